@@ -42,12 +42,12 @@ struct SplitterItem {
 
 // One pane for a pass: what the widget side measured, and the pane's kept item.
 struct SplitterPane {
-    bool visible = true;    // visible itself and, for a container, some descendant visible
-    Size minSize;           // effective minimum size
-    int maxExtent = 0;      // maximum along the axis; 0 when none
-    bool growable = true;   // growable along the axis
-    int currentExtent = 0;  // its window's current extent along the axis
-    SplitterItem* item = nullptr;
+    bool visible = true;           // visible itself and, for a container, some descendant visible
+    Size minSize;                  // effective minimum size
+    int maxExtent = 0;             // maximum along the axis; 0 when none
+    bool growable = true;          // growable along the axis
+    int currentExtent = 0;         // its window's current extent along the axis
+    SplitterItem* item = nullptr;  // every pane has one, owned by the splitter
 };
 
 // The handles to show, handle k lying between pane k and pane k + 1.
@@ -61,8 +61,8 @@ bool SplitterHasNonFixedPanes(std::span<const SplitterPane> panes);
 int SplitterSpaceForPanes(Orientation orientation, const Size& client, const Margins& margins,
                           int handleWidth, int visibleHandles);
 
-// Recomputes the sizes of the visible panes for `spaceForPanes` and records every pane's visibility
-// in its item.
+// Recomputes the sizes of the visible panes for `spaceForPanes` (taken with the handles that
+// SplitterHandleVisibility shows) and records every pane's visibility in its item.
 void SplitterReset(std::span<SplitterPane> panes, Orientation orientation, int spaceForPanes);
 
 // Hands out (difference > 0) or takes back (difference < 0) pixels one at a time and gives what

@@ -29,7 +29,7 @@ struct Panes {
     }
 };
 
-TEST(SplitterLayout, ResetSharesBySrretchFactor) {
+TEST(SplitterLayout, ResetSharesByStretchFactor) {
     Panes p(2);
     p.items[1].stretchFactor = 3;
     SplitterReset(p.panes, Orientation::Horizontal, 400);
@@ -174,7 +174,7 @@ TEST(SplitterLayout, ArrangesPanesAndHandles) {
     EXPECT_EQ(bounds[1], (Rectangle{102, 3, 5, 54}));
     EXPECT_EQ(bounds[2], (Rectangle{107, 3, 300, 54}));
 
-    // Growing the window by 10 gives 5 to each... after the stretch proportions: 1 for 3.
+    // Growing the window by 10 shares the pixels by the stretch factors, one at a time.
     bounds = SplitterArrange(p.panes, Orientation::Horizontal, {419, 60}, margins, 5);
     EXPECT_EQ(p.Sizes(), (std::vector<int>{103, 307}));
     EXPECT_EQ(bounds[2]->x + bounds[2]->width, 417);
@@ -189,6 +189,15 @@ TEST(SplitterLayout, ArrangesPanesAndHandles) {
     bounds = SplitterArrange(p.panes, Orientation::Vertical, {0, 0}, {}, 5);
     EXPECT_FALSE(bounds[2].has_value());
     EXPECT_EQ(p.Sizes(), before);
+}
+
+TEST(SplitterLayout, NoPixelLostAfterReset) {
+    Panes p(3);
+    SplitterReset(p.panes, Orientation::Horizontal, 100);
+    EXPECT_EQ(p.Sizes(), (std::vector<int>{33, 33, 33}));
+    const auto bounds = SplitterArrange(p.panes, Orientation::Horizontal, {110, 20}, {}, 5);
+    EXPECT_EQ(p.Sizes(), (std::vector<int>{34, 33, 33}));
+    EXPECT_EQ(bounds[4]->x + bounds[4]->width, 110);
 }
 
 TEST(SplitterLayout, MinimumSize) {
