@@ -1,3 +1,8 @@
+// Box layout: every child is measured once along the orientation (minimum, maximum, stretch,
+// greed), the children are ordered greedy first, non-spacers before spacers, larger minimums first,
+// the space is shared in that order, and the children are then placed in child order with the
+// space nobody took spread around them by their alignment.
+
 #include "gui/layout/boxlayout.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Box layout: minimums, the three rounds of sharing, limits, alignment of the space left over,
+// hidden children, flags and minimum sizes.
+
 #include "gui/layout/boxlayout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The sharing of one axis among items in three rounds, with the shares that capped items cannot
+// take going to the others.
+
 #include "gui/layout/distribute.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Flow layout: children wrapped into rows by their minimum widths, each row laid out as a
+// horizontal box and as high as its tallest child needs at the width it got.
+
 #include "gui/layout/flowlayout.h"
 
 #include <algorithm>

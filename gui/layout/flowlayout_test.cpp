@@ -1,3 +1,5 @@
+// Flow layout: wrapping into rows, rows laid out as boxes, row heights and minimum sizes.
+
 #include "gui/layout/flowlayout.h"
 
 #include <gtest/gtest.h>

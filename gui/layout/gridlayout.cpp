@@ -1,3 +1,7 @@
+// Grid layout: the table of cells with its placements and stretch factors, and the computation
+// of column widths and row heights as sections shared like the children of a box, the rows at the
+// widths the columns got.
+
 #include "gui/layout/gridlayout.h"
 
 #include <algorithm>

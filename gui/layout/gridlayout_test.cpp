@@ -1,3 +1,6 @@
+// Grid layout: the table and its placements, section sizes with spans, empty and greedy
+// sections, placement in cells, hidden children, flags and minimum sizes.
+
 #include "gui/layout/gridlayout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Which children take part in a layout: spacers always, others when shown or keeping their
+// space, and of those only the ones that have a size hint or some layout flag.
+
 #include "gui/layout/layoutitem.h"
 
 namespace gui {

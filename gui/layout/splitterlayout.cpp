@@ -1,3 +1,7 @@
+// Splitter layout: pane sizes from stretch factors and explicit sizes at a reset, the pixel by
+// pixel hand-out of a size change to the pane that has grown least (or most) for its stretch, the
+// placement of panes and handles, and the saved text of the pane sizes.
+
 #include "gui/layout/splitterlayout.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Splitter layout: resets, the pixel hand-out on growing and shrinking, fixed panes, handles,
+// placement, minimum size, dragging limits and the saved pane sizes.
+
 #include "gui/layout/splitterlayout.h"
 
 #include <gtest/gtest.h>
