@@ -83,12 +83,12 @@ std::vector<ItemBounds> BoxLayoutItemsOf(std::span<const LayoutItem> children,
     if (n == 0) return result;
     const bool horizontal = orientation == Orientation::Horizontal;
 
-    const int innerWidth = bounds.width - margins.hNear - margins.hFar;
-    const int innerHeight = bounds.height - margins.vNear - margins.vFar;
+    const int innerWidth = bounds.Width - margins.HNear - margins.HFar;
+    const int innerHeight = bounds.Height - margins.VNear - margins.VFar;
     const int primarySpace = horizontal ? innerWidth : innerHeight;
     const int secondarySpace = horizontal ? innerHeight : innerWidth;
-    const int primaryStart = horizontal ? bounds.x + margins.hNear : bounds.y + margins.vNear;
-    const int secondaryStart = horizontal ? bounds.y + margins.vNear : bounds.x + margins.hNear;
+    const int primaryStart = horizontal ? bounds.X + margins.HNear : bounds.Y + margins.VNear;
+    const int secondaryStart = horizontal ? bounds.Y + margins.VNear : bounds.X + margins.HNear;
 
     // Measure every child once.
     std::vector<Measure> measures(indices.size());
@@ -100,23 +100,23 @@ std::vector<ItemBounds> BoxLayoutItemsOf(std::span<const LayoutItem> children,
         m.stretch = EffectiveStretch(child);
         m.spacer = child.spacer;
         if (horizontal) {
-            m.min = child.minSize.width;
-            if (child.maxSize.width > 0) {
-                m.max = child.maxSize.width;
-            } else if (child.sizeHint.width <= 0 || (child.flags & GrowableHorz)) {
+            m.min = child.minSize.Width;
+            if (child.maxSize.Width > 0) {
+                m.max = child.maxSize.Width;
+            } else if (child.sizeHint.Width <= 0 || (child.flags & GrowableHorz)) {
                 m.max = UnboundedExtent;
             } else {
-                m.max = child.sizeHint.width;
+                m.max = child.sizeHint.Width;
             }
             m.greedy = child.flags & GreedyHorz;
         } else {
             m.min = MinHeightForWidth(child, innerWidth);
-            if (child.maxSize.height > 0) {
-                m.max = child.maxSize.height;
-            } else if (child.sizeHint.height <= 0 || (child.flags & GrowableVert)) {
+            if (child.maxSize.Height > 0) {
+                m.max = child.maxSize.Height;
+            } else if (child.sizeHint.Height <= 0 || (child.flags & GrowableVert)) {
                 m.max = UnboundedExtent;
             } else {
-                m.max = child.sizeHint.height;
+                m.max = child.sizeHint.Height;
             }
             m.greedy = child.flags & GreedyVert;
         }
@@ -174,7 +174,7 @@ std::vector<ItemBounds> BoxLayoutItemsOf(std::span<const LayoutItem> children,
 
         const bool fills = horizontal ? (child.flags & GrowableVert) : (child.flags & GrowableHorz);
         const int secondarySize =
-            fills ? secondarySpace : (horizontal ? child.sizeHint.height : child.sizeHint.width);
+            fills ? secondarySpace : (horizontal ? child.sizeHint.Height : child.sizeHint.Width);
 
         int start;
         if (NearOnPrimary(orientation, a)) {
@@ -209,21 +209,21 @@ Size BoxLayoutMinSizeForSize(std::span<const LayoutItem> children, Orientation o
                              Alignment2D alignment, const Size& size, const Margins& margins,
                              int spacing) {
     const std::vector<ItemBounds> items =
-        BoxLayoutItems(children, orientation, alignment, Rectangle{0, 0, size.width, size.height},
+        BoxLayoutItems(children, orientation, alignment, Rectangle{0, 0, size.Width, size.Height},
                        margins, spacing);
     const bool horizontal = orientation == Orientation::Horizontal;
-    int width = margins.hNear + margins.hFar;
-    int height = margins.vNear + margins.vFar;
+    int width = margins.HNear + margins.HFar;
+    int height = margins.VNear + margins.VFar;
     int secondaryMax = 0;
     for (const ItemBounds& item : items) {
         const LayoutItem& child = children[item.index];
-        const int minHeight = MinHeightForWidth(child, item.bounds.width);
+        const int minHeight = MinHeightForWidth(child, item.bounds.Width);
         if (horizontal) {
-            width += child.minSize.width;
+            width += child.minSize.Width;
             secondaryMax = std::max(secondaryMax, minHeight);
         } else {
             height += minHeight;
-            secondaryMax = std::max(secondaryMax, child.minSize.width);
+            secondaryMax = std::max(secondaryMax, child.minSize.Width);
         }
     }
     const int spacings = (static_cast<int>(items.size()) - 1) * spacing;

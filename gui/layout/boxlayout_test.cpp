@@ -37,7 +37,7 @@ std::vector<Rectangle> Bounds(const std::vector<ItemBounds>& items) {
 std::vector<int> Widths(const std::vector<ItemBounds>& items) {
     std::vector<int> widths;
     for (const ItemBounds& item : items)
-        widths.push_back(item.bounds.width);
+        widths.push_back(item.bounds.Width);
     return widths;
 }
 
@@ -148,25 +148,25 @@ TEST(BoxLayout, SpreadsLeftoverByAlignment) {
                                            {0, 0, 180, 20}, kNoMargins, 0);
         ASSERT_EQ(result.size(), 3u);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(result[i].bounds.x, c.xs[i]) << int(c.alignment);
+            EXPECT_EQ(result[i].bounds.X, c.xs[i]) << int(c.alignment);
     }
     // An item's own alignment wins over the layout's.
     std::vector<LayoutItem> items = {Fixed(50), Fixed(50), Fixed(50)};
     items[0].alignment = AlignHFarVNear;
     const auto result = BoxLayoutItems(items, Orientation::Horizontal, AlignHNearVNear,
                                        {0, 0, 180, 20}, kNoMargins, 0);
-    EXPECT_EQ(result[0].bounds.x, 10);  // far: the gap before
-    EXPECT_EQ(result[1].bounds.x, 60);  // near: the gap after
-    EXPECT_EQ(result[2].bounds.x, 120);
+    EXPECT_EQ(result[0].bounds.X, 10);  // far: the gap before
+    EXPECT_EQ(result[1].bounds.X, 60);  // near: the gap after
+    EXPECT_EQ(result[2].bounds.X, 120);
 }
 
 TEST(BoxLayout, OverlapsByEqualSharesWhenMinimumsDoNotFit) {
     const std::vector<LayoutItem> items = {Growable(100), Growable(100), Growable(100)};
     const auto result = BoxLayoutItems(items, Orientation::Horizontal, AlignHNearVNear,
                                        {0, 0, 240, 20}, kNoMargins, 0);
-    EXPECT_EQ(result[0].bounds.x, 0);
-    EXPECT_EQ(result[1].bounds.x, 80);
-    EXPECT_EQ(result[2].bounds.x, 160);
+    EXPECT_EQ(result[0].bounds.X, 0);
+    EXPECT_EQ(result[1].bounds.X, 80);
+    EXPECT_EQ(result[2].bounds.X, 160);
 }
 
 TEST(BoxLayout, PlacesOnTheSecondaryAxis) {
@@ -179,12 +179,12 @@ TEST(BoxLayout, PlacesOnTheSecondaryAxis) {
     const auto result = BoxLayoutItems(aligned, Orientation::Horizontal, AlignHVDefault,
                                        {100, 200, 100, 61}, {9, 9, 9, 9}, 6);
     // Inner height 43: the filling item takes it all, the others keep their hint of 20.
-    EXPECT_EQ(result[0].bounds.y, 209);
-    EXPECT_EQ(result[0].bounds.height, 43);
-    EXPECT_EQ(result[1].bounds.y, 209 + 11);  // centred, odd pixel below
-    EXPECT_EQ(result[2].bounds.y, 209);
-    EXPECT_EQ(result[3].bounds.y, 209 + 23);
-    EXPECT_EQ(result[0].bounds.x, 109);  // left margin
+    EXPECT_EQ(result[0].bounds.Y, 209);
+    EXPECT_EQ(result[0].bounds.Height, 43);
+    EXPECT_EQ(result[1].bounds.Y, 209 + 11);  // centred, odd pixel below
+    EXPECT_EQ(result[2].bounds.Y, 209);
+    EXPECT_EQ(result[3].bounds.Y, 209 + 23);
+    EXPECT_EQ(result[0].bounds.X, 109);  // left margin
 }
 
 TEST(BoxLayout, VerticalLayoutUsesHeightForTheInnerWidth) {

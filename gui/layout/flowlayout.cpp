@@ -13,15 +13,15 @@ namespace {
 // The margins of one row: left and right always, top only for the first row, bottom only for the
 // last.
 Margins RowMargins(const Margins& margins, std::size_t row, std::size_t rows) {
-    return {margins.hNear, row == 0 ? margins.vNear : 0, margins.hFar,
-            row + 1 == rows ? margins.vFar : 0};
+    return {margins.HNear, row == 0 ? margins.VNear : 0, margins.HFar,
+            row + 1 == rows ? margins.VFar : 0};
 }
 
 // The height a row's content needs once its items have their widths.
 int ContentHeight(std::span<const LayoutItem> children, const std::vector<ItemBounds>& items) {
     int height = 0;
     for (const ItemBounds& item : items) {
-        height = std::max(height, MinHeightForWidth(children[item.index], item.bounds.width));
+        height = std::max(height, MinHeightForWidth(children[item.index], item.bounds.Width));
     }
     return height;
 }
@@ -30,14 +30,14 @@ int ContentHeight(std::span<const LayoutItem> children, const std::vector<ItemBo
 
 std::vector<FlowRow> FlowRowsForWidth(std::span<const LayoutItem> children, int width,
                                       const Margins& margins, int spacing) {
-    const int rowWidth = width - margins.hNear - margins.hFar;
+    const int rowWidth = width - margins.HNear - margins.HFar;
     std::vector<FlowRow> rows;
     FlowRow row{{}, rowWidth, 0};
     auto add = [&](std::size_t index, const Size& min) {
         row.items.push_back(index);
         if (row.items.size() > 1) row.spaceLeft -= spacing;
-        row.spaceLeft -= min.width;
-        row.minHeight = std::max(row.minHeight, min.height);
+        row.spaceLeft -= min.Width;
+        row.minHeight = std::max(row.minHeight, min.Height);
     };
     auto close = [&] {
         rows.push_back(std::move(row));
@@ -47,10 +47,10 @@ std::vector<FlowRow> FlowRowsForWidth(std::span<const LayoutItem> children, int 
         const LayoutItem& child = children[i];
         if (!ShouldLayout(child)) continue;
         const Size& min = child.minSize;
-        if (row.items.empty() && row.spaceLeft < min.width) {
+        if (row.items.empty() && row.spaceLeft < min.Width) {
             add(i, min);
             close();
-        } else if (!row.items.empty() && row.spaceLeft < min.width + spacing) {
+        } else if (!row.items.empty() && row.spaceLeft < min.Width + spacing) {
             close();
             add(i, min);
         } else {
@@ -59,8 +59,8 @@ std::vector<FlowRow> FlowRowsForWidth(std::span<const LayoutItem> children, int 
     }
     if (!row.items.empty()) close();
     if (!rows.empty()) {
-        rows.front().minHeight += margins.vNear;
-        rows.back().minHeight += margins.vFar;
+        rows.front().minHeight += margins.VNear;
+        rows.back().minHeight += margins.VFar;
     }
     return rows;
 }
@@ -69,44 +69,44 @@ std::vector<ItemBounds> FlowLayoutItems(std::span<const LayoutItem> children, Al
                                         const Rectangle& client, const Margins& margins,
                                         int spacing) {
     std::vector<ItemBounds> result;
-    const std::vector<FlowRow> rows = FlowRowsForWidth(children, client.width, margins, spacing);
-    int top = client.y;
+    const std::vector<FlowRow> rows = FlowRowsForWidth(children, client.Width, margins, spacing);
+    int top = client.Y;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Margins rowMargins = RowMargins(margins, r, rows.size());
         // First the widths, which give the row its height, then the row at that height.
         const std::vector<ItemBounds> sized = BoxLayoutItemsOf(
             children, rows[r].items, Orientation::Horizontal, alignment,
-            Rectangle{client.x, top, client.width, rows[r].minHeight}, rowMargins, spacing);
+            Rectangle{client.X, top, client.Width, rows[r].minHeight}, rowMargins, spacing);
         const int contentHeight = ContentHeight(children, sized);
         const std::vector<ItemBounds> placed =
             BoxLayoutItemsOf(children, rows[r].items, Orientation::Horizontal, alignment,
-                             Rectangle{client.x, top, client.width,
-                                       rowMargins.vNear + rowMargins.vFar + contentHeight},
+                             Rectangle{client.X, top, client.Width,
+                                       rowMargins.VNear + rowMargins.VFar + contentHeight},
                              rowMargins, spacing);
         result.insert(result.end(), placed.begin(), placed.end());
-        top += spacing + rowMargins.vNear + rowMargins.vFar + contentHeight;
+        top += spacing + rowMargins.VNear + rowMargins.VFar + contentHeight;
     }
     return result;
 }
 
 Size FlowLayoutMinSizeForSize(std::span<const LayoutItem> children, Alignment2D alignment,
                               const Size& size, const Margins& margins, int spacing) {
-    const std::vector<FlowRow> rows = FlowRowsForWidth(children, size.width, margins, spacing);
+    const std::vector<FlowRow> rows = FlowRowsForWidth(children, size.Width, margins, spacing);
     int widest = 0;
-    int height = margins.vNear + margins.vFar;
+    int height = margins.VNear + margins.VFar;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         int rowWidth = (static_cast<int>(rows[r].items.size()) - 1) * spacing;
         for (std::size_t index : rows[r].items)
-            rowWidth += children[index].minSize.width;
+            rowWidth += children[index].minSize.Width;
         widest = std::max(widest, rowWidth);
         const std::vector<ItemBounds> sized =
             BoxLayoutItemsOf(children, rows[r].items, Orientation::Horizontal, alignment,
-                             Rectangle{0, 0, size.width, rows[r].minHeight},
+                             Rectangle{0, 0, size.Width, rows[r].minHeight},
                              RowMargins(margins, r, rows.size()), spacing);
         height += ContentHeight(children, sized);
     }
     height += (static_cast<int>(rows.size()) - 1) * spacing;
-    const int width = widest + margins.hNear + margins.hFar;
+    const int width = widest + margins.HNear + margins.HFar;
     // With no rows the spacing taken off could make the height negative when the margins are
     // smaller than one spacing; a minimum size is never negative.
     return {std::max(width, 0), std::max(height, 0)};

@@ -80,15 +80,15 @@ TEST(FlowLayout, GreedyChildrenShareTheRow) {
     const std::vector<LayoutItem> items = {greedy, Fixed(50), greedy};
     const auto result = FlowLayoutItems(items, AlignHVDefault, {0, 0, 318, 100}, kMargins, 6);
     ASSERT_EQ(result.size(), 3u);
-    EXPECT_EQ(result[0].bounds.width + result[1].bounds.width + result[2].bounds.width, 300 - 12);
-    EXPECT_EQ(result[1].bounds.width, 50);
-    EXPECT_EQ(result[2].bounds.x + result[2].bounds.width, 309);
+    EXPECT_EQ(result[0].bounds.Width + result[1].bounds.Width + result[2].bounds.Width, 300 - 12);
+    EXPECT_EQ(result[1].bounds.Width, 50);
+    EXPECT_EQ(result[2].bounds.X + result[2].bounds.Width, 309);
 
     // Children that cannot grow: half gaps on both sides of each with the default alignment.
     const std::vector<LayoutItem> fixed = {Fixed(100), Fixed(100)};
     const auto centred = FlowLayoutItems(fixed, AlignHVDefault, {0, 0, 318, 100}, kMargins, 6);
-    EXPECT_EQ(centred[0].bounds.x, 9 + 23);  // 94 over: half gaps of 23
-    EXPECT_EQ(centred[1].bounds.x, 9 + 46 + 100 + 6 + 23);
+    EXPECT_EQ(centred[0].bounds.X, 9 + 23);  // 94 over: half gaps of 23
+    EXPECT_EQ(centred[1].bounds.X, 9 + 46 + 100 + 6 + 23);
 }
 
 TEST(FlowLayout, RowHeightFollowsHeightForWidth) {
@@ -98,8 +98,8 @@ TEST(FlowLayout, RowHeightFollowsHeightForWidth) {
     const std::vector<LayoutItem> items = {text};
     const auto result = FlowLayoutItems(items, AlignHVDefault, {0, 0, 318, 500}, kMargins, 6);
     ASSERT_EQ(result.size(), 1u);
-    EXPECT_EQ(result[0].bounds.width, 300);
-    EXPECT_EQ(result[0].bounds.height, 20);  // 6000 / 300
+    EXPECT_EQ(result[0].bounds.Width, 300);
+    EXPECT_EQ(result[0].bounds.Height, 20);  // 6000 / 300
     EXPECT_EQ(FlowLayoutMinSizeForSize(items, AlignHVDefault, {318, 0}, kMargins, 6),
               (Size{50 + 18, 20 + 18}));
 }

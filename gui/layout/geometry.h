@@ -1,36 +1,44 @@
 #pragma once
-// The plain value types of the toolkit's layout arithmetic: sizes, rectangles and margins in whole
-// pixels, the two orientations, the layout flags a widget or layout reports, and where an item sits
-// inside the space it is given. These are plain records without behaviour so that the layout
-// computations can be run and tested without any window.
+// The plain value types of the toolkit's layout arithmetic: points, sizes, rectangles and margins
+// in whole pixels, the two orientations, the layout flags a widget or layout reports, and where an
+// item sits inside the space it is given. These are plain records without behaviour so that the
+// layout computations can be run and tested without any window.
 
 #include <cstdint>
 
 namespace gui {
 
+struct Point {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const Point&) const = default;
+};
+
 struct Size {
-    int width = 0;
-    int height = 0;
+    int Width = 0;
+    int Height = 0;
     bool operator==(const Size&) const = default;
 };
 
-// X and Y are the top-left corner; the right and bottom edges are inclusive (x + width - 1).
+// X and Y are the top-left corner; the right and bottom edges are inclusive (X + Width - 1).
 struct Rectangle {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int Right() const { return x + width - 1; }
-    int Bottom() const { return y + height - 1; }
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    int Right() const { return X + Width - 1; }
+    int Bottom() const { return Y + Height - 1; }
+    Point Location() const { return {X, Y}; }
+    gui::Size Size() const { return {Width, Height}; }
     bool operator==(const Rectangle&) const = default;
 };
 
 // Horizontal near and far are left and right, vertical near and far are top and bottom.
 struct Margins {
-    int hNear = 0;
-    int vNear = 0;
-    int hFar = 0;
-    int vFar = 0;
+    int HNear = 0;
+    int VNear = 0;
+    int HFar = 0;
+    int VFar = 0;
     bool operator==(const Margins&) const = default;
 };
 

@@ -81,22 +81,22 @@ void GridCells::ClearCellsOf(const Placement& p) {
 }
 
 data::Status GridCells::SetRange(Key key, const Rectangle& range) {
-    if (range.x < 0 || range.y < 0) return data::Fail("range.X and range.Y must be >= 0");
-    if (range.width < 1 || range.height < 1) {
+    if (range.X < 0 || range.Y < 0) return data::Fail("range.X and range.Y must be >= 0");
+    if (range.Width < 1 || range.Height < 1) {
         return data::Fail("range.Width and range.Height must be >= 1");
     }
     const auto found = placementIndex_.find(key);
     if (found != placementIndex_.end()) ClearCellsOf(placements_[found->second]);
-    EnsureSufficientSize(range.y + range.height, range.x + range.width);
-    const Placement placement{key, range.y, range.x, range.height, range.width};
+    EnsureSufficientSize(range.Y + range.Height, range.X + range.Width);
+    const Placement placement{key, range.Y, range.X, range.Height, range.Width};
     if (found != placementIndex_.end()) {
         placements_[found->second] = placement;
     } else {
         placementIndex_.emplace(key, placements_.size());
         placements_.push_back(placement);
     }
-    for (int r = range.y; r < range.y + range.height; ++r) {
-        for (int c = range.x; c < range.x + range.width; ++c) {
+    for (int r = range.Y; r < range.Y + range.Height; ++r) {
+        for (int c = range.X; c < range.X + range.Width; ++c) {
             cells_[static_cast<std::size_t>(r) * Columns() + c] = key;
         }
     }
@@ -209,13 +209,13 @@ std::vector<int> SectionSizes(const Resolved& r, std::span<const GridItem> items
             const LayoutItem& item = items[i].item;
             const GridCells::Placement& p = *r.placement[i];
             const bool single = horizontal ? p.columnSpan == 1 : p.rowSpan == 1;
-            const int maxSize = horizontal ? item.maxSize.width : item.maxSize.height;
-            const int hint = horizontal ? item.sizeHint.width : item.sizeHint.height;
+            const int maxSize = horizontal ? item.maxSize.Width : item.maxSize.Height;
+            const int hint = horizontal ? item.sizeHint.Width : item.sizeHint.Height;
             const LayoutFlags growable = horizontal ? GrowableHorz : GrowableVert;
             const LayoutFlags greedy = horizontal ? GreedyHorz : GreedyVert;
             if (single) {
                 const int min = horizontal
-                                    ? item.minSize.width
+                                    ? item.minSize.Width
                                     : MinHeightForWidth(item, SpanExtent(columnWidths, p.column,
                                                                          p.columnSpan, spacing));
                 section.min = std::max(section.min, min);
@@ -257,7 +257,7 @@ std::vector<int> SectionSizes(const Resolved& r, std::span<const GridItem> items
         return a->max / a->stretch < b->max / b->stretch;
     });
 
-    space -= horizontal ? margins.hNear + margins.hFar : margins.vNear + margins.vFar;
+    space -= horizontal ? margins.HNear + margins.HFar : margins.VNear + margins.VFar;
     int spacingToPlace = spacing * nonEmpty;
     if (spacingToPlace > 0) spacingToPlace -= spacing;
 
@@ -289,8 +289,8 @@ LayoutFlags GridLayoutFlags(std::span<const LayoutItem> children) {
     for (const LayoutItem& child : children) {
         if (!ShouldLayout(child) || (child.spacer && child.greedyLocallyOnly)) continue;
         LayoutFlags f = child.flags;
-        if (child.maxSize.width > 0) f &= ~GreedyHorz;
-        if (child.maxSize.height > 0) f &= ~GreedyVert;
+        if (child.maxSize.Width > 0) f &= ~GreedyHorz;
+        if (child.maxSize.Height > 0) f &= ~GreedyVert;
         flags |= f;
     }
     return flags;
@@ -309,31 +309,31 @@ std::vector<ItemBounds> GridLayoutItems(const GridCells& cells, std::span<const 
                                         const Margins& margins, int spacing) {
     const Resolved r = Resolve(cells, items);
     const std::vector<int> widths =
-        SectionSizes(r, items, cells, Orientation::Horizontal, client.width, {}, margins, spacing);
+        SectionSizes(r, items, cells, Orientation::Horizontal, client.Width, {}, margins, spacing);
     const std::vector<int> heights = SectionSizes(r, items, cells, Orientation::Vertical,
-                                                  client.height, widths, margins, spacing);
+                                                  client.Height, widths, margins, spacing);
     std::vector<ItemBounds> result;
     result.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!r.laidOut[i]) continue;
         const LayoutItem& item = items[i].item;
         const GridCells::Placement& p = *r.placement[i];
-        int x = SpanStart(widths, p.column, margins.hNear, spacing);
-        int y = SpanStart(heights, p.row, margins.vNear, spacing);
+        int x = SpanStart(widths, p.column, margins.HNear, spacing);
+        int y = SpanStart(heights, p.row, margins.VNear, spacing);
         const int cellWidth = SpanExtent(widths, p.column, p.columnSpan, spacing);
         const int cellHeight = SpanExtent(heights, p.row, p.rowSpan, spacing);
 
         int width = cellWidth, height = cellHeight;
         if (!((item.flags & GrowableHorz) && (item.flags & GrowableVert))) {
             Size hint = item.sizeHint;
-            if (item.maxSize.width > 0 && item.maxSize.width < hint.width) {
-                hint.width = item.maxSize.width;
+            if (item.maxSize.Width > 0 && item.maxSize.Width < hint.Width) {
+                hint.Width = item.maxSize.Width;
             }
-            if (item.maxSize.height > 0 && item.maxSize.height < hint.height) {
-                hint.height = item.maxSize.height;
+            if (item.maxSize.Height > 0 && item.maxSize.Height < hint.Height) {
+                hint.Height = item.maxSize.Height;
             }
-            if (!(item.flags & GrowableHorz)) width = hint.width;
-            if (!(item.flags & GrowableVert)) height = hint.height;
+            if (!(item.flags & GrowableHorz)) width = hint.Width;
+            if (!(item.flags & GrowableVert)) height = hint.Height;
         }
 
         const Alignment2D a = item.alignment != AlignHVDefault ? item.alignment : alignment;
@@ -366,14 +366,14 @@ Size GridLayoutMinSizeForSize(const GridCells& cells, std::span<const GridItem> 
         for (int column = 0; column < r.columns; ++column) {
             const int i = r.At(row, column);
             if (i < 0 || r.placement[i]->columnSpan != 1) continue;
-            columnMins[column] = std::max(columnMins[column], items[i].item.minSize.width);
+            columnMins[column] = std::max(columnMins[column], items[i].item.minSize.Width);
         }
     }
 
     // The rows need the widths their children get; each row is then as high as its tallest child
     // that lies in it alone.
     const std::vector<int> widths =
-        SectionSizes(r, items, cells, Orientation::Horizontal, size.width, {}, margins, spacing);
+        SectionSizes(r, items, cells, Orientation::Horizontal, size.Width, {}, margins, spacing);
     std::vector<int> rowHeights(r.rows, 0);
     for (int row = 0; row < r.rows; ++row) {
         for (int column = 0; column < r.columns; ++column) {
@@ -395,8 +395,8 @@ Size GridLayoutMinSizeForSize(const GridCells& cells, std::span<const GridItem> 
         }
         return sum;
     };
-    return {margins.hNear + margins.hFar + total(columnMins),
-            margins.vNear + margins.vFar + total(rowHeights)};
+    return {margins.HNear + margins.HFar + total(columnMins),
+            margins.VNear + margins.VFar + total(rowHeights)};
 }
 
 }  // namespace gui

@@ -182,7 +182,7 @@ TEST(GridLayout, SpanningChildCountsOnlyItsMaximum) {
 TEST(GridLayout, PlacesChildrenInTheirCells) {
     Grid g;
     LayoutItem tall = Fixed(50, 20);
-    tall.minSize.height = 60;  // makes the first row 60 high; the child keeps its hint of 20
+    tall.minSize.Height = 60;  // makes the first row 60 high; the child keeps its hint of 20
     const auto topLeft = g.Place(tall, 0, 0);
     LayoutItem centred = Fixed(50, 20);
     centred.alignment = AlignHCenterVCenter;
@@ -203,10 +203,10 @@ TEST(GridLayout, PlacesChildrenInTheirCells) {
     EXPECT_EQ(result[middle].bounds,
               (Rectangle{9 + 107 + 25, 9 + (rowHeight - 20) / 2, 50, 20}));  // odd pixel right
     EXPECT_EQ(result[bottomRight].bounds, (Rectangle{9 + 214 + 51, 9 + rowHeight - 20, 50, 20}));
-    EXPECT_EQ(result[spanning].bounds.y, 9 + 60 + 6);
-    EXPECT_EQ(result[spanning].bounds.x, 9);
-    EXPECT_EQ(result[spanning].bounds.width, 3 * 101 + 2 * 6);
-    EXPECT_EQ(result[spanning].bounds.y + result[spanning].bounds.height, 345 - 9);
+    EXPECT_EQ(result[spanning].bounds.Y, 9 + 60 + 6);
+    EXPECT_EQ(result[spanning].bounds.X, 9);
+    EXPECT_EQ(result[spanning].bounds.Width, 3 * 101 + 2 * 6);
+    EXPECT_EQ(result[spanning].bounds.Y + result[spanning].bounds.Height, 345 - 9);
 }
 
 TEST(GridLayout, EmptyFirstColumn) {
@@ -217,8 +217,8 @@ TEST(GridLayout, EmptyFirstColumn) {
     const auto result =
         GridLayoutItems(g.cells, g.items, AlignHVDefault, {200, 200}, {9, 9, 9, 9}, 6);
     ASSERT_EQ(result.size(), 2u);
-    EXPECT_EQ(result[0].bounds.x, 9);  // the empty column takes no space
-    EXPECT_EQ(result[1].bounds.x, 9);
+    EXPECT_EQ(result[0].bounds.X, 9);  // the empty column takes no space
+    EXPECT_EQ(result[1].bounds.X, 9);
     // Yet the minimum width counts a spacing before the second column.
     EXPECT_EQ(GridLayoutMinSizeForSize(g.cells, g.items, {200, 200}, {9, 9, 9, 9}, 6),
               (Size{18 + 6 + 50, 18 + 20 + 6 + 20}));
@@ -238,13 +238,13 @@ TEST(GridLayout, HiddenChildren) {
     g.items[0].item.alwaysConsumeSpace = true;  // hidden but keeping its place
     result = GridLayoutItems(g.cells, g.items, AlignHVDefault, {206, 100}, kNoMargins, 6);
     ASSERT_EQ(result.size(), 2u);
-    EXPECT_EQ(result[1].bounds.x, 106);
+    EXPECT_EQ(result[1].bounds.X, 106);
 
     // A placed child without a record is not laid out.
     g.items.pop_back();
     result = GridLayoutItems(g.cells, g.items, AlignHVDefault, {206, 100}, kNoMargins, 6);
     ASSERT_EQ(result.size(), 1u);
-    EXPECT_EQ(result[0].bounds.width, 206);
+    EXPECT_EQ(result[0].bounds.Width, 206);
 }
 
 TEST(GridLayout, MinimumSize) {

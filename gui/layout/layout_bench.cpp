@@ -61,7 +61,7 @@ void NestedBoxes(benchmark::State& state) {
         column[r].heightForWidth = [&rows, r](int width) {
             return BoxLayoutMinSizeForSize(rows[r], Orientation::Horizontal, AlignHVDefault,
                                            {width, 0}, kMargins, kSpacing)
-                .height;
+                .Height;
         };
     }
     const Rectangle client{0, 0, 4000, 1200};
@@ -71,7 +71,7 @@ void NestedBoxes(benchmark::State& state) {
         std::size_t count = 0;
         for (const ItemBounds& row : placed) {
             count += BoxLayoutItems(rows[row.index], Orientation::Horizontal, AlignHVDefault,
-                                    {0, 0, row.bounds.width, row.bounds.height}, kMargins, kSpacing)
+                                    {0, 0, row.bounds.Width, row.bounds.Height}, kMargins, kSpacing)
                          .size();
         }
         benchmark::DoNotOptimize(count);

@@ -11,7 +11,7 @@ bool ShouldLayout(const LayoutItem& item) {
 
 bool TakesPartInLayout(const LayoutItem& item) {
     if (!ShouldLayout(item)) return false;
-    return !(item.sizeHint.width == 0 && item.sizeHint.height == 0 && item.flags == 0);
+    return !(item.sizeHint.Width == 0 && item.sizeHint.Height == 0 && item.flags == 0);
 }
 
 }  // namespace gui

@@ -43,7 +43,7 @@ inline int EffectiveStretch(const LayoutItem& item) {
 
 // The height for a width when the child answers it, else its minimum height.
 inline int MinHeightForWidth(const LayoutItem& item, int width) {
-    return item.heightForWidth ? item.heightForWidth(width) : item.minSize.height;
+    return item.heightForWidth ? item.heightForWidth(width) : item.minSize.Height;
 }
 
 // One computed place: the index of the child in the list given to the computation, and its bounds

@@ -13,10 +13,10 @@ namespace gui {
 namespace {
 
 int Along(Orientation o, const Size& s) {
-    return o == Orientation::Horizontal ? s.width : s.height;
+    return o == Orientation::Horizontal ? s.Width : s.Height;
 }
 int Across(Orientation o, const Size& s) {
-    return o == Orientation::Horizontal ? s.height : s.width;
+    return o == Orientation::Horizontal ? s.Height : s.Width;
 }
 
 // Stable insertion sort: the order in which candidates are offered depends on how the previous
@@ -54,8 +54,8 @@ bool SplitterHasNonFixedPanes(std::span<const SplitterPane> panes) {
 
 int SplitterSpaceForPanes(Orientation orientation, const Size& client, const Margins& margins,
                           int handleWidth, int visibleHandles) {
-    const int margin = orientation == Orientation::Horizontal ? margins.hNear + margins.hFar
-                                                              : margins.vNear + margins.vFar;
+    const int margin = orientation == Orientation::Horizontal ? margins.HNear + margins.HFar
+                                                              : margins.VNear + margins.VFar;
     return Along(orientation, client) - margin - handleWidth * visibleHandles;
 }
 
@@ -134,7 +134,7 @@ std::vector<std::optional<Rectangle>> SplitterArrange(std::span<SplitterPane> pa
                                                       const Margins& margins, int handleWidth) {
     const std::size_t children = panes.empty() ? 0 : 2 * panes.size() - 1;
     std::vector<std::optional<Rectangle>> bounds(children);
-    if (client.width == 0 && client.height == 0) return bounds;
+    if (client.Width == 0 && client.Height == 0) return bounds;
     const bool horizontal = orientation == Orientation::Horizontal;
 
     const std::vector<bool> handles = SplitterHandleVisibility(panes);
@@ -147,10 +147,10 @@ std::vector<std::optional<Rectangle>> SplitterArrange(std::span<SplitterPane> pa
     }
     SplitterDistribute(panes, orientation, space - total);
 
-    const int cross = horizontal ? client.height - margins.vNear - margins.vFar
-                                 : client.width - margins.hNear - margins.hFar;
-    const int crossStart = horizontal ? margins.vNear : margins.hNear;
-    int position = horizontal ? margins.hNear : margins.vNear;
+    const int cross = horizontal ? client.Height - margins.VNear - margins.VFar
+                                 : client.Width - margins.HNear - margins.HFar;
+    const int crossStart = horizontal ? margins.VNear : margins.HNear;
+    int position = horizontal ? margins.HNear : margins.VNear;
     for (std::size_t child = 0; child < children; ++child) {
         const bool isHandle = child % 2 == 1;
         const bool shown = isHandle ? handles[child / 2] : panes[child / 2].visible;
@@ -167,9 +167,9 @@ Size SplitterMinSize(std::span<const SplitterPane> panes, Orientation orientatio
                      const Margins& margins, int handleWidth) {
     const bool horizontal = orientation == Orientation::Horizontal;
     const int nearFarAlong =
-        horizontal ? margins.hNear + margins.hFar : margins.vNear + margins.vFar;
+        horizontal ? margins.HNear + margins.HFar : margins.VNear + margins.VFar;
     const int nearFarAcross =
-        horizontal ? margins.vNear + margins.vFar : margins.hNear + margins.hFar;
+        horizontal ? margins.VNear + margins.VFar : margins.HNear + margins.HFar;
     const bool anyNonFixed = SplitterHasNonFixedPanes(panes);
     const std::vector<bool> handles = SplitterHandleVisibility(panes);
 

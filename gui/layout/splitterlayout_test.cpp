@@ -55,7 +55,7 @@ TEST(SplitterLayout, ResetHonoursExplicitSizesAndMinimums) {
         Panes p(2);
         for (int i = 0; i < 2; ++i) {
             p.items[i].explicitSize = c.explicitSizes[i];
-            p.panes[i].minSize.width = c.mins[i];
+            p.panes[i].minSize.Width = c.mins[i];
             p.items[i].growth = 7;
         }
         SplitterReset(p.panes, Orientation::Horizontal, c.space);
@@ -180,7 +180,7 @@ TEST(SplitterLayout, ArrangesPanesAndHandles) {
     // Growing the window by 10 shares the pixels by the stretch factors, one at a time.
     bounds = SplitterArrange(p.panes, Orientation::Horizontal, {419, 60}, margins, 5);
     EXPECT_EQ(p.Sizes(), (std::vector<int>{103, 307}));
-    EXPECT_EQ(bounds[2]->x + bounds[2]->width, 417);
+    EXPECT_EQ(bounds[2]->X + bounds[2]->Width, 417);
 
     // A hidden pane and its handle take no space; an empty client area places nothing.
     p.panes[0].visible = false;
@@ -200,7 +200,7 @@ TEST(SplitterLayout, NoPixelLostAfterReset) {
     EXPECT_EQ(p.Sizes(), (std::vector<int>{33, 33, 33}));
     const auto bounds = SplitterArrange(p.panes, Orientation::Horizontal, {110, 20}, {}, 5);
     EXPECT_EQ(p.Sizes(), (std::vector<int>{34, 33, 33}));
-    EXPECT_EQ(bounds[4]->x + bounds[4]->width, 110);
+    EXPECT_EQ(bounds[4]->X + bounds[4]->Width, 110);
 }
 
 TEST(SplitterLayout, MinimumSize) {
