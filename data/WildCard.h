@@ -31,7 +31,7 @@ std::optional<Strings> IsWildcard(std::string_view value,
                                   std::initializer_list<std::string_view> patterns);
 std::optional<Strings> IsWildcard(std::string_view value, const std::vector<std::string>& patterns);
 
-// True when a pattern matches the value with both lower-cased (Unicode).
+// True when a pattern matches the value with letter case ignored (Unicode simple case folding).
 bool IsWildcardIC(std::string_view value, std::string_view pattern);
 bool IsWildcardIC(std::string_view value, std::initializer_list<std::string_view> patterns);
 bool IsWildcardIC(std::string_view value, const std::vector<std::string>& patterns);
