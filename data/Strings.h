@@ -89,6 +89,10 @@ std::string VarID(std::string_view text);
 // An ID that is friendly as a file name and as a template field name; letters, digits, the blank
 // and "._!@#$%+-=()[]{}" are kept, runs of other characters become one '_'.
 std::string FileID(std::string_view text);
+// A valid field name: FileID leaves it unchanged.
+inline bool IsFileID(std::string_view text) {
+    return FileID(text) == text;
+}
 // `length` characters drawn from `alphabet` (non-empty ASCII) with the program's pseudo-random
 // generator. Not for secrets.
 std::string UniqueString(int length, std::string_view alphabet);
