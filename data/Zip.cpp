@@ -124,7 +124,9 @@ Result<std::string> ZipSingleEntry(std::string_view entryName, std::string_view 
     return archive;
 }
 
-Result<ZipReader> ZipReader::Open(std::string_view archive) {
+Result<ZipReader> ZipReader::Open(std::string bytes) {
+    ZipReader reader(std::move(bytes));
+    const std::string_view archive = reader.archive_;
     if (archive.size() < kEndSize) return Fail(Corrupt("too short"));
     // The end record lies within the last 22 + 65535 bytes (its comment may follow it).
     const std::size_t lowest =
@@ -156,7 +158,6 @@ Result<ZipReader> ZipReader::Open(std::string_view archive) {
         return Fail(Corrupt("entry count beyond the central directory"));
     }
 
-    ZipReader reader(archive);
     reader.entries_.reserve(count);
     std::size_t at = centralOffset;
     const std::size_t centralEnd = static_cast<std::size_t>(centralOffset) + centralSize;
@@ -208,7 +209,7 @@ Result<std::string> ZipReader::Read(const ZipEntry& entry) const {
         return corrupt("data beyond the end of the file");
     }
     const std::string_view data =
-        archive_.substr(static_cast<std::size_t>(dataStart), entry.CompressedSize);
+        std::string_view(archive_).substr(static_cast<std::size_t>(dataStart), entry.CompressedSize);
 
     std::string content;
     if (entry.Method == kMethodStored) {
