@@ -6,7 +6,9 @@
 
 namespace data {
 
-std::string JsonEntryName(std::string_view fileName) { return SplitPath(fileName).Name + ".json"; }
+std::string JsonEntryName(std::string_view fileName) {
+    return SplitPath(fileName).Name + ".json";
+}
 
 Status SaveJSONText(std::string_view fileName, std::string_view json, bool useCompression) {
     if (!useCompression) {

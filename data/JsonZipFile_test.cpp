@@ -42,9 +42,12 @@ struct Booking {
     bool Done = false;
     bool operator==(const Booking&) const = default;
     static constexpr auto Fields() {
-        return std::tuple{Field("Seq", &Booking::Seq),     Embed(&Booking::name),
-                          Field("Money", &Booking::Money), Field("Date", &Booking::Date),
-                          Field("Transfers", &Booking::Transfers), Field("Done", &Booking::Done)};
+        return std::tuple{Field("Seq", &Booking::Seq),
+                          Embed(&Booking::name),
+                          Field("Money", &Booking::Money),
+                          Field("Date", &Booking::Date),
+                          Field("Transfers", &Booking::Transfers),
+                          Field("Done", &Booking::Done)};
     }
 };
 
@@ -116,12 +119,12 @@ std::string Utf8Path(const fs::path& path) {
 
 // A fresh folder for one test, removed afterwards.
 class DataFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  (std::string("kestrel-data-") + info->name() + "-" +
-                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        folder_ =
+            fs::temp_directory_path() / (std::string("kestrel-data-") + info->name() + "-" +
+                                         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -265,7 +268,7 @@ TEST_F(DataFileTest, SavingReplacesAnExistingFileAndBackupsCanBeMadeFirst) {
     ASSERT_TRUE(SaveJSON(target, books, true, false));
     // A caller keeps a dated copy by renaming the old file before the next save.
     const std::string backup = PathOf("Kestrel_Settings#20240301102030.zip");
-    ASSERT_TRUE(ReplaceFile(target, backup));
+    ASSERT_TRUE(RenameReplacing(target, backup));
     books.Label = "newer";
     ASSERT_TRUE(SaveJSON(target, books, true, false));
     books.Label = "newest";
@@ -367,7 +370,8 @@ TEST_F(DataFileTest, HostileFilesFailAndStayUntouched) {
     const std::string good = Read(target);
     const std::size_t central = good.size() - 22 - 46 - std::string("Accounting.json").size();
     const auto patch32 = [](std::string bytes, std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
         return bytes;
     };
     std::string flipped = good;
@@ -375,9 +379,8 @@ TEST_F(DataFileTest, HostileFilesFailAndStayUntouched) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     // Inflates to 50 MiB but records 4 KiB.
     const std::string bombFull = *ZipSingleEntry("Accounting.json", std::string(50 << 20, ' '));
-    const std::string bomb =
-        patch32(bombFull, bombFull.size() - 22 - 46 - std::string("Accounting.json").size() + 24,
-                4096);
+    const std::string bomb = patch32(
+        bombFull, bombFull.size() - 22 - 46 - std::string("Accounting.json").size() + 24, 4096);
     struct Case {
         std::string name, content;
         bool compressed;

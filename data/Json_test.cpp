@@ -55,9 +55,8 @@ struct Holder {
 };
 
 TEST(Fields, ListsNamesInDeclaredOrderWithEmbeddedRecordsFlattened) {
-    EXPECT_EQ(FieldNames<Entry>(),
-              (std::vector<std::string_view>{"Seq", "ID", "Title", "Money", "Done", "Date",
-                                             "Tint"}));
+    EXPECT_EQ(FieldNames<Entry>(), (std::vector<std::string_view>{"Seq", "ID", "Title", "Money",
+                                                                  "Done", "Date", "Tint"}));
 }
 
 TEST(Fields, TypedAccessByName) {
@@ -86,7 +85,7 @@ TEST(Fields, TypedAccessByName) {
 TEST(Json, WritesIndentedFormWithEmptyAndNullContainers) {
     Holder holder;
     holder.Numbers.MakeEmpty();
-    holder.Entries.push_back(Entry{.Seq = 1, .name = {"B1", "Rent"}, .Money = 25.41});
+    holder.Entries.push_back(Entry{.Seq = 1, .name = {"B1", "Rent"}, .Money = 25.41, .Date = {}});
     holder.Maybe = 3;
     auto json = ToJson(holder);
     ASSERT_TRUE(json) << json.error().Text();
@@ -161,7 +160,8 @@ TEST(Json, StringEscapes) {
         {"<a&b>", R"("\u003ca\u0026b\u003e")"},
         {"q\"b\\", R"("q\"b\\")"},
         {"\n\r\t\b\f\x01\x1f\x7f", "\"\\n\\r\\t\\u0008\\u000c\\u0001\\u001f\x7f\""},
-        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
         {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"},
         {"bad\xFFutf\xC3", R"("bad\ufffdutf\ufffd")"},
         {"/", R"("/")"},
@@ -183,12 +183,13 @@ TEST(Json, ReadsEscapesAndReplacesBrokenText) {
 
 TEST(Json, RoundTripsEveryKindOfValue) {
     Holder holder;
-    holder.Entries.push_back(Entry{.Seq = 1,
-                                   .name = {"B<1>", "R\xC3\xA9nt & co"},
-                                   .Money = 0.1,
-                                   .Done = true,
-                                   .Date = *Time::ParseRFC3339("2024-03-01T10:20:30.123456789+01:00"),
-                                   .Tint = Color::Green});
+    holder.Entries.push_back(
+        Entry{.Seq = 1,
+              .name = {"B<1>", "R\xC3\xA9nt & co"},
+              .Money = 0.1,
+              .Done = true,
+              .Date = *Time::ParseRFC3339("2024-03-01T10:20:30.123456789+01:00"),
+              .Tint = Color::Green});
     holder.Entries.push_back(Entry{});
     holder.Numbers.MakeEmpty();
     holder.Notes["b"] = "x";

@@ -26,7 +26,8 @@ TEST(Path, SplitPath) {
         {"Kestrel_Settings.zip", {"", "Kestrel_Settings", "zip", ""}},
         {"/x.kst", {"", "x.kst", "", "/"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitPath(c.path), c.expected) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitPath(c.path), c.expected) << c.path;
 }
 
 TEST(Path, JoinPath) {
@@ -37,8 +38,8 @@ TEST(Path, JoinPath) {
     EXPECT_EQ(JoinPath(R"(C:\\a)"), R"(C:\a)");
     EXPECT_EQ(JoinPath("", "a", "b"), "a/b");
     EXPECT_EQ(JoinPath(R"(\\server\share)", "x"), R"(\server\share\x)");
-    EXPECT_EQ(JoinPath("a///b"), "a//b");   // three become two
-    EXPECT_EQ(JoinPath("a////b"), "a//b");  // four become two
+    EXPECT_EQ(JoinPath("a///b"), "a//b");      // three become two
+    EXPECT_EQ(JoinPath("a////b"), "a//b");     // four become two
     EXPECT_EQ(JoinPath(" a ", "b"), " a /b");  // parts are not trimmed
 }
 
@@ -61,11 +62,12 @@ TEST(Path, IsExternalURL) {
         bool expected;
     };
     const Case cases[] = {
-        {"https://example.org", true}, {"HTTP://x", true},   {"Https://a", true},
-        {"https://", false},           {"http://", false},   {"ftp://host/file", false},
+        {"https://example.org", true}, {"HTTP://x", true}, {"Https://a", true},
+        {"https://", false},           {"http://", false}, {"ftp://host/file", false},
         {"C:\\https://x", false},      {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsExternalURL(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsExternalURL(c.text), c.expected) << c.text;
 }
 
 TEST(Path, PathExists) {
@@ -89,11 +91,13 @@ TEST(Path, PathID) {
         {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
         {"bad\xFFutf", "bad\xEF\xBF\xBDutf"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PathID(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(PathID(c.text), c.expected) << c.text;
 
     // A long sentence is cut at the first gap after the hundredth character.
     std::string sentence;
-    while (sentence.size() < 300) sentence += "word ";
+    while (sentence.size() < 300)
+        sentence += "word ";
     const std::string id = PathID(sentence);
     EXPECT_LE(id.size(), 122u);
     EXPECT_EQ(id.size(), 104u);  // 21 words of four letters and the blanks between them
@@ -113,14 +117,19 @@ TEST(Path, PathEqualID) {
         {".TXT", "txt", true},
         {"a b", "ab", false},
         {"", "...", true},
-        {"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89", true},                  // Été
+        {"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89", true},                // Été
         {"\xCE\xA3\xCE\xBF\xCF\x86", "\xCF\x83\xCE\xBF\xCF\x86", true},  // Greek sigma
         {"\xD0\x96\xD0\x81", "\xD0\xB6\xD1\x91", true},                  // Cyrillic Zhe, Yo
-        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x82\xC3\x93" "D\xC5\xB9", true},  // Łódź
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         "\xC5\x82\xC3\x93"
+         "D\xC5\xB9",
+         true},  // Łódź
         {"abc", "abd", false},
         {"K", "\xE2\x84\xAA", false},  // Kelvin sign: same letter, different byte length
     };
-    for (const auto& c : cases) EXPECT_EQ(PathEqualID(c.a, c.b), c.expected) << c.a << " " << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(PathEqualID(c.a, c.b), c.expected) << c.a << " " << c.b;
 }
 
 TEST(Path, PathIsParent) {
@@ -129,9 +138,9 @@ TEST(Path, PathIsParent) {
         bool expected;
     };
     const Case cases[] = {
-        {R"(C:\a)", R"(C:\ab)", false}, {R"(C:\a)", R"(C:\a\b)", true},
+        {R"(C:\a)", R"(C:\ab)", false},  {R"(C:\a)", R"(C:\a\b)", true},
         {R"(C:\A)", R"(C:\a\b)", false}, {R"(C:\a\)", R"(C:\a\b)", false},
-        {"", R"(C:\a)", false},           {R"(C:\a)", R"(C:\a)", false},
+        {"", R"(C:\a)", false},          {R"(C:\a)", R"(C:\a)", false},
         {"/home", "/home/x", true},
     };
     for (const auto& c : cases) {

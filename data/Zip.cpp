@@ -29,7 +29,8 @@ void Put16(std::string& out, std::uint16_t value) {
 }
 
 void Put32(std::string& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 std::uint16_t Get16(std::string_view bytes, std::size_t at) {
@@ -71,7 +72,9 @@ Result<std::string> Deflate(std::string_view content) {
     return out;
 }
 
-Error Corrupt(std::string_view what) { return Error("zip: not a valid zip file: " + std::string(what)); }
+Error Corrupt(std::string_view what) {
+    return Error("zip: not a valid zip file: " + std::string(what));
+}
 
 }  // namespace
 
@@ -208,8 +211,8 @@ Result<std::string> ZipReader::Read(const ZipEntry& entry) const {
     if (dataStart + entry.CompressedSize > archive_.size()) {
         return corrupt("data beyond the end of the file");
     }
-    const std::string_view data =
-        std::string_view(archive_).substr(static_cast<std::size_t>(dataStart), entry.CompressedSize);
+    const std::string_view data = std::string_view(archive_).substr(
+        static_cast<std::size_t>(dataStart), entry.CompressedSize);
 
     std::string content;
     if (entry.Method == kMethodStored) {

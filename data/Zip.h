@@ -33,14 +33,14 @@ struct ZipEntry {
 
 // Reads the directory of an archive held in memory.
 class ZipReader {
-public:
+  public:
     static Result<ZipReader> Open(std::string archive);
 
     const std::vector<ZipEntry>& Entries() const { return entries_; }
     // The content of an entry, checked against its recorded size and CRC-32.
     Result<std::string> Read(const ZipEntry& entry) const;
 
-private:
+  private:
     explicit ZipReader(std::string archive) : archive_(std::move(archive)) {}
 
     std::string archive_;

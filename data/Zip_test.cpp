@@ -164,7 +164,8 @@ TEST(Zip, HostileArchivesFail) {
         auto reader = ZipReader::Open(c.archive);
         if (!reader) continue;
         bool failed = false;
-        for (const auto& entry : reader->Entries()) failed |= !reader->Read(entry).has_value();
+        for (const auto& entry : reader->Entries())
+            failed |= !reader->Read(entry).has_value();
         EXPECT_TRUE(failed || reader->Entries().empty()) << c.name;
     }
 }
