@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/Format.h"
+#include "data/Strings.h"
 
 namespace data {
 
@@ -123,15 +124,6 @@ Tokens MergeTwoByteOperators(const Tokens& tokens) {
     return out;
 }
 
-std::string JoinTokens(const Tokens& tokens, size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) text += ' ';
-        text += tokens[i];
-    }
-    return text;
-}
-
 // The four splitting operators, loosest first.
 std::optional<Calculation> SplitAndCombine(const Tokens& tokens, CalculatorMemory& values) {
     for (const char* op : {"+", "-", "*", "/"}) {
@@ -209,23 +201,6 @@ bool IsBlankLine(std::string_view line) {
         if (!IsBlankByte(c)) return false;
     }
     return true;
-}
-
-std::vector<std::string> SplitLinesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t lf = text.find('\n', start);
-        std::string_view line = text.substr(start, lf == text.npos ? text.npos : lf - start);
-        while (!line.empty() && line.front() == '\r')
-            line.remove_prefix(1);
-        while (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.emplace_back(line);
-        if (lf == text.npos) break;
-        start = lf + 1;
-    }
-    return lines;
 }
 
 }  // namespace
@@ -360,7 +335,8 @@ Calculation Calculate(const Tokens& input, CalculatorMemory& values) {
             if (value.Ok()) values[tokens[0]] = value.value;
             return value;
         }
-        return Failed(Unknown(j == 1 ? tokens[0] : JoinTokens(tokens, j)));
+        return Failed(
+            Unknown(j == 1 ? tokens[0] : JoinWords(Tokens(tokens.begin(), tokens.begin() + j))));
     }
 
     // Bracketed groups, the first "(" first.
@@ -441,7 +417,7 @@ Calculator NewCalculator(std::string title, std::string_view formula) {
     calculator.Title = std::move(title);
     if (!formula.empty()) {
         // A failing line shows its error in the output.
-        (void)calculator.Run(SplitLinesOf(formula));
+        (void)calculator.Run(SplitLines(formula));
     }
     return calculator;
 }

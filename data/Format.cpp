@@ -63,7 +63,7 @@ std::string ShortestFloatText(double value) {
     return std::string(buf, end);
 }
 
-std::string FormatFloatString(std::string_view s, bool grouped,
+std::string formatFloatString(std::string_view s, bool grouped,
                               const NumberSeparators& separators) {
     if (s == "NaN" || s == "+Inf" || s == "-Inf") return std::string(s);
     const size_t point = s.find('.');
@@ -93,7 +93,7 @@ std::string FormatFloatString(std::string_view s, bool grouped,
 }
 
 std::string FormatFloat(double f, int prec, const NumberSeparators& separators) {
-    return FormatFloatString(prec < 0 ? ShortestFloatText(f) : Fixed(f, prec), false, separators);
+    return formatFloatString(prec < 0 ? ShortestFloatText(f) : Fixed(f, prec), false, separators);
 }
 
 std::string FormatFloat(double f, int prec) {
@@ -101,7 +101,7 @@ std::string FormatFloat(double f, int prec) {
 }
 
 std::string FormatFloatGrouped(double f, int prec, const NumberSeparators& separators) {
-    return FormatFloatString(prec < 0 ? ShortestFloatText(f) : Fixed(f, prec), true, separators);
+    return formatFloatString(prec < 0 ? ShortestFloatText(f) : Fixed(f, prec), true, separators);
 }
 
 std::string FormatFloatGrouped(double f, int prec) {
@@ -155,6 +155,16 @@ std::string MemSizeString(std::int64_t size) {
 std::string ProcentString(std::int64_t value, std::int64_t total) {
     if (total == 0) return "0.00%";
     return Fixed(double(value) * 100 / double(total), 2) + "%";
+}
+
+std::string FontFormat(const FontDescription& font, int transparency) {
+    std::string text = "#" + std::to_string(font.PointSize) + " " + font.Family;
+    if (font.Bold) text += ", Bold";
+    if (font.Italic) text += ", Italic";
+    if (font.Underline) text += ", Underline";
+    if (font.StrikeOut) text += ", StrikeOut";
+    if (transparency > 0) text += ", " + std::to_string(transparency) + "%";
+    return text;
 }
 
 std::string BytesText(std::uint64_t bytes) {

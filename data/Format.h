@@ -32,7 +32,7 @@ std::string FormatFloat(double f, int prec, const NumberSeparators& separators);
 std::string FormatFloatGrouped(double f, int prec);
 std::string FormatFloatGrouped(double f, int prec, const NumberSeparators& separators);
 // The common step behind both: `s` is a number already written with a "." and its decimals.
-std::string FormatFloatString(std::string_view s, bool grouped, const NumberSeparators& separators);
+std::string formatFloatString(std::string_view s, bool grouped, const NumberSeparators& separators);
 
 // Fixed notation with '.' and no grouping, as the calculator shows its numbers. With `decimals`
 // -1: six decimals for magnitudes below 1e-8 or above 1e8 (zero included), else the shortest text
@@ -55,6 +55,16 @@ void SetBytesPerKB(std::int64_t bytes);
 std::string MemSizeString(std::int64_t size);
 // value * 100 / total with two decimals and "%"; "0.00%" for a total of 0.
 std::string ProcentString(std::int64_t value, std::int64_t total);
+
+// A font as the declarative window descriptions write it.
+struct FontDescription {
+    std::string Family;
+    int PointSize = 0;
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+};
+// "#12 Arial, Bold, 50%": the point size and family, the flags that are set (Bold, Italic,
+// Underline, StrikeOut) and a transparency above 0, as the table of note styles shows fonts.
+std::string FontFormat(const FontDescription& font, int transparency);
 
 // Whole-number texts for memory reports: bytes ("%d b" .. "%d Pb"), counts ("%d" .. "%dP") and
 // nanosecond durations ("%d nsec" .. "%d hour").

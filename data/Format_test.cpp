@@ -107,6 +107,13 @@ TEST(Format, MemSizeAndPercent) {
     EXPECT_EQ(ProcentString(1, 3), "33.33%");
 }
 
+TEST(Format, FontFormat) {
+    EXPECT_EQ(FontFormat({"Arial", 12, true}, 50), "#12 Arial, Bold, 50%");
+    EXPECT_EQ(FontFormat({"Segoe UI", 10}, 0), "#10 Segoe UI");
+    EXPECT_EQ(FontFormat({"X", 8, true, true, true, true}, -1),
+              "#8 X, Bold, Italic, Underline, StrikeOut");
+}
+
 TEST(Format, ReportTexts) {
     EXPECT_EQ(BytesText(10239), "10239 b");
     EXPECT_EQ(BytesText(10240), "10 Kb");

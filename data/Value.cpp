@@ -95,8 +95,8 @@ int Compare(const Value& a, const Value& b) {
     });
 }
 
-bool Less(const Value& a, const Value& b, SortOrder order) {
-    return order == SortOrder::Descending ? Compare(b, a) < 0 : Compare(a, b) < 0;
+bool less(const Value& a, const Value& b, SortOrder order) {
+    return order == SortDescending ? Compare(b, a) < 0 : Compare(a, b) < 0;
 }
 
 }  // namespace data

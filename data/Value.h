@@ -3,7 +3,7 @@
 // exact type: the int 1 and the double 1.0 are different values of different kinds. Values are
 // small (one variant) and cheap to copy; an error is held by a shared pointer.
 //
-// Values are ordered by one total order (Compare, Less): errors first, then null, then every
+// Values are ordered by one total order (Compare, less): errors first, then null, then every
 // other kind in the order of Kind, and values of one kind by their own order (text byte-wise,
 // numbers by value with not-a-number first, false before true, times by instant).
 
@@ -20,7 +20,7 @@
 
 namespace data {
 
-enum class SortOrder : std::uint8_t { Ascending = 0, Descending = 1 };
+enum SortOrder : std::uint8_t { SortAscending = 0, SortDescending = 1 };
 
 class Value {
   public:
@@ -120,6 +120,6 @@ int Compare(const Value& a, const Value& b);
 
 // Whether a sorts before b in the given order. Descending order is the exact reverse of
 // ascending order; equivalent values are never less than each other.
-bool Less(const Value& a, const Value& b, SortOrder order = SortOrder::Ascending);
+bool less(const Value& a, const Value& b, SortOrder order = SortAscending);
 
 }  // namespace data

@@ -42,31 +42,31 @@ TEST(Value, SmallAndCheapToCopy) {
 }
 
 TEST(Value, LessFollowsTheTableOrder) {
-    const auto asc = SortOrder::Ascending, desc = SortOrder::Descending;
+    const auto asc = SortAscending, desc = SortDescending;
     const Value err(Error("e")), null;
     // Errors first, then nulls, in ascending order; the reverse in descending order.
-    EXPECT_TRUE(Less(err, Value(1), asc));
-    EXPECT_FALSE(Less(err, Value(1), desc));
-    EXPECT_TRUE(Less(Value(1), err, desc));
-    EXPECT_FALSE(Less(err, err, asc));
-    EXPECT_TRUE(Less(null, Value(1), asc));
-    EXPECT_TRUE(Less(Value(1), null, desc));  // a number and a null, descending
-    EXPECT_FALSE(Less(null, null, asc));
-    EXPECT_FALSE(Less(null, null, desc));
-    EXPECT_TRUE(Less(err, null, asc));
+    EXPECT_TRUE(less(err, Value(1), asc));
+    EXPECT_FALSE(less(err, Value(1), desc));
+    EXPECT_TRUE(less(Value(1), err, desc));
+    EXPECT_FALSE(less(err, err, asc));
+    EXPECT_TRUE(less(null, Value(1), asc));
+    EXPECT_TRUE(less(Value(1), null, desc));  // a number and a null, descending
+    EXPECT_FALSE(less(null, null, asc));
+    EXPECT_FALSE(less(null, null, desc));
+    EXPECT_TRUE(less(err, null, asc));
     // Values of one type by their own order.
-    EXPECT_TRUE(Less(Value("B"), Value("a"), asc));  // byte-wise
-    EXPECT_TRUE(Less(Value("a"), Value("\xc3\xa9"), asc));
-    EXPECT_TRUE(Less(Value(-5), Value(3), asc));
-    EXPECT_TRUE(Less(Value(3), Value(-5), desc));
-    EXPECT_TRUE(Less(Value(std::uint64_t{1}), Value(std::uint64_t{1} << 63), asc));
-    EXPECT_TRUE(Less(Value(false), Value(true), asc));
-    EXPECT_TRUE(Less(Value(1.5f), Value(2.5f), asc));
-    EXPECT_FALSE(Less(Value(2), Value(2), asc));
-    EXPECT_FALSE(Less(Value(2), Value(2), desc));
+    EXPECT_TRUE(less(Value("B"), Value("a"), asc));  // byte-wise
+    EXPECT_TRUE(less(Value("a"), Value("\xc3\xa9"), asc));
+    EXPECT_TRUE(less(Value(-5), Value(3), asc));
+    EXPECT_TRUE(less(Value(3), Value(-5), desc));
+    EXPECT_TRUE(less(Value(std::uint64_t{1}), Value(std::uint64_t{1} << 63), asc));
+    EXPECT_TRUE(less(Value(false), Value(true), asc));
+    EXPECT_TRUE(less(Value(1.5f), Value(2.5f), asc));
+    EXPECT_FALSE(less(Value(2), Value(2), asc));
+    EXPECT_FALSE(less(Value(2), Value(2), desc));
     const Time early, later = Time::UnixFixed(0, 0, 3600);
-    EXPECT_TRUE(Less(Value(early), Value(later), asc));
-    EXPECT_FALSE(Less(Value(later), Value(later.InFixed(-7200)), asc));  // same instant
+    EXPECT_TRUE(less(Value(early), Value(later), asc));
+    EXPECT_FALSE(less(Value(later), Value(later.InFixed(-7200)), asc));  // same instant
 }
 
 // The order must be a strict weak ordering over values of mixed kinds, including values the
@@ -104,18 +104,18 @@ TEST(Value, OrderIsAStrictWeakOrdering) {
         Value(Time::UnixFixed(10, 0, 0)),
         Value(Time::UnixFixed(10, 0, 3600)),
     };
-    for (auto order : {SortOrder::Ascending, SortOrder::Descending}) {
-        auto less = [order](const Value& a, const Value& b) { return Less(a, b, order); };
-        auto equiv = [&](const Value& a, const Value& b) { return !less(a, b) && !less(b, a); };
+    for (auto order : {SortAscending, SortDescending}) {
+        auto lt = [order](const Value& a, const Value& b) { return less(a, b, order); };
+        auto equiv = [&](const Value& a, const Value& b) { return !lt(a, b) && !lt(b, a); };
         for (const auto& a : values) {
-            EXPECT_FALSE(less(a, a));
+            EXPECT_FALSE(lt(a, a));
             for (const auto& b : values) {
-                if (less(a, b)) {
-                    EXPECT_FALSE(less(b, a));
+                if (lt(a, b)) {
+                    EXPECT_FALSE(lt(b, a));
                 }
                 for (const auto& c : values) {
-                    if (less(a, b) && less(b, c)) {
-                        EXPECT_TRUE(less(a, c));
+                    if (lt(a, b) && lt(b, c)) {
+                        EXPECT_TRUE(lt(a, c));
                     }
                     if (equiv(a, b) && equiv(b, c)) {
                         EXPECT_TRUE(equiv(a, c));
@@ -129,10 +129,10 @@ TEST(Value, OrderIsAStrictWeakOrdering) {
 // Values of different types keep a fixed order instead of being unordered, and not-a-number
 // sorts before the other numbers.
 TEST(Value, MixedTypesHaveAFixedOrder) {
-    EXPECT_NE(Less(Value(1), Value("a")), Less(Value("a"), Value(1)));
-    EXPECT_TRUE(Less(Value(1), Value("a")));
-    EXPECT_TRUE(Less(Value("a"), Value(1), SortOrder::Descending));
-    EXPECT_TRUE(Less(Value(std::nan("")), Value(-1e300)));
+    EXPECT_NE(less(Value(1), Value("a")), less(Value("a"), Value(1)));
+    EXPECT_TRUE(less(Value(1), Value("a")));
+    EXPECT_TRUE(less(Value("a"), Value(1), SortDescending));
+    EXPECT_TRUE(less(Value(std::nan("")), Value(-1e300)));
     EXPECT_EQ(Compare(Value(0.0), Value(-0.0)), 0);
 }
 
