@@ -1,5 +1,6 @@
 #include "data/Calculator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -127,6 +128,7 @@ Tokens MergeTwoByteOperators(const Tokens& tokens) {
 // The four splitting operators, loosest first.
 std::optional<Calculation> SplitAndCombine(const Tokens& tokens, CalculatorMemory& values) {
     for (const char* op : {"+", "-", "*", "/"}) {
+        if (std::find(tokens.begin(), tokens.end(), op) == tokens.end()) continue;
         std::vector<Tokens> parts(1);
         for (const auto& t : tokens) {
             if (t == op) {
@@ -195,6 +197,19 @@ Calculation ApplyOperator(const Tokens& tokens, size_t at, CalculatorMemory& val
     if (op == "%=") return store(std::fmod(l, r));
     return Failed(Unknown(op));
 }
+
+// The nesting depth of evaluations on this thread.
+thread_local int evaluationDepth = 0;
+constexpr int kMaxDepth = 256;
+
+class DepthGuard {
+  public:
+    DepthGuard() { ++evaluationDepth; }
+    ~DepthGuard() { --evaluationDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    bool TooDeep() const { return evaluationDepth > kMaxDepth; }
+};
 
 bool IsBlankLine(std::string_view line) {
     for (char c : line) {
@@ -322,6 +337,10 @@ Result<ArgumentScan> argumentFromTokens(const Tokens& tokens, std::string_view e
 
 Calculation Calculate(const Tokens& input, CalculatorMemory& values) {
     if (input.empty()) return {0, {}};
+    // Every group and every operator to the right nests one evaluation deeper; a limit keeps an
+    // absurdly long line from exhausting the stack.
+    const DepthGuard guard;
+    if (guard.TooDeep()) return Failed(Error("? expression too deep"));
     Tokens tokens =
         JoinTokensNumberMultiples(JoinTokensNumberWithNumber(JoinTokensSignWithNumber(input)));
     if (tokens.size() == 1) return Leaf(tokens[0], values);

@@ -157,6 +157,26 @@ TEST(Calculator, VariablesAndAssignments) {
     EXPECT_EQ(c.Memory["a"], 4);
 }
 
+// A line nested far too deep fails instead of exhausting the stack; ordinary depths work.
+TEST(Calculator, DeepNesting) {
+    std::string chain, groups, closing;
+    for (int i = 0; i < 300; ++i)
+        chain += "1^";
+    EXPECT_EQ(Line(chain + "1"), "? expression too deep");
+    for (int i = 0; i < 64; ++i) {
+        groups += "(";
+        closing += ")";
+    }
+    EXPECT_EQ(Line(groups + "2" + closing + " * 3"), "6");
+    const std::string deep = groups + groups + groups + groups + groups;
+    const std::string deepClosing = closing + closing + closing + closing + closing;
+    EXPECT_EQ(Line(deep + "2" + deepClosing), "? expression too deep");
+    std::string sum = "1";
+    for (int i = 0; i < 2000; ++i)
+        sum += " + 1";
+    EXPECT_EQ(Line(sum), "2001");  // a long flat line is no deep one
+}
+
 TEST(Calculator, NewCalculatorRunsTheFormula) {
     Calculator c = NewCalculator("Calculator", "10\r\n20\n=");
     EXPECT_EQ(c.Title, "Calculator");
