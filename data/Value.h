@@ -56,7 +56,9 @@ class Value {
     Value(double d) : v_(d) {}
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
-    Value(const char* s) : v_(std::string(s)) {}
+    Value(const char* s) {  // a null pointer gives null
+        if (s) v_ = std::string(s);
+    }
     Value(const Time& t) : v_(t) {}
     Value(const data::Error& e) : v_(std::make_shared<const data::Error>(e)) {}
 

@@ -22,6 +22,7 @@ TEST(Value, KeepsExactType) {
     EXPECT_EQ(Value("x").GetKind(), Value::Kind::Text);
     EXPECT_EQ(Value().GetKind(), Value::Kind::Null);
     EXPECT_EQ(Value(nullptr).GetKind(), Value::Kind::Null);
+    EXPECT_EQ(Value(static_cast<const char*>(nullptr)).GetKind(), Value::Kind::Null);
     EXPECT_EQ(Value(Time()).GetKind(), Value::Kind::Time);
     EXPECT_EQ(Value(Error("bad")).GetKind(), Value::Kind::Error);
 
