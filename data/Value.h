@@ -59,6 +59,9 @@ class Value {
     Value(const char* s) {  // a null pointer gives null
         if (s) v_ = std::string(s);
     }
+    // Any other pointer would silently become a flag.
+    template <class T>
+    Value(const T*) = delete;
     Value(const Time& t) : v_(t) {}
     Value(const data::Error& e) : v_(std::make_shared<const data::Error>(e)) {}
 

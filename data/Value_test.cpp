@@ -26,6 +26,10 @@ TEST(Value, KeepsExactType) {
     EXPECT_EQ(Value(Time()).GetKind(), Value::Kind::Time);
     EXPECT_EQ(Value(Error("bad")).GetKind(), Value::Kind::Error);
 
+    char buffer[] = "mutable";
+    EXPECT_EQ(Value(static_cast<char*>(buffer)), Value("mutable"));
+    static_assert(!std::is_constructible_v<Value, int*>);
+    static_assert(!std::is_constructible_v<Value, char>);
     EXPECT_NE(Value(1), Value(1.0));
     EXPECT_NE(Value(1), Value(std::int64_t{1}));
     EXPECT_EQ(Value(1), Value(1));
