@@ -80,4 +80,20 @@ class Ints : public std::vector<std::int64_t> {
     bool IsDateTime() const;
 };
 
+// The stored files hold both lists as JSON arrays (Json.h); null reads back as an empty list.
+namespace detail {
+template <class T>
+struct JsonTraits;
+template <class List, class T>
+struct VectorJsonTraits {
+    static constexpr bool isList = false, isVector = true, isMap = false, isStdMap = false;
+    static constexpr bool isOptional = false, isPointer = false;
+    using Element = T;
+};
+template <>
+struct JsonTraits<Strings> : VectorJsonTraits<Strings, std::string> {};
+template <>
+struct JsonTraits<Ints> : VectorJsonTraits<Ints, std::int64_t> {};
+}  // namespace detail
+
 }  // namespace data

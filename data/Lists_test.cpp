@@ -1,5 +1,7 @@
 #include "data/Lists.h"
 
+#include "data/Json.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,29 @@ TEST(Lists, DateAndTimeTests) {
         EXPECT_EQ(c.items.IsTime(), c.time) << c.items.Join(" ");
         EXPECT_EQ(c.items.IsDateTime(), c.dateTime) << c.items.Join(" ");
     }
+}
+
+struct Recent {
+    Strings Folders;
+    Ints Keys;
+    static constexpr auto Fields() {
+        return std::tuple{Field("Folders", &Recent::Folders), Field("Keys", &Recent::Keys)};
+    }
+};
+
+TEST(Lists, StoredAsJsonArrays) {
+    Recent recent{{"C:\\Data", "D:\\"}, {2024, -3}};
+    const auto text = ToJson(recent);
+    ASSERT_TRUE(text);
+    Recent back;
+    ASSERT_TRUE(FromJson(*text, back));
+    EXPECT_THAT(back.Folders, ElementsAre("C:\\Data", "D:\\"));
+    EXPECT_THAT(back.Keys, ElementsAre(2024, -3));
+
+    // A list that was never filled may be stored as null: it reads back empty.
+    ASSERT_TRUE(FromJson(R"({"Folders": null, "Keys": null})", back));
+    EXPECT_TRUE(back.Folders.IsEmpty());
+    EXPECT_TRUE(back.Keys.empty());
 }
 
 }  // namespace

@@ -89,6 +89,10 @@ std::string VarID(std::string_view text);
 // An ID that is friendly as a file name and as a template field name; letters, digits, the blank
 // and "._!@#$%+-=()[]{}" are kept, runs of other characters become one '_'.
 std::string FileID(std::string_view text);
+// A valid field name: FileID leaves it unchanged.
+inline bool IsFileID(std::string_view text) {
+    return FileID(text) == text;
+}
 // `length` characters drawn from `alphabet` (non-empty ASCII) with the program's pseudo-random
 // generator. Not for secrets.
 std::string UniqueString(int length, std::string_view alphabet);
@@ -122,9 +126,10 @@ inline std::string StringIf(bool flag, std::string_view text1, std::string_view 
 std::string StringBefore(std::string_view text, std::string_view separator);
 // The text after the first occurrence of the separator; empty when there is none.
 std::string StringBehind(std::string_view text, std::string_view separator);
-// The leading signed decimal number of a text: digits accumulate, a '-' before any digit other
-// than 0 makes it negative, characters of code 32 or below are skipped, anything else ends it.
-// A number beyond the 64-bit range saturates at the largest or smallest value.
+// The leading signed decimal number of a text: digits accumulate, a '-' while the number is
+// still 0 makes it negative, characters of code 32 or below are skipped, anything else ends it
+// ("12abc" 12, " 4 2" 42, "0-5" -5, "12-3" 12). A number beyond the 64-bit range saturates at
+// the largest or smallest value.
 std::int64_t StringAsInt(std::string_view text);
 std::string IntAsString(std::int64_t value);
 template <class T>

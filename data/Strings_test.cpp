@@ -263,7 +263,11 @@ TEST(Strings, FileID) {
     for (const auto& c : cases) {
         EXPECT_EQ(FileID(c.text), c.expected) << c.text;
         EXPECT_EQ(FileID(c.expected), c.expected) << "a valid ID comes back unchanged";
+        EXPECT_TRUE(IsFileID(c.expected));
     }
+    EXPECT_FALSE(IsFileID("a,b"));
+    EXPECT_FALSE(IsFileID("1a"));
+    EXPECT_FALSE(IsFileID(""));
 }
 
 TEST(Strings, UniqueStringDrawsFromTheAlphabet) {

@@ -1,5 +1,6 @@
 #include "data/TimeHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -213,7 +214,14 @@ std::string TimeStampPath(std::string_view path, std::string_view stamp) {
 }
 
 void TimeStampFile(std::string_view path, std::string_view stamp) {
-    const std::string now = StringIsEmpty(stamp) ? TimeStampNow() : std::string();
+    // The stamp usually comes from the file being replaced; one that could lead the backup out
+    // of the file's folder (a separator) or make an invalid name is replaced by the current one.
+    const bool usable =
+        !StringIsEmpty(stamp) && std::none_of(stamp.begin(), stamp.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 32 ||
+                   std::string_view("\\/:*?\"<>|").find(ch) != std::string_view::npos;
+        });
+    const std::string now = usable ? std::string() : TimeStampNow();
     const std::string target = TimeStampPath(path, now.empty() ? stamp : std::string_view(now));
     if (target.empty()) return;
     std::error_code error;

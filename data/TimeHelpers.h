@@ -66,8 +66,9 @@ std::string DateYYMMDDHHMMSS(const Time& time);  // "YYYY-MM-DD hh:mm:ss"
 // The name of the dated backup of a file: "#" and the stamp inserted before the path's last '.';
 // empty when the path has no '.'.
 std::string TimeStampPath(std::string_view path, std::string_view stamp);
-// Moves a file aside to its dated backup (the current stamp when `stamp` is blank), replacing a
-// file of that name. Nothing happens for a path without '.'; a failed rename is not reported,
+// Moves a file aside to its dated backup (the current stamp when `stamp` is blank or holds a
+// character that has no place in a file name, such as a separator), replacing a file of that
+// name. Nothing happens for a path without '.'; a failed rename is not reported,
 // the caller then writes over the file.
 void TimeStampFile(std::string_view path, std::string_view stamp);
 

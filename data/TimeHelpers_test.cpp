@@ -254,6 +254,19 @@ TEST_F(TimeStampFileTest, BlankStampUsesTheCurrentTime) {
     EXPECT_TRUE(Exists(PathOf("notes#20251026023015.txt")));
 }
 
+// A stamp read from a damaged or foreign file must not move the file out of its folder.
+TEST_F(TimeStampFileTest, StampWithSeparatorsStaysInTheFolder) {
+    ScopedClock clock([] { return Local(2024, 10, 27, 2, 30); });
+    for (const std::string stamp : {"x/../../moved", "..\\..\\moved", "a:b", "tab\there"}) {
+        const std::string file = PathOf("books.kst");
+        Write(file, "books");
+        TimeStampFile(file, stamp);
+        EXPECT_EQ(Read(PathOf("books#20241027023000.kst")), "books") << stamp;
+        std::filesystem::remove(std::filesystem::path(dir_ / "books#20241027023000.kst"));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
 TEST_F(TimeStampFileTest, IgnoresMissingFilesAndNamesWithoutDot) {
     const std::string readme = PathOf("README");
     Write(readme, "x");
