@@ -25,7 +25,7 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 }
 
 bool IsFieldName(std::string_view segment) {
-    return segment.size() <= kMaxField && FileID(segment) == segment;
+    return segment.size() <= kMaxField && IsFileID(segment);
 }
 
 }  // namespace
