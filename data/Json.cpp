@@ -367,6 +367,7 @@ class Checker {
                     }
                     break;
                 default:
+                    --pos_;
                     return Syntax("in string escape code");
             }
         }
@@ -380,6 +381,7 @@ class Checker {
     Status Truncated() const { return Fail("json: unexpected end of JSON input"); }
 
     Status Syntax(std::string_view context) const {
+        if (pos_ >= text_.size()) return Truncated();
         std::string found;
         const char c = text_[pos_];
         if (c >= 0x20 && c < 0x7F) {
