@@ -35,19 +35,14 @@ struct Node {
     std::optional<float> Ratio;
     std::unique_ptr<Inner> Owner;
     static constexpr auto Fields() {
-        return std::tuple{data::Field("Seq", &Node::Seq),
-                          data::Embed(&Node::inner),
-                          data::Field("Money", &Node::Money),
-                          data::Field("Done", &Node::Done),
-                          data::Field("Date", &Node::Date),
-                          data::Field("Small", &Node::Small),
-                          data::Field("Big", &Node::Big),
-                          data::Field("Children", &Node::Children),
-                          data::Field("Notes", &Node::Notes),
-                          data::Field("Totals", &Node::Totals),
-                          data::Field("Numbers", &Node::Numbers),
-                          data::Field("Ratio", &Node::Ratio),
-                          data::Field("Owner", &Node::Owner)};
+        return std::tuple{
+            data::Field("Seq", &Node::Seq),         data::Embed(&Node::inner),
+            data::Field("Money", &Node::Money),     data::Field("Done", &Node::Done),
+            data::Field("Date", &Node::Date),       data::Field("Small", &Node::Small),
+            data::Field("Big", &Node::Big),         data::Field("Children", &Node::Children),
+            data::Field("Notes", &Node::Notes),     data::Field("Totals", &Node::Totals),
+            data::Field("Numbers", &Node::Numbers), data::Field("Ratio", &Node::Ratio),
+            data::Field("Owner", &Node::Owner)};
     }
 };
 

@@ -80,6 +80,21 @@ TEST(Zip, WritesOneDeflatedEntryAndReadsItBack) {
     EXPECT_EQ(archive->substr(archive->size() - 2), std::string(2, '\0'));
 }
 
+TEST(Zip, ContentWrittenInPartsGivesTheSameArchive) {
+    std::string content;
+    for (int i = 0; content.size() < 300000; ++i)
+        content += std::to_string(i * 7919) + ",";
+    ZipDeflater deflater("parts.json");
+    for (std::size_t at = 0; at < content.size(); at += 1000) {
+        deflater.Write(std::string_view(content).substr(at, 1000));
+    }
+    auto archive = std::move(deflater).Finish();
+    ASSERT_TRUE(archive);
+    auto reader = ZipReader::Open(*archive);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(*reader->Read(reader->Entries()[0]), content);
+}
+
 TEST(Zip, EmptyContentAndStoredEntries) {
     auto archive = ZipSingleEntry("empty.json", "");
     ASSERT_TRUE(archive);
