@@ -21,7 +21,7 @@ enum class ErrorKind {
 };
 
 class Error {
-public:
+  public:
     Error() = default;
     explicit Error(std::string message, ErrorKind kind = ErrorKind::Failure, long code = 0)
         : message_(std::move(message)), kind_(kind), code_(code) {}
@@ -49,7 +49,7 @@ public:
         return text;
     }
 
-private:
+  private:
     std::string message_;
     ErrorKind kind_ = ErrorKind::Failure;
     long code_ = 0;
@@ -58,7 +58,7 @@ private:
 
 template <class T>
 class [[nodiscard]] Result : public std::expected<T, Error> {
-public:
+  public:
     using std::expected<T, Error>::expected;
     Result(const std::expected<T, Error>& other) : std::expected<T, Error>(other) {}
     Result(std::expected<T, Error>&& other) : std::expected<T, Error>(std::move(other)) {}
@@ -81,17 +81,21 @@ template <class... Parts>
 // to the top of the GUI run loop or of a worker task, where it is recorded and shown; it never
 // crosses a window procedure or a thread boundary.
 class Fault : public std::exception {
-public:
+  public:
     explicit Fault(Error error) : error_(std::move(error)), what_(error_.Text()) {}
     const Error& error() const { return error_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
-private:
+  private:
     Error error_;
     std::string what_;
 };
 
-[[noreturn]] inline void Panic(std::string message) { throw Fault(Error(std::move(message))); }
-[[noreturn]] inline void Panic(const Error& error) { throw Fault(error); }
+[[noreturn]] inline void Panic(std::string message) {
+    throw Fault(Error(std::move(message)));
+}
+[[noreturn]] inline void Panic(const Error& error) {
+    throw Fault(error);
+}
 
 }  // namespace data

@@ -24,17 +24,20 @@ struct CivilTime {
 };
 
 class Time {
-public:
+  public:
     // How the offset of a time is kept when it is moved: fixed, or re-read from the local zone.
     enum class Zone : std::uint8_t { UTC, Local, Fixed };
 
     Time() = default;  // the zero time
 
     static Time Unix(std::int64_t seconds, std::int32_t nanoseconds = 0, Zone zone = Zone::UTC);
-    static Time UnixFixed(std::int64_t seconds, std::int32_t nanoseconds, std::int32_t offsetSeconds);
-    // A calendar time read in `zone`; fields out of range are normalised (month 13 is January of the
-    // next year). A local time that falls in a DST gap or overlap resolves as the OS resolves it.
-    static Time FromCivil(const CivilTime& civil, Zone zone = Zone::Local, std::int32_t fixedOffset = 0);
+    static Time UnixFixed(std::int64_t seconds, std::int32_t nanoseconds,
+                          std::int32_t offsetSeconds);
+    // A calendar time read in `zone`; fields out of range are normalised (month 13 is January of
+    // the next year). A local time that falls in a DST gap or overlap resolves as the OS resolves
+    // it.
+    static Time FromCivil(const CivilTime& civil, Zone zone = Zone::Local,
+                          std::int32_t fixedOffset = 0);
     static Time Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                      int nanosecond = 0, Zone zone = Zone::Local);
 
@@ -74,9 +77,7 @@ public:
         return nanos_ <=> other.nanos_;
     }
     // Identity: same instant shown in the same offset.
-    bool operator==(const Time& other) const {
-        return Equal(other) && offset_ == other.offset_;
-    }
+    bool operator==(const Time& other) const { return Equal(other) && offset_ == other.offset_; }
 
     // RFC 3339 with 0 to 9 fraction digits (trailing zeros dropped), "Z" or the numeric offset.
     std::string RFC3339() const;
@@ -84,7 +85,7 @@ public:
 
     static constexpr std::int64_t kZeroSeconds = -62135596800;  // 0001-01-01T00:00:00Z
 
-private:
+  private:
     std::int64_t seconds_ = kZeroSeconds;
     std::int32_t nanos_ = 0;
     std::int32_t offset_ = 0;
@@ -108,7 +109,7 @@ void SetClock(ClockFunction clock);  // empty function: back to the system clock
 
 // Sets the clock for a scope and restores the system clock after.
 class ScopedClock {
-public:
+  public:
     explicit ScopedClock(ClockFunction clock) { SetClock(std::move(clock)); }
     ~ScopedClock() { SetClock({}); }
     ScopedClock(const ScopedClock&) = delete;

@@ -64,8 +64,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t start = pos;
-        if (DecodeUtf8(text, pos) == kReplacementChar &&
-            text.substr(start, 3) != "\xEF\xBF\xBD") {
+        if (DecodeUtf8(text, pos) == kReplacementChar && text.substr(start, 3) != "\xEF\xBF\xBD") {
             return false;
         }
     }
@@ -76,7 +75,8 @@ std::string ValidUtf8(std::string_view text) {
     if (IsValidUtf8(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) AppendUtf8(out, DecodeUtf8(text, pos));
+    for (std::size_t pos = 0; pos < text.size();)
+        AppendUtf8(out, DecodeUtf8(text, pos));
     return out;
 }
 
@@ -120,15 +120,20 @@ std::string FromUtf16(View utf16) {
 
 }  // namespace
 
-std::u16string Utf16(std::string_view utf8) { return ToUtf16<std::u16string>(utf8); }
-std::string Utf8(std::u16string_view utf16) { return FromUtf16(utf16); }
+std::u16string Utf16(std::string_view utf8) {
+    return ToUtf16<std::u16string>(utf8);
+}
+std::string Utf8(std::u16string_view utf16) {
+    return FromUtf16(utf16);
+}
 
 std::wstring Wide(std::string_view utf8) {
     if constexpr (sizeof(wchar_t) == 2) {
         return ToUtf16<std::wstring>(utf8);
     } else {
         std::wstring out;
-        for (std::size_t pos = 0; pos < utf8.size();) out += static_cast<wchar_t>(DecodeUtf8(utf8, pos));
+        for (std::size_t pos = 0; pos < utf8.size();)
+            out += static_cast<wchar_t>(DecodeUtf8(utf8, pos));
         return out;
     }
 }
@@ -138,7 +143,8 @@ std::string Utf8(std::wstring_view wide) {
         return FromUtf16(wide);
     } else {
         std::string out;
-        for (wchar_t c : wide) AppendUtf8(out, static_cast<char32_t>(c));
+        for (wchar_t c : wide)
+            AppendUtf8(out, static_cast<char32_t>(c));
         return out;
     }
 }

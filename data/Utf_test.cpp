@@ -18,9 +18,12 @@ TEST(Utf, ReplacesInvalidInput) {
         std::string input, expected;
     };
     const Case cases[] = {
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},            // stray byte
-        {"\xC3", "\xEF\xBF\xBD"},                       // truncated sequence
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},       // overlong form
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},                                                     // stray byte
+        {"\xC3", "\xEF\xBF\xBD"},                                  // truncated sequence
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong form
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // encoded surrogate
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // > U+10FFFF
     };
@@ -34,7 +37,9 @@ TEST(Utf, ReplacesInvalidInput) {
 
 TEST(Utf, LoneSurrogatesBecomeReplacementChars) {
     const std::u16string lone = {u'a', char16_t(0xD800), u'b', char16_t(0xDC00)};
-    EXPECT_EQ(Utf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(Utf8(lone),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 }
 
 }  // namespace
