@@ -11,8 +11,12 @@ std::atomic<bool> useAssert{false};
 std::atomic<DWORD> messageThreadId{0};
 }  // namespace
 
-void SetUseAssert(bool on) { useAssert.store(on); }
-bool UseAssert() { return useAssert.load(); }
+void SetUseAssert(bool on) {
+    useAssert.store(on);
+}
+bool UseAssert() {
+    return useAssert.load();
+}
 
 void CheckMessageThread() {
     DWORD current = GetCurrentThreadId();
@@ -30,6 +34,8 @@ bool IsMessageThread() {
     return id != 0 && id == GetCurrentThreadId();
 }
 
-void ResetMessageThreadForTest() { messageThreadId.store(0); }
+void ResetMessageThreadForTest() {
+    messageThreadId.store(0);
+}
 
 }  // namespace win

@@ -32,9 +32,8 @@ std::string ListViewItemName(HWND listView, int index) {
     LVITEMW item{};
     item.pszText = buffer;
     item.cchTextMax = 256;
-    auto n = static_cast<size_t>(win::SendMessage(listView, LVM_GETITEMTEXTW,
-                                                  static_cast<WPARAM>(index),
-                                                  reinterpret_cast<LPARAM>(&item)));
+    auto n = static_cast<size_t>(win::SendMessage(
+        listView, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
     std::wstring_view text(buffer, n < 256 ? n : 255);
     return Narrow(text.substr(0, text.find(L'\0')));
 }

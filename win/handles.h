@@ -11,7 +11,7 @@ namespace win {
 // A unique owner of a handle of type H, freed by Free::operator()(H).
 template <class H, class Free>
 class Unique {
-public:
+  public:
     Unique() = default;
     explicit Unique(H handle) : handle_(handle) {}
     Unique(const Unique&) = delete;
@@ -31,7 +31,7 @@ public:
         if (old != H{}) Free{}(old);
     }
 
-private:
+  private:
     H handle_{};
 };
 
@@ -74,7 +74,7 @@ using Module = Unique<HMODULE, FreeLibraryFree>;
 
 // The device context of a window (GetDC), released with ReleaseDC.
 class WindowDC {
-public:
+  public:
     explicit WindowDC(HWND hwnd) : hwnd_(hwnd), hdc_(::GetDC(hwnd)) {}
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
@@ -84,14 +84,14 @@ public:
     HDC get() const { return hdc_; }
     explicit operator bool() const { return hdc_ != nullptr; }
 
-private:
+  private:
     HWND hwnd_;
     HDC hdc_;
 };
 
 // A paint session of WM_PAINT: BeginPaint now, EndPaint at the end of the scope.
 class PaintDC {
-public:
+  public:
     explicit PaintDC(HWND hwnd) : hwnd_(hwnd), hdc_(::BeginPaint(hwnd, &ps_)) {}
     PaintDC(const PaintDC&) = delete;
     PaintDC& operator=(const PaintDC&) = delete;
@@ -101,7 +101,7 @@ public:
     HDC get() const { return hdc_; }
     const PAINTSTRUCT& info() const { return ps_; }
 
-private:
+  private:
     HWND hwnd_;
     PAINTSTRUCT ps_{};
     HDC hdc_;
@@ -109,7 +109,7 @@ private:
 
 // An object selected into a device context; the previous object is selected back at the end.
 class SelectedObject {
-public:
+  public:
     SelectedObject(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(::SelectObject(hdc, object)) {}
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;
@@ -117,7 +117,7 @@ public:
         if (old_ && old_ != HGDI_ERROR) ::SelectObject(hdc_, old_);
     }
 
-private:
+  private:
     HDC hdc_;
     HGDIOBJ old_;
 };

@@ -11,9 +11,8 @@
 namespace win {
 
 class OptionalProc {
-public:
-    OptionalProc(const wchar_t* library, const char* name)
-        : library_(library), name_(name) {}
+  public:
+    OptionalProc(const wchar_t* library, const char* name) : library_(library), name_(name) {}
 
     // The procedure's address, or null when the system does not export it.
     template <class F>
@@ -21,7 +20,7 @@ public:
         return reinterpret_cast<F>(Address());
     }
 
-private:
+  private:
     void* Address();
 
     const wchar_t* library_;

@@ -16,7 +16,7 @@ namespace win {
 // Owns one reference to a COM interface.
 template <class T>
 class ComPtr {
-public:
+  public:
     ComPtr() = default;
     ComPtr(std::nullptr_t) {}
     // Takes over a reference that the caller already owns (as returned by a COM call).
@@ -62,14 +62,14 @@ public:
         return result;
     }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
 // OLE on the calling thread for the life of the object (OleInitialize; S_FALSE counts as success
 // and is balanced too).
 class OleInitializer {
-public:
+  public:
     OleInitializer() : hr_(::OleInitialize(nullptr)) {}
     OleInitializer(const OleInitializer&) = delete;
     OleInitializer& operator=(const OleInitializer&) = delete;
@@ -79,14 +79,14 @@ public:
     bool ok() const { return hr_ == S_OK || hr_ == S_FALSE; }
     HRESULT result() const { return hr_; }
 
-private:
+  private:
     HRESULT hr_;
 };
 
 // Memory that a shell or COM call allocated, freed with CoTaskMemFree.
 template <class T>
 class CoTaskMem {
-public:
+  public:
     CoTaskMem() = default;
     CoTaskMem(const CoTaskMem&) = delete;
     CoTaskMem& operator=(const CoTaskMem&) = delete;
@@ -98,7 +98,7 @@ public:
         return &p_;
     }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -12,7 +12,9 @@ Bstr::Bstr(std::string_view text) {
     b_ = ::SysAllocString(wide.c_str());
 }
 
-std::string Bstr::Text() const { return BSTRToString(b_); }
+std::string Bstr::Text() const {
+    return BSTRToString(b_);
+}
 
 std::string BSTRToString(BSTR b) {
     if (!b) return {};
@@ -99,9 +101,15 @@ static T Must(data::Result<T> r) {
     if (!r) data::Panic(r.error());
     return *r;
 }
-LONG MustLong(const VARIANT& v) { return Must(Long(v)); }
-VARIANT_BOOL MustBool(const VARIANT& v) { return Must(Bool(v)); }
-BSTR MustBSTR(const VARIANT& v) { return Must(BSTRValue(v)); }
+LONG MustLong(const VARIANT& v) {
+    return Must(Long(v));
+}
+VARIANT_BOOL MustBool(const VARIANT& v) {
+    return Must(Bool(v));
+}
+BSTR MustBSTR(const VARIANT& v) {
+    return Must(BSTRValue(v));
+}
 
 void SetLong(VARIANT& v, LONG value) {
     v.vt = VT_I4;

@@ -16,7 +16,7 @@ namespace win {
 
 // Owns a BSTR (SysAllocString / SysFreeString).
 class Bstr {
-public:
+  public:
     Bstr() = default;
     // A copy of the text. A text holding a NUL is cut at it (a BSTR made for a call is read as a
     // NUL-terminated string by the callee).
@@ -44,7 +44,7 @@ public:
     BSTR Detach() { return std::exchange(b_, nullptr); }
     std::string Text() const;
 
-private:
+  private:
     BSTR b_ = nullptr;
 };
 
@@ -53,7 +53,7 @@ std::string BSTRToString(BSTR b);
 
 // Owns a VARIANT (VariantClear at the end).
 class Variant {
-public:
+  public:
     Variant() { ::VariantInit(&v_); }
     Variant(const Variant&) = delete;
     Variant& operator=(const Variant&) = delete;
@@ -61,7 +61,7 @@ public:
     VARIANT* get() { return &v_; }
     const VARIANT* get() const { return &v_; }
 
-private:
+  private:
     VARIANT v_;
 };
 

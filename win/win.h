@@ -21,7 +21,9 @@ data::Error ErrorWithCode(std::string_view function, DWORD code);
 data::Error ErrorFromHRESULT(std::string_view function, HRESULT hr);
 
 // True when a COM result is a failure (negative).
-constexpr bool Failed(HRESULT hr) { return hr < 0; }
+constexpr bool Failed(HRESULT hr) {
+    return hr < 0;
+}
 
 // The NUL-terminated UTF-16 text at p; the empty text for a null p.
 std::string Utf16PtrToString(const wchar_t* p);
