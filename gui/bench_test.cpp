@@ -76,3 +76,41 @@ TEST_F(GuiTest, DISABLED_BenchLayoutPassOver1000Widgets) {
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+// Shows a laid-out form for a few seconds, for a look at the screen:
+//   KESTREL_SHOW_SECONDS=5 scripts/wine-run build/windows/gui_tests.exe \
+//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowForm*'
+TEST_F(GuiTest, DISABLED_ShowForm) {
+    FormBase form;
+    form.SetName("ShowForm");
+    ASSERT_TRUE(form.Create());
+    ASSERT_TRUE(form.SetTitle("Kestrel toolkit"));
+    auto owned = std::make_unique<StackLayout>();
+    ASSERT_TRUE(owned->SetMargins({9, 9, 9, 9}));
+    ASSERT_TRUE(owned->SetSpacing(6));
+    ASSERT_TRUE(form.SetLayout(std::move(owned)));
+    for (int i = 0; i < 5; ++i) {
+        auto child = Composite::New(*form.ClientComposite(), WS_BORDER);
+        ASSERT_TRUE(child);
+        ASSERT_TRUE((*child)->SetMinMaxSize({0, 30 + 15 * i}, {}));
+    }
+    ASSERT_TRUE(form.SetBoundsPixels({100, 80, 800, 600}));
+    form.Show();
+    ASSERT_TRUE(form.Activate());
+    wchar_t seconds[8] = L"3";
+    ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
+    int ms = _wtoi(seconds) * 1000;
+    form.Starting().Attach([&] {
+        std::thread([&form, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            form.Synchronize([&form] { form.SendMessage(WM_CLOSE, 0, 0); });
+        }).detach();
+    });
+    form.Run();
+}
+
+}  // namespace
+}  // namespace gui
