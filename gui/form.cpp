@@ -44,8 +44,11 @@ UINT SyncMessage() {
 }
 
 void Synchronize(std::function<void()> f) {
-    std::lock_guard lock(syncMutex);
-    syncQueue().push_back({std::move(f), {}, false});
+    {
+        std::lock_guard lock(syncMutex);
+        syncQueue().push_back({std::move(f), {}, false});
+    }
+    detail::WakeGuiThread();
 }
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui/keyboard.h"
 #include "gui/testing_test.h"
 #include "win/assert.h"
 
@@ -186,6 +187,19 @@ TEST_F(GuiTest, WorkForADisposedWindowDoesNotRun) {
     EXPECT_EQ(weak.Get(), nullptr);
     detail::RunSynchronized();
     EXPECT_FALSE(ran);
+    // Through a weak reference, from a worker that may outlive the window.
+    bool ranWeak = false;
+    std::thread([&, weak] {
+        Synchronize<Composite>(weak, [&](Composite&) { ranWeak = true; });
+    }).join();
+    auto live = Weak(*t.children[0]);
+    Composite* reached = nullptr;
+    std::thread([&, live] {
+        Synchronize<Composite>(live, [&](Composite& c) { reached = &c; });
+    }).join();
+    detail::RunSynchronized();
+    EXPECT_FALSE(ranWeak);
+    EXPECT_EQ(reached, t.children[0]);
     // Work queued for a live window runs; work queued while running waits for the next round.
     int order = 0;
     t.children[0]->Synchronize([&] {
@@ -309,6 +323,39 @@ TEST_F(GuiTest, RunFocusesTheFirstTabStop) {
     });
     form.Run();
     EXPECT_TRUE(focused);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// A system control made by the toolkit: subclassed, so the toolkit sees its messages first and the
+// control's own procedure still does its work.
+class TestEdit : public WidgetBase {
+  public:
+    data::Status Create(ContainerBase& parent) {
+        return InitWidget(parent, L"EDIT", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0);
+    }
+};
+
+TEST_F(GuiTest, SystemControlsAreSubclassed) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto edit = New<TestEdit>(*form.ClientComposite());
+    ASSERT_TRUE(edit);
+    std::vector<Key> keys;
+    (*edit)->KeyDown().Attach([&](Key key) { keys.push_back(key); });
+    ASSERT_TRUE((*edit)->SetText("abc"));
+    EXPECT_EQ((*edit)->Text(), "abc");  // the edit's own procedure kept the text
+    (*edit)->SendMessage(WM_KEYDOWN, 'A', 0);
+    (*edit)->SendMessage(WM_KEYDOWN, 'A', 1 << 30);  // a repeat: no KeyDown
+    EXPECT_EQ(keys, std::vector<Key>{'A'});
+    EXPECT_EQ(WindowBase::FromHandle((*edit)->Handle()), *edit);
+    HWND handle = (*edit)->Handle();
+    (*edit)->Dispose();
+    EXPECT_EQ(WindowBase::FromHandle(handle), nullptr);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class WeakRef {
         return alive && *alive ? p_ : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
+    const std::weak_ptr<bool>& AliveToken() const { return alive_; }
 
   private:
     T* p_ = nullptr;
@@ -79,7 +80,8 @@ class WindowBase {
     virtual FormBase* AsForm() { return nullptr; }
 
     // Queues f to run on the GUI thread, after the next dispatched message, unless this window has
-    // been disposed or destroyed by then; wakes the message loop. Callable from any thread.
+    // been disposed by then; wakes the message loop. Callable from any thread while the object
+    // exists; a worker that may outlive the window uses gui::Synchronize with a WeakRef.
     void Synchronize(std::function<void()> f);
 
     // DPI and units.
