@@ -360,3 +360,44 @@ TEST_F(GuiTest, SystemControlsAreSubclassed) {
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+TEST_F(GuiTest, ModalFormRunsNestedAndDisablesItsOwner) {
+    FormBase main;
+    ASSERT_TRUE(main.Create());
+    main.Show();
+    bool ownerDisabledDuringRun = false, innerRanWork = false;
+    FormBase* currentInside = nullptr;
+    main.Starting().Attach([&] {
+        main.Synchronize([&] {
+            FormBase dialog;
+            ASSERT_TRUE(dialog.Create(&main, WS_POPUP | WS_CAPTION | WS_SYSMENU));
+            EXPECT_EQ(dialog.Owner(), &main);
+            dialog.Show();
+            dialog.Starting().Attach([&] {
+                ownerDisabledDuringRun = !::IsWindowEnabled(main.Handle());
+                currentInside = CurrentForm();
+                std::thread([&] {
+                    dialog.Synchronize([&] {
+                        innerRanWork = true;  // drained by the inner loop
+                        dialog.SendMessage(WM_CLOSE, 0, 0);
+                    });
+                }).detach();
+            });
+            dialog.Run();
+            EXPECT_EQ(CurrentForm(), &main);
+            EXPECT_TRUE(::IsWindowEnabled(main.Handle()));
+            main.SendMessage(WM_CLOSE, 0, 0);
+        });
+    });
+    main.Run();
+    EXPECT_TRUE(ownerDisabledDuringRun);
+    EXPECT_TRUE(innerRanWork);
+    EXPECT_NE(currentInside, &main);
+    EXPECT_EQ(CurrentForm(), nullptr);
+}
+
+}  // namespace
+}  // namespace gui
