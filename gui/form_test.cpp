@@ -401,3 +401,26 @@ TEST_F(GuiTest, ModalFormRunsNestedAndDisablesItsOwner) {
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+TEST_F(GuiTest, TextMeasurementAndDialogUnits) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    Size units = form.DialogBaseUnits();
+    EXPECT_GT(units.Width, 0);
+    EXPECT_GT(units.Height, 0);
+    EXPECT_EQ(form.DialogBaseUnitsToPixels({4, 8}), units);
+    Size one = form.CalculateTextSizeImplForWidth("ab", 0);
+    Size two = form.CalculateTextSizeImplForWidth("ab\r\ncd  ", 0);
+    EXPECT_GT(one.Width, 0);
+    EXPECT_EQ(two.Height, 2 * one.Height);
+    EXPECT_EQ(form.CalculateTextSizeImplForWidth("ab\r\ncd  ", 0), two);  // from the cache
+    Size wrapped = form.CalculateTextSizeImplForWidth("word word word word word word", 40);
+    EXPECT_LE(wrapped.Width, 40);
+    EXPECT_GT(wrapped.Height, one.Height);
+}
+
+}  // namespace
+}  // namespace gui

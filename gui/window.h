@@ -145,6 +145,16 @@ class WindowBase {
     data::Status Invalidate();
     virtual void ApplySysColors() { (void)Invalidate(); }
 
+    // Dialog base units of the window's font at its DPI (measured once per font and DPI), and
+    // dialog units converted to pixels with them.
+    gui::Size DialogBaseUnits() const;
+    gui::Size DialogBaseUnitsToPixels(gui::Size dialogUnits) const;
+    // The pixel size of a text in the window's font: unwrapped (lines split at "\n") when width is
+    // 0 or less, else wrapped at that width. The last measurement is kept.
+    gui::Size CalculateTextSizeImplForWidth(std::string_view text, int width);
+    // The same for the text last measured, or the window text.
+    gui::Size CalculateTextSizeForWidth(int width);
+
     // Window text.
     std::string Text() const;
     data::Status SetText(std::string_view text);
@@ -207,6 +217,15 @@ class WindowBase {
         ULONGLONG start = 0;
     } click_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    struct TextSizeCache {
+        int width = 0;
+        std::string family;
+        int pointSize = 0, style = 0;
+        std::string text;
+        gui::Size size;
+        int dpi = 0;
+    };
+    std::unique_ptr<TextSizeCache> textSize_;
 
     EventPublisher disposing_, boundsChanged_, sizeChanged_, scrolled_, clicked_, focusedChanged_,
         visibleChanged_, enabledChanged_;
