@@ -380,6 +380,9 @@ LRESULT FormBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             HandleClose(reason);
             return 0;
         }
+        case WM_SYSCOLORCHANGE:
+            ApplySysColors();
+            break;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) closeReason_ = CloseReasonUser;
             break;

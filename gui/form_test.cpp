@@ -1,6 +1,10 @@
 #include "gui/form.h"
 
+#include <shellapi.h>
+#include <shlobj.h>
+
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -420,6 +424,47 @@ TEST_F(GuiTest, TextMeasurementAndDialogUnits) {
     Size wrapped = form.CalculateTextSizeImplForWidth("word word word word word word", 40);
     EXPECT_LE(wrapped.Width, 40);
     EXPECT_GT(wrapped.Height, one.Height);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// A drop handle as the shell makes it: DROPFILES followed by NUL-separated wide names.
+HDROP MakeDrop(const std::vector<std::wstring>& names) {
+    std::wstring list;
+    for (const auto& n : names)
+        list += n + L'\0';
+    list += L'\0';
+    SIZE_T bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(),
+                list.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(GuiTest, DroppedFilesReachTheHandlersAndAcceptanceFollowsThem) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto acceptsFiles = [&] {
+        return (::GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
+    };
+    EXPECT_FALSE(acceptsFiles());
+    std::vector<std::string> dropped;
+    int handle =
+        form.DropFiles().Attach([&](const std::vector<std::string>& files) { dropped = files; });
+    EXPECT_TRUE(acceptsFiles());
+    form.SendMessage(WM_DROPFILES,
+                     reinterpret_cast<WPARAM>(MakeDrop({L"C:\\a.txt", L"C:\\b\u00e9.txt"})), 0);
+    EXPECT_EQ(dropped, (std::vector<std::string>{"C:\\a.txt", "C:\\b\xc3\xa9.txt"}));
+    form.DropFiles().Detach(handle);
+    EXPECT_FALSE(acceptsFiles());
 }
 
 }  // namespace

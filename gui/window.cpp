@@ -263,6 +263,9 @@ LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                 static_cast<short>(HIWORD(lParam)),
                                 static_cast<MouseButton>(wParam & 0xFFFFFFFF));
             break;
+        case WM_DROPFILES:
+            dropFiles_.Publish(reinterpret_cast<void*>(wParam));
+            break;
         case WM_THEMECHANGED:
             ApplySysColors();
             break;

@@ -175,6 +175,7 @@ class WindowBase {
     virtual MouseEvent& MouseUp() { return mouseUp_.Event(); }
     virtual MouseEvent& MouseMove() { return mouseMove_.Event(); }
     MouseEvent& MouseWheel() { return mouseWheel_.Event(); }
+    DropFilesEvent& DropFiles() { return dropFiles_.Event(hwnd_); }
 
     // State kept in the application's settings under the window's path (the names of its toolkit
     // ancestors and its own, joined with "/").
@@ -231,6 +232,7 @@ class WindowBase {
         visibleChanged_, enabledChanged_;
     KeyEventPublisher keyDown_, keyPress_, keyUp_;
     MouseEventPublisher mouseDown_, mouseUp_, mouseMove_, mouseWheel_;
+    DropFilesEventPublisher dropFiles_;
 };
 
 using Window = WindowBase;
