@@ -1,0 +1,472 @@
+#include "gui/form.h"
+
+#include <cstdio>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "gui/application.h"
+#include "gui/font.h"
+#include "win/assert.h"
+#include "win/log.h"
+#include "win/user32.h"
+#include "win/win.h"
+
+namespace gui {
+namespace {
+
+std::atomic<FormBase*> currentForm{nullptr};
+
+struct SyncItem {
+    std::function<void()> f;
+    std::weak_ptr<bool> target;
+    bool targeted = false;
+};
+
+std::mutex syncMutex;
+// One wake per burst: set when the wake message is posted, cleared when the loop takes the queue.
+std::atomic<bool> wakePending{false};
+std::atomic<HWND> syncWindow{nullptr};
+std::vector<SyncItem>& syncQueue() {
+    static std::vector<SyncItem> queue;
+    return queue;
+}
+
+}  // namespace
+
+FormBase* CurrentForm() {
+    return currentForm.load();
+}
+
+UINT SyncMessage() {
+    static const UINT id = ::RegisterWindowMessageW(L"GuiSync");
+    return id;
+}
+
+void Synchronize(std::function<void()> f) {
+    {
+        std::lock_guard lock(syncMutex);
+        syncQueue().push_back({std::move(f), {}, false});
+    }
+    detail::WakeGuiThread();
+}
+
+namespace detail {
+
+void Synchronize(std::function<void()> f, std::weak_ptr<bool> target) {
+    std::lock_guard lock(syncMutex);
+    syncQueue().push_back({std::move(f), std::move(target), true});
+}
+
+void CreateSyncWindow() {
+    if (syncWindow.load()) return;
+    HWND h = ::CreateWindowExW(0, L"Gui_Sync_Class", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               ::GetModuleHandleW(nullptr), nullptr);
+    if (!h) data::Panic(win::LastError("CreateWindowEx"));
+    syncWindow.store(h);
+}
+
+void WakeGuiThread() {
+    if (wakePending.exchange(true)) return;
+    HWND h = syncWindow.load();
+    if (!h || !::PostMessageW(h, SyncMessage(), 0, 0)) wakePending.store(false);
+}
+
+void RunSynchronized() {
+    win::CheckMessageThread();
+    std::vector<SyncItem> items;
+    wakePending.store(false);
+    {
+        std::lock_guard lock(syncMutex);
+        items.swap(syncQueue());
+    }
+    for (auto& item : items) {
+        if (item.targeted) {
+            auto alive = item.target.lock();
+            if (!alive || !*alive) continue;  // its window is gone
+        }
+        try {
+            item.f();
+        } catch (...) {
+            KeepError(std::current_exception());
+        }
+    }
+}
+
+}  // namespace detail
+
+FormBase::FormBase() = default;
+
+FormBase::~FormBase() {
+    if (App().ActiveForm() == this) App().SetActiveForm(nullptr);
+    detail::ForgetForm(this);
+    FormBase* self = this;
+    currentForm.compare_exchange_strong(self, nullptr);
+    DestroyQuietly();
+}
+
+data::Status FormBase::Create(FormBase* owner, DWORD style, DWORD exStyle,
+                              const wchar_t* className) {
+    if (auto s = InitWindow(nullptr, className, style, exStyle); !s) return s;
+    if (owner) return SetOwner(owner);
+    return {};
+}
+
+data::Status FormBase::init() {
+    clientComposite_ = std::make_unique<Composite>();
+    clientComposite_->clientOf_ = this;
+    clientComposite_->SetName("clientComposite");
+    if (auto s = clientComposite_->Create(*this, 0); !s) {
+        clientComposite_.reset();
+        return s;
+    }
+    clientComposite_->Children()->SetObserver(this);
+    PlaceClientComposite();
+    return {};
+}
+
+WidgetList* FormBase::Children() const {
+    return clientComposite_ ? clientComposite_->Children() : nullptr;
+}
+
+gui::Layout* FormBase::Layout() const {
+    return clientComposite_ ? clientComposite_->Layout() : nullptr;
+}
+
+data::Status FormBase::SetLayout(std::unique_ptr<gui::Layout> layout) {
+    if (!clientComposite_) return data::Fail("clientComposite not initialized");
+    return clientComposite_->SetLayout(std::move(layout));
+}
+
+bool FormBase::Suspended() const {
+    return clientComposite_ ? clientComposite_->Suspended() : false;
+}
+
+void FormBase::SetSuspended(bool suspend) {
+    if (clientComposite_) clientComposite_->SetSuspended(suspend);
+}
+
+bool FormBase::Persistent() const {
+    return clientComposite_ ? clientComposite_->Persistent() : false;
+}
+
+void FormBase::SetPersistent(bool persistent) {
+    if (clientComposite_) clientComposite_->SetPersistent(persistent);
+}
+
+MouseEvent& FormBase::MouseDown() {
+    return clientComposite_->MouseDown();
+}
+MouseEvent& FormBase::MouseUp() {
+    return clientComposite_->MouseUp();
+}
+MouseEvent& FormBase::MouseMove() {
+    return clientComposite_->MouseMove();
+}
+
+data::Status FormBase::Activate() {
+    // SetActiveWindow answers the window active before, which may be none.
+    ::SetLastError(0);
+    if (!::SetActiveWindow(hwnd_) && ::GetLastError() != 0)
+        return data::Fail(win::LastError("SetActiveWindow"));
+    return {};
+}
+
+data::Status FormBase::SetOwner(FormBase* owner) {
+    owner_ = owner;
+    ::SetLastError(0);
+    if (!::SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT,
+                             reinterpret_cast<LONG_PTR>(owner ? owner->Handle() : nullptr)) &&
+        ::GetLastError() != 0)
+        return data::Fail(win::LastError("SetWindowLong"));
+    return {};
+}
+
+bool FormBase::fixedSize() const {
+    return !(::GetWindowLongW(hwnd_, GWL_STYLE) & WS_THICKFRAME);
+}
+
+data::Status FormBase::SetBoundsPixels(gui::Rectangle bounds) {
+    if (auto* layout = Layout()) {
+        gui::Size min = SizeFromClientSizePixels(layout->MinSizeForSize(bounds.Size()));
+        bounds.Width = std::max(bounds.Width, min.Width);
+        bounds.Height = std::max(bounds.Height, min.Height);
+    }
+    if (auto s = WindowBase::SetBoundsPixels(bounds); !s) return s;
+    data::Status result;
+    WalkDescendants(*this, [&](WindowBase& w) {
+        if (auto* container = w.AsContainer(); container && container->Layout() && result)
+            result = container->Layout()->Update(false);
+        return true;
+    });
+    return result;
+}
+
+data::Status FormBase::ReapplyBounds() {
+    gui::Rectangle b = BoundsPixels();
+    if (fixedSize()) b.Width = b.Height = 0;
+    return SetBoundsPixels(b);
+}
+
+void FormBase::PlaceClientComposite() {
+    if (clientComposite_ && clientComposite_->Handle())
+        (void)clientComposite_->SetBoundsPixels(ClientBoundsPixels());
+}
+
+void FormBase::Show() {
+    proposedSize_ = MinSizePixels();
+    if (Persistent() && App().Settings()) {
+        if (auto s = RestoreState(); !s)
+            win::Log("RestoreState " + Name() + " ERROR " + s.error().Text());
+    }
+    SetVisible(true);
+}
+
+int FormBase::Run() {
+    FormBase* previous = currentForm.exchange(this);
+    struct Restore {
+        FormBase* previous;
+        FormBase* owner;
+        ~Restore() {
+            currentForm.store(previous);
+            if (owner && owner->Handle()) ::EnableWindow(owner->Handle(), TRUE);
+        }
+    } restore{previous, owner_ && hwnd_ ? owner_ : nullptr};
+    if (owner_ && owner_->Handle()) ::EnableWindow(owner_->Handle(), FALSE);
+    if (auto* layout = Layout()) (void)layout->Update(false);
+    if (clientComposite_) clientComposite_->focusFirstCandidateDescendant();
+    started_ = true;
+    starting_.Publish();
+    if (hwnd_) (void)ReapplyBounds();
+    detail::RaiseKeptErrors();
+    return mainLoop();
+}
+
+int FormBase::mainLoop() {
+    MSG msg;
+    while (hwnd_) {
+        int result = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (result == -1) return -1;
+        if (result == 0) return static_cast<int>(msg.wParam);
+        if (!hwnd_ || !::IsDialogMessageW(hwnd_, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        detail::RunSynchronized();
+        detail::RaiseKeptErrors();
+    }
+    return 0;
+}
+
+void FormBase::HandleClose(CloseReason reason) {
+    bool canceled = false;
+    closing_.Publish(canceled, reason);
+    // When Windows ends the session nothing can keep the form open.
+    if (canceled && reason != CloseReasonSessionEnd) return;
+    if (owner_ && owner_->Handle()) {
+        ::EnableWindow(owner_->Handle(), TRUE);
+        if (!win::SetWindowPos(owner_->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0,
+                               SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW))
+            (void)win::LastError("SetWindowPos");
+    }
+    close();
+}
+
+void FormBase::close() {
+    if (Persistent() && App().Settings()) {
+        if (auto s = SaveState(); !s)
+            win::Log("SaveState " + Name() + " ERROR " + s.error().Text());
+    }
+    Dispose();
+}
+
+data::Status FormBase::SaveState() {
+    if (clientComposite_)
+        if (auto s = clientComposite_->SaveState(); !s) return s;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    if (!::GetWindowPlacement(hwnd_, &wp)) return data::Fail(win::LastError("GetWindowPlacement"));
+    char text[160];
+    std::snprintf(text, sizeof text, "%u %u %ld %ld %ld %ld %ld %ld %ld %ld", wp.flags, wp.showCmd,
+                  wp.ptMinPosition.x, wp.ptMinPosition.y, wp.ptMaxPosition.x, wp.ptMaxPosition.y,
+                  wp.rcNormalPosition.left, wp.rcNormalPosition.top, wp.rcNormalPosition.right,
+                  wp.rcNormalPosition.bottom);
+    return WriteState(text);
+}
+
+data::Status FormBase::RestoreState() {
+    if (isInRestoreState_) return {};
+    isInRestoreState_ = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{isInRestoreState_};
+    auto state = ReadState();
+    if (!state) return std::unexpected(state.error());
+    if (state->empty()) return {};
+    std::istringstream in(*state);
+    WINDOWPLACEMENT wp{};
+    long long v[10];
+    for (auto& n : v)
+        if (!(in >> n)) return data::Fail("bad window placement: " + *state);
+    wp.length = sizeof wp;
+    wp.flags = static_cast<UINT>(v[0]);
+    wp.showCmd = static_cast<UINT>(v[1]);
+    wp.ptMinPosition = {static_cast<LONG>(v[2]), static_cast<LONG>(v[3])};
+    wp.ptMaxPosition = {static_cast<LONG>(v[4]), static_cast<LONG>(v[5])};
+    wp.rcNormalPosition = {static_cast<LONG>(v[6]), static_cast<LONG>(v[7]),
+                           static_cast<LONG>(v[8]), static_cast<LONG>(v[9])};
+    if (Layout() && fixedSize()) {
+        gui::Size size = SizeFromClientSizePixels(Layout()->MinSize());
+        wp.rcNormalPosition.right = wp.rcNormalPosition.left + size.Width;
+        wp.rcNormalPosition.bottom = wp.rcNormalPosition.top + size.Height;
+    }
+    if (!win::SetWindowPlacement(hwnd_, &wp))
+        return data::Fail(win::LastError("SetWindowPlacement"));
+    if (clientComposite_) return clientComposite_->RestoreState();
+    return {};
+}
+
+void FormBase::applyEnabled(bool enabled) {
+    WindowBase::applyEnabled(enabled);
+    if (clientComposite_) clientComposite_->applyEnabled(enabled);
+}
+
+void FormBase::applyFont(gui::Font* font) {
+    WindowBase::applyFont(font);
+    if (clientComposite_) clientComposite_->applyFont(font);
+}
+
+void FormBase::ApplySysColors() {
+    (void)Invalidate();
+    if (clientComposite_) clientComposite_->ApplySysColors();
+}
+
+void FormBase::HandleDpiChanged(int dpi, const RECT& suggested) {
+    if (!clientComposite_) return;
+    bool wasSuspended = clientComposite_->Suspended();
+    clientComposite_->SetSuspended(true);
+    struct Resume {
+        Composite* composite;
+        bool was;
+        ~Resume() { composite->SetSuspended(was); }
+    } resume{clientComposite_.get(), wasSuspended};
+    clientComposite_->ApplyDPI(dpi);
+    WindowBase::ApplyDPI(dpi);
+    if (auto s = SetBoundsPixels({suggested.left, suggested.top, suggested.right - suggested.left,
+                                  suggested.bottom - suggested.top});
+        !s)
+        data::Panic(s.error());
+}
+
+LRESULT FormBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                prevFocusHWnd_ = ::GetFocus();
+                if (App().ActiveForm() == this) App().SetActiveForm(nullptr);
+                deactivating_.Publish();
+            } else {
+                if (prevFocusHWnd_ && ::IsWindow(prevFocusHWnd_)) ::SetFocus(prevFocusHWnd_);
+                App().SetActiveForm(this);
+                activating_.Publish();
+            }
+            return 0;
+        case WM_SETTEXT:
+            titleChanged_.Publish();
+            break;
+        case WM_CLOSE: {
+            CloseReason reason = std::exchange(closeReason_, CloseReasonUnknown);
+            HandleClose(reason);
+            return 0;
+        }
+        case WM_SYSCOLORCHANGE:
+            ApplySysColors();
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) closeReason_ = CloseReasonUser;
+            break;
+        case WM_NOTIFY:
+        case WM_COMMAND:
+            if (clientComposite_ && clientComposite_->Handle())
+                return clientComposite_->WndProc(clientComposite_->Handle(), msg, wParam, lParam);
+            break;
+        case WM_SIZING: {
+            auto* r = reinterpret_cast<RECT*>(lParam);
+            proposedSize_ = {r->right - r->left, r->bottom - r->top};
+            PlaceClientComposite();
+            break;
+        }
+        case WM_SIZE:
+            PlaceClientComposite();
+            break;
+        case WM_GETMINMAXINFO: {
+            if (!clientComposite_ || clientComposite_->Suspended() || proposedSize_ == gui::Size{})
+                break;
+            auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
+            gui::Size min;
+            if (auto* layout = Layout()) {
+                gui::Size cs = ClientSizeFromSizePixels(proposedSize_);
+                min = SizeFromClientSizePixels(layout->MinSizeForSize(cs));
+                if (proposedSize_.Width < min.Width)
+                    min = SizeFromClientSizePixels(layout->MinSizeForSize(min));
+            }
+            gui::Size own = MinSizePixels();
+            mmi->ptMinTrackSize = {std::max(min.Width, own.Width),
+                                   std::max(min.Height, own.Height)};
+            return 0;
+        }
+        case WM_DPICHANGED:
+            HandleDpiChanged(HIWORD(wParam), *reinterpret_cast<RECT*>(lParam));
+            break;
+        case WM_QUERYENDSESSION:
+            // Allow the end; the orderly close runs on WM_ENDSESSION, before the session ends.
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) {
+                HandleClose(CloseReasonSessionEnd);
+                App().Shutdown();
+            }
+            return 0;
+        case WM_DESTROY:
+            if (App().ActiveForm() == this) App().SetActiveForm(nullptr);
+            detail::ForgetForm(this);
+            break;
+        default:
+            break;
+    }
+    return WindowBase::WndProc(hwnd, msg, wParam, lParam);
+}
+
+data::Status FormBase::onInsertingWidget(int index, WidgetBase& widget) {
+    return clientComposite_->onInsertingWidget(index, widget);
+}
+
+data::Status FormBase::onInsertedWidget(int index, WidgetBase& widget) {
+    if (auto s = clientComposite_->onInsertedWidget(index, widget); !s) return s;
+    if (auto* layout = Layout(); layout && !clientComposite_->Suspended()) {
+        gui::Size current = clientComposite_->SizePixels();
+        gui::Size min = layout->MinSize();
+        if (current.Width < min.Width || current.Height < min.Height)
+            return SetClientSizePixels(min);
+    }
+    return {};
+}
+
+data::Status FormBase::onRemovingWidget(int index, WidgetBase& widget) {
+    return clientComposite_->onRemovingWidget(index, widget);
+}
+
+data::Status FormBase::onRemovedWidget(int index, WidgetBase& widget) {
+    return clientComposite_->onRemovedWidget(index, widget);
+}
+
+data::Status FormBase::onClearingWidgets() {
+    return clientComposite_->onClearingWidgets();
+}
+
+data::Status FormBase::onClearedWidgets() {
+    return clientComposite_->onClearedWidgets();
+}
+
+}  // namespace gui

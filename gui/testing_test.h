@@ -1,0 +1,81 @@
+#pragma once
+// Shared pieces of the toolkit's tests: start-up, a stacking layout that counts its passes, and a
+// settings file in a temporary folder.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/application.h"
+#include "gui/container.h"
+#include "gui/form.h"
+#include "gui/gui.h"
+
+namespace gui::testing {
+
+// Stacks the children top to bottom, each as high as its effective minimum (at least 20 pixels).
+class StackLayout : public LayoutBase {
+  public:
+    int passes = 0;
+    gui::LayoutFlags LayoutFlags() const override {
+        return static_cast<gui::LayoutFlags>(GrowableHorz | GrowableVert);
+    }
+
+  protected:
+    std::vector<LayoutResultItem> Compute(gui::Size client) override {
+        ++passes;
+        std::vector<LayoutResultItem> items;
+        gui::Margins m = MarginsPixels();
+        int y = m.VNear;
+        for (auto* w : Container()->Children()->Items()) {
+            int h = std::max(MinSizeEffective(*w).Height, 20);
+            items.push_back({w, {m.HNear, y, std::max(client.Width - m.HNear - m.HFar, 0), h}});
+            y += h + SpacingPixels();
+        }
+        return items;
+    }
+    gui::Size ComputeMinSize(gui::Size) override {
+        gui::Margins m = MarginsPixels();
+        gui::Size s{m.HNear + m.HFar, m.VNear + m.VFar};
+        for (auto* w : Container()->Children()->Items()) {
+            gui::Size e = MinSizeEffective(*w);
+            s.Width = std::max(s.Width, e.Width + m.HNear + m.HFar);
+            s.Height += std::max(e.Height, 20) + SpacingPixels();
+        }
+        return s;
+    }
+};
+
+inline std::string TempFolder() {
+    wchar_t buffer[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, buffer);
+    std::wstring path =
+        std::wstring(buffer) + L"kestrel-gui-" + std::to_wstring(::GetCurrentProcessId());
+    ::CreateDirectoryW(path.c_str(), nullptr);
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string result(n - 1, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, result.data(), n, nullptr, nullptr);
+    return result;
+}
+
+class GuiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Initialize();
+        App().SetSettings(nullptr);
+    }
+    void TearDown() override {
+        // Errors a test left behind must not leak into the next one.
+        while (detail::HasKeptErrors()) {
+            try {
+                detail::RaiseKeptErrors();
+            } catch (...) {
+            }
+        }
+        App().SetSettings(nullptr);
+    }
+};
+
+}  // namespace gui::testing

@@ -1,0 +1,257 @@
+#pragma once
+// The base of every toolkit window: it owns the Win32 window, ties the handle to the object, runs
+// the toolkit's window procedure, converts between 1/96 inch and pixels at the window's DPI, and
+// publishes the window's events.
+//
+// Ownership: a form is owned by whoever made it; a widget by the container it was made in (or
+// last moved to). A window's Win32 window is destroyed when it is disposed (a form when it
+// closes) or when the object is destroyed; the object stays valid for reading after disposal, but
+// does no Win32 work. Deferred work holds a WeakRef and does nothing once its window is disposed
+// or destroyed.
+//
+// Errors: nothing thrown inside a window procedure unwinds through Windows. The toolkit's window
+// procedure catches every exception, keeps it and returns 0; the message loop raises it again
+// after the dispatch (Application::Panicking).
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "data/Error.h"
+#include "gui/event.h"
+#include "gui/rectangle.h"
+
+namespace gui {
+
+class Font;
+class WidgetBase;
+class ContainerBase;
+class FormBase;
+
+// A reference that turns null when its window is disposed or destroyed.
+template <class T>
+class WeakRef {
+  public:
+    WeakRef() = default;
+    WeakRef(T* p, std::weak_ptr<bool> alive) : p_(p), alive_(std::move(alive)) {}
+    T* Get() const {
+        auto alive = alive_.lock();
+        return alive && *alive ? p_ : nullptr;
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    const std::weak_ptr<bool>& AliveToken() const { return alive_; }
+
+  private:
+    T* p_ = nullptr;
+    std::weak_ptr<bool> alive_;
+};
+
+class WindowBase {
+  public:
+    WindowBase();
+    WindowBase(const WindowBase&) = delete;
+    WindowBase& operator=(const WindowBase&) = delete;
+    virtual ~WindowBase();
+
+    // The toolkit window of a handle, or null.
+    static WindowBase* FromHandle(HWND hwnd);
+
+    HWND Handle() const { return hwnd_; }
+    bool IsDisposed() const { return hwnd_ == nullptr; }
+    // Publishes Disposing once and destroys the Win32 window (and so its children).
+    virtual void Dispose();
+
+    // Turns expired when the window is disposed or destroyed.
+    std::weak_ptr<bool> AliveToken() const { return alive_; }
+
+    // The window procedure; concrete windows handle their messages and end with their base's.
+    virtual LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT SendMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    virtual WidgetBase* AsWidget() { return nullptr; }
+    virtual ContainerBase* AsContainer() { return nullptr; }
+    virtual FormBase* AsForm() { return nullptr; }
+
+    // Queues f to run on the GUI thread, after the next dispatched message, unless this window has
+    // been disposed by then; wakes the message loop. Callable from any thread while the object
+    // exists; a worker that may outlive the window uses gui::Synchronize with a WeakRef.
+    void Synchronize(std::function<void()> f);
+
+    // DPI and units.
+    int DPI() const;
+    int IntFrom96DPI(int value) const;
+    int IntTo96DPI(int value) const;
+    gui::Size SizeFrom96DPI(gui::Size s) const;
+    gui::Size SizeTo96DPI(gui::Size s) const;
+    gui::Point PointFrom96DPI(gui::Point p) const;
+    gui::Point PointTo96DPI(gui::Point p) const;
+    gui::Rectangle RectangleFrom96DPI(gui::Rectangle r) const;
+    gui::Rectangle RectangleTo96DPI(gui::Rectangle r) const;
+    gui::Margins MarginsFrom96DPI(gui::Margins m) const;
+    gui::Margins MarginsTo96DPI(gui::Margins m) const;
+    // Re-applies the window's font for the DPI Windows now reports.
+    virtual void ApplyDPI(int dpi);
+
+    // Geometry: operations ending in Pixels work in pixels, the others in 1/96 inch. Forms are in
+    // screen pixels, widgets in their parent's client pixels.
+    virtual gui::Rectangle BoundsPixels() const;
+    virtual data::Status SetBoundsPixels(gui::Rectangle bounds);
+    gui::Rectangle Bounds() const;
+    data::Status SetBounds(gui::Rectangle bounds);
+    gui::Size SizePixels() const;
+    gui::Size Size() const;
+    data::Status SetSizePixels(gui::Size size);
+    data::Status SetSize(gui::Size size);
+    int XPixels() const { return BoundsPixels().X; }
+    int YPixels() const { return BoundsPixels().Y; }
+    int WidthPixels() const { return BoundsPixels().Width; }
+    int HeightPixels() const { return BoundsPixels().Height; }
+    virtual gui::Rectangle ClientBoundsPixels() const;
+    gui::Rectangle ClientBounds() const;
+    gui::Size SizeFromClientSizePixels(gui::Size clientSize) const;
+    gui::Size ClientSizeFromSizePixels(gui::Size size) const;
+    data::Status SetClientSizePixels(gui::Size size);
+
+    // Minimum and maximum size in 1/96 inch; a maximum of 0 on an axis means none.
+    gui::Size MinSize() const { return minSize_; }
+    gui::Size MaxSize() const { return maxSize_; }
+    gui::Size MinSizePixels() const { return SizeFrom96DPI(minSize_); }
+    gui::Size MaxSizePixels() const { return SizeFrom96DPI(maxSize_); }
+    virtual data::Status SetMinMaxSize(gui::Size min, gui::Size max);
+    data::Status SetMinMaxSizePixels(gui::Size min, gui::Size max);
+
+    // Fonts: the window's own font, or the default font.
+    virtual gui::Font* Font() const;
+    void SetFont(gui::Font* font);
+    virtual void applyFont(gui::Font* font);
+    HFONT FontHandle() const { return hFont_; }
+
+    virtual bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    virtual void applyEnabled(bool enabled);
+    bool Visible() const;
+    virtual void SetVisible(bool visible);
+    bool Focused() const;
+    data::Status SetFocus();
+    virtual bool Suspended() const { return suspended_; }
+    virtual void SetSuspended(bool suspend);
+    data::Status Invalidate();
+    virtual void ApplySysColors() { (void)Invalidate(); }
+
+    // Dialog base units of the window's font at its DPI (measured once per font and DPI), and
+    // dialog units converted to pixels with them.
+    gui::Size DialogBaseUnits() const;
+    gui::Size DialogBaseUnitsToPixels(gui::Size dialogUnits) const;
+    // The pixel size of a text in the window's font: unwrapped (lines split at "\n") when width is
+    // 0 or less, else wrapped at that width. The last measurement is kept.
+    gui::Size CalculateTextSizeImplForWidth(std::string_view text, int width);
+    // The same for the text last measured, or the window text.
+    gui::Size CalculateTextSizeForWidth(int width);
+
+    // Window text.
+    std::string Text() const;
+    data::Status SetText(std::string_view text);
+
+    // Events.
+    gui::Event& Disposing() { return disposing_.Event(); }
+    gui::Event& BoundsChanged() { return boundsChanged_.Event(); }
+    gui::Event& SizeChanged() { return sizeChanged_.Event(); }
+    gui::Event& Scrolled() { return scrolled_.Event(); }
+    gui::Event& Clicked() { return clicked_.Event(); }
+    gui::Event& FocusedChanged() { return focusedChanged_.Event(); }
+    gui::Event& VisibleChanged() { return visibleChanged_.Event(); }
+    gui::Event& EnabledChanged() { return enabledChanged_.Event(); }
+    KeyEvent& KeyDown() { return keyDown_.Event(); }
+    KeyEvent& KeyPress() { return keyPress_.Event(); }
+    KeyEvent& KeyUp() { return keyUp_.Event(); }
+    virtual MouseEvent& MouseDown() { return mouseDown_.Event(); }
+    virtual MouseEvent& MouseUp() { return mouseUp_.Event(); }
+    virtual MouseEvent& MouseMove() { return mouseMove_.Event(); }
+    MouseEvent& MouseWheel() { return mouseWheel_.Event(); }
+    DropFilesEvent& DropFiles() { return dropFiles_.Event(hwnd_); }
+
+    // State kept in the application's settings under the window's path (the names of its toolkit
+    // ancestors and its own, joined with "/").
+    std::string Path() const;
+    data::Result<std::string> ReadState() const;
+    data::Status WriteState(std::string_view state) const;
+    virtual bool Persistent() const { return false; }
+    virtual data::Status SaveState() { return {}; }
+    virtual data::Status RestoreState() { return {}; }
+
+  protected:
+    // Creates the Win32 window of this object (or adopts the handle a subclass set) and attaches
+    // it: the object receives its messages from the first one on. A failure after the window
+    // exists disposes it.
+    data::Status InitWindow(WindowBase* parent, const wchar_t* className, DWORD style,
+                            DWORD exStyle);
+    // Runs after the window exists (widgets and forms set themselves up here).
+    virtual data::Status init() { return {}; }
+    // Destroys the Win32 window without publishing anything; destructors use it.
+    void DestroyQuietly();
+    static void SetWindowFont(HWND hwnd, HFONT font);
+
+    HWND hwnd_ = nullptr;
+    WNDPROC origWndProc_ = nullptr;
+
+  private:
+    friend LRESULT CALLBACK DefaultWndProc(HWND, UINT, WPARAM, LPARAM);
+    void PublishMouse(MouseEventPublisher& publisher, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT PassOn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    std::string name_;
+    gui::Font* font_ = nullptr;
+    HFONT hFont_ = nullptr;
+    gui::Size minSize_, maxSize_;
+    bool suspended_ = false;
+    bool visible_ = true;
+    bool enabled_ = true;
+    struct {
+        int x = 0, y = 0;
+        ULONGLONG start = 0;
+    } click_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    struct TextSizeCache {
+        int width = 0;
+        std::string family;
+        int pointSize = 0, style = 0;
+        std::string text;
+        gui::Size size;
+        int dpi = 0;
+    };
+    std::unique_ptr<TextSizeCache> textSize_;
+
+    EventPublisher disposing_, boundsChanged_, sizeChanged_, scrolled_, clicked_, focusedChanged_,
+        visibleChanged_, enabledChanged_;
+    KeyEventPublisher keyDown_, keyPress_, keyUp_;
+    MouseEventPublisher mouseDown_, mouseUp_, mouseMove_, mouseWheel_;
+    DropFilesEventPublisher dropFiles_;
+};
+
+using Window = WindowBase;
+
+// A weak reference to a window of any toolkit type.
+template <class T>
+WeakRef<T> Weak(T& window) {
+    return WeakRef<T>(&window, window.AliveToken());
+}
+
+// The window procedure of every toolkit window, class procedure or subclass procedure.
+LRESULT CALLBACK DefaultWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Registers a window class of the toolkit with DefaultWndProc; a second registration of a name is
+// a programming error.
+void MustRegisterWindowClass(const wchar_t* className, UINT style = 0);
+bool IsToolkitWindowClass(const wchar_t* className);
+
+// The text of any window.
+std::string WindowText(HWND hwnd);
+
+}  // namespace gui

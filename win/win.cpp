@@ -1,0 +1,36 @@
+#include "win/win.h"
+
+#include <cwchar>
+
+#include "data/Utf.h"
+
+namespace win {
+
+data::Error ErrorWithCode(std::string_view function, DWORD code) {
+    std::string message(function);
+    if (code != 0) message += ": Error " + std::to_string(code);
+    return data::Error(std::move(message), data::ErrorKind::Failure, static_cast<long>(code));
+}
+
+data::Error LastError(std::string_view function) {
+    return ErrorWithCode(function, GetLastError());
+}
+
+data::Error ErrorFromHRESULT(std::string_view function, HRESULT hr) {
+    return data::Error(std::string(function) + ": Error " + std::to_string(static_cast<long>(hr)),
+                       data::ErrorKind::Failure, static_cast<long>(hr));
+}
+
+std::string Utf16PtrToString(const wchar_t* p) {
+    if (!p) return {};
+    return data::Utf8(std::wstring_view(p, std::wcslen(p)));
+}
+
+std::wstring Wide(std::string_view text) {
+    return data::Wide(text);
+}
+std::string Narrow(std::wstring_view text) {
+    return data::Utf8(text);
+}
+
+}  // namespace win
