@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "data/HTTP.h"
+#include "data/Log.h"
+
+// These tests talk to the local test server (scripts/test-http-server.py) that scripts/test starts
+// on 127.0.0.1 and names in KESTREL_TEST_HTTP_PORT.
+
+namespace data {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HTTPServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
+        if (!port || !*port) GTEST_SKIP() << "KESTREL_TEST_HTTP_PORT not set: no test server";
+        base_ = std::string("http://127.0.0.1:") + port;
+        SetNetUserAgent(ProgramUserAgent());
+    }
+    void TearDown() override {
+        SetNetUserAgent("");
+        SetNetClient(nullptr);
+    }
+    std::string URL(std::string_view path) const { return base_ + std::string(path); }
+
+    std::string base_;
+    LogCapture log_;
+};
+
+TEST_F(HTTPServerTest, GetAndPostCarryTheirBodies) {
+    HTTPResult got = HTTP_get(URL("/echo/path?x=1"));
+    ASSERT_TRUE(got.Err) << got.Err.error().Text();
+    EXPECT_EQ(got.StatusCode, 200);
+    EXPECT_EQ(got.Body, "GET /echo/path?x=1\nContent-Type: <none>\n\n");
+
+    const std::string big(200 * 1024, 'b');
+    for (const std::string& body : {std::string("{\"a\":1}"), big}) {
+        HTTPResult posted = HTTP_post(URL("/echo"), "application/json", body);
+        ASSERT_TRUE(posted.Err) << posted.Err.error().Text();
+        EXPECT_EQ(posted.Body, "POST /echo\nContent-Type: application/json\n\n" + body);
+    }
+    const auto lines = log_.Messages();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].starts_with("GET " + URL("/echo/path?x=***") + " (bytes recv = 41, "))
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("msec) <nil>")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("POST " + URL("/echo") + " (bytes send/recv = 7/50, "))
+        << lines[1];
+}
+
+TEST_F(HTTPServerTest, ErrorStatusIsAnErrorWithTheBody) {
+    for (int status : {500, 404}) {
+        HTTPResult got = HTTP_get(URL("/status/" + std::to_string(status)));
+        ASSERT_FALSE(got.Err);
+        EXPECT_EQ(got.Err.error().Code(), status);
+        EXPECT_EQ(got.StatusCode, status);
+        EXPECT_EQ(got.Body, "<html><body>status " + std::to_string(status) + "</body></html>");
+    }
+    EXPECT_TRUE(log_.Contains("GET " + URL("/status/500") + " (bytes recv = 36, "));
+}
+
+TEST_F(HTTPServerTest, FollowsTenRedirectsButNotEleven) {
+    HTTPResult ten = HTTP_get(URL("/redirect/10"));
+    ASSERT_TRUE(ten.Err) << ten.Err.error().Text();
+    EXPECT_EQ(ten.Body, "done GET");
+
+    HTTPResult eleven = HTTP_get(URL("/redirect/11"));
+    ASSERT_FALSE(eleven.Err);
+    EXPECT_EQ(eleven.Err.error().Text(), "stopped after 10 redirects");
+    EXPECT_TRUE(log_.Contains("GET " + URL("/redirect/11")));
+
+    // A POST that is redirected fetches the target with GET.
+    HTTPResult posted = HTTP_post(URL("/redirect/2"), "text/plain", "data");
+    ASSERT_TRUE(posted.Err) << posted.Err.error().Text();
+    EXPECT_EQ(posted.Body, "done GET");
+}
+
+TEST_F(HTTPServerTest, StalledServerHitsTheTimeOut) {
+    SetNetClient(std::make_shared<const HTTPClient>(2s));
+    HTTPResult got = HTTP_get(URL("/stall"));
+    ASSERT_FALSE(got.Err);
+    EXPECT_EQ(got.Err.error().Kind(), ErrorKind::Timeout);
+    EXPECT_EQ(got.Body, "0123456789");  // the part that came
+    EXPECT_TRUE(log_.Contains("GET " + URL("/stall") + " (bytes recv = 10, "));
+
+    // No answer at all: the error comes back and nothing is logged.
+    log_.Clear();
+    HTTPResult none = HTTP_get(URL("/stall-headers"));
+    ASSERT_FALSE(none.Err);
+    EXPECT_EQ(none.StatusCode, 0);
+    EXPECT_EQ(none.Err.error().Kind(), ErrorKind::Timeout);
+    EXPECT_TRUE(log_.Messages().empty());
+}
+
+TEST_F(HTTPServerTest, ServerSeesTheProgramsUserAgent) {
+    HTTPResult got = HTTP_get(URL("/user-agent"));
+    ASSERT_TRUE(got.Err) << got.Err.error().Text();
+    EXPECT_EQ(got.Body, std::string("QVN-Kestrel/") + KESTREL_VERSION);
+
+    SetNetUserAgent("");
+    HTTPResult unset = HTTP_get(URL("/user-agent"));
+    EXPECT_EQ(unset.Body.find("QVN-Kestrel"), std::string::npos) << unset.Body;
+}
+
+TEST_F(HTTPServerTest, LogLineMasksQueryValues) {
+    HTTPResult got = HTTP_get(URL("/echo?appid=SECRET-API-KEY&password=hunter2&units=metric"));
+    ASSERT_TRUE(got.Err);
+    const auto lines = log_.Messages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("GET " + URL("/echo?appid=***&password=***&units=***")))
+        << lines[0];
+    EXPECT_EQ(lines[0].find("SECRET-API-KEY"), std::string::npos);
+    EXPECT_EQ(lines[0].find("hunter2"), std::string::npos);
+}
+
+TEST_F(HTTPServerTest, NoAnswerIsAnErrorWithoutALogLine) {
+    for (const char* url : {"http://127.0.0.1:1/", "not a url", "ftp://127.0.0.1/file"}) {
+        HTTPResult got = HTTP_get(url);
+        EXPECT_FALSE(got.Err) << url;
+        EXPECT_EQ(got.StatusCode, 0) << url;
+    }
+    EXPECT_TRUE(log_.Messages().empty());
+}
+
+}  // namespace
+}  // namespace data
