@@ -1,17 +1,58 @@
+#include <windows.h>
+
+#include <wincrypt.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
+#include "data/Base64.h"
 #include "data/HTTP.h"
 #include "data/Log.h"
 
 // These tests talk to the local test server (scripts/test-http-server.py) that scripts/test starts
-// on 127.0.0.1 and names in KESTREL_TEST_HTTP_PORT.
+// on 127.0.0.1 and names in KESTREL_TEST_HTTP_PORT, KESTREL_TEST_HTTPS_PORT (a certificate of the
+// test authority in KESTREL_TEST_HTTPS_CA) and KESTREL_TEST_HTTPS_UNTRUSTED_PORT.
 
 namespace data {
 namespace {
 
 using namespace std::chrono_literals;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Makes the test prefix trust the test authority: its certificate goes into the user's root
+// store. The cipher library is loaded here so that the program itself doesn't link it.
+Status TrustTestAuthority(const std::string& pemPath) {
+    std::ifstream in("Z:" + pemPath, std::ios::binary);
+    const std::string pem(std::istreambuf_iterator<char>(in), {});
+    const std::size_t begin = pem.find("-----\n");
+    const std::size_t end = pem.find("-----END");
+    if (begin == std::string::npos || end == std::string::npos) return Fail("no PEM in ", pemPath);
+    const std::string der = Unbase64(pem.substr(begin + 6, end - begin - 6));
+    HMODULE crypt32 = LoadLibraryW(L"crypt32.dll");
+    if (!crypt32) return Fail("load crypt32");
+    using OpenStore = HCERTSTORE(WINAPI*)(LPCSTR, DWORD, HCRYPTPROV_LEGACY, DWORD, const void*);
+    using AddEncoded = BOOL(WINAPI*)(HCERTSTORE, DWORD, const BYTE*, DWORD, DWORD, PCCERT_CONTEXT*);
+    using CloseStore = BOOL(WINAPI*)(HCERTSTORE, DWORD);
+    const auto open = reinterpret_cast<OpenStore>(GetProcAddress(crypt32, "CertOpenStore"));
+    const auto add =
+        reinterpret_cast<AddEncoded>(GetProcAddress(crypt32, "CertAddEncodedCertificateToStore"));
+    const auto close = reinterpret_cast<CloseStore>(GetProcAddress(crypt32, "CertCloseStore"));
+    if (!open || !add || !close) return Fail("crypt32 functions");
+    HCERTSTORE store =
+        open(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+    if (!store) return Fail("open the root store");
+    const BOOL added = add(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                           static_cast<DWORD>(der.size()), CERT_STORE_ADD_USE_EXISTING, nullptr);
+    close(store, 0);
+    if (!added) return Fail("add the test authority");
+    return {};
+}
 
 class HTTPServerTest : public ::testing::Test {
   protected:
@@ -19,6 +60,14 @@ class HTTPServerTest : public ::testing::Test {
         const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
         if (!port || !*port) GTEST_SKIP() << "KESTREL_TEST_HTTP_PORT not set: no test server";
         base_ = std::string("http://127.0.0.1:") + port;
+        if (const std::string ca = Environment("KESTREL_TEST_HTTPS_CA"); !ca.empty()) {
+            static const Status trusted = TrustTestAuthority(ca);
+            ASSERT_TRUE(trusted) << trusted.error().Text();
+            // By name: the system's name check doesn't match addresses in certificates.
+            secureBase_ = "https://localhost:" + Environment("KESTREL_TEST_HTTPS_PORT");
+            untrustedBase_ =
+                "https://localhost:" + Environment("KESTREL_TEST_HTTPS_UNTRUSTED_PORT");
+        }
         SetNetUserAgent(ProgramUserAgent());
     }
     void TearDown() override {
@@ -28,6 +77,8 @@ class HTTPServerTest : public ::testing::Test {
     std::string URL(std::string_view path) const { return base_ + std::string(path); }
 
     std::string base_;
+    std::string secureBase_;     // empty without the HTTPS servers
+    std::string untrustedBase_;  // serves a certificate that nobody trusts
     LogCapture log_;
 };
 
@@ -124,6 +175,24 @@ TEST_F(HTTPServerTest, NoAnswerIsAnErrorWithoutALogLine) {
         EXPECT_EQ(got.StatusCode, 0) << url;
     }
     EXPECT_TRUE(log_.Messages().empty());
+}
+
+TEST_F(HTTPServerTest, HttpsVerifiesTheServerAndNeverFallsBackToHttp) {
+    if (secureBase_.empty()) GTEST_SKIP() << "KESTREL_TEST_HTTPS_CA not set: no HTTPS server";
+    HTTPResult got = HTTP_get(secureBase_ + "/echo?over=tls");
+    ASSERT_TRUE(got.Err) << got.Err.error().Text();
+    EXPECT_EQ(got.Body, "GET /echo?over=tls\nContent-Type: <none>\n\n");
+
+    HTTPResult untrusted = HTTP_get(untrustedBase_ + "/echo");
+    EXPECT_FALSE(untrusted.Err);
+    EXPECT_EQ(untrusted.StatusCode, 0);
+    EXPECT_TRUE(untrusted.Body.empty());
+
+    HTTPResult downgraded = HTTP_get(secureBase_ + "/to-http");
+    ASSERT_FALSE(downgraded.Err);
+    EXPECT_TRUE(downgraded.Err.error().Text().starts_with("refused redirect from https to http:"))
+        << downgraded.Err.error().Text();
+    EXPECT_TRUE(downgraded.Body.empty());
 }
 
 }  // namespace

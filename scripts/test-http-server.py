@@ -2,23 +2,34 @@
 """A small HTTP server on 127.0.0.1 for the HTTP client's tests.
 
 Usage: test-http-server.py PORT_FILE
-Listens on a free port, writes the port number to PORT_FILE and serves until killed:
+Makes a test certificate authority and two server certificates with openssl, listens on three
+free ports (plain HTTP; HTTPS under a certificate of the test authority; HTTPS under a
+self-signed certificate that nobody trusts), writes three lines to PORT_FILE (the HTTP port, the
+trusted HTTPS port and the path of the authority's certificate, then the untrusted HTTPS port) and
+serves until killed. Every port serves:
   GET|POST /echo...        200, the method, the path and query, the Content-Type and the body
   GET /user-agent          200, the User-Agent header seen ("<none>" when absent)
   GET /status/N            status N with a small HTML body
   GET|POST /redirect/N     302 to /redirect/N-1; /redirect/0 answers 200 "done <method>"
   GET /stall               headers and 10 of 1000 announced bytes, then silence (at most 20 s)
   GET /stall-headers       silence before the headers (at most 20 s)
+  GET /to-http             302 to the plain HTTP server's /echo
 """
 import http.server
+import os
 import re
+import signal
+import ssl
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    http_port = 0
 
     def log_message(self, *args):
         pass
@@ -78,6 +89,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.silence()
         elif path == "/stall-headers":
             self.silence()
+        elif path == "/to-http":
+            target = "http://127.0.0.1:%d/echo" % Handler.http_port
+            self.reply(302, "", headers=[("Location", target)])
         else:
             self.reply(404, "not found")
 
@@ -88,15 +102,71 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.handle_any("POST")
 
 
-def main():
+def openssl(*args):
+    subprocess.run(["openssl", *args], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
+def make_certificates(folder):
+    """A test authority, a server certificate it signed and a self-signed one, for 127.0.0.1."""
+    def path(name):
+        return os.path.join(folder, name)
+
+    extensions = path("server.ext")
+    with open(extensions, "w") as out:
+        out.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+                  "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+            "-subj", "/CN=Kestrel Test Authority", "-keyout", path("ca.key"),
+            "-out", path("ca.pem"), "-addext", "basicConstraints=critical,CA:TRUE",
+            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
+            "-keyout", path("server.key"), "-out", path("server.csr"))
+    openssl("x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"),
+            "-CAkey", path("ca.key"), "-CAcreateserial", "-days", "2",
+            "-extfile", extensions, "-out", path("server.pem"))
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+            "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
+            "-keyout", path("self.key"), "-out", path("self.pem"))
+    return path
+
+
+def serve(server):
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+
+def tls_server(certificate, key):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(certificate, key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    return server
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))  # so the certificates are removed
+    folder = tempfile.mkdtemp(prefix="kestrel-test-http-")
+    path = make_certificates(folder)
+    plain = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    plain.daemon_threads = True
+    Handler.http_port = plain.server_address[1]
+    trusted = tls_server(path("server.pem"), path("server.key"))
+    untrusted = tls_server(path("self.pem"), path("self.key"))
+    for server in (plain, trusted, untrusted):
+        serve(server)
     with open(sys.argv[1] + ".tmp", "w") as out:
-        out.write(str(server.server_address[1]))
-    # The port file appears whole, so a reader never sees half a number.
-    import os
+        out.write("%d\n%d\n%s\n%d\n" % (plain.server_address[1], trusted.server_address[1],
+                                           path("ca.pem"), untrusted.server_address[1]))
+    # The port file appears whole, so a reader never sees half of it.
     os.replace(sys.argv[1] + ".tmp", sys.argv[1])
-    server.serve_forever()
+    try:
+        while True:
+            time.sleep(3600)
+    finally:
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        os.rmdir(folder)
 
 
 if __name__ == "__main__":
