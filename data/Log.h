@@ -37,7 +37,9 @@ void LogLine(std::string_view message);
 // their shortest form, errors as their text.
 template <class T>
 std::string LogText(const T& operand) {
-    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    if constexpr (std::is_pointer_v<T> && std::is_convertible_v<const T&, std::string_view>) {
+        return operand ? std::string(operand) : std::string("<nil>");
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(operand));
     } else if constexpr (std::same_as<T, bool>) {
         return operand ? "true" : "false";

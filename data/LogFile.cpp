@@ -195,9 +195,11 @@ int RotatingLog::Passes() const {
 
 namespace {
 
+// The program's log lives until StopLog; never destroyed at exit, when the clock and the other
+// statics its tasks use may already be gone.
 std::mutex programLogMutex;
-std::string programLogPattern;  // stays set after StopLog: the log starts once per process
-std::unique_ptr<RotatingLog> programLog;
+std::string& programLogPattern = *new std::string;  // stays set: the log starts once per process
+std::unique_ptr<RotatingLog>& programLog = *new std::unique_ptr<RotatingLog>;
 
 }  // namespace
 

@@ -106,12 +106,13 @@ TEST(LogFile, LinesCarryTheLocalDateAndTime) {
     auto capture = std::make_shared<Capture>();
     SetClock clock(Local(2026, 3, 5, 7, 8, 9));
     auto previous = SetLogOutput(capture);
-    Log("Load", "ERROR", 42, true, 2.5, Error("file missing"));
+    const char* none = nullptr;
+    Log("Load", "ERROR", 42, true, 2.5, Error("file missing"), none);
     Logf("GET %s (bytes recv = %d)", "http://x", 12);
     Logf("ends in a line feed\n");
     SetLogOutput(previous);
     EXPECT_EQ(capture->lines, (std::vector<std::string>{
-                                  "2026/03/05 07:08:09 Load ERROR 42 true 2.5 file missing\n",
+                                  "2026/03/05 07:08:09 Load ERROR 42 true 2.5 file missing <nil>\n",
                                   "2026/03/05 07:08:09 GET http://x (bytes recv = 12)\n",
                                   "2026/03/05 07:08:09 ends in a line feed\n",
                               }));
