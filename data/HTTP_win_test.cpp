@@ -39,10 +39,12 @@ Status TrustTestAuthority(const std::string& pemPath) {
     using OpenStore = HCERTSTORE(WINAPI*)(LPCSTR, DWORD, HCRYPTPROV_LEGACY, DWORD, const void*);
     using AddEncoded = BOOL(WINAPI*)(HCERTSTORE, DWORD, const BYTE*, DWORD, DWORD, PCCERT_CONTEXT*);
     using CloseStore = BOOL(WINAPI*)(HCERTSTORE, DWORD);
-    const auto open = reinterpret_cast<OpenStore>(GetProcAddress(crypt32, "CertOpenStore"));
-    const auto add =
-        reinterpret_cast<AddEncoded>(GetProcAddress(crypt32, "CertAddEncodedCertificateToStore"));
-    const auto close = reinterpret_cast<CloseStore>(GetProcAddress(crypt32, "CertCloseStore"));
+    const auto function = [crypt32](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(crypt32, name));
+    };
+    const auto open = reinterpret_cast<OpenStore>(function("CertOpenStore"));
+    const auto add = reinterpret_cast<AddEncoded>(function("CertAddEncodedCertificateToStore"));
+    const auto close = reinterpret_cast<CloseStore>(function("CertCloseStore"));
     if (!open || !add || !close) return Fail("crypt32 functions");
     HCERTSTORE store =
         open(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");

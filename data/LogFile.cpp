@@ -10,6 +10,9 @@
 #include "data/AppendFile.h"
 #include "data/Compress.h"
 #include "data/Log.h"
+#include "data/Path.h"
+#include "data/TimeHelpers.h"
+#include "data/WildCard.h"
 
 namespace data {
 namespace {
@@ -42,21 +45,12 @@ template <class... Operands>
     std::_Exit(1);
 }
 
-// The time stamp of a log file's name: year-month-day hour.minute.second in local time.
-std::string PathTimeStampOf(const Time& time) {
-    const CivilTime c = time.InLocal().Civil();
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d.%02d.%02d", c.year, c.month, c.day,
-                  c.hour, c.minute, c.second);
-    return text;
-}
-
 // The pattern's folder and the wildcard of its file names, the extension in lower case.
 std::pair<std::string, std::string> SplitPattern(std::string_view pattern) {
-    const fs::path path = PathOf(pattern);
-    std::string name = Utf8Of(path.stem());
-    std::string extension = Utf8Of(path.extension());
-    return {Utf8Of(path.parent_path()), name + Lower(extension)};
+    const PathParts parts = SplitPath(pattern);
+    std::string wildcard = parts.Name;
+    if (!parts.Extension.empty()) wildcard += "." + parts.Extension;
+    return {parts.Folder, wildcard};
 }
 
 // The names that match the pattern, oldest first: their time stamps sort as their time.
@@ -67,10 +61,6 @@ std::vector<std::string> MatchingNames(std::string_view pattern) {
         return Lower(a) < Lower(b);
     });
     return names;
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    return Utf8Of(PathOf(folder) / PathOf(name));
 }
 
 void CheckPattern(const char* operation, std::string_view pattern, int keepFiles,
@@ -116,7 +106,7 @@ struct RotatingLog::State {
     void Open() {
         std::string name = options.pattern;
         const std::size_t star = name.find('*');
-        name.replace(star, 1, PathTimeStampOf(StartOfInterval(Now(), options.interval)));
+        name.replace(star, 1, PathTimeStamp(TimeStamp(StartOfInterval(Now(), options.interval))));
         std::erase(name, '*');
         auto opened = AppendFile::Open(name);
         if (!opened) {
@@ -258,24 +248,13 @@ void PurgeFiles(std::string_view fileName, int keepFiles) {
 
 std::vector<std::string> FileWildcard(std::string_view dirName, std::string_view wildcard) {
     std::vector<std::string> names;
-    const std::size_t star = wildcard.find('*');
-    const std::string_view head = wildcard.substr(0, star);
-    const std::string_view tail =
-        star == std::string_view::npos ? std::string_view() : wildcard.substr(star + 1);
-    const auto matches = [&](std::string_view name) {
-        if (star == std::string_view::npos) return name == wildcard;
-        // The star stands for at least one byte.
-        return name.size() > head.size() + tail.size() && name.starts_with(head) &&
-               name.ends_with(tail);
-    };
     std::error_code error;
     fs::directory_iterator entries(PathOf(dirName.empty() ? "." : dirName), error);
-    if (error) return names;
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         std::error_code ignored;
         if (!entries->is_regular_file(ignored)) continue;
         std::string name = Utf8Of(entries->path().filename());
-        if (matches(name)) names.push_back(std::move(name));
+        if (IsWildcard(name, wildcard)) names.push_back(std::move(name));
     }
     if (error) names.clear();  // a folder that can't be read in full gives nothing
     return names;
