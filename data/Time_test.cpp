@@ -91,10 +91,10 @@ TEST(Time, StartOfDayOnDstDays) {
 }
 
 TEST(Time, SubSaturatesOnLongSpans) {
-    const Time today = Time::Date(2026, 12, 14);
+    const Time today = Time::Date(2026, 12, 14, 0, 0, 0, 0, Time::Zone::UTC);
     EXPECT_EQ(today.Sub(Time()), Duration::max());
     EXPECT_EQ(Time().Sub(today), Duration::min());
-    EXPECT_EQ(today.Sub(today.AddDate(-100, 0, 0)).count() / 1'000'000'000 / 86400, 36524);
+    EXPECT_EQ(today.Sub(today.AddDate(-100, 0, 0)).count() / 1'000'000'000 / 86400, 36525);
 }
 
 TEST(Time, WeekdayAndYearDay) {
