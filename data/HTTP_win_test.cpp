@@ -25,46 +25,92 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
-// Makes the test prefix trust the test authority: its certificate goes into the user's root
-// store. The cipher library is loaded here so that the program itself doesn't link it.
-Status TrustTestAuthority(const std::string& pemPath) {
-    std::ifstream in("Z:" + pemPath, std::ios::binary);
-    const std::string pem(std::istreambuf_iterator<char>(in), {});
-    const std::size_t begin = pem.find("-----\n");
-    const std::size_t end = pem.find("-----END");
-    if (begin == std::string::npos || end == std::string::npos) return Fail("no PEM in ", pemPath);
-    const std::string der = Unbase64(pem.substr(begin + 6, end - begin - 6));
-    HMODULE crypt32 = LoadLibraryW(L"crypt32.dll");
-    if (!crypt32) return Fail("load crypt32");
-    using OpenStore = HCERTSTORE(WINAPI*)(LPCSTR, DWORD, HCRYPTPROV_LEGACY, DWORD, const void*);
-    using AddEncoded = BOOL(WINAPI*)(HCERTSTORE, DWORD, const BYTE*, DWORD, DWORD, PCCERT_CONTEXT*);
-    using CloseStore = BOOL(WINAPI*)(HCERTSTORE, DWORD);
-    const auto function = [crypt32](const char* name) {
-        return reinterpret_cast<void*>(GetProcAddress(crypt32, name));
-    };
-    const auto open = reinterpret_cast<OpenStore>(function("CertOpenStore"));
-    const auto add = reinterpret_cast<AddEncoded>(function("CertAddEncodedCertificateToStore"));
-    const auto close = reinterpret_cast<CloseStore>(function("CertCloseStore"));
-    if (!open || !add || !close) return Fail("crypt32 functions");
-    HCERTSTORE store =
-        open(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-    if (!store) return Fail("open the root store");
-    const BOOL added = add(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                           static_cast<DWORD>(der.size()), CERT_STORE_ADD_USE_EXISTING, nullptr);
-    close(store, 0);
-    if (!added) return Fail("add the test authority");
-    return {};
-}
+// While it lives, the test prefix trusts the test authority: its certificate is in the user's root
+// store. The certificate library is loaded here so that the program itself doesn't link it.
+class TrustedTestAuthority {
+  public:
+    explicit TrustedTestAuthority(const std::string& pemPath) {
+        std::ifstream in("Z:" + pemPath, std::ios::binary);
+        const std::string pem(std::istreambuf_iterator<char>(in), {});
+        const std::size_t begin = pem.find("-----\n");
+        const std::size_t end = pem.find("-----END");
+        if (begin == std::string::npos || end == std::string::npos) {
+            status_ = Fail("no PEM in ", pemPath);
+            return;
+        }
+        const std::string der = Unbase64(pem.substr(begin + 6, end - begin - 6));
+        crypt32_ = LoadLibraryW(L"crypt32.dll");
+        if (!crypt32_) {
+            status_ = Fail("load crypt32");
+            return;
+        }
+        using OpenStore = HCERTSTORE(WINAPI*)(LPCSTR, DWORD, HCRYPTPROV_LEGACY, DWORD, const void*);
+        using AddEncoded =
+            BOOL(WINAPI*)(HCERTSTORE, DWORD, const BYTE*, DWORD, DWORD, PCCERT_CONTEXT*);
+        const auto open = reinterpret_cast<OpenStore>(Function("CertOpenStore"));
+        const auto add = reinterpret_cast<AddEncoded>(Function("CertAddEncodedCertificateToStore"));
+        if (!open || !add) {
+            status_ = Fail("crypt32 functions");
+            return;
+        }
+        store_ = open(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+        if (!store_) {
+            status_ = Fail("open the root store");
+            return;
+        }
+        if (!add(store_, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                 static_cast<DWORD>(der.size()), CERT_STORE_ADD_USE_EXISTING, &certificate_)) {
+            status_ = Fail("add the test authority");
+            return;
+        }
+        // Written through at once, so that the system's certificate checks see it.
+        Commit();
+    }
+    ~TrustedTestAuthority() {
+        using DeleteCertificate = BOOL(WINAPI*)(PCCERT_CONTEXT);
+        using CloseStore = BOOL(WINAPI*)(HCERTSTORE, DWORD);
+        if (certificate_) {
+            reinterpret_cast<DeleteCertificate>(Function("CertDeleteCertificateFromStore"))(
+                certificate_);
+            Commit();
+        }
+        if (store_) reinterpret_cast<CloseStore>(Function("CertCloseStore"))(store_, 0);
+        if (crypt32_) FreeLibrary(crypt32_);
+    }
+    TrustedTestAuthority(const TrustedTestAuthority&) = delete;
+    TrustedTestAuthority& operator=(const TrustedTestAuthority&) = delete;
+    const Status& status() const { return status_; }
+
+  private:
+    void Commit() const {
+        using ControlStore = BOOL(WINAPI*)(HCERTSTORE, DWORD, DWORD, const void*);
+        reinterpret_cast<ControlStore>(Function("CertControlStore"))(
+            store_, 0, CERT_STORE_CTRL_COMMIT, nullptr);
+    }
+    void* Function(const char* name) const {
+        return reinterpret_cast<void*>(GetProcAddress(crypt32_, name));
+    }
+    HMODULE crypt32_ = nullptr;
+    HCERTSTORE store_ = nullptr;
+    PCCERT_CONTEXT certificate_ = nullptr;
+    Status status_;
+};
 
 class HTTPServerTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        if (const std::string ca = Environment("KESTREL_TEST_HTTPS_CA"); !ca.empty()) {
+            authority_ = std::make_unique<TrustedTestAuthority>(ca);
+        }
+    }
+    static void TearDownTestSuite() { authority_.reset(); }
+
     void SetUp() override {
         const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
         if (!port || !*port) GTEST_SKIP() << "KESTREL_TEST_HTTP_PORT not set: no test server";
         base_ = std::string("http://127.0.0.1:") + port;
-        if (const std::string ca = Environment("KESTREL_TEST_HTTPS_CA"); !ca.empty()) {
-            static const Status trusted = TrustTestAuthority(ca);
-            ASSERT_TRUE(trusted) << trusted.error().Text();
+        if (authority_) {
+            ASSERT_TRUE(authority_->status()) << authority_->status().error().Text();
             // By name: the system's name check doesn't match addresses in certificates.
             secureBase_ = "https://localhost:" + Environment("KESTREL_TEST_HTTPS_PORT");
             untrustedBase_ =
@@ -78,6 +124,7 @@ class HTTPServerTest : public ::testing::Test {
     }
     std::string URL(std::string_view path) const { return base_ + std::string(path); }
 
+    static inline std::unique_ptr<TrustedTestAuthority> authority_;
     std::string base_;
     std::string secureBase_;     // empty without the HTTPS servers
     std::string untrustedBase_;  // serves a certificate that nobody trusts
