@@ -9,6 +9,7 @@
 // stream; StartLog sends it to a file that changes every day (see RotatingLog below); after
 // StopLog it is the standard output stream.
 
+#include <charconv>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,12 @@ std::string LogText(const T& operand) {
         return operand.Text();
     } else if constexpr (std::same_as<T, char>) {
         return std::string(1, operand);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, operand).ptr;
+        return std::string(text, end);
+    } else if constexpr (std::is_integral_v<T>) {
+        return std::to_string(operand);
     } else {
         std::ostringstream out;
         out << operand;

@@ -107,15 +107,16 @@ TEST(LogFile, LinesCarryTheLocalDateAndTime) {
     SetClock clock(Local(2026, 3, 5, 7, 8, 9));
     auto previous = SetLogOutput(capture);
     const char* none = nullptr;
-    Log("Load", "ERROR", 42, true, 2.5, Error("file missing"), none);
+    Log("Load", "ERROR", 42, true, 2.5, 1234567.125, Error("file missing"), none);
     Logf("GET %s (bytes recv = %d)", "http://x", 12);
     Logf("ends in a line feed\n");
     SetLogOutput(previous);
-    EXPECT_EQ(capture->lines, (std::vector<std::string>{
-                                  "2026/03/05 07:08:09 Load ERROR 42 true 2.5 file missing <nil>\n",
-                                  "2026/03/05 07:08:09 GET http://x (bytes recv = 12)\n",
-                                  "2026/03/05 07:08:09 ends in a line feed\n",
-                              }));
+    EXPECT_EQ(capture->lines,
+              (std::vector<std::string>{
+                  "2026/03/05 07:08:09 Load ERROR 42 true 2.5 1234567.125 file missing <nil>\n",
+                  "2026/03/05 07:08:09 GET http://x (bytes recv = 12)\n",
+                  "2026/03/05 07:08:09 ends in a line feed\n",
+              }));
 }
 
 TEST(LogFile, FileWildcardListsMatchingPlainFiles) {
