@@ -1,0 +1,440 @@
+// Markup inside one line of markdown.
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "data/MailAddress.h"
+#include "data/MarkDown.h"
+#include "data/MarkDownText.h"
+
+namespace data {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool IsWordChar(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsNameChar(unsigned char c) { return IsWordChar(c) || c == '-'; }
+bool IsTagSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+// An HTML tag: "<", an optional "/", a name, attributes written name=value (the value in double
+// or single quotes or a run without "/", ">" and white space), optional white space, an optional
+// "/" and ">". Returns the end of the tag that starts at `pos`, or npos.
+class TagMatcher {
+public:
+    explicit TagMatcher(std::string_view s) : s_(s) {}
+
+    std::size_t MatchAt(std::size_t pos) {
+        failed_.clear();
+        if (pos >= s_.size() || s_[pos] != '<') return npos;
+        std::size_t p = pos + 1;
+        if (p < s_.size() && s_[p] == '/') ++p;
+        const std::size_t nameStart = p;
+        while (p < s_.size() && IsNameChar(static_cast<unsigned char>(s_[p]))) ++p;
+        if (p == nameStart) return npos;
+        return Attributes(p);
+    }
+
+private:
+    // The attributes from `p` on, then the tag's end. Each attribute value may be read in more
+    // than one way; the first way that ends the tag wins.
+    std::size_t Attributes(std::size_t p) {
+        if (failed_.contains(p)) return npos;
+        std::size_t q = p;
+        while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q]))) ++q;
+        if (q > p) {
+            const std::size_t nameStart = q;
+            while (q < s_.size() && IsNameChar(static_cast<unsigned char>(s_[q]))) ++q;
+            if (q > nameStart && q < s_.size() && s_[q] == '=') {
+                const std::size_t v = q + 1;
+                for (const std::size_t valueEnd : {Quoted(v, '"'), Quoted(v, '\''), Unquoted(v)}) {
+                    if (valueEnd == npos) continue;
+                    const std::size_t end = Attributes(valueEnd);
+                    if (end != npos) return end;
+                }
+            }
+        }
+        // No further attribute: white space, an optional "/", then ">".
+        q = p;
+        while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q]))) ++q;
+        if (q < s_.size() && s_[q] == '/') ++q;
+        if (q < s_.size() && s_[q] == '>') return q + 1;
+        failed_.insert(p);
+        return npos;
+    }
+
+    std::size_t Quoted(std::size_t v, char quote) const {
+        if (v >= s_.size() || s_[v] != quote) return npos;
+        const std::size_t close = s_.find(quote, v + 1);
+        return close == npos ? npos : close + 1;
+    }
+
+    std::size_t Unquoted(std::size_t v) const {
+        std::size_t q = v;
+        while (q < s_.size() && s_[q] != '/' && s_[q] != '>' &&
+               !IsTagSpace(static_cast<unsigned char>(s_[q]))) {
+            ++q;
+        }
+        return q > v ? q : npos;
+    }
+
+    std::string_view s_;
+    std::unordered_set<std::size_t> failed_;
+};
+
+// Every tag in the text, as (start, end) pairs, leftmost first, not overlapping.
+std::vector<std::pair<std::size_t, std::size_t>> FindTags(std::string_view s) {
+    std::vector<std::pair<std::size_t, std::size_t>> tags;
+    TagMatcher matcher(s);
+    std::size_t pos = s.find('<');
+    while (pos != npos) {
+        const std::size_t end = matcher.MatchAt(pos);
+        if (end != npos) {
+            tags.emplace_back(pos, end);
+            pos = s.find('<', end);
+        } else {
+            pos = s.find('<', pos + 1);
+        }
+    }
+    return tags;
+}
+
+// A web address: http, ftp or https, "://", a host of at least two dotted word parts, then an
+// optional path that does not end with ".", "," or ":". Returns the end of the address that
+// starts at `pos`, or npos.
+bool IsPathChar(unsigned char c) {
+    if (IsNameChar(c)) return true;
+    switch (c) {
+        case '.': case ',': case '@': case '?': case '^': case '=': case '%': case '&':
+        case ':': case '/': case '~': case '+': case '#':
+            return true;
+        default:
+            return false;
+    }
+}
+bool IsPathEndChar(unsigned char c) { return IsPathChar(c) && c != '.' && c != ',' && c != ':'; }
+
+std::size_t UrlAt(std::string_view s, std::size_t pos) {
+    std::size_t p;
+    const std::string_view rest = s.substr(pos);
+    if (rest.starts_with("http://")) {
+        p = pos + 7;
+    } else if (rest.starts_with("ftp://")) {
+        p = pos + 6;
+    } else if (rest.starts_with("https://")) {
+        p = pos + 8;
+    } else {
+        return npos;
+    }
+    const auto nameRun = [&](std::size_t q) {
+        while (q < s.size() && IsNameChar(static_cast<unsigned char>(s[q]))) ++q;
+        return q;
+    };
+    std::size_t q = nameRun(p);
+    if (q == p) return npos;
+    int dotted = 0;
+    while (q + 1 < s.size() && s[q] == '.' && IsNameChar(static_cast<unsigned char>(s[q + 1]))) {
+        q = nameRun(q + 1);
+        ++dotted;
+    }
+    if (dotted == 0) return npos;
+    std::size_t end = q;
+    for (std::size_t r = q; r < s.size() && IsPathChar(static_cast<unsigned char>(s[r])); ++r) {
+        if (IsPathEndChar(static_cast<unsigned char>(s[r]))) end = r + 1;
+    }
+    return end;
+}
+
+// Link targets that would run script in the page or smuggle a document in are dropped: the
+// scheme test ignores leading white space and control characters and letter case, and the
+// TABs and line ends that browsers skip inside a scheme.
+bool IsUnsafeTarget(std::string_view target) {
+    std::string scheme;
+    for (const char ch : target) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c <= 32 && scheme.empty()) continue;
+        if (c == '\t' || c == '\n' || c == '\r') continue;
+        if (c == ':') {
+            return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+        }
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '+' || c == '-' || c == '.')) {
+            return false;
+        }
+        scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (scheme.size() > 10) return false;
+    }
+    return false;
+}
+
+// A web address written with the http or https scheme and something behind it.
+bool IsExternalUrlText(std::string_view text) {
+    const auto upperStarts = [&](std::string_view prefix) {
+        if (text.size() <= prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            char c = text[i];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            if (c != prefix[i]) return false;
+        }
+        return true;
+    };
+    return upperStarts("HTTPS://") || upperStarts("HTTP://");
+}
+
+void AppendAttribute(std::string& out, std::string_view value) { mdtext::AppendEscaped(out, value); }
+
+void AppendTarget(std::string& out, std::string_view target) {
+    if (IsUnsafeTarget(target)) {
+        out += '#';
+        return;
+    }
+    AppendAttribute(out, target);
+}
+
+// Deeper than this, text is escaped as it stands: each rule calls itself only on pieces that no
+// longer hold its own markup, so real text never comes near it.
+constexpr int kMaxDepth = 48;
+
+void Inline(std::string_view s, std::string& out, int depth);
+
+// The emphasis delimiters in the order they are tried, with their elements.
+struct Emphasis {
+    std::string_view delimiter;
+    std::string_view element;
+};
+constexpr Emphasis kEmphasis[] = {
+    {"**", "strong"}, {"__", "strong"}, {"*", "em"}, {"_", "em"},
+    {"~~", "s"},      {"~", "sub"},     {"^", "sup"},
+};
+
+void Inline(std::string_view s, std::string& out, int depth) {
+    if (depth > kMaxDepth) {
+        mdtext::AppendEscaped(out, s);
+        return;
+    }
+    // Rules whose result ends with the rest of the text rendered continue with that rest here.
+    while (true) {
+        // 1. Nothing but white space.
+        if (mdtext::IsBlank(s)) {
+            out.append(s);
+            return;
+        }
+
+        // 2. Code span.
+        if (const std::size_t b1 = s.find('`'); b1 != npos) {
+            if (const std::size_t b2 = s.find('`', b1 + 1); b2 != npos) {
+                const std::string_view code = s.substr(b1 + 1, b2 - b1 - 1);
+                Inline(s.substr(0, b1), out, depth + 1);
+                if (!code.empty() && !mdtext::HasSpaceAtEnds(code)) {
+                    out += "<code>";
+                    out.append(code);
+                    out += "</code>";
+                    s = s.substr(b2 + 1);
+                } else {
+                    out += '`';
+                    s = s.substr(b1 + 1);
+                }
+                if (s.empty()) return;
+                continue;
+            }
+        }
+
+        // 3. Embedded HTML tags: kept, the text around them rendered.
+        if (s.find('<') != npos) {
+            const auto tags = FindTags(s);
+            if (!tags.empty()) {
+                bool verbatim = false;
+                std::size_t pos = 0;
+                const auto text = [&](std::string_view piece) {
+                    if (piece.empty()) return;
+                    if (verbatim) {
+                        out.append(piece);
+                    } else {
+                        Inline(piece, out, depth + 1);
+                    }
+                };
+                for (const auto& [start, end] : tags) {
+                    text(s.substr(pos, start - pos));
+                    const std::string_view tag = s.substr(start, end - start);
+                    out.append(tag);
+                    if (tag == "<pre>" || tag == "<code>") verbatim = true;
+                    if (tag == "</pre>" || tag == "</code>") verbatim = false;
+                    pos = end;
+                }
+                text(s.substr(pos));
+                return;
+            }
+        }
+
+        // 4. Angle brackets: a mail or web address becomes a link, anything else stays.
+        if (const std::size_t lt = s.find('<'); lt != npos) {
+            if (const std::size_t gt = s.find('>', lt + 1); gt != npos) {
+                const std::string_view piece = s.substr(lt + 1, gt - lt - 1);
+                Inline(s.substr(0, lt), out, depth + 1);
+                if (IsMailAddress(piece)) {
+                    out += "<a href=\"mailto:";
+                    AppendAttribute(out, piece);
+                    out += "\">";
+                    out.append(piece);
+                    out += "</a>";
+                } else if (IsExternalUrlText(piece)) {
+                    out += "<a href=\"";
+                    AppendTarget(out, piece);
+                    out += "\">";
+                    out.append(piece);
+                    out += "</a>";
+                } else {
+                    out += '<';
+                    out.append(piece);
+                    out += '>';
+                }
+                s = s.substr(gt + 1);
+                if (s.empty()) return;
+                continue;
+            }
+        }
+
+        // 5. Link [text](target), or image when "!" stands before it.
+        if (const std::size_t open = s.find('['); open != npos) {
+            if (const std::size_t mid = s.find("](", open + 1); mid != npos) {
+                if (const std::size_t close = s.find(')', mid + 2); close != npos) {
+                    std::string_view before = s.substr(0, open);
+                    const std::string_view text = s.substr(open + 1, mid - open - 1);
+                    const std::string_view target = s.substr(mid + 2, close - mid - 2);
+                    if (before.ends_with('!')) {
+                        before.remove_suffix(1);
+                        Inline(before, out, depth + 1);
+                        out += "<img src=\"";
+                        AppendTarget(out, target);
+                        out += "\" alt=\"";
+                        AppendAttribute(out, text);
+                        out += "\"/>";
+                    } else {
+                        Inline(before, out, depth + 1);
+                        out += "<a href=\"";
+                        AppendTarget(out, target);
+                        out += "\">";
+                        out.append(text);
+                        out += "</a>";
+                    }
+                    s = s.substr(close + 1);
+                    if (s.empty()) return;
+                    continue;
+                }
+            }
+        }
+
+        // 6. Bare web addresses are linked; the rest of the text stays as written.
+        if (s.find("://") != npos) {
+            std::string linked;
+            std::size_t copied = 0;
+            for (std::size_t c = s.find("://"); c != npos; c = s.find("://", c + 1)) {
+                std::size_t start = npos;
+                if (c >= 5 && s.substr(c - 5, 5) == "https") {
+                    start = c - 5;
+                } else if (c >= 4 && s.substr(c - 4, 4) == "http") {
+                    start = c - 4;
+                } else if (c >= 3 && s.substr(c - 3, 3) == "ftp") {
+                    start = c - 3;
+                }
+                if (start == npos || start < copied) continue;
+                const std::size_t end = UrlAt(s, start);
+                if (end == npos) continue;
+                linked.append(s.substr(copied, start - copied));
+                const std::string_view url = s.substr(start, end - start);
+                linked += "<a href=\"";
+                AppendAttribute(linked, url);
+                linked += "\">";
+                linked.append(url);
+                linked += "</a>";
+                copied = end;
+            }
+            if (copied > 0) {
+                out += linked;
+                out.append(s.substr(copied));
+                return;
+            }
+        }
+
+        // 7. Emphasis, strike-through, sub- and superscript.
+        bool marked = false;
+        for (const Emphasis& e : kEmphasis) {
+            const std::size_t d1 = s.find(e.delimiter);
+            if (d1 == npos) continue;
+            const std::size_t d2 = s.find(e.delimiter, d1 + e.delimiter.size());
+            if (d2 == npos) continue;
+            const std::string_view first = s.substr(0, d1);
+            const std::string_view inner =
+                s.substr(d1 + e.delimiter.size(), d2 - d1 - e.delimiter.size());
+            Inline(first, out, depth + 1);
+            if (!inner.empty() && !mdtext::HasSpaceAtEnds(inner)) {
+                std::string_view element = e.element;
+                if (e.delimiter == "~" &&
+                    (first.empty() || first.back() == ' ' || first.back() == '\t')) {
+                    element = "u";
+                }
+                out += '<';
+                out.append(element);
+                out += '>';
+                out.append(inner);
+                out += "</";
+                out.append(element);
+                out += '>';
+                s = s.substr(d2 + e.delimiter.size());
+            } else {
+                out.append(e.delimiter);
+                s = s.substr(d1 + e.delimiter.size());
+            }
+            marked = true;
+            break;
+        }
+        if (marked) {
+            if (s.empty()) return;
+            continue;
+        }
+
+        // 8. Plain text.
+        mdtext::AppendEscaped(out, s);
+        return;
+    }
+}
+
+}  // namespace
+
+std::string MarkDownInline(std::string_view input) {
+    std::string out;
+    out.reserve(input.size() + input.size() / 8);
+    Inline(input, out, 0);
+    return out;
+}
+
+std::pair<std::vector<std::string>, std::vector<bool>> StringSplitHtml(std::string_view input,
+                                                                       bool returnHtml,
+                                                                       bool returnText) {
+    std::pair<std::vector<std::string>, std::vector<bool>> result;
+    auto& [output, isHtml] = result;
+    const auto add = [&](std::string_view piece, bool tag) {
+        if (piece.empty()) return;
+        if (tag ? !returnHtml : !returnText) return;
+        output.emplace_back(piece);
+        isHtml.push_back(tag);
+    };
+    std::size_t pos = 0;
+    for (const auto& [start, end] : FindTags(input)) {
+        add(input.substr(pos, start - pos), false);
+        add(input.substr(start, end - start), true);
+        pos = end;
+    }
+    add(input.substr(pos), false);
+    return result;
+}
+
+bool IsMailAddress(std::string_view text) { return ParseMailAddress(text).has_value(); }
+
+}  // namespace data
