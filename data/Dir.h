@@ -22,7 +22,7 @@
 namespace data {
 
 class Dir {
-public:
+  public:
     Dir(std::string id, std::string title, Dir* parent);
 
     gui::TreeItem* TreeItem = nullptr;  // stays null: the node is shown in no tree view
@@ -55,17 +55,21 @@ public:
     // Creates a drive (top) node.
     static std::unique_ptr<Dir> NewTop(std::string id, std::string title);
 
-private:
+  private:
     friend class DirTree;
 
     bool OpenLocked(int depth);
     void MarkAsDeletedLocked();
+    void SortLocked();
     bool IsEmptyLocked(bool recursive);
     Dir* FindSubDirLocked(std::string_view dirName);
 
     std::mutex mutex_;
     std::vector<std::unique_ptr<Dir>> dirs_;
     std::vector<std::unique_ptr<File>> files_;
+    // Nodes and records dropped by the first listing, kept so that pointers handed out stay valid.
+    std::vector<std::unique_ptr<Dir>> retired_;
+    std::vector<std::unique_ptr<File>> retiredFiles_;
     std::atomic<std::int64_t> size_{0};
     std::atomic<bool> done_{false};
     std::atomic<bool> exists_{false};
@@ -75,7 +79,7 @@ private:
 };
 
 class DirTree {
-public:
+  public:
     // With nodes: those are the top nodes. Without: one node per drive root of DriveNames().
     explicit DirTree(std::vector<std::unique_ptr<Dir>> dirs = {});
 
@@ -85,7 +89,7 @@ public:
 
     std::vector<Dir*> TopDirs() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<Dir>> topdirs_;
 };
 

@@ -12,7 +12,7 @@ namespace data {
 class Dir;
 
 class File {
-public:
+  public:
     std::string ID;     // the file name without extension
     std::string Title;  // the full path
     std::string Ext;    // the extension without dot, lower case ("tool.kst" for notes.Tool.kst)
@@ -28,7 +28,7 @@ public:
     // The whole file, read afresh at every call; empty when it can't be read.
     std::string Content() const;
 
-private:
+  private:
     std::atomic<bool> exists_{false};
 };
 

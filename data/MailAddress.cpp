@@ -7,9 +7,25 @@ bool IsAtext(unsigned char c) {
     if (c >= 0x80) return true;  // UTF-8 in addresses is allowed
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
     switch (c) {
-        case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-        case '-': case '/': case '=': case '?': case '^': case '_': case '`': case '{':
-        case '|': case '}': case '~':
+        case '!':
+        case '#':
+        case '$':
+        case '%':
+        case '&':
+        case '\'':
+        case '*':
+        case '+':
+        case '-':
+        case '/':
+        case '=':
+        case '?':
+        case '^':
+        case '_':
+        case '`':
+        case '{':
+        case '|':
+        case '}':
+        case '~':
             return true;
         default:
             return false;
@@ -17,7 +33,7 @@ bool IsAtext(unsigned char c) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     bool AtEnd() const { return pos_ >= text_.size(); }
@@ -97,7 +113,8 @@ public:
         std::optional<std::string> domain;
         if (!AtEnd() && Peek() == '[') {
             const std::size_t open = pos_;
-            while (!AtEnd() && Peek() != ']' && Peek() != '[' && Peek() != '\\') ++pos_;
+            while (!AtEnd() && Peek() != ']' && Peek() != '[' && Peek() != '\\')
+                ++pos_;
             if (Consume(']')) domain = std::string(text_.substr(open, pos_ - open));
         } else {
             domain = Atom(true);
@@ -134,7 +151,7 @@ public:
     std::size_t Pos() const { return pos_; }
     void Seek(std::size_t pos) { pos_ = pos; }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };

@@ -52,7 +52,8 @@ std::string Marker(std::string_view name) {
 
 std::size_t Count(std::string_view text, std::string_view what) {
     std::size_t n = 0;
-    for (std::size_t p = text.find(what); p != npos; p = text.find(what, p + what.size())) ++n;
+    for (std::size_t p = text.find(what); p != npos; p = text.find(what, p + what.size()))
+        ++n;
     return n;
 }
 
@@ -97,7 +98,9 @@ void AppendHeader(std::string& out, std::size_t level, std::string_view inner) {
 
 }  // namespace
 
-std::string MarkDown::VarID(std::string_view value) { return mdtext::VarID(value); }
+std::string MarkDown::VarID(std::string_view value) {
+    return mdtext::VarID(value);
+}
 
 std::vector<std::string> MarkDownFieldNames(std::string_view md) {
     std::vector<std::string> names;
@@ -148,13 +151,13 @@ std::string MarkDownForm::Reset() {
 
 // The state of one rendering.
 class MarkDownRendering {
-public:
+  public:
     MarkDownRendering(MarkDown& md, std::size_t inputSize)
         : md_(md), budget_(kBaseBudget + 4 * inputSize) {}
 
     std::string Run(std::string_view input);
 
-private:
+  private:
     struct Line {
         std::string text;
         int depth = 0;  // how many insertions (values, templates, forms) produced the line
@@ -217,7 +220,8 @@ void MarkDownRendering::InsertLines(std::size_t from, std::size_t to,
         added.push_back(Line{std::string(mdtext::TrimRightBlanks(text)), depth});
     }
     const std::size_t common = std::min(to - from, added.size());
-    for (std::size_t i = 0; i < common; ++i) lines_[from + i] = std::move(added[i]);
+    for (std::size_t i = 0; i < common; ++i)
+        lines_[from + i] = std::move(added[i]);
     if (added.size() > common) {
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(from + common),
                       std::make_move_iterator(added.begin() + static_cast<std::ptrdiff_t>(common)),
@@ -234,7 +238,8 @@ void MarkDownRendering::EmitPendingForms(std::size_t g) {
     for (MarkDownForm* form : pendingForms_) {
         const std::string text = form->Reset();
         bytes += text.size();
-        for (std::string& line : SplitLines(text)) extra.push_back(std::move(line));
+        for (std::string& line : SplitLines(text))
+            extra.push_back(std::move(line));
     }
     pendingForms_.clear();
     if (Afford(bytes, pendingDepth_ + 1)) InsertLines(g, g, extra, pendingDepth_ + 1);
@@ -452,7 +457,8 @@ void MarkDownRendering::DeclareForm(const std::string& block) {
         form->declared.body = block;
     }
     (void)form->Reset();
-    for (const std::string& name : MarkDownFieldNames(block)) forms_[name] = form.get();
+    for (const std::string& name : MarkDownFieldNames(block))
+        forms_[name] = form.get();
     formStore_.push_back(std::move(form));
 }
 
@@ -531,10 +537,12 @@ std::string MarkDownRendering::Run(std::string_view input) {
         const std::string_view nextLine =
             g + 1 < lines_.size() ? std::string_view(lines_[g + 1].text) : std::string_view();
         std::size_t indent = 0;
-        while (indent < line.size() && static_cast<unsigned char>(line[indent]) <= 32) ++indent;
+        while (indent < line.size() && static_cast<unsigned char>(line[indent]) <= 32)
+            ++indent;
         if (indent == line.size()) indent = 0;
         std::size_t wordEnd = indent;
-        while (wordEnd < line.size() && static_cast<unsigned char>(line[wordEnd]) > 32) ++wordEnd;
+        while (wordEnd < line.size() && static_cast<unsigned char>(line[wordEnd]) > 32)
+            ++wordEnd;
         const std::string_view firstWord = std::string_view(line).substr(indent, wordEnd - indent);
         const std::string_view rest = std::string_view(line).substr(wordEnd);
         const int indentation = static_cast<int>(indent);
@@ -545,9 +553,9 @@ std::string MarkDownRendering::Run(std::string_view input) {
         if (indent > 0 && !ListOpen()) {
             const std::string_view lead = std::string_view(line).substr(0, indent);
             std::size_t end = g + 1;
-            while (end < lines_.size() && lines_[end].text.size() >= indent &&
-                   mdtext::PathEqualID(std::string_view(lines_[end].text).substr(0, indent),
-                                       lead)) {
+            while (
+                end < lines_.size() && lines_[end].text.size() >= indent &&
+                mdtext::PathEqualID(std::string_view(lines_[end].text).substr(0, indent), lead)) {
                 ++end;
             }
             for (std::size_t k = g; k < end; ++k) {
@@ -602,10 +610,10 @@ std::string MarkDownRendering::Run(std::string_view input) {
             out = EndTag(-1, "") + "</p>";
         } else if (IsRun(firstWord, '#', 1) && !rest.empty()) {
             std::string_view title = rest;
-            while (!title.empty() && title.back() == '#') title.remove_suffix(1);
+            while (!title.empty() && title.back() == '#')
+                title.remove_suffix(1);
             AppendHeader(out, firstWord.size(), MarkDownInline(TrimSpace(title)));
-        } else if (!line.empty() &&
-                   (line[0] == '_' || line[0] == '*' || line[0] == '-') &&
+        } else if (!line.empty() && (line[0] == '_' || line[0] == '*' || line[0] == '-') &&
                    IsRun(line, line[0], 3)) {
             out = "<hr />";
         } else if (IsRun(nextLine, '=', 3) || IsRun(nextLine, '-', 3)) {
@@ -637,8 +645,10 @@ std::string MarkDownRendering::Run(std::string_view input) {
     }
 
     std::size_t size = kPageEnd.size();
-    for (const std::string_view head : kPageHead) size += head.size() + 2;
-    for (const Line& line : lines_) size += line.text.size() + 2;
+    for (const std::string_view head : kPageHead)
+        size += head.size() + 2;
+    for (const Line& line : lines_)
+        size += line.text.size() + 2;
     std::string page;
     page.reserve(size);
     for (const std::string_view head : kPageHead) {
@@ -660,9 +670,11 @@ std::string MarkDown::ToHTML(std::string_view input) {
 
 void MarkDown::IndexTemplates(Dir* dir, const std::string& prefix) {
     (void)dir->Refresh(100);
-    for (const File* file : dir->Files()) templates_[prefix + VarID(file->ID)] = file;
+    for (const File* file : dir->Files())
+        templates_[prefix + VarID(file->ID)] = file;
     const std::string subPrefix = VarID(dir->ID) + "_";
-    for (Dir* sub : dir->SubDirs()) IndexTemplates(sub, subPrefix);
+    for (Dir* sub : dir->SubDirs())
+        IndexTemplates(sub, subPrefix);
 }
 
 MarkDown NewMarkDown(std::string_view dirName) {

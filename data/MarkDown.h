@@ -21,8 +21,8 @@ struct MarkDownForm {
     struct Parts {
         std::string header, body, footer;
     };
-    Parts used;      // the form as being filled
-    Parts declared;  // the form as declared
+    Parts used;          // the form as being filled
+    Parts declared;      // the form as declared
     std::string bodies;  // the rows finished so far, joined with CR LF
 
     // Fills the marker of `name` with `value`; true when the body took it.
@@ -32,7 +32,7 @@ struct MarkDownForm {
 };
 
 class MarkDown {
-public:
+  public:
     // A renderer without template folder.
     MarkDown() = default;
 
@@ -48,7 +48,7 @@ public:
     // Named values set by directives; they outlive a rendering.
     const std::map<std::string, std::string>& Fields() const { return fields_; }
 
-private:
+  private:
     friend MarkDown NewMarkDown(std::string_view dirName);
     friend class MarkDownRendering;
 

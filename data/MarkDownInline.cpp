@@ -18,7 +18,9 @@ constexpr std::size_t npos = std::string_view::npos;
 bool IsWordChar(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-bool IsNameChar(unsigned char c) { return IsWordChar(c) || c == '-'; }
+bool IsNameChar(unsigned char c) {
+    return IsWordChar(c) || c == '-';
+}
 bool IsTagSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
@@ -27,7 +29,7 @@ bool IsTagSpace(unsigned char c) {
 // or single quotes or a run without "/", ">" and white space), optional white space, an optional
 // "/" and ">". Returns the end of the tag that starts at `pos`, or npos.
 class TagMatcher {
-public:
+  public:
     explicit TagMatcher(std::string_view s) : s_(s) {}
 
     std::size_t MatchAt(std::size_t pos) {
@@ -36,21 +38,24 @@ public:
         std::size_t p = pos + 1;
         if (p < s_.size() && s_[p] == '/') ++p;
         const std::size_t nameStart = p;
-        while (p < s_.size() && IsNameChar(static_cast<unsigned char>(s_[p]))) ++p;
+        while (p < s_.size() && IsNameChar(static_cast<unsigned char>(s_[p])))
+            ++p;
         if (p == nameStart) return npos;
         return Attributes(p);
     }
 
-private:
+  private:
     // The attributes from `p` on, then the tag's end. Each attribute value may be read in more
     // than one way; the first way that ends the tag wins.
     std::size_t Attributes(std::size_t p) {
         if (failed_.contains(p)) return npos;
         std::size_t q = p;
-        while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q]))) ++q;
+        while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
+            ++q;
         if (q > p) {
             const std::size_t nameStart = q;
-            while (q < s_.size() && IsNameChar(static_cast<unsigned char>(s_[q]))) ++q;
+            while (q < s_.size() && IsNameChar(static_cast<unsigned char>(s_[q])))
+                ++q;
             if (q > nameStart && q < s_.size() && s_[q] == '=') {
                 const std::size_t v = q + 1;
                 for (const std::size_t valueEnd : {Quoted(v, '"'), Quoted(v, '\''), Unquoted(v)}) {
@@ -62,7 +67,8 @@ private:
         }
         // No further attribute: white space, an optional "/", then ">".
         q = p;
-        while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q]))) ++q;
+        while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
+            ++q;
         if (q < s_.size() && s_[q] == '/') ++q;
         if (q < s_.size() && s_[q] == '>') return q + 1;
         failed_.insert(p);
@@ -111,14 +117,27 @@ std::vector<std::pair<std::size_t, std::size_t>> FindTags(std::string_view s) {
 bool IsPathChar(unsigned char c) {
     if (IsNameChar(c)) return true;
     switch (c) {
-        case '.': case ',': case '@': case '?': case '^': case '=': case '%': case '&':
-        case ':': case '/': case '~': case '+': case '#':
+        case '.':
+        case ',':
+        case '@':
+        case '?':
+        case '^':
+        case '=':
+        case '%':
+        case '&':
+        case ':':
+        case '/':
+        case '~':
+        case '+':
+        case '#':
             return true;
         default:
             return false;
     }
 }
-bool IsPathEndChar(unsigned char c) { return IsPathChar(c) && c != '.' && c != ',' && c != ':'; }
+bool IsPathEndChar(unsigned char c) {
+    return IsPathChar(c) && c != '.' && c != ',' && c != ':';
+}
 
 std::size_t UrlAt(std::string_view s, std::size_t pos) {
     std::size_t p;
@@ -133,7 +152,8 @@ std::size_t UrlAt(std::string_view s, std::size_t pos) {
         return npos;
     }
     const auto nameRun = [&](std::size_t q) {
-        while (q < s.size() && IsNameChar(static_cast<unsigned char>(s[q]))) ++q;
+        while (q < s.size() && IsNameChar(static_cast<unsigned char>(s[q])))
+            ++q;
         return q;
     };
     std::size_t q = nameRun(p);
@@ -187,7 +207,9 @@ bool IsExternalUrlText(std::string_view text) {
     return upperStarts("HTTPS://") || upperStarts("HTTP://");
 }
 
-void AppendAttribute(std::string& out, std::string_view value) { mdtext::AppendEscaped(out, value); }
+void AppendAttribute(std::string& out, std::string_view value) {
+    mdtext::AppendEscaped(out, value);
+}
 
 void AppendTarget(std::string& out, std::string_view target) {
     if (IsUnsafeTarget(target)) {
@@ -209,7 +231,7 @@ struct Emphasis {
     std::string_view element;
 };
 constexpr Emphasis kEmphasis[] = {
-    {"**", "strong"}, {"__", "strong"}, {"*", "em"}, {"_", "em"},
+    {"**", "strong"}, {"__", "strong"}, {"*", "em"},  {"_", "em"},
     {"~~", "s"},      {"~", "sub"},     {"^", "sup"},
 };
 
@@ -435,6 +457,8 @@ std::pair<std::vector<std::string>, std::vector<bool>> StringSplitHtml(std::stri
     return result;
 }
 
-bool IsMailAddress(std::string_view text) { return ParseMailAddress(text).has_value(); }
+bool IsMailAddress(std::string_view text) {
+    return ParseMailAddress(text).has_value();
+}
 
 }  // namespace data

@@ -52,12 +52,16 @@ std::size_t TrailingSpace(std::string_view text) {
 
 std::string_view TrimSpace(std::string_view text) {
     std::size_t len = 0;
-    while (!text.empty() && SpaceAt(text, 0, len)) text.remove_prefix(len);
-    while ((len = TrailingSpace(text)) != 0) text.remove_suffix(len);
+    while (!text.empty() && SpaceAt(text, 0, len))
+        text.remove_prefix(len);
+    while ((len = TrailingSpace(text)) != 0)
+        text.remove_suffix(len);
     return text;
 }
 
-bool IsBlank(std::string_view text) { return TrimSpace(text).empty(); }
+bool IsBlank(std::string_view text) {
+    return TrimSpace(text).empty();
+}
 
 bool HasSpaceAtEnds(std::string_view text) {
     std::size_t len = 0;
@@ -70,10 +74,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        while (!line.empty() && line.front() == '\r') line.remove_prefix(1);
-        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        while (!line.empty() && line.front() == '\r')
+            line.remove_prefix(1);
+        while (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.emplace_back(line);
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -82,7 +88,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 std::string_view TrimRightBlanks(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 

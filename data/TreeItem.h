@@ -8,7 +8,7 @@
 namespace gui {
 
 class TreeItem {
-public:
+  public:
     virtual ~TreeItem() = default;
 
     virtual std::string Text() const = 0;
