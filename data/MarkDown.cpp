@@ -171,7 +171,7 @@ class MarkDownRendering {
     // marker, or templates that include each other, would do so for ever. Insertions stop when
     // they nest this deep or once they have added this many bytes over the input's size.
     static constexpr int kMaxDepth = 16;
-    static constexpr std::size_t kBaseBudget = 1 << 20;
+    static constexpr std::size_t kBaseBudget = 256 << 10;
 
     bool Afford(std::size_t bytes, int depth) {
         if (depth > kMaxDepth || bytes > budget_) return false;

@@ -1,0 +1,85 @@
+#include "data/Idle.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <latch>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace data {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Idle, OnlyTheLastCallOfABurstRuns) {
+    Idle idle;
+    std::atomic<int> first{0}, second{0};
+    std::latch third(1);
+    idle.Call(1h, [&] { ++first; });
+    idle.Call(1h, [&] { ++second; });
+    const std::uint32_t before = idle.ID();
+    idle.Call(0ns, [&] { third.count_down(); });
+    EXPECT_GT(idle.ID(), before);
+    third.wait();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+}
+
+TEST(Idle, BusyWhileTheHandlerRuns) {
+    Idle idle;
+    std::latch done(1);
+    std::atomic<bool> busyInside{false};
+    EXPECT_FALSE(idle.Busy());
+    idle.Call(0ns, [&] {
+        busyInside = idle.Busy();
+        done.count_down();
+    });
+    done.wait();
+    EXPECT_TRUE(busyInside);
+}
+
+TEST(Idle, HandlersOfAllRecordsRunOneAtATime) {
+    Idle a, b;
+    std::atomic<int> inside{0}, most{0};
+    std::latch done(2);
+    const auto handler = [&] {
+        const int now = ++inside;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        std::this_thread::sleep_for(20ms);  // room for the other handler to overlap, if it could
+        --inside;
+        done.count_down();
+    };
+    a.Call(0ns, handler);
+    b.Call(0ns, handler);
+    done.wait();
+    EXPECT_EQ(most, 1);
+}
+
+TEST(Idle, RunsOffTheCallingThread) {
+    Idle idle;
+    std::latch done(1);
+    std::thread::id ran;
+    idle.Call(0ns, [&] {
+        ran = std::this_thread::get_id();
+        done.count_down();
+    });
+    done.wait();
+    EXPECT_NE(ran, std::this_thread::get_id());
+}
+
+TEST(Idle, DestroyedBeforeItsTimeDropsTheHandler) {
+    std::atomic<int> ran{0};
+    {
+        Idle idle;
+        idle.Call(1h, [&] { ++ran; });
+    }
+    EXPECT_EQ(ran, 0);
+}
+
+}  // namespace
+}  // namespace data
