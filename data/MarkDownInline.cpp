@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,12 +24,40 @@ bool IsTagSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
+// The next position at or after a start where a test holds, for starts that mostly grow: a scan
+// that found its answer for one start answers every start up to that answer without scanning
+// again, so many tag attempts over one long text stay linear.
+template <class Test>
+class NextFinder {
+  public:
+    NextFinder(std::string_view s, Test test) : s_(s), test_(test) {}
+
+    std::size_t From(std::size_t start) {
+        if (start >= from_ && start <= found_) return found_;
+        std::size_t p = start;
+        while (p < s_.size() && !test_(static_cast<unsigned char>(s_[p])))
+            ++p;
+        from_ = start;
+        found_ = p;  // s_.size() when there is none
+        return p;
+    }
+
+  private:
+    std::string_view s_;
+    Test test_;
+    std::size_t from_ = 1, found_ = 0;  // empty cache
+};
+
 // An HTML tag: "<", an optional "/", a name, attributes written name=value (the value in double
 // or single quotes or a run without "/", ">" and white space), optional white space, an optional
-// "/" and ">". Returns the end of the tag that starts at `pos`, or npos.
+// "/" and ">". MatchAt returns the end of the tag that starts at `pos`, or npos.
 class TagMatcher {
   public:
-    explicit TagMatcher(std::string_view s) : s_(s) {}
+    explicit TagMatcher(std::string_view s)
+        : s_(s),
+          doubleQuote_(s, [](unsigned char c) { return c == '"'; }),
+          singleQuote_(s, [](unsigned char c) { return c == '\''; }),
+          valueEnd_(s, [](unsigned char c) { return c == '/' || c == '>' || IsTagSpace(c); }) {}
 
     std::size_t MatchAt(std::size_t pos) {
         failed_.clear();
@@ -45,53 +72,71 @@ class TagMatcher {
     }
 
   private:
-    // The attributes from `p` on, then the tag's end. Each attribute value may be read in more
-    // than one way; the first way that ends the tag wins.
+    // The attributes from `p` on, then the tag's end. An attribute value that begins with a quote
+    // may be read quoted or unquoted; the first reading that ends the tag wins.
     std::size_t Attributes(std::size_t p) {
-        if (failed_.contains(p)) return npos;
-        std::size_t q = p;
-        while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
-            ++q;
-        if (q > p) {
-            const std::size_t nameStart = q;
-            while (q < s_.size() && IsNameChar(static_cast<unsigned char>(s_[q])))
+        while (true) {
+            std::size_t q = p;
+            while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
                 ++q;
-            if (q > nameStart && q < s_.size() && s_[q] == '=') {
-                const std::size_t v = q + 1;
-                for (const std::size_t valueEnd : {Quoted(v, '"'), Quoted(v, '\''), Unquoted(v)}) {
-                    if (valueEnd == npos) continue;
-                    const std::size_t end = Attributes(valueEnd);
-                    if (end != npos) return end;
+            std::size_t valueStart = npos;
+            if (q > p) {
+                const std::size_t nameStart = q;
+                while (q < s_.size() && IsNameChar(static_cast<unsigned char>(s_[q])))
+                    ++q;
+                if (q > nameStart && q < s_.size() && s_[q] == '=') valueStart = q + 1;
+            }
+            if (valueStart != npos && valueStart < s_.size()) {
+                const char first = s_[valueStart];
+                const std::size_t unquoted = Unquoted(valueStart);
+                if (first != '"' && first != '\'') {
+                    if (unquoted != npos) {
+                        p = unquoted;  // the only reading: go on with the next attribute
+                        continue;
+                    }
+                } else {
+                    const std::size_t quoted =
+                        Quoted(valueStart, first == '"' ? doubleQuote_ : singleQuote_);
+                    for (const std::size_t valueEnd : {quoted, unquoted}) {
+                        if (valueEnd == npos || Failed(valueEnd)) continue;
+                        const std::size_t end = Attributes(valueEnd);
+                        if (end != npos) return end;
+                        failed_.push_back(valueEnd);
+                    }
                 }
             }
+            // No further attribute: white space, an optional "/", then ">".
+            q = p;
+            while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
+                ++q;
+            if (q < s_.size() && s_[q] == '/') ++q;
+            if (q < s_.size() && s_[q] == '>') return q + 1;
+            return npos;
         }
-        // No further attribute: white space, an optional "/", then ">".
-        q = p;
-        while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
-            ++q;
-        if (q < s_.size() && s_[q] == '/') ++q;
-        if (q < s_.size() && s_[q] == '>') return q + 1;
-        failed_.insert(p);
-        return npos;
     }
 
-    std::size_t Quoted(std::size_t v, char quote) const {
-        if (v >= s_.size() || s_[v] != quote) return npos;
-        const std::size_t close = s_.find(quote, v + 1);
-        return close == npos ? npos : close + 1;
-    }
-
-    std::size_t Unquoted(std::size_t v) const {
-        std::size_t q = v;
-        while (q < s_.size() && s_[q] != '/' && s_[q] != '>' &&
-               !IsTagSpace(static_cast<unsigned char>(s_[q]))) {
-            ++q;
+    bool Failed(std::size_t p) const {
+        for (const std::size_t f : failed_) {
+            if (f == p) return true;
         }
-        return q > v ? q : npos;
+        return false;
     }
 
+    template <class Finder>
+    std::size_t Quoted(std::size_t v, Finder& finder) {
+        const std::size_t close = finder.From(v + 1);
+        return close >= s_.size() ? npos : close + 1;
+    }
+
+    std::size_t Unquoted(std::size_t v) {
+        const std::size_t end = valueEnd_.From(v);
+        return end > v ? end : npos;
+    }
+
+    using Finder = NextFinder<bool (*)(unsigned char)>;
     std::string_view s_;
-    std::unordered_set<std::size_t> failed_;
+    Finder doubleQuote_, singleQuote_, valueEnd_;
+    std::vector<std::size_t> failed_;
 };
 
 // Every tag in the text, as (start, end) pairs, leftmost first, not overlapping.
@@ -223,7 +268,16 @@ void AppendTarget(std::string& out, std::string_view target) {
 // longer hold its own markup, so real text never comes near it.
 constexpr int kMaxDepth = 48;
 
-void Inline(std::string_view s, std::string& out, int depth);
+// What a text is known not to hold. Each of these holds for every piece of such a text too, so
+// the pieces a rule renders again inherit them and the search is not repeated over and over.
+enum Absent : unsigned {
+    kNoCode = 1u << 0,      // two backquotes
+    kNoTags = 1u << 1,      // an HTML tag
+    kNoAngles = 1u << 2,    // a "<" with a ">" after it
+    kNoLink = 1u << 3,      // "[", then "](", then ")"
+    kNoUrl = 1u << 4,       // a web address
+    kNoEmphasis = 1u << 5,  // and the six bits above it: two of emphasis delimiter i
+};
 
 // The emphasis delimiters in the order they are tried, with their elements.
 struct Emphasis {
@@ -235,12 +289,12 @@ constexpr Emphasis kEmphasis[] = {
     {"~~", "s"},      {"~", "sub"},     {"^", "sup"},
 };
 
-void Inline(std::string_view s, std::string& out, int depth) {
+void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
     if (depth > kMaxDepth) {
         mdtext::AppendEscaped(out, s);
         return;
     }
-    // Rules whose result ends with the rest of the text rendered continue with that rest here.
+    // Rules whose result ends with the rest of the text rendered go on with that rest here.
     while (true) {
         // 1. Nothing but white space.
         if (mdtext::IsBlank(s)) {
@@ -249,10 +303,14 @@ void Inline(std::string_view s, std::string& out, int depth) {
         }
 
         // 2. Code span.
-        if (const std::size_t b1 = s.find('`'); b1 != npos) {
-            if (const std::size_t b2 = s.find('`', b1 + 1); b2 != npos) {
+        if (!(absent & kNoCode)) {
+            const std::size_t b1 = s.find('`');
+            const std::size_t b2 = b1 == npos ? npos : s.find('`', b1 + 1);
+            if (b2 == npos) {
+                absent |= kNoCode;
+            } else {
                 const std::string_view code = s.substr(b1 + 1, b2 - b1 - 1);
-                Inline(s.substr(0, b1), out, depth + 1);
+                Inline(s.substr(0, b1), out, depth + 1, absent | kNoCode);
                 if (!code.empty() && !mdtext::HasSpaceAtEnds(code)) {
                     out += "<code>";
                     out.append(code);
@@ -268,9 +326,11 @@ void Inline(std::string_view s, std::string& out, int depth) {
         }
 
         // 3. Embedded HTML tags: kept, the text around them rendered.
-        if (s.find('<') != npos) {
-            const auto tags = FindTags(s);
-            if (!tags.empty()) {
+        if (!(absent & kNoTags)) {
+            const auto tags = s.find('<') == npos ? decltype(FindTags(s))() : FindTags(s);
+            if (tags.empty()) {
+                absent |= kNoTags;
+            } else {
                 bool verbatim = false;
                 std::size_t pos = 0;
                 const auto text = [&](std::string_view piece) {
@@ -278,7 +338,7 @@ void Inline(std::string_view s, std::string& out, int depth) {
                     if (verbatim) {
                         out.append(piece);
                     } else {
-                        Inline(piece, out, depth + 1);
+                        Inline(piece, out, depth + 1, absent | kNoTags);
                     }
                 };
                 for (const auto& [start, end] : tags) {
@@ -295,10 +355,14 @@ void Inline(std::string_view s, std::string& out, int depth) {
         }
 
         // 4. Angle brackets: a mail or web address becomes a link, anything else stays.
-        if (const std::size_t lt = s.find('<'); lt != npos) {
-            if (const std::size_t gt = s.find('>', lt + 1); gt != npos) {
+        if (!(absent & kNoAngles)) {
+            const std::size_t lt = s.find('<');
+            const std::size_t gt = lt == npos ? npos : s.find('>', lt + 1);
+            if (gt == npos) {
+                absent |= kNoAngles;
+            } else {
                 const std::string_view piece = s.substr(lt + 1, gt - lt - 1);
-                Inline(s.substr(0, lt), out, depth + 1);
+                Inline(s.substr(0, lt), out, depth + 1, absent | kNoAngles);
                 if (IsMailAddress(piece)) {
                     out += "<a href=\"mailto:";
                     AppendAttribute(out, piece);
@@ -323,37 +387,40 @@ void Inline(std::string_view s, std::string& out, int depth) {
         }
 
         // 5. Link [text](target), or image when "!" stands before it.
-        if (const std::size_t open = s.find('['); open != npos) {
-            if (const std::size_t mid = s.find("](", open + 1); mid != npos) {
-                if (const std::size_t close = s.find(')', mid + 2); close != npos) {
-                    std::string_view before = s.substr(0, open);
-                    const std::string_view text = s.substr(open + 1, mid - open - 1);
-                    const std::string_view target = s.substr(mid + 2, close - mid - 2);
-                    if (before.ends_with('!')) {
-                        before.remove_suffix(1);
-                        Inline(before, out, depth + 1);
-                        out += "<img src=\"";
-                        AppendTarget(out, target);
-                        out += "\" alt=\"";
-                        AppendAttribute(out, text);
-                        out += "\"/>";
-                    } else {
-                        Inline(before, out, depth + 1);
-                        out += "<a href=\"";
-                        AppendTarget(out, target);
-                        out += "\">";
-                        out.append(text);
-                        out += "</a>";
-                    }
-                    s = s.substr(close + 1);
-                    if (s.empty()) return;
-                    continue;
+        if (!(absent & kNoLink)) {
+            const std::size_t open = s.find('[');
+            const std::size_t mid = open == npos ? npos : s.find("](", open + 1);
+            const std::size_t close = mid == npos ? npos : s.find(')', mid + 2);
+            if (close == npos) {
+                absent |= kNoLink;
+            } else {
+                std::string_view before = s.substr(0, open);
+                const std::string_view text = s.substr(open + 1, mid - open - 1);
+                const std::string_view target = s.substr(mid + 2, close - mid - 2);
+                const bool image = before.ends_with('!');
+                if (image) before.remove_suffix(1);
+                Inline(before, out, depth + 1, absent | kNoLink);
+                if (image) {
+                    out += "<img src=\"";
+                    AppendTarget(out, target);
+                    out += "\" alt=\"";
+                    AppendAttribute(out, text);
+                    out += "\"/>";
+                } else {
+                    out += "<a href=\"";
+                    AppendTarget(out, target);
+                    out += "\">";
+                    out.append(text);
+                    out += "</a>";
                 }
+                s = s.substr(close + 1);
+                if (s.empty()) return;
+                continue;
             }
         }
 
         // 6. Bare web addresses are linked; the rest of the text stays as written.
-        if (s.find("://") != npos) {
+        if (!(absent & kNoUrl)) {
             std::string linked;
             std::size_t copied = 0;
             for (std::size_t c = s.find("://"); c != npos; c = s.find("://", c + 1)) {
@@ -382,19 +449,25 @@ void Inline(std::string_view s, std::string& out, int depth) {
                 out.append(s.substr(copied));
                 return;
             }
+            absent |= kNoUrl;
         }
 
         // 7. Emphasis, strike-through, sub- and superscript.
         bool marked = false;
-        for (const Emphasis& e : kEmphasis) {
+        for (std::size_t i = 0; i < std::size(kEmphasis) && !marked; ++i) {
+            const unsigned bit = kNoEmphasis << i;
+            if (absent & bit) continue;
+            const Emphasis& e = kEmphasis[i];
             const std::size_t d1 = s.find(e.delimiter);
-            if (d1 == npos) continue;
-            const std::size_t d2 = s.find(e.delimiter, d1 + e.delimiter.size());
-            if (d2 == npos) continue;
+            const std::size_t d2 = d1 == npos ? npos : s.find(e.delimiter, d1 + e.delimiter.size());
+            if (d2 == npos) {
+                absent |= bit;
+                continue;
+            }
             const std::string_view first = s.substr(0, d1);
             const std::string_view inner =
                 s.substr(d1 + e.delimiter.size(), d2 - d1 - e.delimiter.size());
-            Inline(first, out, depth + 1);
+            Inline(first, out, depth + 1, absent | bit);
             if (!inner.empty() && !mdtext::HasSpaceAtEnds(inner)) {
                 std::string_view element = e.element;
                 if (e.delimiter == "~" &&
@@ -414,7 +487,6 @@ void Inline(std::string_view s, std::string& out, int depth) {
                 s = s.substr(d1 + e.delimiter.size());
             }
             marked = true;
-            break;
         }
         if (marked) {
             if (s.empty()) return;
@@ -432,7 +504,7 @@ void Inline(std::string_view s, std::string& out, int depth) {
 std::string MarkDownInline(std::string_view input) {
     std::string out;
     out.reserve(input.size() + input.size() / 8);
-    Inline(input, out, 0);
+    Inline(input, out, 0, 0);
     return out;
 }
 
