@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,10 +13,34 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A count-down gate on a mutex and a condition variable (the standard latch is unreliable in
+// one of the runtimes the tests run on).
+class Gate {
+  public:
+    explicit Gate(int count) : count_(count) {}
+    void count_down() {
+        std::lock_guard lock(mutex_);
+        if (--count_ <= 0) opened_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [&] { return count_ <= 0; });
+    }
+    void arrive_and_wait() {
+        count_down();
+        wait();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    int count_;
+};
+
 TEST(Idle, OnlyTheLastCallOfABurstRuns) {
     Idle idle;
     std::atomic<int> first{0}, second{0};
-    std::latch third(1);
+    Gate third(1);
     idle.Call(1h, [&] { ++first; });
     idle.Call(1h, [&] { ++second; });
     const std::uint32_t before = idle.ID();
@@ -30,7 +53,7 @@ TEST(Idle, OnlyTheLastCallOfABurstRuns) {
 
 TEST(Idle, BusyWhileTheHandlerRuns) {
     Idle idle;
-    std::latch done(1);
+    Gate done(1);
     std::atomic<bool> busyInside{false};
     EXPECT_FALSE(idle.Busy());
     idle.Call(0ns, [&] {
@@ -44,7 +67,7 @@ TEST(Idle, BusyWhileTheHandlerRuns) {
 TEST(Idle, HandlersOfAllRecordsRunOneAtATime) {
     Idle a, b;
     std::atomic<int> inside{0}, most{0};
-    std::latch done(2);
+    Gate done(2);
     const auto handler = [&] {
         const int now = ++inside;
         int seen = most.load();
@@ -62,7 +85,7 @@ TEST(Idle, HandlersOfAllRecordsRunOneAtATime) {
 
 TEST(Idle, RunsOffTheCallingThread) {
     Idle idle;
-    std::latch done(1);
+    Gate done(1);
     std::thread::id ran;
     idle.Call(0ns, [&] {
         ran = std::this_thread::get_id();

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,6 +17,30 @@ namespace data {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A count-down gate on a mutex and a condition variable (the standard latch is unreliable in
+// one of the runtimes the tests run on).
+class Gate {
+  public:
+    explicit Gate(int count) : count_(count) {}
+    void count_down() {
+        std::lock_guard lock(mutex_);
+        if (--count_ <= 0) opened_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [&] { return count_ <= 0; });
+    }
+    void arrive_and_wait() {
+        count_down();
+        wait();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    int count_;
+};
 
 TEST(SingleThreaded, RunsEverythingOnOneThreadInOrder) {
     SingleThreaded worker;
@@ -37,7 +62,7 @@ TEST(SingleThreaded, ManyCallers) {
     SingleThreaded worker;
     long total = 0;  // touched only on the worker
     std::set<std::thread::id> threads;
-    std::latch start(4);
+    Gate start(4);
     {
         std::vector<std::jthread> callers;
         for (int c = 0; c < 4; ++c) {
@@ -64,7 +89,7 @@ TEST(SingleThreaded, EndWithoutWorkerDoesNothing) {
 
 TEST(SingleThreaded, EndLetsQueuedWorkFinishAndNextDoStartsAfresh) {
     SingleThreaded worker;
-    std::latch running(1), release(1);
+    Gate running(1), release(1);
     auto log = std::make_shared<std::vector<int>>();
     std::jthread caller([&] {
         EXPECT_TRUE(worker.Do([&running, &release, log] {
@@ -91,7 +116,7 @@ TEST(SingleThreaded, TimeOutLeavesTheJobItsOwnData) {
     LogCapture log;
     SingleThreaded worker;
     worker.SetTimeLimit(20ms);
-    auto release = std::make_shared<std::latch>(1);
+    auto release = std::make_shared<Gate>(1);
     auto finished = std::make_shared<std::atomic<bool>>(false);
     {
         // The result lives in state shared with the job, so the caller may go first.

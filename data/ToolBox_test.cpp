@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,30 @@ namespace data {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A count-down gate on a mutex and a condition variable (the standard latch is unreliable in
+// one of the runtimes the tests run on).
+class Gate {
+  public:
+    explicit Gate(int count) : count_(count) {}
+    void count_down() {
+        std::lock_guard lock(mutex_);
+        if (--count_ <= 0) opened_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [&] { return count_ <= 0; });
+    }
+    void arrive_and_wait() {
+        count_down();
+        wait();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    int count_;
+};
 
 // Switches debug-mode assertions on for one test.
 class AssertsOn {
@@ -29,7 +54,7 @@ class AssertsOn {
 TEST(Resource, ExclusiveSerialisesTasks) {
     Resource resource;
     long counter = 0;  // deliberately not atomic: the lock alone guards it
-    std::latch start(4);
+    Gate start(4);
     std::vector<std::jthread> tasks;
     for (int t = 0; t < 4; ++t) {
         tasks.emplace_back([&] {
