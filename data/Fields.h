@@ -37,9 +37,9 @@ struct Field {
     using MemberType = Member;
 
     std::string_view name;
-    Member Class::* member;
+    Member Class::*member;
 
-    constexpr Field(std::string_view fieldName, Member Class::* pointer)
+    constexpr Field(std::string_view fieldName, Member Class::*pointer)
         : name(fieldName), member(pointer) {}
     constexpr Member& Of(Class& record) const { return record.*member; }
     constexpr const Member& Of(const Class& record) const { return record.*member; }
@@ -51,20 +51,22 @@ struct Embedded {
     using ClassType = Class;
     using MemberType = Inner;
 
-    Inner Class::* member;
+    Inner Class::*member;
 
     constexpr Inner& Of(Class& record) const { return record.*member; }
     constexpr const Inner& Of(const Class& record) const { return record.*member; }
 };
 
 template <class Class, class Inner>
-constexpr Embedded<Class, Inner> Embed(Inner Class::* member) {
+constexpr Embedded<Class, Inner> Embed(Inner Class::*member) {
     return Embedded<Class, Inner>{member};
 }
 
 // A type that describes its fields.
 template <class T>
-concept Record = requires { std::remove_cvref_t<T>::Fields(); };
+concept Record = requires {
+    std::remove_cvref_t<T>::Fields();
+};
 
 namespace detail {
 
@@ -100,17 +102,15 @@ template <Record T, class Match, class F>
 constexpr bool FindField(T& record, Match&& match, F&& f) {
     return std::apply(
         [&](const auto&... fields) {
-            return (
-                [&](const auto& field) -> bool {
-                    if constexpr (detail::IsEmbedded<std::remove_cvref_t<decltype(field)>>::value) {
-                        return FindField(field.Of(record), match, f);
-                    } else {
-                        if (!match(field.name)) return false;
-                        f(field.name, field.Of(record));
-                        return true;
-                    }
-                }(fields) ||
-                ...);
+            return ([&](const auto& field) -> bool {
+                if constexpr (detail::IsEmbedded<std::remove_cvref_t<decltype(field)>>::value) {
+                    return FindField(field.Of(record), match, f);
+                } else {
+                    if (!match(field.name)) return false;
+                    f(field.name, field.Of(record));
+                    return true;
+                }
+            }(fields) || ...);
         },
         std::remove_cvref_t<T>::Fields());
 }
@@ -118,7 +118,8 @@ constexpr bool FindField(T& record, Match&& match, F&& f) {
 // Calls f(name, member) for the field of that exact name; returns whether there is one.
 template <Record T, class F>
 constexpr bool VisitField(T& record, std::string_view name, F&& f) {
-    return FindField(record, [name](std::string_view fieldName) { return fieldName == name; }, f);
+    return FindField(
+        record, [name](std::string_view fieldName) { return fieldName == name; }, f);
 }
 
 // Calls f(name, access) for every field of the record type without a record at hand; access(r)
@@ -133,12 +134,14 @@ constexpr void ForEachFieldAccess(F&& f) {
                     if constexpr (detail::IsEmbedded<FieldType>::value) {
                         ForEachFieldAccess<typename FieldType::MemberType>(
                             [&](std::string_view name, auto innerAccess) {
-                                f(name, [field, innerAccess](auto& outer) -> auto& {
-                                    return innerAccess(field.Of(outer));
-                                });
+                                f(
+                                    name, [=](auto& outer) -> auto& {
+                                        return innerAccess(field.Of(outer));
+                                    });
                             });
                     } else {
-                        f(field.name, [field](auto& record) -> auto& { return field.Of(record); });
+                        f(
+                            field.name, [=](auto& record) -> auto& { return field.Of(record); });
                     }
                 }(fields),
                 ...);

@@ -15,9 +15,9 @@ std::uint64_t RandomNumber() {
     static std::atomic<std::uint64_t> counter{0};
     thread_local std::mt19937_64 generator = [] {
         std::random_device device;
-        std::seed_seq seed{device(), device(),
-                           static_cast<unsigned>(
-                               std::chrono::steady_clock::now().time_since_epoch().count())};
+        std::seed_seq seed{
+            device(), device(),
+            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
         return std::mt19937_64(seed);
     }();
     return generator() ^ counter.fetch_add(0x9E3779B97F4A7C15u);
@@ -38,7 +38,7 @@ Status SaveFileAtomically(std::string_view target, std::string_view bytes) {
     if (auto written = WriteNewFile(temporary, bytes); !written) {
         return Fail(Error("save " + std::string(target), written.error()));
     }
-    if (auto replaced = ReplaceFile(temporary, target); !replaced) {
+    if (auto replaced = RenameReplacing(temporary, target); !replaced) {
         (void)RemoveFile(temporary);
         return Fail(Error("save " + std::string(target), replaced.error()));
     }

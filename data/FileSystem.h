@@ -23,7 +23,7 @@ Status WriteNewFile(std::string_view path, std::string_view bytes);
 
 // Puts `from` in the place of `to` in one step: `to` holds either its old or its new content,
 // whatever happens. Both lie in one folder.
-Status ReplaceFile(std::string_view from, std::string_view to);
+Status RenameReplacing(std::string_view from, std::string_view to);
 
 // Deletes a file; a missing file gives a NotFound error.
 Status RemoveFile(std::string_view path);

@@ -25,7 +25,7 @@ Error SystemError(std::string_view operation, std::string_view path, int code) {
 }
 
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -35,7 +35,7 @@ public:
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 
-private:
+  private:
     int fd_;
 };
 
@@ -108,7 +108,7 @@ Status WriteNewFile(std::string_view path, std::string_view bytes) {
     return {};
 }
 
-Status ReplaceFile(std::string_view from, std::string_view to) {
+Status RenameReplacing(std::string_view from, std::string_view to) {
     const std::string source(from), target(to);
     if (::rename(source.c_str(), target.c_str()) != 0) {
         return Fail(SystemError("rename", from, errno));

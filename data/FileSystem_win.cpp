@@ -37,7 +37,7 @@ Error SystemError(std::string_view operation, std::string_view path, DWORD code)
 }
 
 class Handle {
-public:
+  public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
     ~Handle() {
         if (valid()) ::CloseHandle(handle_);
@@ -48,7 +48,7 @@ public:
     HANDLE get() const { return handle_; }
     HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
 
-private:
+  private:
     HANDLE handle_;
 };
 
@@ -78,7 +78,8 @@ Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize) 
     content.resize(static_cast<std::size_t>(size.QuadPart));
     std::size_t done = 0;
     while (done < content.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1 << 24));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1 << 24));
         DWORD read = 0;
         if (!::ReadFile(file.get(), content.data() + done, chunk, &read, nullptr)) {
             return Fail(SystemError("read", path, ::GetLastError()));
@@ -119,7 +120,7 @@ Status WriteNewFile(std::string_view path, std::string_view bytes) {
     return {};
 }
 
-Status ReplaceFile(std::string_view from, std::string_view to) {
+Status RenameReplacing(std::string_view from, std::string_view to) {
     const std::wstring source = Wide(from), target = Wide(to);
     if (!::MoveFileExW(source.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -37,12 +37,24 @@ void AppendJsonString(std::string& out, std::string_view text) {
             }
             flush(i);
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default: AppendUnicodeEscape(out, c); break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default:
+                    AppendUnicodeEscape(out, c);
+                    break;
             }
             start = ++i;
             continue;
@@ -180,14 +192,18 @@ Result<std::string> JsonWriter::Finish() && {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool IsHex(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 class Checker {
-public:
+  public:
     explicit Checker(std::string_view text) : text_(text) {}
 
     Result<std::size_t> Run(bool wholeText) {
@@ -204,7 +220,7 @@ public:
         return end;
     }
 
-private:
+  private:
     // One value, nesting handled with an explicit stack so hostile input can't exhaust the stack.
     Status Value() {
         std::vector<char> open;  // '[' or '{'
@@ -293,7 +309,8 @@ private:
         if (text_[pos_] == '0') {
             ++pos_;
         } else if (IsDigit(text_[pos_])) {
-            while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+            while (pos_ < text_.size() && IsDigit(text_[pos_]))
+                ++pos_;
         } else {
             return Syntax("in numeric literal");
         }
@@ -301,14 +318,16 @@ private:
             ++pos_;
             if (pos_ == text_.size()) return Truncated();
             if (!IsDigit(text_[pos_])) return Syntax("after decimal point in numeric literal");
-            while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+            while (pos_ < text_.size() && IsDigit(text_[pos_]))
+                ++pos_;
         }
         if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
             ++pos_;
             if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
             if (pos_ == text_.size()) return Truncated();
             if (!IsDigit(text_[pos_])) return Syntax("in exponent of numeric literal");
-            while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+            while (pos_ < text_.size() && IsDigit(text_[pos_]))
+                ++pos_;
         }
         return {};
     }
@@ -331,12 +350,20 @@ private:
             if (pos_ == text_.size()) return Truncated();
             const char escape = text_[pos_++];
             switch (escape) {
-                case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                case '"':
+                case '\\':
+                case '/':
+                case 'b':
+                case 'f':
+                case 'n':
+                case 'r':
+                case 't':
                     break;
                 case 'u':
                     for (int i = 0; i < 4; ++i, ++pos_) {
                         if (pos_ == text_.size()) return Truncated();
-                        if (!IsHex(text_[pos_])) return Syntax("in \\u hexadecimal character escape");
+                        if (!IsHex(text_[pos_]))
+                            return Syntax("in \\u hexadecimal character escape");
                     }
                     break;
                 default:
@@ -346,12 +373,11 @@ private:
     }
 
     void SkipSpace() {
-        while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && IsSpace(text_[pos_]))
+            ++pos_;
     }
 
-    Status Truncated() const {
-        return Fail("json: unexpected end of JSON input");
-    }
+    Status Truncated() const { return Fail("json: unexpected end of JSON input"); }
 
     Status Syntax(std::string_view context) const {
         std::string found;
@@ -404,19 +430,27 @@ bool ParseJsonDouble(std::string_view text, double& value) {
 }
 
 void JsonReader::SkipSpace() {
-    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && IsSpace(text_[pos_]))
+        ++pos_;
 }
 
 JsonReader::Kind JsonReader::Peek() {
     SkipSpace();
     if (pos_ >= text_.size()) return Kind::Null;
     switch (text_[pos_]) {
-        case '{': return Kind::Object;
-        case '[': return Kind::Array;
-        case '"': return Kind::String;
-        case 't': case 'f': return Kind::Bool;
-        case 'n': return Kind::Null;
-        default: return Kind::Number;
+        case '{':
+            return Kind::Object;
+        case '[':
+            return Kind::Array;
+        case '"':
+            return Kind::String;
+        case 't':
+        case 'f':
+            return Kind::Bool;
+        case 'n':
+            return Kind::Null;
+        default:
+            return Kind::Number;
     }
 }
 
@@ -424,7 +458,8 @@ void JsonReader::SkipValue() {
     SkipSpace();
     const auto skipString = [&] {
         ++pos_;
-        while (text_[pos_] != '"') pos_ += text_[pos_] == '\\' ? 2 : 1;
+        while (text_[pos_] != '"')
+            pos_ += text_[pos_] == '\\' ? 2 : 1;
         ++pos_;
     };
     const char first = text_[pos_];
@@ -502,11 +537,21 @@ std::string JsonReader::ReadString() {
         const char escape = text_[pos_ + 1];
         pos_ += 2;
         switch (escape) {
-            case 'b': value += '\b'; break;
-            case 'f': value += '\f'; break;
-            case 'n': value += '\n'; break;
-            case 'r': value += '\r'; break;
-            case 't': value += '\t'; break;
+            case 'b':
+                value += '\b';
+                break;
+            case 'f':
+                value += '\f';
+                break;
+            case 'n':
+                value += '\n';
+                break;
+            case 'r':
+                value += '\r';
+                break;
+            case 't':
+                value += '\t';
+                break;
             case 'u': {
                 char32_t code = hex4(pos_);
                 pos_ += 4;
@@ -521,7 +566,9 @@ std::string JsonReader::ReadString() {
                 AppendUtf8(value, code);  // a lone surrogate becomes U+FFFD
                 break;
             }
-            default: value += escape; break;  // '"', '\\' and '/'
+            default:
+                value += escape;
+                break;  // '"', '\\' and '/'
         }
         start = pos_;
     }
@@ -574,7 +621,7 @@ bool JsonReader::NextKey(std::string& key) {
 }
 
 void JsonReader::Mismatch(std::string_view expected) {
-    static constexpr std::string_view kNames[] = {"null",  "bool",  "number",
+    static constexpr std::string_view kNames[] = {"null",   "bool",  "number",
                                                   "string", "array", "object"};
     Mismatch(expected, kNames[static_cast<int>(Peek())]);
 }

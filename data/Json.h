@@ -33,7 +33,7 @@ inline constexpr int kMaxJsonDepth = 512;
 // Writes JSON text in the indented form. The first value that has no JSON form (a number that is
 // not finite) is remembered and fails the whole text.
 class JsonWriter {
-public:
+  public:
     void BeginObject();
     void Key(std::string_view key);
     void EndObject();
@@ -50,7 +50,7 @@ public:
     // The text written, or the first refusal.
     Result<std::string> Finish() &&;
 
-private:
+  private:
     void BeginValue();
     void NewLine(std::size_t depth);
 
@@ -68,7 +68,7 @@ Result<std::string> JsonNumber(double value);
 // Reads one JSON value that CheckJson has accepted. Type mismatches are remembered (the first
 // one is reported) and the mismatching value is skipped, so the other fields are still filled.
 class JsonReader {
-public:
+  public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
 
     explicit JsonReader(std::string_view text) : text_(text) {}
@@ -93,7 +93,7 @@ public:
 
     Status Finish() const;
 
-private:
+  private:
     void SkipSpace();
 
     std::string_view text_;
@@ -169,7 +169,8 @@ inline constexpr bool kAlwaysFalse = false;
 template <class Items>
 void WriteJsonArray(JsonWriter& writer, const Items& items) {
     writer.BeginArray();
-    for (const auto& item : items) WriteJsonValue(writer, item);
+    for (const auto& item : items)
+        WriteJsonValue(writer, item);
     writer.EndArray();
 }
 
@@ -219,7 +220,9 @@ void ReadJsonRecord(JsonReader& reader, T& record) {
             ReadJsonValue(reader, member);
             reader.SetField(outer);
         };
-        if (FindField(record, [&](std::string_view name) { return name == key; }, read)) continue;
+        if (FindField(
+                record, [&](std::string_view name) { return name == key; }, read))
+            continue;
         if (FindField(
                 record, [&](std::string_view name) { return JsonKeyFoldEqual(key, name); }, read)) {
             continue;
@@ -342,7 +345,8 @@ void ReadJsonValue(JsonReader& reader, T& value) {
             std::string key;
             if (reader.NextKey(key)) {
                 reader.SkipValue();
-                while (reader.NextKey(key)) reader.SkipValue();
+                while (reader.NextKey(key))
+                    reader.SkipValue();
                 return reader.Mismatch("array", "object");
             }
             value.clear();
@@ -360,7 +364,8 @@ void ReadJsonValue(JsonReader& reader, T& value) {
             reader.BeginArray();
             if (reader.NextElement()) {
                 reader.SkipValue();
-                while (reader.NextElement()) reader.SkipValue();
+                while (reader.NextElement())
+                    reader.SkipValue();
                 return reader.Mismatch("object", "array");
             }
             if constexpr (Traits::isMap) value.Items();

@@ -6,7 +6,9 @@
 
 namespace data {
 
-std::string JsonEntryName(std::string_view fileName) { return SplitPath(fileName).Name + ".json"; }
+std::string JsonEntryName(std::string_view fileName) {
+    return SplitPath(fileName).Name + ".json";
+}
 
 Status SaveJSONText(std::string_view fileName, std::string_view json, bool useCompression) {
     if (!useCompression) {
@@ -28,7 +30,7 @@ Result<std::string> LoadJSONText(std::string_view fileName, bool useCompression)
     auto bytes = ReadWholeFile(fileName, kMaxDataFileSize);
     if (!bytes) return failed(bytes.error());
     if (!useCompression) return bytes;
-    auto reader = ZipReader::Open(*bytes);
+    auto reader = ZipReader::Open(std::move(*bytes));
     if (!reader) return failed(reader.error());
     const auto& entries = reader->Entries();
     const std::string wanted = JsonEntryName(fileName);

@@ -4,8 +4,8 @@
 // form it was read in until it is filled.
 
 #include <cstddef>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,7 +16,7 @@ namespace data {
 
 template <class T>
 class List {
-public:
+  public:
     using value_type = T;
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
@@ -77,7 +77,7 @@ public:
 
     bool operator==(const List&) const = default;
 
-private:
+  private:
     std::vector<T> items_;
     bool created_ = false;
 };
@@ -86,7 +86,7 @@ private:
 // ever created.
 template <class V>
 class Map {
-public:
+  public:
     using Items_t = std::map<std::string, V, std::less<>>;
     using key_type = std::string;
     using mapped_type = V;
@@ -143,7 +143,7 @@ public:
 
     bool operator==(const Map&) const = default;
 
-private:
+  private:
     Items_t items_;
     bool created_ = false;
 };

@@ -7,7 +7,9 @@ namespace data {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Trims Unicode white space from both ends.
 std::string_view TrimSpace(std::string_view text) {
@@ -32,7 +34,15 @@ std::string_view TrimBytes(std::string_view text, std::string_view set) {
 bool IsGap(char32_t c) {
     if (c <= 32) return true;
     switch (c) {
-        case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+        case '\\':
+        case '/':
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|':
             return true;
         default:
             return false;
@@ -43,15 +53,29 @@ bool IsGap(char32_t c) {
 
 bool IsUnicodeSpace(char32_t c) {
     switch (c) {
-        case '\t': case '\n': case '\v': case '\f': case '\r': case ' ': case 0x85: case 0xA0:
-        case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
+        case ' ':
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
             return true;
         default:
             return c >= 0x2000 && c <= 0x200A;
     }
 }
 
-bool IsBlank(std::string_view text) { return TrimSpace(text).empty(); }
+bool IsBlank(std::string_view text) {
+    return TrimSpace(text).empty();
+}
 
 char32_t SimpleFold(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
@@ -69,48 +93,76 @@ char32_t SimpleFold(char32_t c) {
     }
     if (c >= 0x345 && c < 0x530) {  // Greek and Coptic, Cyrillic
         switch (c) {
-            case 0x345: return 0x3B9;
-            case 0x370: case 0x372: case 0x376: return c + 1;
-            case 0x37F: return 0x3F3;
-            case 0x386: return 0x3AC;
-            case 0x38C: return 0x3CC;
-            case 0x38E: case 0x38F: return c + 63;
-            case 0x3C2: return 0x3C3;
-            case 0x3CF: return 0x3D7;
-            case 0x3D0: return 0x3B2;
-            case 0x3D1: return 0x3B8;
-            case 0x3D5: return 0x3C6;
-            case 0x3D6: return 0x3C0;
-            case 0x3F0: return 0x3BA;
-            case 0x3F1: return 0x3C1;
-            case 0x3F4: return 0x3B8;
-            case 0x3F5: return 0x3B5;
-            case 0x3F7: case 0x3FA: return c + 1;
-            case 0x3F9: return 0x3F2;
-            case 0x3FD: case 0x3FE: case 0x3FF: return c - 130;
-            case 0x4C0: return 0x4CF;
-            default: break;
+            case 0x345:
+                return 0x3B9;
+            case 0x370:
+            case 0x372:
+            case 0x376:
+                return c + 1;
+            case 0x37F:
+                return 0x3F3;
+            case 0x386:
+                return 0x3AC;
+            case 0x38C:
+                return 0x3CC;
+            case 0x38E:
+            case 0x38F:
+                return c + 63;
+            case 0x3C2:
+                return 0x3C3;
+            case 0x3CF:
+                return 0x3D7;
+            case 0x3D0:
+                return 0x3B2;
+            case 0x3D1:
+                return 0x3B8;
+            case 0x3D5:
+                return 0x3C6;
+            case 0x3D6:
+                return 0x3C0;
+            case 0x3F0:
+                return 0x3BA;
+            case 0x3F1:
+                return 0x3C1;
+            case 0x3F4:
+                return 0x3B8;
+            case 0x3F5:
+                return 0x3B5;
+            case 0x3F7:
+            case 0x3FA:
+                return c + 1;
+            case 0x3F9:
+                return 0x3F2;
+            case 0x3FD:
+            case 0x3FE:
+            case 0x3FF:
+                return c - 130;
+            case 0x4C0:
+                return 0x4CF;
+            default:
+                break;
         }
         if (c >= 0x388 && c <= 0x38A) return c + 37;
         if ((c >= 0x391 && c <= 0x3A1) || (c >= 0x3A3 && c <= 0x3AB)) return c + 32;
         if (c >= 0x3D8 && c <= 0x3EF) return (c & 1) ? c : c + 1;
         if (c >= 0x400 && c <= 0x40F) return c + 80;
         if (c >= 0x410 && c <= 0x42F) return c + 32;
-        if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F)) {
+        if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) ||
+            (c >= 0x4D0 && c <= 0x52F)) {
             return (c & 1) ? c : c + 1;
         }
         if (c >= 0x4C1 && c <= 0x4CE) return (c & 1) ? c + 1 : c;
         return c;
     }
     if (c >= 0x531 && c <= 0x556) return c + 48;  // Armenian
-    if (c >= 0x1E00 && c <= 0x1EFF) {               // Latin Extended Additional
+    if (c >= 0x1E00 && c <= 0x1EFF) {             // Latin Extended Additional
         if (c == 0x1E9E) return 0xDF;
         if (c == 0x1E9B) return 0x1E61;
         if (c >= 0x1E96 && c <= 0x1E9F) return c;
         return (c & 1) ? c : c + 1;
     }
-    if (c == 0x212A) return 'k';   // Kelvin sign
-    if (c == 0x212B) return 0xE5;  // Angstrom sign
+    if (c == 0x212A) return 'k';                    // Kelvin sign
+    if (c == 0x212B) return 0xE5;                   // Angstrom sign
     if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;  // full-width Latin
     return c;
 }

@@ -29,7 +29,8 @@ void Put16(std::string& out, std::uint16_t value) {
 }
 
 void Put32(std::string& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 std::uint16_t Get16(std::string_view bytes, std::size_t at) {
@@ -71,7 +72,9 @@ Result<std::string> Deflate(std::string_view content) {
     return out;
 }
 
-Error Corrupt(std::string_view what) { return Error("zip: not a valid zip file: " + std::string(what)); }
+Error Corrupt(std::string_view what) {
+    return Error("zip: not a valid zip file: " + std::string(what));
+}
 
 }  // namespace
 
@@ -124,7 +127,9 @@ Result<std::string> ZipSingleEntry(std::string_view entryName, std::string_view 
     return archive;
 }
 
-Result<ZipReader> ZipReader::Open(std::string_view archive) {
+Result<ZipReader> ZipReader::Open(std::string bytes) {
+    ZipReader reader(std::move(bytes));
+    const std::string_view archive = reader.archive_;
     if (archive.size() < kEndSize) return Fail(Corrupt("too short"));
     // The end record lies within the last 22 + 65535 bytes (its comment may follow it).
     const std::size_t lowest =
@@ -156,7 +161,6 @@ Result<ZipReader> ZipReader::Open(std::string_view archive) {
         return Fail(Corrupt("entry count beyond the central directory"));
     }
 
-    ZipReader reader(archive);
     reader.entries_.reserve(count);
     std::size_t at = centralOffset;
     const std::size_t centralEnd = static_cast<std::size_t>(centralOffset) + centralSize;
@@ -207,8 +211,8 @@ Result<std::string> ZipReader::Read(const ZipEntry& entry) const {
     if (dataStart + entry.CompressedSize > archive_.size()) {
         return corrupt("data beyond the end of the file");
     }
-    const std::string_view data =
-        archive_.substr(static_cast<std::size_t>(dataStart), entry.CompressedSize);
+    const std::string_view data = std::string_view(archive_).substr(
+        static_cast<std::size_t>(dataStart), entry.CompressedSize);
 
     std::string content;
     if (entry.Method == kMethodStored) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/Error.h"
@@ -30,19 +31,19 @@ struct ZipEntry {
     std::uint64_t LocalHeaderOffset = 0;
 };
 
-// Reads the directory of an archive held in memory; the bytes must outlive the reader.
+// Reads the directory of an archive held in memory.
 class ZipReader {
-public:
-    static Result<ZipReader> Open(std::string_view archive);
+  public:
+    static Result<ZipReader> Open(std::string archive);
 
     const std::vector<ZipEntry>& Entries() const { return entries_; }
     // The content of an entry, checked against its recorded size and CRC-32.
     Result<std::string> Read(const ZipEntry& entry) const;
 
-private:
-    explicit ZipReader(std::string_view archive) : archive_(archive) {}
+  private:
+    explicit ZipReader(std::string archive) : archive_(std::move(archive)) {}
 
-    std::string_view archive_;
+    std::string archive_;
     std::vector<ZipEntry> entries_;
 };
 
