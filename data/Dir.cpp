@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "data/Assert.h"
 #include "data/FileSystem.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "data/WildCard.h"
 
 namespace data {
 namespace fs = std::filesystem;
@@ -358,6 +360,38 @@ bool DeleteDir(std::string_view dirName, bool isEmpty) {
     }
     fs::remove_all(FsPath(dirName), error);
     return !error;
+}
+
+bool SetFileLine(std::string_view fileName, std::string_view wildCard,
+                 const std::vector<std::string>& fields) {
+    Result<std::string> content = ReadWholeFile(fileName, std::uint64_t{1} << 31);
+    const std::string text = content ? std::move(*content) : std::string();
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view line = std::string_view(text).substr(
+            start, end == std::string::npos ? std::string::npos : end - start);
+        while (!line.empty() && line.front() == '\r')
+            line.remove_prefix(1);
+        while (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (std::string& line : lines) {
+        const std::optional<Strings> found = IsWildcard(line, wildCard);
+        if (!found || found->size() != fields.size()) continue;
+        line = Strings(fields).Wildcard(wildCard);
+        std::string out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) out += "\r\n";
+            out += lines[i];
+        }
+        std::ofstream(FsPath(fileName), std::ios::binary | std::ios::trunc) << out;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace data

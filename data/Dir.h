@@ -104,4 +104,10 @@ bool DirIsEmpty(std::string_view name);
 // Removes the folder: with `isEmpty` only when it is empty; true on success.
 bool DeleteDir(std::string_view dirName, bool isEmpty);
 
+// Rewrites the first line of the file that matches `wildCard` with as many fields as `fields`
+// holds: the pattern with its stars replaced by `fields`. The lines are written back with CR LF
+// between them. False when no line matches; the file is then untouched.
+bool SetFileLine(std::string_view fileName, std::string_view wildCard,
+                 const std::vector<std::string>& fields);
+
 }  // namespace data

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,25 @@ TEST_F(DirTest, DeleteDir) {
     EXPECT_FALSE(fs::exists(root_ / "Empty"));
     EXPECT_TRUE(DeleteDir(Path(root_ / "Full"), false));
     EXPECT_FALSE(fs::exists(root_ / "Full"));
+}
+
+TEST_F(DirTest, SetFileLine) {
+    const fs::path file = root_ / "version.txt";
+    Write(file, "name\nconst Version = \"1.2.3\"\nend\n");
+    EXPECT_TRUE(SetFileLine(Path(file), "const Version = \"*\"", {"1.2.4"}));
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "name\r\nconst Version = \"1.2.4\"\r\nend\r\n");
+}
+
+TEST_F(DirTest, SetFileLineWithoutMatchLeavesFile) {
+    const fs::path file = root_ / "version.txt";
+    Write(file, "a\nb\n");
+    EXPECT_FALSE(SetFileLine(Path(file), "const Version = \"*\"", {"1"}));
+    EXPECT_FALSE(SetFileLine(Path(file), "*", {"1", "2"}));
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "a\nb\n");
 }
 
 TEST(DirTree, DrivesAreTopNodes) {

@@ -10,10 +10,10 @@
 #include "data/Dir.h"
 #include "data/File.h"
 #include "data/MarkDownText.h"
+#include "data/Path.h"
 
 namespace data {
 
-using mdtext::IsBlank;
 using mdtext::IsIdentifier;
 using mdtext::Join;
 using mdtext::ReplaceAll;
@@ -553,9 +553,8 @@ std::string MarkDownRendering::Run(std::string_view input) {
         if (indent > 0 && !ListOpen()) {
             const std::string_view lead = std::string_view(line).substr(0, indent);
             std::size_t end = g + 1;
-            while (
-                end < lines_.size() && lines_[end].text.size() >= indent &&
-                mdtext::PathEqualID(std::string_view(lines_[end].text).substr(0, indent), lead)) {
+            while (end < lines_.size() && lines_[end].text.size() >= indent &&
+                   PathEqualID(std::string_view(lines_[end].text).substr(0, indent), lead)) {
                 ++end;
             }
             for (std::size_t k = g; k < end; ++k) {
@@ -578,8 +577,7 @@ std::string MarkDownRendering::Run(std::string_view input) {
                 for (std::size_t k = g + 1; k < lines_.size(); ++k) {
                     const std::string& text = lines_[k].text;
                     if (text.size() >= fence.size() &&
-                        mdtext::PathEqualID(std::string_view(text).substr(0, fence.size()),
-                                            fence)) {
+                        PathEqualID(std::string_view(text).substr(0, fence.size()), fence)) {
                         closing = k;
                         break;
                     }
@@ -606,7 +604,7 @@ std::string MarkDownRendering::Run(std::string_view input) {
         }
 
         std::string out;
-        if (IsBlank(line) && !noParagraphs_) {
+        if (mdtext::IsBlank(line) && !noParagraphs_) {
             out = EndTag(-1, "") + "</p>";
         } else if (IsRun(firstWord, '#', 1) && !rest.empty()) {
             std::string_view title = rest;
@@ -628,7 +626,8 @@ std::string MarkDownRendering::Run(std::string_view input) {
             out = "<li>" + MarkDownInline(TrimSpace(rest)) + "</li>";
             StartTag("ol", indentation, out);
         } else if (const std::vector<std::string_view> parts = SplitBars(line);
-                   parts.size() > 2 && IsBlank(parts.front()) && IsBlank(parts.back())) {
+                   parts.size() > 2 && mdtext::IsBlank(parts.front()) &&
+                   mdtext::IsBlank(parts.back())) {
             out = TableRow(line, nextLine, indentation);
         } else {
             out = MarkDownInline(line);

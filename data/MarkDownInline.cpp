@@ -8,6 +8,7 @@
 #include "data/MailAddress.h"
 #include "data/MarkDown.h"
 #include "data/MarkDownText.h"
+#include "data/Path.h"
 
 namespace data {
 namespace {
@@ -238,20 +239,6 @@ bool IsUnsafeTarget(std::string_view target) {
     return false;
 }
 
-// A web address written with the http or https scheme and something behind it.
-bool IsExternalUrlText(std::string_view text) {
-    const auto upperStarts = [&](std::string_view prefix) {
-        if (text.size() <= prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            char c = text[i];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-            if (c != prefix[i]) return false;
-        }
-        return true;
-    };
-    return upperStarts("HTTPS://") || upperStarts("HTTP://");
-}
-
 void AppendAttribute(std::string& out, std::string_view value) {
     mdtext::AppendEscaped(out, value);
 }
@@ -369,7 +356,7 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
                     out += "\">";
                     out.append(piece);
                     out += "</a>";
-                } else if (IsExternalUrlText(piece)) {
+                } else if (IsExternalURL(piece)) {
                     out += "<a href=\"";
                     AppendTarget(out, piece);
                     out += "\">";

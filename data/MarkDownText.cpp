@@ -133,53 +133,6 @@ bool IsIdentifier(std::string_view text) {
     return true;
 }
 
-namespace {
-
-// Simple case folding for the scripts that file names of this program's users use: ASCII,
-// Latin-1, Latin Extended-A, Greek and Cyrillic.
-char32_t Fold(char32_t c) {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
-        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
-        return (c & 1) ? c : c + 1;
-    }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
-    if (c >= 0x410 && c <= 0x42F) return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
-    return c;
-}
-
-std::string_view TrimPathEnds(std::string_view text) {
-    constexpr std::string_view kTrim = " .:\\/";
-    const std::size_t first = text.find_first_not_of(kTrim);
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(kTrim);
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
-
-bool PathEqualID(std::string_view a, std::string_view b) {
-    a = TrimPathEnds(a);
-    b = TrimPathEnds(b);
-    if (a.size() != b.size()) return false;
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const unsigned char ca = static_cast<unsigned char>(a[i]);
-        const unsigned char cb = static_cast<unsigned char>(b[j]);
-        if (ca < 0x80 && cb < 0x80) {
-            if (Fold(ca) != Fold(cb)) return false;
-            ++i;
-            ++j;
-            continue;
-        }
-        if (Fold(DecodeUtf8(a, i)) != Fold(DecodeUtf8(b, j))) return false;
-    }
-    return i == a.size() && j == b.size();
-}
-
 void AppendEscaped(std::string& out, std::string_view text) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -29,10 +29,6 @@ std::string VarID(std::string_view value);
 // True when VarID leaves the text unchanged.
 bool IsIdentifier(std::string_view text);
 
-// File-system name equality: blanks, dots, colons and separators at either end ignored, letter
-// case ignored.
-bool PathEqualID(std::string_view a, std::string_view b);
-
 // & ' < > and the double quote as character references.
 void AppendEscaped(std::string& out, std::string_view text);
 std::string Escaped(std::string_view text);
