@@ -307,6 +307,12 @@ TEST_F(MarkDownTemplates, CreatesMissingFolder) {
     EXPECT_TRUE(md.Templates().empty());
 }
 
+TEST_F(MarkDownTemplates, UnusableFolderRendersWithoutTemplates) {
+    MarkDown md = NewMarkDown((folder_ / "Logo.png" / "Sub").string());
+    EXPECT_EQ(md.TemplateDir(), nullptr);
+    EXPECT_EQ(md.ToHTML("@Banner hi\n@Banner@"), Page({"hi"}));
+}
+
 TEST_F(MarkDownTemplates, IncludesTemplates) {
     MarkDown md = NewMarkDown(folder_.string());
     EXPECT_EQ(md.ToHTML("@Banner Welcome"), Page({"<div class=\"banner\">Welcome</div>"}));
