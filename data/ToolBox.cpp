@@ -150,7 +150,7 @@ struct Generator {
     Generator() {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-        engine.seed(static_cast<std::uint64_t>(ns) + TickCount());
+        engine.seed(static_cast<std::uint64_t>(ns) + SystemTickCount());
     }
 };
 

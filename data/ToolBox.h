@@ -46,7 +46,7 @@ std::string DurationText(std::chrono::nanoseconds duration);
 std::string CleanStack(std::string_view stackDump);
 
 // Milliseconds since the system started, wrapping after about 49.7 days.
-std::uint32_t TickCount();
+std::uint32_t SystemTickCount();
 
 // The process-wide pseudo-random generator (not for secrets), seeded on first use from the
 // clock in nanoseconds plus the tick count. Safe from any thread.

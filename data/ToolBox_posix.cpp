@@ -4,7 +4,7 @@
 
 namespace data {
 
-std::uint32_t TickCount() {
+std::uint32_t SystemTickCount() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(since).count());

@@ -4,7 +4,7 @@
 
 namespace data {
 
-std::uint32_t TickCount() {
+std::uint32_t SystemTickCount() {
     return GetTickCount();
 }
 
