@@ -90,7 +90,8 @@ TEST_F(GuiTest, PlainBitmapEndsOpaqueTransparentBitmapEndsTransparent) {
         auto img = (*bmp)->ToImage();
         ASSERT_TRUE(img);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) EXPECT_EQ(img->At(x, y)[3], transparent ? 0 : 255);
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(img->At(x, y)[3], transparent ? 0 : 255);
     }
 }
 
@@ -131,8 +132,8 @@ TEST_F(GuiTest, TextMeasuresLargerAt144DPIAndConvertsBack) {
 
     // MeasureText at 144 DPI answers in 1/96 inch: about the 96-DPI size.
     (*canvas)->setDPI(144, 144);
-    auto scaled = (*canvas)->MeasureText(text, *font, {0, 0, 1000, 1000},
-                                         TextCalcRect | TextSingleLine);
+    auto scaled =
+        (*canvas)->MeasureText(text, *font, {0, 0, 1000, 1000}, TextCalcRect | TextSingleLine);
     ASSERT_TRUE(scaled);
     EXPECT_NEAR(scaled->bounds.Width, at96->bounds.Width, at96->bounds.Width * 0.1);
 }
@@ -146,8 +147,8 @@ TEST_F(GuiTest, TextDrawnAt144DPIUsesScaledPixelRectangle) {
         ASSERT_TRUE(canvas);
         (*canvas)->setDPI(144, 144);
         // {10, 10, 100, 20} at 144 DPI is {15, 15, 150, 30} in pixels.
-        ASSERT_TRUE((*canvas)->DrawText("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", *font, RGB(0, 0, 0),
-                                        {10, 10, 100, 20}, TextSingleLine));
+        ASSERT_TRUE((*canvas)->DrawText("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", *font,
+                                        RGB(0, 0, 0), {10, 10, 100, 20}, TextSingleLine));
     }
     auto img = (*bmp)->ToImage();
     ASSERT_TRUE(img);
