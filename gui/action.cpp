@@ -16,8 +16,14 @@ std::map<std::uint16_t, Action*>& actionsById() {
     return map;
 }
 
-std::map<Shortcut, Action*>& shortcut2Action() {
-    static std::map<Shortcut, Action*> map;
+struct ShortcutLess {
+    bool operator()(const Shortcut& a, const Shortcut& b) const {
+        return std::pair(a.Modifiers, a.Key) < std::pair(b.Modifiers, b.Key);
+    }
+};
+
+std::map<Shortcut, Action*, ShortcutLess>& shortcut2Action() {
+    static std::map<Shortcut, Action*, ShortcutLess> map;
     return map;
 }
 

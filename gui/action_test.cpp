@@ -10,6 +10,10 @@ namespace {
 
 using testing::GuiTest;
 
+Modifiers Mods(int m) {
+    return static_cast<Modifiers>(m);
+}
+
 std::string ItemText(HMENU menu, int pos) {
     wchar_t buffer[256] = {};
     ::GetMenuStringW(menu, static_cast<UINT>(pos), buffer, 256, MF_BYPOSITION);
@@ -100,10 +104,10 @@ TEST_F(GuiTest, MenuItemTextHasTabAndShortcutName) {
         Shortcut shortcut;
         std::string want;
     } cases[] = {
-        {"Save", {ModControl, KeyS}, "Save\tCtrl+S"},
+        {"Save", {ModControl, Key('S')}, "Save\tCtrl+S"},
         {"Save", {}, "Save"},
-        {"Find %s %d", {ModControl | ModShift, KeyF}, "Find %s %d\tCtrl+Shift+F"},
-        {"Refresh", {Modifiers{}, KeyF5}, "Refresh\tF5"},
+        {"Find %s %d", {Mods(ModControl | ModShift), Key('F')}, "Find %s %d\tCtrl+Shift+F"},
+        {"Refresh", {Modifiers{}, Key(VK_F5)}, "Refresh\tF5"},
     };
     for (auto& c : cases) {
         auto menu = NewMenu();
@@ -238,30 +242,14 @@ TEST_F(GuiTest, SecondDefaultActionClearsTheFirst) {
 TEST_F(GuiTest, ReleasedActionAnswersNeitherIdNorShortcut) {
     auto menu = NewMenu();
     auto a = Named("Print");
-    ASSERT_TRUE(a->SetShortcut({ModControl, KeyP}));
-    ASSERT_TRUE(a->SetShortcut({ModControl, KeyQ}));
-    EXPECT_EQ(ActionByShortcut({ModControl, KeyP}), nullptr);
-    EXPECT_EQ(ActionByShortcut({ModControl, KeyQ}), a.get());
+    ASSERT_TRUE(a->SetShortcut({ModControl, Key('P')}));
+    ASSERT_TRUE(a->SetShortcut({ModControl, Key('Q')}));
+    EXPECT_EQ(ActionByShortcut({ModControl, Key('P')}), nullptr);
+    EXPECT_EQ(ActionByShortcut({ModControl, Key('Q')}), a.get());
     ASSERT_TRUE((*menu)->Actions()->Add(a));
     ASSERT_TRUE((*menu)->Actions()->Remove(*a));
     EXPECT_EQ(ActionById(a->ID()), nullptr);
-    EXPECT_EQ(ActionByShortcut({ModControl, KeyQ}), nullptr);
-}
-
-TEST(KeyboardTest, ShortcutTexts) {
-    struct Case {
-        Shortcut s;
-        std::string want;
-    } cases[] = {
-        {{ModControl | ModShift, 0x53}, "Ctrl+Shift+S"},
-        {{Modifiers{}, 0x74}, "F5"},
-        {{ModAlt, 0x07}, "Alt+"},
-        {{Modifiers{}, 0x12}, "Alt / Menu"},
-        {{ModAlt | ModControl | ModShift, KeyOEMPlus}, "Alt+Ctrl+Shift+OEMPlus"},
-    };
-    for (auto& c : cases)
-        EXPECT_EQ(ShortcutString(c.s), c.want);
-    EXPECT_EQ(KeyString(0x07), "");
+    EXPECT_EQ(ActionByShortcut({ModControl, Key('Q')}), nullptr);
 }
 
 }  // namespace

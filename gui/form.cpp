@@ -24,6 +24,9 @@ struct SyncItem {
 };
 
 std::mutex syncMutex;
+// One wake per burst: set when the wake message is posted, cleared when the loop takes the queue.
+std::atomic<bool> wakePending{false};
+std::atomic<HWND> syncWindow{nullptr};
 std::vector<SyncItem>& syncQueue() {
     static std::vector<SyncItem> queue;
     return queue;
@@ -52,9 +55,24 @@ void Synchronize(std::function<void()> f, std::weak_ptr<bool> target) {
     syncQueue().push_back({std::move(f), std::move(target), true});
 }
 
+void CreateSyncWindow() {
+    if (syncWindow.load()) return;
+    HWND h = ::CreateWindowExW(0, L"Gui_Sync_Class", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               ::GetModuleHandleW(nullptr), nullptr);
+    if (!h) data::Panic(win::LastError("CreateWindowEx"));
+    syncWindow.store(h);
+}
+
+void WakeGuiThread() {
+    if (wakePending.exchange(true)) return;
+    HWND h = syncWindow.load();
+    if (!h || !::PostMessageW(h, SyncMessage(), 0, 0)) wakePending.store(false);
+}
+
 void RunSynchronized() {
     win::CheckMessageThread();
     std::vector<SyncItem> items;
+    wakePending.store(false);
     {
         std::lock_guard lock(syncMutex);
         items.swap(syncQueue());
@@ -213,6 +231,7 @@ int FormBase::Run() {
     } restore{previous, owner_ && hwnd_ ? owner_ : nullptr};
     if (owner_ && owner_->Handle()) ::EnableWindow(owner_->Handle(), FALSE);
     if (auto* layout = Layout()) (void)layout->Update(false);
+    if (clientComposite_) clientComposite_->focusFirstCandidateDescendant();
     started_ = true;
     starting_.Publish();
     if (hwnd_) (void)ReapplyBounds();

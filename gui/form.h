@@ -100,6 +100,7 @@ class FormBase : public WindowBase, public WidgetListObserver {
     gui::Size proposedSize_;
     bool isInRestoreState_ = false;
     bool started_ = false;
+    bool didSetFocus_ = false;
     CloseReason closeReason_ = CloseReasonUnknown;
 };
 
@@ -117,6 +118,11 @@ void Synchronize(std::function<void()> f);
 
 namespace detail {
 void Synchronize(std::function<void()> f, std::weak_ptr<bool> target);
+// Wakes the GUI thread's loop: one "GuiSync" message per burst of queued work, posted to a
+// message-only window of the toolkit that lives as long as the program, so a wake is never lost
+// with a window that is destroyed meanwhile.
+void WakeGuiThread();
+void CreateSyncWindow();
 // Runs the queued functions in queuing order; work queued meanwhile waits for the next message.
 void RunSynchronized();
 }  // namespace detail

@@ -1,8 +1,6 @@
 #pragma once
-// Keys, modifier sets and keyboard shortcuts with their display texts ("Ctrl+Shift+S"), and the
-// modifier keys held down now.
+// Keys, modifier sets and shortcuts with their display texts, and the modifier keys held now.
 
-#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -11,206 +9,20 @@ namespace gui {
 // A Windows virtual-key code.
 using Key = std::uint16_t;
 
-enum : Key {
-    KeyLButton = 0x01,
-    KeyRButton = 0x02,
-    KeyCancel = 0x03,
-    KeyMButton = 0x04,
-    KeyXButton1 = 0x05,
-    KeyXButton2 = 0x06,
-    KeyBack = 0x08,
-    KeyTab = 0x09,
-    KeyClear = 0x0C,
-    KeyReturn = 0x0D,
-    KeyShift = 0x10,
-    KeyControl = 0x11,
-    KeyAlt = 0x12,
-    KeyMenu = 0x12,
-    KeyPause = 0x13,
-    KeyCapital = 0x14,
-    KeyKana = 0x15,
-    KeyHangul = 0x15,
-    KeyJunja = 0x17,
-    KeyFinal = 0x18,
-    KeyHanja = 0x19,
-    KeyKanji = 0x19,
-    KeyEscape = 0x1B,
-    KeyConvert = 0x1C,
-    KeyNonconvert = 0x1D,
-    KeyAccept = 0x1E,
-    KeyModeChange = 0x1F,
-    KeySpace = 0x20,
-    KeyPrior = 0x21,
-    KeyNext = 0x22,
-    KeyEnd = 0x23,
-    KeyHome = 0x24,
-    KeyLeft = 0x25,
-    KeyUp = 0x26,
-    KeyRight = 0x27,
-    KeyDown = 0x28,
-    KeySelect = 0x29,
-    KeyPrint = 0x2A,
-    KeyExecute = 0x2B,
-    KeySnapshot = 0x2C,
-    KeyInsert = 0x2D,
-    KeyDelete = 0x2E,
-    KeyHelp = 0x2F,
-    Key0 = 0x30,
-    Key1 = 0x31,
-    Key2 = 0x32,
-    Key3 = 0x33,
-    Key4 = 0x34,
-    Key5 = 0x35,
-    Key6 = 0x36,
-    Key7 = 0x37,
-    Key8 = 0x38,
-    Key9 = 0x39,
-    KeyA = 0x41,
-    KeyB = 0x42,
-    KeyC = 0x43,
-    KeyD = 0x44,
-    KeyE = 0x45,
-    KeyF = 0x46,
-    KeyG = 0x47,
-    KeyH = 0x48,
-    KeyI = 0x49,
-    KeyJ = 0x4A,
-    KeyK = 0x4B,
-    KeyL = 0x4C,
-    KeyM = 0x4D,
-    KeyN = 0x4E,
-    KeyO = 0x4F,
-    KeyP = 0x50,
-    KeyQ = 0x51,
-    KeyR = 0x52,
-    KeyS = 0x53,
-    KeyT = 0x54,
-    KeyU = 0x55,
-    KeyV = 0x56,
-    KeyW = 0x57,
-    KeyX = 0x58,
-    KeyY = 0x59,
-    KeyZ = 0x5A,
-    KeyLWin = 0x5B,
-    KeyRWin = 0x5C,
-    KeyApps = 0x5D,
-    KeySleep = 0x5F,
-    KeyNumpad0 = 0x60,
-    KeyNumpad1 = 0x61,
-    KeyNumpad2 = 0x62,
-    KeyNumpad3 = 0x63,
-    KeyNumpad4 = 0x64,
-    KeyNumpad5 = 0x65,
-    KeyNumpad6 = 0x66,
-    KeyNumpad7 = 0x67,
-    KeyNumpad8 = 0x68,
-    KeyNumpad9 = 0x69,
-    KeyMultiply = 0x6A,
-    KeyAdd = 0x6B,
-    KeySeparator = 0x6C,
-    KeySubtract = 0x6D,
-    KeyDecimal = 0x6E,
-    KeyDivide = 0x6F,
-    KeyF1 = 0x70,
-    KeyF2 = 0x71,
-    KeyF3 = 0x72,
-    KeyF4 = 0x73,
-    KeyF5 = 0x74,
-    KeyF6 = 0x75,
-    KeyF7 = 0x76,
-    KeyF8 = 0x77,
-    KeyF9 = 0x78,
-    KeyF10 = 0x79,
-    KeyF11 = 0x7A,
-    KeyF12 = 0x7B,
-    KeyF13 = 0x7C,
-    KeyF14 = 0x7D,
-    KeyF15 = 0x7E,
-    KeyF16 = 0x7F,
-    KeyF17 = 0x80,
-    KeyF18 = 0x81,
-    KeyF19 = 0x82,
-    KeyF20 = 0x83,
-    KeyF21 = 0x84,
-    KeyF22 = 0x85,
-    KeyF23 = 0x86,
-    KeyF24 = 0x87,
-    KeyNumlock = 0x90,
-    KeyScroll = 0x91,
-    KeyLShift = 0xA0,
-    KeyRShift = 0xA1,
-    KeyLControl = 0xA2,
-    KeyRControl = 0xA3,
-    KeyLMenu = 0xA4,
-    KeyRMenu = 0xA5,
-    KeyBrowserBack = 0xA6,
-    KeyBrowserForward = 0xA7,
-    KeyBrowserRefresh = 0xA8,
-    KeyBrowserStop = 0xA9,
-    KeyBrowserSearch = 0xAA,
-    KeyBrowserFavorites = 0xAB,
-    KeyBrowserHome = 0xAC,
-    KeyVolumeMute = 0xAD,
-    KeyVolumeDown = 0xAE,
-    KeyVolumeUp = 0xAF,
-    KeyMediaNextTrack = 0xB0,
-    KeyMediaPrevTrack = 0xB1,
-    KeyMediaStop = 0xB2,
-    KeyMediaPlayPause = 0xB3,
-    KeyLaunchMail = 0xB4,
-    KeyLaunchMediaSelect = 0xB5,
-    KeyLaunchApp1 = 0xB6,
-    KeyLaunchApp2 = 0xB7,
-    KeyOEM1 = 0xBA,
-    KeyOEMPlus = 0xBB,
-    KeyOEMComma = 0xBC,
-    KeyOEMMinus = 0xBD,
-    KeyOEMPeriod = 0xBE,
-    KeyOEM2 = 0xBF,
-    KeyOEM3 = 0xC0,
-    KeyOEM4 = 0xDB,
-    KeyOEM5 = 0xDC,
-    KeyOEM6 = 0xDD,
-    KeyOEM7 = 0xDE,
-    KeyOEM8 = 0xDF,
-    KeyOEM102 = 0xE2,
-    KeyProcessKey = 0xE5,
-    KeyPacket = 0xE7,
-    KeyAttn = 0xF6,
-    KeyCRSel = 0xF7,
-    KeyEXSel = 0xF8,
-    KeyErEOF = 0xF9,
-    KeyPlay = 0xFA,
-    KeyZoom = 0xFB,
-    KeyNoName = 0xFC,
-    KeyPA1 = 0xFD,
-    KeyOEMClear = 0xFE,
-    KeyLAlt = 0xA4,
-    KeyRAlt = 0xA5,
-};
-
-enum Modifiers : std::uint8_t {
-    ModShift = 1,
-    ModControl = 2,
-    ModAlt = 4,
-};
-
-inline Modifiers operator|(Modifiers a, Modifiers b) {
-    return static_cast<Modifiers>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
-}
+enum Modifiers : std::uint8_t { ModShift = 1, ModControl = 2, ModAlt = 4 };
 
 struct Shortcut {
-    gui::Modifiers Modifiers{};
-    gui::Key Key = 0;
-    auto operator<=>(const Shortcut&) const = default;
+    Modifiers Modifiers{};
+    Key Key = 0;
+    bool operator==(const Shortcut&) const = default;
 };
 
-// The key's name from the key table ("F5", "Alt / Menu"); empty for codes without one.
-std::string KeyString(Key key);
-// "Shift", "Ctrl", "Ctrl+Shift", "Alt", "Alt+Shift", "Alt+Ctrl", "Alt+Ctrl+Shift"; empty otherwise.
-std::string ModifiersString(Modifiers modifiers);
-// The key alone without modifiers, else the modifiers, "+" and the key: "Ctrl+S", "F5".
-std::string ShortcutString(Shortcut shortcut);
+// "Alt / Menu" for 0x12; the empty text for a code without a name.
+std::string KeyText(Key key);
+// "Ctrl+Shift" for ModControl|ModShift; the empty text for 0 or a value above 7.
+std::string ModifiersText(std::uint8_t modifiers);
+// "Ctrl+Shift+S"; the key alone without modifiers.
+std::string ShortcutText(const Shortcut& shortcut);
 
 bool ShiftDown();
 bool ControlDown();

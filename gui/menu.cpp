@@ -30,7 +30,7 @@ data::Result<MenuPtr> NewMenu() {
 std::string menuItemText(const Action& action) {
     // Built by concatenation: the caption is never used as a format.
     if (action.Shortcut().Key == 0) return action.Text();
-    return action.Text() + "\t" + ShortcutString(action.Shortcut());
+    return action.Text() + "\t" + ShortcutText(action.Shortcut());
 }
 
 Menu::~Menu() {

@@ -271,7 +271,7 @@ LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void WindowBase::Synchronize(std::function<void()> f) {
     detail::Synchronize(std::move(f), alive_);
-    if (HWND h = hwnd_) ::PostMessageW(h, SyncMessage(), 0, 0);
+    detail::WakeGuiThread();
 }
 
 int WindowBase::DPI() const {

@@ -1,0 +1,95 @@
+#include "win/win.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "win/assert.h"
+#include "win/gdiplus.h"
+#include "win/oleaut32.h"
+#include "win/user32.h"
+
+namespace win {
+namespace {
+
+TEST(Errors, LastErrorNamesTheFunctionAndCode) {
+    ::SetLastError(0);
+    EXPECT_EQ(LastError("SetParent").Message(), "SetParent");
+    ::SetLastError(1400);
+    auto e = LastError("SetParent");
+    EXPECT_EQ(e.Message(), "SetParent: Error 1400");
+    EXPECT_EQ(e.Code(), 1400);
+    EXPECT_EQ(ErrorFromHRESULT("CoGetClassObject", E_FAIL).Message(),
+              "CoGetClassObject: Error -2147467259");
+    EXPECT_FALSE(Failed(S_FALSE));
+    EXPECT_TRUE(Failed(E_FAIL));
+    EXPECT_EQ(Utf16PtrToString(nullptr), "");
+    EXPECT_EQ(Utf16PtrToString(L""), "");
+    EXPECT_EQ(Utf16PtrToString(L"d\u00e9j\u00e0"), "d\xc3\xa9j\xc3\xa0");
+}
+
+TEST(GuiThread, FirstCheckFixesTheThreadAndAssertionsStopOthers) {
+    ResetMessageThreadForTest();
+    EXPECT_FALSE(IsMessageThread());
+    CheckMessageThread();
+    EXPECT_TRUE(IsMessageThread());
+    bool otherIsGui = true, thrown = false;
+    std::thread([&] {
+        otherIsGui = IsMessageThread();
+        CheckMessageThread();  // silent while assertions are off
+        SetUseAssert(true);
+        try {
+            SendMessage(nullptr, WM_NULL, 0, 0);
+        } catch (const data::Fault& fault) {
+            thrown = fault.error().Message() == "assert failed: win.CheckMessageThread";
+        }
+        SetUseAssert(false);
+    }).join();
+    EXPECT_FALSE(otherIsGui);
+    EXPECT_TRUE(thrown);
+}
+
+TEST(OptionalProcedures, AnswerWithOrWithoutTheSystem) {
+    HWND desktop = ::GetDesktopWindow();
+    EXPECT_GT(win::GetDpiForWindow(desktop), 0u);
+    EXPECT_EQ(win::GetSystemMetricsForDpi(SM_CXSCREEN, 96), ::GetSystemMetrics(SM_CXSCREEN));
+}
+
+TEST(GpStatus, Names) {
+    EXPECT_EQ(GpStatusString(0), "Ok");
+    EXPECT_EQ(GpStatusString(21), "ProfileNotFound");
+    EXPECT_EQ(GpStatusString(22), "Unknown Status Value");
+    EXPECT_EQ(GpStatusString(-1), "Unknown Status Value");
+}
+
+TEST(Com, BstrAndVariants) {
+    EXPECT_EQ(BSTRToString(nullptr), "");
+    const wchar_t units[] = {L'a', 0, L'b'};
+    Bstr withNul = Bstr::Attach(::SysAllocStringLen(units, 3));
+    EXPECT_EQ(::SysStringLen(withNul.get()), 3u);
+    EXPECT_EQ(withNul.Text(), "a");
+    Bstr text("h\xc3\xa9");
+    EXPECT_EQ(text.Text(), "h\xc3\xa9");
+
+    VARIANT i4 = IntToVariantI4(-5);
+    EXPECT_EQ(i4.vt, VT_I4);
+    EXPECT_EQ(*Long(i4), -5);
+    VARIANT b = StringToVariantBSTR("x");
+    EXPECT_EQ(b.vt, VT_BSTR);
+    EXPECT_EQ(::SysStringLen(b.bstrVal), 1u);
+    auto wrong = Long(b);
+    ASSERT_FALSE(wrong);
+    EXPECT_TRUE(wrong.error().Message().starts_with("Error: Long() v.Vt !=  VT_I4, ptr=0x") ||
+                wrong.error().Message().starts_with("Error: Long() v.Vt !=  VT_I4, ptr="));
+    EXPECT_THROW(MustLong(b), data::Fault);
+    ::VariantClear(&b);
+
+    VARIANT array;
+    ::VariantInit(&array);
+    SetPSafeArray(array, nullptr, VT_UI1);
+    EXPECT_EQ(array.vt, 8209);
+    EXPECT_TRUE(PSafeArray(array));
+}
+
+}  // namespace
+}  // namespace win
