@@ -111,7 +111,10 @@ bool Dialog::press(WidgetBase* button) {
     if (!button || !button->Handle()) return false;
     bool visible = (::GetWindowLongW(button->Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
     if (!visible || !button->Enabled()) return false;
-    ::SendMessageW(button->Handle(), BM_CLICK, 0, 0);
+    // The notification the button sends when it is clicked; its parent hands it to the button.
+    HWND h = button->Handle();
+    ::SendMessageW(::GetParent(h), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(h), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(h));
     return true;
 }
 
