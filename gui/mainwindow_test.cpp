@@ -303,3 +303,77 @@ TEST_F(GuiTest, MainWindowWithMenuToolBarStatusBarAndCustomWidget) {
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+constexpr wchar_t kChild[] = L"KESTREL_MAINWINDOW_DPI_CHILD";
+constexpr wchar_t kChildStarted[] = L"KestrelMainWindowDpiChildStarted";
+
+// Runs in the child process only, at 144 DPI.
+TEST_F(GuiTest, MainWindowDpiChild) {
+    if (!::GetEnvironmentVariableW(kChild, nullptr, 0)) GTEST_SKIP() << "child only";
+    auto mw = NewMain();
+    win::KernelHandle started(::OpenEventW(EVENT_MODIFY_STATE, FALSE, kChildStarted));
+    if (started) ::SetEvent(started.get());
+    ASSERT_EQ(mw->DPI(), 144);
+    auto a = NewStatusBarItem(), b = NewStatusBarItem();
+    ASSERT_TRUE(b->SetWidth(200));
+    ASSERT_TRUE(mw->StatusBar()->Items()->Add(a));
+    ASSERT_TRUE(mw->StatusBar()->Items()->Add(b));
+    EXPECT_EQ(mw->StatusBar()->partEdges(), (std::vector<int>{150, 450}));
+
+    // Text measured on the window's canvas comes back in 1/96 inch.
+    auto canvas = newCanvasFromHWND(mw->Handle());
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ((*canvas)->DPI(), 144);
+    auto font = *Font::New("Arial", 10, 0);
+    auto px = (*canvas)->measureTextForDPI("Kestrel books", font, {0, 0, 1000, 1000},
+                                           TextCalcRect | TextSingleLine, 144);
+    auto in96 = (*canvas)->MeasureText("Kestrel books", font, {0, 0, 1000, 1000},
+                                       TextCalcRect | TextSingleLine);
+    ASSERT_TRUE(px);
+    ASSERT_TRUE(in96);
+    EXPECT_EQ(in96->bounds.Width, ScaleInt(px->bounds.Width, 96.0 / 144));
+}
+
+TEST_F(GuiTest, StatusBarPartsScaleAt144Dpi) {
+    if (::GetEnvironmentVariableW(kChild, nullptr, 0)) GTEST_SKIP() << "parent only";
+    const wchar_t* key = L"Control Panel\\Desktop";
+    DWORD old = 0, size = sizeof old;
+    bool present = ::RegGetValueW(HKEY_CURRENT_USER, key, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
+                                  &old, &size) == ERROR_SUCCESS;
+    win::KernelHandle started(::CreateEventW(nullptr, TRUE, FALSE, kChildStarted));
+    DWORD dpi = 144;
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
+    auto restore = [&] {
+        if (present)
+            ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"LogPixels", REG_DWORD, &old, sizeof old);
+        else
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"LogPixels");
+    };
+    wchar_t exe[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring command =
+        std::wstring(L"\"") + exe + L"\" --gtest_filter=GuiTest.MainWindowDpiChild";
+    ::SetEnvironmentVariableW(kChild, L"1");
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    BOOL ok = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &pi);
+    ::SetEnvironmentVariableW(kChild, nullptr);
+    if (!ok) restore();
+    ASSERT_TRUE(ok);
+    win::KernelHandle process(pi.hProcess), thread(pi.hThread);
+    HANDLE waits[] = {started.get(), process.get()};
+    ::WaitForMultipleObjects(2, waits, FALSE, 60000);
+    restore();  // the other tests see the old DPI again
+    ASSERT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    ::GetExitCodeProcess(process.get(), &code);
+    EXPECT_EQ(code, 0u) << "the checks at 144 DPI failed in the child process";
+}
+
+}  // namespace
+}  // namespace gui
