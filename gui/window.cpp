@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "gui/action.h"
 #include "gui/application.h"
 #include "gui/container.h"
 #include "gui/font.h"
@@ -225,7 +226,10 @@ LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_KEYDOWN: {
             auto key = static_cast<std::uint16_t>(wParam & 0xFFFF);
-            if (((lParam >> 30) & 3) == 0) keyDown_.Publish(key);
+            if (((lParam >> 30) & 3) == 0) {
+                keyDown_.Publish(key);
+                handleShortcutKey(*this, key);  // actions of the form's menu bar
+            }
             if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) keyPress_.Publish(key);
             break;
         }

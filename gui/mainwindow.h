@@ -1,0 +1,52 @@
+#pragma once
+// The program's main window (and its edit window): an overlapped, resizable top-level window with
+// a menu bar, a tool bar along the top and a status bar along the bottom around its client area.
+
+#include <memory>
+#include <string>
+
+#include "gui/action.h"
+#include "gui/form.h"
+#include "gui/menu.h"
+#include "gui/progressindicator.h"
+#include "gui/statusbar.h"
+#include "gui/toolbar.h"
+
+namespace gui {
+
+class MainWindow : public FormBase, public Menuer {
+  public:
+    ~MainWindow() override;
+    gui::Menu* Menu() const override { return menu_.get(); }
+    gui::ToolBar* ToolBar() const { return toolBar_; }
+    gui::StatusBar* StatusBar() const { return statusBar_.get(); }
+    // Made when Windows announces the window's task-bar button; null before or without a shell
+    // task bar.
+    gui::ProgressIndicator* ProgressIndicator() const { return progressIndicator_.get(); }
+    // Replaces the tool bar (null removes it); the main window owns the new one.
+    data::Status SetToolBar(std::unique_ptr<gui::ToolBar> toolBar);
+
+    // The client area without the tool bar (when it shows any action) and the status bar (when
+    // it is visible).
+    gui::Rectangle ClientBoundsPixels() const override;
+    void SetVisible(bool visible) override;
+    void applyFont(gui::Font* font) override;
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    friend data::Result<std::unique_ptr<MainWindow>> NewMainWindowWithName(const std::string& name);
+    MainWindow() = default;
+    void placeBars();
+
+    MenuPtr menu_;
+    gui::ToolBar* toolBar_ = nullptr;
+    std::unique_ptr<gui::ToolBar> ownedToolBar_;
+    std::unique_ptr<gui::StatusBar> statusBar_;
+    std::unique_ptr<gui::ProgressIndicator> progressIndicator_;
+};
+
+// A hidden main window named `name` (its title and state path) with an empty menu bar, an empty
+// image-only tool bar and a status bar that shows once it has items.
+data::Result<std::unique_ptr<MainWindow>> NewMainWindowWithName(const std::string& name);
+
+}  // namespace gui
