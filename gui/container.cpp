@@ -237,6 +237,28 @@ void WalkDescendants(WindowBase& window, const std::function<bool(WindowBase&)>&
 
 // Containers.
 
+WindowBase* FirstFocusableDescendant(const WindowBase& container) {
+    HWND found = nullptr;
+    ::EnumChildWindows(
+        container.Handle(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            if (::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd) &&
+                (::GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP)) {
+                *reinterpret_cast<HWND*>(param) = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    for (HWND h = found; h; h = ::GetParent(h))
+        if (auto* w = WindowBase::FromHandle(h)) return w;
+    return nullptr;
+}
+
+void ContainerBase::focusFirstCandidateDescendant() {
+    if (auto* w = FirstFocusableDescendant(*this)) (void)w->SetFocus();
+}
+
 ContainerBase::ContainerBase() : children_(this) {}
 
 ContainerBase::~ContainerBase() {

@@ -106,6 +106,9 @@ class ContainerBase : public WidgetBase, public WidgetListObserver {
     void ApplyDPI(int dpi) override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
+    // Focuses the first descendant that can take the focus (visible, enabled, a tab stop).
+    void focusFirstCandidateDescendant();
+
     // Ownership of the widgets made in (or moved to) this container.
     void Adopt(std::unique_ptr<WidgetBase> widget) { owned_.push_back(std::move(widget)); }
     std::unique_ptr<WidgetBase> ReleaseOwned(WidgetBase& widget);
@@ -147,6 +150,9 @@ data::Result<W*> New(ContainerBase& parent, Args&&... args) {
     parent.Adopt(std::move(widget));
     return raw;
 }
+
+// The first descendant window that can take the focus, as its nearest toolkit window, or null.
+WindowBase* FirstFocusableDescendant(const WindowBase& container);
 
 // Calls f on the window and, while f returns true, on its descendants (children of containers in
 // order).

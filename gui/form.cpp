@@ -231,6 +231,7 @@ int FormBase::Run() {
     } restore{previous, owner_ && hwnd_ ? owner_ : nullptr};
     if (owner_ && owner_->Handle()) ::EnableWindow(owner_->Handle(), FALSE);
     if (auto* layout = Layout()) (void)layout->Update(false);
+    if (clientComposite_) clientComposite_->focusFirstCandidateDescendant();
     started_ = true;
     starting_.Publish();
     if (hwnd_) (void)ReapplyBounds();

@@ -100,6 +100,7 @@ class FormBase : public WindowBase, public WidgetListObserver {
     gui::Size proposedSize_;
     bool isInRestoreState_ = false;
     bool started_ = false;
+    bool didSetFocus_ = false;
     CloseReason closeReason_ = CloseReasonUnknown;
 };
 

@@ -287,3 +287,29 @@ TEST(Scaling, HalvesRoundAwayFromZero) {
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+using testing::GuiTest;
+
+TEST_F(GuiTest, RunFocusesTheFirstTabStop) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto plain = Composite::New(*form.ClientComposite());
+    auto stop = Composite::New(*form.ClientComposite(), WS_TABSTOP);
+    ASSERT_TRUE(plain && stop);
+    EXPECT_EQ(FirstFocusableDescendant(*form.ClientComposite()), nullptr);  // hidden form
+    form.Show();
+    EXPECT_EQ(FirstFocusableDescendant(*form.ClientComposite()), *stop);
+    bool focused = false;
+    form.Starting().Attach([&] {
+        focused = (*stop)->Focused();
+        form.Synchronize([&] { form.SendMessage(WM_CLOSE, 0, 0); });
+    });
+    form.Run();
+    EXPECT_TRUE(focused);
+}
+
+}  // namespace
+}  // namespace gui
