@@ -1,6 +1,7 @@
 #include "data/Time.h"
 
 #include <charconv>
+#include <limits>
 #include <mutex>
 
 namespace data {
@@ -178,7 +179,12 @@ Time Time::Add(Duration d) const {
 }
 
 Duration Time::Sub(const Time& other) const {
-    return Duration((seconds_ - other.seconds_) * kNanosPerSecond + (nanos_ - other.nanos_));
+    // A span beyond about 292 years (the zero time against today) saturates instead of overflowing.
+    const __int128 nanos = static_cast<__int128>(seconds_ - other.seconds_) * kNanosPerSecond +
+                           (nanos_ - other.nanos_);
+    constexpr auto kMax = std::numeric_limits<Duration::rep>::max();
+    constexpr auto kMin = std::numeric_limits<Duration::rep>::min();
+    return Duration(nanos > kMax ? kMax : nanos < kMin ? kMin : static_cast<Duration::rep>(nanos));
 }
 
 Time Time::AddDate(int years, int months, int days) const {

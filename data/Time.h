@@ -62,6 +62,7 @@ class Time {
     int YearDay() const;  // 1..366
 
     Time Add(Duration d) const;
+    // Saturates at the limits of Duration (about 292 years either way).
     Duration Sub(const Time& other) const;
     // Calendar arithmetic in the time's own zone; a local time keeps its wall clock across DST.
     Time AddDate(int years, int months, int days) const;

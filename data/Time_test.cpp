@@ -90,6 +90,13 @@ TEST(Time, StartOfDayOnDstDays) {
     EXPECT_EQ(t.Sub(start), std::chrono::minutes(14 * 60 + 45));
 }
 
+TEST(Time, SubSaturatesOnLongSpans) {
+    const Time today = Time::Date(2026, 12, 14, 0, 0, 0, 0, Time::Zone::UTC);
+    EXPECT_EQ(today.Sub(Time()), Duration::max());
+    EXPECT_EQ(Time().Sub(today), Duration::min());
+    EXPECT_EQ(today.Sub(today.AddDate(-100, 0, 0)).count() / 1'000'000'000 / 86400, 36525);
+}
+
 TEST(Time, WeekdayAndYearDay) {
     EXPECT_EQ(Time::Date(2024, 12, 31).Weekday(), 2);  // Tuesday
     EXPECT_EQ(Time::Date(2024, 12, 31).YearDay(), 366);

@@ -92,10 +92,12 @@ TEST_F(GuiTest, DISABLED_ShowForm) {
     ASSERT_TRUE(owned->SetMargins({9, 9, 9, 9}));
     ASSERT_TRUE(owned->SetSpacing(6));
     ASSERT_TRUE(form.SetLayout(std::move(owned)));
-    for (int i = 0; i < 5; ++i) {
+    // KESTREL_SHOW_MANY shows 40 children, enough to be moved with drawing switched off.
+    bool many = ::GetEnvironmentVariableW(L"KESTREL_SHOW_MANY", nullptr, 0) != 0;
+    for (int i = 0; i < (many ? 40 : 5); ++i) {
         auto child = Composite::New(*form.ClientComposite(), WS_BORDER);
         ASSERT_TRUE(child);
-        ASSERT_TRUE((*child)->SetMinMaxSize({0, 30 + 15 * i}, {}));
+        ASSERT_TRUE((*child)->SetMinMaxSize({0, many ? 8 : 30 + 15 * i}, {}));
     }
     ASSERT_TRUE(form.SetBoundsPixels({100, 80, 800, 600}));
     form.Show();

@@ -203,6 +203,22 @@ data::Status LayoutBase::Update(bool reset) {
 
 data::Status ApplyLayoutResults(ContainerBase& container,
                                 const std::vector<LayoutResultItem>& items) {
+    // Many children of a shown container move with its drawing switched off and are repainted
+    // once afterwards: moving each visible child separately costs far more.
+    constexpr std::size_t kQuietMoveThreshold = 32;
+    HWND handle = container.Handle();
+    bool quiet = items.size() >= kQuietMoveThreshold && ::IsWindowVisible(handle);
+    if (quiet) ::SendMessageW(handle, WM_SETREDRAW, FALSE, 0);
+    struct Redraw {
+        HWND handle;
+        bool quiet;
+        ~Redraw() {
+            if (!quiet) return;
+            ::SendMessageW(handle, WM_SETREDRAW, TRUE, 0);
+            ::RedrawWindow(handle, nullptr, nullptr,
+                           RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        }
+    } redraw{handle, quiet};
     HDWP hdwp = ::BeginDeferWindowPos(static_cast<int>(items.size()));
     if (!hdwp) return data::Fail(win::LastError("BeginDeferWindowPos"));
     for (const auto& item : items) {

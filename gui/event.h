@@ -117,6 +117,32 @@ using MouseEventPublisher = PublisherT<int, int, MouseButton>;
 using StringEvent = EventT<const std::string&>;
 using StringEventPublisher = PublisherT<const std::string&>;
 
+// The dropped-files event of a window: attaching the first handler makes the window accept dropped
+// files, detaching the last one stops it.
+class DropFilesEvent : public EventT<const std::vector<std::string>&> {
+  public:
+    int Attach(Handler handler);
+    void Detach(int handle);
+
+  private:
+    friend class DropFilesEventPublisher;
+    void* hwnd_ = nullptr;  // HWND
+};
+
+class DropFilesEventPublisher {
+  public:
+    // Records the window whose drops the event delivers.
+    DropFilesEvent& Event(void* hwnd) {
+        event_.hwnd_ = hwnd;
+        return event_;
+    }
+    // Reads the file names of a WM_DROPFILES drop handle, releases it and calls the handlers.
+    void Publish(void* hDrop);
+
+  private:
+    DropFilesEvent event_;
+};
+
 namespace detail {
 // The bookkeeping of plain events in progress, kept with the layout scheduling.
 int BeginEvent();

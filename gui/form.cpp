@@ -44,8 +44,11 @@ UINT SyncMessage() {
 }
 
 void Synchronize(std::function<void()> f) {
-    std::lock_guard lock(syncMutex);
-    syncQueue().push_back({std::move(f), {}, false});
+    {
+        std::lock_guard lock(syncMutex);
+        syncQueue().push_back({std::move(f), {}, false});
+    }
+    detail::WakeGuiThread();
 }
 
 namespace detail {
@@ -377,6 +380,9 @@ LRESULT FormBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             HandleClose(reason);
             return 0;
         }
+        case WM_SYSCOLORCHANGE:
+            ApplySysColors();
+            break;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) closeReason_ = CloseReasonUser;
             break;

@@ -112,9 +112,26 @@ FormBase* CurrentForm();
 // The registered "GuiSync" message that wakes the loop.
 UINT SyncMessage();
 
-// Queues f for the GUI thread without waking it: f runs after the next dispatched message.
-// Window::Synchronize also wakes the loop and binds f to its window's life.
+namespace detail {
+void Synchronize(std::function<void()> f, std::weak_ptr<bool> target);
+void WakeGuiThread();
+}  // namespace detail
+
+// Queues f for the GUI thread and wakes the loop: f runs after the next dispatched message.
 void Synchronize(std::function<void()> f);
+
+// Queues f for a window, from any thread: it runs on the GUI thread with the window, unless the
+// window has been disposed or destroyed by then. Take the WeakRef on the GUI thread (Weak(window))
+// and hand it to the worker; unlike Window::Synchronize this needs no live object to call.
+template <class T>
+void Synchronize(const WeakRef<T>& target, std::function<void(T&)> f) {
+    detail::Synchronize(
+        [target, f = std::move(f)] {
+            if (T* window = target.Get()) f(*window);
+        },
+        target.AliveToken());
+    detail::WakeGuiThread();
+}
 
 namespace detail {
 void Synchronize(std::function<void()> f, std::weak_ptr<bool> target);

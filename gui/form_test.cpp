@@ -1,9 +1,14 @@
 #include "gui/form.h"
 
+#include <shellapi.h>
+#include <shlobj.h>
+
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "gui/keyboard.h"
 #include "gui/testing_test.h"
 #include "win/assert.h"
 
@@ -186,6 +191,19 @@ TEST_F(GuiTest, WorkForADisposedWindowDoesNotRun) {
     EXPECT_EQ(weak.Get(), nullptr);
     detail::RunSynchronized();
     EXPECT_FALSE(ran);
+    // Through a weak reference, from a worker that may outlive the window.
+    bool ranWeak = false;
+    std::thread([&, weak] {
+        Synchronize<Composite>(weak, [&](Composite&) { ranWeak = true; });
+    }).join();
+    auto live = Weak(*t.children[0]);
+    Composite* reached = nullptr;
+    std::thread([&, live] {
+        Synchronize<Composite>(live, [&](Composite& c) { reached = &c; });
+    }).join();
+    detail::RunSynchronized();
+    EXPECT_FALSE(ranWeak);
+    EXPECT_EQ(reached, t.children[0]);
     // Work queued for a live window runs; work queued while running waits for the next round.
     int order = 0;
     t.children[0]->Synchronize([&] {
@@ -309,6 +327,144 @@ TEST_F(GuiTest, RunFocusesTheFirstTabStop) {
     });
     form.Run();
     EXPECT_TRUE(focused);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// A system control made by the toolkit: subclassed, so the toolkit sees its messages first and the
+// control's own procedure still does its work.
+class TestEdit : public WidgetBase {
+  public:
+    data::Status Create(ContainerBase& parent) {
+        return InitWidget(parent, L"EDIT", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0);
+    }
+};
+
+TEST_F(GuiTest, SystemControlsAreSubclassed) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto edit = New<TestEdit>(*form.ClientComposite());
+    ASSERT_TRUE(edit);
+    std::vector<Key> keys;
+    (*edit)->KeyDown().Attach([&](Key key) { keys.push_back(key); });
+    ASSERT_TRUE((*edit)->SetText("abc"));
+    EXPECT_EQ((*edit)->Text(), "abc");  // the edit's own procedure kept the text
+    (*edit)->SendMessage(WM_KEYDOWN, 'A', 0);
+    (*edit)->SendMessage(WM_KEYDOWN, 'A', 1 << 30);  // a repeat: no KeyDown
+    EXPECT_EQ(keys, std::vector<Key>{'A'});
+    EXPECT_EQ(WindowBase::FromHandle((*edit)->Handle()), *edit);
+    HWND handle = (*edit)->Handle();
+    (*edit)->Dispose();
+    EXPECT_EQ(WindowBase::FromHandle(handle), nullptr);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+TEST_F(GuiTest, ModalFormRunsNestedAndDisablesItsOwner) {
+    FormBase main;
+    ASSERT_TRUE(main.Create());
+    main.Show();
+    bool ownerDisabledDuringRun = false, innerRanWork = false;
+    FormBase* currentInside = nullptr;
+    main.Starting().Attach([&] {
+        main.Synchronize([&] {
+            FormBase dialog;
+            ASSERT_TRUE(dialog.Create(&main, WS_POPUP | WS_CAPTION | WS_SYSMENU));
+            EXPECT_EQ(dialog.Owner(), &main);
+            dialog.Show();
+            dialog.Starting().Attach([&] {
+                ownerDisabledDuringRun = !::IsWindowEnabled(main.Handle());
+                currentInside = CurrentForm();
+                std::thread([&] {
+                    dialog.Synchronize([&] {
+                        innerRanWork = true;  // drained by the inner loop
+                        dialog.SendMessage(WM_CLOSE, 0, 0);
+                    });
+                }).detach();
+            });
+            dialog.Run();
+            EXPECT_EQ(CurrentForm(), &main);
+            EXPECT_TRUE(::IsWindowEnabled(main.Handle()));
+            main.SendMessage(WM_CLOSE, 0, 0);
+        });
+    });
+    main.Run();
+    EXPECT_TRUE(ownerDisabledDuringRun);
+    EXPECT_TRUE(innerRanWork);
+    EXPECT_NE(currentInside, &main);
+    EXPECT_EQ(CurrentForm(), nullptr);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+TEST_F(GuiTest, TextMeasurementAndDialogUnits) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    Size units = form.DialogBaseUnits();
+    EXPECT_GT(units.Width, 0);
+    EXPECT_GT(units.Height, 0);
+    EXPECT_EQ(form.DialogBaseUnitsToPixels({4, 8}), units);
+    Size one = form.CalculateTextSizeImplForWidth("ab", 0);
+    Size two = form.CalculateTextSizeImplForWidth("ab\r\ncd  ", 0);
+    EXPECT_GT(one.Width, 0);
+    EXPECT_EQ(two.Height, 2 * one.Height);
+    EXPECT_EQ(form.CalculateTextSizeImplForWidth("ab\r\ncd  ", 0), two);  // from the cache
+    Size wrapped = form.CalculateTextSizeImplForWidth("word word word word word word", 40);
+    EXPECT_LE(wrapped.Width, 40);
+    EXPECT_GT(wrapped.Height, one.Height);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// A drop handle as the shell makes it: DROPFILES followed by NUL-separated wide names.
+HDROP MakeDrop(const std::vector<std::wstring>& names) {
+    std::wstring list;
+    for (const auto& n : names)
+        list += n + L'\0';
+    list += L'\0';
+    SIZE_T bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(),
+                list.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(GuiTest, DroppedFilesReachTheHandlersAndAcceptanceFollowsThem) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto acceptsFiles = [&] {
+        return (::GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
+    };
+    EXPECT_FALSE(acceptsFiles());
+    std::vector<std::string> dropped;
+    int handle =
+        form.DropFiles().Attach([&](const std::vector<std::string>& files) { dropped = files; });
+    EXPECT_TRUE(acceptsFiles());
+    form.SendMessage(WM_DROPFILES,
+                     reinterpret_cast<WPARAM>(MakeDrop({L"C:\\a.txt", L"C:\\b\u00e9.txt"})), 0);
+    EXPECT_EQ(dropped, (std::vector<std::string>{"C:\\a.txt", "C:\\b\xc3\xa9.txt"}));
+    form.DropFiles().Detach(handle);
+    EXPECT_FALSE(acceptsFiles());
 }
 
 }  // namespace

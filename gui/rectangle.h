@@ -1,6 +1,5 @@
 #pragma once
-// Scaling of the toolkit's geometry value types (gui/layout/geometry.h) between 1/96 inch and
-// pixels.
+// Scaling of the toolkit's geometry value types between 1/96 inch and pixels.
 
 #include <cmath>
 

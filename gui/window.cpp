@@ -1,6 +1,8 @@
 #include "gui/window.h"
 
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "gui/application.h"
@@ -10,6 +12,7 @@
 #include "gui/inifilesettings.h"
 #include "gui/widget.h"
 #include "win/assert.h"
+#include "win/handles.h"
 #include "win/user32.h"
 #include "win/win.h"
 
@@ -260,6 +263,9 @@ LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                 static_cast<short>(HIWORD(lParam)),
                                 static_cast<MouseButton>(wParam & 0xFFFFFFFF));
             break;
+        case WM_DROPFILES:
+            dropFiles_.Publish(reinterpret_cast<void*>(wParam));
+            break;
         case WM_THEMECHANGED:
             ApplySysColors();
             break;
@@ -463,6 +469,88 @@ data::Status WindowBase::Invalidate() {
     return {};
 }
 
+namespace {
+std::map<std::tuple<std::string, int, int, int>, gui::Size>& dialogBaseUnitsCache() {
+    static std::map<std::tuple<std::string, int, int, int>, gui::Size> cache;  // GUI thread only
+    return cache;
+}
+}  // namespace
+
+gui::Size WindowBase::DialogBaseUnits() const {
+    gui::Font* font = Font();
+    int dpi = DPI();
+    auto key = std::make_tuple(font->Family(), font->PointSize(), font->Style(), dpi);
+    auto& cache = dialogBaseUnitsCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    win::WindowDC dc(hwnd_);
+    TEXTMETRICW tm{};
+    SIZE extent{};
+    if (dc) {
+        win::SelectedObject selected(dc.get(), font->HandleForDPI(dpi));
+        ::GetTextMetricsW(dc.get(), &tm);
+        ::GetTextExtentPoint32W(dc.get(), L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
+                                52, &extent);
+    }
+    gui::Size units{(extent.cx / 26 + 1) / 2, static_cast<int>(tm.tmHeight)};
+    cache[key] = units;
+    return units;
+}
+
+gui::Size WindowBase::DialogBaseUnitsToPixels(gui::Size dialogUnits) const {
+    gui::Size units = DialogBaseUnits();
+    return {::MulDiv(dialogUnits.Width, units.Width, 4),
+            ::MulDiv(dialogUnits.Height, units.Height, 8)};
+}
+
+gui::Size WindowBase::CalculateTextSizeImplForWidth(std::string_view text, int width) {
+    gui::Font* font = Font();
+    int dpi = DPI();
+    if (textSize_) {
+        const auto& c = *textSize_;
+        if (c.width == width && c.family == font->Family() && c.pointSize == font->PointSize() &&
+            c.style == font->Style() && c.text == text && c.dpi == dpi)
+            return c.size;
+        if (c.dpi != dpi && c.dpi > 0) width = static_cast<int>(width * double(dpi) / c.dpi);
+    }
+    win::WindowDC dc(hwnd_);
+    if (!dc) return {};
+    win::SelectedObject selected(dc.get(), font->HandleForDPI(dpi));
+    gui::Size size;
+    if (width <= 0) {
+        std::string_view rest = text;
+        for (;;) {
+            std::size_t end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.remove_suffix(1);
+            std::wstring wide = win::Wide(line);
+            SIZE extent{};
+            if (!::GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()),
+                                         &extent))
+                return {};
+            size.Width = std::max(size.Width, static_cast<int>(extent.cx));
+            size.Height += extent.cy;
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
+        }
+    } else {
+        std::wstring wide = win::Wide(text);
+        RECT r{0, 0, width, 9999999};
+        if (!::DrawTextExW(dc.get(), wide.data(), static_cast<int>(wide.size()), &r,
+                           DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, nullptr))
+            return {};
+        size = {r.right - r.left, r.bottom - r.top};
+    }
+    textSize_ = std::make_unique<TextSizeCache>(TextSizeCache{
+        width, font->Family(), font->PointSize(), font->Style(), std::string(text), size, dpi});
+    return size;
+}
+
+gui::Size WindowBase::CalculateTextSizeForWidth(int width) {
+    std::string text = textSize_ && !textSize_->text.empty() ? textSize_->text : Text();
+    return CalculateTextSizeImplForWidth(text, width);
+}
+
 std::string WindowBase::Text() const {
     return hwnd_ ? WindowText(hwnd_) : std::string();
 }
@@ -471,6 +559,11 @@ data::Status WindowBase::SetText(std::string_view text) {
     std::wstring wide = win::Wide(text);
     if (SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str())) != TRUE)
         return data::Fail("WM_SETTEXT failed");
+    // The next measurement is made afresh.
+    if (textSize_) {
+        textSize_->text = std::string(text);
+        textSize_->family.clear();
+    }
     return {};
 }
 

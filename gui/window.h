@@ -43,6 +43,7 @@ class WeakRef {
         return alive && *alive ? p_ : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
+    const std::weak_ptr<bool>& AliveToken() const { return alive_; }
 
   private:
     T* p_ = nullptr;
@@ -79,7 +80,8 @@ class WindowBase {
     virtual FormBase* AsForm() { return nullptr; }
 
     // Queues f to run on the GUI thread, after the next dispatched message, unless this window has
-    // been disposed or destroyed by then; wakes the message loop. Callable from any thread.
+    // been disposed by then; wakes the message loop. Callable from any thread while the object
+    // exists; a worker that may outlive the window uses gui::Synchronize with a WeakRef.
     void Synchronize(std::function<void()> f);
 
     // DPI and units.
@@ -143,6 +145,16 @@ class WindowBase {
     data::Status Invalidate();
     virtual void ApplySysColors() { (void)Invalidate(); }
 
+    // Dialog base units of the window's font at its DPI (measured once per font and DPI), and
+    // dialog units converted to pixels with them.
+    gui::Size DialogBaseUnits() const;
+    gui::Size DialogBaseUnitsToPixels(gui::Size dialogUnits) const;
+    // The pixel size of a text in the window's font: unwrapped (lines split at "\n") when width is
+    // 0 or less, else wrapped at that width. The last measurement is kept.
+    gui::Size CalculateTextSizeImplForWidth(std::string_view text, int width);
+    // The same for the text last measured, or the window text.
+    gui::Size CalculateTextSizeForWidth(int width);
+
     // Window text.
     std::string Text() const;
     data::Status SetText(std::string_view text);
@@ -163,6 +175,7 @@ class WindowBase {
     virtual MouseEvent& MouseUp() { return mouseUp_.Event(); }
     virtual MouseEvent& MouseMove() { return mouseMove_.Event(); }
     MouseEvent& MouseWheel() { return mouseWheel_.Event(); }
+    DropFilesEvent& DropFiles() { return dropFiles_.Event(hwnd_); }
 
     // State kept in the application's settings under the window's path (the names of its toolkit
     // ancestors and its own, joined with "/").
@@ -205,11 +218,21 @@ class WindowBase {
         ULONGLONG start = 0;
     } click_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    struct TextSizeCache {
+        int width = 0;
+        std::string family;
+        int pointSize = 0, style = 0;
+        std::string text;
+        gui::Size size;
+        int dpi = 0;
+    };
+    std::unique_ptr<TextSizeCache> textSize_;
 
     EventPublisher disposing_, boundsChanged_, sizeChanged_, scrolled_, clicked_, focusedChanged_,
         visibleChanged_, enabledChanged_;
     KeyEventPublisher keyDown_, keyPress_, keyUp_;
     MouseEventPublisher mouseDown_, mouseUp_, mouseMove_, mouseWheel_;
+    DropFilesEventPublisher dropFiles_;
 };
 
 using Window = WindowBase;

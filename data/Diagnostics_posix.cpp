@@ -1,0 +1,18 @@
+#include <filesystem>
+#include <system_error>
+
+#include "data/Diagnostics.h"
+
+namespace data {
+
+int ProcessThreadCount() {
+    std::error_code ec;
+    int count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        ++count;
+    }
+    return count > 0 ? count : 1;
+}
+
+}  // namespace data

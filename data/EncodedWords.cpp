@@ -1,0 +1,208 @@
+#include "data/EncodedWords.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "data/Utf.h"
+
+namespace data {
+
+namespace {
+
+enum class Charset { Utf8, Latin1, Ascii, Windows1252 };
+
+char AsciiLower(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out)
+        ch = AsciiLower(ch);
+    return out;
+}
+
+std::optional<Charset> FindCharset(std::string_view name) {
+    // A language may follow the character set after '*' ("utf-8*en").
+    if (const auto star = name.find('*'); star != std::string_view::npos)
+        name = name.substr(0, star);
+    const std::string lower = Lower(name);
+    if (lower == "utf-8" || lower == "utf8") return Charset::Utf8;
+    if (lower == "iso-8859-1" || lower == "iso8859-1" || lower == "iso_8859-1" ||
+        lower == "latin1" || lower == "latin-1" || lower == "l1") {
+        return Charset::Latin1;
+    }
+    if (lower == "us-ascii" || lower == "ascii") return Charset::Ascii;
+    if (lower == "windows-1252" || lower == "cp1252") return Charset::Windows1252;
+    return std::nullopt;
+}
+
+// windows-1252 differs from Latin-1 only in 0x80-0x9F; 0 marks the five undefined codes.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendConverted(std::string& out, Charset charset, std::string_view bytes) {
+    switch (charset) {
+        case Charset::Utf8:
+            out += ValidUtf8(bytes);
+            return;
+        case Charset::Ascii:
+            for (const char ch : bytes) {
+                if (static_cast<unsigned char>(ch) < 0x80)
+                    out += ch;
+                else
+                    AppendUtf8(out, kReplacementChar);
+            }
+            return;
+        case Charset::Latin1:
+            for (const char ch : bytes)
+                AppendUtf8(out, static_cast<unsigned char>(ch));
+            return;
+        case Charset::Windows1252:
+            for (const char ch : bytes) {
+                const auto byte = static_cast<unsigned char>(ch);
+                char32_t cp = byte;
+                if (byte >= 0x80 && byte < 0xA0) {
+                    cp = kWindows1252High[byte - 0x80];
+                    if (cp == 0) cp = kReplacementChar;
+                }
+                AppendUtf8(out, cp);
+            }
+            return;
+    }
+}
+
+int HexValue(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    return -1;
+}
+
+int Base64Value(char ch) {
+    if (ch >= 'A' && ch <= 'Z') return ch - 'A';
+    if (ch >= 'a' && ch <= 'z') return ch - 'a' + 26;
+    if (ch >= '0' && ch <= '9') return ch - '0' + 52;
+    if (ch == '+') return 62;
+    if (ch == '/') return 63;
+    return -1;
+}
+
+std::optional<std::string> DecodeB(std::string_view text) {
+    std::string out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != '='; ++i) {
+        const int value = Base64Value(text[i]);
+        if (value < 0) return std::nullopt;
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    const std::size_t data = i;
+    for (; i < text.size(); ++i) {
+        if (text[i] != '=') return std::nullopt;
+    }
+    // Padding, when present, must complete the last group of four; leftover bits must be zero.
+    if (text.size() != data && text.size() % 4 != 0) return std::nullopt;
+    if (data % 4 == 1) return std::nullopt;
+    if ((bits & ((1u << count) - 1)) != 0) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> DecodeQ(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '_') {
+            out += ' ';
+        } else if (ch == '=') {
+            if (i + 2 >= text.size()) return std::nullopt;
+            const int high = HexValue(text[i + 1]);
+            const int low = HexValue(text[i + 2]);
+            if (high < 0 || low < 0) return std::nullopt;
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) > 0x7E) {
+            return std::nullopt;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// A character set name: no blanks, controls or specials.
+bool IsToken(std::string_view text) {
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte <= 32 || byte >= 127 ||
+            std::string_view("()<>@,;:\\\"/[]?.=").find(ch) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsBlank(std::string_view text) {
+    for (const char ch : text) {
+        if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<std::string> DecodeEncodedWords(std::string_view header) {
+    std::string out;
+    bool afterWord = false;  // the previous piece of output was an encoded word
+    std::size_t pos = 0;
+    while (pos < header.size()) {
+        const std::size_t start = header.find("=?", pos);
+        if (start == std::string_view::npos) break;
+        // =?charset?encoding?text?=
+        const std::size_t charsetEnd = header.find('?', start + 2);
+        const bool shaped = charsetEnd != std::string_view::npos && charsetEnd > start + 2 &&
+                            charsetEnd + 3 <= header.size() && header[charsetEnd + 2] == '?' &&
+                            IsToken(header.substr(start + 2, charsetEnd - start - 2));
+        const std::size_t textStart = shaped ? charsetEnd + 3 : 0;
+        const std::size_t textEnd = shaped ? header.find("?=", textStart) : std::string_view::npos;
+        std::optional<std::string> bytes;
+        if (textEnd != std::string_view::npos) {
+            const char encoding = AsciiLower(header[charsetEnd + 1]);
+            const std::string_view text = header.substr(textStart, textEnd - textStart);
+            if (encoding == 'b')
+                bytes = DecodeB(text);
+            else if (encoding == 'q')
+                bytes = DecodeQ(text);
+        }
+        if (!bytes) {
+            // Not a word after all: keep its opening as written and look further.
+            out.append(header.substr(pos, start + 2 - pos));
+            pos = start + 2;
+            afterWord = false;
+            continue;
+        }
+        const std::string_view charsetName = header.substr(start + 2, charsetEnd - start - 2);
+        const auto charset = FindCharset(charsetName);
+        if (!charset) {
+            return Fail("decode header: unknown character set \"", std::string(charsetName), "\"");
+        }
+        const std::string_view before = header.substr(pos, start - pos);
+        if (!(afterWord && IsBlank(before))) out.append(before);
+        AppendConverted(out, *charset, *bytes);
+        pos = textEnd + 2;
+        afterWord = true;
+    }
+    out.append(header.substr(pos));
+    return out;
+}
+
+}  // namespace data

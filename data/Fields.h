@@ -1,0 +1,186 @@
+#pragma once
+// Records describe their fields once, by name and in declared order, and every generic service
+// (the JSON writer and reader, data binding, member paths, table models, window descriptions)
+// walks that one description. A record lists its fields in a static Fields() function:
+//
+//     struct Name {
+//         std::string ID, Title;
+//         static constexpr auto Fields() {
+//             return std::tuple{data::Field("ID", &Name::ID), data::Field("Title", &Name::Title)};
+//         }
+//     };
+//     struct Booking {
+//         int Seq = 0;
+//         Name name;
+//         static constexpr auto Fields() {
+//             return std::tuple{data::Field("Seq", &Booking::Seq), data::Embed(&Booking::name)};
+//         }
+//     };
+//
+// The name given to Field is the field's external name (the key of the stored files); members
+// that exist only in memory are simply not listed. The fields of an embedded record stand in the
+// place of the embedding field: Booking's fields are Seq, ID and Title.
+
+#include <cstddef>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace data {
+
+// One named field of a record.
+template <class Class, class Member>
+struct Field {
+    using ClassType = Class;
+    using MemberType = Member;
+
+    std::string_view name;
+    Member Class::*member;
+
+    constexpr Field(std::string_view fieldName, Member Class::*pointer)
+        : name(fieldName), member(pointer) {}
+    constexpr Member& Of(Class& record) const { return record.*member; }
+    constexpr const Member& Of(const Class& record) const { return record.*member; }
+};
+
+// A record held inside another whose fields count as the outer record's own.
+template <class Class, class Inner>
+struct Embedded {
+    using ClassType = Class;
+    using MemberType = Inner;
+
+    Inner Class::*member;
+
+    constexpr Inner& Of(Class& record) const { return record.*member; }
+    constexpr const Inner& Of(const Class& record) const { return record.*member; }
+};
+
+template <class Class, class Inner>
+constexpr Embedded<Class, Inner> Embed(Inner Class::*member) {
+    return Embedded<Class, Inner>{member};
+}
+
+// A type that describes its fields.
+template <class T>
+concept Record = requires {
+    std::remove_cvref_t<T>::Fields();
+};
+
+namespace detail {
+
+template <class T>
+struct IsEmbedded : std::false_type {};
+template <class C, class I>
+struct IsEmbedded<Embedded<C, I>> : std::true_type {};
+
+}  // namespace detail
+
+// Calls f(name, member) for every field of the record in declared order, embedded records
+// flattened. The member is const when the record is.
+template <Record T, class F>
+constexpr void ForEachField(T& record, F&& f) {
+    std::apply(
+        [&](const auto&... fields) {
+            (
+                [&](const auto& field) {
+                    if constexpr (detail::IsEmbedded<std::remove_cvref_t<decltype(field)>>::value) {
+                        ForEachField(field.Of(record), f);
+                    } else {
+                        f(field.name, field.Of(record));
+                    }
+                }(fields),
+                ...);
+        },
+        std::remove_cvref_t<T>::Fields());
+}
+
+// Calls f(name, member) for the first field, in declared order, whose name satisfies match(name);
+// returns whether one was found.
+template <Record T, class Match, class F>
+constexpr bool FindField(T& record, Match&& match, F&& f) {
+    return std::apply(
+        [&](const auto&... fields) {
+            return ([&](const auto& field) -> bool {
+                if constexpr (detail::IsEmbedded<std::remove_cvref_t<decltype(field)>>::value) {
+                    return FindField(field.Of(record), match, f);
+                } else {
+                    if (!match(field.name)) return false;
+                    f(field.name, field.Of(record));
+                    return true;
+                }
+            }(fields) || ...);
+        },
+        std::remove_cvref_t<T>::Fields());
+}
+
+// Calls f(name, member) for the field of that exact name; returns whether there is one.
+template <Record T, class F>
+constexpr bool VisitField(T& record, std::string_view name, F&& f) {
+    return FindField(
+        record, [name](std::string_view fieldName) { return fieldName == name; }, f);
+}
+
+// Calls f(name, access) for every field of the record type without a record at hand; access(r)
+// returns the member of a record r (of type T or const T).
+template <Record T, class F>
+constexpr void ForEachFieldAccess(F&& f) {
+    std::apply(
+        [&](const auto&... fields) {
+            (
+                [&](const auto& field) {
+                    using FieldType = std::remove_cvref_t<decltype(field)>;
+                    if constexpr (detail::IsEmbedded<FieldType>::value) {
+                        ForEachFieldAccess<typename FieldType::MemberType>(
+                            [&](std::string_view name, auto innerAccess) {
+                                f(
+                                    name, [=](auto& outer) -> auto& {
+                                        return innerAccess(field.Of(outer));
+                                    });
+                            });
+                    } else {
+                        f(
+                            field.name, [=](auto& record) -> auto& { return field.Of(record); });
+                    }
+                }(fields),
+                ...);
+        },
+        T::Fields());
+}
+
+// The names of the record's fields in declared order.
+template <Record T>
+std::vector<std::string_view> FieldNames() {
+    std::vector<std::string_view> names;
+    ForEachFieldAccess<T>([&](std::string_view name, auto) { names.push_back(name); });
+    return names;
+}
+
+// The field of that name when its type is exactly V; null otherwise.
+template <class V, Record T>
+auto* FieldPointer(T& record, std::string_view name) {
+    using Pointer = std::conditional_t<std::is_const_v<T>, const V*, V*>;
+    Pointer result = nullptr;
+    VisitField(record, name, [&](std::string_view, auto& member) {
+        using M = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_same_v<M, V>) result = &member;
+    });
+    return result;
+}
+
+// Sets the field of that name when its type can be assigned from the value; returns whether it
+// was set.
+template <Record T, class V>
+bool SetField(T& record, std::string_view name, V&& value) {
+    bool set = false;
+    VisitField(record, name, [&](std::string_view, auto& member) {
+        if constexpr (std::is_assignable_v<decltype(member), V&&>) {
+            member = std::forward<V>(value);
+            set = true;
+        }
+    });
+    return set;
+}
+
+}  // namespace data

@@ -1,0 +1,45 @@
+#pragma once
+// The few file operations the data files need, behind one portable interface. Paths are UTF-8.
+// Errors carry the operation and the path; a missing file or folder gives ErrorKind::NotFound.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/Error.h"
+
+namespace data {
+
+// What the file system says about a path.
+enum class PathState { Exists, Missing, Unknown };
+PathState StatPath(std::string_view path);
+
+// The whole content of a file. Files larger than maxSize are refused without being read.
+Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize);
+
+// Creates a new file (failing when the path already exists), writes the bytes, flushes them to the
+// disk and closes the file. On failure the partly written file is removed.
+Status WriteNewFile(std::string_view path, std::string_view bytes);
+
+// Puts `from` in the place of `to` in one step: `to` holds either its old or its new content,
+// whatever happens. Both lie in one folder.
+Status RenameReplacing(std::string_view from, std::string_view to);
+
+// Deletes a file; a missing file gives a NotFound error.
+Status RemoveFile(std::string_view path);
+
+}  // namespace data
+
+namespace data {
+
+// Writes a whole file so that the user is never left without one: the bytes go to a uniquely
+// named temporary file in the target's folder ("<name>.<random>.tmp"), are flushed to the disk,
+// and only then does that file replace the target in one step. On failure the target is unchanged
+// and no temporary file remains.
+Status SaveFileAtomically(std::string_view target, std::string_view bytes);
+
+// The temporary name SaveFileAtomically uses for a target: folder, separator and the target's
+// name (as SplitPath gives it), a random part and ".tmp".
+std::string TemporaryPathFor(std::string_view target);
+
+}  // namespace data

@@ -1,0 +1,127 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "data/FileSystem.h"
+
+namespace data {
+
+namespace {
+
+Error SystemError(std::string_view operation, std::string_view path, int code) {
+    const ErrorKind kind =
+        (code == ENOENT || code == ENOTDIR) ? ErrorKind::NotFound : ErrorKind::Failure;
+    std::string message(operation);
+    message += ' ';
+    message += path;
+    message += ": ";
+    message += std::strerror(code);
+    return Error(std::move(message), kind, code);
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+std::string FolderOf(std::string_view path) {
+    const auto pos = path.find_last_of('/');
+    if (pos == std::string_view::npos) return ".";
+    if (pos == 0) return "/";
+    return std::string(path.substr(0, pos));
+}
+
+}  // namespace
+
+PathState StatPath(std::string_view path) {
+    struct stat info {};
+    if (::stat(std::string(path).c_str(), &info) == 0) return PathState::Exists;
+    return (errno == ENOENT || errno == ENOTDIR) ? PathState::Missing : PathState::Unknown;
+}
+
+Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize) {
+    const std::string name(path);
+    Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return Fail(SystemError("open", path, errno));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return Fail(SystemError("stat", path, errno));
+    if (!S_ISREG(info.st_mode)) return Fail("read ", path, ": not a regular file");
+    if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
+        return Fail("read ", path, ": file too large");
+    }
+    std::string content;
+    content.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::read(file.get(), content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail(SystemError("read", path, errno));
+        }
+        if (n == 0) break;  // the file shrank meanwhile
+        done += static_cast<std::size_t>(n);
+    }
+    content.resize(done);
+    return content;
+}
+
+Status WriteNewFile(std::string_view path, std::string_view bytes) {
+    const std::string name(path);
+    Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.get() < 0) return Fail(SystemError("create", path, errno));
+    const auto failed = [&](std::string_view operation, int code) {
+        Error error = SystemError(operation, path, code);
+        ::close(file.release());
+        ::unlink(name.c_str());
+        return Fail(std::move(error));
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failed("write", errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(file.get()) != 0) return failed("flush", errno);
+    if (::close(file.release()) != 0) {
+        const int code = errno;
+        ::unlink(name.c_str());
+        return Fail(SystemError("close", path, code));
+    }
+    return {};
+}
+
+Status RenameReplacing(std::string_view from, std::string_view to) {
+    const std::string source(from), target(to);
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        return Fail(SystemError("rename", from, errno));
+    }
+    // Make the new directory entry durable too.
+    Descriptor folder(::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) ::fsync(folder.get());
+    return {};
+}
+
+Status RemoveFile(std::string_view path) {
+    if (::unlink(std::string(path).c_str()) != 0) return Fail(SystemError("remove", path, errno));
+    return {};
+}
+
+}  // namespace data

@@ -1,0 +1,139 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "data/FileSystem.h"
+#include "data/Utf.h"
+
+namespace data {
+
+namespace {
+
+Error SystemError(std::string_view operation, std::string_view path, DWORD code) {
+    const ErrorKind kind = (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+                               ? ErrorKind::NotFound
+                               : ErrorKind::Failure;
+    std::string message(operation);
+    message += ' ';
+    message += path;
+    message += ": ";
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length > 0 && text) {
+        std::string described = Utf8(std::wstring_view(text, length));
+        while (!described.empty() && (described.back() == '\n' || described.back() == '\r' ||
+                                      described.back() == ' ' || described.back() == '.')) {
+            described.pop_back();
+        }
+        message += described;
+    } else {
+        message += "system error " + std::to_string(code);
+    }
+    if (text) ::LocalFree(text);
+    return Error(std::move(message), kind, static_cast<long>(code));
+}
+
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (valid()) ::CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE get() const { return handle_; }
+    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+  private:
+    HANDLE handle_;
+};
+
+}  // namespace
+
+PathState StatPath(std::string_view path) {
+    const std::wstring name = Wide(path);
+    if (::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) return PathState::Exists;
+    const DWORD code = ::GetLastError();
+    return (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) ? PathState::Missing
+                                                                          : PathState::Unknown;
+}
+
+Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize) {
+    const std::wstring name = Wide(path);
+    Handle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return Fail(SystemError("open", path, ::GetLastError()));
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) {
+        return Fail(SystemError("size of", path, ::GetLastError()));
+    }
+    if (size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > maxSize) {
+        return Fail("read ", path, ": file too large");
+    }
+    std::string content;
+    content.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1 << 24));
+        DWORD read = 0;
+        if (!::ReadFile(file.get(), content.data() + done, chunk, &read, nullptr)) {
+            return Fail(SystemError("read", path, ::GetLastError()));
+        }
+        if (read == 0) break;
+        done += read;
+    }
+    content.resize(done);
+    return content;
+}
+
+Status WriteNewFile(std::string_view path, std::string_view bytes) {
+    const std::wstring name = Wide(path);
+    Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return Fail(SystemError("create", path, ::GetLastError()));
+    const auto failed = [&](std::string_view operation) {
+        Error error = SystemError(operation, path, ::GetLastError());
+        ::CloseHandle(file.release());
+        ::DeleteFileW(name.c_str());
+        return Fail(std::move(error));
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 24));
+        DWORD written = 0;
+        if (!::WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) {
+            return failed("write");
+        }
+        done += written;
+    }
+    if (!::FlushFileBuffers(file.get())) return failed("flush");
+    if (!::CloseHandle(file.release())) {
+        Error error = SystemError("close", path, ::GetLastError());
+        ::DeleteFileW(name.c_str());
+        return Fail(std::move(error));
+    }
+    return {};
+}
+
+Status RenameReplacing(std::string_view from, std::string_view to) {
+    const std::wstring source = Wide(from), target = Wide(to);
+    if (!::MoveFileExW(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return Fail(SystemError("rename", from, ::GetLastError()));
+    }
+    return {};
+}
+
+Status RemoveFile(std::string_view path) {
+    if (!::DeleteFileW(Wide(path).c_str())) {
+        return Fail(SystemError("remove", path, ::GetLastError()));
+    }
+    return {};
+}
+
+}  // namespace data

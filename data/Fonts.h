@@ -1,0 +1,35 @@
+#pragma once
+// The family names of the computer's TrueType fonts, read from the font files themselves (the
+// 'name' table), for the font choosers of the settings screen.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Error.h"
+
+namespace data {
+
+// The family name (name ID 1) of a TrueType or OpenType font file, or of the first font of a
+// TrueType collection, from a Unicode or Microsoft-platform name record; every character outside
+// printable ASCII becomes '?'. An error when the data is no font; an empty name when the font has
+// no readable family name.
+Result<std::string> TrueTypeFamilyName(std::string_view fontData);
+
+// The family names of the ".ttf" files (extension in any letter case) of a folder, in the order
+// of their file names, each name once. A file that cannot be read or is no font is skipped; fonts
+// without a readable name contribute the empty text (once). A missing folder gives no names.
+std::vector<std::string> TrueTypeFontNamesIn(const std::string& folder);
+
+// The system's fonts folder: the Windows folder's "Fonts" folder (empty where there is none).
+std::string FontsFolder();
+
+// TrueTypeFontNamesIn the system's fonts folder.
+std::vector<std::string> TrueTypeFontNames();
+
+// The program-wide list of font family names, filled once at start-up (LoadFontNames) before any
+// window exists and only read afterwards.
+const std::vector<std::string>& FontNames();
+void LoadFontNames();
+
+}  // namespace data

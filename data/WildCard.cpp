@@ -1,0 +1,164 @@
+#include "data/WildCard.h"
+
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "data/Utf.h"
+
+namespace data {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// The text with every character case-folded (Unicode simple folding), invalid bytes kept as
+// they are.
+std::string FoldedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t cp = DecodeUtf8(text, pos);
+        const char32_t folded = SimpleFold(cp);
+        if (folded == cp)
+            out.append(text.substr(start, pos - start));  // invalid bytes stay too
+        else
+            AppendUtf8(out, folded);
+    }
+    return out;
+}
+
+std::optional<Strings> MatchOneStar(std::string_view value, std::string_view pattern,
+                                    std::size_t star) {
+    const std::string_view prefix = pattern.substr(0, star);
+    const std::string_view suffix = pattern.substr(star + 1);
+    if (value.size() < prefix.size() + suffix.size() + 1 || !value.starts_with(prefix) ||
+        !value.ends_with(suffix)) {
+        return std::nullopt;
+    }
+    Strings fields;
+    fields.emplace_back(value.substr(prefix.size(), value.size() - prefix.size() - suffix.size()));
+    return fields;
+}
+
+std::optional<Strings> MatchStars(std::string_view value, std::string_view pattern) {
+    Strings fields;
+    std::size_t pos = 0;
+    bool greedy = false;
+    bool list = false;
+    bool firstPart = true;
+    std::size_t partStart = 0;
+    while (true) {
+        const std::size_t star = pattern.find('*', partStart);
+        const bool lastPart = star == npos;
+        const std::string_view part = pattern.substr(partStart, lastPart ? npos : star - partStart);
+        partStart = star + 1;
+
+        if (firstPart) {
+            firstPart = false;
+            if (!value.starts_with(part)) return std::nullopt;
+            pos = part.size();
+            continue;
+        }
+        if (part.empty()) {
+            if (lastPart) {
+                fields.emplace_back(value.substr(pos));
+                return fields;
+            }
+            if (greedy) list = true;
+            greedy = true;
+            continue;
+        }
+
+        // A literal.
+        if (!greedy) {
+            const std::size_t at = lastPart
+                                       ? (value.ends_with(part) ? value.size() - part.size() : npos)
+                                       : value.find(part, pos);
+            if (at == npos || at < pos) return std::nullopt;
+            fields.emplace_back(value.substr(pos, at - pos));
+            pos = at + part.size();
+        } else if (!list) {
+            const std::size_t first = value.find(part, pos);
+            if (first == npos || first == pos) return std::nullopt;
+            const std::size_t at = value.rfind(part);
+            if (lastPart && at + part.size() != value.size()) return std::nullopt;
+            fields.emplace_back(value.substr(pos, at - pos));
+            pos = at + part.size();
+            greedy = false;
+        } else {
+            std::size_t collected = npos;
+            for (std::size_t at = value.find(part, pos); at != npos && at > pos;
+                 at = value.find(part, pos)) {
+                fields.emplace_back(value.substr(pos, at - pos));
+                pos = at + part.size();
+                collected = at;
+            }
+            if (lastPart && (collected == npos || pos != value.size())) return std::nullopt;
+            greedy = list = false;
+        }
+        if (lastPart) return fields;
+    }
+}
+
+}  // namespace
+
+std::optional<Strings> IsWildcard(std::string_view value, std::string_view pattern) {
+    const std::size_t star = pattern.find('*');
+    if (star == npos) {
+        if (value == pattern) return Strings();
+        return std::nullopt;
+    }
+    if (pattern.find('*', star + 1) == npos) return MatchOneStar(value, pattern, star);
+    return MatchStars(value, pattern);
+}
+
+std::optional<Strings> IsWildcard(std::string_view value,
+                                  std::initializer_list<std::string_view> patterns) {
+    for (const std::string_view pattern : patterns) {
+        if (auto fields = IsWildcard(value, pattern)) return fields;
+    }
+    return std::nullopt;
+}
+
+std::optional<Strings> IsWildcard(std::string_view value,
+                                  const std::vector<std::string>& patterns) {
+    for (const std::string& pattern : patterns) {
+        if (auto fields = IsWildcard(value, pattern)) return fields;
+    }
+    return std::nullopt;
+}
+
+bool IsWildcardIC(std::string_view value, std::string_view pattern) {
+    return IsWildcard(FoldedText(value), FoldedText(pattern)).has_value();
+}
+
+bool IsWildcardIC(std::string_view value, std::initializer_list<std::string_view> patterns) {
+    const std::string folded = FoldedText(value);
+    for (const std::string_view pattern : patterns) {
+        if (IsWildcard(folded, FoldedText(pattern))) return true;
+    }
+    return false;
+}
+
+bool IsWildcardIC(std::string_view value, const std::vector<std::string>& patterns) {
+    const std::string folded = FoldedText(value);
+    for (const std::string& pattern : patterns) {
+        if (IsWildcard(folded, FoldedText(pattern))) return true;
+    }
+    return false;
+}
+
+std::string WildcardField(std::string_view value, std::string_view pattern, int index) {
+    if (value.empty() || index < 0) return {};
+    const auto fields = IsWildcard(value, pattern);
+    if (!fields || static_cast<std::size_t>(index) >= fields->size()) return {};
+    return Unquoted((*fields)[static_cast<std::size_t>(index)]);
+}
+
+}  // namespace data

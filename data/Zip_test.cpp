@@ -1,0 +1,174 @@
+#include "data/Zip.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace data {
+namespace {
+
+void Put16(std::string& out, std::uint32_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+void Put32(std::string& out, std::uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+void Set32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    std::string field;
+    Put32(field, value);
+    bytes.replace(at, 4, field);
+}
+
+// An archive of stored entries, as other zip programs write them.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string archive, central;
+    for (const auto& [name, content] : entries) {
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(content.data()), content.size()));
+        const auto offset = static_cast<std::uint32_t>(archive.size());
+        const auto header = [&](std::string& out) {
+            Put16(out, 10), Put16(out, 0), Put16(out, 0), Put32(out, 0), Put32(out, crc);
+            Put32(out, content.size()), Put32(out, content.size());
+            Put16(out, name.size()), Put16(out, 0);
+        };
+        Put32(archive, 0x04034b50);
+        header(archive);
+        archive += name + content;
+        Put32(central, 0x02014b50);
+        Put16(central, 10);
+        header(central);
+        Put16(central, 0), Put16(central, 0), Put16(central, 0), Put32(central, 0);
+        Put32(central, offset);
+        central += name;
+    }
+    const auto offset = static_cast<std::uint32_t>(archive.size());
+    archive += central;
+    Put32(archive, 0x06054b50);
+    Put16(archive, 0), Put16(archive, 0), Put16(archive, entries.size());
+    Put16(archive, entries.size()), Put32(archive, central.size()), Put32(archive, offset);
+    Put16(archive, 0);
+    return archive;
+}
+
+// Where the central directory begins, as the end record says.
+std::size_t CentralOffset(const std::string& archive) {
+    std::size_t offset = 0;
+    for (int i = 3; i >= 0; --i) {
+        offset = offset << 8 | static_cast<unsigned char>(archive[archive.size() - 22 + 16 + i]);
+    }
+    return offset;
+}
+
+TEST(Zip, WritesOneDeflatedEntryAndReadsItBack) {
+    const std::string content = "{\n\t\"a\": 1\n}" + std::string(10000, 'x');
+    auto archive = ZipSingleEntry("Accounting.json", content);
+    ASSERT_TRUE(archive);
+    EXPECT_LT(archive->size(), content.size() / 10);
+    auto reader = ZipReader::Open(*archive);
+    ASSERT_TRUE(reader) << reader.error().Text();
+    ASSERT_EQ(reader->Entries().size(), 1u);
+    const ZipEntry& entry = reader->Entries()[0];
+    EXPECT_EQ(entry.Name, "Accounting.json");
+    EXPECT_EQ(entry.Method, 8);
+    EXPECT_EQ(entry.Size, content.size());
+    auto read = reader->Read(entry);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, content);
+    // No modification time or date, no comment.
+    EXPECT_EQ(archive->substr(10, 4), std::string(4, '\0'));
+    EXPECT_EQ(archive->substr(archive->size() - 2), std::string(2, '\0'));
+}
+
+TEST(Zip, EmptyContentAndStoredEntries) {
+    auto archive = ZipSingleEntry("empty.json", "");
+    ASSERT_TRUE(archive);
+    auto reader = ZipReader::Open(*archive);
+    ASSERT_TRUE(reader);
+    auto read = reader->Read(reader->Entries()[0]);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, "");
+
+    const std::string stored = StoredZip({{"a.txt", "alpha"}, {"b.txt", "beta"}});
+    auto many = ZipReader::Open(stored);
+    ASSERT_TRUE(many);
+    ASSERT_EQ(many->Entries().size(), 2u);
+    EXPECT_EQ(*many->Read(many->Entries()[1]), "beta");
+}
+
+TEST(Zip, HostileArchivesFail) {
+    const std::string content(100000, 'a');
+    const std::string good = *ZipSingleEntry("x.json", content);
+    const std::size_t central = CentralOffset(good);
+    struct Case {
+        std::string name;
+        std::string archive;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", ""});
+    cases.push_back({"not a zip", std::string(200, 'z')});
+    cases.push_back({"truncated", good.substr(0, good.size() / 2)});
+    cases.push_back({"no end record", good.substr(0, good.size() - 5)});
+    {
+        std::string bad = good;
+        Set32(bad, central + 16, 0x12345678);  // CRC-32 in the central directory
+        cases.push_back({"wrong checksum", bad});
+    }
+    {
+        std::string bad = good;
+        bad[40] = static_cast<char>(bad[40] ^ 0xFF);  // inside the deflated data
+        cases.push_back({"corrupt data", bad});
+    }
+    {
+        std::string bad = good;
+        Set32(bad, central + 24, 0xFFFFFFF0);  // recorded size far beyond the cap
+        cases.push_back({"huge recorded size", bad});
+    }
+    {
+        std::string bad = good;
+        Set32(bad, central + 24, 1 << 29);  // within the cap, but not from this little data
+        cases.push_back({"implausible recorded size", bad});
+    }
+    {
+        std::string bad = good;
+        Set32(bad, central + 24, 1000);  // the data inflates to far more than recorded
+        cases.push_back({"zip bomb", bad});
+    }
+    {
+        std::string bad = good;
+        Set32(bad, central + 24, content.size() + 5);
+        cases.push_back({"shorter than recorded", bad});
+    }
+    {
+        std::string bad = good;
+        Set32(bad, central + 20, 0x7FFFFFFF);  // compressed size beyond the file
+        cases.push_back({"compressed size beyond file", bad});
+    }
+    {
+        std::string bad = good;
+        Set32(bad, central + 42, 0x7FFFFFF0);  // local header beyond the file
+        cases.push_back({"local header beyond file", bad});
+    }
+    {
+        std::string bad = good;
+        Set32(bad, bad.size() - 22 + 16, 0x7FFFFFF0);  // central directory beyond the file
+        cases.push_back({"central directory beyond file", bad});
+    }
+    {
+        std::string bad = good;
+        bad[bad.size() - 22 + 10] = static_cast<char>(0xFF);  // more entries than fit
+        bad[bad.size() - 22 + 8] = static_cast<char>(0xFF);
+        cases.push_back({"entry count", bad});
+    }
+    for (const auto& c : cases) {
+        auto reader = ZipReader::Open(c.archive);
+        if (!reader) continue;
+        bool failed = false;
+        for (const auto& entry : reader->Entries())
+            failed |= !reader->Read(entry).has_value();
+        EXPECT_TRUE(failed || reader->Entries().empty()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace data
