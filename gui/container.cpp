@@ -106,7 +106,8 @@ void WidgetBase::updateParentLayoutWithReset(bool reset) {
     if (!parent_ && !clientOf_ && Handle()) {
         // The inner window of a compound widget: the widget around it decides.
         auto* outer = FromHandle(::GetParent(Handle()));
-        if (auto* widget = outer ? outer->AsWidget() : nullptr) widget->innerLayoutRequested(*this, reset);
+        if (auto* widget = outer ? outer->AsWidget() : nullptr)
+            widget->innerLayoutRequested(*this, reset);
         return;
     }
     gui::Layout* layout = clientOf_ ? clientOf_->Layout() : (parent_ ? parent_->Layout() : nullptr);

@@ -44,17 +44,17 @@ data::Status GroupBox::Create(ContainerBase& parent) {
     if (auto s = InitWidget(parent, L"Gui_GroupBox_Class", WS_VISIBLE, WS_EX_CONTROLPARENT); !s)
         return s;
     HINSTANCE module = ::GetModuleHandleW(nullptr);
-    frame_ = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 80,
-                               24, Handle(), nullptr, module, nullptr);
+    frame_ =
+        ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX,
+                          0, 0, 80, 24, Handle(), nullptr, module, nullptr);
     if (!frame_) {
         auto error = win::LastError("CreateWindowEx(BUTTON)");
         Dispose();
         return data::Fail(error);
     }
     applyFont(Font());
-    checkBox_ = ::CreateWindowExW(0, L"BUTTON", L"",
-                                  WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 16, 16, Handle(),
-                                  nullptr, module, nullptr);
+    checkBox_ = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0,
+                                  16, 16, Handle(), nullptr, module, nullptr);
     if (!checkBox_) {
         auto error = win::LastError("CreateWindowEx(BUTTON)");
         Dispose();
@@ -70,6 +70,8 @@ data::Status GroupBox::Create(ContainerBase& parent) {
     }
     composite->SetName("composite");
     composite_ = std::move(composite);
+    // The frame lies under the composite, the check box over both.
+    win::SetWindowPos(frame_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     win::SetWindowPos(checkBox_, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
     LayOutInside();
     return {};
@@ -219,8 +221,8 @@ void GroupBox::LayOutInside() {
         ::MoveWindow(checkBox_, x, headerHeight_, cb.Width, cb.Height, TRUE);
     }
     gui::Rectangle c = ClientBoundsPixels();
-    ::MoveWindow(composite_->Handle(), c.X, c.Y - q, std::max(c.Width, 0),
-                 std::max(c.Height, 0), TRUE);
+    ::MoveWindow(composite_->Handle(), c.X, c.Y - q, std::max(c.Width, 0), std::max(c.Height, 0),
+                 TRUE);
 }
 
 LRESULT GroupBox::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -184,8 +184,8 @@ void ScrollView::updateCompositeSize() {
     gui::Size client = ClientBoundsPixels().Size();
     gui::Size content = client;
     if (auto* layout = composite_->Layout()) {
-        content = dynamic_cast<FlowLayout*>(layout) ? layout->MinSizeForSize(client)
-                                                    : layout->MinSize();
+        content =
+            dynamic_cast<FlowLayout*>(layout) ? layout->MinSizeForSize(client) : layout->MinSize();
     }
     gui::Size size{std::max(client.Width, content.Width), std::max(client.Height, content.Height)};
     if (composite_->SizePixels() != size)
@@ -237,22 +237,27 @@ LRESULT ScrollView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 bool AdjustLayoutForScrollView(Layout& layout) {
     ContainerBase* container = layout.Container();
     if (!container || !container->Handle()) return false;
-    auto* view = dynamic_cast<ScrollView*>(WindowBase::FromHandle(::GetParent(container->Handle())));
+    auto* view =
+        dynamic_cast<ScrollView*>(WindowBase::FromHandle(::GetParent(container->Handle())));
     if (!view || view->InnerComposite() != container) return false;
     gui::Size min = layout.MinSize();
     gui::LayoutFlags flags = layout.LayoutFlags();
     gui::Rectangle b = container->BoundsPixels();
-    int width = b.Width, height = b.Height;
-    bool widthChanged = false;
-    if (b.Width < min.Width ||
-        (b.Width > min.Width && (!view->ScrollsHorizontally() || !(flags & GreedyHorz)))) {
-        width = min.Width;
-        widthChanged = true;
-    }
-    if (b.Height < min.Height ||
-        (b.Height > min.Height && (!view->ScrollsVertically() || !(flags & GreedyVert)))) {
-        height = min.Height;
-    } else if (!widthChanged) {
+    gui::Size client = view->ClientBoundsPixels().Size();
+    // Along a direction the view scrolls in, the content keeps its size only when the layout is
+    // greedy that way, else it takes its minimum. Along a direction it does not scroll in, the
+    // content cannot be reached beyond the view, so it takes the view's client extent (at least
+    // its minimum).
+    auto extent = [](int current, int min, int client, bool scrolls, bool greedy) {
+        if (!scrolls) return std::max(min, client);
+        if (current < min || (current > min && !greedy)) return min;
+        return current;
+    };
+    int width = extent(b.Width, min.Width, client.Width, view->ScrollsHorizontally(),
+                       (flags & GreedyHorz) != 0);
+    int height = extent(b.Height, min.Height, client.Height, view->ScrollsVertically(),
+                        (flags & GreedyVert) != 0);
+    if (width == b.Width && height == b.Height) {
         // Nothing to resize here: a greedy ancestor may give the view more room instead.
         for (ContainerBase* c = view->Parent(); c; c = c->Parent()) {
             gui::Layout* l = c->Layout();

@@ -56,6 +56,22 @@ TEST_F(GuiTest, ScrollViewPagesDownToTheEndOfItsContent) {
     EXPECT_EQ(Placed(*t.view->InnerComposite()).Y, -700);
 }
 
+// A view that does not scroll horizontally used to shrink its content to the content's minimum
+// width, leaving the rest of the view empty; the content now takes the view's width.
+TEST_F(GuiTest, ScrollViewContentFillsTheDirectionItDoesNotScroll) {
+    ScrollForm t(TightVBox());
+    t.view->SetScrollbars(false, true);
+    auto* block = NewBlock(*t.view->AsContainer(), {100, 1000}, GrowableHorz);
+    ASSERT_TRUE(t.view->SetBoundsPixels({0, 0, 300, 300}));
+    int client = t.view->ClientBoundsPixels().Width;
+    EXPECT_EQ(Placed(*t.view->InnerComposite()).Width, client);
+    EXPECT_EQ(Placed(*block).Width, client);
+    // Scrolling both ways, a layout that is not greedy keeps its content at its minimum.
+    t.view->SetScrollbars(true, true);
+    ASSERT_TRUE(t.view->Layout()->Update(false));
+    EXPECT_EQ(Placed(*t.view->InnerComposite()).Width, 100);
+}
+
 TEST_F(GuiTest, ScrollViewFlagsAndSizeHints) {
     struct Case {
         bool h, v;

@@ -4,8 +4,8 @@
 
 namespace gui {
 
-data::Result<Spacer*> Spacer::New(ContainerBase& parent, gui::LayoutFlags flags,
-                                  gui::Size sizeHint, bool greedyLocallyOnly) {
+data::Result<Spacer*> Spacer::New(ContainerBase& parent, gui::LayoutFlags flags, gui::Size sizeHint,
+                                  bool greedyLocallyOnly) {
     return gui::New<Spacer>(parent, flags, sizeHint, greedyLocallyOnly);
 }
 

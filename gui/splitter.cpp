@@ -55,7 +55,8 @@ data::Status Splitter::InsertHandle(int index) {
         ReleaseOwned(*h);
         return s;
     }
-    h->MouseDown().Attach([this, h](int x, int y, MouseButton b) { OnHandleMouseDown(*h, x, y, b); });
+    h->MouseDown().Attach(
+        [this, h](int x, int y, MouseButton b) { OnHandleMouseDown(*h, x, y, b); });
     h->MouseMove().Attach([this, h](int x, int y, MouseButton) { OnHandleMouseMove(*h, x, y); });
     h->MouseUp().Attach([this, h](int, int, MouseButton) { OnHandleMouseUp(*h); });
     return {};
@@ -151,8 +152,7 @@ void Splitter::OnHandleMouseMove(SplitterHandle& handle, int x, int y) {
     WidgetBase* prev = VisibleNeighbour(index, -1);
     WidgetBase* next = VisibleNeighbour(index, 1);
     if (!prev || !next) return;
-    gui::Rectangle hb = handle.BoundsPixels(), pb = prev->BoundsPixels(),
-                   nb = next->BoundsPixels();
+    gui::Rectangle hb = handle.BoundsPixels(), pb = prev->BoundsPixels(), nb = next->BoundsPixels();
     gui::Size pmin = MinSizeEffective(*prev), nmin = MinSizeEffective(*next);
     bool horizontal = Orientation() == Orientation::Horizontal;
     int pos;
@@ -163,8 +163,8 @@ void Splitter::OnHandleMouseMove(SplitterHandle& handle, int x, int y) {
                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
             return;
     } else {
-        pos = SplitterDragPosition(y + hb.Y - mouseDownPos_.Y, pb.Y, pmin.Height,
-                                   nb.Y + nb.Height, nmin.Height, handleWidth_);
+        pos = SplitterDragPosition(y + hb.Y - mouseDownPos_.Y, pb.Y, pmin.Height, nb.Y + nb.Height,
+                                   nmin.Height, handleWidth_);
         if (!win::SetWindowPos(handle.Handle(), nullptr, hb.X, pos, 0, 0,
                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
             return;
@@ -194,8 +194,7 @@ void Splitter::OnHandleMouseUp(SplitterHandle& handle) {
             (void)prev->Invalidate();
         }
     } resume{prev, next};
-    gui::Rectangle hb = handle.BoundsPixels(), pb = prev->BoundsPixels(),
-                   nb = next->BoundsPixels();
+    gui::Rectangle hb = handle.BoundsPixels(), pb = prev->BoundsPixels(), nb = next->BoundsPixels();
     int prevSize, nextSize;
     if (Orientation() == Orientation::Horizontal) {
         prevSize = hb.X - pb.X;
@@ -218,8 +217,8 @@ data::Status Splitter::SaveState() {
     std::vector<int> sizes;
     for (int i = 0; i < Children()->Len(); i += 2) {
         WidgetBase& pane = Children()->At(i);
-        int extent = Orientation() == Orientation::Horizontal ? pane.WidthPixels()
-                                                                : pane.HeightPixels();
+        int extent =
+            Orientation() == Orientation::Horizontal ? pane.WidthPixels() : pane.HeightPixels();
         SplitterItem* item = layout_->Item(pane);
         sizes.push_back(item ? SavedPaneSize(*item, extent) : extent);
     }

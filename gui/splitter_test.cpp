@@ -123,8 +123,7 @@ TEST_F(GuiTest, SplitterSettersRefuseBadValues) {
     EXPECT_EQ(t.splitter->SetHandleWidth(0).error().Text(), "invalid handle width");
     EXPECT_EQ(t.splitter->SetLayout(BoxLayout::NewHBoxLayout()).error().Text(), "not supported");
     Block* a = t.Pane();
-    EXPECT_EQ(t.splitter->Layout()->SetStretchFactor(*a, 0).error().Text(),
-              "factor must be >= 1");
+    EXPECT_EQ(t.splitter->Layout()->SetStretchFactor(*a, 0).error().Text(), "factor must be >= 1");
     Block* stranger = NewBlock(*t.form.ClientComposite());
     EXPECT_EQ(t.splitter->SetFixed(*stranger, true).error().Text(), "unknown widget");
 }

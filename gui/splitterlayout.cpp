@@ -176,8 +176,7 @@ data::Status SplitterLayout::Update(bool reset) {
         splitter_->LastFixed = 0;
     }
     auto panes = Panes();
-    auto places =
-        SplitterArrange(panes, orientation_, client, margins_, splitter_->HandleWidth());
+    auto places = SplitterArrange(panes, orientation_, client, margins_, splitter_->HandleWidth());
     std::vector<LayoutResultItem> items;
     for (std::size_t i = 0; i < places.size() && i < children.size(); ++i)
         if (places[i]) items.push_back({children[i], *places[i]});

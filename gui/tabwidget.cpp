@@ -121,8 +121,8 @@ data::Status TabWidget::resizePages() {
     RECT area{p.x, p.y, p.x + (r.right - r.left), p.y + (r.bottom - r.top)};
     win::SendMessage(hWndTab_, TCM_ADJUSTRECT, 0, reinterpret_cast<LPARAM>(&area));
     for (auto* page : pages_.Items()) {
-        if (auto s = page->SetBoundsPixels({area.left - 2, area.top, area.right - area.left + 2,
-                                            area.bottom - area.top});
+        if (auto s = page->SetBoundsPixels(
+                {area.left - 2, area.top, area.right - area.left + 2, area.bottom - area.top});
             !s)
             return s;
     }

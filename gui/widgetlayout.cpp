@@ -81,9 +81,8 @@ data::Result<bool> StretchFactors::Set(ContainerBase* container, const WidgetBas
 
 void StretchFactors::Cleanup(const ContainerBase& container) {
     auto* children = const_cast<ContainerBase&>(container).Children();
-    std::erase_if(map_, [children](const auto& entry) {
-        return !children->containsHandle(entry.first);
-    });
+    std::erase_if(map_,
+                  [children](const auto& entry) { return !children->containsHandle(entry.first); });
 }
 
 void EnsureWindowClass(const wchar_t* className) {

@@ -11,8 +11,7 @@ namespace gui::testing {
 class Block : public WidgetBase {
   public:
     data::Status Create(ContainerBase& parent, gui::Size minHint = {10, 10},
-                        gui::LayoutFlags flags = GrowableHorz | GrowableVert,
-                        gui::Size hint = {}) {
+                        gui::LayoutFlags flags = GrowableHorz | GrowableVert, gui::Size hint = {}) {
         minHint_ = minHint;
         hint_ = hint == gui::Size{} ? minHint : hint;
         flags_ = flags;
@@ -22,6 +21,26 @@ class Block : public WidgetBase {
     gui::Size MinSizeHint() const override { return minHint_; }
     gui::Size SizeHint() const override { return hint_; }
     gui::LayoutFlags LayoutFlags() const override { return flags_; }
+
+    // Paints its text centred, so that a look at the screen tells the blocks apart.
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == WM_PAINT) {
+            PAINTSTRUCT ps;
+            HDC dc = ::BeginPaint(hwnd, &ps);
+            RECT r;
+            ::GetClientRect(hwnd, &r);
+            ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_WINDOW));
+            HGDIOBJ old = ::SelectObject(dc, FontHandle());
+            ::SetBkMode(dc, TRANSPARENT);
+            wchar_t text[64];
+            int n = ::GetWindowTextW(hwnd, text, 64);
+            ::DrawTextW(dc, text, n, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            ::SelectObject(dc, old);
+            ::EndPaint(hwnd, &ps);
+            return 0;
+        }
+        return WidgetBase::WndProc(hwnd, msg, wParam, lParam);
+    }
 
   private:
     gui::Size minHint_, hint_;
