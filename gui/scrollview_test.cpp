@@ -72,6 +72,18 @@ TEST_F(GuiTest, ScrollViewContentFillsTheDirectionItDoesNotScroll) {
     EXPECT_EQ(Placed(*t.view->InnerComposite()).Width, 100);
 }
 
+TEST_F(GuiTest, ScrollViewInABoxTakesTheSpaceGivenNotItsContentHeight) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
+    auto* view = *ScrollView::New(*form.ClientComposite());
+    ASSERT_TRUE(view->SetLayout(TightVBox()));
+    NewBlock(*view->AsContainer(), {100, 1000}, GrowableHorz);
+    ASSERT_TRUE(form.SetClientSizePixels({400, 400}));
+    EXPECT_EQ(form.ClientBoundsPixels().Height, 400);
+    EXPECT_EQ(Placed(*view).Height, 400 - 18);
+}
+
 TEST_F(GuiTest, ScrollViewFlagsAndSizeHints) {
     struct Case {
         bool h, v;

@@ -8,7 +8,9 @@ namespace gui {
 std::function<int(int)> HeightForWidthOf(WidgetBase& widget) {
     if (auto* h = dynamic_cast<HeightForWidther*>(&widget))
         return [h](int width) { return h->HeightForWidth(width); };
-    if (auto* container = widget.AsContainer(); container && container->Layout()) {
+    // Plain containers only: a scroll view, whose inner composite is its container, shows any
+    // height of content.
+    if (auto* container = dynamic_cast<ContainerBase*>(&widget); container && container->Layout()) {
         gui::Layout* layout = container->Layout();
         return [layout](int width) { return layout->MinSizeForSize({width, 0}).Height; };
     }
