@@ -118,6 +118,21 @@ TEST_F(GuiTest, SplitterHandleDragMovesSpaceBetweenNeighbours) {
     EXPECT_EQ(Placed(handle).X, 40);
 }
 
+TEST_F(GuiTest, SplitterFirstFixedPaneKeepsItsSizeWhenResized) {
+    SplitterForm t;
+    Block* a = t.Pane();
+    Block* b = t.Pane();
+    // Consumed by the next pass over a non-empty client area.
+    t.splitter->FirstFixed = 1;
+    ASSERT_TRUE(t.form.SetClientSizePixels({405, 200}));
+    EXPECT_TRUE(t.splitter->Fixed(*a));
+    EXPECT_EQ(t.splitter->FirstFixed, 0);
+    int before = Placed(*a).Width;
+    ASSERT_TRUE(t.form.SetClientSizePixels({505, 200}));
+    EXPECT_EQ(Placed(*a).Width, before);
+    EXPECT_EQ(Placed(*b).Width, 505 - 5 - before);
+}
+
 TEST_F(GuiTest, SplitterSettersRefuseBadValues) {
     SplitterForm t;
     EXPECT_EQ(t.splitter->SetHandleWidth(0).error().Text(), "invalid handle width");
