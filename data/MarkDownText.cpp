@@ -1,5 +1,8 @@
 #include "data/MarkDownText.h"
 
+#include "data/Lists.h"
+#include "data/Path.h"
+#include "data/Strings.h"
 #include "data/Utf.h"
 
 namespace data::mdtext {
@@ -13,19 +16,7 @@ bool SpaceAt(std::string_view text, std::size_t pos, std::size_t& len) {
     std::size_t next = pos;
     const char32_t cp = DecodeUtf8(text, next);
     len = next - pos;
-    switch (cp) {
-        case 0x85:
-        case 0xA0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return cp >= 0x2000 && cp <= 0x200A;
-    }
+    return IsUnicodeSpace(cp);
 }
 
 namespace {
@@ -70,21 +61,8 @@ bool HasSpaceAtEnds(std::string_view text) {
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        while (!line.empty() && line.front() == '\r')
-            line.remove_prefix(1);
-        while (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.emplace_back(line);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return lines;
+    Strings lines = data::SplitLines(text);
+    return std::move(static_cast<std::vector<std::string>&>(lines));
 }
 
 std::string_view TrimRightBlanks(std::string_view text) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/gate_test.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -17,29 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A count-down gate on a mutex and a condition variable (the standard latch is unreliable in
-// one of the runtimes the tests run on).
-class Gate {
-  public:
-    explicit Gate(int count) : count_(count) {}
-    void count_down() {
-        std::lock_guard lock(mutex_);
-        if (--count_ <= 0) opened_.notify_all();
-    }
-    void wait() {
-        std::unique_lock lock(mutex_);
-        opened_.wait(lock, [&] { return count_ <= 0; });
-    }
-    void arrive_and_wait() {
-        count_down();
-        wait();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    int count_;
-};
+using testing::Gate;
 
 // Switches debug-mode assertions on for one test.
 class AssertsOn {
