@@ -1,7 +1,9 @@
 #include "data/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "data/Utf.h"
@@ -14,46 +16,54 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void AppendUnicodeEscape(std::string& out, unsigned code) {
-    out += "\\u";
-    out += kHex[(code >> 12) & 0xF];
-    out += kHex[(code >> 8) & 0xF];
-    out += kHex[(code >> 4) & 0xF];
-    out += kHex[code & 0xF];
+// The bytes that need an escape in a string: quote, backslash, control characters and the three
+// that matter to HTML.
+constexpr bool NeedsEscape(unsigned char c) {
+    return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&';
 }
 
-}  // namespace
+template <class Out>
+void PutUnicodeEscape(Out& out, unsigned code) {
+    const char escape[6] = {'\\',
+                            'u',
+                            kHex[(code >> 12) & 0xF],
+                            kHex[(code >> 8) & 0xF],
+                            kHex[(code >> 4) & 0xF],
+                            kHex[code & 0xF]};
+    out.Put(std::string_view(escape, 6));
+}
 
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
+template <class Out>
+void PutJsonString(Out& out, std::string_view text) {
+    out.Put('"');
     std::size_t start = 0;  // beginning of the run of bytes copied as they are
-    const auto flush = [&](std::size_t end) { out.append(text.data() + start, end - start); };
+    const auto flush = [&](std::size_t end) { out.Put(text.substr(start, end - start)); };
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            if (c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&') {
+            if (!NeedsEscape(c)) {
                 ++i;
                 continue;
             }
             flush(i);
             switch (c) {
                 case '"':
-                    out += "\\\"";
+                    out.Put("\\\"");
                     break;
                 case '\\':
-                    out += "\\\\";
+                    out.Put("\\\\");
                     break;
                 case '\n':
-                    out += "\\n";
+                    out.Put("\\n");
                     break;
                 case '\r':
-                    out += "\\r";
+                    out.Put("\\r");
                     break;
                 case '\t':
-                    out += "\\t";
+                    out.Put("\\t");
                     break;
                 default:
-                    AppendUnicodeEscape(out, c);
+                    PutUnicodeEscape(out, c);
                     break;
             }
             start = ++i;
@@ -64,11 +74,24 @@ void AppendJsonString(std::string& out, std::string_view text) {
         const bool invalid = cp == kReplacementChar && i - begin == 1;
         if (!invalid && cp != 0x2028 && cp != 0x2029) continue;
         flush(begin);
-        AppendUnicodeEscape(out, invalid ? 0xFFFD : static_cast<unsigned>(cp));
+        PutUnicodeEscape(out, invalid ? 0xFFFD : static_cast<unsigned>(cp));
         start = i;
     }
     flush(text.size());
-    out += '"';
+    out.Put('"');
+}
+
+struct StringOut {
+    std::string& text;
+    void Put(std::string_view bytes) { text += bytes; }
+    void Put(char c) { text += c; }
+};
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    StringOut sink{out};
+    PutJsonString(sink, text);
 }
 
 Result<std::string> JsonNumber(double value) {
@@ -92,9 +115,46 @@ Result<std::string> JsonNumber(double value) {
     return text;
 }
 
+void JsonWriter::Grow(std::size_t n) {
+    if (sink_ && used_ > 0) {
+        sink_(std::string_view(out_.data(), used_));
+        used_ = 0;
+        if (out_.size() >= n) return;
+    }
+    // Grow without filling: every byte below used_ is written before it is read.
+    const std::size_t capacity =
+        std::max({out_.size() * 2, used_ + n, sink_ ? kChunkSize : std::size_t{4096}});
+    out_.resize_and_overwrite(capacity, [capacity](char*, std::size_t) { return capacity; });
+}
+
+char* JsonWriter::Space(std::size_t n) {
+    if (out_.size() - used_ < n) Grow(n);
+    char* at = out_.data() + used_;
+    used_ += n;
+    return at;
+}
+
+void JsonWriter::Put(std::string_view bytes) {
+    if (!bytes.empty()) std::memcpy(Space(bytes.size()), bytes.data(), bytes.size());
+}
+
+void JsonWriter::Put(char c) {
+    *Space(1) = c;
+}
+
+void JsonWriter::PutString(std::string_view text) {
+    struct Out {
+        JsonWriter& writer;
+        void Put(std::string_view bytes) { writer.Put(bytes); }
+        void Put(char c) { writer.Put(c); }
+    } out{*this};
+    PutJsonString(out, text);
+}
+
 void JsonWriter::NewLine(std::size_t depth) {
-    out_ += '\n';
-    out_.append(depth, '\t');
+    char* at = Space(depth + 1);
+    *at = '\n';
+    std::memset(at + 1, '\t', depth);
 }
 
 void JsonWriter::BeginValue() {
@@ -103,21 +163,21 @@ void JsonWriter::BeginValue() {
         return;
     }
     if (hasItems_.empty()) return;
-    if (hasItems_.back()) out_ += ',';
+    if (hasItems_.back()) Put(',');
     hasItems_.back() = true;
     NewLine(hasItems_.size());
 }
 
 void JsonWriter::BeginObject() {
     BeginValue();
-    out_ += '{';
+    Put('{');
     hasItems_.push_back(false);
 }
 
 void JsonWriter::Key(std::string_view key) {
     BeginValue();
-    AppendJsonString(out_, key);
-    out_ += ": ";
+    PutString(key);
+    Put(": ");
     afterKey_ = true;
 }
 
@@ -125,12 +185,12 @@ void JsonWriter::EndObject() {
     const bool items = hasItems_.back();
     hasItems_.pop_back();
     if (items) NewLine(hasItems_.size());
-    out_ += '}';
+    Put('}');
 }
 
 void JsonWriter::BeginArray() {
     BeginValue();
-    out_ += '[';
+    Put('[');
     hasItems_.push_back(false);
 }
 
@@ -138,29 +198,29 @@ void JsonWriter::EndArray() {
     const bool items = hasItems_.back();
     hasItems_.pop_back();
     if (items) NewLine(hasItems_.size());
-    out_ += ']';
+    Put(']');
 }
 
 void JsonWriter::Null() {
     BeginValue();
-    out_ += "null";
+    Put("null");
 }
 
 void JsonWriter::Bool(bool value) {
     BeginValue();
-    out_ += value ? "true" : "false";
+    Put(value ? std::string_view("true") : std::string_view("false"));
 }
 
 void JsonWriter::Int(std::int64_t value) {
     BeginValue();
     char buffer[24];
-    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    Put(std::string_view(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr));
 }
 
 void JsonWriter::UInt(std::uint64_t value) {
     BeginValue();
     char buffer[24];
-    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    Put(std::string_view(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr));
 }
 
 void JsonWriter::Double(double value) {
@@ -168,15 +228,15 @@ void JsonWriter::Double(double value) {
     auto text = JsonNumber(value);
     if (!text) {
         Refuse(text.error().Message());
-        out_ += '0';
+        Put('0');
         return;
     }
-    out_ += *text;
+    Put(*text);
 }
 
 void JsonWriter::String(std::string_view value) {
     BeginValue();
-    AppendJsonString(out_, value);
+    PutString(value);
 }
 
 void JsonWriter::Refuse(std::string message) {
@@ -185,6 +245,11 @@ void JsonWriter::Refuse(std::string message) {
 
 Result<std::string> JsonWriter::Finish() && {
     if (error_) return Fail(*error_);
+    if (sink_) {
+        if (used_ > 0) sink_(std::string_view(out_.data(), used_));
+        return std::string();
+    }
+    out_.resize(used_);
     return std::move(out_);
 }
 
@@ -367,6 +432,7 @@ class Checker {
                     }
                     break;
                 default:
+                    --pos_;
                     return Syntax("in string escape code");
             }
         }
@@ -380,6 +446,7 @@ class Checker {
     Status Truncated() const { return Fail("json: unexpected end of JSON input"); }
 
     Status Syntax(std::string_view context) const {
+        if (pos_ >= text_.size()) return Truncated();
         std::string found;
         const char c = text_[pos_];
         if (c >= 0x20 && c < 0x7F) {

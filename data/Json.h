@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -31,9 +32,16 @@ namespace data {
 inline constexpr int kMaxJsonDepth = 512;
 
 // Writes JSON text in the indented form. The first value that has no JSON form (a number that is
-// not finite) is remembered and fails the whole text.
+// not finite) is remembered and fails the whole text. The text is either kept whole or handed to a
+// sink in chunks of about kChunkSize bytes as it is written.
 class JsonWriter {
   public:
+    using Sink = std::function<void(std::string_view chunk)>;
+    static constexpr std::size_t kChunkSize = std::size_t{1} << 16;
+
+    JsonWriter() = default;
+    explicit JsonWriter(Sink sink) : sink_(std::move(sink)) {}
+
     void BeginObject();
     void Key(std::string_view key);
     void EndObject();
@@ -47,14 +55,22 @@ class JsonWriter {
     void String(std::string_view value);
     void Refuse(std::string message);
 
-    // The text written, or the first refusal.
+    // The text written (empty when a sink took it), or the first refusal.
     Result<std::string> Finish() &&;
 
   private:
     void BeginValue();
     void NewLine(std::size_t depth);
+    char* Space(std::size_t n);  // room for n more bytes at the end of the text
+    void Put(std::string_view bytes);
+    void Put(char c);
+    void PutString(std::string_view text);
 
-    std::string out_;
+    void Grow(std::size_t n);
+
+    Sink sink_;
+    std::string out_;  // the text not yet handed to the sink, in its first used_ bytes
+    std::size_t used_ = 0;
     std::vector<bool> hasItems_;  // one per open container
     bool afterKey_ = false;
     std::optional<Error> error_;
@@ -398,6 +414,17 @@ Result<std::string> ToJson(const T& value) {
     JsonWriter writer;
     WriteJsonValue(writer, value);
     return std::move(writer).Finish();
+}
+
+// Writes the indented JSON text of a value to a sink in chunks; fails on a value that has no JSON
+// form, after the sink has seen part of the text.
+template <class T>
+Status WriteJson(const T& value, JsonWriter::Sink sink) {
+    JsonWriter writer(std::move(sink));
+    WriteJsonValue(writer, value);
+    auto finished = std::move(writer).Finish();
+    if (!finished) return Fail(finished.error());
+    return {};
 }
 
 // Fills value from text that holds exactly one JSON value (white space around it allowed).

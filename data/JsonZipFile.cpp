@@ -10,16 +10,25 @@ std::string JsonEntryName(std::string_view fileName) {
     return SplitPath(fileName).Name + ".json";
 }
 
-Status SaveJSONText(std::string_view fileName, std::string_view json, bool useCompression) {
+Status SaveJSONWith(std::string_view fileName, bool useCompression,
+                    const std::function<void(JsonWriter&)>& write) {
+    const auto failed = [&](const Error& error) {
+        return Fail(Error("save " + std::string(fileName), error));
+    };
     if (!useCompression) {
-        std::string text;
-        text.reserve(json.size() + 1);
-        text += json;
-        text += '\n';
-        return SaveFileAtomically(fileName, text);
+        JsonWriter writer;
+        write(writer);
+        auto text = std::move(writer).Finish();
+        if (!text) return failed(text.error());
+        *text += '\n';
+        return SaveFileAtomically(fileName, *text);
     }
-    auto archive = ZipSingleEntry(JsonEntryName(fileName), json);
-    if (!archive) return Fail(Error("save " + std::string(fileName), archive.error()));
+    ZipDeflater deflater(JsonEntryName(fileName));
+    JsonWriter writer([&deflater](std::string_view chunk) { deflater.Write(chunk); });
+    write(writer);
+    if (auto finished = std::move(writer).Finish(); !finished) return failed(finished.error());
+    auto archive = std::move(deflater).Finish();
+    if (!archive) return failed(archive.error());
     return SaveFileAtomically(fileName, *archive);
 }
 

@@ -6,6 +6,7 @@
 // previous file; a dated copy of the previous file is the caller's business.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,10 @@ inline constexpr std::uint64_t kMaxDataFileSize = std::uint64_t{1} << 30;
 // The entry name of a compressed data file: "Accounting.Bookings.kst" gives "Accounting.json".
 std::string JsonEntryName(std::string_view fileName);
 
-// Writes JSON text (without its final line feed) as a data file.
-Status SaveJSONText(std::string_view fileName, std::string_view json, bool useCompression);
+// Writes a data file whose JSON text `write` produces; the compressed form deflates the text as
+// it is written instead of holding it whole.
+Status SaveJSONWith(std::string_view fileName, bool useCompression,
+                    const std::function<void(JsonWriter&)>& write);
 // Reads the JSON text of a data file. A missing file gives a NotFound error.
 Result<std::string> LoadJSONText(std::string_view fileName, bool useCompression);
 
@@ -29,9 +32,8 @@ Result<std::string> LoadJSONText(std::string_view fileName, bool useCompression)
 template <class T>
 Status SaveJSON(std::string_view fileName, const T& data, bool useCompression,
                 bool useEncryption = false) {
-    auto json = ToJson(data);
-    if (!json) return Fail(Error("save " + std::string(fileName), json.error()));
-    return SaveJSONText(fileName, *json, useCompression);
+    return SaveJSONWith(fileName, useCompression,
+                        [&data](JsonWriter& writer) { WriteJsonValue(writer, data); });
 }
 
 // Fills a record from a data file; the caller sets its defaults first, and what the file doesn't

@@ -299,6 +299,8 @@ TEST(Json, MalformedTextLeavesTheRecordUntouched) {
         "{\"Title\": \"a\x01\"}",
         R"({"Title": "\x"})",
         R"({"Title": "\u12"})",
+        R"({"Title": "a\P)",  // a bad escape at the very end of the text
+        R"({"Title": "a\)",
         R"({'Seq': 5})",
         R"([1, 2)",
         "nul",

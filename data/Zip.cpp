@@ -53,38 +53,80 @@ std::uint32_t Crc32(std::string_view bytes) {
     return static_cast<std::uint32_t>(crc);
 }
 
-Result<std::string> Deflate(std::string_view content) {
-    z_stream stream{};
-    if (deflateInit2(&stream, 5, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        return Fail("zip: deflate set-up failed");
-    }
-    std::string out;
-    out.resize(deflateBound(&stream, static_cast<uLong>(content.size())));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    const std::size_t written = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) return Fail("zip: deflate failed");
-    out.resize(written);
-    return out;
-}
-
 Error Corrupt(std::string_view what) {
     return Error("zip: not a valid zip file: " + std::string(what));
 }
 
 }  // namespace
 
-Result<std::string> ZipSingleEntry(std::string_view entryName, std::string_view content) {
-    if (content.size() > kMaxZipEntrySize) return Fail("zip: entry ", entryName, " too large");
-    if (entryName.empty() || entryName.size() > 0xFFFF) return Fail("zip: invalid entry name");
-    auto compressed = Deflate(content);
-    if (!compressed) return Fail(compressed.error());
-    const std::uint32_t crc = Crc32(content);
-    const bool ascii = std::all_of(entryName.begin(), entryName.end(),
+struct ZipStream {
+    z_stream z{};
+};
+
+ZipDeflater::ZipDeflater(std::string entryName)
+    : name_(std::move(entryName)), stream_(std::make_unique<ZipStream>()) {
+    crc_ = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
+    if (name_.empty() || name_.size() > 0xFFFF) {
+        error_ = Error("zip: invalid entry name");
+    } else if (deflateInit2(&stream_->z, 5, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+               Z_OK) {
+        error_ = Error("zip: deflate set-up failed");
+        stream_.reset();
+    }
+    // The local header comes first; its checksum and sizes are filled in by Finish.
+    archive_.resize(kLocalHeaderSize);
+    archive_ += name_;
+}
+
+ZipDeflater::~ZipDeflater() {
+    if (stream_) deflateEnd(&stream_->z);
+}
+
+void ZipDeflater::Deflate(std::string_view content, bool last) {
+    z_stream& z = stream_->z;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    z.avail_in = static_cast<uInt>(content.size());
+    for (;;) {
+        const std::size_t before = archive_.size();
+        const std::size_t room = std::max<std::size_t>(content.size() / 4, 1 << 16);
+        // The new bytes are left unfilled: deflate writes them.
+        archive_.resize_and_overwrite(before + room,
+                                      [&](char*, std::size_t) { return before + room; });
+        z.next_out = reinterpret_cast<Bytef*>(archive_.data() + before);
+        z.avail_out = static_cast<uInt>(room);
+        const int result = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+        archive_.resize(archive_.size() - z.avail_out);
+        if (result == Z_STREAM_ERROR) {
+            error_ = Error("zip: deflate failed");
+            return;
+        }
+        if (last ? result == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0)) return;
+    }
+}
+
+void ZipDeflater::Write(std::string_view content) {
+    if (error_) return;
+    if (content.size() > kMaxZipEntrySize - size_) {
+        error_ = Error("zip: entry " + name_ + " too large");
+        return;
+    }
+    size_ += content.size();
+    for (std::size_t done = 0; done < content.size();) {
+        const std::size_t chunk = std::min<std::size_t>(content.size() - done, 1u << 30);
+        const std::string_view part = content.substr(done, chunk);
+        crc_ = static_cast<std::uint32_t>(
+            crc32(crc_, reinterpret_cast<const Bytef*>(part.data()), static_cast<uInt>(chunk)));
+        Deflate(part, false);
+        if (error_) return;
+        done += chunk;
+    }
+}
+
+Result<std::string> ZipDeflater::Finish() && {
+    if (!error_) Deflate({}, true);
+    if (error_) return Fail(*error_);
+    const std::size_t compressed = archive_.size() - kLocalHeaderSize - name_.size();
+    const bool ascii = std::all_of(name_.begin(), name_.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     const std::uint16_t flags = ascii ? 0 : kFlagUtf8;
     const auto header = [&](std::string& out) {
@@ -93,38 +135,43 @@ Result<std::string> ZipSingleEntry(std::string_view entryName, std::string_view 
         Put16(out, kMethodDeflate);
         Put16(out, 0);  // modification time
         Put16(out, 0);  // modification date
-        Put32(out, crc);
-        Put32(out, static_cast<std::uint32_t>(compressed->size()));
-        Put32(out, static_cast<std::uint32_t>(content.size()));
-        Put16(out, static_cast<std::uint16_t>(entryName.size()));
+        Put32(out, crc_);
+        Put32(out, static_cast<std::uint32_t>(compressed));
+        Put32(out, static_cast<std::uint32_t>(size_));
+        Put16(out, static_cast<std::uint16_t>(name_.size()));
         Put16(out, 0);  // extra field length
     };
-    std::string archive;
-    archive.reserve(compressed->size() + 2 * entryName.size() + 128);
-    Put32(archive, kLocalHeaderSignature);
-    header(archive);
-    archive += entryName;
-    archive += *compressed;
-    const std::size_t centralOffset = archive.size();
-    Put32(archive, kCentralHeaderSignature);
-    Put16(archive, kVersion20);  // made by
-    header(archive);
-    Put16(archive, 0);  // comment length
-    Put16(archive, 0);  // disk number
-    Put16(archive, 0);  // internal attributes
-    Put32(archive, 0);  // external attributes
-    Put32(archive, 0);  // offset of the local header
-    archive += entryName;
-    const std::size_t centralSize = archive.size() - centralOffset;
-    Put32(archive, kEndSignature);
-    Put16(archive, 0);  // this disk
-    Put16(archive, 0);  // disk of the central directory
-    Put16(archive, 1);  // entries on this disk
-    Put16(archive, 1);  // entries in all
-    Put32(archive, static_cast<std::uint32_t>(centralSize));
-    Put32(archive, static_cast<std::uint32_t>(centralOffset));
-    Put16(archive, 0);  // comment length
-    return archive;
+    std::string local;
+    Put32(local, kLocalHeaderSignature);
+    header(local);
+    archive_.replace(0, kLocalHeaderSize, local);
+
+    const std::size_t centralOffset = archive_.size();
+    Put32(archive_, kCentralHeaderSignature);
+    Put16(archive_, kVersion20);  // made by
+    header(archive_);
+    Put16(archive_, 0);  // comment length
+    Put16(archive_, 0);  // disk number
+    Put16(archive_, 0);  // internal attributes
+    Put32(archive_, 0);  // external attributes
+    Put32(archive_, 0);  // offset of the local header
+    archive_ += name_;
+    const std::size_t centralSize = archive_.size() - centralOffset;
+    Put32(archive_, kEndSignature);
+    Put16(archive_, 0);  // this disk
+    Put16(archive_, 0);  // disk of the central directory
+    Put16(archive_, 1);  // entries on this disk
+    Put16(archive_, 1);  // entries in all
+    Put32(archive_, static_cast<std::uint32_t>(centralSize));
+    Put32(archive_, static_cast<std::uint32_t>(centralOffset));
+    Put16(archive_, 0);  // comment length
+    return std::move(archive_);
+}
+
+Result<std::string> ZipSingleEntry(std::string_view entryName, std::string_view content) {
+    ZipDeflater deflater{std::string(entryName)};
+    deflater.Write(content);
+    return std::move(deflater).Finish();
 }
 
 Result<ZipReader> ZipReader::Open(std::string bytes) {

@@ -5,6 +5,8 @@
 // and against kMaxZipEntrySize before any memory is taken, and every entry's CRC-32 is verified.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +22,29 @@ inline constexpr std::uint64_t kMaxZipEntrySize = std::uint64_t{1} << 30;
 // A zip archive holding one entry with the content, deflated at level 5, with no modification
 // time, no comment and no data descriptor.
 Result<std::string> ZipSingleEntry(std::string_view entryName, std::string_view content);
+
+// Builds a one-entry archive as ZipSingleEntry does, from content given in parts.
+class ZipDeflater {
+  public:
+    explicit ZipDeflater(std::string entryName);
+    ~ZipDeflater();
+    ZipDeflater(const ZipDeflater&) = delete;
+    ZipDeflater& operator=(const ZipDeflater&) = delete;
+
+    void Write(std::string_view content);
+    // The archive, or the first failure.
+    Result<std::string> Finish() &&;
+
+  private:
+    void Deflate(std::string_view content, bool last);
+
+    std::string name_;
+    std::string archive_;
+    std::unique_ptr<struct ZipStream> stream_;
+    std::uint32_t crc_ = 0;
+    std::uint64_t size_ = 0;
+    std::optional<Error> error_;
+};
 
 struct ZipEntry {
     std::string Name;

@@ -80,6 +80,21 @@ TEST(Zip, WritesOneDeflatedEntryAndReadsItBack) {
     EXPECT_EQ(archive->substr(archive->size() - 2), std::string(2, '\0'));
 }
 
+TEST(Zip, ContentWrittenInPartsGivesTheSameArchive) {
+    std::string content;
+    for (int i = 0; content.size() < 300000; ++i)
+        content += std::to_string(i * 7919) + ",";
+    ZipDeflater deflater("parts.json");
+    for (std::size_t at = 0; at < content.size(); at += 1000) {
+        deflater.Write(std::string_view(content).substr(at, 1000));
+    }
+    auto archive = std::move(deflater).Finish();
+    ASSERT_TRUE(archive);
+    auto reader = ZipReader::Open(*archive);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(*reader->Read(reader->Entries()[0]), content);
+}
+
 TEST(Zip, EmptyContentAndStoredEntries) {
     auto archive = ZipSingleEntry("empty.json", "");
     ASSERT_TRUE(archive);
@@ -103,6 +118,7 @@ TEST(Zip, HostileArchivesFail) {
     struct Case {
         std::string name;
         std::string archive;
+        std::string error = "";  // part of the expected message
     };
     std::vector<Case> cases;
     cases.push_back({"empty", ""});
@@ -112,47 +128,47 @@ TEST(Zip, HostileArchivesFail) {
     {
         std::string bad = good;
         Set32(bad, central + 16, 0x12345678);  // CRC-32 in the central directory
-        cases.push_back({"wrong checksum", bad});
+        cases.push_back({"wrong checksum", bad, "checksum mismatch"});
     }
     {
         std::string bad = good;
         bad[40] = static_cast<char>(bad[40] ^ 0xFF);  // inside the deflated data
-        cases.push_back({"corrupt data", bad});
+        cases.push_back({"corrupt data", bad, "invalid compressed data"});
     }
     {
         std::string bad = good;
         Set32(bad, central + 24, 0xFFFFFFF0);  // recorded size far beyond the cap
-        cases.push_back({"huge recorded size", bad});
+        cases.push_back({"huge recorded size", bad, "recorded size too large"});
     }
     {
         std::string bad = good;
         Set32(bad, central + 24, 1 << 29);  // within the cap, but not from this little data
-        cases.push_back({"implausible recorded size", bad});
+        cases.push_back({"implausible recorded size", bad, "not plausible"});
     }
     {
         std::string bad = good;
         Set32(bad, central + 24, 1000);  // the data inflates to far more than recorded
-        cases.push_back({"zip bomb", bad});
+        cases.push_back({"zip bomb", bad, "longer than recorded"});
     }
     {
         std::string bad = good;
         Set32(bad, central + 24, content.size() + 5);
-        cases.push_back({"shorter than recorded", bad});
+        cases.push_back({"shorter than recorded", bad, "shorter than recorded"});
     }
     {
         std::string bad = good;
         Set32(bad, central + 20, 0x7FFFFFFF);  // compressed size beyond the file
-        cases.push_back({"compressed size beyond file", bad});
+        cases.push_back({"compressed size beyond file", bad, "beyond the end"});
     }
     {
         std::string bad = good;
         Set32(bad, central + 42, 0x7FFFFFF0);  // local header beyond the file
-        cases.push_back({"local header beyond file", bad});
+        cases.push_back({"local header beyond file", bad, "bad local header"});
     }
     {
         std::string bad = good;
         Set32(bad, bad.size() - 22 + 16, 0x7FFFFFF0);  // central directory beyond the file
-        cases.push_back({"central directory beyond file", bad});
+        cases.push_back({"central directory beyond file", bad, "central directory outside"});
     }
     {
         std::string bad = good;

@@ -1,0 +1,77 @@
+#pragma once
+// The program's HTTP client. Every outgoing web request goes through HTTP_get or HTTP_post, which
+// use the shared client (NetClient) and write one log line per exchange, with the values of the
+// URL's query masked. The whole body comes back whatever the status; a 4xx or 5xx status is
+// reported as an error beside it.
+//
+// The client connects within 5 seconds, ends a whole exchange (request to last byte) after its
+// time-out (35 seconds unless made otherwise), uses no proxy, verifies server certificates against
+// the system's roots, and follows at most 10 redirects in a row, never from https to http.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "data/Error.h"
+#include "data/Time.h"
+
+namespace data {
+
+struct [[nodiscard]] HTTPResult {
+    int StatusCode = 0;  // 0 when no answer arrived
+    std::string Body;    // the bytes received, also with an error status or a read error
+    // Fails when no answer arrived, the body couldn't be read in full (ErrorKind::Timeout when the
+    // time ran out), or the status is 400 or more (the error's Code() is the status).
+    Status Err;
+};
+
+class HTTPClient {
+  public:
+    static constexpr Duration kDefaultTimeout = std::chrono::seconds(35);
+    static constexpr Duration kConnectTimeout = std::chrono::seconds(5);
+    static constexpr int kMaxRedirects = 10;
+
+    explicit HTTPClient(Duration timeout = kDefaultTimeout);
+    ~HTTPClient();
+    HTTPClient(const HTTPClient&) = delete;
+    HTTPClient& operator=(const HTTPClient&) = delete;
+
+    Duration Timeout() const { return timeout_; }
+    // One exchange, redirects included; nothing is logged. An empty `contentType` and `body`
+    // with method "GET" makes a plain GET.
+    HTTPResult Exchange(std::string_view method, std::string_view url, std::string_view contentType,
+                        std::string_view body) const;
+
+  private:
+    struct Session;
+    Duration timeout_;
+    std::unique_ptr<Session> session_;
+};
+
+// The shared client: read at the start of each exchange, replaced as a whole; an exchange keeps
+// the client it started with.
+std::shared_ptr<const HTTPClient> NetClient();
+void SetNetClient(std::shared_ptr<const HTTPClient> client);
+
+// The "User-Agent" header of every request; empty (no header of the program's own) until the
+// program sets it at start-up, normally to ProgramUserAgent().
+void SetNetUserAgent(std::string userAgent);
+std::string NetUserAgent();
+// "QVN-Kestrel/" and the program's version.
+std::string ProgramUserAgent();
+
+// GET: logs "GET <url> (bytes recv = n, ms msec) <error or <nil>>" once an answer arrived.
+HTTPResult HTTP_get(std::string_view url);
+// POST with the body and its "Content-Type": logs "POST <url> (bytes send/recv = n/m, ms msec)
+// ...".
+HTTPResult HTTP_post(std::string_view url, std::string_view contentType,
+                     std::string_view requestData);
+
+// The URL as logged: the password of its user part and the value of every query parameter
+// replaced by "***", so keys and passwords never reach the log.
+std::string MaskedURL(std::string_view url);
+// The target of a redirect: `location` read relative to `base`.
+std::string ResolveURL(std::string_view base, std::string_view location);
+
+}  // namespace data

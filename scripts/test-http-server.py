@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""A small HTTP server on 127.0.0.1 for the HTTP client's tests.
+
+Usage: test-http-server.py PORT_FILE
+Makes a test certificate authority and two server certificates with openssl, listens on three
+free ports (plain HTTP; HTTPS under a certificate of the test authority; HTTPS under a
+self-signed certificate that nobody trusts), writes three lines to PORT_FILE (the HTTP port, the
+trusted HTTPS port and the path of the authority's certificate, then the untrusted HTTPS port) and
+serves until killed. Every port serves:
+  GET|POST /echo...        200, the method, the path and query, the Content-Type and the body
+  GET /user-agent          200, the User-Agent header seen ("<none>" when absent)
+  GET /status/N            status N with a small HTML body
+  GET|POST /redirect/N     302 to /redirect/N-1; /redirect/0 answers 200 "done <method>"
+  GET /stall               headers and 10 of 1000 announced bytes, then silence (at most 20 s)
+  GET /stall-headers       silence before the headers (at most 20 s)
+  GET /to-http             302 to the plain HTTP server's /echo
+"""
+import http.server
+import os
+import re
+import signal
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    http_port = 0
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, status, body, content_type="text/plain; charset=utf-8", headers=()):
+        data = body.encode() if isinstance(body, str) else body
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(data)
+
+    def body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length else b""
+
+    def silence(self):
+        # Ends early when the client goes away.
+        deadline = time.time() + 20
+        self.connection.settimeout(0.2)
+        while time.time() < deadline:
+            try:
+                if self.connection.recv(1) == b"":
+                    break
+            except OSError as error:
+                if "timed out" not in str(error):
+                    break
+        self.close_connection = True
+
+    def handle_any(self, method):
+        request_body = self.body()
+        path = self.path
+        if path.startswith("/echo"):
+            text = "%s %s\nContent-Type: %s\n\n" % (
+                method, path, self.headers.get("Content-Type", "<none>"))
+            self.reply(200, text.encode() + request_body)
+        elif path == "/user-agent":
+            self.reply(200, self.headers.get("User-Agent", "<none>"))
+        elif m := re.fullmatch(r"/status/(\d+)", path):
+            status = int(m.group(1))
+            self.reply(status, "<html><body>status %d</body></html>" % status, "text/html")
+        elif m := re.fullmatch(r"/redirect/(\d+)", path):
+            n = int(m.group(1))
+            if n == 0:
+                self.reply(200, "done " + method)
+            else:
+                self.reply(302, "", headers=[("Location", "/redirect/%d" % (n - 1))])
+        elif path == "/stall":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"0123456789")
+            self.wfile.flush()
+            self.silence()
+        elif path == "/stall-headers":
+            self.silence()
+        elif path == "/to-http":
+            target = "http://127.0.0.1:%d/echo" % Handler.http_port
+            self.reply(302, "", headers=[("Location", target)])
+        else:
+            self.reply(404, "not found")
+
+    def do_GET(self):
+        self.handle_any("GET")
+
+    def do_POST(self):
+        self.handle_any("POST")
+
+
+def openssl(*args):
+    subprocess.run(["openssl", *args], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
+def make_certificates(folder):
+    """A test authority, a server certificate it signed and a self-signed one, for 127.0.0.1."""
+    def path(name):
+        return os.path.join(folder, name)
+
+    extensions = path("server.ext")
+    with open(extensions, "w") as out:
+        out.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+                  "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+            "-subj", "/CN=Kestrel Test Authority", "-keyout", path("ca.key"),
+            "-out", path("ca.pem"), "-addext", "basicConstraints=critical,CA:TRUE",
+            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
+            "-keyout", path("server.key"), "-out", path("server.csr"))
+    openssl("x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"),
+            "-CAkey", path("ca.key"), "-CAcreateserial", "-days", "2",
+            "-extfile", extensions, "-out", path("server.pem"))
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+            "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
+            "-keyout", path("self.key"), "-out", path("self.pem"))
+    return path
+
+
+def serve(server):
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+
+def tls_server(certificate, key):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(certificate, key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    return server
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))  # so the certificates are removed
+    folder = tempfile.mkdtemp(prefix="kestrel-test-http-")
+    path = make_certificates(folder)
+    plain = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    plain.daemon_threads = True
+    Handler.http_port = plain.server_address[1]
+    trusted = tls_server(path("server.pem"), path("server.key"))
+    untrusted = tls_server(path("self.pem"), path("self.key"))
+    for server in (plain, trusted, untrusted):
+        serve(server)
+    with open(sys.argv[1] + ".tmp", "w") as out:
+        out.write("%d\n%d\n%s\n%d\n" % (plain.server_address[1], trusted.server_address[1],
+                                           path("ca.pem"), untrusted.server_address[1]))
+    # The port file appears whole, so a reader never sees half of it.
+    os.replace(sys.argv[1] + ".tmp", sys.argv[1])
+    try:
+        while True:
+            time.sleep(3600)
+    finally:
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        os.rmdir(folder)
+
+
+if __name__ == "__main__":
+    main()
