@@ -1,6 +1,7 @@
 #pragma once
 // A widget is a child window that lives in a container and takes part in its layout.
 
+#include <memory>
 #include <vector>
 
 #include "gui/window.h"
@@ -8,6 +9,30 @@
 namespace gui {
 
 class WidgetBase;
+class WidgetGraphicsEffect;
+class WidgetGraphicsEffectList;
+
+// The effects that the program sets at start-up and the widgets draw around themselves (null
+// until set): the focus effect around the widget with the keyboard focus, the interaction effect
+// around widgets that take input, the validation-error effect around invalid ones.
+extern std::shared_ptr<WidgetGraphicsEffect> FocusEffect;
+extern std::shared_ptr<WidgetGraphicsEffect> InteractionEffect;
+extern std::shared_ptr<WidgetGraphicsEffect> ValidationErrorEffect;
+
+// Widgets whose input can be switched off without disabling them (edits, for example).
+class ReadOnlyer {
+  public:
+    virtual ~ReadOnlyer() = default;
+    virtual bool ReadOnly() const = 0;
+};
+
+// Widgets with a selectable text; SetTextSelection(-1, -1) removes the selection and keeps the
+// caret.
+class TextSelecter {
+  public:
+    virtual ~TextSelecter() = default;
+    virtual void SetTextSelection(int start, int end) = 0;
+};
 
 // Told about every change of a children list, before and after; an error refuses or undoes it.
 class WidgetListObserver {
@@ -46,7 +71,14 @@ class WidgetList {
 
 class WidgetBase : public WindowBase {
   public:
+    WidgetBase();
+    ~WidgetBase() override;
     WidgetBase* AsWidget() override { return this; }
+
+    // The effects that the parent draws around the widget, in drawing order.
+    WidgetGraphicsEffectList& GraphicsEffects() { return *graphicsEffects_; }
+    // Repaints the strips around the widget in which its parent draws the effects.
+    void invalidateBorderInParent();
 
     ContainerBase* Parent() const { return parent_; }
     // The form that holds the widget.
@@ -85,6 +117,9 @@ class WidgetBase : public WindowBase {
     friend class WidgetList;
     friend class ContainerBase;
     friend class FormBase;
+    class EffectsObserver;
+    std::unique_ptr<EffectsObserver> effectsObserver_;
+    std::unique_ptr<WidgetGraphicsEffectList> graphicsEffects_;
     ContainerBase* parent_ = nullptr;
     FormBase* form_ = nullptr;
     FormBase* clientOf_ = nullptr;
