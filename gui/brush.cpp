@@ -1,5 +1,10 @@
 #include "gui/brush.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "gui/canvas.h"
+
 namespace gui {
 namespace {
 
@@ -48,6 +53,55 @@ data::Result<std::unique_ptr<BitmapBrush>> NewBitmapBrush(BitmapPtr bitmap) {
     HBRUSH handle = ::CreatePatternBrush(bitmap->Handle());
     if (!handle) return data::Fail("CreatePatternBrush failed");
     return std::make_unique<BitmapBrush>(handle, std::move(bitmap));
+}
+
+data::Result<std::unique_ptr<GradientBrush>> NewGradientBrush(
+    std::vector<GradientVertex> vertexes, std::vector<GradientTriangle> triangles) {
+    if (vertexes.size() < 3) return data::Fail("at least 3 vertexes are required");
+    if (triangles.empty()) return data::Fail("at least 1 triangle is required");
+    std::unique_ptr<GradientBrush> brush(new GradientBrush());
+    brush->vertexes_ = std::move(vertexes);
+    brush->triangles_ = std::move(triangles);
+    int maxX = 0, maxY = 0;
+    for (auto& v : brush->vertexes_) {
+        maxX = std::max(maxX, static_cast<int>(std::trunc(v.X)));
+        maxY = std::max(maxY, static_cast<int>(std::trunc(v.Y)));
+    }
+    brush->absolute_ = maxX > 1 || maxY > 1;
+    if (brush->absolute_) {
+        auto rendered = brush->create({maxX, maxY});
+        if (!rendered) return std::unexpected(rendered.error());
+        brush->mainDelegate_ = std::move(*rendered);
+        brush->hBrush_ = brush->mainDelegate_->Handle();
+    }
+    return brush;
+}
+
+data::Result<std::unique_ptr<BitmapBrush>> GradientBrush::create(gui::Size size) const {
+    auto bmp = NewBitmap(size);
+    if (!bmp) return std::unexpected(bmp.error());
+    std::vector<TRIVERTEX> tv;
+    for (auto& v : vertexes_) {
+        TRIVERTEX t{};
+        t.x = static_cast<LONG>(std::trunc(v.X * (absolute_ ? 1 : size.Width)));
+        t.y = static_cast<LONG>(std::trunc(v.Y * (absolute_ ? 1 : size.Height)));
+        t.Red = static_cast<COLOR16>(v.Color.R() << 8);
+        t.Green = static_cast<COLOR16>(v.Color.G() << 8);
+        t.Blue = static_cast<COLOR16>(v.Color.B() << 8);
+        tv.push_back(t);
+    }
+    std::vector<GRADIENT_TRIANGLE> tri;
+    for (auto& t : triangles_)
+        tri.push_back({static_cast<ULONG>(t.Vertex1), static_cast<ULONG>(t.Vertex2),
+                       static_cast<ULONG>(t.Vertex3)});
+    {
+        auto canvas = NewCanvasFromImage(**bmp);
+        if (!canvas) return std::unexpected(canvas.error());
+        if (!::GdiGradientFill((*canvas)->HDC(), tv.data(), static_cast<ULONG>(tv.size()),
+                               tri.data(), static_cast<ULONG>(tri.size()), GRADIENT_FILL_TRIANGLE))
+            return data::Fail("GradientFill failed");
+    }
+    return NewBitmapBrush(*bmp);
 }
 
 }  // namespace gui

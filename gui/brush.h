@@ -1,9 +1,10 @@
 #pragma once
-// Fill brushes: null, system colour, solid colour and bitmap pattern.
+// Fill brushes: null, system colour, solid colour, bitmap pattern and gradient.
 
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "data/Error.h"
 #include "gui/bitmap.h"
@@ -60,6 +61,51 @@ class BitmapBrush : public Brush {
   private:
     BitmapPtr bitmap_;
 };
+
+// One vertex of a gradient: a position (pixels, or fractions of a window's client size for a
+// relative brush) and its colour.
+struct GradientVertex {
+    double X = 0, Y = 0;
+    gui::Color Color;
+};
+
+// Three indexes into the vertexes.
+struct GradientTriangle {
+    int Vertex1 = 0, Vertex2 = 0, Vertex3 = 0;
+};
+
+// A gradient of triangles. When every vertex lies within 0..1 on both axes the brush is relative
+// to the size it is rendered at; otherwise it is absolute and rendered once at the size its
+// vertexes span.
+class GradientBrush : public Brush {
+  public:
+    bool simple() const override { return false; }
+    // The handle is the main delegate's; it goes with the delegate.
+    void Dispose() override {
+        hBrush_ = nullptr;
+        mainDelegate_.reset();
+    }
+    bool Absolute() const { return absolute_; }
+    const std::vector<GradientVertex>& Vertexes() const { return vertexes_; }
+    const std::vector<GradientTriangle>& Triangles() const { return triangles_; }
+    // The pattern brush of an absolute gradient; null for a relative one.
+    BitmapBrush* mainDelegate() const { return mainDelegate_.get(); }
+    // Renders the gradient at a size in pixels ("GradientFill failed").
+    data::Result<std::unique_ptr<BitmapBrush>> create(gui::Size size) const;
+
+  private:
+    friend data::Result<std::unique_ptr<GradientBrush>> NewGradientBrush(
+        std::vector<GradientVertex> vertexes, std::vector<GradientTriangle> triangles);
+    GradientBrush() : Brush(nullptr) {}
+    std::vector<GradientVertex> vertexes_;
+    std::vector<GradientTriangle> triangles_;
+    std::unique_ptr<BitmapBrush> mainDelegate_;
+    bool absolute_ = false;
+};
+
+// "at least 3 vertexes are required", "at least 1 triangle is required".
+data::Result<std::unique_ptr<GradientBrush>> NewGradientBrush(
+    std::vector<GradientVertex> vertexes, std::vector<GradientTriangle> triangles);
 
 // "GetSysColorBrush failed".
 data::Result<std::unique_ptr<SystemColorBrush>> NewSystemColorBrush(SystemColor sysColor);

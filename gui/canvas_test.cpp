@@ -193,6 +193,28 @@ TEST_F(GuiTest, MetafileRecordsAndRefusesAfterDispose) {
     EXPECT_EQ((*mf)->ensureFinished().error().Message(), "already disposed");
 }
 
+TEST_F(GuiTest, GradientBrushCountsAndKind) {
+    EXPECT_EQ(NewGradientBrush({{0, 0, {}}, {1, 0, {}}}, {}).error().Message(),
+              "at least 3 vertexes are required");
+    EXPECT_EQ(NewGradientBrush({{0, 0, {}}, {1, 0, {}}, {0, 1, {}}}, {}).error().Message(),
+              "at least 1 triangle is required");
+    auto relative = NewGradientBrush(
+        {{0, 0, RGB(255, 0, 0)}, {1, 0, RGB(0, 255, 0)}, {0.5, 1.9, RGB(0, 0, 255)}}, {{0, 1, 2}});
+    ASSERT_TRUE(relative);
+    EXPECT_FALSE((*relative)->Absolute());
+    EXPECT_EQ((*relative)->mainDelegate(), nullptr);
+    auto rendered = (*relative)->create({20, 10});
+    ASSERT_TRUE(rendered);
+    EXPECT_EQ((*rendered)->Bitmap()->Size(), (Size{20, 10}));
+    auto absolute = NewGradientBrush(
+        {{0, 0, RGB(255, 0, 0)}, {2, 0, RGB(0, 255, 0)}, {0, 2, RGB(0, 0, 255)}}, {{0, 1, 2}});
+    ASSERT_TRUE(absolute);
+    EXPECT_TRUE((*absolute)->Absolute());
+    ASSERT_NE((*absolute)->mainDelegate(), nullptr);
+    EXPECT_EQ((*absolute)->Handle(), (*absolute)->mainDelegate()->Handle());
+    EXPECT_FALSE((*absolute)->simple());
+}
+
 TEST(ColorTest, BytesInWindowsOrder) {
     Color c = RGB(1, 2, 3);
     EXPECT_EQ(c.value, 0x030201u);

@@ -61,6 +61,10 @@ data::Result<std::shared_ptr<DropShadowEffect>> NewDropShadowEffect(Color color)
 
 using WidgetGraphicsEffectPtr = std::shared_ptr<WidgetGraphicsEffect>;
 
+// The process-wide effects around the focused widget, around enabled input controls and around a
+// widget whose value failed validation; null until the program sets them at start-up.
+inline WidgetGraphicsEffectPtr FocusEffect, InteractionEffect, ValidationErrorEffect;
+
 class WidgetGraphicsEffectListObserver {
   public:
     virtual ~WidgetGraphicsEffectListObserver() = default;

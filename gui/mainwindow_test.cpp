@@ -377,3 +377,41 @@ TEST_F(GuiTest, StatusBarPartsScaleAt144Dpi) {
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+BYTE ButtonStyle(ToolBar& tb, int id) {
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_STYLE;
+    tb.SendMessage(TB_GETBUTTONINFOW, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&info));
+    return info.fsStyle;
+}
+
+TEST_F(GuiTest, ToolBarButtonsOfSubmenusAndVerticalToolBars) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto* tb =
+        *New<ToolBar>(*form.ClientComposite(), Orientation::Vertical, ToolBarButtonImageBeforeText);
+    EXPECT_EQ(tb->Orientation(), Orientation::Vertical);
+    EXPECT_EQ(tb->DefaultButtonWidth(), 100);
+    EXPECT_EQ(tb->SizeHint(), (Size{0, 0}));
+    EXPECT_EQ(tb->LayoutFlags(), ShrinkableVert | GrowableVert | GreedyVert);
+
+    auto plain = NewMenuAction(*NewMenu());
+    ASSERT_TRUE(plain->SetText("Recent"));
+    auto split = NewMenuAction(*NewMenu());
+    ASSERT_TRUE(split->SetText("Play"));
+    split->Triggered().Attach([] {});
+    ASSERT_TRUE(tb->Actions()->Add(plain));
+    ASSERT_TRUE(tb->Actions()->Add(split));
+    EXPECT_TRUE(ButtonStyle(*tb, plain->ID()) & BTNS_WHOLEDROPDOWN);
+    EXPECT_TRUE(ButtonStyle(*tb, split->ID()) & BTNS_DROPDOWN);
+    EXPECT_TRUE(ButtonStyle(*tb, split->ID()) & BTNS_SHOWTEXT);  // text beside the image
+    EXPECT_EQ(tb->SizeHint().Width, 100);
+    EXPECT_EQ(tb->SetDefaultButtonWidth(-1).error().Message(), "width must be >= 0");
+}
+
+}  // namespace
+}  // namespace gui
