@@ -102,10 +102,6 @@ gui::Size MinSizeEffective(const WidgetBase& widget) {
     return result;
 }
 
-std::shared_ptr<WidgetGraphicsEffect> FocusEffect;
-std::shared_ptr<WidgetGraphicsEffect> InteractionEffect;
-std::shared_ptr<WidgetGraphicsEffect> ValidationErrorEffect;
-
 // Any change of the effects repaints the frame around the widget.
 class WidgetBase::EffectsObserver : public WidgetGraphicsEffectListObserver {
   public:

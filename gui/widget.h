@@ -12,13 +12,6 @@ class WidgetBase;
 class WidgetGraphicsEffect;
 class WidgetGraphicsEffectList;
 
-// The effects that the program sets at start-up and the widgets draw around themselves (null
-// until set): the focus effect around the widget with the keyboard focus, the interaction effect
-// around widgets that take input, the validation-error effect around invalid ones.
-extern std::shared_ptr<WidgetGraphicsEffect> FocusEffect;
-extern std::shared_ptr<WidgetGraphicsEffect> InteractionEffect;
-extern std::shared_ptr<WidgetGraphicsEffect> ValidationErrorEffect;
-
 // Widgets whose input can be switched off without disabling them (edits, for example).
 class ReadOnlyer {
   public:

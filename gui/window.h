@@ -28,6 +28,7 @@
 namespace gui {
 
 class Font;
+class Property;
 class WidgetBase;
 class ContainerBase;
 class FormBase;
@@ -177,6 +178,12 @@ class WindowBase {
     MouseEvent& MouseWheel() { return mouseWheel_.Event(); }
     DropFilesEvent& DropFiles() { return dropFiles_.Event(hwnd_); }
 
+    // The window's bindable properties by name. Registering a null property ("property must not
+    // be nil") or a name twice ("property already registered") is a programming error.
+    void MustRegisterProperty(std::string name, std::unique_ptr<gui::Property> property);
+    // The property registered under the name, or null.
+    gui::Property* Property(std::string_view name) const;
+
     // State kept in the application's settings under the window's path (the names of its toolkit
     // ancestors and its own, joined with "/").
     std::string Path() const;
@@ -206,6 +213,7 @@ class WindowBase {
     void PublishMouse(MouseEventPublisher& publisher, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT PassOn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+    std::map<std::string, std::unique_ptr<gui::Property>, std::less<>> name2Property_;
     std::string name_;
     gui::Font* font_ = nullptr;
     HFONT hFont_ = nullptr;
