@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "data/Log.h"
+#include "gui/action.h"
 #include "gui/application.h"
 #include "gui/canvas.h"
 #include "gui/font.h"
@@ -467,6 +468,14 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                 return w->WndProc(item->hwndItem, msg, wParam, lParam);
             break;
         }
+        case WM_HSCROLL:
+        case WM_VSCROLL: {
+            // From a scroll bar or slider control: it handles its own.
+            auto control = reinterpret_cast<HWND>(lParam);
+            if (auto* w = FromHandle(control); w && w != this)
+                return w->WndProc(control, msg, wParam, lParam);
+            break;
+        }
         case WM_COMMAND:
             if (lParam != 0) {
                 auto control = reinterpret_cast<HWND>(lParam);
@@ -474,6 +483,9 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                     w->WndProc(control, msg, wParam, lParam);
                     return 0;
                 }
+            } else if (HIWORD(wParam) == 0) {
+                // A menu item or accelerator: the action with that command id.
+                if (TriggerActionById(LOWORD(wParam))) return 0;
             }
             break;
         default:
