@@ -312,5 +312,26 @@ TEST_F(GuiTest, GlobalToolTipServesWidgetTexts) {
     ASSERT_TRUE(tip.RemoveTool(*w));
 }
 
+TEST_F(GuiTest, TrackedBalloonWaitsForItsFormToStart) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto* w = *Composite::New(*form.ClientComposite());
+    ToolTip balloon;
+    ASSERT_TRUE(balloon.Create(0x40));
+    EXPECT_EQ(balloon.untrack(*w).error().Message(), "unknown tool");
+    ASSERT_TRUE(balloon.addTool(*w, true));
+    ASSERT_TRUE(balloon.SetText(*w, "Amount must be positive"));
+    ASSERT_TRUE(balloon.track(*w));  // not started: waits
+    bool shown = false;
+    form.Starting().Attach([&] {
+        form.Synchronize([&] {
+            shown = ::IsWindowVisible(balloon.Handle()) != FALSE;
+            form.SendMessage(WM_CLOSE, 0, 0);
+        });
+    });
+    form.Run();
+    EXPECT_TRUE(shown);
+}
+
 }  // namespace
 }  // namespace gui

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "gui/container.h"
+#include "gui/form.h"
 #include "win/user32.h"
 #include "win/win.h"
 
@@ -107,6 +109,39 @@ data::Status ToolTip::setTitle(std::string_view title, int icon) {
     if (!SendMessage(TTM_SETTITLEW, static_cast<WPARAM>(icon),
                      reinterpret_cast<LPARAM>(wide.c_str())))
         return data::Fail("TTM_SETTITLE failed");
+    return {};
+}
+
+data::Status ToolTip::track(WidgetBase& tool) {
+    FormBase* form = tool.Form();
+    if (!form) return {};
+    if (!form->Started()) {
+        auto handle = std::make_shared<int>(-1);
+        auto self = Weak(*this);
+        auto widget = Weak(tool);
+        *handle = form->Starting().Attach([self, widget, handle, form] {
+            form->Starting().Detach(*handle);
+            if (self && widget) (void)self.Get()->track(*widget.Get());
+        });
+        return {};
+    }
+    if (!knows(tool)) return data::Fail("unknown tool");
+    TTTOOLINFOW ti = toolInfoFor(tool);
+    SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+    gui::Rectangle b = tool.BoundsPixels();
+    bool rtl = (::GetWindowLongW(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    POINT p{rtl ? b.X - b.Width / 2 : b.X + b.Width / 2, b.Y + b.Height};
+    if (HWND parent = ::GetParent(tool.Handle())) ::ClientToScreen(parent, &p);
+    SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(p.x, p.y));
+    HWND after = ::GetForegroundWindow() == form->Handle() ? HWND_TOP : tool.Handle();
+    win::SetWindowPos(Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return {};
+}
+
+data::Status ToolTip::untrack(WidgetBase& tool) {
+    if (!knows(tool)) return data::Fail("unknown tool");
+    TTTOOLINFOW ti = toolInfoFor(tool);
+    SendMessage(TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
     return {};
 }
 

@@ -33,6 +33,11 @@ class ToolTip : public WindowBase {
     data::Status SetWarningTitle(std::string_view title) { return setTitle(title, 2); }
     data::Status SetErrorTitle(std::string_view title) { return setTitle(title, 3); }
 
+    // Shows the tip below the middle of the widget until untrack (the balloon of a data-binding
+    // error); before the widget's form has started, as soon as it starts. "unknown tool".
+    data::Status track(WidgetBase& tool);
+    data::Status untrack(WidgetBase& tool);
+
   private:
     data::Status setTitle(std::string_view title, int icon);
     bool knows(WindowBase& tool);
