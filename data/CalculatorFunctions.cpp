@@ -1,14 +1,12 @@
 // The calculator's function library: max(1, 2, 3), sin(rad(30)) and the like.
 
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <mutex>
-#include <random>
 #include <string>
 #include <unordered_map>
 
 #include "data/Calculator.h"
+#include "data/ToolBox.h"
 
 namespace data {
 
@@ -26,14 +24,10 @@ double Flag(bool b) {
     return b ? 1.0 : 0.0;
 }
 
-// Uniform in [0, 1) from the calculator's pseudo-random generator (not for secrets).
+// Uniform in [0, 1) from the program's pseudo-random generator (not for secrets): the top 53 bits
+// of one draw.
 double Random01() {
-    static std::mutex mutex;
-    static std::mt19937_64 generator(
-        std::random_device{}() ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::lock_guard lock(mutex);
-    return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+    return static_cast<double>(RandomNumber() >> 11) * 0x1.0p-53;
 }
 
 // n! for a whole n of 0 or more (an infinity beyond 170!); not-a-number for anything else.

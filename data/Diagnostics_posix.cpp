@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +15,16 @@ int ProcessThreadCount() {
         ++count;
     }
     return count > 0 ? count : 1;
+}
+
+MemoryFigures ReadMemoryFigures() {
+    const struct mallinfo2 info = mallinfo2();
+    MemoryFigures figures;
+    figures.heapInUse = info.uordblks + info.hblkhd;
+    figures.heapHeld = info.arena + info.hblkhd;
+    figures.obtained = figures.heapHeld;
+    figures.liveBytes = figures.heapInUse;
+    return figures;
 }
 
 }  // namespace data

@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "data/Assert.h"
+#include "data/Format.h"
+#include "data/Log.h"
 #include "data/Time.h"
 
 namespace data {
@@ -70,6 +73,39 @@ TEST(Diagnostics, TakeItEasyWaitsForThreadsToEnd) {
 
 TEST(Diagnostics, GrowStackSize) {
     std::thread([] { GrowStackSize(2048); }).join();
+}
+
+TEST(Diagnostics, MemUsageLineHasTheReportsShape) {
+    MemoryFigures figures;
+    figures.heapInUse = 750, figures.heapHeld = 1000;
+    figures.obtained = 20 * 1024 * 1024;
+    figures.liveObjects = 12345, figures.liveBytes = 5000;
+    figures.allocations = 20000, figures.allocatedBytes = 50000;
+    figures.frees = 7655;
+    figures.collections = 3, figures.collectionCpuShare = 0.0125;
+    figures.pauseNanoseconds = 1500;
+    const auto kb = BytesPerKB();
+    SetBytesPerKB(1024);
+    EXPECT_EQ(MemUsageText(figures),
+              "75% of 20 Mb in 12K items (5000 b), 20K items Alloc (48 Kb), 7655 items Freed "
+              "(43 Kb) in 3 GC (1.25%cpu, 1500 nsec)");
+    SetBytesPerKB(kb);
+    EXPECT_EQ(MemUsageText({}),
+              "0% of 0 b in 0 items (0 b), 0 items Alloc (0 b), 0 items Freed "
+              "(0 b) in 0 GC (0.00%cpu, 0 nsec)");
+}
+
+TEST(Diagnostics, TookLogsOnlyInDebugModeAndWhenSlow) {
+    LogCapture capture;
+    const Time start = Time::Date(2026, 1, 5, 10, 0, 0);
+    ScopedClock clock([&] { return start.Add(std::chrono::milliseconds(1500)); });
+    Took(start, std::chrono::seconds(1), "Player.Load()");
+    UseAssert = true;
+    Took(start, std::chrono::seconds(2), "Player.Fast()");
+    Took(start, std::chrono::seconds(1), "Player.Load()");
+    UseAssert = false;
+    ASSERT_EQ(capture.Messages().size(), 1u);
+    EXPECT_NE(capture.Messages()[0].find("Player.Load() took 1.5s"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <windows.h>
 // After windows.h, which it needs.
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include "data/Diagnostics.h"
@@ -18,6 +19,22 @@ int ProcessThreadCount() {
     }
     CloseHandle(snapshot);
     return count > 0 ? count : 1;
+}
+
+MemoryFigures ReadMemoryFigures() {
+    MemoryFigures figures;
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(GetCurrentProcess(),
+                             reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                             sizeof counters)) {
+        figures.obtained = counters.PagefileUsage;
+        figures.heapHeld = counters.PagefileUsage;
+        figures.heapInUse = counters.PrivateUsage < counters.PagefileUsage ? counters.PrivateUsage
+                                                                           : counters.PagefileUsage;
+        figures.liveBytes = figures.heapInUse;
+    }
+    return figures;
 }
 
 }  // namespace data

@@ -1,0 +1,686 @@
+// Blocks, directives, named values and forms of the markdown dialect, and the page around them.
+
+#include "data/MarkDown.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "data/Dir.h"
+#include "data/File.h"
+#include "data/MarkDownText.h"
+#include "data/Path.h"
+
+namespace data {
+
+using mdtext::IsIdentifier;
+using mdtext::Join;
+using mdtext::ReplaceAll;
+using mdtext::SplitLines;
+using mdtext::TrimSpace;
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+constexpr std::string_view kPageHead[] = {
+    "<!DOCTYPE html>",
+    "<html>",
+    R"(<meta http-equiv="Content-Type" content="text/html; charset=utf-8" />)",
+    "<head>",
+    "<style>",
+    "h1 {border-bottom: 3px solid;}",
+    "h2 {border-bottom: 1px dotted;}",
+    "table, th, td {padding-left: 3px; padding-right: 3px; border: 1px solid silver; "
+    "border-collapse: collapse;}",
+    "th {background-color: #E0E0E0;}",
+    "</style>",
+    "</head>",
+    "<body>",
+};
+constexpr std::string_view kPageEnd = "</body></html>";
+
+std::string Marker(std::string_view name) {
+    std::string marker;
+    marker.reserve(name.size() + 2);
+    marker += '@';
+    marker.append(name);
+    marker += '@';
+    return marker;
+}
+
+std::size_t Count(std::string_view text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(what); p != npos; p = text.find(what, p + what.size()))
+        ++n;
+    return n;
+}
+
+// The element name when the line looks like an opening tag ("<* *>" or else "<*>").
+std::optional<std::string_view> OpeningTagName(std::string_view line) {
+    if (line.empty() || line[0] != '<') return std::nullopt;
+    const std::size_t blank = line.find(' ', 1);
+    if (blank != npos) {
+        if (line.back() == '>' && line.size() - 1 >= blank + 1) return line.substr(1, blank - 1);
+    }
+    if (line.size() >= 3 && line.back() == '>') return line.substr(1, line.size() - 2);
+    return std::nullopt;
+}
+
+bool IsRun(std::string_view text, char c, std::size_t min) {
+    return text.size() >= min && text.find_first_not_of(c) == npos;
+}
+
+std::vector<std::string_view> SplitBars(std::string_view line) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = line.find('|', start);
+        if (bar == npos) {
+            parts.push_back(line.substr(start));
+            return parts;
+        }
+        parts.push_back(line.substr(start, bar - start));
+        start = bar + 1;
+    }
+}
+
+void AppendHeader(std::string& out, std::size_t level, std::string_view inner) {
+    out += "<h";
+    out += std::to_string(level);
+    out += '>';
+    out.append(inner);
+    out += "</h";
+    out += std::to_string(level);
+    out += '>';
+}
+
+}  // namespace
+
+std::string MarkDown::VarID(std::string_view value) {
+    return mdtext::VarID(value);
+}
+
+std::vector<std::string> MarkDownFieldNames(std::string_view md) {
+    std::vector<std::string> names;
+    std::size_t at = md.find('@');
+    if (at == npos) return names;
+    for (std::size_t next = md.find('@', at + 1); next != npos; next = md.find('@', at + 1)) {
+        const std::string_view part = md.substr(at + 1, next - at - 1);
+        if (IsIdentifier(part)) names.emplace_back(part);
+        at = next;
+    }
+    return names;
+}
+
+bool MarkDownForm::Set(std::string_view name, std::string_view value) {
+    const std::string marker = Marker(name);
+    used.header = ReplaceAll(used.header, marker, value);
+    used.footer = ReplaceAll(used.footer, marker, value);
+    if (used.body.find(marker) != npos) {
+        used.body = ReplaceAll(used.body, marker, value);
+        return true;
+    }
+    if (declared.body.find(marker) != npos) {
+        if (!used.body.empty()) {
+            if (!bodies.empty()) bodies += "\r\n";
+            bodies += used.body;
+        }
+        used.body = ReplaceAll(declared.body, marker, value);
+        return true;
+    }
+    return false;
+}
+
+std::string MarkDownForm::Reset() {
+    if (used.body != declared.body && !used.body.empty()) {
+        if (!bodies.empty()) bodies += "\r\n";
+        bodies += used.body;
+    }
+    std::string text;
+    for (const std::string* part : {&used.header, &bodies, &used.footer}) {
+        if (part->empty()) continue;
+        if (!text.empty()) text += "\r\n";
+        text += *part;
+    }
+    used = declared;
+    bodies.clear();
+    return text;
+}
+
+// The state of one rendering.
+class MarkDownRendering {
+  public:
+    MarkDownRendering(MarkDown& md, std::size_t inputSize)
+        : md_(md), budget_(kBaseBudget + 4 * inputSize) {}
+
+    std::string Run(std::string_view input);
+
+  private:
+    struct Line {
+        std::string text;
+        int depth = 0;  // how many insertions (values, templates, forms) produced the line
+    };
+    struct Tag {
+        int indentation;
+        std::string_view value;
+    };
+
+    // Values, templates and forms insert text that is rendered again; a value that holds its own
+    // marker, or templates that include each other, would do so for ever. Insertions stop when
+    // they nest this deep or once they have added this many bytes over the input's size.
+    static constexpr int kMaxDepth = 16;
+    static constexpr std::size_t kBaseBudget = 256 << 10;
+
+    bool Afford(std::size_t bytes, int depth) {
+        if (depth > kMaxDepth || bytes > budget_) return false;
+        budget_ -= bytes;
+        return true;
+    }
+
+    void InsertLines(std::size_t from, std::size_t to, const std::vector<std::string>& extra,
+                     int depth);
+    void EmitPendingForms(std::size_t g);
+    void HtmlBlock(std::size_t g);
+    bool ListOpen() const;
+    bool TableOpen() const;
+    std::string EndTag(int indentation, std::string_view tag);
+    void StartTag(std::string_view tag, int indentation, std::string& out);
+    bool IsAlignment(const std::vector<std::string_view>& parts);
+    std::string TableRow(std::string_view line, std::string_view nextLine, int indentation);
+    void Directive(std::size_t g, std::string_view id, std::string_view rest);
+    void DeclareForm(const std::string& block);
+    void SetField(const std::string& name, const std::string& value);
+    bool FillValues(std::size_t g, std::string& out);
+
+    MarkDown& md_;
+    std::size_t budget_;
+    std::vector<Line> lines_;
+    std::vector<Tag> tags_;
+    std::vector<std::string> tableAlignment_;
+    bool noParagraphs_ = false;
+    std::vector<std::unique_ptr<MarkDownForm>> formStore_;
+    std::unordered_map<std::string, MarkDownForm*> forms_;
+    std::vector<MarkDownForm*> pendingForms_;
+    int pendingDepth_ = 0;
+    std::unordered_map<std::string, std::vector<std::size_t>> emptyFieldAtLineNr_;
+    // Searches for a closing line that found none, with the edit count they saw: while nothing
+    // was edited since, the answer stands.
+    std::size_t edits_ = 0;
+    std::unordered_map<std::string, std::size_t> missingCloser_;
+};
+
+void MarkDownRendering::InsertLines(std::size_t from, std::size_t to,
+                                    const std::vector<std::string>& extra, int depth) {
+    ++edits_;
+    std::vector<Line> added;
+    added.reserve(extra.size());
+    for (const std::string& text : extra) {
+        added.push_back(Line{std::string(mdtext::TrimRightBlanks(text)), depth});
+    }
+    const std::size_t common = std::min(to - from, added.size());
+    for (std::size_t i = 0; i < common; ++i)
+        lines_[from + i] = std::move(added[i]);
+    if (added.size() > common) {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(from + common),
+                      std::make_move_iterator(added.begin() + static_cast<std::ptrdiff_t>(common)),
+                      std::make_move_iterator(added.end()));
+    } else {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(from + common),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+}
+
+void MarkDownRendering::EmitPendingForms(std::size_t g) {
+    std::vector<std::string> extra;
+    std::size_t bytes = 0;
+    for (MarkDownForm* form : pendingForms_) {
+        const std::string text = form->Reset();
+        bytes += text.size();
+        for (std::string& line : SplitLines(text))
+            extra.push_back(std::move(line));
+    }
+    pendingForms_.clear();
+    if (Afford(bytes, pendingDepth_ + 1)) InsertLines(g, g, extra, pendingDepth_ + 1);
+    pendingDepth_ = 0;
+}
+
+void MarkDownRendering::HtmlBlock(std::size_t g) {
+    const std::optional<std::string_view> name = OpeningTagName(lines_[g].text);
+    if (!name || !IsIdentifier(*name)) return;
+    std::string closer = "</";
+    closer.append(*name);
+    closer += '>';
+    const auto missing = missingCloser_.find(closer);
+    if (missing != missingCloser_.end() && missing->second == edits_) return;
+    for (std::size_t k = g + 1; k < lines_.size(); ++k) {
+        if (lines_[k].text != closer) continue;
+        for (std::size_t i = g + 1; i < k; ++i) {
+            std::string& text = lines_[i].text;
+            const std::size_t first = text.find_first_not_of(" \t");
+            if (first != 0) {
+                text.erase(0, first == npos ? text.size() : first);
+                ++edits_;
+            }
+        }
+        return;
+    }
+    missingCloser_[closer] = edits_;
+}
+
+bool MarkDownRendering::ListOpen() const {
+    return std::any_of(tags_.begin(), tags_.end(),
+                       [](const Tag& t) { return t.value == "ul" || t.value == "ol"; });
+}
+
+bool MarkDownRendering::TableOpen() const {
+    return std::any_of(tags_.begin(), tags_.end(), [](const Tag& t) { return t.value == "table"; });
+}
+
+std::string MarkDownRendering::EndTag(int indentation, std::string_view tag) {
+    std::string closing;
+    while (!tags_.empty()) {
+        const Tag& top = tags_.back();
+        if (top.indentation <= indentation && (tag.empty() || top.value == tag)) break;
+        if (top.value == "table") {
+            closing += "</tbody></table>";
+            tableAlignment_.clear();
+        } else {
+            closing += "</";
+            closing.append(top.value);
+            closing += '>';
+        }
+        tags_.pop_back();
+    }
+    return closing;
+}
+
+void MarkDownRendering::StartTag(std::string_view tag, int indentation, std::string& out) {
+    std::string prefix = EndTag(indentation, tag);
+    if (tags_.empty() || tags_.back().indentation < indentation) {
+        tags_.push_back(Tag{indentation, tag});
+        prefix += '<';
+        prefix.append(tag);
+        prefix += '>';
+    }
+    out.insert(0, prefix);
+}
+
+bool MarkDownRendering::IsAlignment(const std::vector<std::string_view>& parts) {
+    if (parts.size() < 3 || !parts.front().empty() || !parts.back().empty()) return false;
+    for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+        std::string_view core = parts[i];
+        const std::size_t first = core.find_first_not_of(" \t:");
+        if (first == npos) return false;
+        core = core.substr(first, core.find_last_not_of(" \t:") - first + 1);
+        if (!IsRun(core, '-', 3)) return false;
+    }
+    tableAlignment_.assign(parts.size(), "");
+    for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+        const std::string_view part = TrimSpace(parts[i]);
+        const bool left = part.starts_with(':');
+        const bool right = part.ends_with(':');
+        tableAlignment_[i] = (left && !right) ? "left" : (right && !left) ? "right" : "center";
+    }
+    return true;
+}
+
+std::string MarkDownRendering::TableRow(std::string_view line, std::string_view nextLine,
+                                        int indentation) {
+    const std::vector<std::string_view> parts = SplitBars(line);
+    std::vector<std::string> cells;
+    cells.reserve(parts.size() - 2);
+    for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+        cells.push_back(MarkDownInline(TrimSpace(parts[i])));
+    }
+    std::string out;
+    if (TableOpen()) {
+        if (IsAlignment(parts)) {
+            out.clear();
+        } else if (parts.size() == tableAlignment_.size()) {
+            out = "<tr>";
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                out += "<td style=\"text-align:";
+                out += tableAlignment_[i + 1];
+                out += "\">";
+                out += cells[i];
+                out += "</td>";
+            }
+            out += "</tr>";
+        } else {
+            out = "<tr><td>" + Join(cells, 0, cells.size(), "</td><td>") + "</td></tr>";
+        }
+    } else if (IsAlignment(SplitBars(nextLine))) {
+        out = "<thead><tr><th>" + Join(cells, 0, cells.size(), "</th><th>") +
+              "</th></tr></thead><tbody>";
+    } else {
+        out = "<tbody><tr><td>" + Join(cells, 0, cells.size(), "</td><td>") + "</td></tr>";
+    }
+    StartTag("table", indentation, out);
+    return out;
+}
+
+void MarkDownRendering::Directive(std::size_t g, std::string_view id, std::string_view rest) {
+    const std::string name(id);
+    std::string value(TrimSpace(rest));
+    std::size_t end = g + 1;  // the directive covers the lines from g up to end
+    if (value.empty()) {
+        const std::string opener = "@" + name;
+        const std::string closer = "@end_" + name;
+        std::size_t closing = npos;
+        int level = 1;
+        for (std::size_t k = g + 1; k < lines_.size(); ++k) {
+            const std::string& text = lines_[k].text;
+            if (text == opener) {
+                ++level;
+            } else if (text == closer && --level == 0) {
+                closing = k;
+                break;
+            }
+        }
+        std::size_t last;  // the first line after the value
+        if (closing != npos) {
+            last = closing;
+            end = closing + 1;
+        } else {
+            last = lines_.size();
+            end = last;
+            for (std::size_t k = g + 1; k < lines_.size(); ++k) {
+                const std::string& text = lines_[k].text;
+                if (text == "@") {
+                    last = k;
+                    end = k + 1;
+                    break;
+                }
+                if (text.size() > 1 && text[0] == '@' &&
+                    IsIdentifier(std::string_view(text).substr(1))) {
+                    last = k;
+                    end = k;
+                    break;
+                }
+            }
+        }
+        for (std::size_t k = g + 1; k < last; ++k) {
+            if (k > g + 1) value += "\r\n";
+            value += lines_[k].text;
+        }
+    }
+    const int depth = lines_[g].depth;
+
+    if (name == "form") {
+        InsertLines(g, end, {}, depth);
+        DeclareForm(value);
+        return;
+    }
+
+    if (const auto found = md_.templates_.find(name); found != md_.templates_.end()) {
+        const File& file = *found->second;
+        std::optional<std::string> text;
+        if (file.Ext == "txt" || file.Ext == "html") {
+            text = ReplaceAll(file.Content(), "@@", value);
+        } else if (file.Ext == "css") {
+            text = "<style>\r\n" + ReplaceAll(file.Content(), "@@", value) + "\r\n</style>";
+        } else if (file.Ext == "bmp" || file.Ext == "gif" || file.Ext == "jpg" ||
+                   file.Ext == "png" || file.Ext == "webp") {
+            text = "<img alt=\"" + mdtext::Escaped(name) + "\" src=\"" + mdtext::Escaped(file.ID) +
+                   "\" />";
+        }
+        if (text) {
+            if (Afford(text->size(), depth + 1)) {
+                InsertLines(g, end, SplitLines(*text), depth + 1);
+            } else {
+                InsertLines(g, end, {}, depth);
+            }
+            return;
+        }
+        // Any other kind of file: the directive assigns a value.
+    }
+
+    InsertLines(g, end, {}, depth);
+    SetField(name, value);
+    if (!pendingForms_.empty()) pendingDepth_ = std::max(pendingDepth_, depth);
+}
+
+void MarkDownRendering::DeclareForm(const std::string& block) {
+    const std::vector<std::string> lines = SplitLines(block);
+    auto form = std::make_unique<MarkDownForm>();
+    const auto start = std::find(lines.begin(), lines.end(), "@form");
+    const auto end = std::find(lines.begin(), lines.end(), "@end_form");
+    if (start != lines.end() && end != lines.end() && start < end) {
+        const std::size_t s = static_cast<std::size_t>(start - lines.begin());
+        const std::size_t e = static_cast<std::size_t>(end - lines.begin());
+        form->declared.header = Join(lines, 0, s, "\r\n");
+        form->declared.body = Join(lines, s + 1, e, "\r\n");
+        form->declared.footer = Join(lines, e + 1, lines.size(), "\r\n");
+    } else {
+        form->declared.body = block;
+    }
+    (void)form->Reset();
+    for (const std::string& name : MarkDownFieldNames(block))
+        forms_[name] = form.get();
+    formStore_.push_back(std::move(form));
+}
+
+void MarkDownRendering::SetField(const std::string& name, const std::string& value) {
+    const std::string marker = Marker(name);
+    const auto growth = [&](std::string_view text) {
+        const std::size_t n = Count(text, marker);
+        return value.size() > marker.size() ? n * (value.size() - marker.size()) : 0;
+    };
+
+    if (const auto recorded = emptyFieldAtLineNr_.find(name);
+        recorded != emptyFieldAtLineNr_.end()) {
+        for (const std::size_t index : recorded->second) {
+            if (index >= lines_.size()) continue;
+            std::string& text = lines_[index].text;
+            if (!Afford(growth(text), 0)) continue;
+            text = ReplaceAll(text, marker, value);
+        }
+        emptyFieldAtLineNr_.erase(recorded);
+    }
+
+    if (const auto declared = forms_.find(name); declared != forms_.end()) {
+        MarkDownForm* form = declared->second;
+        const std::size_t bytes = growth(form->used.header) + growth(form->used.footer) +
+                                  growth(form->used.body) + growth(form->declared.body);
+        if (Afford(bytes, 0) && form->Set(name, value) &&
+            std::find(pendingForms_.begin(), pendingForms_.end(), form) == pendingForms_.end()) {
+            pendingForms_.push_back(form);
+        }
+    }
+
+    md_.fields_[name] = value;
+}
+
+bool MarkDownRendering::FillValues(std::size_t g, std::string& out) {
+    const std::vector<std::string> names = MarkDownFieldNames(out);
+    if (names.empty()) return false;
+    bool filled = false;
+    std::vector<std::string_view> done;
+    for (const std::string& name : names) {
+        if (std::find(done.begin(), done.end(), name) != done.end()) continue;
+        done.push_back(name);
+        const auto field = md_.fields_.find(name);
+        if (field == md_.fields_.end()) {
+            emptyFieldAtLineNr_[name].push_back(g);
+            continue;
+        }
+        const std::string marker = Marker(name);
+        const std::size_t n = Count(out, marker);
+        const std::size_t bytes =
+            field->second.size() > marker.size() ? n * (field->second.size() - marker.size()) : 0;
+        if (!Afford(bytes, lines_[g].depth + 1)) continue;
+        out = ReplaceAll(out, marker, field->second);
+        filled = true;
+    }
+    return filled;
+}
+
+std::string MarkDownRendering::Run(std::string_view input) {
+    for (std::string& line : SplitLines(input)) {
+        line.resize(mdtext::TrimRightBlanks(line).size());
+        lines_.push_back(Line{std::move(line), 0});
+    }
+
+    std::size_t g = 0;
+    while (g < lines_.size() || !pendingForms_.empty()) {
+        // Forms filled by the assignment just made are written out before this line.
+        if (!pendingForms_.empty()) {
+            EmitPendingForms(g);
+            if (g >= lines_.size()) break;
+        }
+
+        HtmlBlock(g);
+
+        const std::string line = lines_[g].text;
+        const std::string_view nextLine =
+            g + 1 < lines_.size() ? std::string_view(lines_[g + 1].text) : std::string_view();
+        std::size_t indent = 0;
+        while (indent < line.size() && static_cast<unsigned char>(line[indent]) <= 32)
+            ++indent;
+        if (indent == line.size()) indent = 0;
+        std::size_t wordEnd = indent;
+        while (wordEnd < line.size() && static_cast<unsigned char>(line[wordEnd]) > 32)
+            ++wordEnd;
+        const std::string_view firstWord = std::string_view(line).substr(indent, wordEnd - indent);
+        const std::string_view rest = std::string_view(line).substr(wordEnd);
+        const int indentation = static_cast<int>(indent);
+
+        if (line == ".") noParagraphs_ = true;
+
+        // Indented code, outside lists.
+        if (indent > 0 && !ListOpen()) {
+            const std::string_view lead = std::string_view(line).substr(0, indent);
+            std::size_t end = g + 1;
+            while (end < lines_.size() && lines_[end].text.size() >= indent &&
+                   PathEqualID(std::string_view(lines_[end].text).substr(0, indent), lead)) {
+                ++end;
+            }
+            for (std::size_t k = g; k < end; ++k) {
+                std::string code;
+                if (k == g) code = "<pre><code>";
+                mdtext::AppendEscaped(code, lines_[k].text);
+                if (k + 1 == end) code += "</code></pre>";
+                lines_[k].text = std::move(code);
+            }
+            g = end;
+            continue;
+        }
+
+        // Fenced code.
+        if (indent == 0 && (IsRun(firstWord, '`', 3) || IsRun(firstWord, '~', 3))) {
+            const std::string fence(firstWord);
+            const auto missing = missingCloser_.find(fence);
+            std::size_t closing = npos;
+            if (missing == missingCloser_.end() || missing->second != edits_) {
+                for (std::size_t k = g + 1; k < lines_.size(); ++k) {
+                    const std::string& text = lines_[k].text;
+                    if (text.size() >= fence.size() &&
+                        PathEqualID(std::string_view(text).substr(0, fence.size()), fence)) {
+                        closing = k;
+                        break;
+                    }
+                }
+                if (closing == npos) missingCloser_[fence] = edits_;
+            }
+            if (closing == npos) {
+                ++g;
+                continue;
+            }
+            lines_[g].text = "<pre><code>";
+            for (std::size_t k = g + 1; k < closing; ++k) {
+                lines_[k].text = mdtext::Escaped(lines_[k].text);
+            }
+            lines_[closing].text = "</code></pre>";
+            g = closing + 1;
+            continue;
+        }
+
+        // Directive.
+        if (firstWord.size() > 1 && firstWord[0] == '@' && IsIdentifier(firstWord.substr(1))) {
+            Directive(g, firstWord.substr(1), rest);
+            continue;
+        }
+
+        std::string out;
+        if (mdtext::IsBlank(line) && !noParagraphs_) {
+            out = EndTag(-1, "") + "</p>";
+        } else if (IsRun(firstWord, '#', 1) && !rest.empty()) {
+            std::string_view title = rest;
+            while (!title.empty() && title.back() == '#')
+                title.remove_suffix(1);
+            AppendHeader(out, firstWord.size(), MarkDownInline(TrimSpace(title)));
+        } else if (!line.empty() && (line[0] == '_' || line[0] == '*' || line[0] == '-') &&
+                   IsRun(line, line[0], 3)) {
+            out = "<hr />";
+        } else if (IsRun(nextLine, '=', 3) || IsRun(nextLine, '-', 3)) {
+            AppendHeader(out, nextLine[0] == '=' ? 1 : 2, MarkDownInline(line));
+            lines_[g + 1].text.clear();
+        } else if ((firstWord == "*" || firstWord == "-") && !rest.empty()) {
+            out = "<li>" + MarkDownInline(TrimSpace(rest)) + "</li>";
+            StartTag("ul", indentation, out);
+        } else if (!firstWord.empty() && (firstWord.back() == '.' || firstWord.back() == ')') &&
+                   firstWord.find_first_not_of("0123456789") == firstWord.size() - 1 &&
+                   !rest.empty()) {
+            out = "<li>" + MarkDownInline(TrimSpace(rest)) + "</li>";
+            StartTag("ol", indentation, out);
+        } else if (const std::vector<std::string_view> parts = SplitBars(line);
+                   parts.size() > 2 && mdtext::IsBlank(parts.front()) &&
+                   mdtext::IsBlank(parts.back())) {
+            out = TableRow(line, nextLine, indentation);
+        } else {
+            out = MarkDownInline(line);
+            if (noParagraphs_) out += "<br>";
+        }
+
+        // Named values: a filled line is rendered again, as the value may hold markdown.
+        if (FillValues(g, out)) {
+            InsertLines(g, g + 1, SplitLines(out), lines_[g].depth + 1);
+            continue;
+        }
+        lines_[g].text = std::move(out);
+        ++g;
+    }
+
+    std::size_t size = kPageEnd.size();
+    for (const std::string_view head : kPageHead)
+        size += head.size() + 2;
+    for (const Line& line : lines_)
+        size += line.text.size() + 2;
+    std::string page;
+    page.reserve(size);
+    for (const std::string_view head : kPageHead) {
+        page.append(head);
+        page += "\r\n";
+    }
+    for (const Line& line : lines_) {
+        page += line.text;
+        page += "\r\n";
+    }
+    page.append(kPageEnd);
+    return page;
+}
+
+std::string MarkDown::ToHTML(std::string_view input) {
+    MarkDownRendering rendering(*this, input.size());
+    return rendering.Run(input);
+}
+
+void MarkDown::IndexTemplates(Dir* dir, const std::string& prefix) {
+    (void)dir->Refresh(100);
+    for (const File* file : dir->Files())
+        templates_[prefix + VarID(file->ID)] = file;
+    const std::string subPrefix = VarID(dir->ID) + "_";
+    for (Dir* sub : dir->SubDirs())
+        IndexTemplates(sub, subPrefix);
+}
+
+MarkDown NewMarkDown(std::string_view dirName) {
+    MarkDown md;
+    md.templateDir_ = LibraryDirTree().GetByName(dirName, true);
+    if (md.templateDir_) md.IndexTemplates(md.templateDir_, "");
+    return md;
+}
+
+}  // namespace data

@@ -1,0 +1,339 @@
+#include "data/MarkDown.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/Dir.h"
+#include "data/ToolBox.h"
+
+namespace data {
+namespace {
+
+const std::string kHead =
+    "<!DOCTYPE html>\r\n"
+    "<html>\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r\n"
+    "<head>\r\n"
+    "<style>\r\n"
+    "h1 {border-bottom: 3px solid;}\r\n"
+    "h2 {border-bottom: 1px dotted;}\r\n"
+    "table, th, td {padding-left: 3px; padding-right: 3px; border: 1px solid silver; "
+    "border-collapse: collapse;}\r\n"
+    "th {background-color: #E0E0E0;}\r\n"
+    "</style>\r\n"
+    "</head>\r\n"
+    "<body>\r\n";
+const std::string kEnd = "</body></html>";
+
+// The page for the given body lines.
+std::string Page(const std::vector<std::string>& body) {
+    std::string page = kHead;
+    for (const std::string& line : body)
+        page += line + "\r\n";
+    return page + kEnd;
+}
+
+TEST(MarkDown, EmptyTextIsOneBlankLine) {
+    MarkDown md;
+    EXPECT_EQ(md.ToHTML(""), kHead +
+                                 "</p>\r\n"
+                                 "</body></html>");
+}
+
+struct BlockCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> body;
+};
+
+class MarkDownBlocks : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(MarkDownBlocks, RendersPage) {
+    MarkDown md;
+    EXPECT_EQ(md.ToHTML(GetParam().input), Page(GetParam().body));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkDownBlocks,
+    testing::Values(
+        BlockCase{"Paragraphs", "first\n\nsecond", {"first", "</p>", "second"}},
+        BlockCase{"CarriageReturnsAndTrailingBlanks", "a \t\r\n\r\nb", {"a", "</p>", "b"}},
+        BlockCase{"NestedBullets",
+                  "- a\n  - b\n- c",
+                  {"<ul><li>a</li>", "<ul><li>b</li>", "</ul><li>c</li>"}},
+        BlockCase{
+            "NumberedThenBullet", "1. one\n- two", {"<ol><li>one</li>", "</ol><ul><li>two</li>"}},
+        BlockCase{
+            "NumberedWithParenthesisAndNoNumber", "3) x\n. y", {"<ol><li>x</li>", "<li>y</li>"}},
+        BlockCase{"TableRowClosesList",
+                  "- a\n| x | y |",
+                  {"<ul><li>a</li>", "</ul><table><tbody><tr><td>x</td><td>y</td></tr>"}},
+        BlockCase{"BlankLineClosesLists",
+                  "- a\n  - b\n\nc",
+                  {"<ul><li>a</li>", "<ul><li>b</li>", "</ul></ul></p>", "c"}},
+        BlockCase{"ParagraphUnderItemStaysInList",
+                  "- a\ntext\n- b",
+                  {"<ul><li>a</li>", "text", "<li>b</li>"}},
+        BlockCase{"UnderlinedLevelOne", "Title\n===", {"<h1>Title</h1>", "</p>"}},
+        BlockCase{"UnderlinedLevelTwo", "Title\n-----", {"<h2>Title</h2>", "</p>"}},
+        BlockCase{"HashHeadingTrailingHashes", "# Title ##", {"<h1>Title</h1>"}},
+        BlockCase{"HashHeadingLevelSeven", "####### deep", {"<h7>deep</h7>"}},
+        BlockCase{"HashWordIsNoHeading", "#hashtag here", {"#hashtag here"}},
+        BlockCase{"LoneHashIsNoHeading", "#", {"#"}},
+        BlockCase{"UnderlineBeforeBullet", "- item\n---", {"<h2>- item</h2>", "</p>"}},
+        BlockCase{"Rules", "***\n___\n----", {"<hr />", "<hr />", "<hr />"}},
+        BlockCase{"AlignedTable",
+                  "| a | b |\n|:---|---:|\n| 1 | 2 |\n",
+                  {"<table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>", "",
+                   "<tr><td style=\"text-align:left\">1</td>"
+                   "<td style=\"text-align:right\">2</td></tr>",
+                   "</tbody></table></p>"}},
+        BlockCase{"CenterAlignment",
+                  "| a | b |\n|:---:|---|\n| 1 | 2 |",
+                  {"<table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>", "",
+                   "<tr><td style=\"text-align:center\">1</td>"
+                   "<td style=\"text-align:center\">2</td></tr>"}},
+        BlockCase{"RowOfOtherWidth",
+                  "| a | b |\n|---|---|\n| 1 | 2 | 3 |",
+                  {"<table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>", "",
+                   "<tr><td>1</td><td>2</td><td>3</td></tr>"}},
+        BlockCase{"TableWithoutHeader",
+                  "| *a* | b |\n| c | d |",
+                  {"<table><tbody><tr><td><em>a</em></td><td>b</td></tr>",
+                   "<tr><td>c</td><td>d</td></tr>"}},
+        BlockCase{"IndentedCode", "  x < y", {"<pre><code>  x &lt; y</code></pre>"}},
+        BlockCase{"IndentedCodeBlock",
+                  "  a\n  b & c\nd",
+                  {"<pre><code>  a", "  b &amp; c</code></pre>", "d"}},
+        BlockCase{"IndentedLineInList", "- a\n  x < y", {"<ul><li>a</li>", "  x &lt; y"}},
+        BlockCase{"FencedCode", "``` go\n<b>\n```", {"<pre><code>", "&lt;b&gt;", "</code></pre>"}},
+        BlockCase{"TildeFence", "~~~\n'x'\n~~~~", {"<pre><code>", "&#39;x&#39;", "</code></pre>"}},
+        BlockCase{"UnclosedFence", "``` go\n*text*", {"``` go", "<em>text</em>"}},
+        BlockCase{"LineBreakMode",
+                  ".\na\n\n- b\n\n- c",
+                  {".<br>", "a<br>", "<br>", "<ul><li>b</li>", "<br>", "<li>c</li>"}},
+        BlockCase{"HtmlBlockLosesIndentation",
+                  "<div class=\"x\">\n    *inner*\n</div>",
+                  {"<div class=\"x\">", "<em>inner</em>", "</div>"}},
+        BlockCase{"MarkerFilledLater", "Say @greeting@\n@greeting Hello", {"Say Hello"}},
+        BlockCase{"BlockValue",
+                  "@greeting\nline one\nline *two*\n@end_greeting\n@greeting@",
+                  {"line one", "line <em>two</em>"}},
+        BlockCase{"BlockEndsAtLoneAt", "@x\na\n@\nb", {"b"}},
+        BlockCase{"BlockEndsBeforeNextDirective", "@x\na\n@y\nb\n@x@ @y@", {}},
+        BlockCase{"NestedBlockOfSameName", "@x\n@x\n@end_x\n@end_x\n[@x@]", {"[@x", "@end_x]"}},
+        BlockCase{"MissingValueStays", "Hi @nobody@", {"Hi @nobody@"}},
+        BlockCase{"MailAddressIsNoMarker", "Mail a@b.com", {"Mail a@b.com"}},
+        BlockCase{
+            "IndentedDirectiveOutsideListIsCode", "  @x 1", {"<pre><code>  @x 1</code></pre>"}},
+        BlockCase{"FormWithTwoAssignments",
+                  "@form\n- @item@\n@end_form\n@item apples\n@item pears",
+                  {"<ul><li>apples</li>", "<li>pears</li>"}},
+        BlockCase{"FormWithTwoAssignmentsAndMore",
+                  "@form\n- @item@\n@end_form\n@item apples\n@item pears\n",
+                  {"<ul><li>apples</li>", "<li>pears</li>", "</ul></p>"}},
+        BlockCase{"FormWithHeaderBodyFooter",
+                  "@form\nHead\n@form\n@a@ and @b@\n@end_form\nFoot\n@end_form\n"
+                  "@a x\ntext\n@b y\n",
+                  {"Head", "x and y", "Foot", "text", "Head", "x and y", "Foot", "</p>"}}),
+    [](const testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+
+TEST(MarkDown, NestedBlockValue) {
+    MarkDown md;
+    (void)md.ToHTML("@x\n@x\n@end_x\n@end_x");
+    EXPECT_EQ(md.Fields().at("x"), "@x\r\n@end_x");
+}
+
+TEST(MarkDown, ValuesOutliveTheRendering) {
+    MarkDown md;
+    (void)md.ToHTML("@name Ann");
+    EXPECT_EQ(md.ToHTML("Dear @name@"), Page({"Dear Ann"}));
+}
+
+TEST(MarkDown, ValueHoldingItsOwnMarkerEnds) {
+    MarkDown md;
+    const std::string page = md.ToHTML("@x @x@@x@ @x@\n@x@\n@y @z@\n@z @y@ @y@\n@y@");
+    EXPECT_TRUE(page.ends_with(kEnd));
+}
+
+TEST(MarkDown, VarIdKeepsUnderscores) {
+    EXPECT_EQ(MarkDown::VarID("Letter head"), "Letter_head");
+    EXPECT_EQ(MarkDown::VarID("rate__2"), "rate__2");
+    EXPECT_EQ(MarkDown::VarID("x_"), "x_");
+    EXPECT_EQ(MarkDown::VarID(""), "_");
+    EXPECT_EQ(MarkDown::VarID("2024 report"), "_2024_report");
+    EXPECT_EQ(MarkDown::VarID(std::string(150, 'a')), std::string(121, 'a'));
+}
+
+TEST(MarkDown, FieldNames) {
+    EXPECT_EQ(MarkDownFieldNames("a @x@ b @y@@x@"), (std::vector<std::string>{"x", "y", "x"}));
+    EXPECT_TRUE(MarkDownFieldNames("write to a@b.com").empty());
+    EXPECT_TRUE(MarkDownFieldNames("@ x @").empty());
+}
+
+struct InlineCase {
+    const char* name;
+    std::string input;
+    std::string html;
+};
+
+class MarkDownInlineRules : public testing::TestWithParam<InlineCase> {};
+
+TEST_P(MarkDownInlineRules, Renders) {
+    EXPECT_EQ(MarkDownInline(GetParam().input), GetParam().html);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkDownInlineRules,
+    testing::Values(
+        InlineCase{"Blank", " \t ", " \t "},
+        InlineCase{"Escaped", "a & 'b' \"c\" < d", "a &amp; &#39;b&#39; &#34;c&#34; &lt; d"},
+        InlineCase{"SingleBackquote", "a`b", "a`b"},
+        InlineCase{"CodeSpanKeepsTags", "x `<b>y</b>` z", "x <code><b>y</b></code> z"},
+        InlineCase{"BlankInsideBackquotes", "a ` x` b", "a ` x` b"},
+        InlineCase{"UnderscoresInWord", "snake_case_word", "snake<em>case</em>word"},
+        InlineCase{"Strong", "**bold** and __too__",
+                   "<strong>bold</strong> and <strong>too</strong>"},
+        InlineCase{"ThreeAsterisks", "***word***", "<strong>*word</strong>*"},
+        InlineCase{"Strike", "~~gone~~", "<s>gone</s>"},
+        InlineCase{"Subscript", "H~2~O", "H<sub>2</sub>O"},
+        InlineCase{"UnderlineAtStart", "~x~ y", "<u>x</u> y"},
+        InlineCase{"UnderlineAfterBlank", "a ~x~", "a <u>x</u>"},
+        InlineCase{"Superscript", "x^2^", "x<sup>2</sup>"},
+        InlineCase{"EmphasisBlankInside", "a * b * c", "a * b * c"},
+        InlineCase{"MailInAngles", "<john@example.com>",
+                   "<a href=\"mailto:john@example.com\">john@example.com</a>"},
+        InlineCase{"BareMailIsText", "john@example.com", "john@example.com"},
+        InlineCase{"WebInAngles", "see <https://example.com/a>",
+                   "see <a href=\"https://example.com/a\">https://example.com/a</a>"},
+        InlineCase{"FtpBare", "get ftp://files.example.com/x.zip now",
+                   "get <a href=\"ftp://files.example.com/x.zip\">ftp://files.example.com/x.zip</a>"
+                   " now"},
+        InlineCase{"FtpInAnglesStays", "<ftp://files.example.com>", "<ftp://files.example.com>"},
+        InlineCase{"AnglesStay", "a <b c> d", "a <b c> d"},
+        InlineCase{"LinkThenBareAddress", "[site](http://a.com) and http://b.com/x.",
+                   "<a href=\"http://a.com\">site</a> and "
+                   "<a href=\"http://b.com/x\">http://b.com/x</a>."},
+        InlineCase{"Image", "see ![logo](img/logo.png)!",
+                   "see <img src=\"img/logo.png\" alt=\"logo\"/>!"},
+        InlineCase{"EmphasisCannotSpanTag", "x <b>bold *y*</b> *z*",
+                   "x <b>bold <em>y</em></b> <em>z</em>"},
+        InlineCase{"PreIsVerbatim", "<pre>*a* & b</pre> *c*", "<pre>*a* & b</pre> <em>c</em>"},
+        InlineCase{"TagWithQuotedAttributes", "<a href='x' title=\"y z\">t</a>",
+                   "<a href='x' title=\"y z\">t</a>"},
+        InlineCase{"AttributeWithoutValueIsNoTag", "<input disabled>", "<input disabled>"},
+        InlineCase{"UrlInTextStaysUnescaped", "a & http://x.org/?q=1&r=2, b",
+                   "a & <a href=\"http://x.org/?q=1&amp;r=2\">http://x.org/?q=1&r=2</a>, b"},
+        // Link targets that would run script are neutralised; attribute values are escaped.
+        InlineCase{"JavascriptTarget", "[x](javascript:alert(1))", "<a href=\"#\">x</a>)"},
+        InlineCase{"JavascriptAnyCaseAndLeadingBlank", "[x]( JaVaScRiPt:go)",
+                   "<a href=\"#\">x</a>"},
+        InlineCase{"JavascriptControlCharacters", "[x](\x01java\tscript:go)",
+                   "<a href=\"#\">x</a>"},
+        InlineCase{"VbscriptTarget", "[x](VBScript:go)", "<a href=\"#\">x</a>"},
+        InlineCase{"DataTarget", "[x](data:text/html,hi)", "<a href=\"#\">x</a>"},
+        InlineCase{"DataImage", "![x](data:image/svg+xml,hi)", "<img src=\"#\" alt=\"x\"/>"},
+        InlineCase{"QuoteInTarget", "[x](a\"onclick=\"b)",
+                   "<a href=\"a&#34;onclick=&#34;b\">x</a>"},
+        InlineCase{"QuoteInAlt", "![a\"b](p.png)", "<img src=\"p.png\" alt=\"a&#34;b\"/>"},
+        InlineCase{"OrdinaryRelativeTarget", "[notes](notes.md)", "<a href=\"notes.md\">notes</a>"},
+        InlineCase{"RawHtmlStays", "<b onclick=\"x()\">y</b>", "<b onclick=\"x()\">y</b>"}),
+    [](const testing::TestParamInfo<InlineCase>& info) { return std::string(info.param.name); });
+
+TEST(MarkDown, SplitHtml) {
+    const auto [pieces, tags] = StringSplitHtml("a<b>c</b>", true, true);
+    EXPECT_EQ(pieces, (std::vector<std::string>{"a", "<b>", "c", "</b>"}));
+    EXPECT_EQ(tags, (std::vector<bool>{false, true, false, true}));
+    const auto [only, flags] = StringSplitHtml("a<b>c</b>", true, false);
+    EXPECT_EQ(only, (std::vector<std::string>{"<b>", "</b>"}));
+    // An unquoted value may begin with a quote when the quoted reading can't end the tag.
+    EXPECT_EQ(StringSplitHtml("<a b=\"x\"y>", true, false).first,
+              (std::vector<std::string>{"<a b=\"x\"y>"}));
+}
+
+TEST(MarkDown, MailAddresses) {
+    EXPECT_TRUE(IsMailAddress("john@example.com"));
+    EXPECT_TRUE(IsMailAddress("John Doe <john@example.com>"));
+    EXPECT_TRUE(IsMailAddress("\"Doe, John\" <john.doe@example.com>"));
+    EXPECT_FALSE(IsMailAddress("john"));
+    EXPECT_FALSE(IsMailAddress("a@b.com, c@d.com"));
+    EXPECT_FALSE(IsMailAddress("a@@b.com"));
+    EXPECT_FALSE(IsMailAddress("John <a@b.com"));
+}
+
+// A template folder on disk, removed at the end.
+class MarkDownTemplates : public testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("kestrel-md-" + std::to_string(RandomNumber()));
+        folder_ = root_ / "Templates";
+        std::filesystem::create_directories(folder_ / "Invoice");
+        Write(folder_ / "Banner.html", "<div class=\"banner\">@@</div>");
+        Write(folder_ / "Logo.png", "png");
+        Write(folder_ / "Letter head.txt", "Dear @@,\n\n*Regards*");
+        Write(folder_ / "Style.css", "p {color: @@;}");
+        Write(folder_ / "Loop.txt", "again\n@Loop");
+        Write(folder_ / "Notes.md", "# notes");
+        Write(folder_ / "Invoice" / "Total.txt", "Total: @@");
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    static void Write(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    std::filesystem::path root_, folder_;
+};
+
+TEST_F(MarkDownTemplates, IndexesFolderAndSubfolders) {
+    MarkDown md = NewMarkDown(folder_.string());
+    ASSERT_NE(md.TemplateDir(), nullptr);
+    std::vector<std::string> keys;
+    for (const auto& [key, file] : md.Templates())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Banner", "Letter_head", "Logo", "Loop", "Notes",
+                                              "Style", "Templates_Total"}));
+}
+
+TEST_F(MarkDownTemplates, CreatesMissingFolder) {
+    MarkDown md = NewMarkDown((root_ / "New" / "Folder").string());
+    ASSERT_NE(md.TemplateDir(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / "New" / "Folder"));
+    EXPECT_TRUE(md.Templates().empty());
+}
+
+TEST_F(MarkDownTemplates, UnusableFolderRendersWithoutTemplates) {
+    MarkDown md = NewMarkDown((folder_ / "Logo.png" / "Sub").string());
+    EXPECT_EQ(md.TemplateDir(), nullptr);
+    EXPECT_EQ(md.ToHTML("@Banner hi\n@Banner@"), Page({"hi"}));
+}
+
+TEST_F(MarkDownTemplates, IncludesTemplates) {
+    MarkDown md = NewMarkDown(folder_.string());
+    EXPECT_EQ(md.ToHTML("@Banner Welcome"), Page({"<div class=\"banner\">Welcome</div>"}));
+    EXPECT_EQ(md.ToHTML("@Logo\n@"), Page({"<img alt=\"Logo\" src=\"Logo\" />"}));
+    EXPECT_EQ(md.ToHTML("@Letter_head @who@\n@who Ann"),
+              Page({"Dear Ann,", "</p>", "<em>Regards</em>"}));
+    EXPECT_EQ(md.ToHTML("@Style red"), Page({"<style>", "p {color: red;}", "</style>"}));
+    EXPECT_EQ(md.ToHTML("@Templates_Total 12"), Page({"Total: 12"}));
+}
+
+TEST_F(MarkDownTemplates, OtherKindsOfFileAssignValues) {
+    MarkDown md = NewMarkDown(folder_.string());
+    EXPECT_EQ(md.ToHTML("@Notes hello\n@Notes@"), Page({"hello"}));
+}
+
+TEST_F(MarkDownTemplates, TemplateIncludingItselfEnds) {
+    MarkDown md = NewMarkDown(folder_.string());
+    const std::string page = md.ToHTML("@Loop x");
+    EXPECT_TRUE(page.starts_with(kHead + "again\r\nagain\r\n"));
+    EXPECT_TRUE(page.ends_with(kEnd));
+}
+
+}  // namespace
+}  // namespace data
