@@ -233,6 +233,19 @@ data::Status FormBase::Activate() {
     return {};
 }
 
+bool FormBase::RightToLeftLayout() const {
+    return (::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+data::Status FormBase::SetRightToLeftLayout(bool rtl) {
+    LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+    style = rtl ? (style | WS_EX_LAYOUTRTL) : (style & ~LONG_PTR(WS_EX_LAYOUTRTL));
+    ::SetLastError(0);
+    if (!::SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, style) && ::GetLastError() != 0)
+        return data::Fail(win::LastError("SetWindowLong"));
+    return {};
+}
+
 data::Status FormBase::SetOwner(FormBase* owner) {
     owner_ = owner;
     ::SetLastError(0);

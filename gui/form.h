@@ -58,6 +58,9 @@ class FormBase : public WindowBase, public WidgetListObserver {
     const std::shared_ptr<Image>& Icon() const { return icon_; }
     data::Status SetIcon(std::shared_ptr<Image> icon);
     gui::Event& IconChanged() { return iconChanged_.Event(); }
+    // Mirrored layout (WS_EX_LAYOUTRTL) for right-to-left reading.
+    bool RightToLeftLayout() const;
+    data::Status SetRightToLeftLayout(bool rtl);
     FormBase* Owner() const { return owner_; }
     data::Status SetOwner(FormBase* owner);
 

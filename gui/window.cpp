@@ -117,6 +117,43 @@ void WindowBase::MustRegisterProperty(std::string name, std::unique_ptr<gui::Pro
     name2Property_.emplace(std::move(name), std::move(property));
 }
 
+void WindowBase::ForEachDescendant(const std::function<bool(WidgetBase&)>& f) const {
+    if (!hwnd_) return;
+    ::EnumChildWindows(
+        hwnd_,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* window = FromHandle(hwnd);
+            WidgetBase* widget = window ? window->AsWidget() : nullptr;
+            if (!widget) return FALSE;
+            return (*reinterpret_cast<const std::function<bool(WidgetBase&)>*>(param))(*widget);
+        },
+        reinterpret_cast<LPARAM>(&f));
+}
+
+namespace {
+
+data::Status forEachPersistentDescendant(const WindowBase& window,
+                                         data::Status (WindowBase::*op)()) {
+    data::Status result;
+    window.ForEachDescendant([&](WidgetBase& widget) {
+        if (widget.AsContainer()) return false;
+        if (!widget.Persistent()) return true;
+        result = (widget.*op)();
+        return bool(result);
+    });
+    return result;
+}
+
+}  // namespace
+
+data::Status WindowBase::SaveState() {
+    return forEachPersistentDescendant(*this, &WindowBase::SaveState);
+}
+
+data::Status WindowBase::RestoreState() {
+    return forEachPersistentDescendant(*this, &WindowBase::RestoreState);
+}
+
 gui::Property* WindowBase::Property(std::string_view name) const {
     auto it = name2Property_.find(name);
     return it == name2Property_.end() ? nullptr : it->second.get();

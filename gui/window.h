@@ -190,8 +190,14 @@ class WindowBase {
     data::Result<std::string> ReadState() const;
     data::Status WriteState(std::string_view state) const;
     virtual bool Persistent() const { return false; }
-    virtual data::Status SaveState() { return {}; }
-    virtual data::Status RestoreState() { return {}; }
+    // Saves (restores) the state of the persistent toolkit widgets among the Win32 descendants,
+    // stopping at the first container, which saves its children itself. Containers and forms
+    // replace these.
+    virtual data::Status SaveState();
+    virtual data::Status RestoreState();
+    // Calls f for the toolkit widgets among the Win32 descendants (each child followed by its own
+    // descendants) while f returns true; a window the toolkit does not know ends the walk.
+    void ForEachDescendant(const std::function<bool(WidgetBase&)>& f) const;
 
   protected:
     // Creates the Win32 window of this object (or adopts the handle a subclass set) and attaches
