@@ -109,6 +109,13 @@ void ForgetForm(FormBase* form) {
 void WidgetBase::updateParentLayoutWithReset(bool reset) {
     FormBase* form = Form();
     if (!form || form->Suspended()) return;
+    if (!parent_ && !clientOf_ && Handle()) {
+        // The inner window of a compound widget: the widget around it decides.
+        auto* outer = FromHandle(::GetParent(Handle()));
+        if (auto* widget = outer ? outer->AsWidget() : nullptr)
+            widget->innerLayoutRequested(*this, reset);
+        return;
+    }
     gui::Layout* layout = clientOf_ ? clientOf_->Layout() : (parent_ ? parent_->Layout() : nullptr);
     if (!layout) return;
     if (auto* base = dynamic_cast<LayoutBase*>(layout)) base->InvalidateMinSizeCache();
@@ -254,6 +261,9 @@ void WalkDescendants(WindowBase& window, const std::function<bool(WindowBase&)>&
         std::vector<WidgetBase*> children = container->Children()->Items();
         for (auto* child : children)
             WalkDescendants(*child, f);
+    } else if (auto* widget = window.AsWidget()) {
+        for (auto* inner : widget->innerContainers())
+            WalkDescendants(*inner, f);
     }
 }
 

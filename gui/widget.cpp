@@ -147,7 +147,10 @@ data::Status WidgetBase::InitWidget(WindowBase& parent, const wchar_t* className
                                     DWORD exStyle) {
     ContainerBase* container = parent.AsContainer();
     if (container) parent_ = container;
-    if (auto s = InitWindow(&parent, className, style | WS_CHILD, exStyle); !s) return s;
+    // A compound widget (group box, scroll view) answers AsContainer with its inner composite,
+    // whose window then holds the new one.
+    WindowBase* window = container ? static_cast<WindowBase*>(container) : &parent;
+    if (auto s = InitWindow(window, className, style | WS_CHILD, exStyle); !s) return s;
     if (container) {
         if (auto s = container->Children()->Add(*this); !s) {
             Dispose();

@@ -96,6 +96,15 @@ class WidgetBase : public WindowBase {
     // Asks for a new layout after the widget's size needs changed (see container.h).
     void updateParentLayoutWithReset(bool reset);
     void updateParentLayout() { updateParentLayoutWithReset(false); }
+    // A window of the toolkit that is no child of a container but lives inside this widget (the
+    // inner composite of a scroll view or group box, a tab page) asks for a new layout; by
+    // default the request climbs on to this widget's parent.
+    virtual void innerLayoutRequested(WidgetBase& inner, bool reset) {
+        updateParentLayoutWithReset(reset);
+    }
+    // Containers inside this widget that are no children of a container (tab pages); descendant
+    // walks visit them.
+    virtual std::vector<ContainerBase*> innerContainers() { return {}; }
 
     // Set when this widget is the client area of a form.
     FormBase* ClientOf() const { return clientOf_; }

@@ -1,0 +1,29 @@
+#pragma once
+// An invisible widget that only takes space in a layout: a fixed gap, or a greedy filler that box
+// and grid layouts serve after the greedy widgets.
+
+#include "gui/container.h"
+
+namespace gui {
+
+class Spacer : public WidgetBase {
+  public:
+    // `sizeHint` in pixels is both the size hint and the minimum size hint. A spacer that is greedy
+    // only locally is greedy inside its layout without making the layout around it greedy.
+    static data::Result<Spacer*> New(ContainerBase& parent, gui::LayoutFlags flags,
+                                     gui::Size sizeHint, bool greedyLocallyOnly = false);
+    data::Status Create(ContainerBase& parent, gui::LayoutFlags flags, gui::Size sizeHint,
+                        bool greedyLocallyOnly);
+
+    gui::LayoutFlags LayoutFlags() const override { return flags_; }
+    gui::Size SizeHint() const override { return sizeHint_; }
+    gui::Size MinSizeHint() const override { return sizeHint_; }
+    bool GreedyLocallyOnly() const { return greedyLocallyOnly_; }
+
+  private:
+    gui::LayoutFlags flags_ = 0;
+    gui::Size sizeHint_;
+    bool greedyLocallyOnly_ = false;
+};
+
+}  // namespace gui

@@ -1,0 +1,229 @@
+#include "gui/splitter.h"
+
+#include "gui/boxlayout.h"
+#include "gui/inifilesettings.h"
+#include "gui/widgetlayout_test.h"
+
+namespace gui {
+namespace {
+
+using testing::Block;
+using testing::GuiTest;
+using testing::NewBlock;
+using testing::Placed;
+
+struct SplitterForm {
+    FormBase form;
+    Splitter* splitter = nullptr;
+    explicit SplitterForm(Orientation o = Orientation::Horizontal) {
+        form.SetName("Main");
+        EXPECT_TRUE(form.Create());
+        auto box = BoxLayout::NewVBoxLayout();
+        (void)box->SetMargins({});
+        EXPECT_TRUE(form.SetLayout(std::move(box)));
+        splitter = *Splitter::New(*form.ClientComposite(), o);
+        splitter->SetName("split");
+    }
+    Block* Pane(Size min = {10, 10}) { return NewBlock(*splitter, min); }
+    bool IsHandle(int i) {
+        return dynamic_cast<SplitterHandle*>(&splitter->Children()->At(i)) != nullptr;
+    }
+};
+
+TEST_F(GuiTest, SplitterAddsAndRemovesHandlesWithItsPanes) {
+    SplitterForm t;
+    Block* a = t.Pane();
+    Block* b = t.Pane();
+    Block* c = t.Pane();
+    ASSERT_EQ(t.splitter->Children()->Len(), 5);
+    EXPECT_TRUE(t.IsHandle(1));
+    EXPECT_TRUE(t.IsHandle(3));
+    // A pane inserted in front gets a handle after it.
+    auto d = gui::New<Block>(*t.form.ClientComposite());
+    ASSERT_TRUE(t.splitter->Children()->Insert(0, **d));
+    ASSERT_EQ(t.splitter->Children()->Len(), 7);
+    EXPECT_EQ(&t.splitter->Children()->At(0), *d);
+    EXPECT_TRUE(t.IsHandle(1));
+    EXPECT_EQ(&t.splitter->Children()->At(2), a);
+    // Handles are the splitter's own.
+    EXPECT_EQ(t.splitter->Children()->RemoveAt(1).error().Text(), "cannot remove splitter handle");
+    ASSERT_EQ(t.splitter->Children()->Len(), 7);
+    // Removing the first pane removes the handle that followed it.
+    ASSERT_TRUE(t.splitter->Children()->Remove(**d));
+    ASSERT_EQ(t.splitter->Children()->Len(), 5);
+    EXPECT_EQ(&t.splitter->Children()->At(0), a);
+    ASSERT_TRUE(t.splitter->Children()->Remove(*b));
+    ASSERT_TRUE(t.splitter->Children()->Remove(*c));
+    ASSERT_EQ(t.splitter->Children()->Len(), 1);
+    // The only pane goes without a handle.
+    ASSERT_TRUE(t.splitter->Children()->Remove(*a));
+    EXPECT_EQ(t.splitter->Children()->Len(), 0);
+}
+
+// Clearing the children used to stop the program; it now removes every pane and handle.
+TEST_F(GuiTest, SplitterChildrenCanBeCleared) {
+    SplitterForm t;
+    Block* a = t.Pane();
+    t.Pane();
+    t.Pane();
+    ASSERT_TRUE(t.form.SetClientSizePixels({400, 200}));
+    ASSERT_TRUE(t.splitter->Children()->Clear());
+    EXPECT_EQ(t.splitter->Children()->Len(), 0);
+    EXPECT_EQ(t.splitter->Layout()->Item(*a), nullptr);
+    // Panes can be added again afterwards.
+    ASSERT_TRUE(t.splitter->Children()->Add(*a));
+    t.Pane();
+    EXPECT_EQ(t.splitter->Children()->Len(), 3);
+    EXPECT_TRUE(t.IsHandle(1));
+}
+
+TEST_F(GuiTest, SplitterSharesSpaceByStretchAndDistributesGrowth) {
+    SplitterForm t;
+    Block* a = t.Pane();
+    Block* b = t.Pane();
+    ASSERT_TRUE(t.splitter->Layout()->SetStretchFactor(*b, 3));
+    ASSERT_TRUE(t.form.SetClientSizePixels({405, 200}));
+    ASSERT_TRUE(t.splitter->Layout()->Update(true));
+    // 405 less one handle of 5: 100 and 300.
+    EXPECT_EQ(Placed(*a), (Rectangle{0, 0, 100, 200}));
+    EXPECT_EQ(Placed(t.splitter->Children()->At(1)), (Rectangle{100, 0, 5, 200}));
+    EXPECT_EQ(Placed(*b), (Rectangle{105, 0, 300, 200}));
+    // Extra pixels go one at a time to the pane that has grown least for its stretch, which keeps
+    // the panes near 1:3.
+    ASSERT_TRUE(t.form.SetClientSizePixels({445, 200}));
+    EXPECT_EQ(Placed(*a).Width + Placed(*b).Width, 440);
+    EXPECT_EQ(Placed(*a).Width, 110);
+}
+
+TEST_F(GuiTest, SplitterHandleDragMovesSpaceBetweenNeighbours) {
+    SplitterForm t;
+    Block* a = t.Pane({40, 10});
+    Block* b = t.Pane({60, 10});
+    ASSERT_TRUE(t.form.SetClientSizePixels({405, 200}));
+    auto& handle = t.splitter->Children()->At(1);
+    ASSERT_EQ(Placed(handle).X, 200);
+    handle.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 50));
+    handle.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-148), 50));
+    EXPECT_EQ(Placed(handle).X, 50);
+    // Not beyond the left pane's minimum.
+    handle.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-100), 50));
+    EXPECT_EQ(Placed(handle).X, 40);
+    handle.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 50));
+    EXPECT_EQ(Placed(*a).Width, 40);
+    EXPECT_EQ(Placed(*b), (Rectangle{45, 0, 360, 200}));
+    EXPECT_EQ(t.splitter->Layout()->Item(*a)->explicitSize, 40);
+    // The right button starts no drag.
+    handle.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 50));
+    handle.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(100, 50));
+    EXPECT_EQ(Placed(handle).X, 40);
+}
+
+TEST_F(GuiTest, SplitterFirstFixedPaneKeepsItsSizeWhenResized) {
+    SplitterForm t;
+    Block* a = t.Pane();
+    Block* b = t.Pane();
+    // Consumed by the next pass over a non-empty client area.
+    t.splitter->FirstFixed = 1;
+    ASSERT_TRUE(t.form.SetClientSizePixels({405, 200}));
+    EXPECT_TRUE(t.splitter->Fixed(*a));
+    EXPECT_EQ(t.splitter->FirstFixed, 0);
+    int before = Placed(*a).Width;
+    ASSERT_TRUE(t.form.SetClientSizePixels({505, 200}));
+    EXPECT_EQ(Placed(*a).Width, before);
+    EXPECT_EQ(Placed(*b).Width, 505 - 5 - before);
+}
+
+TEST_F(GuiTest, SplitterSettersRefuseBadValues) {
+    SplitterForm t;
+    EXPECT_EQ(t.splitter->SetHandleWidth(0).error().Text(), "invalid handle width");
+    EXPECT_EQ(t.splitter->SetLayout(BoxLayout::NewHBoxLayout()).error().Text(), "not supported");
+    Block* a = t.Pane();
+    EXPECT_EQ(t.splitter->Layout()->SetStretchFactor(*a, 0).error().Text(), "factor must be >= 1");
+    Block* stranger = NewBlock(*t.form.ClientComposite());
+    EXPECT_EQ(t.splitter->SetFixed(*stranger, true).error().Text(), "unknown widget");
+}
+
+TEST_F(GuiTest, SplitterHidesHandlesOfHiddenPanesAndItselfWhenAllAreHidden) {
+    SplitterForm t;
+    Block* a = t.Pane();
+    Block* b = t.Pane();
+    Block* c = t.Pane();
+    ASSERT_TRUE(t.form.SetClientSizePixels({400, 200}));
+    a->SetVisible(false);
+    EXPECT_FALSE(OwnVisible(t.splitter->Children()->At(1)));
+    EXPECT_TRUE(OwnVisible(t.splitter->Children()->At(3)));
+    EXPECT_EQ(Placed(*b).X, 0);
+    b->SetVisible(false);
+    c->SetVisible(false);
+    EXPECT_FALSE(OwnVisible(*t.splitter));
+    c->SetVisible(true);
+    EXPECT_TRUE(OwnVisible(*t.splitter));
+}
+
+class SplitterStateTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        path_ = testing::TempFolder() + "\\splitter_settings.ini";
+        std::wstring w(path_.begin(), path_.end());
+        ::DeleteFileW(w.c_str());
+    }
+    std::unique_ptr<IniFileSettings> Store() {
+        auto store = std::make_unique<IniFileSettings>(path_);
+        store->SetPortable(true);
+        store->SetExpireDuration(std::chrono::hours(24 * 400));
+        return store;
+    }
+    std::string path_;
+};
+
+TEST_F(SplitterStateTest, PaneSizesSurviveARestartThroughTheSettingsFile) {
+    {
+        auto store = Store();
+        App().SetSettings(store.get());
+        SplitterForm t;
+        t.Pane();
+        t.Pane();
+        ASSERT_TRUE(t.form.SetClientSizePixels({405, 200}));
+        auto& handle = t.splitter->Children()->At(1);
+        handle.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+        handle.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-80), 0));
+        handle.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(-80), 0));
+        ASSERT_TRUE(t.form.ClientComposite()->SaveState());
+        EXPECT_EQ(store->Get("Main/clientComposite/split").value_or(""), "120 280");
+        ASSERT_TRUE(store->Save());
+        App().SetSettings(nullptr);
+    }
+    auto store = Store();
+    ASSERT_TRUE(store->Load());
+    App().SetSettings(store.get());
+    SplitterForm t;
+    Block* a = t.Pane();
+    Block* b = t.Pane();
+    ASSERT_TRUE(t.form.SetClientSizePixels({405, 200}));
+    ASSERT_TRUE(t.form.ClientComposite()->RestoreState());
+    EXPECT_EQ(Placed(*a).Width, 120);
+    EXPECT_EQ(Placed(*b).Width, 280);
+}
+
+TEST_F(SplitterStateTest, RestoreTakesFractionsAndIgnoresAWrongPaneCount) {
+    auto store = Store();
+    App().SetSettings(store.get());
+    SplitterForm t;
+    Block* a = t.Pane();
+    Block* b = t.Pane();
+    ASSERT_TRUE(t.form.SetClientSizePixels({405, 200}));
+    ASSERT_TRUE(store->Put("Main/clientComposite/split", "200 0.5"));
+    ASSERT_TRUE(t.splitter->RestoreState());
+    EXPECT_EQ(t.splitter->Layout()->Item(*a)->size, 200);
+    EXPECT_EQ(t.splitter->Layout()->Item(*b)->size, 200);
+    ASSERT_TRUE(store->Put("Main/clientComposite/split", "100 100 100"));
+    EXPECT_TRUE(t.splitter->RestoreState());
+    EXPECT_EQ(t.splitter->Layout()->Item(*a)->size, 200);
+    ASSERT_TRUE(store->Put("Main/clientComposite/split", "100 abc"));
+    EXPECT_FALSE(t.splitter->RestoreState());
+    EXPECT_FALSE(t.splitter->Suspended());
+}
+
+}  // namespace
+}  // namespace gui
