@@ -1,10 +1,16 @@
 #include "gui/container.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "data/Log.h"
+#include "gui/action.h"
 #include "gui/application.h"
+#include "gui/canvas.h"
 #include "gui/font.h"
 #include "gui/form.h"
+#include "gui/graphicseffects.h"
 #include "win/log.h"
 #include "win/user32.h"
 #include "win/win.h"
@@ -282,7 +288,74 @@ WindowBase* FirstFocusableDescendant(const WindowBase& container) {
 }
 
 void ContainerBase::focusFirstCandidateDescendant() {
-    if (auto* w = FirstFocusableDescendant(*this)) (void)w->SetFocus();
+    WindowBase* w = FirstFocusableDescendant(*this);
+    if (!w || !w->SetFocus()) return;
+    // Focusing an edit selects its whole text; a moment later the selection is removed again,
+    // leaving the caret, unless the focus has moved on meanwhile.
+    if (!dynamic_cast<TextSelecter*>(w)) return;
+    WeakRef<WindowBase> target = Weak(*w);
+    std::thread([target] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        gui::Synchronize<WindowBase>(target, [](WindowBase& window) {
+            if (!window.Focused()) return;
+            if (auto* selecter = dynamic_cast<TextSelecter*>(&window))
+                selecter->SetTextSelection(-1, -1);
+        });
+    }).detach();
+}
+
+data::Status ContainerBase::paintEffects(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC hdc = ::BeginPaint(hwnd, &ps);
+    struct EndPaint {
+        HWND hwnd;
+        PAINTSTRUCT* ps;
+        ~EndPaint() { ::EndPaint(hwnd, ps); }
+    } endPaint{hwnd, &ps};
+    if (!hdc) return data::Fail(win::LastError("BeginPaint"));
+    auto canvas = newCanvasFromHDC(hdc);
+    if (!canvas) return data::Fail(canvas.error());
+    auto draw = [&](WidgetBase& child, WidgetGraphicsEffect& effect) -> data::Status {
+        gui::Rectangle b = child.BoundsPixels();
+        ::ExcludeClipRect(hdc, b.X, b.Y, b.X + b.Width, b.Y + b.Height);
+        return effect.Draw(child, **canvas);
+    };
+    // Copy: an effect may change the list.
+    std::vector<WidgetBase*> children = children_.Items();
+    for (auto* child : children) {
+        WidgetGraphicsEffectList& effects = child->GraphicsEffects();
+        for (int i = 0; i < effects.Len(); ++i) {
+            WidgetGraphicsEffect* effect = effects.At(i).get();
+            if (effect == InteractionEffect.get()) {
+                auto* readOnlyer = dynamic_cast<ReadOnlyer*>(child);
+                if (readOnlyer && readOnlyer->ReadOnly()) continue;
+                if (!::IsWindowEnabled(child->Handle()) || !::IsWindowVisible(child->Handle()))
+                    continue;
+            }
+            if (effect == FocusEffect.get()) continue;
+            if (auto s = draw(*child, *effect); !s) return s;
+        }
+    }
+    if (!FocusEffect) return {};
+    // The focus may sit in an inner window of a widget (the edit of a combo box): the widget is
+    // the nearest toolkit widget with a parent container.
+    WidgetBase* focused = nullptr;
+    for (HWND h = ::GetFocus(); h; h = ::GetParent(h)) {
+        auto* window = FromHandle(h);
+        if (!window) continue;
+        auto* widget = window->AsWidget();
+        if (widget && widget->Parent()) {
+            focused = widget;
+            break;
+        }
+    }
+    if (!focused || focused->Parent() != this) return {};
+    WidgetGraphicsEffectList& effects = focused->GraphicsEffects();
+    for (int i = 0; i < effects.Len(); ++i) {
+        if (effects.At(i).get() != FocusEffect.get()) continue;
+        if (auto s = draw(*focused, *FocusEffect); !s) return s;
+    }
+    return {};
 }
 
 ContainerBase::ContainerBase() : children_(this) {}
@@ -388,6 +461,11 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case WM_SIZING:
             if (layout_) Check(layout_->Update(false));
             break;
+        case WM_PAINT:
+            // A failing effect must not take the program down with it: the effects are
+            // decoration, so the failure is logged and the window goes on working.
+            if (auto s = paintEffects(hwnd); !s) data::Log("paint effects:", s.error());
+            return 0;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
             if (auto* w = FromHandle(header->hwndFrom); w && w != this)
@@ -400,6 +478,14 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                 return w->WndProc(item->hwndItem, msg, wParam, lParam);
             break;
         }
+        case WM_HSCROLL:
+        case WM_VSCROLL: {
+            // From a scroll bar or slider control: it handles its own.
+            auto control = reinterpret_cast<HWND>(lParam);
+            if (auto* w = FromHandle(control); w && w != this)
+                return w->WndProc(control, msg, wParam, lParam);
+            break;
+        }
         case WM_COMMAND:
             if (lParam != 0) {
                 auto control = reinterpret_cast<HWND>(lParam);
@@ -407,6 +493,9 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                     w->WndProc(control, msg, wParam, lParam);
                     return 0;
                 }
+            } else if (HIWORD(wParam) == 0) {
+                // A menu item or accelerator: the action with that command id.
+                if (TriggerActionById(LOWORD(wParam))) return 0;
             }
             break;
         default:

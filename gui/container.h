@@ -107,6 +107,7 @@ class ContainerBase : public WidgetBase, public WidgetListObserver {
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // Focuses the first descendant that can take the focus (visible, enabled, a tab stop).
+    // A field that offers text selection loses the selection focusing made, 1 ms later.
     void focusFirstCandidateDescendant();
 
     // Ownership of the widgets made in (or moved to) this container.
@@ -121,6 +122,9 @@ class ContainerBase : public WidgetBase, public WidgetListObserver {
     data::Status onClearedWidgets() override;
 
   private:
+    // Paints the graphics effects of the children around them.
+    data::Status paintEffects(HWND hwnd);
+
     // Declared first so that it goes last: children are destroyed after the list and the layout
     // that point at them.
     std::vector<std::unique_ptr<WidgetBase>> owned_;

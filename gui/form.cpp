@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "gui/application.h"
+#include "gui/error.h"
 #include "gui/font.h"
+#include "gui/iconcache.h"
+#include "gui/property.h"
+#include "gui/resourcemanager.h"
 #include "win/assert.h"
 #include "win/log.h"
 #include "win/user32.h"
@@ -95,7 +99,64 @@ void RunSynchronized() {
 
 }  // namespace detail
 
-FormBase::FormBase() = default;
+FormBase::FormBase() {
+    MustRegisterProperty("Title", std::make_unique<ValueProperty>(
+                                      [this]() -> PropertyValue { return Title(); },
+                                      [this](const PropertyValue& value) -> data::Status {
+                                          const auto* text = std::any_cast<std::string>(&value);
+                                          return SetTitle(text ? *text : std::string());
+                                      },
+                                      titleChanged_.Event()));
+    MustRegisterProperty(
+        "Icon", std::make_unique<ValueProperty>(
+                    [this]() -> PropertyValue { return icon_; },
+                    [this](const PropertyValue& value) -> data::Status {
+                        if (const auto* image = std::any_cast<std::shared_ptr<Image>>(&value))
+                            return SetIcon(*image);
+                        if (const auto* icon = std::any_cast<IconPtr>(&value))
+                            return SetIcon(*icon);
+                        std::string name;
+                        if (const auto* n = std::any_cast<int>(&value))
+                            name = std::to_string(*n);
+                        else if (const auto* text = std::any_cast<std::string>(&value))
+                            name = *text;
+                        else
+                            return data::Fail(ErrInvalidType());
+                        auto icon = Resources().Icon(name);
+                        if (!icon) return data::Fail(icon.error());
+                        return SetIcon(*icon);
+                    },
+                    iconChanged_.Event()));
+}
+
+data::Status FormBase::SetIcon(std::shared_ptr<Image> icon) {
+    HICON small = nullptr, big = nullptr;
+    if (icon) {
+        // The small icon at the form's DPI; the big one at the DPI that makes it 48 pixels wide.
+        int dpi = DPI();
+        auto smallIcon = iconCache().Icon(icon, dpi);
+        if (!smallIcon) return data::Fail(smallIcon.error());
+        int width = icon->Size().Width;
+        int bigDpi = width > 0 ? static_cast<int>(48.0 / width * 96) : dpi;
+        auto bigIcon = iconCache().Icon(icon, bigDpi);
+        if (!bigIcon) return data::Fail(bigIcon.error());
+        if (*smallIcon) {
+            auto h = (*smallIcon)->handleForDPIWithError(dpi);
+            if (!h) return data::Fail(h.error());
+            small = *h;
+        }
+        if (*bigIcon) {
+            auto h = (*bigIcon)->handleForDPIWithError(bigDpi);
+            if (!h) return data::Fail(h.error());
+            big = *h;
+        }
+    }
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    icon_ = std::move(icon);
+    iconChanged_.Publish();
+    return {};
+}
 
 FormBase::~FormBase() {
     if (App().ActiveForm() == this) App().SetActiveForm(nullptr);
@@ -169,6 +230,19 @@ data::Status FormBase::Activate() {
     ::SetLastError(0);
     if (!::SetActiveWindow(hwnd_) && ::GetLastError() != 0)
         return data::Fail(win::LastError("SetActiveWindow"));
+    return {};
+}
+
+bool FormBase::RightToLeftLayout() const {
+    return (::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+data::Status FormBase::SetRightToLeftLayout(bool rtl) {
+    LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+    style = rtl ? (style | WS_EX_LAYOUTRTL) : (style & ~LONG_PTR(WS_EX_LAYOUTRTL));
+    ::SetLastError(0);
+    if (!::SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, style) && ::GetLastError() != 0)
+        return data::Fail(win::LastError("SetWindowLong"));
     return {};
 }
 
@@ -357,6 +431,8 @@ void FormBase::HandleDpiChanged(int dpi, const RECT& suggested) {
                                   suggested.bottom - suggested.top});
         !s)
         data::Panic(s.error());
+    // Icon handles for the new DPI.
+    if (icon_) (void)SetIcon(icon_);
 }
 
 LRESULT FormBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,8 @@
 
 namespace gui {
 
+class Image;
+
 class FormBase : public WindowBase, public WidgetListObserver {
   public:
     FormBase();
@@ -52,6 +54,13 @@ class FormBase : public WindowBase, public WidgetListObserver {
 
     std::string Title() const { return Text(); }
     data::Status SetTitle(std::string_view title) { return SetText(title); }
+    // The form's icon, shown small in its caption and big in the task switcher; null for none.
+    const std::shared_ptr<Image>& Icon() const { return icon_; }
+    data::Status SetIcon(std::shared_ptr<Image> icon);
+    gui::Event& IconChanged() { return iconChanged_.Event(); }
+    // Mirrored layout (WS_EX_LAYOUTRTL) for right-to-left reading.
+    bool RightToLeftLayout() const;
+    data::Status SetRightToLeftLayout(bool rtl);
     FormBase* Owner() const { return owner_; }
     data::Status SetOwner(FormBase* owner);
 
@@ -94,6 +103,8 @@ class FormBase : public WindowBase, public WidgetListObserver {
 
     std::unique_ptr<Composite> clientComposite_;
     FormBase* owner_ = nullptr;
+    std::shared_ptr<Image> icon_;
+    EventPublisher iconChanged_;
     CloseEventPublisher closing_;
     EventPublisher activating_, deactivating_, starting_, titleChanged_;
     HWND prevFocusHWnd_ = nullptr;

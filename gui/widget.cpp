@@ -3,6 +3,7 @@
 #include "gui/container.h"
 #include "gui/font.h"
 #include "gui/form.h"
+#include "gui/graphicseffects.h"
 #include "win/user32.h"
 #include "win/win.h"
 
@@ -99,6 +100,47 @@ gui::Size MinSizeEffective(const WidgetBase& widget) {
     if (max.Width > 0 && max.Width < result.Width) result.Width = max.Width;
     if (max.Height > 0 && max.Height < result.Height) result.Height = max.Height;
     return result;
+}
+
+// Any change of the effects repaints the frame around the widget.
+class WidgetBase::EffectsObserver : public WidgetGraphicsEffectListObserver {
+  public:
+    explicit EffectsObserver(WidgetBase& widget) : widget_(widget) {}
+    data::Status onClearedGraphicsEffects() override {
+        widget_.invalidateBorderInParent();
+        return {};
+    }
+    data::Status onInsertedGraphicsEffect(int, WidgetGraphicsEffect&) override {
+        widget_.invalidateBorderInParent();
+        return {};
+    }
+    data::Status onRemovedGraphicsEffect(int, WidgetGraphicsEffect&) override {
+        widget_.invalidateBorderInParent();
+        return {};
+    }
+
+  private:
+    WidgetBase& widget_;
+};
+
+WidgetBase::WidgetBase()
+    : effectsObserver_(std::make_unique<EffectsObserver>(*this)),
+      graphicsEffects_(std::make_unique<WidgetGraphicsEffectList>(effectsObserver_.get())) {}
+
+WidgetBase::~WidgetBase() = default;
+
+void WidgetBase::invalidateBorderInParent() {
+    if (!parent_ || !parent_->Layout() || IsDisposed() || parent_->IsDisposed()) return;
+    gui::Rectangle b = BoundsPixels();
+    int s = parent_->Layout()->Spacing();
+    const RECT strips[] = {
+        {b.X - s, b.Y - s, b.X, b.Y + b.Height + s},
+        {b.X + b.Width, b.Y - s, b.X + b.Width + s, b.Y + b.Height + s},
+        {b.X, b.Y - s, b.X + b.Width, b.Y},
+        {b.X, b.Y + b.Height, b.X + b.Width, b.Y + b.Height + s},
+    };
+    for (const RECT& r : strips)
+        ::InvalidateRect(parent_->Handle(), &r, TRUE);
 }
 
 data::Status WidgetBase::InitWidget(WindowBase& parent, const wchar_t* className, DWORD style,

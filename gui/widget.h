@@ -1,6 +1,7 @@
 #pragma once
 // A widget is a child window that lives in a container and takes part in its layout.
 
+#include <memory>
 #include <vector>
 
 #include "gui/window.h"
@@ -8,6 +9,23 @@
 namespace gui {
 
 class WidgetBase;
+class WidgetGraphicsEffect;
+class WidgetGraphicsEffectList;
+
+// Widgets whose input can be switched off without disabling them (edits, for example).
+class ReadOnlyer {
+  public:
+    virtual ~ReadOnlyer() = default;
+    virtual bool ReadOnly() const = 0;
+};
+
+// Widgets with a selectable text; SetTextSelection(-1, -1) removes the selection and keeps the
+// caret.
+class TextSelecter {
+  public:
+    virtual ~TextSelecter() = default;
+    virtual void SetTextSelection(int start, int end) = 0;
+};
 
 // Told about every change of a children list, before and after; an error refuses or undoes it.
 class WidgetListObserver {
@@ -46,7 +64,14 @@ class WidgetList {
 
 class WidgetBase : public WindowBase {
   public:
+    WidgetBase();
+    ~WidgetBase() override;
     WidgetBase* AsWidget() override { return this; }
+
+    // The effects that the parent draws around the widget, in drawing order.
+    WidgetGraphicsEffectList& GraphicsEffects() { return *graphicsEffects_; }
+    // Repaints the strips around the widget in which its parent draws the effects.
+    void invalidateBorderInParent();
 
     ContainerBase* Parent() const { return parent_; }
     // The form that holds the widget.
@@ -94,6 +119,9 @@ class WidgetBase : public WindowBase {
     friend class WidgetList;
     friend class ContainerBase;
     friend class FormBase;
+    class EffectsObserver;
+    std::unique_ptr<EffectsObserver> effectsObserver_;
+    std::unique_ptr<WidgetGraphicsEffectList> graphicsEffects_;
     ContainerBase* parent_ = nullptr;
     FormBase* form_ = nullptr;
     FormBase* clientOf_ = nullptr;

@@ -11,6 +11,7 @@
 #include "gui/font.h"
 #include "gui/form.h"
 #include "gui/inifilesettings.h"
+#include "gui/property.h"
 #include "gui/widget.h"
 #include "win/assert.h"
 #include "win/handles.h"
@@ -90,7 +91,73 @@ LRESULT CALLBACK DefaultWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     }
 }
 
-WindowBase::WindowBase() = default;
+WindowBase::WindowBase() {
+    MustRegisterProperty("Enabled",
+                         std::make_unique<BoolProperty>([this] { return Enabled(); },
+                                                        [this](bool enabled) -> data::Status {
+                                                            SetEnabled(enabled);
+                                                            return {};
+                                                        },
+                                                        enabledChanged_.Event()));
+    MustRegisterProperty("Visible",
+                         std::make_unique<BoolProperty>([this] { return visible_; },
+                                                        [this](bool visible) -> data::Status {
+                                                            SetVisible(visible);
+                                                            return {};
+                                                        },
+                                                        visibleChanged_.Event()));
+    MustRegisterProperty("Focused",
+                         std::make_unique<BoolProperty>([this] { return Focused(); }, nullptr,
+                                                        focusedChanged_.Event()));
+}
+
+void WindowBase::MustRegisterProperty(std::string name, std::unique_ptr<gui::Property> property) {
+    if (!property) data::Panic("property must not be nil");
+    if (name2Property_.contains(name)) data::Panic("property already registered");
+    name2Property_.emplace(std::move(name), std::move(property));
+}
+
+void WindowBase::ForEachDescendant(const std::function<bool(WidgetBase&)>& f) const {
+    if (!hwnd_) return;
+    ::EnumChildWindows(
+        hwnd_,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* window = FromHandle(hwnd);
+            WidgetBase* widget = window ? window->AsWidget() : nullptr;
+            if (!widget) return FALSE;
+            return (*reinterpret_cast<const std::function<bool(WidgetBase&)>*>(param))(*widget);
+        },
+        reinterpret_cast<LPARAM>(&f));
+}
+
+namespace {
+
+data::Status forEachPersistentDescendant(const WindowBase& window,
+                                         data::Status (WindowBase::*op)()) {
+    data::Status result;
+    window.ForEachDescendant([&](WidgetBase& widget) {
+        if (widget.AsContainer()) return false;
+        if (!widget.Persistent()) return true;
+        result = (widget.*op)();
+        return bool(result);
+    });
+    return result;
+}
+
+}  // namespace
+
+data::Status WindowBase::SaveState() {
+    return forEachPersistentDescendant(*this, &WindowBase::SaveState);
+}
+
+data::Status WindowBase::RestoreState() {
+    return forEachPersistentDescendant(*this, &WindowBase::RestoreState);
+}
+
+gui::Property* WindowBase::Property(std::string_view name) const {
+    auto it = name2Property_.find(name);
+    return it == name2Property_.end() ? nullptr : it->second.get();
+}
 
 WindowBase::~WindowBase() {
     DestroyQuietly();
@@ -148,6 +215,9 @@ void WindowBase::Dispose() {
     if (quietDestroys == 0) disposing_.Publish();
     hwnd_ = nullptr;
     *alive_ = false;
+    // Unbind the properties from expressions and bound data; they stay registered.
+    for (auto& [name, property] : name2Property_)
+        (void)property->SetSource({});
     // When the handle is still mapped the window is not being destroyed yet: destroy it now. Its
     // WM_DESTROY unmaps it and finds nothing more to dispose.
     if (handleMap().contains(h)) ::DestroyWindow(h);

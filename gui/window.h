@@ -28,6 +28,7 @@
 namespace gui {
 
 class Font;
+class Property;
 class WidgetBase;
 class ContainerBase;
 class FormBase;
@@ -177,14 +178,26 @@ class WindowBase {
     MouseEvent& MouseWheel() { return mouseWheel_.Event(); }
     DropFilesEvent& DropFiles() { return dropFiles_.Event(hwnd_); }
 
+    // The window's bindable properties by name. Registering a null property ("property must not
+    // be nil") or a name twice ("property already registered") is a programming error.
+    void MustRegisterProperty(std::string name, std::unique_ptr<gui::Property> property);
+    // The property registered under the name, or null.
+    gui::Property* Property(std::string_view name) const;
+
     // State kept in the application's settings under the window's path (the names of its toolkit
     // ancestors and its own, joined with "/").
     std::string Path() const;
     data::Result<std::string> ReadState() const;
     data::Status WriteState(std::string_view state) const;
     virtual bool Persistent() const { return false; }
-    virtual data::Status SaveState() { return {}; }
-    virtual data::Status RestoreState() { return {}; }
+    // Saves (restores) the state of the persistent toolkit widgets among the Win32 descendants,
+    // stopping at the first container, which saves its children itself. Containers and forms
+    // replace these.
+    virtual data::Status SaveState();
+    virtual data::Status RestoreState();
+    // Calls f for the toolkit widgets among the Win32 descendants (each child followed by its own
+    // descendants) while f returns true; a window the toolkit does not know ends the walk.
+    void ForEachDescendant(const std::function<bool(WidgetBase&)>& f) const;
 
   protected:
     // Creates the Win32 window of this object (or adopts the handle a subclass set) and attaches
@@ -206,6 +219,7 @@ class WindowBase {
     void PublishMouse(MouseEventPublisher& publisher, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT PassOn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+    std::map<std::string, std::unique_ptr<gui::Property>, std::less<>> name2Property_;
     std::string name_;
     gui::Font* font_ = nullptr;
     HFONT hFont_ = nullptr;
