@@ -300,6 +300,7 @@ TEST_F(GuiTest, GlobalToolTipServesWidgetTexts) {
     auto* w = *Composite::New(*form.ClientComposite());
     ToolTip& tip = globalToolTip();
     EXPECT_EQ(tip.Text(*w), "");
+    ASSERT_TRUE(tip.RemoveTool(*w));  // every widget is a tool from its creation on
     EXPECT_EQ(tip.SetText(*w, "x").error().Message(), "unknown tool");
     ASSERT_TRUE(tip.AddTool(*w));
     std::string longText;

@@ -9,8 +9,10 @@
 #include "gui/error.h"
 #include "gui/font.h"
 #include "gui/iconcache.h"
+#include "gui/keyboard.h"
 #include "gui/property.h"
 #include "gui/resourcemanager.h"
+#include "gui/tabwidget.h"
 #include "win/assert.h"
 #include "win/log.h"
 #include "win/user32.h"
@@ -322,6 +324,7 @@ int FormBase::mainLoop() {
         int result = ::GetMessageW(&msg, nullptr, 0, 0);
         if (result == -1) return -1;
         if (result == 0) return static_cast<int>(msg.wParam);
+        if (msg.message == WM_KEYDOWN && handleKeyDown(msg)) continue;
         if (!hwnd_ || !::IsDialogMessageW(hwnd_, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
@@ -330,6 +333,43 @@ int FormBase::mainLoop() {
         detail::RaiseKeptErrors();
     }
     return 0;
+}
+
+namespace {
+// The next page, or with `back` the previous one, wrapping around at either end.
+void switchPage(TabWidget& tabs, bool back) {
+    int count = tabs.PageCount();
+    if (count == 0) return;
+    int index = tabs.CurrentIndex();
+    index = back ? (index <= 0 ? count - 1 : index - 1) : (index + 1 >= count ? 0 : index + 1);
+    (void)tabs.SetCurrentIndex(index);
+}
+}  // namespace
+
+bool FormBase::handleKeyDown(const MSG& msg) {
+    Modifiers modifiers = ModifiersDown();
+    if ((msg.wParam & 0xFFFF) != VK_TAB || !(modifiers & ModControl)) return false;
+    bool back = (modifiers & ModShift) != 0;
+    // The tab widget around the focus, climbing over windows the toolkit does not know (the edit
+    // of a combo box) and stopping at the first toolkit window that is no widget.
+    for (HWND h = ::GetFocus(); h; h = ::GetParent(h)) {
+        WindowBase* window = FromHandle(h);
+        if (!window) continue;
+        if (auto* tabs = dynamic_cast<TabWidget*>(window)) {
+            switchPage(*tabs, back);
+            return true;
+        }
+        if (!window->AsWidget()) break;
+    }
+    bool met = false;
+    WalkDescendants(*this, [&](WindowBase& window) {
+        auto* tabs = dynamic_cast<TabWidget*>(&window);
+        if (!tabs) return true;
+        switchPage(*tabs, back);
+        met = true;
+        return false;
+    });
+    return met;
 }
 
 void FormBase::HandleClose(CloseReason reason) {

@@ -90,6 +90,11 @@ class FormBase : public WindowBase, public WidgetListObserver {
     data::Status onClearingWidgets() override;
     data::Status onClearedWidgets() override;
 
+    // Key handling of the message loop before dispatch: Ctrl+Tab and Ctrl+Shift+Tab switch the
+    // pages of the tab widget that holds the focus, or of every outermost tab widget of the form
+    // when none does. True when the key was used.
+    bool handleKeyDown(const MSG& msg);
+
   protected:
     data::Status init() override;
 

@@ -4,6 +4,8 @@
 #include "gui/font.h"
 #include "gui/form.h"
 #include "gui/graphicseffects.h"
+#include "gui/property.h"
+#include "gui/tooltip.h"
 #include "win/user32.h"
 #include "win/win.h"
 
@@ -127,7 +129,11 @@ WidgetBase::WidgetBase()
     : effectsObserver_(std::make_unique<EffectsObserver>(*this)),
       graphicsEffects_(std::make_unique<WidgetGraphicsEffectList>(effectsObserver_.get())) {}
 
-WidgetBase::~WidgetBase() = default;
+WidgetBase::~WidgetBase() {
+    // A widget destroyed without Dispose must not leave its handle among the tool tip's tools,
+    // where a later window that reuses the handle would find the old text.
+    if (Handle()) (void)globalToolTip().RemoveTool(*this);
+}
 
 void WidgetBase::invalidateBorderInParent() {
     if (!parent_ || !parent_->Layout() || IsDisposed() || parent_->IsDisposed()) return;
@@ -160,6 +166,32 @@ data::Status WidgetBase::InitWidget(WindowBase& parent, const wchar_t* className
     return {};
 }
 
+data::Status WidgetBase::init() {
+    if (auto s = globalToolTip().AddTool(*this); !s) return s;
+    MustRegisterProperty(
+        "ToolTipText",
+        std::make_unique<ValueProperty>([this]() -> PropertyValue { return ToolTipText(); },
+                                        [this](const PropertyValue& value) -> data::Status {
+                                            // A value that is no text clears the tip; a refusal by
+                                            // the tool tip is not the binding's concern.
+                                            const auto* text = std::any_cast<std::string>(&value);
+                                            (void)SetToolTipText(text ? *text : std::string());
+                                            return {};
+                                        },
+                                        toolTipTextChanged_.Event()));
+    return {};
+}
+
+std::string WidgetBase::ToolTipText() {
+    return globalToolTip().Text(*this);
+}
+
+data::Status WidgetBase::SetToolTipText(std::string_view text) {
+    if (auto s = globalToolTip().SetText(*this, text); !s) return s;
+    toolTipTextChanged_.Publish();
+    return {};
+}
+
 FormBase* WidgetBase::Form() {
     if (!form_) form_ = clientOf_ ? clientOf_ : Ancestor(*this);
     return form_;
@@ -177,6 +209,12 @@ data::Status WidgetBase::SetAlwaysConsumeSpace(bool always) {
     alwaysConsumeSpace_ = always;
     updateParentLayoutWithReset(false);
     return {};
+}
+
+data::Status WidgetBase::BringToTop() {
+    if (parent_)
+        if (auto s = parent_->BringToTop(); !s) return s;
+    return WindowBase::BringToTop();
 }
 
 bool WidgetBase::Enabled() const {

@@ -2,6 +2,8 @@
 // A widget is a child window that lives in a container and takes part in its layout.
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/window.h"
@@ -87,6 +89,8 @@ class WidgetBase : public WindowBase {
     // Moves the widget to another container (which then owns it) or out of any (null).
     data::Status SetParent(ContainerBase* parent);
 
+    // Raises the parent first, then the widget.
+    data::Status BringToTop() override;
     bool Enabled() const override;
     gui::Font* Font() const override;
     void applyFont(gui::Font* font) override;
@@ -109,7 +113,13 @@ class WidgetBase : public WindowBase {
     // Set when this widget is the client area of a form.
     FormBase* ClientOf() const { return clientOf_; }
 
+    // The widget's text in the process-wide tool tip; also its "ToolTipText" property.
+    std::string ToolTipText();
+    data::Status SetToolTipText(std::string_view text);
+
   protected:
+    // Registers the new window with the process-wide tool tip.
+    data::Status init() override;
     // Creates the child window inside `parent` (a container or, for a form's client area, the
     // form) and appends it to the container's children.
     data::Status InitWidget(WindowBase& parent, const wchar_t* className, DWORD style,
@@ -127,6 +137,7 @@ class WidgetBase : public WindowBase {
     FormBase* clientOf_ = nullptr;
     Alignment2D alignment_ = AlignHVDefault;
     bool alwaysConsumeSpace_ = false;
+    EventPublisher toolTipTextChanged_;
 };
 
 using Widget = WidgetBase;

@@ -5,13 +5,18 @@
 #include <tuple>
 #include <unordered_map>
 
+#include <uxtheme.h>
+
 #include "gui/action.h"
 #include "gui/application.h"
+#include "gui/bitmap.h"
 #include "gui/container.h"
 #include "gui/font.h"
 #include "gui/form.h"
 #include "gui/inifilesettings.h"
 #include "gui/property.h"
+#include "gui/scrollview.h"
+#include "gui/tooltip.h"
 #include "gui/widget.h"
 #include "win/assert.h"
 #include "win/handles.h"
@@ -213,6 +218,8 @@ void WindowBase::Dispose() {
     if (!hwnd_) return;
     HWND h = hwnd_;
     if (quietDestroys == 0) disposing_.Publish();
+    // Widgets leave the shared tool tip with their window.
+    if (AsWidget()) (void)globalToolTip().RemoveTool(*this);
     hwnd_ = nullptr;
     *alive_ = false;
     // Unbind the properties from expressions and bound data; they stay registered.
@@ -641,10 +648,32 @@ data::Status WindowBase::SetText(std::string_view text) {
     return {};
 }
 
+data::Status WindowBase::BringToTop() {
+    if (!win::SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE))
+        return data::Fail(win::LastError("SetWindowPos"));
+    return {};
+}
+
+data::Result<RgbaImage> WindowBase::Screenshot() const {
+    auto bitmap = NewBitmapFromWindow(*this);
+    if (!bitmap) return std::unexpected(bitmap.error());
+    return (*bitmap)->ToImage();
+}
+
+data::Status WindowBase::setTheme(std::string_view appName) {
+    std::wstring name = win::Wide(appName);
+    if (HRESULT hr = ::SetWindowTheme(hwnd_, name.c_str(), nullptr); FAILED(hr))
+        return data::Fail(win::ErrorFromHRESULT("SetWindowTheme", hr));
+    return {};
+}
+
 std::string WindowBase::Path() const {
     std::string path;
     if (hwnd_) {
-        if (auto* parent = FromHandle(::GetAncestor(hwnd_, GA_PARENT))) path = parent->Path() + "/";
+        WindowBase* parent = FromHandle(::GetAncestor(hwnd_, GA_PARENT));
+        // Scroll views never appear in paths: their place is taken by the container around them.
+        if (auto* scrollView = dynamic_cast<ScrollView*>(parent)) parent = scrollView->Parent();
+        if (parent) path = parent->Path() + "/";
     }
     return path + name_;
 }

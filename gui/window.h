@@ -29,6 +29,7 @@ namespace gui {
 
 class Font;
 class Property;
+struct RgbaImage;
 class WidgetBase;
 class ContainerBase;
 class FormBase;
@@ -119,6 +120,13 @@ class WindowBase {
     gui::Size SizeFromClientSizePixels(gui::Size clientSize) const;
     gui::Size ClientSizeFromSizePixels(gui::Size size) const;
     data::Status SetClientSizePixels(gui::Size size);
+
+    // Raises the window above its siblings without activating it.
+    virtual data::Status BringToTop();
+    // A picture of the window as it paints itself.
+    data::Result<RgbaImage> Screenshot() const;
+    // Switches the window to the visual style of the given application ("Explorer").
+    data::Status setTheme(std::string_view appName);
 
     // Minimum and maximum size in 1/96 inch; a maximum of 0 on an axis means none.
     gui::Size MinSize() const { return minSize_; }
