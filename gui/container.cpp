@@ -7,6 +7,7 @@
 #include "data/Log.h"
 #include "gui/action.h"
 #include "gui/application.h"
+#include "gui/brush.h"
 #include "gui/canvas.h"
 #include "gui/font.h"
 #include "gui/form.h"
@@ -460,6 +461,14 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case WM_SIZE:
         case WM_SIZING:
             if (layout_) Check(layout_->Update(false));
+            // Whatever shows through from the parent moved relative to this container.
+            if (Background() == NullBrush()) (void)Invalidate();
+            break;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+            if (HBRUSH brush =
+                    handleWMCTLCOLOR(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+                return reinterpret_cast<LRESULT>(brush);
             break;
         case WM_PAINT:
             // A failing effect must not take the program down with it: the effects are
@@ -545,8 +554,13 @@ data::Result<Composite*> Composite::New(ContainerBase& parent, DWORD style) {
 
 data::Status Composite::Create(WindowBase& parent, DWORD style) {
     SetPersistent(true);
-    return InitWidget(parent, L"Gui_Composite_Class", style | WS_CHILD | WS_VISIBLE,
-                      WS_EX_CONTROLPARENT);
+    if (auto s = InitWidget(parent, L"Gui_Composite_Class", style | WS_CHILD | WS_VISIBLE,
+                            WS_EX_CONTROLPARENT);
+        !s)
+        return s;
+    // The parent's background shows through.
+    SetBackground(SharedNullBrush());
+    return {};
 }
 
 }  // namespace gui
