@@ -513,6 +513,26 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return WidgetBase::WndProc(hwnd, msg, wParam, lParam);
 }
 
+void ContainerBase::SetDataBinder(std::shared_ptr<gui::DataBinder> binder) {
+    if (binder == dataBinder_) return;
+    if (dataBinder_) dataBinder_->SetBoundWidgets({});
+    dataBinder_ = std::move(binder);
+    if (!dataBinder_) return;
+    // A container with a binder of its own keeps its subtree to itself.
+    std::vector<WidgetBase*> widgets;
+    WalkDescendants(*this, [&](WindowBase& window) {
+        if (&window == this) return true;
+        if (auto* container = window.AsContainer(); container && container->DataBinder())
+            return false;
+        if (auto* widget = window.AsWidget();
+            widget && window.hasPropertyBoundToPath() &&
+            std::find(widgets.begin(), widgets.end(), widget) == widgets.end())
+            widgets.push_back(widget);
+        return true;
+    });
+    dataBinder_->SetBoundWidgets(std::move(widgets));
+}
+
 data::Status ContainerBase::onInsertingWidget(int, WidgetBase&) {
     return {};
 }

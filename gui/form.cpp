@@ -189,6 +189,14 @@ data::Status FormBase::init() {
     return {};
 }
 
+std::shared_ptr<gui::DataBinder> FormBase::DataBinder() const {
+    return clientComposite_ ? clientComposite_->DataBinder() : nullptr;
+}
+
+void FormBase::SetDataBinder(std::shared_ptr<gui::DataBinder> binder) {
+    if (clientComposite_) clientComposite_->SetDataBinder(std::move(binder));
+}
+
 gui::Brush* FormBase::Background() const {
     return clientComposite_ ? clientComposite_->Background() : nullptr;
 }

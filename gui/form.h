@@ -36,7 +36,9 @@ class FormBase : public WindowBase, public WidgetListObserver {
     void SetSuspended(bool suspend) override;
     bool Persistent() const override;
     void SetPersistent(bool persistent);
-    // The background and context menu of the client area.
+    // The data binder, background and context menu of the client area.
+    std::shared_ptr<gui::DataBinder> DataBinder() const;
+    void SetDataBinder(std::shared_ptr<gui::DataBinder> binder);
     gui::Brush* Background() const override;
     void SetBackground(std::shared_ptr<gui::Brush> brush) override;
     std::shared_ptr<gui::Menu> ContextMenu() const override;

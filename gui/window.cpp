@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -157,6 +158,12 @@ data::Status WindowBase::SaveState() {
 
 data::Status WindowBase::RestoreState() {
     return forEachPersistentDescendant(*this, &WindowBase::RestoreState);
+}
+
+bool WindowBase::hasPropertyBoundToPath() const {
+    return std::ranges::any_of(name2Property_, [](const auto& entry) {
+        return std::holds_alternative<std::string>(entry.second->Source().source);
+    });
 }
 
 gui::Property* WindowBase::Property(std::string_view name) const {

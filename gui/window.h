@@ -207,6 +207,8 @@ class WindowBase {
     void MustRegisterProperty(std::string name, std::unique_ptr<gui::Property> property);
     // The property registered under the name, or null.
     gui::Property* Property(std::string_view name) const;
+    // Whether a registered property takes its value from a binding path.
+    bool hasPropertyBoundToPath() const;
 
     // State kept in the application's settings under the window's path (the names of its toolkit
     // ancestors and its own, joined with "/").
