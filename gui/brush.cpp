@@ -31,6 +31,10 @@ Brush* NullBrush() {
     return brush;
 }
 
+std::shared_ptr<Brush> SharedNullBrush() {
+    return std::shared_ptr<Brush>(std::shared_ptr<Brush>(), NullBrush());
+}
+
 gui::Color SystemColorBrush::Color() const {
     return gui::Color{static_cast<std::uint32_t>(::GetSysColor(sysColor_))};
 }

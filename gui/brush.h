@@ -30,6 +30,8 @@ class Brush {
 
 // The shared hollow brush, made at toolkit start-up; its Dispose does nothing.
 Brush* NullBrush();
+// The same brush as a shared pointer that owns nothing, for SetBackground.
+std::shared_ptr<Brush> SharedNullBrush();
 
 class SystemColorBrush : public Brush {
   public:

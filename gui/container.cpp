@@ -7,6 +7,7 @@
 #include "data/Log.h"
 #include "gui/action.h"
 #include "gui/application.h"
+#include "gui/brush.h"
 #include "gui/canvas.h"
 #include "gui/font.h"
 #include "gui/form.h"
@@ -460,6 +461,14 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case WM_SIZE:
         case WM_SIZING:
             if (layout_) Check(layout_->Update(false));
+            // Whatever shows through from the parent moved relative to this container.
+            if (Background() == NullBrush()) (void)Invalidate();
+            break;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+            if (HBRUSH brush =
+                    handleWMCTLCOLOR(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+                return reinterpret_cast<LRESULT>(brush);
             break;
         case WM_PAINT:
             // A failing effect must not take the program down with it: the effects are
@@ -504,6 +513,26 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return WidgetBase::WndProc(hwnd, msg, wParam, lParam);
 }
 
+void ContainerBase::SetDataBinder(std::shared_ptr<gui::DataBinder> binder) {
+    if (binder == dataBinder_) return;
+    if (dataBinder_) dataBinder_->SetBoundWidgets({});
+    dataBinder_ = std::move(binder);
+    if (!dataBinder_) return;
+    // A container with a binder of its own keeps its subtree to itself.
+    std::vector<WidgetBase*> widgets;
+    WalkDescendants(*this, [&](WindowBase& window) {
+        if (&window == this) return true;
+        if (auto* container = window.AsContainer(); container && container->DataBinder())
+            return false;
+        if (auto* widget = window.AsWidget();
+            widget && window.hasPropertyBoundToPath() &&
+            std::find(widgets.begin(), widgets.end(), widget) == widgets.end())
+            widgets.push_back(widget);
+        return true;
+    });
+    dataBinder_->SetBoundWidgets(std::move(widgets));
+}
+
 data::Status ContainerBase::onInsertingWidget(int, WidgetBase&) {
     return {};
 }
@@ -545,8 +574,13 @@ data::Result<Composite*> Composite::New(ContainerBase& parent, DWORD style) {
 
 data::Status Composite::Create(WindowBase& parent, DWORD style) {
     SetPersistent(true);
-    return InitWidget(parent, L"Gui_Composite_Class", style | WS_CHILD | WS_VISIBLE,
-                      WS_EX_CONTROLPARENT);
+    if (auto s = InitWidget(parent, L"Gui_Composite_Class", style | WS_CHILD | WS_VISIBLE,
+                            WS_EX_CONTROLPARENT);
+        !s)
+        return s;
+    // The parent's background shows through.
+    SetBackground(SharedNullBrush());
+    return {};
 }
 
 }  // namespace gui

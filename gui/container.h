@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/databinder.h"
 #include "gui/widget.h"
 
 namespace gui {
@@ -94,6 +95,11 @@ class ContainerBase : public WidgetBase, public WidgetListObserver {
     data::Status SetLayout(std::unique_ptr<gui::Layout> layout);
     bool Persistent() const override { return persistent_; }
     void SetPersistent(bool persistent) { persistent_ = persistent; }
+    // The binder of the data shown in this container, or null. Setting one hands it the
+    // descendants with a property bound to a path, leaving out the subtrees of containers that
+    // have a binder of their own.
+    const std::shared_ptr<gui::DataBinder>& DataBinder() const { return dataBinder_; }
+    void SetDataBinder(std::shared_ptr<gui::DataBinder> binder);
     data::Status SaveState() override;
     data::Status RestoreState() override;
 
@@ -130,6 +136,7 @@ class ContainerBase : public WidgetBase, public WidgetListObserver {
     std::vector<std::unique_ptr<WidgetBase>> owned_;
     WidgetList children_;
     std::unique_ptr<gui::Layout> layout_;
+    std::shared_ptr<gui::DataBinder> dataBinder_;
     bool persistent_ = false;
 };
 

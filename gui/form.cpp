@@ -183,9 +183,36 @@ data::Status FormBase::init() {
         clientComposite_.reset();
         return s;
     }
+    // No brush at all: the client area is erased in the class colour until the program sets a
+    // background.
+    clientComposite_->SetBackground(nullptr);
     clientComposite_->Children()->SetObserver(this);
     PlaceClientComposite();
     return {};
+}
+
+std::shared_ptr<gui::DataBinder> FormBase::DataBinder() const {
+    return clientComposite_ ? clientComposite_->DataBinder() : nullptr;
+}
+
+void FormBase::SetDataBinder(std::shared_ptr<gui::DataBinder> binder) {
+    if (clientComposite_) clientComposite_->SetDataBinder(std::move(binder));
+}
+
+gui::Brush* FormBase::Background() const {
+    return clientComposite_ ? clientComposite_->Background() : nullptr;
+}
+
+void FormBase::SetBackground(std::shared_ptr<gui::Brush> brush) {
+    if (clientComposite_) clientComposite_->SetBackground(std::move(brush));
+}
+
+std::shared_ptr<gui::Menu> FormBase::ContextMenu() const {
+    return clientComposite_ ? clientComposite_->ContextMenu() : nullptr;
+}
+
+void FormBase::SetContextMenu(std::shared_ptr<gui::Menu> menu) {
+    if (clientComposite_) clientComposite_->SetContextMenu(std::move(menu));
 }
 
 WidgetList* FormBase::Children() const {
@@ -499,6 +526,8 @@ LRESULT FormBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOLORCHANGE:
             ApplySysColors();
             break;
+        case WM_ERASEBKGND:
+            return 0;  // the client composite erases the client area
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) closeReason_ = CloseReasonUser;
             break;

@@ -36,6 +36,13 @@ class FormBase : public WindowBase, public WidgetListObserver {
     void SetSuspended(bool suspend) override;
     bool Persistent() const override;
     void SetPersistent(bool persistent);
+    // The data binder, background and context menu of the client area.
+    std::shared_ptr<gui::DataBinder> DataBinder() const;
+    void SetDataBinder(std::shared_ptr<gui::DataBinder> binder);
+    gui::Brush* Background() const override;
+    void SetBackground(std::shared_ptr<gui::Brush> brush) override;
+    std::shared_ptr<gui::Menu> ContextMenu() const override;
+    void SetContextMenu(std::shared_ptr<gui::Menu> menu) override;
 
     // Runs the form modally until its window is gone; returns the loop's exit value. Errors kept
     // during the run reach the Panicking handlers, or leave Run when there are none.

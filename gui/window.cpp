@@ -1,5 +1,8 @@
 #include "gui/window.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -10,10 +13,13 @@
 #include "gui/action.h"
 #include "gui/application.h"
 #include "gui/bitmap.h"
+#include "gui/brush.h"
+#include "gui/canvas.h"
 #include "gui/container.h"
 #include "gui/font.h"
 #include "gui/form.h"
 #include "gui/inifilesettings.h"
+#include "gui/menu.h"
 #include "gui/property.h"
 #include "gui/scrollview.h"
 #include "gui/tooltip.h"
@@ -159,6 +165,12 @@ data::Status WindowBase::RestoreState() {
     return forEachPersistentDescendant(*this, &WindowBase::RestoreState);
 }
 
+bool WindowBase::hasPropertyBoundToPath() const {
+    return std::ranges::any_of(name2Property_, [](const auto& entry) {
+        return std::holds_alternative<std::string>(entry.second->Source().source);
+    });
+}
+
 gui::Property* WindowBase::Property(std::string_view name) const {
     auto it = name2Property_.find(name);
     return it == name2Property_.end() ? nullptr : it->second.get();
@@ -225,6 +237,11 @@ void WindowBase::Dispose() {
     // Unbind the properties from expressions and bound data; they stay registered.
     for (auto& [name, property] : name2Property_)
         (void)property->SetSource({});
+    backgroundDelegate_.reset();
+    if (auto menu = std::exchange(contextMenu_, nullptr)) {
+        (void)menu->Actions()->Clear();
+        menu->Dispose();
+    }
     // When the handle is still mapped the window is not being destroyed yet: destroy it now. Its
     // WM_DESTROY unmaps it and finds nothing more to dispose.
     if (handleMap().contains(h)) ::DestroyWindow(h);
@@ -350,10 +367,126 @@ LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_THEMECHANGED:
             ApplySysColors();
             break;
+        case WM_ERASEBKGND:
+            if (eraseBackground(reinterpret_cast<HDC>(wParam))) return 1;
+            break;
+        case WM_CONTEXTMENU:
+            if (showContextMenu(wParam, lParam) == 0) return 0;
+            break;
         default:
             break;
     }
     return PassOn(hwnd, msg, wParam, lParam);
+}
+
+void WindowBase::SetBackground(std::shared_ptr<gui::Brush> brush) {
+    backgroundDelegate_.reset();
+    background_ = std::move(brush);
+    (void)Invalidate();
+    // A track bar repaints its background only when its range changes: change it and put it back.
+    if (!hwnd_) return;
+    ::EnumChildWindows(
+        hwnd_,
+        [](HWND child, LPARAM) -> BOOL {
+            wchar_t name[32] = {};
+            ::GetClassNameW(child, name, 32);
+            if (std::wstring_view(name) == TRACKBAR_CLASSW) {
+                auto min = ::SendMessageW(child, TBM_GETRANGEMIN, 0, 0);
+                auto max = ::SendMessageW(child, TBM_GETRANGEMAX, 0, 0);
+                ::SendMessageW(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max + 1));
+                ::SendMessageW(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max));
+            }
+            return TRUE;
+        },
+        0);
+}
+
+WindowBase::EffectiveBackground WindowBase::backgroundEffective() {
+    EffectiveBackground found{Background(), this};
+    while (found.brush == NullBrush() && found.window->AsWidget()) {
+        auto* parent = FromHandle(::GetParent(found.window->Handle()));
+        if (!parent) break;
+        found = {parent->Background(), parent};
+    }
+    if (found.brush) found.brush = found.window->backgroundDelegate(found.brush);
+    return found;
+}
+
+gui::Brush* WindowBase::backgroundDelegate(gui::Brush* brush) {
+    auto* gradient = dynamic_cast<GradientBrush*>(brush);
+    if (!gradient) return brush;
+    if (gradient->Absolute()) return gradient->mainDelegate();
+    gui::Size size = ClientBoundsPixels().Size();
+    if (!backgroundDelegate_ || backgroundDelegateSize_ != size) {
+        backgroundDelegate_.reset();
+        auto rendered = gradient->create(size);
+        if (!rendered) return nullptr;
+        backgroundDelegate_ = std::move(*rendered);
+        backgroundDelegateSize_ = size;
+    }
+    return backgroundDelegate_.get();
+}
+
+namespace {
+
+// Transparent text background, and the brush origin at the brush window's top left corner so
+// that an ancestor's pattern continues seamlessly across its children.
+void prepareDCForBackground(HDC hdc, HWND hwnd, WindowBase* brushWindow) {
+    ::SetBkMode(hdc, TRANSPARENT);
+    RECT brushRect{}, rect{};
+    ::GetWindowRect(brushWindow->Handle(), &brushRect);
+    ::GetWindowRect(hwnd, &rect);
+    ::SetBrushOrgEx(hdc, brushRect.left - rect.left, brushRect.top - rect.top, nullptr);
+}
+
+}  // namespace
+
+bool WindowBase::eraseBackground(HDC hdc) {
+    auto [brush, brushWindow] = backgroundEffective();
+    if (!brush) return false;
+    auto canvas = newCanvasFromHDC(hdc);
+    if (!canvas) return false;
+    prepareDCForBackground(hdc, hwnd_, brushWindow);
+    return static_cast<bool>((*canvas)->fillRectanglePixels(*brush, ClientBoundsPixels()));
+}
+
+HBRUSH WindowBase::handleWMCTLCOLOR(HDC hdc, HWND control) {
+    WindowBase* window = FromHandle(control);
+    if (window) {
+        if (auto* colorer = dynamic_cast<TextColorer*>(window)) {
+            gui::Color color = colorer->TextColor();
+            ::SetTextColor(hdc, color.value != 0 ? color.value : ::GetSysColor(COLOR_WINDOWTEXT));
+        }
+    } else {
+        // A control inside a toolkit combo box colours itself.
+        wchar_t name[32] = {};
+        HWND parent = ::GetParent(control);
+        ::GetClassNameW(parent, name, 32);
+        if (FromHandle(parent) && std::wstring_view(name) == L"ComboBox") return nullptr;
+        window = this;
+    }
+    auto [brush, brushWindow] = window->backgroundEffective();
+    if (!brush) return nullptr;
+    prepareDCForBackground(hdc, control, brushWindow);
+    if (auto* solid = dynamic_cast<SolidColorBrush*>(brush))
+        ::SetBkColor(hdc, solid->Color().value);
+    else if (auto* system = dynamic_cast<SystemColorBrush*>(brush))
+        ::SetBkColor(hdc, system->Color().value);
+    return brush->Handle();
+}
+
+LRESULT WindowBase::showContextMenu(WPARAM wParam, LPARAM lParam) {
+    auto* window = FromHandle(reinterpret_cast<HWND>(wParam));
+    if (!window) return 1;
+    auto menu = window->ContextMenu();
+    if (!menu || menu->IsDisposed()) return 1;
+    HWND owner = window->Handle();
+    if (auto* widget = window->AsWidget())
+        if (auto* form = widget->Form()) owner = form->Handle();
+    menu->updateItemsWithImageForWindow(this);
+    ::TrackPopupMenuEx(menu->Handle(), TPM_NOANIMATION, static_cast<short>(LOWORD(lParam)),
+                       static_cast<short>(HIWORD(lParam)), owner, nullptr);
+    return 0;
 }
 
 void WindowBase::Synchronize(std::function<void()> f) {

@@ -22,12 +22,16 @@
 #include <string_view>
 
 #include "data/Error.h"
+#include "gui/color.h"
 #include "gui/event.h"
 #include "gui/rectangle.h"
 
 namespace gui {
 
+class BitmapBrush;
+class Brush;
 class Font;
+class Menu;
 class Property;
 struct RgbaImage;
 class WidgetBase;
@@ -50,6 +54,14 @@ class WeakRef {
   private:
     T* p_ = nullptr;
     std::weak_ptr<bool> alive_;
+};
+
+// Windows that choose the colour of their text on their parent's background (0: the system's
+// window text colour).
+class TextColorer {
+  public:
+    virtual ~TextColorer() = default;
+    virtual gui::Color TextColor() const = 0;
 };
 
 class WindowBase {
@@ -154,6 +166,18 @@ class WindowBase {
     data::Status Invalidate();
     virtual void ApplySysColors() { (void)Invalidate(); }
 
+    // The background brush, shared with whoever else paints with it. None (null) leaves erasing
+    // to the window class; the null brush makes a widget show its parent's background.
+    virtual gui::Brush* Background() const { return background_.get(); }
+    virtual void SetBackground(std::shared_ptr<gui::Brush> brush);
+    // The menu shown on a right click (WM_CONTEXTMENU), or null. The window disposes it with
+    // itself.
+    virtual std::shared_ptr<gui::Menu> ContextMenu() const { return contextMenu_; }
+    virtual void SetContextMenu(std::shared_ptr<gui::Menu> menu) { contextMenu_ = std::move(menu); }
+    // The brush for WM_CTLCOLOR* of a child control drawn on this window, after setting the
+    // device context's colours; 0 lets the system colour the control.
+    HBRUSH handleWMCTLCOLOR(HDC hdc, HWND control);
+
     // Dialog base units of the window's font at its DPI (measured once per font and DPI), and
     // dialog units converted to pixels with them.
     gui::Size DialogBaseUnits() const;
@@ -191,6 +215,8 @@ class WindowBase {
     void MustRegisterProperty(std::string name, std::unique_ptr<gui::Property> property);
     // The property registered under the name, or null.
     gui::Property* Property(std::string_view name) const;
+    // Whether a registered property takes its value from a binding path.
+    bool hasPropertyBoundToPath() const;
 
     // State kept in the application's settings under the window's path (the names of its toolkit
     // ancestors and its own, joined with "/").
@@ -224,6 +250,17 @@ class WindowBase {
 
   private:
     friend LRESULT CALLBACK DefaultWndProc(HWND, UINT, WPARAM, LPARAM);
+    // The brush that paints this window's background and the window it belongs to: a widget with
+    // the null brush takes its parent's, up to the form.
+    struct EffectiveBackground {
+        gui::Brush* brush = nullptr;
+        WindowBase* window = nullptr;
+    };
+    EffectiveBackground backgroundEffective();
+    // The brush of a gradient rendered at this window's client size, kept until the size changes.
+    gui::Brush* backgroundDelegate(gui::Brush* brush);
+    bool eraseBackground(HDC hdc);
+    LRESULT showContextMenu(WPARAM wParam, LPARAM lParam);
     void PublishMouse(MouseEventPublisher& publisher, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT PassOn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -249,6 +286,10 @@ class WindowBase {
         int dpi = 0;
     };
     std::unique_ptr<TextSizeCache> textSize_;
+    std::shared_ptr<gui::Brush> background_;
+    std::unique_ptr<gui::BitmapBrush> backgroundDelegate_;
+    gui::Size backgroundDelegateSize_;
+    std::shared_ptr<gui::Menu> contextMenu_;
 
     EventPublisher disposing_, boundsChanged_, sizeChanged_, scrolled_, clicked_, focusedChanged_,
         visibleChanged_, enabledChanged_;
