@@ -94,7 +94,7 @@ function(kestrel_library name folder)
             target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/win/manifest.rc)
         endif()
         add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
-        set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+        set_tests_properties(${name} PROPERTIES TIMEOUT 420)
     endif()
 
     if(NOT KESTREL_WINDOWS AND benches AND KESTREL_BENCHMARKS)
