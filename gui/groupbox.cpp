@@ -1,6 +1,8 @@
 #include "gui/groupbox.h"
 
+#include "gui/brush.h"
 #include "gui/font.h"
+#include "gui/property.h"
 #include "win/user32.h"
 #include "win/win.h"
 
@@ -20,18 +22,11 @@ gui::Size TextSize(HWND hwnd, HFONT font, const std::wstring& text) {
     return {size.cx, size.cy};
 }
 
-std::wstring WideText(HWND hwnd) {
-    int n = ::GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    ::GetWindowTextW(hwnd, text.data(), n + 1);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-}
-
 }  // namespace
 
 GroupBox::~GroupBox() {
     composite_.reset();
+    checkBox_.reset();
     DestroyQuietly();
 }
 
@@ -53,16 +48,15 @@ data::Status GroupBox::Create(ContainerBase& parent) {
         return data::Fail(error);
     }
     applyFont(Font());
-    checkBox_ = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0,
-                                  16, 16, Handle(), nullptr, module, nullptr);
-    if (!checkBox_) {
-        auto error = win::LastError("CreateWindowEx(BUTTON)");
+    if (auto s = checkBox_->Create(*this); !s) {
         Dispose();
-        return data::Fail(error);
+        return s;
     }
-    SetWindowFont(checkBox_, FontHandle());
+    checkBox_->applyFont(Font());
     SetCheckable(false);
-    win::SendMessage(checkBox_, BM_SETCHECK, BST_CHECKED, 0);
+    checkBox_->SetChecked(true);
+    checkBox_->CheckedChanged().Attach([this] { applyEnabledFromCheckBox(Checked()); });
+    win::ShowWindow(checkBox_->Handle(), SW_HIDE);
     auto composite = std::make_unique<Composite>();
     if (auto s = composite->Create(*this, 0); !s) {
         Dispose();
@@ -72,7 +66,22 @@ data::Status GroupBox::Create(ContainerBase& parent) {
     composite_ = std::move(composite);
     // The frame lies under the composite, the check box over both.
     win::SetWindowPos(frame_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-    win::SetWindowPos(checkBox_, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    win::SetWindowPos(checkBox_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    SetBackground(SharedNullBrush());
+    MustRegisterProperty("Title", std::make_unique<ValueProperty>(
+                                      [this]() -> PropertyValue { return Title(); },
+                                      [this](const PropertyValue& value) -> data::Status {
+                                          const auto* text = std::any_cast<std::string>(&value);
+                                          return SetTitle(text ? *text : std::string());
+                                      },
+                                      titleChanged_.Event()));
+    MustRegisterProperty("Checked",
+                         std::make_unique<BoolProperty>([this] { return Checked(); },
+                                                        [this](bool checked) -> data::Status {
+                                                            checkBox_->SetChecked(checked);
+                                                            return {};
+                                                        },
+                                                        checkBox_->CheckedChanged()));
     LayOutInside();
     return {};
 }
@@ -95,15 +104,14 @@ data::Status GroupBox::RestoreState() {
 }
 
 std::string GroupBox::Title() const {
-    return WindowText(Checkable() ? checkBox_ : frame_);
+    return Checkable() ? checkBox_->Text() : WindowText(frame_);
 }
 
 data::Status GroupBox::SetTitle(std::string_view title) {
     std::wstring wide = win::Wide(title);
     if (Checkable()) {
         if (!::SetWindowTextW(frame_, L"")) return data::Fail(win::LastError("SetWindowText"));
-        if (!::SetWindowTextW(checkBox_, wide.c_str()))
-            return data::Fail(win::LastError("SetWindowText"));
+        return checkBox_->SetText(title);
     } else if (!::SetWindowTextW(frame_, wide.c_str())) {
         return data::Fail(win::LastError("SetWindowText"));
     }
@@ -111,26 +119,23 @@ data::Status GroupBox::SetTitle(std::string_view title) {
 }
 
 bool GroupBox::Checkable() const {
-    return checkBox_ && (::GetWindowLongW(checkBox_, GWL_STYLE) & WS_VISIBLE);
+    return checkBox_->Handle() && (::GetWindowLongW(checkBox_->Handle(), GWL_STYLE) & WS_VISIBLE);
 }
 
 void GroupBox::SetCheckable(bool checkable) {
     std::string title = Title();
-    win::ShowWindow(checkBox_, checkable ? SW_SHOWNA : SW_HIDE);
+    win::ShowWindow(checkBox_->Handle(), checkable ? SW_SHOWNA : SW_HIDE);
     (void)SetTitle(title);
     LayOutInside();
     updateParentLayoutWithReset(false);
 }
 
 bool GroupBox::Checked() const {
-    return win::SendMessage(checkBox_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return checkBox_->Checked();
 }
 
 void GroupBox::SetChecked(bool checked) {
-    if (checked == Checked()) return;
-    win::SendMessage(checkBox_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    applyEnabledFromCheckBox(checked);
-    checkedChanged_.Publish();
+    checkBox_->SetChecked(checked);
 }
 
 void GroupBox::applyEnabledFromCheckBox(bool enabled) {
@@ -141,13 +146,13 @@ void GroupBox::applyEnabledFromCheckBox(bool enabled) {
 void GroupBox::applyEnabled(bool enabled) {
     WindowBase::applyEnabled(enabled);
     ::EnableWindow(frame_, enabled);
-    ::EnableWindow(checkBox_, enabled);
+    if (checkBox_->Handle()) ::EnableWindow(checkBox_->Handle(), enabled);
     if (composite_) composite_->applyEnabled(enabled);
 }
 
 void GroupBox::applyFont(gui::Font* font) {
     WidgetBase::applyFont(font);
-    if (checkBox_) SetWindowFont(checkBox_, FontHandle());
+    if (checkBox_->Handle()) checkBox_->applyFont(font);
     if (frame_) SetWindowFont(frame_, FontHandle());
     if (composite_) composite_->applyFont(font);
     headerHeight_ = TextSize(Handle(), FontHandle(), L"gM").Height;
@@ -156,6 +161,7 @@ void GroupBox::applyFont(gui::Font* font) {
 
 void GroupBox::ApplyDPI(int dpi) {
     WindowBase::ApplyDPI(dpi);
+    if (checkBox_->Handle()) checkBox_->ApplyDPI(dpi);
     if (composite_) composite_->ApplyDPI(dpi);
 }
 
@@ -166,9 +172,7 @@ void GroupBox::SetSuspended(bool suspend) {
 }
 
 gui::Size GroupBox::CheckBoxMinSize() const {
-    gui::Size text = TextSize(checkBox_, FontHandle(), WideText(checkBox_));
-    int box = ::GetSystemMetrics(SM_CXMENUCHECK);
-    return {box + 4 + text.Width + 2, std::max(text.Height, box) + 2};
+    return checkBox_->MinSizeHint();
 }
 
 gui::LayoutFlags GroupBox::LayoutFlags() const {
@@ -218,7 +222,7 @@ void GroupBox::LayOutInside() {
         int x = composite_->Layout()
                     ? composite_->MarginsFrom96DPI(composite_->Layout()->Margins()).HNear
                     : headerHeight_ * 2 / 3;
-        ::MoveWindow(checkBox_, x, headerHeight_, cb.Width, cb.Height, TRUE);
+        ::MoveWindow(checkBox_->Handle(), x, headerHeight_, cb.Width, cb.Height, TRUE);
     }
     gui::Rectangle c = ClientBoundsPixels();
     ::MoveWindow(composite_->Handle(), c.X, c.Y - q, std::max(c.Width, 0), std::max(c.Height, 0),
@@ -236,18 +240,17 @@ LRESULT GroupBox::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 titleChanged_.Publish();
                 break;
             case WM_PAINT:
-                ::UpdateWindow(checkBox_);
+                ::UpdateWindow(checkBox_->Handle());
+                break;
+            case WM_CTLCOLORSTATIC:
+                if (HBRUSH brush = handleWMCTLCOLOR(reinterpret_cast<HDC>(wParam),
+                                                    reinterpret_cast<HWND>(lParam)))
+                    return reinterpret_cast<LRESULT>(brush);
                 break;
             case WM_NOTIFY:
                 return composite_->WndProc(composite_->Handle(), msg, wParam, lParam);
             case WM_COMMAND:
-                if (reinterpret_cast<HWND>(lParam) == checkBox_) {
-                    if (HIWORD(wParam) == BN_CLICKED) {
-                        applyEnabledFromCheckBox(Checked());
-                        checkedChanged_.Publish();
-                    }
-                    return 0;
-                }
+                // The title check box's clicks reach it through the composite.
                 return composite_->WndProc(composite_->Handle(), msg, wParam, lParam);
             default:
                 break;

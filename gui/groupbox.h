@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "gui/checkbox.h"
 #include "gui/container.h"
 #include "gui/widgetlayout.h"
 
@@ -33,10 +34,13 @@ class GroupBox : public WidgetBase, public HeightForWidther {
     void SetCheckable(bool checkable);
     bool Checked() const;
     void SetChecked(bool checked);
-    gui::Event& CheckedChanged() { return checkedChanged_.Event(); }
+    // The title check box's checked-changed event.
+    gui::Event& CheckedChanged() { return checkBox_->CheckedChanged(); }
+    // Published when the title window text changes; SetTitle publishes nothing.
     gui::Event& TitleChanged() { return titleChanged_.Event(); }
     // The title check box (hidden unless the box is checkable).
-    HWND CheckBoxHandle() const { return checkBox_; }
+    CheckBox* TitleCheckBox() const { return checkBox_.get(); }
+    HWND CheckBoxHandle() const { return checkBox_ ? checkBox_->Handle() : nullptr; }
     HWND FrameHandle() const { return frame_; }
     int HeaderHeight() const { return headerHeight_; }
 
@@ -58,10 +62,11 @@ class GroupBox : public WidgetBase, public HeightForWidther {
     void LayOutInside();
 
     HWND frame_ = nullptr;
-    HWND checkBox_ = nullptr;
+    // Made before the composite, so it is no child of the box's container; the box keeps it.
+    std::unique_ptr<CheckBox> checkBox_ = std::make_unique<CheckBox>();
     std::unique_ptr<Composite> composite_;
     int headerHeight_ = 0;
-    EventPublisher titleChanged_, checkedChanged_;
+    EventPublisher titleChanged_;
 };
 
 }  // namespace gui

@@ -1,6 +1,9 @@
 #include "gui/groupbox.h"
 
+#include <string>
+
 #include "gui/boxlayout.h"
+#include "gui/property.h"
 #include "gui/widgetlayout_test.h"
 
 namespace gui {
@@ -84,6 +87,56 @@ TEST_F(GuiTest, GroupBoxSizesAroundItsContent) {
     RECT outer;
     ::GetWindowRect(t.box->Handle(), &outer);
     EXPECT_EQ(frame.top, outer.top - q);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+using testing::GuiTest;
+
+TEST_F(GuiTest, GroupBoxTitleCheckBoxIsACheckBoxWidget) {
+    GroupForm t;
+    CheckBox* box = t.box->TitleCheckBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Handle(), t.box->CheckBoxHandle());
+    // The check box lives in the box's outer window, not among the box's children.
+    EXPECT_EQ(::GetParent(box->Handle()), t.box->Handle());
+    EXPECT_EQ(t.box->Children()->Len(), 0);
+    EXPECT_TRUE(box->Checked());
+    ASSERT_TRUE(t.box->SetTitle("Delivery"));
+    t.box->SetCheckable(true);
+    EXPECT_EQ(box->Text(), "Delivery");
+    EXPECT_EQ(t.box->MinSizeHint().Height, box->MinSizeHint().Height + t.box->HeaderHeight());
+}
+
+TEST_F(GuiTest, GroupBoxTitleAndCheckedProperties) {
+    GroupForm t;
+    ASSERT_TRUE(t.box->SetLayout(BoxLayout::NewVBoxLayout()));
+    auto* child = NewBlock(*t.box->AsContainer());
+    t.box->SetCheckable(true);
+    int titles = 0, checks = 0;
+    t.box->Property("Title")->Changed().Attach([&] { ++titles; });
+    t.box->Property("Checked")->Changed().Attach([&] { ++checks; });
+    ASSERT_TRUE(t.box->Property("Title")->Set(std::string("Payment")));
+    EXPECT_EQ(t.box->Title(), "Payment");
+    EXPECT_EQ(std::any_cast<std::string>(t.box->Property("Title")->Get()), "Payment");
+    ASSERT_TRUE(t.box->Property("Checked")->Set(false));
+    EXPECT_FALSE(t.box->Checked());
+    EXPECT_FALSE(std::any_cast<bool>(t.box->Property("Checked")->Get()));
+    EXPECT_FALSE(::IsWindowEnabled(child->Handle()));
+    EXPECT_EQ(checks, 1);
+    // The title changed event follows the outer window's text only.
+    EXPECT_EQ(titles, 0);
+    ASSERT_TRUE(t.box->SetText("outer"));
+    EXPECT_EQ(titles, 1);
+    // A click on the title check box: the property tells it too.
+    ::SendMessageW(t.box->CheckBoxHandle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(t.box->Checked());
+    EXPECT_EQ(checks, 2);
+    EXPECT_TRUE(::IsWindowEnabled(child->Handle()));
 }
 
 }  // namespace

@@ -69,6 +69,14 @@ enum Alignment2D : std::uint8_t {
     AlignHFarVFar = 9,
 };
 
+// Where a text sits along one line: near is left, far is right; 0 leaves the choice to the widget.
+enum Alignment1D : std::uint8_t {
+    AlignDefault = 0,
+    AlignNear = 1,
+    AlignCenter = 2,
+    AlignFar = 3,
+};
+
 // The extent that stands for "as large as wanted" when an item has no maximum of its own.
 inline constexpr int UnboundedExtent = 32768;
 

@@ -1,0 +1,39 @@
+#include "gui/label.h"
+
+#include "gui/property.h"
+
+namespace gui {
+
+data::Result<Label*> Label::New(ContainerBase& parent) {
+    return gui::New<Label>(parent);
+}
+
+data::Result<Label*> Label::NewWithStyle(ContainerBase& parent, DWORD) {
+    return gui::New<Label>(parent);
+}
+
+data::Status Label::Create(ContainerBase& parent) {
+    if (auto s = create(parent); !s) return s;
+    if (auto s = setTextAlignment1D(AlignNear); !s) return s;
+    MustRegisterProperty("Text", std::make_unique<ValueProperty>(
+                                     [this]() -> PropertyValue { return Text(); },
+                                     [this](const PropertyValue& value) -> data::Status {
+                                         const auto* text = std::any_cast<std::string>(&value);
+                                         return SetText(text ? *text : std::string());
+                                     },
+                                     textChanged_.Event()));
+    return {};
+}
+
+data::Status Label::SetText(std::string_view text) {
+    auto changed = setText(text);
+    if (!changed) return std::unexpected(changed.error());
+    if (*changed) textChanged_.Publish();
+    return {};
+}
+
+data::Status Label::SetTextAlignment(gui::Alignment1D alignment) {
+    return setTextAlignment1D(alignment == AlignDefault ? AlignNear : alignment);
+}
+
+}  // namespace gui
