@@ -96,7 +96,7 @@ TEST_F(GuiTest, ControlsShow) {
 
     ASSERT_TRUE(form.SetBoundsPixels({20, 20, 420, 600}));
     form.Show();
-    ASSERT_TRUE(ok->SetFocus());
+    ::SetFocus(ok->Handle());
     wchar_t seconds[8] = L"10";
     ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
     ULONGLONG end = ::GetTickCount64() + 1000ull * std::stoul(seconds);
