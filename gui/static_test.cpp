@@ -200,5 +200,21 @@ TEST_F(GuiTest, DisabledLabelDisablesItsInnerControl) {
     EXPECT_EQ(label->StaticHandle(), nullptr);
 }
 
+TEST_F(GuiTest, InnerStaticWithoutItsWidgetStillReachesItsOwnProcedure) {
+    // Inner controls outlive their widget when a whole window tree goes; they must still be
+    // served by the system's procedure then (which frees what the control holds).
+    LabelForm t;
+    auto* label = *Label::New(t.client());
+    ASSERT_TRUE(label->SetText("Kept"));
+    HWND inner = label->StaticHandle();
+    HWND stranger = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                      ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(stranger, nullptr);
+    ::SetParent(inner, stranger);
+    EXPECT_EQ(::SendMessageW(inner, WM_GETTEXTLENGTH, 0, 0), 4);
+    ::SetParent(inner, label->Handle());
+    ::DestroyWindow(stranger);
+}
+
 }  // namespace
 }  // namespace gui
