@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "gui/testing_test.h"
 #include "win/user32.h"
 
@@ -106,6 +108,44 @@ TEST_F(GuiTest, AFormAsALayoutItemMayDoAnything) {
     EXPECT_EQ(form.LayoutFlags(), 63);
     EXPECT_EQ(form.SizeHint(), form.DialogBaseUnitsToPixels({252, 218}));
     EXPECT_GT(form.SizeHint().Width, 252);
+}
+
+TEST_F(GuiTest, FocusEnabledAndSizeChangesRepaintTheStripsAroundAWidget) {
+    // The parent draws the widget's effects there.
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto layout = std::make_unique<testing::StackLayout>();
+    ASSERT_TRUE(layout->SetMargins({9, 9, 9, 9}));
+    ASSERT_TRUE(layout->SetSpacing(6));
+    ASSERT_TRUE(form.SetLayout(std::move(layout)));
+    Composite* client = form.ClientComposite();
+    Composite* child = *Composite::New(*client);
+    ASSERT_TRUE(form.SetBoundsPixels({0, 0, 300, 200}));
+    form.Show();
+    gui::Rectangle b = child->BoundsPixels();
+    auto stripsInvalid = [&] {
+        RECT r{};
+        if (!::GetUpdateRect(client->Handle(), &r, FALSE)) return false;
+        return r.left <= b.X - 6 && r.top <= b.Y - 6 && r.right >= b.X + b.Width + 6;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"focus", [&] { child->SendMessage(WM_SETFOCUS, 0, 0); }},
+        {"focus lost", [&] { child->SendMessage(WM_KILLFOCUS, 0, 0); }},
+        {"disabled", [&] { child->SetEnabled(false); }},
+        {"enabled", [&] { child->SetEnabled(true); }},
+        {"resized", [&] { child->SendMessage(WM_SIZE, 0, MAKELPARAM(b.Width, b.Height)); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ::ValidateRect(client->Handle(), nullptr);
+        ASSERT_FALSE(stripsInvalid());
+        step.change();
+        EXPECT_TRUE(stripsInvalid());
+    }
 }
 
 // A plain system edit made a toolkit widget.
