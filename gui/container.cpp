@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <unordered_set>
 
 #include "data/Log.h"
 #include "gui/action.h"
@@ -268,6 +269,60 @@ void WalkDescendants(WindowBase& window, const std::function<bool(WindowBase&)>&
     }
 }
 
+namespace {
+
+// The windows that have had the font and the DPI during the DPI change being handled; null
+// outside one. GUI thread only.
+std::unique_ptr<std::unordered_set<const WindowBase*>> seenInApplyFontToDescendantsDuringDPIChange;
+std::unique_ptr<std::unordered_set<const WindowBase*>> seenInApplyDPIToDescendantsDuringDPIChange;
+
+// True when the window was not in the set yet (or no DPI change is being handled).
+bool firstTimeIn(std::unordered_set<const WindowBase*>* seen, const WindowBase& window) {
+    return !seen || seen->insert(&window).second;
+}
+
+}  // namespace
+
+namespace detail {
+
+DpiChangeScope::DpiChangeScope() {
+    seenInApplyFontToDescendantsDuringDPIChange =
+        std::make_unique<std::unordered_set<const WindowBase*>>();
+    seenInApplyDPIToDescendantsDuringDPIChange =
+        std::make_unique<std::unordered_set<const WindowBase*>>();
+}
+
+DpiChangeScope::~DpiChangeScope() {
+    seenInApplyFontToDescendantsDuringDPIChange.reset();
+    seenInApplyDPIToDescendantsDuringDPIChange.reset();
+}
+
+void DpiChangeScope::markDPIApplied(WindowBase& window) {
+    if (seenInApplyDPIToDescendantsDuringDPIChange)
+        seenInApplyDPIToDescendantsDuringDPIChange->insert(&window);
+}
+
+}  // namespace detail
+
+void applyFontToDescendants(WindowBase& window, gui::Font* font) {
+    window.WindowBase::applyFont(font);
+    WalkDescendants(window, [&window, font](WindowBase& w) {
+        if (&w == &window) return true;
+        if (w.WindowBase::Font() != Font::Default()) return false;  // has a font of its own
+        if (firstTimeIn(seenInApplyFontToDescendantsDuringDPIChange.get(), w)) w.applyFont(font);
+        return true;
+    });
+}
+
+void applyDPIToDescendants(WindowBase& window, int dpi) {
+    window.WindowBase::ApplyDPI(dpi);
+    WalkDescendants(window, [&window, dpi](WindowBase& w) {
+        if (&w == &window) return true;
+        if (firstTimeIn(seenInApplyDPIToDescendantsDuringDPIChange.get(), w)) w.ApplyDPI(dpi);
+        return true;
+    });
+}
+
 // Containers.
 
 WindowBase* FirstFocusableDescendant(const WindowBase& container) {
@@ -426,13 +481,7 @@ void ContainerBase::applyEnabled(bool enabled) {
 
 void ContainerBase::applyFont(gui::Font* font) {
     WidgetBase::applyFont(font);
-    for (auto* child : children_.Items()) {
-        WalkDescendants(*child, [font](WindowBase& w) {
-            if (w.WindowBase::Font() != Font::Default()) return false;  // has a font of its own
-            w.WindowBase::applyFont(font);
-            return true;
-        });
-    }
+    applyFontToDescendants(*this, font);
 }
 
 void ContainerBase::ApplySysColors() {
@@ -442,13 +491,7 @@ void ContainerBase::ApplySysColors() {
 }
 
 void ContainerBase::ApplyDPI(int dpi) {
-    WindowBase::ApplyDPI(dpi);
-    for (auto* child : children_.Items()) {
-        WalkDescendants(*child, [dpi](WindowBase& w) {
-            w.WindowBase::ApplyDPI(dpi);
-            return true;
-        });
-    }
+    applyDPIToDescendants(*this, dpi);
     if (auto* base = dynamic_cast<LayoutBase*>(layout_.get())) {
         base->updateMargins();
         base->updateSpacing();

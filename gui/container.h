@@ -169,6 +169,14 @@ WindowBase* FirstFocusableDescendant(const WindowBase& container);
 // order).
 void WalkDescendants(WindowBase& window, const std::function<bool(WindowBase&)>& f);
 
+// Applies the font to the window itself, then hands it to every descendant without a font of its
+// own (whose subtree keeps its own font as well). While a form handles a change of DPI, each
+// descendant is handed the font once, however many containers around it walk their subtrees.
+void applyFontToDescendants(WindowBase& window, gui::Font* font);
+// Applies the DPI to the window itself (its font), then to every descendant; while a form handles
+// a change of DPI, each descendant gets it once.
+void applyDPIToDescendants(WindowBase& window, int dpi);
+
 // Moves the children to their computed bounds in one deferred positioning.
 data::Status ApplyLayoutResults(ContainerBase& container,
                                 const std::vector<LayoutResultItem>& items);
@@ -178,6 +186,19 @@ data::Status ApplyLayoutResults(ContainerBase& container,
 std::vector<WidgetBase*> WidgetsToLayout(const WidgetList& children);
 
 namespace detail {
+// Lives while a form handles a change of DPI: the windows that have had the font and the DPI of
+// the descendant walks are remembered, so nested containers that walk their own subtrees again
+// scale each window once.
+class DpiChangeScope {
+  public:
+    DpiChangeScope();
+    ~DpiChangeScope();
+    DpiChangeScope(const DpiChangeScope&) = delete;
+    DpiChangeScope& operator=(const DpiChangeScope&) = delete;
+    // Counts the window as having had the DPI (a form's client area, which the form scales
+    // itself).
+    static void markDPIApplied(WindowBase& window);
+};
 // The scheduling gate: true when the layout was collected to run later.
 bool ScheduleLayout(Layout& layout);
 void PerformScheduledLayouts();

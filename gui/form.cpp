@@ -10,6 +10,7 @@
 #include "gui/font.h"
 #include "gui/iconcache.h"
 #include "gui/keyboard.h"
+#include "gui/progressindicator.h"
 #include "gui/property.h"
 #include "gui/resourcemanager.h"
 #include "gui/tabwidget.h"
@@ -175,7 +176,20 @@ data::Status FormBase::Create(FormBase* owner, DWORD style, DWORD exStyle,
     return {};
 }
 
+namespace {
+// Windows 7 or later: the task-bar button can show progress and an overlay icon.
+bool taskbarButtonsHaveProgress() {
+    DWORD version = ::GetVersion();
+    int major = LOBYTE(LOWORD(version)), minor = HIBYTE(LOWORD(version));
+    return major > 6 || (major == 6 && minor >= 1);
+}
+}  // namespace
+
 data::Status FormBase::init() {
+    // The task bar's announcement of the button reaches the form even when the program runs
+    // elevated.
+    if (taskbarButtonsHaveProgress())
+        ::ChangeWindowMessageFilterEx(hwnd_, TaskbarButtonCreatedMessage(), MSGFLT_ALLOW, nullptr);
     clientComposite_ = std::make_unique<Composite>();
     clientComposite_->clientOf_ = this;
     clientComposite_->SetName("clientComposite");
@@ -283,6 +297,14 @@ data::Status FormBase::SetOwner(FormBase* owner) {
         ::GetLastError() != 0)
         return data::Fail(win::LastError("SetWindowLong"));
     return {};
+}
+
+gui::LayoutFlags FormBase::LayoutFlags() const {
+    return ShrinkableHorz | ShrinkableVert | GrowableHorz | GrowableVert | GreedyHorz | GreedyVert;
+}
+
+gui::Size FormBase::SizeHint() const {
+    return DialogBaseUnitsToPixels({252, 218});
 }
 
 bool FormBase::fixedSize() const {
@@ -492,8 +514,18 @@ void FormBase::HandleDpiChanged(int dpi, const RECT& suggested) {
         bool was;
         ~Resume() { composite->SetSuspended(was); }
     } resume{clientComposite_.get(), wasSuspended};
-    clientComposite_->ApplyDPI(dpi);
-    WindowBase::ApplyDPI(dpi);
+    {
+        // Nested containers walk their subtrees again; each window is scaled once.
+        detail::DpiChangeScope scope;
+        clientComposite_->ApplyDPI(dpi);
+        detail::DpiChangeScope::markDPIApplied(*clientComposite_);
+        WindowBase::ApplyDPI(dpi);
+        // The task-bar overlay is taken again at the new DPI (no icon clears it).
+        if (progressIndicator_)
+            (void)progressIndicator_->SetOverlayIcon(progressIndicator_->OverlayIcon(),
+                                                     progressIndicator_->OverlayIconDescription());
+        applyDPIToDescendants(*this, dpi);
+    }
     if (auto s = SetBoundsPixels({suggested.left, suggested.top, suggested.right - suggested.left,
                                   suggested.bottom - suggested.top});
         !s)
@@ -578,6 +610,13 @@ LRESULT FormBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             detail::ForgetForm(this);
             break;
         default:
+            if (msg == TaskbarButtonCreatedMessage() && !progressIndicator_ &&
+                taskbarButtonsHaveProgress()) {
+                // Without a task-bar list the form goes on without an indicator.
+                if (auto pi = detail::makeProgressIndicator(hwnd))
+                    progressIndicator_ = std::move(*pi);
+                return 0;
+            }
             break;
     }
     return WindowBase::WndProc(hwnd, msg, wParam, lParam);

@@ -15,6 +15,7 @@
 namespace gui {
 
 class Image;
+class ProgressIndicator;
 
 class FormBase : public WindowBase, public WidgetListObserver {
   public:
@@ -70,6 +71,14 @@ class FormBase : public WindowBase, public WidgetListObserver {
     data::Status SetRightToLeftLayout(bool rtl);
     FormBase* Owner() const { return owner_; }
     data::Status SetOwner(FormBase* owner);
+    // Progress and an overlay icon on the form's task-bar button: made when Windows announces the
+    // button; null before, or without a shell task bar.
+    gui::ProgressIndicator* ProgressIndicator() const { return progressIndicator_.get(); }
+
+    // As an item of a layout (a form built by a description): free to shrink, grow and take
+    // extra space; its size hint is 252 x 218 dialog units.
+    gui::LayoutFlags LayoutFlags() const;
+    gui::Size SizeHint() const;
 
     // Grows the bounds to what the layout needs, moves the form and lays out every container.
     data::Status SetBoundsPixels(gui::Rectangle bounds) override;
@@ -114,6 +123,7 @@ class FormBase : public WindowBase, public WidgetListObserver {
     void PlaceClientComposite();
 
     std::unique_ptr<Composite> clientComposite_;
+    std::unique_ptr<gui::ProgressIndicator> progressIndicator_;
     FormBase* owner_ = nullptr;
     std::shared_ptr<Image> icon_;
     EventPublisher iconChanged_;

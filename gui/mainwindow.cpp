@@ -98,22 +98,13 @@ LRESULT MainWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             // A menu command: the item carries its action's id.
             if (lParam == 0 && HIWORD(wParam) == 0 && TriggerActionById(LOWORD(wParam))) return 0;
             break;
-        case WM_DPICHANGED: {
-            LRESULT r = FormBase::WndProc(hwnd, msg, wParam, lParam);
-            // The overlay icon is taken again at the new DPI.
-            if (progressIndicator_)
-                (void)progressIndicator_->SetOverlayIcon(
-                    progressIndicator_->OverlayIcon(),
-                    progressIndicator_->OverlayIconDescription());
-            return r;
-        }
+        case WM_DPICHANGED:
+            // The bars sit outside the client area, where the form's walks do not reach: they
+            // take the new DPI first, so the form is laid out around their new heights.
+            if (toolBar_) toolBar_->ApplyDPI(HIWORD(wParam));
+            if (statusBar_) statusBar_->ApplyDPI(HIWORD(wParam));
+            break;
         default:
-            if (msg == TaskbarButtonCreatedMessage() && !progressIndicator_) {
-                // Without a task-bar list the window goes on without an indicator.
-                if (auto pi = detail::makeProgressIndicator(hwnd))
-                    progressIndicator_ = std::move(*pi);
-                return 0;
-            }
             break;
     }
     return FormBase::WndProc(hwnd, msg, wParam, lParam);

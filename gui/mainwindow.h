@@ -20,9 +20,6 @@ class MainWindow : public FormBase, public Menuer {
     gui::Menu* Menu() const override { return menu_.get(); }
     gui::ToolBar* ToolBar() const { return toolBar_; }
     gui::StatusBar* StatusBar() const { return statusBar_.get(); }
-    // Made when Windows announces the window's task-bar button; null before or without a shell
-    // task bar.
-    gui::ProgressIndicator* ProgressIndicator() const { return progressIndicator_.get(); }
     // Replaces the tool bar (null removes it); the main window owns the new one.
     data::Status SetToolBar(std::unique_ptr<gui::ToolBar> toolBar);
 
@@ -42,7 +39,6 @@ class MainWindow : public FormBase, public Menuer {
     gui::ToolBar* toolBar_ = nullptr;
     std::unique_ptr<gui::ToolBar> ownedToolBar_;
     std::unique_ptr<gui::StatusBar> statusBar_;
-    std::unique_ptr<gui::ProgressIndicator> progressIndicator_;
 };
 
 // A hidden main window named `name` (its title and state path) with an empty menu bar, an empty

@@ -1,7 +1,9 @@
 #include "gui/progressindicator.h"
 
+#include "gui/bitmap.h"
 #include "gui/mainwindow.h"
 #include "gui/testing_test.h"
+#include "win/user32.h"
 
 namespace gui {
 namespace {
@@ -111,6 +113,78 @@ TEST_F(GuiTest, WithoutAShellTaskbarTheWindowGoesOnWithoutIndicator) {
     (*mw)->SendMessage(TaskbarButtonCreatedMessage(), 0, 0);
     EXPECT_EQ((*mw)->ProgressIndicator(), nullptr);
     detail::setTaskbarListFactory(nullptr);
+}
+
+// Hands out indicators over one fake task-bar list while it lives.
+struct FakeFactory {
+    FakeTaskbarList fake;
+    FakeFactory() {
+        detail::setTaskbarListFactory(
+            [this](HWND hwnd) -> data::Result<std::unique_ptr<ProgressIndicator>> {
+                return std::make_unique<ProgressIndicator>(
+                    hwnd, win::ComPtr<ITaskbarList3>::Share(&fake));
+            });
+    }
+    ~FakeFactory() { detail::setTaskbarListFactory(nullptr); }
+    FakeFactory(const FakeFactory&) = delete;
+    FakeFactory& operator=(const FakeFactory&) = delete;
+};
+
+void MoveToDpi(FormBase& form, int dpi) {
+    RECT suggested{20, 20, 420, 320};
+    form.SendMessage(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+TEST_F(GuiTest, EveryFormTakesItsOverlayIconAgainAtANewDpi) {
+    FakeFactory factory;
+    FormBase form;  // a plain form, not only the main window
+    ASSERT_TRUE(form.Create());
+    form.SendMessage(TaskbarButtonCreatedMessage(), 0, 0);
+    ProgressIndicator* pi = form.ProgressIndicator();
+    ASSERT_NE(pi, nullptr);
+    // A second announcement (Explorer restarted) keeps the indicator and what it was told.
+    form.SendMessage(TaskbarButtonCreatedMessage(), 0, 0);
+    EXPECT_EQ(form.ProgressIndicator(), pi);
+
+    auto bitmap = NewBitmap({16, 16});
+    ASSERT_TRUE(bitmap);
+    auto icon = newIconFromImageForDPI(**bitmap, 144);  // has a handle at 144 DPI only
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(pi->SetOverlayIcon(*icon, "Mail"));
+    EXPECT_EQ(factory.fake.overlay, nullptr);  // none at 96 DPI
+
+    win::SetDpiForWindowOverride(144);
+    struct Reset {
+        ~Reset() { win::SetDpiForWindowOverride(0); }
+    } reset;
+    factory.fake.description = L"unset";
+    MoveToDpi(form, 144);
+    EXPECT_EQ(factory.fake.hwnd, form.Handle());
+    EXPECT_EQ(factory.fake.overlay, (*icon)->handleForDPI(144));
+    EXPECT_NE(factory.fake.overlay, nullptr);
+    EXPECT_EQ(factory.fake.description, L"Mail");
+    EXPECT_EQ(pi->OverlayIcon(), *icon);
+
+    // With no overlay icon the change clears the overlay.
+    ASSERT_TRUE(pi->SetOverlayIcon(nullptr, ""));
+    factory.fake.overlay = reinterpret_cast<HICON>(1);
+    factory.fake.description = L"unset";
+    MoveToDpi(form, 144);
+    EXPECT_EQ(factory.fake.overlay, nullptr);
+    EXPECT_EQ(factory.fake.description, L"");
+}
+
+TEST_F(GuiTest, AFailingOverlayAtADpiChangeKeepsTheFormWorking) {
+    FakeFactory factory;
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    form.SendMessage(TaskbarButtonCreatedMessage(), 0, 0);
+    ASSERT_NE(form.ProgressIndicator(), nullptr);
+    ASSERT_TRUE(form.ProgressIndicator()->SetOverlayIcon(nullptr, "Busy"));
+    factory.fake.answer = E_FAIL;
+    MoveToDpi(form, 96);
+    EXPECT_EQ(form.BoundsPixels(), (Rectangle{20, 20, 400, 300}));
+    EXPECT_EQ(form.ProgressIndicator()->OverlayIconDescription(), "Busy");
 }
 
 }  // namespace

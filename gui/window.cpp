@@ -22,6 +22,7 @@
 #include "gui/menu.h"
 #include "gui/property.h"
 #include "gui/scrollview.h"
+#include "gui/splitterhandle.h"
 #include "gui/tooltip.h"
 #include "gui/widget.h"
 #include "win/assert.h"
@@ -308,11 +309,16 @@ LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SIZE:
         case WM_SIZING:
+            // The parent draws the widget's effects in the strips around it.
+            if (msg == WM_SIZE)
+                if (auto* widget = AsWidget()) widget->invalidateBorderInParent();
             sizeChanged_.Publish();
             scrolled_.Publish();
             break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
+            if (auto* widget = AsWidget(); widget && !dynamic_cast<SplitterHandle*>(widget))
+                widget->invalidateBorderInParent();
             focusedChanged_.Publish();
             break;
         case WM_WINDOWPOSCHANGED:
@@ -466,7 +472,17 @@ HBRUSH WindowBase::handleWMCTLCOLOR(HDC hdc, HWND control) {
         window = this;
     }
     auto [brush, brushWindow] = window->backgroundEffective();
-    if (!brush) return nullptr;
+    if (!brush) {
+        // An edit of the toolkit on no background: the button face when it is read-only, else the
+        // window colour.
+        wchar_t name[16] = {};
+        ::GetClassNameW(window->Handle(), name, 16);
+        if (window == this || ::lstrcmpiW(name, WC_EDITW) != 0) return nullptr;
+        auto* readOnlyer = dynamic_cast<ReadOnlyer*>(window);
+        int color = readOnlyer && readOnlyer->ReadOnly() ? COLOR_BTNFACE : COLOR_WINDOW;
+        ::SetBkColor(hdc, ::GetSysColor(color));
+        return ::GetSysColorBrush(color);
+    }
     prepareDCForBackground(hdc, control, brushWindow);
     if (auto* solid = dynamic_cast<SolidColorBrush*>(brush))
         ::SetBkColor(hdc, solid->Color().value);
@@ -567,6 +583,27 @@ data::Status WindowBase::SetSize(gui::Size size) {
     return SetSizePixels(SizeFrom96DPI(size));
 }
 
+data::Status WindowBase::SetXPixels(int x) {
+    gui::Rectangle b = BoundsPixels();
+    b.X = x;
+    return WindowBase::SetBoundsPixels(b);
+}
+data::Status WindowBase::SetYPixels(int y) {
+    gui::Rectangle b = BoundsPixels();
+    b.Y = y;
+    return WindowBase::SetBoundsPixels(b);
+}
+data::Status WindowBase::SetWidthPixels(int width) {
+    gui::Rectangle b = BoundsPixels();
+    b.Width = width;
+    return WindowBase::SetBoundsPixels(b);
+}
+data::Status WindowBase::SetHeightPixels(int height) {
+    gui::Rectangle b = BoundsPixels();
+    b.Height = height;
+    return WindowBase::SetBoundsPixels(b);
+}
+
 gui::Rectangle WindowBase::ClientBoundsPixels() const {
     RECT r;
     if (!hwnd_ || !::GetClientRect(hwnd_, &r)) return {};
@@ -635,6 +672,7 @@ void WindowBase::SetWindowFont(HWND hwnd, HFONT font) {
 void WindowBase::SetEnabled(bool enabled) {
     enabled_ = enabled;
     applyEnabled(Enabled());
+    if (auto* widget = AsWidget()) widget->invalidateBorderInParent();
     enabledChanged_.Publish();
 }
 
@@ -658,7 +696,10 @@ void WindowBase::SetVisible(bool visible) {
         return true;
     });
     if (visible == before) return;
-    if (auto* widget = AsWidget()) widget->updateParentLayoutWithReset(true);
+    if (auto* widget = AsWidget()) {
+        widget->invalidateBorderInParent();
+        widget->updateParentLayoutWithReset(true);
+    }
     visibleChanged_.Publish();
 }
 
@@ -785,6 +826,53 @@ data::Status WindowBase::BringToTop() {
     if (!win::SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE))
         return data::Fail(win::LastError("SetWindowPos"));
     return {};
+}
+
+data::Status WindowBase::BringToTopMost() {
+    if (!win::SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE))
+        return data::Fail(win::LastError("SetWindowPos"));
+    return {};
+}
+
+bool WindowBase::DoubleBuffering() const {
+    return hwnd_ && (::GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_COMPOSITED) != 0;
+}
+
+data::Status WindowBase::SetDoubleBuffering(bool enabled) {
+    return ensureExtendedStyleBits(WS_EX_COMPOSITED, enabled);
+}
+
+bool WindowBase::RightToLeftReading() const {
+    return hwnd_ && (::GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
+}
+
+data::Status WindowBase::SetRightToLeftReading(bool rtl) {
+    return ensureExtendedStyleBits(WS_EX_RTLREADING, rtl);
+}
+
+data::Status setAndClearWindowLongBits(HWND hwnd, int index, DWORD set, DWORD clear) {
+    ::SetLastError(0);
+    auto value = static_cast<DWORD>(::GetWindowLongW(hwnd, index));
+    if (value == 0 && ::GetLastError() != 0) return data::Fail(win::LastError("GetWindowLong"));
+    DWORD changed = set | (value & ~clear);
+    if (changed == value) return {};
+    ::SetLastError(0);
+    if (!::SetWindowLongW(hwnd, index, static_cast<LONG>(changed)) && ::GetLastError() != 0)
+        return data::Fail(win::LastError("SetWindowLong"));
+    return {};
+}
+
+data::Status WindowBase::ensureStyleBits(DWORD bits, bool set) {
+    return setAndClearWindowLongBits(hwnd_, GWL_STYLE, set ? bits : 0, set ? 0 : bits);
+}
+
+data::Status WindowBase::ensureExtendedStyleBits(DWORD bits, bool set) {
+    return setAndClearWindowLongBits(hwnd_, GWL_EXSTYLE, set ? bits : 0, set ? 0 : bits);
+}
+
+bool WindowBase::UpdateWindow() const {
+    return hwnd_ && ::UpdateWindow(hwnd_);
 }
 
 data::Result<RgbaImage> WindowBase::Screenshot() const {

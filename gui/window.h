@@ -127,14 +127,37 @@ class WindowBase {
     int YPixels() const { return BoundsPixels().Y; }
     int WidthPixels() const { return BoundsPixels().Width; }
     int HeightPixels() const { return BoundsPixels().Height; }
+    int X() const { return IntTo96DPI(XPixels()); }
+    int Y() const { return IntTo96DPI(YPixels()); }
+    int Width() const { return IntTo96DPI(WidthPixels()); }
+    int Height() const { return IntTo96DPI(HeightPixels()); }
+    // One component of the bounds; a form's minimum size is not enforced here.
+    data::Status SetXPixels(int x);
+    data::Status SetYPixels(int y);
+    data::Status SetWidthPixels(int width);
+    data::Status SetHeightPixels(int height);
+    data::Status SetX(int x) { return SetXPixels(IntFrom96DPI(x)); }
+    data::Status SetY(int y) { return SetYPixels(IntFrom96DPI(y)); }
+    data::Status SetWidth(int width) { return SetWidthPixels(IntFrom96DPI(width)); }
+    data::Status SetHeight(int height) { return SetHeightPixels(IntFrom96DPI(height)); }
     virtual gui::Rectangle ClientBoundsPixels() const;
     gui::Rectangle ClientBounds() const;
     gui::Size SizeFromClientSizePixels(gui::Size clientSize) const;
     gui::Size ClientSizeFromSizePixels(gui::Size size) const;
     data::Status SetClientSizePixels(gui::Size size);
+    data::Status SetClientSize(gui::Size size) { return SetClientSizePixels(SizeFrom96DPI(size)); }
 
     // Raises the window above its siblings without activating it.
     virtual data::Status BringToTop();
+    // Places the window among the topmost windows (above all others), without activating it.
+    data::Status BringToTopMost();
+    // Double buffering: the system paints the window and its descendants off screen first
+    // (WS_EX_COMPOSITED), so they do not flicker while they repaint.
+    bool DoubleBuffering() const;
+    data::Status SetDoubleBuffering(bool enabled);
+    // Right-to-left reading order of the window's text (WS_EX_RTLREADING).
+    bool RightToLeftReading() const;
+    data::Status SetRightToLeftReading(bool rtl);
     // A picture of the window as it paints itself.
     data::Result<RgbaImage> Screenshot() const;
     // Switches the window to the visual style of the given application ("Explorer").
@@ -191,6 +214,12 @@ class WindowBase {
     // Window text.
     std::string Text() const;
     data::Status SetText(std::string_view text);
+
+    // Sets or clears bits of the window's style (GWL_STYLE) or extended style (GWL_EXSTYLE).
+    data::Status ensureStyleBits(DWORD bits, bool set);
+    data::Status ensureExtendedStyleBits(DWORD bits, bool set);
+    // Repaints what is invalid at once (Win32 UpdateWindow).
+    bool UpdateWindow() const;
 
     // Events.
     gui::Event& Disposing() { return disposing_.Event(); }
@@ -316,5 +345,9 @@ bool IsToolkitWindowClass(const wchar_t* className);
 
 // The text of any window.
 std::string WindowText(HWND hwnd);
+
+// Sets the bits `set` and clears the bits `clear` of a window long (GWL_STYLE, GWL_EXSTYLE);
+// nothing is written when the value stays the same ("GetWindowLong", "SetWindowLong").
+data::Status setAndClearWindowLongBits(HWND hwnd, int index, DWORD set, DWORD clear);
 
 }  // namespace gui

@@ -10,9 +10,15 @@ OptionalProc getDpiForWindow(L"user32.dll", "GetDpiForWindow");
 OptionalProc getSystemMetricsForDpi(L"user32.dll", "GetSystemMetricsForDpi");
 OptionalProc addClipboardFormatListener(L"user32.dll", "AddClipboardFormatListener");
 OptionalProc setThreadDpiAwarenessContext(L"user32.dll", "SetThreadDpiAwarenessContext");
+UINT dpiOverride = 0;  // GUI thread only
 }  // namespace
 
+void SetDpiForWindowOverride(UINT dpi) {
+    dpiOverride = dpi;
+}
+
 UINT GetDpiForWindow(HWND hwnd) {
+    if (dpiOverride != 0) return dpiOverride;
     if (auto f = getDpiForWindow.Get<UINT(WINAPI*)(HWND)>()) return f(hwnd);
     WindowDC dc(hwnd);
     return dc ? static_cast<UINT>(::GetDeviceCaps(dc.get(), LOGPIXELSY)) : 0;

@@ -8,6 +8,9 @@ namespace win {
 
 // The DPI of a window; without the system procedure, LOGPIXELSY of the window's device context.
 UINT GetDpiForWindow(HWND hwnd);
+// While not 0, GetDpiForWindow answers this DPI for every window: tests move windows between DPIs
+// with it, which a virtual display cannot do. 0 asks the system again.
+void SetDpiForWindowOverride(UINT dpi);
 // A system metric at a DPI; without the system procedure, the unscaled GetSystemMetrics value.
 int GetSystemMetricsForDpi(int index, UINT dpi);
 // False when the system lacks the procedure.
