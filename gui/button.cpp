@@ -15,18 +15,6 @@
 
 namespace gui {
 
-data::Status setAndClearWindowLongBits(HWND hwnd, int index, DWORD set, DWORD clear) {
-    ::SetLastError(0);
-    auto value = static_cast<DWORD>(::GetWindowLongW(hwnd, index));
-    if (value == 0 && ::GetLastError() != 0) return data::Fail(win::LastError("GetWindowLong"));
-    DWORD next = set | (value & ~clear);
-    if (next == value) return {};
-    ::SetLastError(0);
-    if (!::SetWindowLongW(hwnd, index, static_cast<LONG>(next)) && ::GetLastError() != 0)
-        return data::Fail(win::LastError("SetWindowLong"));
-    return {};
-}
-
 bool propertyValueInt(const std::any& value, long long& out) {
     if (auto* v = std::any_cast<int>(&value)) {
         out = *v;

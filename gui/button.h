@@ -74,9 +74,6 @@ class Button : public WidgetBase {
     EventPublisher checkedChanged_, clicked_, textChanged_, imageChanged_;
 };
 
-// Sets `set` and clears `clear` in a window long (GWL_STYLE, GWL_EXSTYLE) when that changes it.
-data::Status setAndClearWindowLongBits(HWND hwnd, int index, DWORD set, DWORD clear);
-
 // An integer held by a property value, of any of the integer types bindings use.
 bool propertyValueInt(const std::any& value, long long& out);
 
