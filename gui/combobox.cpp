@@ -489,7 +489,9 @@ LRESULT ComboBox::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_MOUSEWHEEL:
-            if (!Enabled() || (Parent() && !Parent()->Enabled())) return 0;
+            // Also inside a disabled group box, whose inner children are disabled windows.
+            if (!Enabled() || (Parent() && !Parent()->Enabled()) || !::IsWindowEnabled(hwnd))
+                return 0;
             break;
         default:
             break;

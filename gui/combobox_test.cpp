@@ -321,6 +321,7 @@ TEST_F(GuiTest, ComboBoxSavesAndRestoresItsCurrentIndex) {
     store.SetPortable(true);
     App().SetSettings(&store);
     ComboForm t;
+    t.form.SetName("Main");
     ComboBox* box = t.DropDownList();
     box->SetName("currency");
     box->SetPersistent(true);
