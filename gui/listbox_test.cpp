@@ -217,6 +217,43 @@ TEST_F(GuiTest, ListBoxLetsGoOfItsModelWhenDisposed) {
     model->PublishItemsReset();
 }
 
+class DefaultButton : public WidgetBase {
+  public:
+    data::Status Create(ContainerBase& parent) {
+        return InitWidget(parent, L"BUTTON", WS_TABSTOP | WS_VISIBLE | BS_PUSHBUTTON, 0);
+    }
+};
+
+// In a dialog with a default button Return goes to the button, except while the user edits the
+// text of a combo box: that Return ends the editing.
+TEST_F(GuiTest, ReturnReachesTheDefaultButtonUnlessEditing) {
+    FormBase owner;
+    ASSERT_TRUE(owner.Create());
+    auto made = newDialogWithStyle(&owner, 0);
+    ASSERT_TRUE(made);
+    std::unique_ptr<Dialog> dialog = std::move(*made);
+    ASSERT_TRUE(dialog->SetLayout(BoxLayout::NewVBoxLayout()));
+    ComboBox* combo = *ComboBox::New(*dialog->ClientComposite());
+    ListBox* list = *ListBox::New(*dialog->ClientComposite());
+    auto wantsReturn = [](HWND hwnd) {
+        return (::SendMessageW(hwnd, WM_GETDLGCODE, VK_RETURN, 0) & DLGC_WANTALLKEYS) ==
+               DLGC_WANTALLKEYS;
+    };
+    EXPECT_TRUE(wantsReturn(list->Handle()));  // no default button yet
+    EXPECT_TRUE(wantsReturn(combo->EditHandle()));
+    ASSERT_TRUE(dialog->SetDefaultButton(*New<DefaultButton>(*dialog->ClientComposite())));
+    EXPECT_FALSE(wantsReturn(list->Handle()));
+    EXPECT_FALSE(wantsReturn(combo->EditHandle()));
+    int finished = 0;
+    combo->EditingFinished().Attach([&] { ++finished; });
+    combo->WndProc(combo->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_EDITCHANGE),
+                   reinterpret_cast<LPARAM>(combo->Handle()));
+    EXPECT_TRUE(wantsReturn(combo->EditHandle()));
+    ::SendMessageW(combo->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(wantsReturn(combo->EditHandle()));
+}
+
 // A small form with both kinds of combo box and a list box; with KESTREL_SHOT=1 it stays up for a
 // screenshot.
 TEST_F(GuiTest, ListsShownTogether) {
