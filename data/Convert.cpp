@@ -107,6 +107,8 @@ std::string AnyString(const Value& value) {
             return v.RFC3339();
         } else if constexpr (std::same_as<T, std::monostate>) {
             return "<nil>";
+        } else if constexpr (std::same_as<T, std::shared_ptr<const Rational>>) {
+            return v->str();  // "2/3"; a whole number without denominator
         } else {
             return v->Text();  // an error
         }

@@ -26,7 +26,8 @@ bool AnyBool(const Value& value);
 std::int64_t AnyInt(const Value& value);
 double AnyFloat(const Value& value);
 // Integers in decimal; floating point as the shortest text that reads back as the same 64-bit
-// value, without exponent (a 32-bit value widened first); a time in RFC 3339; an error its text.
+// value, without exponent (a 32-bit value widened first); a time in RFC 3339; a rational number
+// as numerator "/" denominator; an error its text.
 std::string AnyString(const Value& value);
 
 // A text read as a decimal floating-point number (optional sign, digits with an optional point,

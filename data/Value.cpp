@@ -50,6 +50,8 @@ std::string_view Value::KindName(Kind kind) {
             return "float32";
         case Kind::Float64:
             return "float64";
+        case Kind::Rational:
+            return "rational";
         case Kind::Text:
             return "string";
         case Kind::Time:
@@ -68,6 +70,8 @@ bool operator==(const Value& a, const Value& b) {
         const T& y = *std::get_if<T>(&b.v_);
         if constexpr (std::same_as<T, std::shared_ptr<const Error>>) {
             return x->Text() == y->Text();
+        } else if constexpr (std::same_as<T, std::shared_ptr<const Rational>>) {
+            return *x == *y;
         } else if constexpr (std::floating_point<T>) {
             return x == y || (std::isnan(x) && std::isnan(y));
         } else {
@@ -86,6 +90,8 @@ int Compare(const Value& a, const Value& b) {
             return 0;  // all errors are equivalent, and so are all nulls
         } else if constexpr (std::floating_point<T>) {
             return CompareFloat(x, y);
+        } else if constexpr (std::same_as<T, std::shared_ptr<const Rational>>) {
+            return Sign(*x, *y);
         } else if constexpr (std::same_as<T, std::string>) {
             const int c = x.compare(y);  // byte-wise, as unsigned bytes
             return c < 0 ? -1 : (c > 0 ? 1 : 0);

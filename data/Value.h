@@ -5,7 +5,8 @@
 //
 // Values are ordered by one total order (Compare, less): errors first, then null, then every
 // other kind in the order of Kind, and values of one kind by their own order (text byte-wise,
-// numbers by value with not-a-number first, false before true, times by instant).
+// numbers by value with not-a-number first, false before true, rationals by value, times by
+// instant). An exact rational number is held by a shared pointer too.
 
 #include <concepts>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <variant>
 
 #include "data/Error.h"
+#include "data/Rational.h"
 #include "data/Time.h"
 
 namespace data {
@@ -39,6 +41,7 @@ class Value {
         Uint64,
         Float32,
         Float64,
+        Rational,
         Text,
         Time,
     };
@@ -64,6 +67,7 @@ class Value {
     Value(const T*) = delete;
     Value(const Time& t) : v_(t) {}
     Value(const data::Error& e) : v_(std::make_shared<const data::Error>(e)) {}
+    Value(const data::Rational& r) : v_(std::make_shared<const data::Rational>(r)) {}
 
     Kind GetKind() const { return static_cast<Kind>(v_.index()); }
     bool IsNull() const { return GetKind() == Kind::Null; }
@@ -71,11 +75,12 @@ class Value {
     bool IsInteger() const { return GetKind() >= Kind::Int8 && GetKind() <= Kind::Uint64; }
     bool IsFloat() const { return GetKind() == Kind::Float32 || GetKind() == Kind::Float64; }
 
-    // The held value when it has exactly the type T (Error for an error value), else null.
+    // The held value when it has exactly the type T (Error for an error value, Rational for a
+    // rational number), else null.
     template <class T>
     const T* If() const {
-        if constexpr (std::same_as<T, data::Error>) {
-            auto* p = std::get_if<std::shared_ptr<const data::Error>>(&v_);
+        if constexpr (std::same_as<T, data::Error> || std::same_as<T, data::Rational>) {
+            auto* p = std::get_if<std::shared_ptr<const T>>(&v_);
             return p ? p->get() : nullptr;
         } else {
             return std::get_if<T>(&v_);
@@ -87,7 +92,7 @@ class Value {
     }
 
     // The name of the value's type: "null", "error", "bool", "int8" ... "uint64", "float32",
-    // "float64", "string", "time".
+    // "float64", "rational", "string", "time".
     std::string_view TypeName() const;
     static std::string_view KindName(Kind kind);
 
@@ -116,7 +121,8 @@ class Value {
     // The alternatives are in the order of Kind.
     std::variant<std::shared_ptr<const data::Error>, std::monostate, bool, std::int8_t,
                  std::int16_t, std::int32_t, std::int64_t, std::uint8_t, std::uint16_t,
-                 std::uint32_t, std::uint64_t, float, double, std::string, Time>
+                 std::uint32_t, std::uint64_t, float, double, std::shared_ptr<const data::Rational>,
+                 std::string, Time>
         v_{std::in_place_index<1>};
 };
 

@@ -108,6 +108,9 @@ TEST(Value, OrderIsAStrictWeakOrdering) {
         Value(Time()),
         Value(Time::UnixFixed(10, 0, 0)),
         Value(Time::UnixFixed(10, 0, 3600)),
+        Value(Rational(2, 3)),
+        Value(Rational(-5, 2)),
+        Value(Rational(4, 6)),
     };
     for (auto order : {SortAscending, SortDescending}) {
         auto lt = [order](const Value& a, const Value& b) { return less(a, b, order); };
@@ -139,6 +142,26 @@ TEST(Value, MixedTypesHaveAFixedOrder) {
     EXPECT_TRUE(less(Value("a"), Value(1), SortDescending));
     EXPECT_TRUE(less(Value(std::nan("")), Value(-1e300)));
     EXPECT_EQ(Compare(Value(0.0), Value(-0.0)), 0);
+}
+
+TEST(Value, RationalsAreExactAndOrderedByValue) {
+    const Value twoThirds(Rational(2, 3));
+    EXPECT_EQ(twoThirds.GetKind(), Value::Kind::Rational);
+    EXPECT_EQ(twoThirds.TypeName(), "rational");
+    ASSERT_NE(twoThirds.If<Rational>(), nullptr);
+    EXPECT_EQ(*twoThirds.If<Rational>(), Rational(4, 6));
+    EXPECT_EQ(twoThirds, Value(Rational(4, 6)));
+    EXPECT_NE(twoThirds, Value(Rational(1, 3)));
+    EXPECT_NE(Value(Rational(1)), Value(1));  // another kind
+    EXPECT_EQ(twoThirds.If<double>(), nullptr);
+    EXPECT_TRUE(less(Value(Rational(1, 3)), twoThirds));
+    EXPECT_FALSE(less(twoThirds, Value(Rational(1, 3))));
+    EXPECT_TRUE(less(twoThirds, Value(Rational(1, 3)), SortDescending));
+    EXPECT_EQ(Compare(twoThirds, Value(Rational(4, 6))), 0);
+    // A big numerator stays exact.
+    const Rational big =
+        Rational(boost::multiprecision::cpp_int("123456789012345678901234567890"), 7);
+    EXPECT_TRUE(less(Value(big), Value(Rational(big + Rational(1, 1000000)))));
 }
 
 }  // namespace

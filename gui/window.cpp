@@ -297,6 +297,15 @@ void WindowBase::PublishMouse(MouseEventPublisher& publisher, UINT msg, WPARAM w
     }
 }
 
+void WindowBase::handleKeyDown(WPARAM wParam, LPARAM lParam) {
+    auto key = static_cast<std::uint16_t>(wParam & 0xFFFF);
+    if (((lParam >> 30) & 3) == 0) {
+        keyDown_.Publish(key);
+        handleShortcutKey(*this, key);  // actions of the form's menu bar
+    }
+    if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) keyPress_.Publish(key);
+}
+
 LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_DESTROY: {
@@ -324,15 +333,9 @@ LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_WINDOWPOSCHANGED:
             boundsChanged_.Publish();
             break;
-        case WM_KEYDOWN: {
-            auto key = static_cast<std::uint16_t>(wParam & 0xFFFF);
-            if (((lParam >> 30) & 3) == 0) {
-                keyDown_.Publish(key);
-                handleShortcutKey(*this, key);  // actions of the form's menu bar
-            }
-            if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) keyPress_.Publish(key);
+        case WM_KEYDOWN:
+            handleKeyDown(wParam, lParam);
             break;
-        }
         case WM_KEYUP:
             keyUp_.Publish(static_cast<std::uint16_t>(wParam & 0xFFFF));
             break;

@@ -273,6 +273,11 @@ class WindowBase {
     // Destroys the Win32 window without publishing anything; destructors use it.
     void DestroyQuietly();
     static void SetWindowFont(HWND hwnd, HFONT font);
+    // What WM_KEYDOWN does for every window: KeyDown and the form's shortcuts on a first press,
+    // KeyPress for any key but Shift, Ctrl and Alt. Windows with an inner control that takes the
+    // keys (the edit of a combo box) hand its keys on here.
+    void handleKeyDown(WPARAM wParam, LPARAM lParam);
+    void publishKeyUp(std::uint16_t key) { keyUp_.Publish(key); }
 
     HWND hwnd_ = nullptr;
     WNDPROC origWndProc_ = nullptr;
