@@ -202,8 +202,10 @@ data::Status LayoutBase::Update(bool reset) {
     sizeAndDPI2MinSize_.clear();
     if (reset) resetNeeded_ = true;
     if (container_->Suspended()) return {};
-    FormBase* form = container_->Form();
-    if (!form || form->Suspended()) return {};
+    if (waitsForForm()) {
+        FormBase* form = container_->Form();
+        if (!form || form->Suspended()) return {};
+    }
     if (!performing && detail::ScheduleLayout(*this)) return {};
     auto items = Compute(container_->ClientBoundsPixels().Size());
     resetNeeded_ = false;

@@ -73,6 +73,8 @@ class LayoutBase : public Layout {
     virtual std::vector<LayoutResultItem> Compute(gui::Size clientSize) = 0;
     // The smallest client size the children need, given the size offered.
     virtual gui::Size ComputeMinSize(gui::Size offered) = 0;
+    // Whether a pass waits while the container has no form or its form is suspended.
+    virtual bool waitsForForm() const { return true; }
     bool resetNeeded_ = false;
 
   private:

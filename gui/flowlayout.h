@@ -25,6 +25,8 @@ class FlowLayout : public LayoutBase {
   protected:
     std::vector<LayoutResultItem> Compute(gui::Size clientSize) override;
     gui::Size ComputeMinSize(gui::Size offered) override;
+    // Rows are laid out also while the form is suspended or before the container has one.
+    bool waitsForForm() const override { return false; }
 
   private:
     StretchFactors stretch_;

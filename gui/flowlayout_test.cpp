@@ -1,5 +1,7 @@
 #include "gui/flowlayout.h"
 
+#include "gui/boxlayout.h"
+
 #include "gui/widgetlayout_test.h"
 
 namespace gui {
@@ -31,6 +33,40 @@ TEST_F(GuiTest, FlowLayoutWrapsRowsAtTheContainerWidth) {
     // Wider: all three in one row.
     ASSERT_TRUE(form.SetClientSizePixels({400, 200}));
     EXPECT_EQ(Placed(*blocks[2]).Y, 9);
+}
+
+// A flow layout inside a composite lays its rows out while the form is suspended; a box layout
+// waits for the form to resume.
+TEST_F(GuiTest, FlowLayoutRunsWhileTheFormIsSuspended) {
+    struct Case {
+        const char* name;
+        bool flow;
+        bool placedWhileSuspended;
+    };
+    for (const Case& c : {Case{"flow", true, true}, Case{"box", false, false}}) {
+        SCOPED_TRACE(c.name);
+        FormBase form;
+        ASSERT_TRUE(form.Create());
+        ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
+        auto inner = Composite::New(*form.ClientComposite());
+        ASSERT_TRUE(inner);
+        ASSERT_TRUE(form.SetClientSizePixels({318, 200}));
+        form.SetSuspended(true);
+        ASSERT_TRUE((*inner)->SetBoundsPixels({0, 0, 318, 100}));
+        std::unique_ptr<Layout> layout;
+        if (c.flow)
+            layout = FlowLayout::NewFlowLayout();
+        else
+            layout = BoxLayout::NewHBoxLayout();
+        Layout* raw = layout.get();
+        ASSERT_TRUE((*inner)->SetLayout(std::move(layout)));
+        Block* block = NewBlock(**inner, {100, 20}, 0);
+        ASSERT_TRUE(raw->Update(false));
+        EXPECT_EQ(Placed(*block).Width == 100, c.placedWhileSuspended);
+        form.SetSuspended(false);
+        ASSERT_TRUE(raw->Update(false));
+        EXPECT_EQ(Placed(*block).Width, 100);
+    }
 }
 
 }  // namespace

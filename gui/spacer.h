@@ -6,12 +6,22 @@
 
 namespace gui {
 
+// What a spacer is made with.
+struct SpacerCfg {
+    gui::LayoutFlags LayoutFlags = 0;
+    gui::Size SizeHint;  // pixels
+    bool GreedyLocallyOnly = false;
+};
+
 class Spacer : public WidgetBase {
   public:
     // `sizeHint` in pixels is both the size hint and the minimum size hint. A spacer that is greedy
     // only locally is greedy inside its layout without making the layout around it greedy.
     static data::Result<Spacer*> New(ContainerBase& parent, gui::LayoutFlags flags,
                                      gui::Size sizeHint, bool greedyLocallyOnly = false);
+    static data::Result<Spacer*> NewWithCfg(ContainerBase& parent, const SpacerCfg& cfg) {
+        return New(parent, cfg.LayoutFlags, cfg.SizeHint, cfg.GreedyLocallyOnly);
+    }
     data::Status Create(ContainerBase& parent, gui::LayoutFlags flags, gui::Size sizeHint,
                         bool greedyLocallyOnly);
 

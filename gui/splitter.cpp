@@ -1,5 +1,8 @@
 #include "gui/splitter.h"
 
+#include "gui/brush.h"
+#include "gui/graphicseffects.h"
+#include "gui/tabwidget.h"
 #include "gui/widgetlayout.h"
 #include "win/log.h"
 #include "win/user32.h"
@@ -19,6 +22,8 @@ data::Status Splitter::Create(ContainerBase& parent, gui::Orientation orientatio
     if (auto s = InitWidget(parent, L"Gui_Splitter_Class", WS_VISIBLE, WS_EX_CONTROLPARENT); !s)
         return s;
     (void)ContainerBase::SetLayout(std::move(layout));
+    // The parent's background shows between and around the panes.
+    SetBackground(SharedNullBrush());
     SetPersistent(true);
     return {};
 }
@@ -95,7 +100,9 @@ data::Status Splitter::onInsertedWidget(int index, WidgetBase& widget) {
         });
     }
     if (auto s = ContainerBase::onInsertedWidget(index, widget); !s) return s;
-    if (!isHandle && Children()->Len() % 2 == 0) return InsertHandle(index - index % 2 + 1);
+    if (!isHandle && Children()->Len() % 2 == 0)
+        if (auto s = InsertHandle(index - index % 2 + 1); !s) return s;
+    updateFocusEffectMargins();
     return {};
 }
 
@@ -114,8 +121,29 @@ data::Status Splitter::onRemovedWidget(int index, WidgetBase& widget) {
         }
     }
     if (auto s = ContainerBase::onRemovedWidget(index, widget); !s) return s;
-    if (!isHandle && Children()->Len() >= 2) return RemoveHandle(index > 0 ? index - 1 : 0);
+    if (!isHandle && Children()->Len() >= 2)
+        if (auto s = RemoveHandle(index > 0 ? index - 1 : 0); !s) return s;
+    updateFocusEffectMargins();
     return {};
+}
+
+void Splitter::updateFocusEffectMargins() {
+    gui::Layout* parentLayout = nullptr;
+    if (ContainerBase* parent = Parent(); parent && parent->Layout()) {
+        gui::Margins pm = parent->Layout()->Margins();
+        if (pm.HNear >= 9 && pm.VNear >= 9 && pm.HFar >= 9 && pm.VFar >= 9)
+            parentLayout = parent->Layout();
+    }
+    bool affected = false, plainChild = false;
+    for (WidgetBase* child : Children()->Items()) {
+        if (FocusEffect && child->GraphicsEffects().Contains(FocusEffect.get())) affected = true;
+        if (!dynamic_cast<SplitterHandle*>(child) && !dynamic_cast<TabWidget*>(child) &&
+            !child->AsContainer())
+            plainChild = true;
+    }
+    int m = affected && plainChild ? 5 : 0;
+    if (parentLayout) (void)parentLayout->SetMargins({9 - m, 9 - m, 9 - m, 9 - m});
+    if (layout_->Margins() != gui::Margins{m, m, m, m}) (void)layout_->SetMargins({m, m, m, m});
 }
 
 // Clearing removes the panes one by one from the last, each with the handle before it, so that
@@ -182,6 +210,8 @@ void Splitter::OnHandleMouseUp(SplitterHandle& handle) {
     draggedHandle_ = nullptr;
     handle.SetDragging(false);
     if (!prev || !next) return;
+    prev->invalidateBorderInParent();
+    next->invalidateBorderInParent();
     prev->SetSuspended(true);
     next->SetSuspended(true);
     struct Resume {

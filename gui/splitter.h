@@ -49,6 +49,9 @@ class Splitter : public ContainerBase {
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    // Leaves room around the panes for the focus effect: 5 pixels inside the splitter when a pane
+    // that draws the effect is a plain widget, taken from the parent layout's margins.
+    void updateFocusEffectMargins();
     void SetHandleCursor(SplitterHandle& handle);
     data::Status InsertHandle(int index);
     data::Status RemoveHandle(int index);

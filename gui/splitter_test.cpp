@@ -1,6 +1,7 @@
 #include "gui/splitter.h"
 
 #include "gui/boxlayout.h"
+#include "gui/graphicseffects.h"
 #include "gui/inifilesettings.h"
 #include "gui/widgetlayout_test.h"
 
@@ -141,6 +142,60 @@ TEST_F(GuiTest, SplitterSettersRefuseBadValues) {
     EXPECT_EQ(t.splitter->Layout()->SetStretchFactor(*a, 0).error().Text(), "factor must be >= 1");
     Block* stranger = NewBlock(*t.form.ClientComposite());
     EXPECT_EQ(t.splitter->SetFixed(*stranger, true).error().Text(), "unknown widget");
+}
+
+// The program-wide focus effect for one test.
+struct ScopedFocusEffect {
+    WidgetGraphicsEffectPtr old = FocusEffect;
+    ScopedFocusEffect() {
+        auto glow = NewBorderGlowEffect(Color{0x00ff0000});
+        EXPECT_TRUE(glow);
+        if (glow) FocusEffect = *glow;
+    }
+    ~ScopedFocusEffect() { FocusEffect = old; }
+};
+
+TEST_F(GuiTest, SplitterLeavesRoomForTheFocusEffectOfPlainPanes) {
+    ScopedFocusEffect effect;
+    struct Case {
+        const char* name;
+        bool withEffect;
+        bool plainPane;  // else the pane with the effect is a container
+        int parentMargin;
+        int wantSplitter, wantParent;
+    };
+    const Case cases[] = {
+        {"plain pane with the effect", true, true, 9, 5, 4},
+        {"parent margins too small to share", true, true, 6, 5, 6},
+        {"container with the effect", true, false, 9, 0, 9},
+        {"no effect", false, true, 12, 0, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormBase form;
+        ASSERT_TRUE(form.Create());
+        auto box = BoxLayout::NewVBoxLayout();
+        ASSERT_TRUE(
+            box->SetMargins({c.parentMargin, c.parentMargin, c.parentMargin, c.parentMargin}));
+        Layout* parentLayout = box.get();
+        ASSERT_TRUE(form.SetLayout(std::move(box)));
+        auto splitter = Splitter::NewHSplitter(*form.ClientComposite());
+        ASSERT_TRUE(splitter);
+        auto composite = Composite::New(*form.ClientComposite());
+        ASSERT_TRUE(composite);
+        WidgetBase* pane = *composite;
+        if (c.plainPane) pane = NewBlock(*form.ClientComposite());
+        if (c.withEffect) {
+            ASSERT_TRUE(pane->GraphicsEffects().Add(FocusEffect));
+        }
+        ASSERT_TRUE((*splitter)->Children()->Add(**composite));
+        if (pane != *composite) {
+            ASSERT_TRUE((*splitter)->Children()->Add(*pane));
+        }
+        int w = c.wantSplitter, p = c.wantParent;
+        EXPECT_EQ((*splitter)->Layout()->Margins(), (Margins{w, w, w, w}));
+        EXPECT_EQ(parentLayout->Margins(), (Margins{p, p, p, p}));
+    }
 }
 
 TEST_F(GuiTest, SplitterHidesHandlesOfHiddenPanesAndItselfWhenAllAreHidden) {

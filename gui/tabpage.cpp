@@ -1,10 +1,57 @@
 #include "gui/tabpage.h"
 
+#include <uxtheme.h>
+
+#include "gui/bitmap.h"
+#include "gui/brush.h"
+#include "gui/error.h"
 #include "gui/font.h"
+#include "gui/property.h"
+#include "gui/resourcemanager.h"
 #include "gui/tabwidget.h"
 #include "gui/widgetlayout.h"
 
 namespace gui {
+
+gui::Brush* TabPageBrush() {
+    static const std::unique_ptr<SystemColorBrush> brush = [] {
+        auto made = NewSystemColorBrush(SysColorWindow);
+        return made ? std::move(*made) : nullptr;
+    }();
+    return brush.get();
+}
+
+TabPage::TabPage() {
+    MustRegisterProperty("Title", std::make_unique<ValueProperty>(
+                                      [this]() -> PropertyValue { return title_; },
+                                      [this](const PropertyValue& value) -> data::Status {
+                                          const auto* text = std::any_cast<std::string>(&value);
+                                          return SetTitle(text ? *text : std::string());
+                                      },
+                                      titleChanged_.Event()));
+    MustRegisterProperty(
+        "Image", std::make_unique<ValueProperty>(
+                     [this]() -> PropertyValue { return image_; },
+                     [this](const PropertyValue& value) -> data::Status {
+                         // Names and numbers name a bitmap of the resources.
+                         std::string name;
+                         if (const auto* bitmap = std::any_cast<BitmapPtr>(&value))
+                             return SetImage(*bitmap);
+                         if (const auto* image = std::any_cast<std::shared_ptr<gui::Image>>(&value);
+                             image && std::dynamic_pointer_cast<Bitmap>(*image))
+                             return SetImage(*image);
+                         if (const auto* n = std::any_cast<int>(&value))
+                             name = std::to_string(*n);
+                         else if (const auto* text = std::any_cast<std::string>(&value))
+                             name = *text;
+                         else
+                             return data::Fail(ErrInvalidType());
+                         auto bitmap = Resources().Bitmap(name);
+                         if (!bitmap) return data::Fail(bitmap.error());
+                         return SetImage(*bitmap);
+                     },
+                     imageChanged_.Event()));
+}
 
 data::Result<std::unique_ptr<TabPage>> TabPage::New() {
     auto page = std::make_unique<TabPage>();
@@ -24,6 +71,13 @@ data::Status TabPage::SetTitle(std::string title) {
     return {};
 }
 
+data::Status TabPage::SetImage(std::shared_ptr<gui::Image> image) {
+    image_ = std::move(image);
+    imageChanged_.Publish();
+    if (tabWidget_) return tabWidget_->onPageChanged(*this);
+    return {};
+}
+
 bool TabPage::Enabled() const {
     if (tabWidget_ && !tabWidget_->Enabled()) return false;
     return WindowBase::Enabled();
@@ -33,6 +87,13 @@ gui::Font* TabPage::Font() const {
     if (auto* own = WindowBase::Font(); own != Font::Default()) return own;
     if (tabWidget_) return tabWidget_->Font();
     return Font::Default();
+}
+
+gui::Brush* TabPage::Background() const {
+    if (auto* own = ContainerBase::Background()) return own;
+    if (tabWidget_ && tabWidget_->WindowBase::Background() == NullBrush()) return NullBrush();
+    if (::IsAppThemed()) return TabPageBrush();
+    return nullptr;
 }
 
 }  // namespace gui

@@ -1,11 +1,18 @@
 #include "gui/tabwidget.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <charconv>
 
+#include "gui/application.h"
+#include "gui/brush.h"
 #include "gui/font.h"
+#include "gui/iconcache.h"
+#include "gui/property.h"
+#include "win/handles.h"
 #include "win/user32.h"
+#include "win/uxtheme.h"
 #include "win/win.h"
 
 namespace gui {
@@ -23,9 +30,63 @@ data::Status SetChildStyle(HWND hwnd, bool child) {
     return {};
 }
 
+// The state of a selected tab item in the "tab" theme class.
+constexpr int kTabItemSelected = 3;
+
+// The tab control's own procedure, for messages that arrive after the widget let go of it.
+WNDPROC tabClassWndProc = nullptr;
+
+// Transparent text background, and the brush origin at the top left corner of the window that owns
+// the brush, so that its pattern continues across the tab control.
+void prepareDCForBackground(HDC hdc, HWND hwnd, WindowBase* brushWindow) {
+    ::SetBkMode(hdc, TRANSPARENT);
+    RECT brushRect{}, rect{};
+    ::GetWindowRect(brushWindow->Handle(), &brushRect);
+    ::GetWindowRect(hwnd, &rect);
+    ::SetBrushOrgEx(hdc, brushRect.left - rect.left, brushRect.top - rect.top, nullptr);
+}
+
+// Puts back what a device context had selected before.
+class Selection {
+  public:
+    Selection(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(::SelectObject(hdc, object)) {}
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    ~Selection() {
+        if (old_) ::SelectObject(hdc_, old_);
+    }
+
+  private:
+    HDC hdc_;
+    HGDIOBJ old_;
+};
+
 }  // namespace
 
-TabWidget::TabWidget() : pages_(this) {}
+LRESULT CALLBACK tabWidgetTabWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* widget = reinterpret_cast<TabWidget*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!widget) return ::CallWindowProcW(tabClassWndProc, hwnd, msg, wParam, lParam);
+    try {
+        return widget->tabWndProc(hwnd, msg, wParam, lParam);
+    } catch (...) {
+        // Never unwind through Windows: the message loop raises the error after the dispatch.
+        detail::KeepError(std::current_exception());
+        return 0;
+    }
+}
+
+TabWidget::TabWidget() : pages_(this) {
+    MustRegisterProperty("HasCurrentPage",
+                         std::make_unique<BoolProperty>([this] { return currentIndex_ != -1; },
+                                                        nullptr, currentIndexChanged_.Event()));
+    MustRegisterProperty("CurrentIndex", std::make_unique<ValueProperty>(
+                                             [this]() -> PropertyValue { return currentIndex_; },
+                                             [this](const PropertyValue& value) -> data::Status {
+                                                 const auto* index = std::any_cast<int>(&value);
+                                                 return SetCurrentIndex(index ? *index : -1);
+                                             },
+                                             currentIndexChanged_.Event()));
+}
 
 TabWidget::~TabWidget() {
     // The pages' windows go first, while the list still names them.
@@ -57,8 +118,55 @@ data::Status TabWidget::Create(ContainerBase& parent) {
         Dispose();
         return data::Fail(error);
     }
+    ::SetWindowLongPtrW(hWndTab_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    tabOrigWndProc_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        hWndTab_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&tabWidgetTabWndProc)));
+    if (!tabClassWndProc) tabClassWndProc = tabOrigWndProc_;
     applyFont(Font());
     return {};
+}
+
+void TabWidget::Dispose() {
+    WidgetBase::Dispose();
+    hWndTab_ = nullptr;
+    imageList_.reset();
+}
+
+void TabWidget::setImageList(std::unique_ptr<gui::ImageList> list, int dpi) {
+    if (hWndTab_)
+        win::SendMessage(hWndTab_, TCM_SETIMAGELIST, 0,
+                         reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+    imageList_ = std::move(list);
+    imageListDPI_ = dpi;
+}
+
+int TabWidget::imageIndex(TabPage& page) {
+    if (!page.Image()) return -1;
+    int dpi = imageList_ ? imageListDPI_ : DPI();
+    auto bitmap = iconCache().Bitmap(page.Image(), dpi);
+    if (!bitmap || !*bitmap) return -1;
+    if (!imageList_) {
+        auto list = newImageList({16, 16}, Color{}, dpi);
+        if (!list) return -1;
+        setImageList(std::move(*list), dpi);
+    }
+    auto index = imageList_->AddMasked(*bitmap);
+    return index ? *index : -1;
+}
+
+void TabWidget::ApplyDPI(int dpi) {
+    WidgetBase::ApplyDPI(dpi);
+    gui::Size size{16, 16};
+    Color mask{};
+    if (imageList_) {
+        size = imageList_->ImageSize();
+        mask = imageList_->MaskColor();
+    }
+    auto list = newImageList(size, mask, dpi);
+    if (!list) return;
+    setImageList(std::move(*list), dpi);
+    for (auto* page : pages_.Items())
+        (void)onPageChanged(*page);
 }
 
 TabPage* TabWidget::Adopt(std::unique_ptr<TabPage> page) {
@@ -106,7 +214,7 @@ data::Status TabWidget::onPageChanged(TabPage& page) {
     TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = text.data();
-    item.iImage = -1;
+    item.iImage = imageIndex(page);
     if (!win::SendMessage(hWndTab_, TCM_SETITEMW, static_cast<WPARAM>(index),
                           reinterpret_cast<LPARAM>(&item)))
         return data::Fail("SendMessage(TCM_SETITEM) failed");
@@ -138,7 +246,7 @@ data::Status TabWidget::onInsertedPage(int index, TabPage& page) {
     TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = text.data();
-    item.iImage = -1;
+    item.iImage = imageIndex(page);
     if (win::SendMessage(hWndTab_, TCM_INSERTITEMW, static_cast<WPARAM>(index),
                          reinterpret_cast<LPARAM>(&item)) == -1)
         return data::Fail("SendMessage(TCM_INSERTITEM) failed");
@@ -306,6 +414,143 @@ LRESULT TabWidget::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
     }
     return WidgetBase::WndProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT TabWidget::tabWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    WNDPROC orig = tabOrigWndProc_;
+    switch (msg) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_MOUSEMOVE:
+            // Hot tracking changes a tab's look: the whole strip is painted anew.
+            ::InvalidateRect(hwnd, nullptr, TRUE);
+            break;
+        case WM_PAINT: {
+            win::PaintDC dc(hwnd);
+            if (!dc.get()) break;
+            if (paintTabs(hwnd, dc.get())) return 0;
+            // The control paints itself into the device context already begun.
+            return ::CallWindowProcW(orig, hwnd, WM_PAINT, reinterpret_cast<WPARAM>(dc.get()), 0);
+        }
+        case WM_NCDESTROY:
+            ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(orig));
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            break;
+        default:
+            break;
+    }
+    return ::CallWindowProcW(orig, hwnd, msg, wParam, lParam);
+}
+
+bool TabWidget::paintTabs(HWND hwnd, HDC hdc) {
+    RECT client{};
+    if (!::GetClientRect(Handle(), &client)) return false;
+    int width = client.right, height = client.bottom;
+    win::Bitmap bitmap(::CreateCompatibleBitmap(hdc, width, height));
+    if (!bitmap) return false;
+    win::MemoryDC mem(::CreateCompatibleDC(hdc));
+    if (!mem) return false;
+    Selection selectBitmap(mem.get(), bitmap.get());
+    HDC dc = mem.get();
+    bool themed = ::IsAppThemed();
+    // Themed tabs leave their background to the parent: without a brush there it would stay
+    // undrawn, so the face colour goes first in both modes.
+    RECT all{0, 0, width, height};
+    if (!::FillRect(dc, &all, ::GetSysColorBrush(COLOR_BTNFACE))) return false;
+    ::CallWindowProcW(tabOrigWndProc_, hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                      PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+
+    // Beside and above the tabs the parent's background shows instead of the face colour.
+    if (ContainerBase* parent = Parent()) {
+        auto [brush, owner] = parent->backgroundEffective();
+        if (brush && brush->Handle()) {
+            prepareDCForBackground(dc, hwnd, owner);
+            int count = static_cast<int>(win::SendMessage(hwnd, TCM_GETITEMCOUNT, 0, 0));
+            int current = static_cast<int>(win::SendMessage(hwnd, TCM_GETCURSEL, 0, 0));
+            win::Region tabs(::CreateRectRgn(0, 0, 0, 0));
+            if (!tabs) return false;
+            bool any = false;
+            RECT last{};
+            for (int i = 0; i < count; ++i) {
+                RECT r{};
+                if (!win::SendMessage(hwnd, TCM_GETITEMRECT, static_cast<WPARAM>(i),
+                                      reinterpret_cast<LPARAM>(&r)))
+                    break;
+                last = r;
+                any = true;
+                if (i == current) {
+                    r.left -= 2;
+                    r.top -= 2;
+                    r.right += 2;
+                }
+                if (themed && i == count - 1) r.right -= 2;
+                win::Region one(::CreateRectRgnIndirect(&r));
+                if (!one) return false;
+                ::CombineRgn(tabs.get(), tabs.get(), one.get(), RGN_OR);
+            }
+            if (any && last.bottom > 0) {
+                win::Region band(::CreateRectRgn(0, 0, width, last.bottom));
+                if (!band) return false;
+                ::CombineRgn(band.get(), band.get(), tabs.get(), RGN_DIFF);
+                if (!::FillRgn(dc, band.get(), brush->Handle())) return false;
+            }
+        }
+    }
+
+    // A current page with a colour of its own shows its tab in that colour.
+    if (currentIndex_ >= 0 && currentIndex_ < pages_.Len()) {
+        TabPage& page = pages_.At(currentIndex_);
+        auto [brush, owner] = page.backgroundEffective();
+        gui::Layout* layout = page.Layout();
+        if (brush && brush->Handle() && brush != TabPageBrush() &&
+            (!layout || layout->Margins() != gui::Margins{})) {
+            prepareDCForBackground(dc, hwnd, owner);
+            RECT r{};
+            if (!win::SendMessage(hwnd, TCM_GETITEMRECT, static_cast<WPARAM>(currentIndex_),
+                                  reinterpret_cast<LPARAM>(&r)))
+                return false;
+            RECT fill = r;
+            fill.bottom += 2;
+            if (!::FillRect(dc, &fill, brush->Handle())) return false;
+            RECT text = r;
+            if (page.Image()) {
+                if (auto image =
+                        iconCache().Bitmap(page.Image(), imageList_ ? imageListDPI_ : DPI());
+                    image && *image) {
+                    win::MemoryDC source(::CreateCompatibleDC(dc));
+                    if (!source) return false;
+                    Selection selectImage(source.get(), (*image)->Handle());
+                    gui::Size size = (*image)->Size();
+                    if (!::TransparentBlt(dc, r.left + 6, r.top, 16, 16, source.get(), 0, 0,
+                                          size.Width, size.Height, 0))
+                        return false;
+                    text.left += 22;
+                }
+            }
+            text.left += 6;
+            text.top += 1;
+            std::wstring title = win::Wide(page.Title());
+            Selection selectFont(dc, FontHandle());
+            if (themed) {
+                HTHEME theme = ::OpenThemeData(hwnd, L"tab");
+                if (!theme) return false;
+                DTTOPTS options{};
+                options.dwSize = sizeof options;
+                options.dwFlags = DTT_GLOWSIZE;
+                options.iGlowSize = 3;
+                HRESULT hr =
+                    win::DrawThemeTextEx(theme, dc, 0, kTabItemSelected, title.c_str(),
+                                         static_cast<int>(title.size()), 0, &text, &options);
+                ::CloseThemeData(theme);
+                if (FAILED(hr)) return false;
+            } else if (!title.empty() &&
+                       !::DrawTextExW(dc, title.data(), static_cast<int>(title.size()), &text, 0,
+                                      nullptr)) {
+                return false;
+            }
+        }
+    }
+    return ::BitBlt(hdc, 0, 0, width, height, dc, 0, 0, SRCCOPY) != FALSE;
 }
 
 }  // namespace gui

@@ -1,12 +1,15 @@
 #pragma once
 // Shows one of several pages behind a row of tabs. The pages live in a TabPageList whose changes
 // the tab widget mirrors in the Win32 tab control; only the current page is shown. The current
-// page index is published on change and kept in the GUI settings file.
+// page index is published on change and kept in the GUI settings file. The strip of tabs is
+// painted double-buffered, the space beside the tabs in the parent's background and the current
+// tab in its page's background.
 
 #include <memory>
 #include <vector>
 
 #include "gui/container.h"
+#include "gui/imagelist.h"
 #include "gui/tabpage.h"
 #include "gui/tabpagelist.h"
 #include "gui/widgetlayout.h"
@@ -15,6 +18,7 @@ namespace gui {
 
 class TabWidget : public WidgetBase, public TabPageListObserver, public HeightForWidther {
   public:
+    // Registers the "HasCurrentPage" and "CurrentIndex" properties.
     TabWidget();
     ~TabWidget() override;
     static data::Result<TabWidget*> New(ContainerBase& parent);
@@ -32,6 +36,8 @@ class TabWidget : public WidgetBase, public TabPageListObserver, public HeightFo
     data::Status SetCurrentIndex(int index);
     gui::Event& CurrentIndexChanged() { return currentIndexChanged_.Event(); }
     HWND TabHandle() const { return hWndTab_; }
+    // The images of the tabs; null until a page with an image is shown.
+    gui::ImageList* ImageList() const { return imageList_.get(); }
 
     bool Persistent() const override { return persistent_; }
     void SetPersistent(bool persistent) { persistent_ = persistent; }
@@ -45,6 +51,9 @@ class TabWidget : public WidgetBase, public TabPageListObserver, public HeightFo
     int HeightForWidth(int width) override;
     void applyEnabled(bool enabled) override;
     void applyFont(gui::Font* font) override;
+    // Makes the image list anew for the DPI and rewrites every tab.
+    void ApplyDPI(int dpi) override;
+    void Dispose() override;
     std::vector<ContainerBase*> innerContainers() override;
     void innerLayoutRequested(WidgetBase& inner, bool reset) override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -60,11 +69,21 @@ class TabWidget : public WidgetBase, public TabPageListObserver, public HeightFo
     data::Status onClearedPages(const std::vector<TabPage*>& pages) override;
 
   private:
+    friend LRESULT CALLBACK tabWidgetTabWndProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT tabWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Paints the strip into a bitmap and copies it to hdc; false when a step failed.
+    bool paintTabs(HWND hwnd, HDC hdc);
+    // The index of the page's image in the image list, adding it on first use; -1 for none.
+    int imageIndex(TabPage& page);
+    void setImageList(std::unique_ptr<gui::ImageList> list, int dpi);
     void onSelChange();
     data::Status resizePages();
     data::Status removePage(TabPage& page);
 
     HWND hWndTab_ = nullptr;
+    WNDPROC tabOrigWndProc_ = nullptr;
+    std::unique_ptr<gui::ImageList> imageList_;
+    int imageListDPI_ = 0;  // the DPI the images of the list are made for
     // Declared before the list so that the list goes first.
     std::vector<std::unique_ptr<TabPage>> owned_;
     TabPageList pages_;

@@ -258,6 +258,13 @@ class WindowBase {
     // replace these.
     virtual data::Status SaveState();
     virtual data::Status RestoreState();
+    // The brush that paints this window's background and the window it belongs to: a widget with
+    // the null brush takes its parent's, up to the form.
+    struct EffectiveBackground {
+        gui::Brush* brush = nullptr;
+        WindowBase* window = nullptr;
+    };
+    EffectiveBackground backgroundEffective();
     // Calls f for the toolkit widgets among the Win32 descendants (each child followed by its own
     // descendants) while f returns true; a window the toolkit does not know ends the walk.
     void ForEachDescendant(const std::function<bool(WidgetBase&)>& f) const;
@@ -284,13 +291,6 @@ class WindowBase {
 
   private:
     friend LRESULT CALLBACK DefaultWndProc(HWND, UINT, WPARAM, LPARAM);
-    // The brush that paints this window's background and the window it belongs to: a widget with
-    // the null brush takes its parent's, up to the form.
-    struct EffectiveBackground {
-        gui::Brush* brush = nullptr;
-        WindowBase* window = nullptr;
-    };
-    EffectiveBackground backgroundEffective();
     // The brush of a gradient rendered at this window's client size, kept until the size changes.
     gui::Brush* backgroundDelegate(gui::Brush* brush);
     bool eraseBackground(HDC hdc);
