@@ -338,7 +338,7 @@ void WebView::paintPlaceholder(HWND hwnd) {
     ::InflateRect(&rect, -IntFrom96DPI(8), -IntFrom96DPI(8));
     std::wstring text = win::Wide(Text());
     ::DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &rect,
-                DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+                DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     if (oldFont) ::SelectObject(hdc, oldFont);
     ::EndPaint(hwnd, &ps);
 }

@@ -616,9 +616,13 @@ TEST_F(GuiTest, WebViewScreenshot) {
             return data::Fail("CoGetClassObject: Error -2147221164");
         });
     ASSERT_TRUE(none);
-    ASSERT_TRUE(form.SetBoundsPixels({40, 40, 760, 400}));
+    auto system = WebView::New(*form.ClientComposite());
+    ASSERT_TRUE(system);
+    ASSERT_TRUE(form.SetBoundsPixels({40, 40, 900, 400}));
     form.Show();
     ASSERT_TRUE((*page)->SetURL("http://127.0.0.1/help/Welcome"));
+    auto shown = (*system)->SetURL("about:blank");
+    RecordProperty("system", shown ? "navigates" : shown.error().Text());
     PumpFor(3000);
     ::Sleep(8000);  // time for the screenshot
 }
