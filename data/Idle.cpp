@@ -17,7 +17,8 @@ std::mutex idleCallMutex;  // one handler of the whole program at a time
 
 struct Idle::State {
     std::mutex mutex;
-    std::condition_variable_any wake;
+    std::condition_variable wake;
+    bool stop = false;
     std::atomic<std::uint32_t> id{0};
     std::atomic<bool> busy{false};
     // The newest call: its number, when it is due and its handler.
@@ -31,7 +32,10 @@ Idle::Idle() : state_(std::make_shared<State>()) {}
 
 Idle::~Idle() {
     if (worker_.joinable()) {
-        worker_.request_stop();
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->stop = true;
+        }
         state_->wake.notify_all();
         worker_.join();
     }
@@ -58,19 +62,19 @@ void Idle::Call(std::chrono::nanoseconds after, std::function<void()> handler) {
     state_->wake.notify_all();
     if (worker_.joinable()) return;
 
-    worker_ = std::jthread([state = state_](std::stop_token stop) {
+    worker_ = std::thread([state = state_] {
         std::unique_lock lock(state->mutex);
-        while (!stop.stop_requested()) {
+        while (!state->stop) {
             if (!state->scheduled) {
-                state->wake.wait(lock, stop, [&] { return state->scheduled; });
+                state->wake.wait(lock, [&] { return state->scheduled || state->stop; });
                 continue;
             }
             // Sleep until the newest call is due; a newer call moves the time.
             const auto due = state->due;
-            if (state->wake.wait_until(lock, stop, due, [&] { return state->due != due; })) {
+            if (state->wake.wait_until(lock, due,
+                                       [&] { return state->due != due || state->stop; })) {
                 continue;
             }
-            if (stop.stop_requested()) break;
             const std::uint32_t n = state->callID;
             std::function<void()> handler = std::move(state->handler);
             state->scheduled = false;

@@ -33,7 +33,7 @@ class Idle {
   private:
     struct State;
     std::shared_ptr<State> state_;
-    std::jthread worker_;
+    std::thread worker_;
 };
 
 }  // namespace data

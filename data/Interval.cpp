@@ -1,8 +1,6 @@
 #include "data/Interval.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 
 namespace data {
 namespace {
@@ -81,25 +79,21 @@ Time NextIntervalBoundary(const Time& now, Duration interval) {
     return FromNanos(now, next);
 }
 
-bool SleepUntil(const Time& deadline, std::stop_token stop) {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
+bool SleepUntil(const Time& deadline, const StopToken& stop) {
     for (;;) {
         const Time now = Now();
         if (now >= deadline) return true;
         const Duration slice = std::min<Duration>(deadline.Sub(now), std::chrono::seconds(1));
-        (void)wake.wait_for(lock, stop, slice, [] { return false; });
-        if (stop.stop_requested()) return false;
+        if (!stop.SleepFor(slice)) return false;
     }
 }
 
 void WaitForInterval(Duration interval) {
-    (void)SleepUntil(NextIntervalBoundary(Now(), interval), std::stop_token());
+    (void)SleepUntil(NextIntervalBoundary(Now(), interval), StopToken());
 }
 
-bool WaitForInterval(Duration interval, std::stop_token stop) {
-    return SleepUntil(NextIntervalBoundary(Now(), interval), std::move(stop));
+bool WaitForInterval(Duration interval, const StopToken& stop) {
+    return SleepUntil(NextIntervalBoundary(Now(), interval), stop);
 }
 
 }  // namespace data

@@ -5,9 +5,9 @@
 // local midnight, also on the days the clocks change. Everything reads the program's clock
 // (Now()), so tests can move a loop across a boundary by setting the clock.
 
-#include <stop_token>
 #include <utility>
 
+#include "data/StoppableThread.h"
 #include "data/Time.h"
 
 namespace data {
@@ -22,9 +22,9 @@ Time NextIntervalBoundary(const Time& now, Duration interval);
 // Sleeps until the next interval boundary.
 void WaitForInterval(Duration interval);
 // The same, but returns false at once when `stop` is requested.
-bool WaitForInterval(Duration interval, std::stop_token stop);
+bool WaitForInterval(Duration interval, const StopToken& stop);
 // Sleeps until the program's clock reaches `deadline`; false when `stop` is requested first.
 // The clock is read again at least every second, so a clock that jumps is followed.
-bool SleepUntil(const Time& deadline, std::stop_token stop);
+bool SleepUntil(const Time& deadline, const StopToken& stop);
 
 }  // namespace data

@@ -88,15 +88,14 @@ TEST(Interval, SleepFollowsTheProgramClockAndStops) {
     ScopedClock clock([&] { return Time::Unix(seconds.load(), 0, Time::Zone::Local); });
     const Time midnight = NextIntervalBoundary(Now(), 24h);
     std::atomic<bool> woke = false;
-    std::jthread waiter([&](std::stop_token stop) { woke = SleepUntil(midnight, stop); });
+    StoppableThread waiter([&](StopToken stop) { woke = SleepUntil(midnight, stop); });
     seconds = Local(2026, 12, 14, 0, 0, 1).UnixSeconds();
-    waiter.join();
+    waiter.Join();
     EXPECT_TRUE(woke);
 
     // A clock that never reaches the deadline: only the stop request ends the wait.
-    std::jthread stopped([&](std::stop_token stop) { woke = WaitForInterval(24h, stop); });
-    stopped.request_stop();
-    stopped.join();
+    StoppableThread stopped([&](StopToken stop) { woke = WaitForInterval(24h, stop); });
+    stopped.Stop();
     EXPECT_FALSE(woke);
 }
 

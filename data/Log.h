@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -142,8 +141,8 @@ class RotatingLog {
     struct State;
     explicit RotatingLog(std::shared_ptr<State> state);
     std::shared_ptr<State> state_;
-    std::jthread syncTask_;
-    std::jthread rotationTask_;
+    StoppableThread syncTask_;
+    StoppableThread rotationTask_;
 };
 
 // The program's log: StartLog once at start-up, StopLog as the last step before the process ends.

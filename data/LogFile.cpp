@@ -141,12 +141,12 @@ Result<std::unique_ptr<RotatingLog>> RotatingLog::Start(Options options) {
     state->Open();
     Log("Start logging");
     std::unique_ptr<RotatingLog> log(new RotatingLog(state));
-    log->syncTask_ = std::jthread([state](std::stop_token stop) {
+    log->syncTask_ = StoppableThread([state](StopToken stop) {
         while (WaitForInterval(std::chrono::seconds(10), stop)) {
             if (auto file = state->File()) file->Sync();
         }
     });
-    log->rotationTask_ = std::jthread([state](std::stop_token stop) {
+    log->rotationTask_ = StoppableThread([state](StopToken stop) {
         const std::string& pattern = state->options.pattern;
         for (;;) {
             CompressFiles(pattern, 1);
@@ -160,10 +160,8 @@ Result<std::unique_ptr<RotatingLog>> RotatingLog::Start(Options options) {
 }
 
 RotatingLog::~RotatingLog() {
-    syncTask_.request_stop();
-    rotationTask_.request_stop();
-    if (syncTask_.joinable()) syncTask_.join();
-    if (rotationTask_.joinable()) rotationTask_.join();
+    syncTask_.Stop();
+    rotationTask_.Stop();
     Log("Stop logging");
     {
         std::lock_guard lock(state_->fileMutex);

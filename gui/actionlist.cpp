@@ -94,4 +94,19 @@ data::Status ActionList::updateSeparatorVisibility() {
     return {};
 }
 
+data::Status ActionItemsView::onClearingActions() {
+    auto& items = actions_.Items();
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        if (!items[i]->Visible()) continue;
+        if (auto s = removeAction(*items[i], false); !s) return s;
+    }
+    return {};
+}
+
+data::Status ActionItemsView::onActionVisibleChanged(Action& action) {
+    data::Status s = action.Visible() ? insertAction(action, true) : removeAction(action, true);
+    if (!action.IsSeparator()) (void)actions_.updateSeparatorVisibility();
+    return s;
+}
+
 }  // namespace gui

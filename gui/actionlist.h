@@ -48,4 +48,26 @@ class ActionList {
     ActionListObserver* observer_;
 };
 
+// The part that menus and tool bars share: an item per visible action of their list, added and
+// taken away as actions come and go or change visibility.
+class ActionItemsView : public ActionListObserver, public ActionChangedHandler {
+  public:
+    ActionItemsView() : actions_(this) {}
+
+    ActionList* Actions() { return &actions_; }
+
+    data::Status onClearingActions() override;
+    data::Status onInsertedAction(Action& action) override { return insertAction(action, false); }
+    data::Status onRemovingAction(Action& action) override { return removeAction(action, false); }
+    data::Status onActionVisibleChanged(Action& action) override;
+
+  protected:
+    // Adds or removes the item of `action`; `visibleChanged` when only its visibility changed
+    // (the action stays in the list and keeps its changed handler).
+    virtual data::Status insertAction(Action& action, bool visibleChanged) = 0;
+    virtual data::Status removeAction(Action& action, bool visibleChanged) = 0;
+
+    ActionList actions_;
+};
+
 }  // namespace gui

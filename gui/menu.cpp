@@ -120,23 +120,6 @@ data::Status Menu::removeAction(Action& action, bool visibleChanged) {
     return {};
 }
 
-data::Status Menu::onInsertedAction(Action& action) {
-    return insertAction(action, false);
-}
-
-data::Status Menu::onRemovingAction(Action& action) {
-    return removeAction(action, false);
-}
-
-data::Status Menu::onClearingActions() {
-    auto& items = actions_.Items();
-    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
-        if (!items[i]->Visible()) continue;
-        if (auto s = removeAction(*items[i], false); !s) return s;
-    }
-    return {};
-}
-
 data::Status Menu::onActionChanged(Action& action) {
     if (auto s = handleDefaultState(action); !s) return s;
     if (!action.Visible()) return {};
@@ -168,16 +151,6 @@ data::Status Menu::onActionChanged(Action& action) {
             return data::Fail("CheckMenuRadioItem failed");
     }
     return {};
-}
-
-data::Status Menu::onActionVisibleChanged(Action& action) {
-    data::Status s;
-    if (action.Visible())
-        s = insertAction(action, true);
-    else
-        s = removeAction(action, true);
-    if (!action.IsSeparator()) (void)actions_.updateSeparatorVisibility();
-    return s;
 }
 
 void Menu::updateItemsWithImageForWindow(WindowBase* window) {

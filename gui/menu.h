@@ -13,25 +13,20 @@ namespace gui {
 
 class WindowBase;
 
-class Menu : public ActionListObserver, public ActionChangedHandler {
+class Menu : public ActionItemsView {
   public:
     ~Menu() override;
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
     HMENU Handle() const { return hMenu_; }
-    ActionList* Actions() { return &actions_; }
     WindowBase* Window() const { return window_; }
     void setWindow(WindowBase* window) { window_ = window; }
     // Destroys the Win32 menu; owners clear the list first.
     void Dispose();
     bool IsDisposed() const { return hMenu_ == nullptr; }
 
-    data::Status onClearingActions() override;
-    data::Status onInsertedAction(Action& action) override;
-    data::Status onRemovingAction(Action& action) override;
     data::Status onActionChanged(Action& action) override;
-    data::Status onActionVisibleChanged(Action& action) override;
 
     // Refreshes the item bitmaps (and those of the submenus) at the DPI of the window for which
     // the menu is about to open.
@@ -42,17 +37,16 @@ class Menu : public ActionListObserver, public ActionChangedHandler {
   private:
     friend data::Result<std::shared_ptr<Menu>> newMenuBar(WindowBase* window);
     friend data::Result<std::shared_ptr<Menu>> NewMenu();
-    Menu(HMENU hMenu, WindowBase* window) : hMenu_(hMenu), window_(window), actions_(this) {}
+    Menu(HMENU hMenu, WindowBase* window) : hMenu_(hMenu), window_(window) {}
 
-    data::Status insertAction(Action& action, bool visibleChanged);
-    data::Status removeAction(Action& action, bool visibleChanged);
+    data::Status insertAction(Action& action, bool visibleChanged) override;
+    data::Status removeAction(Action& action, bool visibleChanged) override;
     data::Status handleDefaultState(Action& action);
     void initMenuItemInfo(MENUITEMINFOW& mii, Action& action, std::wstring& text);
     void redrawMenuBar();
 
     HMENU hMenu_;
     WindowBase* window_;
-    ActionList actions_;
 };
 
 using MenuPtr = std::shared_ptr<Menu>;

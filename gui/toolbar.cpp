@@ -190,23 +190,6 @@ data::Status ToolBar::removeAction(Action& action, bool visibleChanged) {
     return {};
 }
 
-data::Status ToolBar::onInsertedAction(Action& action) {
-    return insertAction(action, false);
-}
-
-data::Status ToolBar::onRemovingAction(Action& action) {
-    return removeAction(action, false);
-}
-
-data::Status ToolBar::onClearingActions() {
-    auto& items = actions_.Items();
-    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
-        if (!items[i]->Visible()) continue;
-        if (auto s = removeAction(*items[i], false); !s) return s;
-    }
-    return {};
-}
-
 data::Status ToolBar::onActionChanged(Action& action) {
     if (!action.Visible()) return {};
     auto b = initButtonForAction(action);
@@ -221,16 +204,6 @@ data::Status ToolBar::onActionChanged(Action& action) {
     if (!SendMessage(TB_SETBUTTONINFOW, action.ID(), reinterpret_cast<LPARAM>(&tbbi)))
         return data::Fail("SendMessage(TB_SETBUTTONINFO) failed");
     return {};
-}
-
-data::Status ToolBar::onActionVisibleChanged(Action& action) {
-    data::Status s;
-    if (action.Visible())
-        s = insertAction(action, true);
-    else
-        s = removeAction(action, true);
-    if (!action.IsSeparator()) (void)actions_.updateSeparatorVisibility();
-    return s;
 }
 
 LRESULT ToolBar::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -17,14 +17,13 @@ enum ToolBarButtonStyle : int {
     ToolBarButtonImageAboveText = 3,
 };
 
-class ToolBar : public WidgetBase, public ActionListObserver, public ActionChangedHandler {
+class ToolBar : public WidgetBase, public ActionItemsView {
   public:
-    ToolBar() : actions_(this) {}
+    ToolBar() = default;
     ~ToolBar() override;
     data::Status Create(WindowBase& parent, Orientation orientation = Orientation::Horizontal,
                         ToolBarButtonStyle buttonStyle = ToolBarButtonImageOnly);
 
-    ActionList* Actions() { return &actions_; }
     ImageList* imageList() const { return imageList_.get(); }
     void SetImageList(std::unique_ptr<ImageList> list);
     ToolBarButtonStyle ButtonStyle() const { return buttonStyle_; }
@@ -41,11 +40,7 @@ class ToolBar : public WidgetBase, public ActionListObserver, public ActionChang
     void ApplyDPI(int dpi) override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-    data::Status onClearingActions() override;
-    data::Status onInsertedAction(Action& action) override;
-    data::Status onRemovingAction(Action& action) override;
     data::Status onActionChanged(Action& action) override;
-    data::Status onActionVisibleChanged(Action& action) override;
 
     // The text of an action's button: for image-only buttons with a shortcut "Save (Ctrl+S)",
     // which the control shows as tool tip; otherwise the caption, else the action's tool tip.
@@ -58,12 +53,11 @@ class ToolBar : public WidgetBase, public ActionListObserver, public ActionChang
         std::wstring text;
     };
     data::Result<Button> initButtonForAction(Action& action);
-    data::Status insertAction(Action& action, bool visibleChanged);
-    data::Status removeAction(Action& action, bool visibleChanged);
+    data::Status insertAction(Action& action, bool visibleChanged) override;
+    data::Status removeAction(Action& action, bool visibleChanged) override;
     data::Status applyDefaultButtonWidth();
 
     std::unique_ptr<ImageList> imageList_;
-    ActionList actions_;
     int defaultButtonWidth_ = 0;
     int maxTextRows_ = 0;
     ToolBarButtonStyle buttonStyle_ = ToolBarButtonImageOnly;

@@ -1,0 +1,66 @@
+#pragma once
+// Background threads that are asked to stop and joined. The standard stop tokens wake their
+// waiters through atomic waits and stop callbacks, which lose wake-ups on the Windows runtime this
+// program is built with, so a join could hang for good; these wait on a mutex and a condition
+// variable only.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace data {
+
+class StopSource;
+
+// What a background loop sees of its stop request. A default token never stops.
+class StopToken {
+  public:
+    StopToken() = default;
+
+    [[nodiscard]] bool StopRequested() const;
+    // Sleeps for `duration`, or less when the stop is requested; false when it was.
+    [[nodiscard]] bool SleepFor(std::chrono::nanoseconds duration) const;
+
+  private:
+    friend class StopSource;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool stop = false;
+    };
+    explicit StopToken(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+};
+
+class StopSource {
+  public:
+    StopSource();
+    void RequestStop();
+    [[nodiscard]] StopToken Token() const { return StopToken(state_); }
+
+  private:
+    std::shared_ptr<StopToken::State> state_;
+};
+
+// A thread running `body(token)`; destroying it (or Stop) requests the stop and joins.
+class StoppableThread {
+  public:
+    StoppableThread() = default;
+    explicit StoppableThread(std::function<void(StopToken)> body);
+    StoppableThread(StoppableThread&&) = default;
+    StoppableThread& operator=(StoppableThread&& other);
+    ~StoppableThread() { Stop(); }
+
+    void Stop();
+    // Waits for the body to end by itself.
+    void Join();
+
+  private:
+    StopSource source_;
+    std::thread thread_;
+};
+
+}  // namespace data
