@@ -14,6 +14,7 @@
 #include "gui/property.h"
 #include "gui/resourcemanager.h"
 #include "gui/tabwidget.h"
+#include "gui/webview.h"
 #include "win/assert.h"
 #include "win/log.h"
 #include "win/user32.h"
@@ -393,11 +394,27 @@ void switchPage(TabWidget& tabs, bool back) {
     index = back ? (index <= 0 ? count - 1 : index - 1) : (index + 1 >= count ? 0 : index + 1);
     (void)tabs.SetCurrentIndex(index);
 }
+
+// Offers a key message to the browser of every web view of the form that holds the message's
+// window and lets its browser's shortcuts take keys; true when one of them used it.
+bool offerKeyToWebViews(FormBase& form, const MSG& msg) {
+    bool used = false;
+    WalkDescendants(form, [&](WindowBase& window) {
+        auto* view = dynamic_cast<WebView*>(&window);
+        if (view && view->ShortcutsEnabled() && view->Handle() &&
+            (msg.hwnd == view->Handle() || ::IsChild(view->Handle(), msg.hwnd)) &&
+            view->inPlaceActiveObjectTranslateAccelerator(msg) == 0)
+            used = true;
+        return true;
+    });
+    return used;
+}
 }  // namespace
 
 bool FormBase::handleKeyDown(const MSG& msg) {
     Modifiers modifiers = ModifiersDown();
-    if ((msg.wParam & 0xFFFF) != VK_TAB || !(modifiers & ModControl)) return false;
+    if ((msg.wParam & 0xFFFF) != VK_TAB || !(modifiers & ModControl))
+        return offerKeyToWebViews(*this, msg);
     bool back = (modifiers & ModShift) != 0;
     // The tab widget around the focus, climbing over windows the toolkit does not know (the edit
     // of a combo box) and stopping at the first toolkit window that is no widget.
@@ -418,7 +435,7 @@ bool FormBase::handleKeyDown(const MSG& msg) {
         met = true;
         return false;
     });
-    return met;
+    return met || offerKeyToWebViews(*this, msg);
 }
 
 void FormBase::HandleClose(CloseReason reason) {

@@ -108,7 +108,9 @@ class FormBase : public WindowBase, public WidgetListObserver {
 
     // Key handling of the message loop before dispatch: Ctrl+Tab and Ctrl+Shift+Tab switch the
     // pages of the tab widget that holds the focus, or of every outermost tab widget of the form
-    // when none does. True when the key was used.
+    // when none does. Other keys (and Ctrl+Tab when no tab widget took it) go to the browsers of
+    // the web views around the key's window that let their shortcuts take keys. True when the key
+    // was used.
     bool handleKeyDown(const MSG& msg);
 
   protected:
