@@ -19,9 +19,11 @@
 #include "gui/font.h"
 #include "gui/form.h"
 #include "gui/inifilesettings.h"
+#include "gui/lineedit.h"
 #include "gui/menu.h"
 #include "gui/property.h"
 #include "gui/scrollview.h"
+#include "gui/textedit.h"
 #include "gui/tooltip.h"
 #include "gui/widget.h"
 #include "win/assert.h"
@@ -466,7 +468,13 @@ HBRUSH WindowBase::handleWMCTLCOLOR(HDC hdc, HWND control) {
         window = this;
     }
     auto [brush, brushWindow] = window->backgroundEffective();
-    if (!brush) return nullptr;
+    if (!brush) {
+        // Edits without a brush of their own show the system's read-only or window colour.
+        if (!dynamic_cast<LineEdit*>(window) && !dynamic_cast<TextEdit*>(window)) return nullptr;
+        int index = dynamic_cast<ReadOnlyer*>(window)->ReadOnly() ? COLOR_BTNFACE : COLOR_WINDOW;
+        ::SetBkColor(hdc, ::GetSysColor(index));
+        return ::GetSysColorBrush(index);
+    }
     prepareDCForBackground(hdc, control, brushWindow);
     if (auto* solid = dynamic_cast<SolidColorBrush*>(brush))
         ::SetBkColor(hdc, solid->Color().value);
