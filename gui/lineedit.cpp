@@ -37,8 +37,9 @@ data::Status LineEdit::Create(ContainerBase& parent) {
     return InitWidget(parent, L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
 }
 
-data::Status LineEdit::CreateInside(WindowBase& parent) {
-    return InitWidget(parent, L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+data::Status LineEdit::CreateInside(WindowBase& parent, DWORD style) {
+    return InitWidget(parent, L"EDIT", style | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                      WS_EX_CLIENTEDGE);
 }
 
 data::Status LineEdit::init() {

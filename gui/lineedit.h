@@ -34,8 +34,9 @@ class LineEdit : public WidgetBase, public TextColorer, public ReadOnlyer, publi
     static data::Result<LineEdit*> New(ContainerBase& parent);
     // A line edit among the container's children.
     data::Status Create(ContainerBase& parent);
-    // A line edit inside another window that is no container (the number edit's inner edit).
-    data::Status CreateInside(WindowBase& parent);
+    // A line edit inside another window that is no container (the number edit's inner edit),
+    // with extra edit styles from the start.
+    data::Status CreateInside(WindowBase& parent, DWORD style = 0);
 
     std::string CueBanner() const;
     data::Status SetCueBanner(std::string_view text);

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "gui/boxlayout.h"
 #include "gui/brush.h"
+#include "gui/dateedit.h"
 #include "gui/dialog.h"
 #include "gui/font.h"
 #include "gui/numberedit.h"
@@ -243,6 +245,50 @@ TEST_F(GuiTest, EditsWithoutBrushGetReadOnlyOrWindowColour) {
     EXPECT_EQ(colors.text, RGB(200, 0, 0).value);
     EXPECT_EQ(colors.brush, brush->Handle());
     EXPECT_EQ(colors.background, RGB(0, 90, 0).value);
+}
+
+// Shows a small form with every kind of edit for a few seconds, to look at (a screenshot of the
+// display taken meanwhile); runs only when KESTREL_EDITS_SHOW names the seconds.
+TEST_F(GuiTest, EditsShowcase) {
+    const char* seconds = std::getenv("KESTREL_EDITS_SHOW");
+    if (!seconds) GTEST_SKIP() << "set KESTREL_EDITS_SHOW to look at the edits";
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
+    auto* parent = form.ClientComposite();
+    auto* name = *LineEdit::New(*parent);
+    ASSERT_TRUE(name->SetCueBanner("Name of the company"));
+    auto* locked = *LineEdit::New(*parent);
+    ASSERT_TRUE(locked->SetText("BE 0123.456.789 (read-only)"));
+    ASSERT_TRUE(locked->SetReadOnly(true));
+    auto* secret = *LineEdit::New(*parent);
+    ASSERT_TRUE(secret->SetText("password"));
+    secret->SetPasswordMode(true);
+    auto* amount = *NumberEdit::New(*parent);
+    ASSERT_TRUE(amount->SetDecimals(2));
+    ASSERT_TRUE(amount->SetPrefix("EUR "));
+    ASSERT_TRUE(amount->SetValue(1234567.891));
+    auto* fixed = *NumberEdit::New(*parent);
+    ASSERT_TRUE(fixed->SetSuffix(" %"));
+    ASSERT_TRUE(fixed->SetValue(21));
+    ASSERT_TRUE(fixed->SetReadOnly(true));
+    auto* date = *DateEdit::New(*parent);
+    ASSERT_TRUE(date->SetFormat("ddd yyyy-MM-dd"));
+    ASSERT_TRUE(date->SetDate(data::Time::Date(2021, 3, 3)));
+    auto* notes = *TextEdit::New(*parent, WS_VSCROLL);
+    notes->AddLine("First line of the notes");
+    notes->AddLine("Second line");
+    ASSERT_TRUE(form.SetBoundsPixels({20, 20, 360, 330}));
+    form.Show();
+    ULONGLONG end = ::GetTickCount64() + 1000ULL * std::strtoul(seconds, nullptr, 10);
+    while (::GetTickCount64() < end) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(20);
+    }
 }
 
 }  // namespace

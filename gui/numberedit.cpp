@@ -353,7 +353,8 @@ data::Status NumberEdit::Create(ContainerBase& parent) {
     if (auto s = InitWidget(parent, L"Gui_NumberEdit_Class", WS_VISIBLE, WS_EX_CONTROLPARENT); !s)
         return s;
     auto edit = std::make_unique<NumberLineEdit>(*this);
-    if (auto s = edit->CreateInside(*this); !s) {
+    // Right-aligned from the start: not every edit control honours a later change of alignment.
+    if (auto s = edit->CreateInside(*this, ES_RIGHT); !s) {
         Dispose();
         return s;
     }
