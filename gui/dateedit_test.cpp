@@ -78,6 +78,24 @@ TEST_F(GuiTest, DateEditWithNoneOptionStartsEmpty) {
     EXPECT_TRUE(t.edit->Date().IsZero());
 }
 
+TEST_F(GuiTest, DateEditWithoutNoneOptionShowsNoDateAs1601) {
+    DateForm t;
+    SYSTEMTIME first{1601, 1, 0, 1, 0, 0, 0, 0};
+    ::SendMessageW(t.edit->Handle(), DTM_SETSYSTEMTIME, GDT_VALID,
+                   reinterpret_cast<LPARAM>(&first));
+    SYSTEMTIME st{};
+    ::SendMessageW(t.edit->Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+    if (st.wYear != 1601) GTEST_SKIP() << "this system's picker holds no date before " << st.wYear;
+    ASSERT_TRUE(t.edit->SetDate(Time::Date(2020, 1, 2)));
+    ASSERT_TRUE(t.edit->SetDate(Time()));
+    ASSERT_EQ(::SendMessageW(t.edit->Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)),
+              GDT_VALID);
+    EXPECT_EQ(st.wYear, 1601);
+    EXPECT_EQ(st.wMonth, 1);
+    EXPECT_EQ(st.wDay, 1);
+    EXPECT_TRUE(t.edit->Date().IsZero());
+}
+
 TEST_F(GuiTest, DateEditRange) {
     DateForm t;
     auto bad = t.edit->SetRange(Time::Date(2021, 5, 10), Time::Date(2021, 5, 9));
