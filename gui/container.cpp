@@ -268,6 +268,8 @@ void WalkDescendants(WindowBase& window, const std::function<bool(WindowBase&)>&
     } else if (auto* widget = window.AsWidget()) {
         for (auto* inner : widget->innerContainers())
             WalkDescendants(*inner, f);
+        for (auto* inner : widget->innerWidgets())
+            WalkDescendants(*inner, f);
     }
 }
 

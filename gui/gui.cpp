@@ -1,5 +1,6 @@
 #include "gui/gui.h"
 
+#include "data/Format.h"
 #include "data/Log.h"
 
 #include "gui/font.h"
@@ -24,6 +25,13 @@ void Initialize() {
     detail::CreateSyncWindow();
     (void)::RegisterWindowMessageW(L"TaskbarButtonCreated");
     (void)Font::Default();
+    // The user's decimal and thousands separators, read once: shown numbers use them.
+    wchar_t decimal[4] = {}, group[4] = {};
+    if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal, 4) > 0 &&
+        ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, group, 4) > 0 && decimal[0] &&
+        group[0])
+        data::SetNumberSeparators(static_cast<char16_t>(decimal[0]),
+                                  static_cast<char16_t>(group[0]));
 }
 
 }  // namespace gui

@@ -109,6 +109,9 @@ class WidgetBase : public WindowBase {
     // Containers inside this widget that are no children of a container (tab pages); descendant
     // walks visit them.
     virtual std::vector<ContainerBase*> innerContainers() { return {}; }
+    // Widgets inside this widget that are no children of a container (the number edit's inner
+    // edit); descendant walks visit them.
+    virtual std::vector<WidgetBase*> innerWidgets() { return {}; }
 
     // Set when this widget is the client area of a form.
     FormBase* ClientOf() const { return clientOf_; }

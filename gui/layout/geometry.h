@@ -54,6 +54,15 @@ inline constexpr LayoutFlags GrowableVert = 8;
 inline constexpr LayoutFlags GreedyHorz = 16;
 inline constexpr LayoutFlags GreedyVert = 32;
 
+// Where a text or item sits along one axis: near is left or top, far is right or bottom; default
+// leaves the choice to the widget.
+enum Alignment1D : std::uint8_t {
+    AlignDefault = 0,
+    AlignNear = 1,
+    AlignCenter = 2,
+    AlignFar = 3,
+};
+
 // Where an item sits in its cell: near is left or top, far is right or bottom, numbered row by row
 // from near-near (1) to far-far (9); 0 leaves the choice to the layout.
 enum Alignment2D : std::uint8_t {
@@ -67,14 +76,6 @@ enum Alignment2D : std::uint8_t {
     AlignHNearVFar = 7,
     AlignHCenterVFar = 8,
     AlignHFarVFar = 9,
-};
-
-// Where a text sits along one line: near is left, far is right; 0 leaves the choice to the widget.
-enum Alignment1D : std::uint8_t {
-    AlignDefault = 0,
-    AlignNear = 1,
-    AlignCenter = 2,
-    AlignFar = 3,
 };
 
 // The extent that stands for "as large as wanted" when an item has no maximum of its own.

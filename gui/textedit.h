@@ -1,0 +1,74 @@
+#pragma once
+// Multi-line editable text over the system edit control, with optional scroll bars (WS_VSCROLL,
+// WS_HSCROLL in the creation style), appending of text and lines, selection, maximum length, text
+// alignment and colour, a read-only state and a compact-height mode in which the widget asks for
+// a new layout whenever its text or line count changed, once it has painted.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "gui/container.h"
+#include "gui/layout/geometry.h"
+#include "gui/widgetlayout.h"
+
+namespace gui {
+
+class TextEdit : public WidgetBase,
+                 public TextColorer,
+                 public ReadOnlyer,
+                 public TextSelecter,
+                 public HeightForWidther {
+  public:
+    ~TextEdit() override;
+    static data::Result<TextEdit*> New(ContainerBase& parent, DWORD style = 0);
+    data::Status Create(ContainerBase& parent, DWORD style = 0);
+
+    int TextLength() const;
+    // Sets the window text; the same text again changes and publishes nothing.
+    data::Status SetText(std::string_view text);
+    bool CompactHeight() const { return compactHeight_; }
+    void SetCompactHeight(bool on) { compactHeight_ = on; }
+    Alignment1D TextAlignment() const;
+    data::Status SetTextAlignment(Alignment1D alignment);
+    int MaxLength() const;
+    void SetMaxLength(int n);
+    void ScrollToCaret();
+    std::pair<int, int> TextSelection() const;
+    void SetTextSelection(int start, int end) override;
+    void ReplaceSelectedText(std::string_view text, bool canUndo);
+    // Adds the text at the end and leaves the selection as it was.
+    void AppendText(std::string_view text);
+    // Adds the text as a new line (CR LF in front unless the edit is empty); the caret ends after
+    // it.
+    void AddLine(std::string_view text);
+    bool ReadOnly() const override;
+    data::Status SetReadOnly(bool readOnly);
+
+    gui::Color TextColor() const override { return textColor_; }
+    void SetTextColor(gui::Color color);
+
+    gui::Event& TextChanged() { return textChanged_.Event(); }
+    gui::Event& EditingFinished() { return editingFinished_.Event(); }
+    gui::Event& ReadOnlyChanged() { return readOnlyChanged_.Event(); }
+
+    gui::LayoutFlags LayoutFlags() const override;
+    gui::Size MinSizeHint() const override;
+    gui::Size SizeHint() const override;
+    int HeightForWidth(int width) override;
+
+    void applyFont(gui::Font* font) override;
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  protected:
+    data::Status init() override;
+
+  private:
+    EventPublisher readOnlyChanged_, textChanged_, editingFinished_;
+    gui::Color textColor_{};
+    bool compactHeight_ = false;
+    bool havePainted_ = false;
+    int lastLineCount_ = 0;
+};
+
+}  // namespace gui
