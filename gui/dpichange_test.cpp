@@ -189,32 +189,20 @@ TEST_F(GuiTest, TheMainWindowsBarsTakeTheNewDpi) {
         << w.StatusBar()->HeightPixels();
 }
 
-// Shows the nested form at 96 DPI and after the change to 144 DPI, for a look at both:
-// KESTREL_DPI_SHOW=<seconds> keeps each state up that long.
+// Shows the nested form at 96 DPI and after the change to 144 DPI, for a look at both (a look-only
+// test: each state stays up for the showing time).
 TEST_F(GuiTest, DpiChangeShow) {
-    const char* seconds = std::getenv("KESTREL_DPI_SHOW");
-    if (!seconds) GTEST_SKIP() << "set KESTREL_DPI_SHOW to look at the form";
-    auto pump = [&] {
-        DWORD end = ::GetTickCount() + 1000 * static_cast<DWORD>(std::atoi(seconds));
-        while (::GetTickCount() < end) {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-            ::Sleep(20);
-        }
-    };
+    if (!testing::Looking()) GTEST_SKIP() << "look only";
     NestedForm t;
     auto* second = *GroupBox::New(*t.inner);
     ASSERT_TRUE(second->SetTitle("Innermost group"));
     SetStackLayout(*second->AsContainer());
     ASSERT_TRUE(t.form.SetBoundsPixels({0, 0, 400, 300}));
     t.form.Show();
-    pump();
+    testing::KeepUpForLooking();
     ReportedDpi dpi(144);
     t.MoveTo144Dpi();
-    pump();
+    testing::KeepUpForLooking();
 }
 
 }  // namespace

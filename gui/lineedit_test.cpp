@@ -247,11 +247,9 @@ TEST_F(GuiTest, EditsWithoutBrushGetReadOnlyOrWindowColour) {
     EXPECT_EQ(colors.background, RGB(0, 90, 0).value);
 }
 
-// Shows a small form with every kind of edit for a few seconds, to look at (a screenshot of the
-// display taken meanwhile); runs only when KESTREL_EDITS_SHOW names the seconds.
+// Shows a small form with every kind of edit, to look at (a look-only test).
 TEST_F(GuiTest, EditsShowcase) {
-    const char* seconds = std::getenv("KESTREL_EDITS_SHOW");
-    if (!seconds) GTEST_SKIP() << "set KESTREL_EDITS_SHOW to look at the edits";
+    if (!testing::Looking()) GTEST_SKIP() << "look only";
     FormBase form;
     ASSERT_TRUE(form.Create());
     ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
@@ -280,15 +278,7 @@ TEST_F(GuiTest, EditsShowcase) {
     notes->AddLine("Second line");
     ASSERT_TRUE(form.SetBoundsPixels({20, 20, 360, 330}));
     form.Show();
-    ULONGLONG end = ::GetTickCount64() + 1000ULL * std::strtoul(seconds, nullptr, 10);
-    while (::GetTickCount64() < end) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(20);
-    }
+    testing::KeepUpForLooking();
 }
 
 }  // namespace

@@ -278,17 +278,7 @@ TEST_F(GuiTest, ListsShownTogether) {
     EXPECT_GT(list->BoundsPixels().Width, 0);
     EXPECT_GT(box->BoundsPixels().Height, list->BoundsPixels().Height);
     EXPECT_EQ(WindowText(list->Handle()), "Dollar");
-    if (::GetEnvironmentVariableW(L"KESTREL_SHOT", nullptr, 0)) {
-        MSG msg;
-        for (int i = 0; i < 30; ++i) {
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-            ::Sleep(100);
-        }
-        ::Sleep(8000);  // time for the screenshot
-    }
+    if (testing::Looking()) testing::KeepUpForLooking();
 }
 
 }  // namespace

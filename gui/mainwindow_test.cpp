@@ -288,17 +288,7 @@ TEST_F(GuiTest, MainWindowWithMenuToolBarStatusBarAndCustomWidget) {
     ::RedrawWindow(mw->Handle(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_GT(paints, 0);
-    if (::GetEnvironmentVariableW(L"KESTREL_SHOT", nullptr, 0)) {
-        MSG msg;
-        for (int i = 0; i < 50; ++i) {
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-            ::Sleep(100);
-        }
-        ::Sleep(8000);  // time for the screenshot
-    }
+    if (testing::Looking()) testing::KeepUpForLooking();
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #pragma once
-// Shared pieces of the toolkit's tests: start-up, a stacking layout that counts its passes, and a
-// settings file in a temporary folder.
+// Shared pieces of the toolkit's tests: start-up, a stacking layout that counts its passes, a
+// settings file in a temporary folder, and the look-only tests' message pumps.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
 #include "gui/application.h"
@@ -58,6 +59,30 @@ inline std::string TempFolder() {
     std::string result(n - 1, '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, result.data(), n, nullptr, nullptr);
     return result;
+}
+
+// Dispatches the thread's messages for `milliseconds`.
+inline void PumpMessagesFor(ULONGLONG milliseconds) {
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    MSG msg;
+    while (::GetTickCount64() < end) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(20);
+    }
+}
+
+// Look-only tests show windows for a screenshot of the display. They run when KESTREL_SHOT is set
+// and keep each window up for KESTREL_SHOW_SECONDS seconds (10 when unset).
+inline bool Looking() {
+    return ::GetEnvironmentVariableW(L"KESTREL_SHOT", nullptr, 0) != 0;
+}
+inline void KeepUpForLooking() {
+    wchar_t seconds[8] = L"10";
+    ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
+    PumpMessagesFor(1000ull * std::wcstoul(seconds, nullptr, 10));
 }
 
 class GuiTest : public ::testing::Test {

@@ -604,7 +604,7 @@ TEST_F(GuiTest, WebViewOfTheSystemBrowserOrItsPlaceholder) {
 
 // Shows a fake page beside the placeholder for a screenshot (KESTREL_SHOT set).
 TEST_F(GuiTest, WebViewScreenshot) {
-    if (!::GetEnvironmentVariableW(L"KESTREL_SHOT", nullptr, 0)) GTEST_SKIP();
+    if (!testing::Looking()) GTEST_SKIP() << "look only";
     FormBase form;
     ASSERT_TRUE(form.Create());
     ASSERT_TRUE(form.SetLayout(BoxLayout::NewHBoxLayout()));
@@ -624,7 +624,7 @@ TEST_F(GuiTest, WebViewScreenshot) {
     auto shown = (*system)->SetURL("about:blank");
     RecordProperty("system", shown ? "navigates" : shown.error().Text());
     PumpFor(3000);
-    ::Sleep(8000);  // time for the screenshot
+    testing::KeepUpForLooking();
 }
 
 }  // namespace
