@@ -104,13 +104,10 @@ void RunSynchronized() {
 }  // namespace detail
 
 FormBase::FormBase() {
-    MustRegisterProperty("Title", std::make_unique<ValueProperty>(
-                                      [this]() -> PropertyValue { return Title(); },
-                                      [this](const PropertyValue& value) -> data::Status {
-                                          const auto* text = std::any_cast<std::string>(&value);
-                                          return SetTitle(text ? *text : std::string());
-                                      },
-                                      titleChanged_.Event()));
+    MustRegisterProperty("Title",
+                         NewTextProperty([this]() -> std::string { return std::string(Title()); },
+                                         [this](const std::string& text) { return SetTitle(text); },
+                                         titleChanged_.Event()));
     MustRegisterProperty(
         "Icon", std::make_unique<ValueProperty>(
                     [this]() -> PropertyValue { return icon_; },

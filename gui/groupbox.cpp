@@ -68,13 +68,10 @@ data::Status GroupBox::Create(ContainerBase& parent) {
     win::SetWindowPos(frame_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     win::SetWindowPos(checkBox_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
     SetBackground(SharedNullBrush());
-    MustRegisterProperty("Title", std::make_unique<ValueProperty>(
-                                      [this]() -> PropertyValue { return Title(); },
-                                      [this](const PropertyValue& value) -> data::Status {
-                                          const auto* text = std::any_cast<std::string>(&value);
-                                          return SetTitle(text ? *text : std::string());
-                                      },
-                                      titleChanged_.Event()));
+    MustRegisterProperty("Title",
+                         NewTextProperty([this]() -> std::string { return std::string(Title()); },
+                                         [this](const std::string& text) { return SetTitle(text); },
+                                         titleChanged_.Event()));
     MustRegisterProperty("Checked",
                          std::make_unique<BoolProperty>([this] { return Checked(); },
                                                         [this](bool checked) -> data::Status {

@@ -15,13 +15,10 @@ data::Result<Label*> Label::NewWithStyle(ContainerBase& parent, DWORD) {
 data::Status Label::Create(ContainerBase& parent) {
     if (auto s = create(parent); !s) return s;
     if (auto s = setTextAlignment1D(AlignNear); !s) return s;
-    MustRegisterProperty("Text", std::make_unique<ValueProperty>(
-                                     [this]() -> PropertyValue { return Text(); },
-                                     [this](const PropertyValue& value) -> data::Status {
-                                         const auto* text = std::any_cast<std::string>(&value);
-                                         return SetText(text ? *text : std::string());
-                                     },
-                                     textChanged_.Event()));
+    MustRegisterProperty("Text",
+                         NewTextProperty([this]() -> std::string { return std::string(Text()); },
+                                         [this](const std::string& text) { return SetText(text); },
+                                         textChanged_.Event()));
     return {};
 }
 

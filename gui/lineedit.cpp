@@ -38,13 +38,10 @@ data::Status LineEdit::init() {
                          std::make_unique<BoolProperty>([this] { return ReadOnly(); },
                                                         [this](bool v) { return SetReadOnly(v); },
                                                         readOnlyChanged_.Event()));
-    MustRegisterProperty("Text", std::make_unique<ValueProperty>(
-                                     [this]() -> PropertyValue { return Text(); },
-                                     [this](const PropertyValue& value) -> data::Status {
-                                         const auto* text = std::any_cast<std::string>(&value);
-                                         return SetText(text ? *text : std::string());
-                                     },
-                                     textChanged_.Event()));
+    MustRegisterProperty("Text",
+                         NewTextProperty([this]() -> std::string { return std::string(Text()); },
+                                         [this](const std::string& text) { return SetText(text); },
+                                         textChanged_.Event()));
     return {};
 }
 

@@ -142,4 +142,16 @@ data::Status BoolProperty::SetSource(PropertySource source) {
     return {};
 }
 
+std::unique_ptr<ValueProperty> NewTextProperty(std::function<std::string()> get,
+                                               std::function<data::Status(const std::string&)> set,
+                                               gui::Event& changed) {
+    return std::make_unique<ValueProperty>(
+        [get = std::move(get)]() -> PropertyValue { return get(); },
+        [set = std::move(set)](const PropertyValue& value) -> data::Status {
+            const auto* text = std::any_cast<std::string>(&value);
+            return set(text ? *text : std::string());
+        },
+        changed);
+}
+
 }  // namespace gui

@@ -6,6 +6,7 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -111,6 +112,11 @@ class ValueProperty : public Property {
     int sourceChangedHandle_ = -1;
     gui::Validator* validator_ = nullptr;
 };
+
+// A text property: a value that is no text sets the empty text.
+std::unique_ptr<ValueProperty> NewTextProperty(std::function<std::string()> get,
+                                               std::function<data::Status(const std::string&)> set,
+                                               gui::Event& changed);
 
 // A read-write (or read-only) boolean property; it is a condition too.
 class BoolProperty : public Property, public Condition {

@@ -22,13 +22,10 @@ gui::Brush* TabPageBrush() {
 }
 
 TabPage::TabPage() {
-    MustRegisterProperty("Title", std::make_unique<ValueProperty>(
-                                      [this]() -> PropertyValue { return title_; },
-                                      [this](const PropertyValue& value) -> data::Status {
-                                          const auto* text = std::any_cast<std::string>(&value);
-                                          return SetTitle(text ? *text : std::string());
-                                      },
-                                      titleChanged_.Event()));
+    MustRegisterProperty("Title",
+                         NewTextProperty([this]() -> std::string { return std::string(title_); },
+                                         [this](const std::string& text) { return SetTitle(text); },
+                                         titleChanged_.Event()));
     MustRegisterProperty(
         "Image", std::make_unique<ValueProperty>(
                      [this]() -> PropertyValue { return image_; },

@@ -16,13 +16,10 @@ data::Status TextLabel::Create(ContainerBase& parent) {
     if (auto s = create(parent); !s) return s;
     // The inner control is left-aligned already.
     storeTextAlignment(AlignHNearVNear);
-    MustRegisterProperty("Text", std::make_unique<ValueProperty>(
-                                     [this]() -> PropertyValue { return Text(); },
-                                     [this](const PropertyValue& value) -> data::Status {
-                                         const auto* text = std::any_cast<std::string>(&value);
-                                         return SetText(text ? *text : std::string());
-                                     },
-                                     textChanged_.Event()));
+    MustRegisterProperty("Text",
+                         NewTextProperty([this]() -> std::string { return std::string(Text()); },
+                                         [this](const std::string& text) { return SetText(text); },
+                                         textChanged_.Event()));
     return {};
 }
 

@@ -92,16 +92,13 @@ std::string WebViewNewWindowEventData::Url() const {
 }
 
 WebView::WebView() {
-    MustRegisterProperty("URL", std::make_unique<ValueProperty>(
-                                    [this]() -> PropertyValue {
-                                        auto url = URL();
-                                        return url ? *url : std::string();
-                                    },
-                                    [this](const PropertyValue& value) -> data::Status {
-                                        const auto* text = std::any_cast<std::string>(&value);
-                                        return SetURL(text ? *text : std::string());
-                                    },
-                                    urlChanged_.Event()));
+    MustRegisterProperty(
+        "URL", NewTextProperty(
+                   [this] {
+                       auto url = URL();
+                       return url ? *url : std::string();
+                   },
+                   [this](const std::string& url) { return SetURL(url); }, urlChanged_.Event()));
     MustRegisterProperty("ShortcutsEnabled",
                          std::make_unique<BoolProperty>([this] { return ShortcutsEnabled(); },
                                                         [this](bool value) -> data::Status {

@@ -168,17 +168,14 @@ data::Status WidgetBase::InitWidget(WindowBase& parent, const wchar_t* className
 
 data::Status WidgetBase::init() {
     if (auto s = globalToolTip().AddTool(*this); !s) return s;
-    MustRegisterProperty(
-        "ToolTipText",
-        std::make_unique<ValueProperty>([this]() -> PropertyValue { return ToolTipText(); },
-                                        [this](const PropertyValue& value) -> data::Status {
-                                            // A value that is no text clears the tip; a refusal by
-                                            // the tool tip is not the binding's concern.
-                                            const auto* text = std::any_cast<std::string>(&value);
-                                            (void)SetToolTipText(text ? *text : std::string());
-                                            return {};
-                                        },
-                                        toolTipTextChanged_.Event()));
+    // A refusal by the tool tip is not the binding's concern.
+    MustRegisterProperty("ToolTipText",
+                         NewTextProperty([this] { return std::string(ToolTipText()); },
+                                         [this](const std::string& text) -> data::Status {
+                                             (void)SetToolTipText(text);
+                                             return {};
+                                         },
+                                         toolTipTextChanged_.Event()));
     return {};
 }
 
