@@ -12,7 +12,7 @@
 namespace gui {
 
 ListBox::~ListBox() {
-    handlers_.Detach();
+    detachModel();
     DestroyQuietly();
 }
 
@@ -55,57 +55,15 @@ data::Status ListBox::Create(ContainerBase& parent, DWORD style) {
     return {};
 }
 
-void ListBox::Dispose() {
-    handlers_.Detach();
-    WidgetBase::Dispose();
-}
-
 data::Status ListBox::SetModel(ModelSource m) {
-    std::shared_ptr<ListModel> model = m.AsListModel();
-    if (!model && !m.IsNull()) {
-        auto made = newReflectListModel(m);
-        if (!made) return data::Fail(made.error());
-        model = *made;
-        if (!m.IsTexts())
-            if (auto* setter = dynamic_cast<bindingAndDisplayMemberSetter*>(model.get()))
-                setter->setDisplayMember(dataMember_);
-    }
-    providedModel_ = std::move(m);
-    handlers_.Detach();
-    model_ = std::move(model);
-    if (model_) attachModel();
+    auto model = modelFor(m, std::string(), dataMember_);
+    if (!model) return data::Fail(model.error());
+    followModel(std::move(m), std::move(*model));
     return resetItems();
 }
 
-void ListBox::attachModel() {
-    handlers_.Attach(
-        model_, [this] { (void)resetItems(); },
-        [this](int index) {
-            if (IsDisposed()) return;
-            SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-            (void)insertItemAt(index);
-            (void)SetCurrentIndex(prevCurIndex_);
-        },
-        [this](int from, int to) {
-            for (int i = from; i <= to; ++i)
-                (void)insertItemAt(i);
-        },
-        [this](int from, int to) {
-            for (int i = to; i >= from; --i)
-                (void)removeItem(i);
-        });
-}
-
 data::Status ListBox::SetDataMember(std::string member) {
-    if (!member.empty() && providedModel_.IsTexts()) return data::Fail(ErrMemberOfTexts());
-    dataMember_ = std::move(member);
-    if (auto* setter = dynamic_cast<bindingAndDisplayMemberSetter*>(model_.get()))
-        setter->setDisplayMember(dataMember_);
-    return {};
-}
-
-std::string ListBox::itemString(int index) const {
-    return listItemString(model_->Value(index), format_, precision_);
+    return setMember(dataMember_, std::move(member), /*display=*/true);
 }
 
 data::Status ListBox::resetItems() {
@@ -127,24 +85,6 @@ data::Status ListBox::resetItems() {
     for (int i = 0; i < count; ++i)
         if (auto s = insertItemAt(i); !s) return s;
     SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(SizeHint().Width), 0);
-    return {};
-}
-
-data::Status ListBox::insertItemAt(int index) {
-    if (IsDisposed() || !model_) return {};
-    // The control takes NUL-terminated texts: a NUL inside an item ends its shown text there.
-    std::wstring text = win::Wide(itemString(index));
-    const LRESULT answer = SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index),
-                                       reinterpret_cast<LPARAM>(text.c_str()));
-    if (answer == LB_ERR || answer == LB_ERRSPACE)
-        return data::Fail("SendMessage(LB_INSERTSTRING)");
-    return {};
-}
-
-data::Status ListBox::removeItem(int index) {
-    if (IsDisposed()) return {};
-    if (SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index), 0) == LB_ERR)
-        return data::Fail("SendMessage(LB_DELETESTRING)");
     return {};
 }
 
@@ -196,30 +136,8 @@ gui::LayoutFlags ListBox::LayoutFlags() const {
 }
 
 int ListBox::calculateMaxItemTextWidth() const {
-    HWND hwnd = Handle();
-    if (!hwnd) return -1;
-    HDC dc = ::GetDC(hwnd);
-    if (!dc) return -1;  // "GetDC failed", dropped
-    gui::Font* font = Font() ? Font() : gui::Font::Default();
     // The screen's DPI, unlike the combo box.
-    HGDIOBJ old = ::SelectObject(dc, font->HandleForDPI(ScreenDPI()));
-    int widest = -1;
-    if (model_) {
-        widest = 0;
-        const int count = model_->ItemCount();
-        for (int i = 0; i < count; ++i) {
-            std::wstring text = win::Wide(itemString(i));
-            SIZE size{};
-            if (!::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) {
-                widest = -1;  // "GetTextExtentPoint32 failed", dropped
-                break;
-            }
-            widest = std::max(widest, static_cast<int>(size.cx));
-        }
-    }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
-    return widest;
+    return model_ ? widestItemText(ScreenDPI()) : -1;
 }
 
 gui::Size ListBox::SizeHint() const {
