@@ -30,21 +30,6 @@ data::Status LineEdit::CreateInside(WindowBase& parent, DWORD style) {
                       WS_EX_CLIENTEDGE);
 }
 
-data::Status LineEdit::init() {
-    if (auto s = WidgetBase::init(); !s) return s;
-    if (InteractionEffect) (void)GraphicsEffects().Add(InteractionEffect);
-    if (FocusEffect) (void)GraphicsEffects().Add(FocusEffect);
-    MustRegisterProperty("ReadOnly",
-                         std::make_unique<BoolProperty>([this] { return ReadOnly(); },
-                                                        [this](bool v) { return SetReadOnly(v); },
-                                                        readOnlyChanged_.Event()));
-    MustRegisterProperty("Text",
-                         NewTextProperty([this]() -> std::string { return std::string(Text()); },
-                                         [this](const std::string& text) { return SetText(text); },
-                                         textChanged_.Event()));
-    return {};
-}
-
 std::string LineEdit::CueBanner() const {
     wchar_t buffer[128] = {};
     if (!::SendMessageW(hwnd_, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(buffer), 128)) {
@@ -60,37 +45,6 @@ data::Status LineEdit::SetCueBanner(std::string_view text) {
     if (!::SendMessageW(hwnd_, EM_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(wide.c_str())))
         return data::Fail("EM_SETCUEBANNER failed");
     return {};
-}
-
-int LineEdit::MaxLength() const {
-    return static_cast<int>(::SendMessageW(hwnd_, EM_GETLIMITTEXT, 0, 0));
-}
-
-void LineEdit::SetMaxLength(int n) {
-    ::SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(n), 0);
-}
-
-std::pair<int, int> LineEdit::TextSelection() const {
-    DWORD start = 0, end = 0;
-    ::SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
-    return {static_cast<int>(start), static_cast<int>(end)};
-}
-
-void LineEdit::SetTextSelection(int start, int end) {
-    ::SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
-}
-
-Alignment1D LineEdit::TextAlignment() const {
-    LONG style = ::GetWindowLongW(hwnd_, GWL_STYLE);
-    if (style & ES_CENTER) return AlignCenter;
-    if (style & ES_RIGHT) return AlignFar;
-    return AlignNear;
-}
-
-data::Status LineEdit::SetTextAlignment(Alignment1D alignment) {
-    DWORD bit = alignment == AlignCenter ? ES_CENTER : alignment == AlignFar ? ES_RIGHT : 0;
-    return setAndClearWindowLongBits(hwnd_, GWL_STYLE, bit, (ES_CENTER | ES_RIGHT) & ~bit);
 }
 
 CaseMode LineEdit::CaseMode() const {
@@ -121,22 +75,11 @@ void LineEdit::SetPasswordMode(bool on) {
     (void)Invalidate();
 }
 
-bool LineEdit::ReadOnly() const {
-    return hwnd_ && (::GetWindowLongW(hwnd_, GWL_STYLE) & ES_READONLY) != 0;
-}
-
 data::Status LineEdit::SetReadOnly(bool readOnly) {
     bool changed = readOnly != ReadOnly();
-    if (!::SendMessageW(hwnd_, EM_SETREADONLY, readOnly, 0))
-        return data::Fail(win::LastError("SendMessage(EM_SETREADONLY)"));
+    if (auto s = EditBase::SetReadOnly(readOnly); !s) return s;
     if (changed) invalidateBorderInParent();
-    readOnlyChanged_.Publish();
     return {};
-}
-
-void LineEdit::SetTextColor(gui::Color color) {
-    textColor_ = color;
-    (void)Invalidate();
 }
 
 gui::LayoutFlags LineEdit::LayoutFlags() const {

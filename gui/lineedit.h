@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gui/container.h"
+#include "gui/editbase.h"
 #include "gui/layout/geometry.h"
 
 namespace gui {
@@ -25,7 +26,7 @@ enum CaseMode : std::uint32_t {
 inline constexpr int lineEditGreedyLimit = 29;
 inline constexpr int lineEditMinChars = 1;
 
-class LineEdit : public WidgetBase, public TextColorer, public ReadOnlyer, public TextSelecter {
+class LineEdit : public EditBase {
   public:
     ~LineEdit() override;
     static data::Result<LineEdit*> New(ContainerBase& parent);
@@ -37,35 +38,20 @@ class LineEdit : public WidgetBase, public TextColorer, public ReadOnlyer, publi
 
     std::string CueBanner() const;
     data::Status SetCueBanner(std::string_view text);
-    int MaxLength() const;
-    void SetMaxLength(int n);
-    std::pair<int, int> TextSelection() const;
-    void SetTextSelection(int start, int end) override;
-    Alignment1D TextAlignment() const;
-    data::Status SetTextAlignment(Alignment1D alignment);
     gui::CaseMode CaseMode() const;
     // A value outside the three modes is a programming error ("invalid CaseMode").
     data::Status SetCaseMode(gui::CaseMode mode);
     bool PasswordMode() const;
     void SetPasswordMode(bool on);
-    bool ReadOnly() const override;
-    data::Status SetReadOnly(bool readOnly);
-
-    gui::Color TextColor() const override { return textColor_; }
-    void SetTextColor(gui::Color color);
+    data::Status SetReadOnly(bool readOnly) override;
 
     gui::LayoutFlags LayoutFlags() const override;
     gui::Size MinSizeHint() const override;
     gui::Size SizeHint() const override;
 
-    gui::Event& EditingFinished() { return editingFinished_.Event(); }
-    gui::Event& TextChanged() { return textChanged_.Event(); }
-    gui::Event& ReadOnlyChanged() { return readOnlyChanged_.Event(); }
-
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   protected:
-    data::Status init() override;
     // The line edit's own handling of a message, then the window base's.
     LRESULT lineEditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -73,11 +59,9 @@ class LineEdit : public WidgetBase, public TextColorer, public ReadOnlyer, publi
     gui::Size sizeHintForLimit(int limit) const;
     void initCharWidth() const;
 
-    EventPublisher editingFinished_, readOnlyChanged_, textChanged_;
     mutable gui::Font* charWidthFont_ = nullptr;
     mutable int charWidthDPI_ = 0;
     mutable int charWidth_ = 8;
-    gui::Color textColor_{};
 };
 
 }  // namespace gui

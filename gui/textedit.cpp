@@ -23,21 +23,6 @@ data::Status TextEdit::Create(ContainerBase& parent, DWORD style) {
                       WS_EX_CLIENTEDGE);
 }
 
-data::Status TextEdit::init() {
-    if (auto s = WidgetBase::init(); !s) return s;
-    if (InteractionEffect) (void)GraphicsEffects().Add(InteractionEffect);
-    if (FocusEffect) (void)GraphicsEffects().Add(FocusEffect);
-    MustRegisterProperty("ReadOnly",
-                         std::make_unique<BoolProperty>([this] { return ReadOnly(); },
-                                                        [this](bool v) { return SetReadOnly(v); },
-                                                        readOnlyChanged_.Event()));
-    MustRegisterProperty("Text",
-                         NewTextProperty([this]() -> std::string { return std::string(Text()); },
-                                         [this](const std::string& text) { return SetText(text); },
-                                         textChanged_.Event()));
-    return {};
-}
-
 int TextEdit::TextLength() const {
     return static_cast<int>(::SendMessageW(hwnd_, WM_GETTEXTLENGTH, 0, 0));
 }
@@ -51,39 +36,8 @@ data::Status TextEdit::SetText(std::string_view text) {
     return status;
 }
 
-Alignment1D TextEdit::TextAlignment() const {
-    LONG style = ::GetWindowLongW(hwnd_, GWL_STYLE);
-    if (style & ES_CENTER) return AlignCenter;
-    if (style & ES_RIGHT) return AlignFar;
-    return AlignNear;
-}
-
-data::Status TextEdit::SetTextAlignment(Alignment1D alignment) {
-    DWORD bit = alignment == AlignCenter ? ES_CENTER : alignment == AlignFar ? ES_RIGHT : 0;
-    return setAndClearWindowLongBits(hwnd_, GWL_STYLE, bit, (ES_CENTER | ES_RIGHT) & ~bit);
-}
-
-int TextEdit::MaxLength() const {
-    return static_cast<int>(::SendMessageW(hwnd_, EM_GETLIMITTEXT, 0, 0));
-}
-
-void TextEdit::SetMaxLength(int n) {
-    ::SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(n), 0);
-}
-
 void TextEdit::ScrollToCaret() {
     ::SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
-}
-
-std::pair<int, int> TextEdit::TextSelection() const {
-    DWORD start = 0, end = 0;
-    ::SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
-    return {static_cast<int>(start), static_cast<int>(end)};
-}
-
-void TextEdit::SetTextSelection(int start, int end) {
-    ::SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
 void TextEdit::ReplaceSelectedText(std::string_view text, bool canUndo) {
@@ -105,22 +59,6 @@ void TextEdit::AddLine(std::string_view text) {
     std::string line = length > 0 ? "\r\n" + std::string(text) : std::string(text);
     SetTextSelection(length, length);
     ReplaceSelectedText(line, false);
-}
-
-bool TextEdit::ReadOnly() const {
-    return hwnd_ && (::GetWindowLongW(hwnd_, GWL_STYLE) & ES_READONLY) != 0;
-}
-
-data::Status TextEdit::SetReadOnly(bool readOnly) {
-    if (!::SendMessageW(hwnd_, EM_SETREADONLY, readOnly, 0))
-        return data::Fail(win::LastError("SendMessage(EM_SETREADONLY)"));
-    readOnlyChanged_.Publish();
-    return {};
-}
-
-void TextEdit::SetTextColor(gui::Color color) {
-    textColor_ = color;
-    (void)Invalidate();
 }
 
 gui::LayoutFlags TextEdit::LayoutFlags() const {

@@ -9,16 +9,13 @@
 #include <utility>
 
 #include "gui/container.h"
+#include "gui/editbase.h"
 #include "gui/layout/geometry.h"
 #include "gui/widgetlayout.h"
 
 namespace gui {
 
-class TextEdit : public WidgetBase,
-                 public TextColorer,
-                 public ReadOnlyer,
-                 public TextSelecter,
-                 public HeightForWidther {
+class TextEdit : public EditBase, public HeightForWidther {
   public:
     ~TextEdit() override;
     static data::Result<TextEdit*> New(ContainerBase& parent, DWORD style = 0);
@@ -26,31 +23,16 @@ class TextEdit : public WidgetBase,
 
     int TextLength() const;
     // Sets the window text; the same text again changes and publishes nothing.
-    data::Status SetText(std::string_view text);
+    data::Status SetText(std::string_view text) override;
     bool CompactHeight() const { return compactHeight_; }
     void SetCompactHeight(bool on) { compactHeight_ = on; }
-    Alignment1D TextAlignment() const;
-    data::Status SetTextAlignment(Alignment1D alignment);
-    int MaxLength() const;
-    void SetMaxLength(int n);
     void ScrollToCaret();
-    std::pair<int, int> TextSelection() const;
-    void SetTextSelection(int start, int end) override;
     void ReplaceSelectedText(std::string_view text, bool canUndo);
     // Adds the text at the end and leaves the selection as it was.
     void AppendText(std::string_view text);
     // Adds the text as a new line (CR LF in front unless the edit is empty); the caret ends after
     // it.
     void AddLine(std::string_view text);
-    bool ReadOnly() const override;
-    data::Status SetReadOnly(bool readOnly);
-
-    gui::Color TextColor() const override { return textColor_; }
-    void SetTextColor(gui::Color color);
-
-    gui::Event& TextChanged() { return textChanged_.Event(); }
-    gui::Event& EditingFinished() { return editingFinished_.Event(); }
-    gui::Event& ReadOnlyChanged() { return readOnlyChanged_.Event(); }
 
     gui::LayoutFlags LayoutFlags() const override;
     gui::Size MinSizeHint() const override;
@@ -60,12 +42,7 @@ class TextEdit : public WidgetBase,
     void applyFont(gui::Font* font) override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-  protected:
-    data::Status init() override;
-
   private:
-    EventPublisher readOnlyChanged_, textChanged_, editingFinished_;
-    gui::Color textColor_{};
     bool compactHeight_ = false;
     bool havePainted_ = false;
     int lastLineCount_ = 0;
