@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/bitmap.h"
+#include "gui/dpichild_test.h"
 #include "gui/imageview.h"
 #include "gui/pushbutton.h"
 #include "gui/slider.h"
@@ -16,9 +17,6 @@ namespace gui {
 namespace {
 
 using testing::GuiTest;
-
-constexpr wchar_t kChild[] = L"KESTREL_CONTROLS_DPI_CHILD";
-constexpr wchar_t kChildStarted[] = L"KestrelControlsDpiChildStarted";
 
 gui::Size BitmapSize(HBITMAP bitmap) {
     BITMAP info{};
@@ -37,11 +35,10 @@ class BlankImage : public Image {
 
 // Runs in the child process only.
 TEST_F(GuiTest, ControlsDpiChild) {
-    if (!::GetEnvironmentVariableW(kChild, nullptr, 0)) GTEST_SKIP() << "child only";
+    if (!testing::InDpiChild()) GTEST_SKIP() << "child only";
     FormBase form;
     ASSERT_TRUE(form.Create());
-    win::KernelHandle started(::OpenEventW(EVENT_MODIFY_STATE, FALSE, kChildStarted));
-    if (started) ::SetEvent(started.get());
+    testing::TellDpiChildStarted();
     ASSERT_EQ(form.DPI(), 144);
     auto* button = *PushButton::New(*form.ClientComposite());
     ASSERT_TRUE(button->SetImage(*NewBitmap({16, 16})));
@@ -58,41 +55,8 @@ TEST_F(GuiTest, ControlsDpiChild) {
 }
 
 TEST_F(GuiTest, ControlsScaleAt144Dpi) {
-    if (::GetEnvironmentVariableW(kChild, nullptr, 0)) GTEST_SKIP() << "parent only";
-    const wchar_t* key = L"Control Panel\\Desktop";
-    DWORD old = 0, size = sizeof old;
-    bool present = ::RegGetValueW(HKEY_CURRENT_USER, key, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
-                                  &old, &size) == ERROR_SUCCESS;
-    win::KernelHandle started(::CreateEventW(nullptr, TRUE, FALSE, kChildStarted));
-    DWORD dpi = 144;
-    ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
-    auto restore = [&] {
-        if (present)
-            ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"LogPixels", REG_DWORD, &old, sizeof old);
-        else
-            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"LogPixels");
-    };
-    wchar_t exe[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring command =
-        std::wstring(L"\"") + exe + L"\" --gtest_filter=GuiTest.ControlsDpiChild";
-    ::SetEnvironmentVariableW(kChild, L"1");
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    BOOL ok = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &pi);
-    ::SetEnvironmentVariableW(kChild, nullptr);
-    if (!ok) restore();
-    ASSERT_TRUE(ok);
-    win::KernelHandle process(pi.hProcess), thread(pi.hThread);
-    HANDLE waits[] = {started.get(), process.get()};
-    ::WaitForMultipleObjects(2, waits, FALSE, 60000);
-    restore();  // the other tests see the old DPI again
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
-    DWORD code = 1;
-    ::GetExitCodeProcess(process.get(), &code);
-    EXPECT_EQ(code, 0u) << "the checks at 144 DPI failed in the child process";
+    if (testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    testing::ExpectPassesAt144Dpi(L"GuiTest.ControlsDpiChild");
 }
 
 }  // namespace

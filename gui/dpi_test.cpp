@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/dpichild_test.h"
 #include "gui/font.h"
 #include "gui/testing_test.h"
 #include "win/handles.h"
@@ -17,9 +18,6 @@ namespace {
 
 using testing::GuiTest;
 using testing::StackLayout;
-
-constexpr wchar_t kChildVariable[] = L"KESTREL_DPI_CHILD";
-constexpr wchar_t kStartedEvent[] = L"KestrelDpiChildStarted";
 
 // The height of the GDI font last sent to the window.
 LONG FontHeight(const WindowBase& window) {
@@ -47,10 +45,9 @@ struct DpiForm {
 
 // Runs in the child process only.
 TEST_F(GuiTest, DpiChild) {
-    if (!::GetEnvironmentVariableW(kChildVariable, nullptr, 0)) GTEST_SKIP() << "child only";
+    if (!testing::InDpiChild()) GTEST_SKIP() << "child only";
     DpiForm t;
-    win::KernelHandle started(::OpenEventW(EVENT_MODIFY_STATE, FALSE, kStartedEvent));
-    if (started) ::SetEvent(started.get());
+    testing::TellDpiChildStarted();
     ASSERT_EQ(t.form.DPI(), 144);
     EXPECT_EQ(t.form.IntFrom96DPI(3), 5);  // 4.5, away from zero
     EXPECT_EQ(t.form.IntFrom96DPI(-3), -5);
@@ -76,20 +73,8 @@ TEST_F(GuiTest, DpiChild) {
     EXPECT_EQ(FontHeight(*t.child), -16);
 }
 
-std::wstring ReadLogPixels(bool& present) {
-    DWORD value = 0, size = sizeof value;
-    present = ::RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels",
-                             RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS;
-    return std::to_wstring(value);
-}
-
-void WriteLogPixels(DWORD value) {
-    ::RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &value,
-                      sizeof value);
-}
-
 TEST_F(GuiTest, SizesAndFontsScaleAt144Dpi) {
-    if (::GetEnvironmentVariableW(kChildVariable, nullptr, 0)) GTEST_SKIP() << "parent only";
+    if (testing::InDpiChild()) GTEST_SKIP() << "parent only";
     {
         // At 96 DPI the default font is 11 pixels high, and 1/96 inch is a pixel.
         DpiForm t;
@@ -101,44 +86,7 @@ TEST_F(GuiTest, SizesAndFontsScaleAt144Dpi) {
     EXPECT_NE(font->HandleForDPI(96), font->HandleForDPI(144));
     EXPECT_EQ(font->HandleForDPI(144), font->HandleForDPI(144));
 
-    bool present = false;
-    std::wstring old = ReadLogPixels(present);
-    win::KernelHandle started(::CreateEventW(nullptr, TRUE, FALSE, kStartedEvent));
-    WriteLogPixels(144);
-    struct Restore {
-        bool present;
-        std::wstring old;
-        bool done = false;
-        void operator()() {
-            if (done) return;
-            done = true;
-            if (present)
-                WriteLogPixels(static_cast<DWORD>(std::stoul(old)));
-            else
-                ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels");
-        }
-        ~Restore() { (*this)(); }
-    } restore{present, old};
-
-    wchar_t exe[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring command = std::wstring(L"\"") + exe + L"\" --gtest_filter=GuiTest.DpiChild";
-    ::SetEnvironmentVariableW(kChildVariable, L"1");
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    BOOL ok = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &pi);
-    ::SetEnvironmentVariableW(kChildVariable, nullptr);
-    ASSERT_TRUE(ok);
-    win::KernelHandle process(pi.hProcess), thread(pi.hThread);
-    HANDLE waits[] = {started.get(), process.get()};
-    ::WaitForMultipleObjects(2, waits, FALSE, 60000);
-    restore();  // other tests of this prefix see the old DPI again
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
-    DWORD code = 1;
-    ::GetExitCodeProcess(process.get(), &code);
-    EXPECT_EQ(code, 0u) << "the checks at 144 DPI failed in the child process";
+    testing::ExpectPassesAt144Dpi(L"GuiTest.DpiChild");
 }
 
 }  // namespace

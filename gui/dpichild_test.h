@@ -1,0 +1,77 @@
+#pragma once
+// Checks at 144 DPI run in a child process of the test executable: a Windows session's DPI is
+// read when a process starts. The parent sets LogPixels to 144, starts the child on one test and
+// puts the old value back as soon as the child has made its first window, so the other tests see
+// the old DPI again.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "win/handles.h"
+
+namespace gui::testing {
+
+inline constexpr wchar_t kDpiChildVariable[] = L"KESTREL_DPI_CHILD";
+inline constexpr wchar_t kDpiChildStarted[] = L"KestrelDpiChildStarted";
+
+// Whether this process is such a child.
+inline bool InDpiChild() {
+    return ::GetEnvironmentVariableW(kDpiChildVariable, nullptr, 0) != 0;
+}
+
+// Called by the child once its toolkit has read the DPI.
+inline void TellDpiChildStarted() {
+    win::KernelHandle started(::OpenEventW(EVENT_MODIFY_STATE, FALSE, kDpiChildStarted));
+    if (started) ::SetEvent(started.get());
+}
+
+// Runs the test `name` ("GuiTest.DpiChild") in a child at 144 DPI and expects it to pass.
+inline void ExpectPassesAt144Dpi(const wchar_t* name) {
+    const wchar_t* key = L"Control Panel\\Desktop";
+    DWORD old = 0, size = sizeof old;
+    const bool present = ::RegGetValueW(HKEY_CURRENT_USER, key, L"LogPixels", RRF_RT_REG_DWORD,
+                                        nullptr, &old, &size) == ERROR_SUCCESS;
+    win::KernelHandle started(::CreateEventW(nullptr, TRUE, FALSE, kDpiChildStarted));
+    DWORD dpi = 144;
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
+    struct Restore {
+        bool present;
+        DWORD old;
+        bool done = false;
+        void operator()() {
+            if (done) return;
+            done = true;
+            if (present)
+                ::RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels",
+                                  REG_DWORD, &old, sizeof old);
+            else
+                ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels");
+        }
+        ~Restore() { (*this)(); }
+    } restore{present, old};
+
+    wchar_t exe[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring command = std::wstring(L"\"") + exe + L"\" --gtest_filter=" + name;
+    ::SetEnvironmentVariableW(kDpiChildVariable, L"1");
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    BOOL ok = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &pi);
+    ::SetEnvironmentVariableW(kDpiChildVariable, nullptr);
+    ASSERT_TRUE(ok);
+    win::KernelHandle process(pi.hProcess), thread(pi.hThread);
+    HANDLE waits[] = {started.get(), process.get()};
+    ::WaitForMultipleObjects(2, waits, FALSE, 60000);
+    restore();
+    ASSERT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    ::GetExitCodeProcess(process.get(), &code);
+    EXPECT_EQ(code, 0u) << "the checks at 144 DPI failed in the child process";
+}
+
+}  // namespace gui::testing
