@@ -15,21 +15,6 @@
 
 namespace gui {
 
-bool propertyValueInt(const std::any& value, long long& out) {
-    if (auto* v = std::any_cast<int>(&value)) {
-        out = *v;
-    } else if (auto* l = std::any_cast<long>(&value)) {
-        out = *l;
-    } else if (auto* ll = std::any_cast<long long>(&value)) {
-        out = *ll;
-    } else if (auto* u = std::any_cast<unsigned>(&value)) {
-        out = *u;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
 // The image a property value names: an image, a resource name, or a numbered resource.
@@ -38,8 +23,7 @@ data::Result<std::shared_ptr<gui::Image>> imageFromPropertyValue(const PropertyV
     if (auto* bitmap = std::any_cast<BitmapPtr>(&value))
         return std::shared_ptr<gui::Image>(*bitmap);
     if (auto* icon = std::any_cast<IconPtr>(&value)) return std::shared_ptr<gui::Image>(*icon);
-    if (auto* name = std::any_cast<std::string>(&value)) return Resources().Image(*name);
-    if (long long n = 0; propertyValueInt(value, n)) return Resources().Image(std::to_string(n));
+    if (auto name = resourceNameOf(value)) return Resources().Image(*name);
     return data::Fail(ErrInvalidType());
 }
 

@@ -74,7 +74,4 @@ class Button : public WidgetBase {
     EventPublisher checkedChanged_, clicked_, textChanged_, imageChanged_;
 };
 
-// An integer held by a property value, of any of the integer types bindings use.
-bool propertyValueInt(const std::any& value, long long& out);
-
 }  // namespace gui

@@ -116,14 +116,9 @@ FormBase::FormBase() {
                             return SetIcon(*image);
                         if (const auto* icon = std::any_cast<IconPtr>(&value))
                             return SetIcon(*icon);
-                        std::string name;
-                        if (const auto* n = std::any_cast<int>(&value))
-                            name = std::to_string(*n);
-                        else if (const auto* text = std::any_cast<std::string>(&value))
-                            name = *text;
-                        else
-                            return data::Fail(ErrInvalidType());
-                        auto icon = Resources().Icon(name);
+                        auto name = resourceNameOf(value);
+                        if (!name) return data::Fail(ErrInvalidType());
+                        auto icon = Resources().Icon(*name);
                         if (!icon) return data::Fail(icon.error());
                         return SetIcon(*icon);
                     },

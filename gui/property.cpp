@@ -154,4 +154,25 @@ std::unique_ptr<ValueProperty> NewTextProperty(std::function<std::string()> get,
         changed);
 }
 
+bool propertyValueInt(const std::any& value, long long& out) {
+    if (auto* v = std::any_cast<int>(&value)) {
+        out = *v;
+    } else if (auto* l = std::any_cast<long>(&value)) {
+        out = *l;
+    } else if (auto* ll = std::any_cast<long long>(&value)) {
+        out = *ll;
+    } else if (auto* u = std::any_cast<unsigned>(&value)) {
+        out = *u;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> resourceNameOf(const std::any& value) {
+    if (auto* text = std::any_cast<std::string>(&value)) return *text;
+    if (long long n = 0; propertyValueInt(value, n)) return std::to_string(n);
+    return std::nullopt;
+}
+
 }  // namespace gui

@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -112,6 +113,12 @@ class ValueProperty : public Property {
     int sourceChangedHandle_ = -1;
     gui::Validator* validator_ = nullptr;
 };
+
+// An integer held by a property value, of any of the integer types bindings use.
+bool propertyValueInt(const std::any& value, long long& out);
+
+// The resource name a property value gives: a text, or an integer as its decimal text.
+std::optional<std::string> resourceNameOf(const std::any& value);
 
 // A text property: a value that is no text sets the empty text.
 std::unique_ptr<ValueProperty> NewTextProperty(std::function<std::string()> get,

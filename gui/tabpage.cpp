@@ -31,19 +31,14 @@ TabPage::TabPage() {
                      [this]() -> PropertyValue { return image_; },
                      [this](const PropertyValue& value) -> data::Status {
                          // Names and numbers name a bitmap of the resources.
-                         std::string name;
                          if (const auto* bitmap = std::any_cast<BitmapPtr>(&value))
                              return SetImage(*bitmap);
                          if (const auto* image = std::any_cast<std::shared_ptr<gui::Image>>(&value);
                              image && std::dynamic_pointer_cast<Bitmap>(*image))
                              return SetImage(*image);
-                         if (const auto* n = std::any_cast<int>(&value))
-                             name = std::to_string(*n);
-                         else if (const auto* text = std::any_cast<std::string>(&value))
-                             name = *text;
-                         else
-                             return data::Fail(ErrInvalidType());
-                         auto bitmap = Resources().Bitmap(name);
+                         auto name = resourceNameOf(value);
+                         if (!name) return data::Fail(ErrInvalidType());
+                         auto bitmap = Resources().Bitmap(*name);
                          if (!bitmap) return data::Fail(bitmap.error());
                          return SetImage(*bitmap);
                      },
