@@ -17,15 +17,7 @@ using testing::Texts;
 using testing::ValueListModel;
 
 std::vector<std::string> ItemTexts(HWND combo) {
-    std::vector<std::string> texts;
-    const auto count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        const auto length = ::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        texts.push_back(win::Narrow(text.c_str()));
-    }
-    return texts;
+    return testing::ControlItemTexts(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 
 // A combo box that records the strings it is told to delete.

@@ -16,15 +16,7 @@ using testing::Texts;
 using testing::ValueListModel;
 
 std::vector<std::string> ItemTexts(HWND list) {
-    std::vector<std::string> texts;
-    const auto count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        const auto length = ::SendMessageW(list, LB_GETTEXTLEN, i, 0);
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        texts.push_back(win::Narrow(text.c_str()));
-    }
-    return texts;
+    return testing::ControlItemTexts(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
 }
 
 struct ListForm {

@@ -1,6 +1,8 @@
 #pragma once
 // Models for the tests of the combo box, the list box and the reflection models.
 
+#include <windows.h>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "data/Rational.h"
 #include "gui/models.h"
 #include "gui/reflectmodels.h"
+#include "win/win.h"
 
 namespace gui::testing {
 
@@ -58,5 +61,20 @@ class CurrencyModel : public ReflectListModelBase<Currency> {
                ItemsRemoved().HasHandlers() || ItemsReset().HasHandlers();
     }
 };
+
+// The strings of a system list control, read with its count, length and text messages
+// (CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT or the LB_ ones).
+inline std::vector<std::string> ControlItemTexts(HWND control, UINT countMessage,
+                                                 UINT lengthMessage, UINT textMessage) {
+    std::vector<std::string> texts;
+    const auto count = ::SendMessageW(control, countMessage, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const auto length = ::SendMessageW(control, lengthMessage, i, 0);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        ::SendMessageW(control, textMessage, i, reinterpret_cast<LPARAM>(text.data()));
+        texts.push_back(win::Narrow(text.c_str()));
+    }
+    return texts;
+}
 
 }  // namespace gui::testing
