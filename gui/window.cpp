@@ -16,6 +16,7 @@
 #include "gui/brush.h"
 #include "gui/canvas.h"
 #include "gui/container.h"
+#include "gui/cursor.h"
 #include "gui/font.h"
 #include "gui/form.h"
 #include "gui/inifilesettings.h"
@@ -381,6 +382,14 @@ LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CONTEXTMENU:
             if (showContextMenu(wParam, lParam) == 0) return 0;
+            break;
+        case WM_SETCURSOR:
+            if (cursor_ && cursor_->Handle()) {
+                // TRUE ends the search: the default handling of a child asks its parent first and
+                // would put its own class cursor back on anything else.
+                ::SetCursor(cursor_->Handle());
+                return TRUE;
+            }
             break;
         default:
             break;

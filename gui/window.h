@@ -30,6 +30,7 @@ namespace gui {
 
 class BitmapBrush;
 class Brush;
+class Cursor;
 class Font;
 class Menu;
 class Property;
@@ -197,6 +198,10 @@ class WindowBase {
     // itself.
     virtual std::shared_ptr<gui::Menu> ContextMenu() const { return contextMenu_; }
     virtual void SetContextMenu(std::shared_ptr<gui::Menu> menu) { contextMenu_ = std::move(menu); }
+    // The mouse cursor shown while the mouse is over the window (and over children that show
+    // none of their own), or null for the window class's cursor.
+    gui::Cursor* Cursor() const { return cursor_.get(); }
+    void SetCursor(std::shared_ptr<gui::Cursor> cursor) { cursor_ = std::move(cursor); }
     // The brush for WM_CTLCOLOR* of a child control drawn on this window, after setting the
     // device context's colours; 0 lets the system colour the control.
     HBRUSH handleWMCTLCOLOR(HDC hdc, HWND control);
@@ -324,6 +329,7 @@ class WindowBase {
     std::unique_ptr<gui::BitmapBrush> backgroundDelegate_;
     gui::Size backgroundDelegateSize_;
     std::shared_ptr<gui::Menu> contextMenu_;
+    std::shared_ptr<gui::Cursor> cursor_;
 
     EventPublisher disposing_, boundsChanged_, sizeChanged_, scrolled_, clicked_, focusedChanged_,
         visibleChanged_, enabledChanged_;
