@@ -180,6 +180,7 @@ gui::Property* WindowBase::Property(std::string_view name) const {
 
 WindowBase::~WindowBase() {
     DestroyQuietly();
+    disposeDisposables();
 }
 
 WindowBase* WindowBase::FromHandle(HWND hwnd) {
@@ -228,7 +229,19 @@ data::Status WindowBase::InitWindow(WindowBase* parent, const wchar_t* className
     return {};
 }
 
+void WindowBase::addDisposable(std::shared_ptr<void> owner, std::function<void()> dispose) {
+    disposables_.push_back({std::move(owner), std::move(dispose)});
+}
+
+void WindowBase::disposeDisposables() {
+    // Taken out first: a disposable may dispose this window again.
+    auto disposables = std::exchange(disposables_, {});
+    for (auto& d : disposables)
+        d.dispose();
+}
+
 void WindowBase::Dispose() {
+    disposeDisposables();
     if (!hwnd_) return;
     HWND h = hwnd_;
     if (quietDestroys == 0) disposing_.Publish();
