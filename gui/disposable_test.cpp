@@ -1,9 +1,10 @@
-// Objects that a window disposes together with itself.
+// Objects that a window disposes together with itself, and the background brush it lets go.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/brush.h"
 #include "gui/testing_test.h"
 
 namespace gui {
@@ -72,6 +73,28 @@ TEST_F(DisposableTest, DisposedWhenAWindowGoesWithoutDispose) {
         Add(never, "unborn");
     }
     EXPECT_EQ(log, (std::vector<std::string>{"unborn"}));
+}
+
+TEST_F(DisposableTest, DisposeLetsTheBackgroundBrushGo) {
+    std::weak_ptr<Brush> brush;
+    std::weak_ptr<Brush> shared;
+    {
+        std::shared_ptr<Brush> own(*NewSolidColorBrush(RGB(1, 2, 3)));
+        std::shared_ptr<Brush> both(*NewSolidColorBrush(RGB(4, 5, 6)));
+        brush = own;
+        shared = both;
+        child->SetBackground(own);
+        child->SetBackground(both);  // replaced: the window no longer holds the first
+        EXPECT_FALSE(brush.expired());
+        form.ClientComposite()->SetBackground(both);
+    }
+    EXPECT_TRUE(brush.expired());
+    child->Dispose();
+    // Still the background of a live window.
+    ASSERT_FALSE(shared.expired());
+    EXPECT_NE(shared.lock()->Handle(), nullptr);
+    form.Dispose();
+    EXPECT_TRUE(shared.expired());
 }
 
 }  // namespace

@@ -252,7 +252,10 @@ void WindowBase::Dispose() {
     // Unbind the properties from expressions and bound data; they stay registered.
     for (auto& [name, property] : name2Property_)
         (void)property->SetSource({});
+    // The window's share of its background brush goes with it; the brush lives on while another
+    // window paints with it.
     backgroundDelegate_.reset();
+    background_.reset();
     if (auto menu = std::exchange(contextMenu_, nullptr)) {
         (void)menu->Actions()->Clear();
         menu->Dispose();
