@@ -1,6 +1,7 @@
 #include "gui/splitter.h"
 
 #include "gui/brush.h"
+#include "gui/cursor.h"
 #include "gui/graphicseffects.h"
 #include "gui/tabwidget.h"
 #include "gui/widgetlayout.h"
@@ -51,10 +52,15 @@ data::Status Splitter::SetFixed(WidgetBase& widget, bool fixed) {
     return {};
 }
 
+void Splitter::SetHandleCursor(SplitterHandle& handle) {
+    handle.SetCursor(Orientation() == Orientation::Vertical ? CursorSizeNS() : CursorSizeWE());
+}
+
 data::Status Splitter::InsertHandle(int index) {
     auto handle = std::make_unique<SplitterHandle>();
     if (auto s = handle->Create(this); !s) return s;
     SplitterHandle* h = handle.get();
+    SetHandleCursor(*h);
     Adopt(std::move(handle));
     if (auto s = Children()->Insert(index, *h); !s) {
         ReleaseOwned(*h);

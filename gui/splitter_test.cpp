@@ -1,6 +1,7 @@
 #include "gui/splitter.h"
 
 #include "gui/boxlayout.h"
+#include "gui/cursor.h"
 #include "gui/graphicseffects.h"
 #include "gui/inifilesettings.h"
 #include "gui/widgetlayout_test.h"
@@ -30,6 +31,33 @@ struct SplitterForm {
         return dynamic_cast<SplitterHandle*>(&splitter->Children()->At(i)) != nullptr;
     }
 };
+
+TEST_F(GuiTest, SplitterHandlesShowTheResizeCursorOfTheOrientation) {
+    struct {
+        Orientation orientation;
+        const wchar_t* cursor;
+    } cases[] = {
+        {Orientation::Horizontal, IDC_SIZEWE},
+        {Orientation::Vertical, IDC_SIZENS},
+    };
+    for (auto& c : cases) {
+        SplitterForm t(c.orientation);
+        t.Pane();
+        t.Pane();
+        ASSERT_TRUE(t.IsHandle(1));
+        auto& handle = t.splitter->Children()->At(1);
+        HCURSOR want = ::LoadCursorW(nullptr, c.cursor);
+        ASSERT_NE(handle.Cursor(), nullptr);
+        EXPECT_EQ(handle.Cursor()->Handle(), want);
+        ::SetCursor(nullptr);
+        EXPECT_EQ(handle.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(handle.Handle()),
+                                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+                  TRUE);
+        EXPECT_EQ(::GetCursor(), want);
+        // The panes keep the class cursor.
+        EXPECT_EQ(t.splitter->Children()->At(0).Cursor(), nullptr);
+    }
+}
 
 TEST_F(GuiTest, SplitterAddsAndRemovesHandlesWithItsPanes) {
     SplitterForm t;

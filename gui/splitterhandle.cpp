@@ -38,14 +38,6 @@ void SplitterHandle::SetDragging(bool dragging) {
 
 LRESULT SplitterHandle::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_SETCURSOR:
-            if (splitter_) {
-                ::SetCursor(::LoadCursorW(nullptr, splitter_->Orientation() == Orientation::Vertical
-                                                       ? IDC_SIZENS
-                                                       : IDC_SIZEWE));
-                return TRUE;
-            }
-            break;
         case WM_ERASEBKGND:
             if (dragging_) {
                 RECT r;

@@ -16,6 +16,7 @@
 #include "gui/brush.h"
 #include "gui/canvas.h"
 #include "gui/container.h"
+#include "gui/cursor.h"
 #include "gui/font.h"
 #include "gui/form.h"
 #include "gui/inifilesettings.h"
@@ -179,6 +180,7 @@ gui::Property* WindowBase::Property(std::string_view name) const {
 
 WindowBase::~WindowBase() {
     DestroyQuietly();
+    disposeDisposables();
 }
 
 WindowBase* WindowBase::FromHandle(HWND hwnd) {
@@ -227,7 +229,19 @@ data::Status WindowBase::InitWindow(WindowBase* parent, const wchar_t* className
     return {};
 }
 
+void WindowBase::addDisposable(std::shared_ptr<void> owner, std::function<void()> dispose) {
+    disposables_.push_back({std::move(owner), std::move(dispose)});
+}
+
+void WindowBase::disposeDisposables() {
+    // Taken out first: a disposable may dispose this window again.
+    auto disposables = std::exchange(disposables_, {});
+    for (auto& d : disposables)
+        d.dispose();
+}
+
 void WindowBase::Dispose() {
+    disposeDisposables();
     if (!hwnd_) return;
     HWND h = hwnd_;
     if (quietDestroys == 0) disposing_.Publish();
@@ -238,7 +252,10 @@ void WindowBase::Dispose() {
     // Unbind the properties from expressions and bound data; they stay registered.
     for (auto& [name, property] : name2Property_)
         (void)property->SetSource({});
+    // The window's share of its background brush goes with it; the brush lives on while another
+    // window paints with it.
     backgroundDelegate_.reset();
+    background_.reset();
     if (auto menu = std::exchange(contextMenu_, nullptr)) {
         (void)menu->Actions()->Clear();
         menu->Dispose();
@@ -381,6 +398,14 @@ LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CONTEXTMENU:
             if (showContextMenu(wParam, lParam) == 0) return 0;
+            break;
+        case WM_SETCURSOR:
+            if (cursor_ && cursor_->Handle()) {
+                // TRUE ends the search: the default handling of a child asks its parent first and
+                // would put its own class cursor back on anything else.
+                ::SetCursor(cursor_->Handle());
+                return TRUE;
+            }
             break;
         default:
             break;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/Error.h"
 #include "gui/color.h"
@@ -30,6 +31,7 @@ namespace gui {
 
 class BitmapBrush;
 class Brush;
+class Cursor;
 class Font;
 class Menu;
 class Property;
@@ -197,6 +199,19 @@ class WindowBase {
     // itself.
     virtual std::shared_ptr<gui::Menu> ContextMenu() const { return contextMenu_; }
     virtual void SetContextMenu(std::shared_ptr<gui::Menu> menu) { contextMenu_ = std::move(menu); }
+    // The mouse cursor shown while the mouse is over the window (and over children that show
+    // none of their own), or null for the window class's cursor.
+    gui::Cursor* Cursor() const { return cursor_.get(); }
+    void SetCursor(std::shared_ptr<gui::Cursor> cursor) { cursor_ = std::move(cursor); }
+    // Keeps an object with a Dispose operation until the window is disposed (or destroyed), then
+    // disposes it, objects in the order added, and lets it go.
+    template <class T>
+    requires requires(T& t) { t.Dispose(); }
+    void AddDisposable(std::shared_ptr<T> disposable) {
+        if (!disposable) return;
+        T* p = disposable.get();
+        addDisposable(std::move(disposable), [p] { p->Dispose(); });
+    }
     // The brush for WM_CTLCOLOR* of a child control drawn on this window, after setting the
     // device context's colours; 0 lets the system colour the control.
     HBRUSH handleWMCTLCOLOR(HDC hdc, HWND control);
@@ -297,6 +312,8 @@ class WindowBase {
     LRESULT showContextMenu(WPARAM wParam, LPARAM lParam);
     void PublishMouse(MouseEventPublisher& publisher, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT PassOn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void addDisposable(std::shared_ptr<void> owner, std::function<void()> dispose);
+    void disposeDisposables();
 
     std::map<std::string, std::unique_ptr<gui::Property>, std::less<>> name2Property_;
     std::string name_;
@@ -324,6 +341,12 @@ class WindowBase {
     std::unique_ptr<gui::BitmapBrush> backgroundDelegate_;
     gui::Size backgroundDelegateSize_;
     std::shared_ptr<gui::Menu> contextMenu_;
+    std::shared_ptr<gui::Cursor> cursor_;
+    struct DisposableEntry {
+        std::shared_ptr<void> owner;
+        std::function<void()> dispose;
+    };
+    std::vector<DisposableEntry> disposables_;
 
     EventPublisher disposing_, boundsChanged_, sizeChanged_, scrolled_, clicked_, focusedChanged_,
         visibleChanged_, enabledChanged_;
