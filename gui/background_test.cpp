@@ -42,25 +42,7 @@ std::shared_ptr<Brush> Solid(Color c) {
     return std::shared_ptr<Brush>(*NewSolidColorBrush(c));
 }
 
-class BackgroundTest : public GuiTest {
-  protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(form.Create());
-        ASSERT_TRUE(form.SetClientSizePixels({300, 300}));
-        outer = *Composite::New(*form.ClientComposite());
-        ASSERT_TRUE(outer->SetBoundsPixels({10, 10, 150, 150}));
-        inner = *Composite::New(*outer);
-        ASSERT_TRUE(inner->SetBoundsPixels({20, 20, 60, 60}));
-    }
-    void TearDown() override {
-        form.Dispose();
-        GuiTest::TearDown();
-    }
-    FormBase form;
-    Composite* outer = nullptr;
-    Composite* inner = nullptr;
-};
+using BackgroundTest = testing::NestedWindowsTest;
 
 TEST_F(BackgroundTest, ContainerPaintsItsBrushAndChildrenWithTheNullBrushShowIt) {
     // A new composite lets its parent show through; the form's client area has no brush at all.

@@ -40,21 +40,8 @@ TEST(CursorTest, StockCursorsAreTheSystemsSharedOnes) {
     }
 }
 
-class WindowCursorTest : public GuiTest {
+class WindowCursorTest : public testing::NestedWindowsTest {
   protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(form.Create());
-        ASSERT_TRUE(form.SetClientSizePixels({200, 200}));
-        outer = *Composite::New(*form.ClientComposite());
-        ASSERT_TRUE(outer->SetBoundsPixels({10, 10, 150, 150}));
-        inner = *Composite::New(*outer);
-        ASSERT_TRUE(inner->SetBoundsPixels({20, 20, 60, 60}));
-    }
-    void TearDown() override {
-        form.Dispose();
-        GuiTest::TearDown();
-    }
     // What the window does when the mouse moves over its client area; the cursor it leaves set.
     static std::pair<LRESULT, HCURSOR> MouseOver(WindowBase& w) {
         ::SetCursor(nullptr);
@@ -62,9 +49,6 @@ class WindowCursorTest : public GuiTest {
                                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         return {result, ::GetCursor()};
     }
-    FormBase form;
-    Composite* outer = nullptr;
-    Composite* inner = nullptr;
 };
 
 TEST_F(WindowCursorTest, WindowShowsItsCursorOrItsClassCursor) {

@@ -103,4 +103,26 @@ class GuiTest : public ::testing::Test {
     }
 };
 
+// A form of 300×300 client pixels holding a composite at (10,10) 150×150 that holds another at
+// (20,20) 60×60.
+class NestedWindowsTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(form.Create());
+        ASSERT_TRUE(form.SetClientSizePixels({300, 300}));
+        outer = *Composite::New(*form.ClientComposite());
+        ASSERT_TRUE(outer->SetBoundsPixels({10, 10, 150, 150}));
+        inner = *Composite::New(*outer);
+        ASSERT_TRUE(inner->SetBoundsPixels({20, 20, 60, 60}));
+    }
+    void TearDown() override {
+        form.Dispose();
+        GuiTest::TearDown();
+    }
+    FormBase form;
+    Composite* outer = nullptr;
+    Composite* inner = nullptr;
+};
+
 }  // namespace gui::testing
