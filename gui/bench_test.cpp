@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "gui/boxlayout.h"
 #include "gui/testing_test.h"
 
 namespace gui {
@@ -72,6 +73,36 @@ TEST_F(GuiTest, DISABLED_BenchLayoutPassOver1000Widgets) {
     elapsed = Clock::now() - start;
     std::printf("layout: unchanged pass over 1000 widgets %.2f ms\n",
                 Milliseconds(elapsed) / kPasses);
+}
+
+// 40 rows of 25 widgets: a vertical box of horizontal boxes, as real screens nest them.
+TEST_F(GuiTest, DISABLED_BenchLayoutPassOverNestedBoxesOf1000Widgets) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto owned = BoxLayout::NewVBoxLayout();
+    BoxLayout* layout = owned.get();
+    ASSERT_TRUE(form.SetLayout(std::move(owned)));
+    form.SetSuspended(true);
+    for (int row = 0; row < 40; ++row) {
+        auto* line = *Composite::New(*form.ClientComposite());
+        ASSERT_TRUE(line->SetLayout(BoxLayout::NewHBoxLayout()));
+        for (int i = 0; i < 25; ++i) {
+            auto* leaf = *Composite::New(*line);
+            ASSERT_TRUE(leaf->SetMinMaxSize({4, 4}, {}));
+        }
+    }
+    form.SetSuspended(false);
+    ASSERT_TRUE(form.SetBoundsPixels({0, 0, 1000, 1000}));
+    if (!::GetEnvironmentVariableW(L"KESTREL_BENCH_HIDDEN", nullptr, 0)) form.Show();
+    constexpr int kPasses = 10;
+    auto start = Clock::now();
+    for (int i = 0; i < kPasses; ++i) {
+        // Alternate the outer margins so that every pass moves every widget.
+        ASSERT_TRUE(layout->SetMargins({9 + i % 2, 9, 9, 9}));
+    }
+    auto elapsed = Clock::now() - start;
+    std::printf("nested layout: %d passes over 40x25 widgets in %.1f ms (%.2f ms per pass)\n",
+                kPasses, Milliseconds(elapsed), Milliseconds(elapsed) / kPasses);
 }
 
 }  // namespace

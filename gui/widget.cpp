@@ -167,7 +167,6 @@ data::Status WidgetBase::InitWidget(WindowBase& parent, const wchar_t* className
 }
 
 data::Status WidgetBase::init() {
-    if (auto s = globalToolTip().AddTool(*this); !s) return s;
     // A refusal by the tool tip is not the binding's concern.
     MustRegisterProperty("ToolTipText",
                          NewTextProperty([this] { return std::string(ToolTipText()); },
@@ -184,6 +183,12 @@ std::string WidgetBase::ToolTipText() {
 }
 
 data::Status WidgetBase::SetToolTipText(std::string_view text) {
+    // A widget joins the shared tool tip with its first text: every tool costs the tool tip work
+    // on each of the tool's messages, and most widgets never have a tip.
+    if (!inToolTip_ && Handle()) {
+        if (auto s = globalToolTip().AddTool(*this); !s) return s;
+        inToolTip_ = true;
+    }
     if (auto s = globalToolTip().SetText(*this, text); !s) return s;
     toolTipTextChanged_.Publish();
     return {};

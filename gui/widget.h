@@ -141,6 +141,7 @@ class WidgetBase : public WindowBase {
     Alignment2D alignment_ = AlignHVDefault;
     bool alwaysConsumeSpace_ = false;
     EventPublisher toolTipTextChanged_;
+    bool inToolTip_ = false;  // joined the shared tool tip
 };
 
 using Widget = WidgetBase;

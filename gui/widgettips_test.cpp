@@ -39,6 +39,24 @@ TEST_F(GuiTest, ToolTipTextPropertyFollowsTheSharedToolTip) {
     form.Dispose();
 }
 
+TEST_F(GuiTest, WidgetsJoinTheSharedToolTipWithTheirFirstText) {
+    // Every tool costs the tool tip work on each of its messages: widgets without a tip stay out.
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto tools = [] { return globalToolTip().SendMessage(TTM_GETTOOLCOUNT, 0, 0); };
+    const LRESULT before = tools();
+    auto* plain = *Composite::New(*form.ClientComposite());
+    auto* tipped = *Composite::New(*form.ClientComposite());
+    EXPECT_EQ(tools(), before);
+    EXPECT_EQ(plain->ToolTipText(), "");
+    ASSERT_TRUE(tipped->SetToolTipText("Saves the books"));
+    ASSERT_TRUE(tipped->SetToolTipText("Prints the journal"));
+    EXPECT_EQ(tools(), before + 1);
+    form.Dispose();
+    EXPECT_EQ(tools(), before);
+    EXPECT_FALSE(tipped->SetToolTipText("gone"));
+}
+
 TEST_F(GuiTest, DisposedWidgetLeavesTheSharedToolTip) {
     FormBase form;
     ASSERT_TRUE(form.Create());
