@@ -243,22 +243,7 @@ TEST_F(GuiTest, SplitterHidesHandlesOfHiddenPanesAndItselfWhenAllAreHidden) {
     EXPECT_TRUE(OwnVisible(*t.splitter));
 }
 
-class SplitterStateTest : public GuiTest {
-  protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        path_ = testing::TempFolder() + "\\splitter_settings.ini";
-        std::wstring w(path_.begin(), path_.end());
-        ::DeleteFileW(w.c_str());
-    }
-    std::unique_ptr<IniFileSettings> Store() {
-        auto store = std::make_unique<IniFileSettings>(path_);
-        store->SetPortable(true);
-        store->SetExpireDuration(std::chrono::hours(24 * 400));
-        return store;
-    }
-    std::string path_;
-};
+using SplitterStateTest = testing::SettingsFileTest;
 
 TEST_F(SplitterStateTest, PaneSizesSurviveARestartThroughTheSettingsFile) {
     {

@@ -375,22 +375,7 @@ TEST_F(GuiTest, DISABLED_ShowTabsInASplitter) {
     form.Run();
 }
 
-class TabStateTest : public GuiTest {
-  protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        path_ = testing::TempFolder() + "\\tab_settings.ini";
-        std::wstring w(path_.begin(), path_.end());
-        ::DeleteFileW(w.c_str());
-    }
-    std::unique_ptr<IniFileSettings> Store() {
-        auto store = std::make_unique<IniFileSettings>(path_);
-        store->SetPortable(true);
-        store->SetExpireDuration(std::chrono::hours(24 * 400));
-        return store;
-    }
-    std::string path_;
-};
+using TabStateTest = testing::SettingsFileTest;
 
 TEST_F(TabStateTest, CurrentPageSurvivesARestartThroughTheSettingsFile) {
     {

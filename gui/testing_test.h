@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 #include "gui/application.h"
 #include "gui/container.h"
 #include "gui/form.h"
 #include "gui/gui.h"
+#include "gui/inifilesettings.h"
 
 namespace gui::testing {
 
@@ -123,6 +126,27 @@ class NestedWindowsTest : public GuiTest {
     FormBase form;
     Composite* outer = nullptr;
     Composite* inner = nullptr;
+};
+
+// A settings file of its own for each test suite, removed before each test; `Store()` opens it the
+// way the program does, keeping entries 400 days.
+class SettingsFileTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        path_ = TempFolder() + "\\" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+                "_settings.ini";
+        std::wstring w(path_.begin(), path_.end());
+        ::DeleteFileW(w.c_str());
+    }
+    std::unique_ptr<IniFileSettings> Store() {
+        auto store = std::make_unique<IniFileSettings>(path_);
+        store->SetPortable(true);
+        store->SetExpireDuration(std::chrono::hours(24 * 400));
+        return store;
+    }
+    std::string path_;
 };
 
 }  // namespace gui::testing
