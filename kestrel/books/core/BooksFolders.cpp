@@ -1,5 +1,6 @@
 #include "kestrel/books/core/BooksFolders.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -49,6 +50,17 @@ bool BooksMakeFolders(std::string_view path) {
     const std::u8string text(reinterpret_cast<const char8_t*>(path.data()), path.size());
     std::filesystem::create_directories(std::filesystem::path(text), error);
     return !error;
+}
+
+data::Time BooksFileModified(std::string_view path) {
+    std::error_code error;
+    const std::u8string text(reinterpret_cast<const char8_t*>(path.data()), path.size());
+    const auto stamp = std::filesystem::last_write_time(std::filesystem::path(text), error);
+    if (error) return {};
+    const auto since = std::chrono::file_clock::to_sys(stamp).time_since_epoch();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds);
+    return data::Time::Unix(seconds.count(), static_cast<std::int32_t>(nanos.count()));
 }
 
 void BooksRefreshFolder(data::Dir* dir) {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "data/Time.h"
+
 namespace data {
 class Dir;
 class File;
@@ -28,6 +30,8 @@ void BooksRefreshFolder(data::Dir* dir);
 // Whether the folder holds mail (a mail message folder, an account's mail folder or a folder
 // directly below one): no books are made there.
 bool BooksIsMailFolder(data::Dir* dir);
+// The modification time of a file; the zero time when it can't be read.
+data::Time BooksFileModified(std::string_view path);
 // The name and full path of a node.
 std::string_view BooksFolderName(const data::Dir* dir);
 std::string_view BooksFolderPath(const data::Dir* dir);
