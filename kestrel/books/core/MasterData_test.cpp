@@ -111,6 +111,8 @@ class RulesTest : public testing::Test {
 };
 
 TEST_F(RulesTest, CompanyBankAccountBecomesAPostOnce) {
+    std::erase_if(books_.Posts.Items(), [](const auto& post) { return post->ID == "5501"; });
+    books_.ReloadPosts();
     Contact& delta = AddContact("DELTA");
     delta.Banks = {Bank{"5501", "Current account", "", 0}, Bank{"", "No post", "", 0}};
     books_.CompanyID = "delta";
@@ -122,18 +124,20 @@ TEST_F(RulesTest, CompanyBankAccountBecomesAPostOnce) {
         if (post->ID != "5501") continue;
         ++found;
         EXPECT_EQ(post->Title, "Current account (DELTA)");
+        EXPECT_EQ(post->Comment, "company bank account");
     }
     EXPECT_EQ(found, 1);
-    EXPECT_EQ(books_.Posts.size(), 479u);  // 5501 is in the default chart: retitled
-
-    delta.Banks = {Bank{"55099", "Savings", "", 0}};
-    books_.ReloadMyBankAccounts();
-    books_.ReloadMyBankAccounts();
-    ASSERT_NE(books_.PostByID("55099"), nullptr);
-    EXPECT_EQ(books_.PostByID("55099")->Title, "Savings (DELTA)");
-    EXPECT_EQ(books_.PostByID("55099")->Comment, "company bank account");
-    EXPECT_EQ(books_.Posts.size(), 480u);
+    EXPECT_EQ(books_.Posts.size(), 479u);
+    ASSERT_NE(books_.PostByID("5501"), nullptr);
+    EXPECT_EQ(PostsParentID(books_.Posts, "5501"), "550");
     EXPECT_FALSE(books_.IsChanged());
+
+    // An account booked on a post of the chart retitles that post.
+    delta.Banks = {Bank{"5500", "Savings", "", 0}};
+    books_.ReloadMyBankAccounts();
+    EXPECT_EQ(books_.PostByID("5500")->Title, "Savings (DELTA)");
+    EXPECT_EQ(books_.PostByID("5500")->Comment, "");
+    EXPECT_EQ(books_.Posts.size(), 479u);
 }
 
 TEST_F(RulesTest, ContactIndexIgnoresCaseAndTheLaterContactWins) {
