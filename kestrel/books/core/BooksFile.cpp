@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "data/Dir.h"
-#include "data/File.h"
 #include "data/FileSystem.h"
 #include "data/JsonZipFile.h"
 #include "data/Log.h"
@@ -72,17 +70,6 @@ bool SaveBooks(Account& books, const std::string& path) {
     return true;
 }
 
-data::File* BooksFileIn(data::Dir* dir) {
-    if (!dir) return nullptr;
-    for (data::File* file : dir->Files()) {
-        if (file->Exists() && data::PathEqualID(file->ID, kBooksName) &&
-            data::PathEqualID(file->Ext, kBooksExtension)) {
-            return file;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 BooksWriter SetBooksWriter(BooksWriter writer) {
@@ -100,7 +87,8 @@ std::string FileNameAccountDatabase(const data::Dir* dir) {
 }
 
 std::string AccountDatabaseKey(data::Dir* dir) {
-    if (const data::File* file = BooksFileIn(dir)) return file->Title;
+    if (const data::File* file = BooksFindFileIn(dir, kBooksName, kBooksExtension))
+        return std::string(BooksFilePath(file));
     return FileNameAccountDatabase(dir);
 }
 
@@ -205,9 +193,9 @@ BooksOfDir AccountOfDir(data::Dir* dir) {
     BooksOfDir found;
     found.labelWords = data::JoinWords(std::vector<std::string>(words.begin() + 1, words.end()));
     const data::File* file = BooksFindFileUp(dir, kBooksName, kBooksExtension);
-    if (!file || !file->Parent) return found;
-    found.books = AccountRegistry().Find(file->Title);
-    if (!found.books) found.books = LoadAccountDatabase(file->Parent);
+    if (!file || !BooksFileFolder(file)) return found;
+    found.books = AccountRegistry().Find(BooksFilePath(file));
+    if (!found.books) found.books = LoadAccountDatabase(BooksFileFolder(file));
     if (!found.books) return found;
     const std::size_t n = data::SplitWords(found.books->DirPath()).size();
     if (n == 0 || n > words.size()) return found;
@@ -265,7 +253,7 @@ void CreateAccountDatabase(data::Dir* dir) {
     }
     if (const data::File* below = BooksFindFileBelow(dir, kBooksName, kBooksExtension)) {
         AskNote("There is already an account for a sub directory\r\n" +
-                std::string(BooksFolderPath(below->Parent)));
+                std::string(BooksFolderPath(BooksFileFolder(below))));
         return;
     }
     if (!AskConfirm("Create new accounting database to manage documents in this directory\r\n" +

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <random>
 
-#include "data/Dir.h"
 #include "data/FileSystem.h"
 #include "data/JsonZipFile.h"
 #include "data/Path.h"
@@ -327,7 +326,6 @@ TEST_F(BooksFileTest, UnreadableBooksWarnOnceUntilTheFileChanges) {
 TEST_F(BooksFileTest, FolderLookupGivesBooksLabelWordsAndPeriod) {
     RunWizard();
     AccountRegistry().Clear();
-    fs::create_directories(root_ / "Photos" / "Holiday");
     data::Dir* quarter = BooksFolderByName(Path(root_ / "Data" / "Shop" / "2024" / "Q1"), false);
     ASSERT_NE(quarter, nullptr);
     const BooksOfDir found = AccountOfDir(quarter);
@@ -341,10 +339,10 @@ TEST_F(BooksFileTest, FolderLookupGivesBooksLabelWordsAndPeriod) {
     EXPECT_EQ(AccountOfDir(quarter).books, found.books);  // registered once
 
     const BooksOfDir outside =
-        AccountOfDir(BooksFolderByName(Path(root_ / "Photos" / "Holiday"), false));
+        AccountOfDir(BooksFolderByName(Path(root_ / "Photos" / "Holiday"), true));
     EXPECT_EQ(outside.books, nullptr);
     EXPECT_EQ(outside.periodID, "");
-    EXPECT_TRUE(outside.labelWords.ends_with("Photos Holiday"));
+    EXPECT_TRUE(outside.labelWords.ends_with("Photos Holiday")) << outside.labelWords;
 }
 
 TEST_F(BooksFileTest, WizardRefusesWhereBooksExistAndStopsWhenCancelled) {

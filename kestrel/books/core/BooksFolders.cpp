@@ -16,14 +16,20 @@ data::Dir* BooksFolderByName(std::string_view path, bool create) {
     return dir;
 }
 
+data::File* BooksFindFileIn(data::Dir* dir, std::string_view name, std::string_view ext) {
+    if (!dir) return nullptr;
+    for (data::File* file : dir->Files()) {
+        if (file->Exists() && data::PathEqualID(file->ID, name) &&
+            data::PathEqualID(file->Ext, ext)) {
+            return file;
+        }
+    }
+    return nullptr;
+}
+
 data::File* BooksFindFileUp(data::Dir* dir, std::string_view name, std::string_view ext) {
     for (; dir; dir = dir->Parent) {
-        for (data::File* file : dir->Files()) {
-            if (file->Exists() && data::PathEqualID(file->ID, name) &&
-                data::PathEqualID(file->Ext, ext)) {
-                return file;
-            }
-        }
+        if (data::File* file = BooksFindFileIn(dir, name, ext)) return file;
     }
     return nullptr;
 }
@@ -34,12 +40,7 @@ data::File* BooksFindFileBelow(data::Dir* dir, std::string_view name, std::strin
     for (data::Dir* sub : dir->SubDirs()) {
         if (!sub->Exists()) continue;
         if (!sub->Listed()) (void)sub->Refresh(0);
-        for (data::File* file : sub->Files()) {
-            if (file->Exists() && data::PathEqualID(file->ID, name) &&
-                data::PathEqualID(file->Ext, ext)) {
-                return file;
-            }
-        }
+        if (data::File* file = BooksFindFileIn(sub, name, ext)) return file;
         if (data::File* found = BooksFindFileBelow(sub, name, ext)) return found;
     }
     return nullptr;
@@ -78,6 +79,14 @@ std::string_view BooksFolderName(const data::Dir* dir) {
 
 std::string_view BooksFolderPath(const data::Dir* dir) {
     return dir ? std::string_view(dir->Title) : std::string_view();
+}
+
+std::string_view BooksFilePath(const data::File* file) {
+    return file ? std::string_view(file->Title) : std::string_view();
+}
+
+data::Dir* BooksFileFolder(const data::File* file) {
+    return file ? file->Parent : nullptr;
 }
 
 }  // namespace kestrel

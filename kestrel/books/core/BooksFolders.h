@@ -20,6 +20,8 @@ data::Dir* BooksFolderByName(std::string_view path, bool create);
 // entries already scanned; names compare ignoring case and surrounding blanks, dots, colons and
 // slashes.
 data::File* BooksFindFileUp(data::Dir* dir, std::string_view name, std::string_view ext);
+// The file of that name and extension in the folder itself, among the entries already scanned.
+data::File* BooksFindFileIn(data::Dir* dir, std::string_view name, std::string_view ext);
 // The first file of that name and extension in the folder's sub-folders (not the folder itself),
 // depth first, scanning folders not scanned yet.
 data::File* BooksFindFileBelow(data::Dir* dir, std::string_view name, std::string_view ext);
@@ -35,5 +37,8 @@ data::Time BooksFileModified(std::string_view path);
 // The name and full path of a node.
 std::string_view BooksFolderName(const data::Dir* dir);
 std::string_view BooksFolderPath(const data::Dir* dir);
+// The full path of a file entry and the folder that holds it.
+std::string_view BooksFilePath(const data::File* file);
+data::Dir* BooksFileFolder(const data::File* file);
 
 }  // namespace kestrel
