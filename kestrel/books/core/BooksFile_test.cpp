@@ -71,13 +71,14 @@ class BooksFileTest : public testing::Test {
         }
         return keys;
     }
-    void RunWizard() {
+    void RunWizardIn(data::Dir* folder) {
         asker_->Push(true);
         asker_->Push(Selection{"per month", 3});
         asker_->Push(Selection{"2024", 0});
         asker_->Push(Selection{"Apr", 3});
-        CreateAccountDatabase(Shop());
+        CreateAccountDatabase(folder);
     }
+    void RunWizard() { RunWizardIn(Shop()); }
 
     fs::path root_;
     data::Time now_;
@@ -376,6 +377,32 @@ TEST_F(BooksFileTest, DiscardingReloadsEveryBooksFromItsFile) {
     ASSERT_NE(CurrentAccount(), nullptr);
     EXPECT_EQ(CurrentAccount()->Bookings.size(), 0u);
     EXPECT_FALSE(CurrentAccount()->IsChanged());
+}
+
+TEST_F(BooksFileTest, DebugCopyIsPlainJSONWithALineBreak) {
+    RunWizard();
+    auto path = DebugJSON();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, Path(root_ / "Data" / "Shop" / "Accounting.JSON"));
+    const std::string plain = Bytes(*path);
+    auto expected = data::ToJson(*CurrentAccount());
+    ASSERT_TRUE(expected);
+    EXPECT_TRUE(plain == *expected + "\n");
+    EXPECT_NE(plain.find("\n\t\"CompanyID\": \"Shop\",\n"), std::string::npos);
+}
+
+TEST_F(BooksFileTest, LoadingGivesPeriodsTheFoldersNameAndWarnsWithoutCompany) {
+    fs::create_directories(root_ / "Data" / "my shop");
+    data::Dir* folder = BooksFolderByName(Path(root_ / "Data" / "my shop"), true);
+    RunWizardIn(folder);
+    EXPECT_EQ(CurrentAccount()->Periods[0]->DB, "My Shop");
+    AccountRegistry().Clear();
+    const std::shared_ptr<Account> books = LoadAccountDatabase(folder);
+    ASSERT_NE(books, nullptr);
+    EXPECT_EQ(books->Periods[0]->DB, "my shop");
+    EXPECT_TRUE(books->IsChanged());
+    EXPECT_EQ(asker_->Asked().back(), "Note: WARNING: Settings \"who am I -> contactID\" is empty");
+    EXPECT_EQ(LoadAccountDatabase(folder), books);  // registered: not loaded again
 }
 
 TEST(BooksFile, BooksFileNames) {
