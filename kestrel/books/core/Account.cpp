@@ -34,10 +34,6 @@ Account::Account(data::Dir* dir, std::string dirPath, std::string dirName)
       dirPath_(std::move(dirPath)),
       dirName_(std::move(dirName)) {}
 
-std::string Account::FileName() const {
-    return data::JoinPath(dirPath_, kBooksFileName);
-}
-
 std::pair<std::string, bool> Account::RelativeFileName(std::string_view path) const {
     if (path == dirPath_) return {"", true};
     if (path.size() > dirPath_.size() + 1 && path.starts_with(dirPath_)) {

@@ -75,7 +75,6 @@ class Account {
     data::Dir* Dir() const { return dir_; }
     const std::string& DirPath() const { return dirPath_; }
     const std::string& DirName() const { return dirName_; }
-    std::string FileName() const;
     // The path relative to the books folder and whether it lies inside.
     std::pair<std::string, bool> RelativeFileName(std::string_view path) const;
     std::string AbsoluteFileName(std::string_view path) const;
