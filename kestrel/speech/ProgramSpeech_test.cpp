@@ -1,5 +1,7 @@
 #include "kestrel/speech/ProgramSpeech.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +52,15 @@ TEST(ProgramSpeech, SpeaksAndPlaysThroughTheSystemAndFailsQuietly) {
     speech->WaitForTasks();
     EXPECT_FALSE(speech->SpeechBusy());
     std::filesystem::remove(wav);
+}
+
+TEST(ProgramSpeech, TheBuildPutsTheDefaultSoundsInTheResourceFolder) {
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const auto folder = std::filesystem::path(std::wstring(path, length)).parent_path();
+    const auto u8 = (folder / "Resource" / "sound").u8string();
+    data::Strings ids = SoundFileIDs(SoundFiles(std::string(u8.begin(), u8.end()), ""));
+    EXPECT_EQ(ids, (data::Strings{"", "axish", "blib", "boip", "note", "zap1"}));
 }
 
 }  // namespace
