@@ -120,6 +120,18 @@ TEST_F(SpeechTest, TheCountIsSaidOnceTheRepeatsStop) {
     EXPECT_EQ(voice.Spoken(), (Texts{"Done", "2 times Done."}));
 }
 
+TEST_F(SpeechTest, AtShutdownTheAnnouncerSaysTheCountAndEnds) {
+    speech.Speak("Done");
+    speech.Speak("Done");
+    clock.WaitForSleeps(1);
+    speech.Speak("Done");  // the count changed, but the program is stopping
+    host.SetStopping(true);
+    clock.Advance(4s);
+    speech.WaitForTasks();
+    EXPECT_EQ(voice.Spoken(), (Texts{"Done", "3 times Done."}));
+    EXPECT_EQ(clock.SleepsBegun(), 1);
+}
+
 TEST_F(SpeechTest, ALongRepeatedTextIsAnnouncedByItsCountAlone) {
     const std::string text = "one two three four five six";
     speech.Speak(text);
