@@ -116,6 +116,7 @@ void Speech::SpeakLogged(std::string_view text, bool logText) {
     }
     lastSpokenAt_ = clock_.Now();
     lastSpokenText_ = text;
+    lastSpokenLogged_ = logText;
 }
 
 void Speech::SpeakOne(std::string_view text, bool logText) {
@@ -137,9 +138,10 @@ void Speech::Announce(bool last) {
     if (count != sameSpokenAnnounced_) {
         sameSpokenAnnounced_ = count;
         if (data::SplitWords(lastSpokenText_).size() > kAnnouncedWords) {
-            SpeakOne(std::to_string(count + 1) + " times.", true);
+            SpeakOne(std::to_string(count + 1) + " times.", lastSpokenLogged_);
         } else {
-            SpeakOne(std::to_string(count + 1) + " times " + lastSpokenText_ + ".", true);
+            SpeakOne(std::to_string(count + 1) + " times " + lastSpokenText_ + ".",
+                     lastSpokenLogged_);
         }
     }
     if (last) {

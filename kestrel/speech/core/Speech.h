@@ -117,6 +117,7 @@ class Speech : public Assist {
     // Guarded by the gate.
     bool initialised_ = false;
     std::string lastSpokenText_;
+    bool lastSpokenLogged_ = true;  // false for a text of the user's clipboard
     std::optional<SpeechClock::TimePoint> lastSpokenAt_;
     std::atomic<int> sameSpokenCount_{0};  // written under the gate, compared without it
     int sameSpokenAnnounced_ = 0;

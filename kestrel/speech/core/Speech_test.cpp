@@ -240,6 +240,10 @@ TEST_F(SpeechTextTest, ReadTextsAreLoggedByLengthOnly) {
     speech.SpeakText("secret words here");
     speech.Speak("Done");
     EXPECT_EQ(log.Messages(), (Texts{"Speak: 17 bytes", "Speak: Done"}));
+    log.Clear();
+    speech.SpeakText("Secret word. Secret word.");  // the count's announcement names it
+    speech.WaitForTasks();
+    EXPECT_EQ(log.Messages(), (Texts{"Speak: 12 bytes", "Speak: 21 bytes"}));
 }
 
 TEST_F(SpeechTextTest, AgainReadsTheLastClipboardTextAfterResuming) {
