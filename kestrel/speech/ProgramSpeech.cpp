@@ -8,8 +8,8 @@ namespace {
 
 // Owns the speech and what it speaks and plays through, in the order they must go.
 struct ProgramSpeechParts {
-    ProgramSpeechParts(SpeechHost& host, std::string voxtalkPath, SoundMap sounds)
-        : voice(std::move(voxtalkPath)), speech(voice, player, clock, host, std::move(sounds)) {}
+    ProgramSpeechParts(SpeechHost& host, std::string voxtalkPath)
+        : voice(std::move(voxtalkPath)), speech(voice, player, clock, host) {}
 
     VoxtalkVoice voice;
     SystemSoundPlayer player;
@@ -19,10 +19,8 @@ struct ProgramSpeechParts {
 
 }  // namespace
 
-std::shared_ptr<Speech> MakeProgramSpeech(SpeechHost& host, std::string voxtalkPath,
-                                          SoundMap sounds) {
-    auto parts =
-        std::make_shared<ProgramSpeechParts>(host, std::move(voxtalkPath), std::move(sounds));
+std::shared_ptr<Speech> MakeProgramSpeech(SpeechHost& host, std::string voxtalkPath) {
+    auto parts = std::make_shared<ProgramSpeechParts>(host, std::move(voxtalkPath));
     return std::shared_ptr<Speech>(parts, &parts->speech);
 }
 

@@ -5,13 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "kestrel/speech/core/Sound.h"
 #include "kestrel/speech/core/Speech.h"
 
 namespace kestrel {
 
 // `host` outlives the speech; `voxtalkPath` is the library in the resource folder.
-std::shared_ptr<Speech> MakeProgramSpeech(SpeechHost& host, std::string voxtalkPath,
-                                          SoundMap sounds);
+std::shared_ptr<Speech> MakeProgramSpeech(SpeechHost& host, std::string voxtalkPath);
 
 }  // namespace kestrel

@@ -38,8 +38,8 @@ TEST(ProgramSpeech, SpeaksAndPlaysThroughTheSystemAndFailsQuietly) {
     const auto wav = std::filesystem::temp_directory_path() / "kestrel-speech-test.wav";
     WriteSilence(wav);
     FakeSpeechHost host;
-    auto speech = MakeProgramSpeech(host, "no-such-folder\\voxtalk.dll",
-                                    {{"silence", wav.string()}, {"gone", "C:\\no\\such.wav"}});
+    auto speech = MakeProgramSpeech(host, "no-such-folder\\voxtalk.dll");
+    speech->SetSoundFiles({{"silence", wav.string()}, {"gone", "C:\\no\\such.wav"}});
     {
         ScopedAssist installed(speech);
         Speak("Starting");  // no library: dropped

@@ -66,9 +66,13 @@ void SpeechTasks::Reap() {
     });
 }
 
-Speech::Speech(Voice& voice, SoundPlayer& player, SpeechClock& clock, SpeechHost& host,
-               std::map<std::string, std::string> sounds)
-    : voice_(voice), player_(player), clock_(clock), host_(host), sounds_(std::move(sounds)) {}
+Speech::Speech(Voice& voice, SoundPlayer& player, SpeechClock& clock, SpeechHost& host)
+    : voice_(voice), player_(player), clock_(clock), host_(host) {}
+
+void Speech::SetSoundFiles(SoundMap sounds) {
+    std::lock_guard lock(soundsLock_);
+    sounds_ = std::move(sounds);
+}
 
 Speech::~Speech() {
     tasks_.Wait();
@@ -208,9 +212,14 @@ void Speech::SpeakBreak() {
 }
 
 void Speech::SoundAssist(std::string_view soundID) {
-    auto found = sounds_.find(std::string(soundID));
-    if (found == sounds_.end() || data::StringIsEmpty(found->second)) return;
-    const std::string path = found->second;
+    std::string path;
+    {
+        std::lock_guard lock(soundsLock_);
+        if (auto found = sounds_.find(std::string(soundID)); found != sounds_.end()) {
+            path = found->second;
+        }
+    }
+    if (data::StringIsEmpty(path)) return;
     auto play = [this, path] {
         SpeechGate::Hold hold(gate_);
         player_.Play(path, kSoundFileName);

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +17,7 @@
 
 #include "data/Lists.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/speech/core/Sound.h"
 #include "kestrel/speech/core/SpeechEnv.h"
 
 namespace kestrel {
@@ -71,15 +71,17 @@ class SpeechTasks {
 
 class Speech : public Assist {
   public:
-    // Sounds maps each sound ID to its .wav file. All references outlive the speech.
-    Speech(Voice& voice, SoundPlayer& player, SpeechClock& clock, SpeechHost& host,
-           std::map<std::string, std::string> sounds = {});
+    // All references outlive the speech.
+    Speech(Voice& voice, SoundPlayer& player, SpeechClock& clock, SpeechHost& host);
     ~Speech() override;
 
     void SpeakAssist(std::string_view text) override;
     void Speak(std::string_view text) override;
     void SoundAssist(std::string_view soundID) override;
     bool SpeechBusy() const override { return gate_.Waiting() != 0; }
+
+    // The sound files of the cues, known once the settings are loaded; none before.
+    void SetSoundFiles(SoundMap sounds);
 
     // Reads a longer text sentence by sentence; blocks until done.
     void SpeakText(std::string_view text);
@@ -109,7 +111,8 @@ class Speech : public Assist {
     SoundPlayer& player_;
     SpeechClock& clock_;
     SpeechHost& host_;
-    const std::map<std::string, std::string> sounds_;
+    mutable std::mutex soundsLock_;
+    SoundMap sounds_;
 
     mutable SpeechGate gate_;
     std::atomic<bool> breakSpeaking_{false};

@@ -14,7 +14,9 @@ using Texts = std::vector<std::string>;
 
 class SpeechTest : public testing::Test {
   protected:
-    explicit SpeechTest(bool autoAdvance = false) : clock(autoAdvance) {}
+    explicit SpeechTest(bool autoAdvance = false) : clock(autoAdvance) {
+        speech.SetSoundFiles({{"boip", "/sounds/boip.wav"}, {"blank", " "}, {"", ""}});
+    }
 
     void SetSettings(auto change) {
         SpeechSettings settings = host.Settings();
@@ -26,8 +28,7 @@ class SpeechTest : public testing::Test {
     RecordingSoundPlayer player;
     ManualSpeechClock clock;
     FakeSpeechHost host;
-    Speech speech{
-        voice, player, clock, host, {{"boip", "/sounds/boip.wav"}, {"blank", " "}, {"", ""}}};
+    Speech speech{voice, player, clock, host};
 };
 
 // Sentences read one after the other: the pauses between them return at once.
