@@ -17,7 +17,12 @@ TEST(Language, TheTableHoldsNineLanguagesWithTheEnglishListInFull) {
     ASSERT_EQ(EnglishLanguage().mostOccurringWords.size(), 279u);
     EXPECT_EQ(EnglishLanguage().mostOccurringWords.front(), "a");
     EXPECT_EQ(EnglishLanguage().mostOccurringWords.back(), "yourselves");
-    EXPECT_TRUE(infos[5].mostOccurringWords.empty());
+    // The other lists, cut by the same rule.
+    std::vector<std::size_t> sizes;
+    for (const auto& info : infos)
+        sizes.push_back(info.mostOccurringWords.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{279, 195, 107, 167, 502, 0, 0, 0, 0}));
+    EXPECT_TRUE(infos[2].mostOccurringWords.Contains("Dios"));
     // Accented words fall apart into their ASCII pieces.
     EXPECT_TRUE(infos[1].mostOccurringWords.Contains("ann"));
 }
