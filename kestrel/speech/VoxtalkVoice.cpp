@@ -12,7 +12,10 @@ VoxtalkVoice::VoxtalkVoice(std::string libraryPath) : libraryPath_(std::move(lib
     thread_.SetTimeLimit(std::chrono::hours(1));
 }
 
-VoxtalkVoice::~VoxtalkVoice() = default;
+// The library stays loaded: its voice lives until the process ends.
+VoxtalkVoice::~VoxtalkVoice() {
+    (void)library_.release();
+}
 
 bool VoxtalkVoice::Bind() {
     if (library_) return true;
