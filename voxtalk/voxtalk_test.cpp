@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "voxtalk/RecordingVoice.h"
 #include "voxtalk/voxtalk.h"
 
 namespace {
@@ -76,170 +77,45 @@ TEST_F(Voxtalk, SpeakingNoTextFails) {
     EXPECT_LT(speakText_(nullptr), 0);
 }
 
+// Whatever a voice answers (the test machine's may refuse every text), it is not this.
+constexpr HRESULT kNoVoice = E_POINTER;
+
 TEST_F(Voxtalk, AReleasedVoiceSpeaksNoMoreAndANewInitGivesOneAgain) {
     if (initEnv_() < 0) GTEST_SKIP() << "no speech engine";
-    HRESULT spoken = speakText_(L"");
+    EXPECT_NE(speakText_(L""), kNoVoice);
     releaseEnv_();
-    EXPECT_LT(speakText_(L"hello"), 0);
+    EXPECT_EQ(speakText_(L"hello"), kNoVoice);
     releaseEnv_();
     ASSERT_GE(initEnv_(), 0);
-    EXPECT_EQ(speakText_(L""), spoken);
+    EXPECT_NE(speakText_(L""), kNoVoice);
 }
 
 TEST_F(Voxtalk, ASecondInitReplacesTheVoice) {
     if (initEnv_() < 0) GTEST_SKIP() << "no speech engine";
-    HRESULT spoken = speakText_(L"");
     ASSERT_GE(initEnv_(), 0);
-    EXPECT_EQ(speakText_(L""), spoken);
+    EXPECT_NE(speakText_(L""), kNoVoice);
     releaseEnv_();
-    EXPECT_LT(speakText_(L"hello"), 0);
+    EXPECT_EQ(speakText_(L"hello"), kNoVoice);
 }
 
 TEST_F(Voxtalk, RapidSpeakingLeavesNoVoiceBehind) {
     rapidSpeakText_(L"");
-    EXPECT_LT(speakText_(L"hello"), 0);
+    EXPECT_EQ(speakText_(L"hello"), kNoVoice);
 }
 
-// A voice of our own under the speech voice's class, registered in this process for the length of
-// a test, so the library runs its real COM path and the test sees what was spoken, with which
-// flags, and how many voices are alive.
-struct VoiceRecord {
+// What the recording voice was asked to say.
+class VoiceRecord : public recording_voice::Sink {
+  public:
+    void Spoken(const wchar_t* text, DWORD flags) override { spoken.emplace_back(text, flags); }
     std::vector<std::pair<std::wstring, DWORD>> spoken;
-    int alive = 0;
-};
-VoiceRecord record;
-
-class RecordingSpVoice : public ISpVoice {
-  public:
-    RecordingSpVoice() { ++record.alive; }
-    virtual ~RecordingSpVoice() { --record.alive; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid != IID_IUnknown && iid != IID_ISpVoice) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<ISpVoice*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE Speak(LPCWSTR text, DWORD flags, ULONG*) override {
-        record.spoken.emplace_back(text, flags);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetNotifySink(ISpNotifySink* pNotifySink) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetNotifyWindowMessage(HWND hWnd, UINT Msg, WPARAM wParam,
-                                                     LPARAM lParam) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetNotifyCallbackFunction(SPNOTIFYCALLBACK* pfnCallback,
-                                                        WPARAM wParam, LPARAM lParam) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetNotifyCallbackInterface(ISpNotifyCallback* pSpCallback,
-                                                         WPARAM wParam, LPARAM lParam) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetNotifyWin32Event() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE WaitForNotifyEvent(DWORD dwMilliseconds) override {
-        return E_NOTIMPL;
-    }
-    HANDLE STDMETHODCALLTYPE GetNotifyEventHandle() override { return nullptr; }
-    HRESULT STDMETHODCALLTYPE SetInterest(ULONGLONG ullEventInterest,
-                                          ULONGLONG ullQueuedInterest) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetEvents(ULONG ulCount, SPEVENT* pEventArray,
-                                        ULONG* pulFetched) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetInfo(SPEVENTSOURCEINFO* pInfo) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetOutput(IUnknown* pUnkOutput,
-                                        WINBOOL fAllowFormatChanges) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetOutputObjectToken(ISpObjectToken** ppObjectToken) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetOutputStream(ISpStreamFormat** ppStream) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Pause() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Resume() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetVoice(ISpObjectToken* pToken) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetVoice(ISpObjectToken** ppToken) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SpeakStream(IStream* pStream, DWORD dwFlags,
-                                          ULONG* pulStreamNumber) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetStatus(SPVOICESTATUS* pStatus, LPWSTR* ppszLastBookmark) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Skip(LPCWSTR pItemType, LONG lNumItems,
-                                   ULONG* pulNumSkipped) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetPriority(SPVPRIORITY ePriority) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetPriority(SPVPRIORITY* pePriority) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetAlertBoundary(SPEVENTENUM eBoundary) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetAlertBoundary(SPEVENTENUM* peBoundary) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetRate(LONG RateAdjust) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetRate(LONG* pRateAdjust) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetVolume(USHORT usVolume) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetVolume(USHORT* pusVolume) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE WaitUntilDone(ULONG msTimeout) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetSyncSpeakTimeout(ULONG msTimeout) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetSyncSpeakTimeout(ULONG* pmsTimeout) override { return E_NOTIMPL; }
-    HANDLE STDMETHODCALLTYPE SpeakCompleteEvent() override { return nullptr; }
-    HRESULT STDMETHODCALLTYPE IsUISupported(LPCWSTR pszTypeOfUI, void* pvExtraData,
-                                            ULONG cbExtraData, WINBOOL* pfSupported) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE DisplayUI(HWND hwndParent, LPCWSTR pszTitle, LPCWSTR pszTypeOfUI,
-                                        void* pvExtraData, ULONG cbExtraData) override {
-        return E_NOTIMPL;
-    }
-
-  private:
-    ULONG references_ = 1;
 };
 
-class RecordingVoiceFactory : public IClassFactory {
-  public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid != IID_IUnknown && iid != IID_IClassFactory) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto* voice = new RecordingSpVoice();
-        HRESULT hr = voice->QueryInterface(iid, object);
-        voice->Release();
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-
+// The recording voice registered in this process for the length of a test, so the library runs
+// its real COM path and the test sees what was spoken, with which flags, and how many voices are
+// alive.
 class VoxtalkWithRecordingVoice : public Voxtalk {
   protected:
     void SetUp() override {
-        record = {};
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         ASSERT_EQ(CoRegisterClassObject(CLSID_SpVoice, &factory_, CLSCTX_INPROC_SERVER,
                                         REGCLS_MULTIPLEUSE, &cookie_),
@@ -252,16 +128,17 @@ class VoxtalkWithRecordingVoice : public Voxtalk {
         CoUninitialize();
     }
 
-    RecordingVoiceFactory factory_;
+    VoiceRecord record_;
+    recording_voice::Factory factory_{record_};
     DWORD cookie_ = 0;
 };
 
 TEST_F(VoxtalkWithRecordingVoice, RapidSpeakingSpeaksOnceAndLeavesNoVoice) {
     rapidSpeakText_(L"hello");
-    ASSERT_EQ(record.spoken.size(), 1u);
-    EXPECT_EQ(record.spoken[0].first, L"hello");
-    EXPECT_EQ(record.spoken[0].second, 2u);  // purge before speaking, and wait
-    EXPECT_EQ(record.alive, 0);
+    ASSERT_EQ(record_.spoken.size(), 1u);
+    EXPECT_EQ(record_.spoken[0].first, L"hello");
+    EXPECT_EQ(record_.spoken[0].second, 2u);  // purge before speaking, and wait
+    EXPECT_EQ(record_.alive, 0);
 }
 
 TEST_F(VoxtalkWithRecordingVoice, SpeaksWithTheVoiceUntilItIsReleased) {
@@ -270,17 +147,17 @@ TEST_F(VoxtalkWithRecordingVoice, SpeaksWithTheVoiceUntilItIsReleased) {
     EXPECT_EQ(speakText_(L""), S_OK);
     releaseEnv_();
     EXPECT_LT(speakText_(L"two"), 0);
-    EXPECT_EQ(record.spoken.size(), 2u);
-    EXPECT_EQ(record.alive, 0);
+    EXPECT_EQ(record_.spoken.size(), 2u);
+    EXPECT_EQ(record_.alive, 0);
 }
 
 // A second init used to leave the first voice alive for good.
 TEST_F(VoxtalkWithRecordingVoice, ASecondInitLeavesOneLiveVoice) {
     EXPECT_EQ(initEnv_(), S_OK);
     EXPECT_EQ(initEnv_(), S_OK);
-    EXPECT_EQ(record.alive, 1);
+    EXPECT_EQ(record_.alive, 1);
     releaseEnv_();
-    EXPECT_EQ(record.alive, 0);
+    EXPECT_EQ(record_.alive, 0);
 }
 
 }  // namespace
