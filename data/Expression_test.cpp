@@ -419,10 +419,10 @@ TEST(Expression, DeepNestingAndLongChains) {
     EXPECT_EQ(*Evaluate(sum), Value(std::int64_t{chain}));
 
     EXPECT_EQ(*Evaluate(std::string(chain, '!') + "a"), Value(true));
-    EXPECT_EQ(*Evaluate(std::string(chain + 1, '-') + "1"), Value(std::int64_t{-1}));
+    EXPECT_EQ(*Evaluate(std::string(depth + 1, '-') + "1"), Value(std::int64_t{-1}));
 
     std::string ands = "a";
-    for (std::size_t i = 0; i < chain; ++i)
+    for (std::size_t i = 0; i < depth; ++i)
         ands += "&&a";
     EXPECT_EQ(*Evaluate(ands), Value(true));
 
