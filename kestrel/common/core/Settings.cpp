@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "data/Assert.h"
 #include "data/FileSystem.h"
 #include "data/Format.h"
 #include "data/JsonZipFile.h"
@@ -60,6 +61,14 @@ void KeepDatedCopy(const std::string& fileName, std::string_view stamp) {
 }
 
 }  // namespace
+
+void SetDebugMode(bool on) {
+    data::UseAssert.store(on);
+}
+
+bool IsDebugMode() {
+    return data::UseAssert.load();
+}
 
 void SetSettingsFileName(std::string fileName) {
     std::lock_guard lock(globalsMutex);

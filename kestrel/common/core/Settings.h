@@ -513,6 +513,11 @@ std::unique_ptr<KestrelSettings> NewKestrelSettings();
 // The program's one settings record, made with its defaults on first use.
 KestrelSettings& kestrelSettings();
 
+// Debug mode: a switch read once at start-up, off by default. It turns the program's assertions
+// on, and features offer their developer variants while it is on.
+void SetDebugMode(bool on);
+bool IsDebugMode();
+
 // The full path of the settings file, fixed at start-up.
 void SetSettingsFileName(std::string fileName);
 std::string SettingsFileName();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Assert.h"
 #include "data/FileSystem.h"
 #include "data/Json.h"
 #include "data/JsonZipFile.h"
@@ -431,6 +432,14 @@ TEST(SettingsDefaults, NewRecord) {
     EXPECT_EQ(settings->Play.Render.Stream, 720);
     EXPECT_TRUE(settings->MediaPlayer.Allow.Extern);
     EXPECT_FALSE(settings->MediaPlayer.Allow.Download);
+}
+
+TEST(DebugMode, OffByDefaultAndTurnsTheAssertionsOn) {
+    EXPECT_FALSE(IsDebugMode());
+    SetDebugMode(true);
+    EXPECT_TRUE(data::UseAssert.load());
+    SetDebugMode(false);
+    EXPECT_FALSE(IsDebugMode());
 }
 
 }  // namespace
