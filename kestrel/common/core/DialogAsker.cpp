@@ -20,6 +20,11 @@ bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
+// A blank filter offers the registered document types.
+std::string FilterOrDocumentTypes(std::string_view filter) {
+    return IsBlank(filter) ? DocumentTypeFileDialogFilter() : std::string(filter);
+}
+
 }  // namespace
 
 DialogAsker::DialogAsker(std::shared_ptr<QuestionWindows> windows, std::shared_ptr<AssistCues> cues)
@@ -87,14 +92,14 @@ Selection DialogAsker::Select(std::string_view question, const std::vector<std::
 std::string DialogAsker::InputFile(std::string_view question, std::string_view filter) {
     PlayQuerySound();
     cues_->Speak(question);
-    std::string path = windows_->OpenFile(question, filter);
+    std::string path = windows_->OpenFile(question, FilterOrDocumentTypes(filter));
     if (!path.empty()) cues_->Speak("OK," + data::SplitPath(path).Name);
     return path;
 }
 
 std::vector<std::string> DialogAsker::InputFiles(std::string_view question,
                                                  std::string_view filter) {
-    std::vector<std::string> paths = windows_->OpenFiles(question, filter);
+    std::vector<std::string> paths = windows_->OpenFiles(question, FilterOrDocumentTypes(filter));
     if (!paths.empty()) {
         std::string spoken;
         for (const std::string& path : paths)
@@ -107,7 +112,7 @@ std::vector<std::string> DialogAsker::InputFiles(std::string_view question,
 std::string DialogAsker::OutputFile(std::string_view question, std::string_view filter) {
     PlayQuerySound();
     cues_->Speak(question);
-    std::string path = windows_->SaveFile(question, filter);
+    std::string path = windows_->SaveFile(question, FilterOrDocumentTypes(filter));
     if (!path.empty()) cues_->Speak("OK," + path);
     return path;
 }

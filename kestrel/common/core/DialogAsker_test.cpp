@@ -4,6 +4,8 @@
 
 #include <deque>
 
+#include "kestrel/common/core/Settings.h"
+
 namespace kestrel {
 namespace {
 
@@ -35,8 +37,9 @@ class ScriptedWindows : public QuestionWindows {
         listed = answers;
         return selection;
     }
-    std::string OpenFile(std::string_view title, std::string_view) override {
+    std::string OpenFile(std::string_view title, std::string_view filter) override {
         asked.emplace_back(title);
+        filters.emplace_back(filter);
         return path;
     }
     std::vector<std::string> OpenFiles(std::string_view title, std::string_view) override {
@@ -59,7 +62,7 @@ class ScriptedWindows : public QuestionWindows {
     std::vector<std::string> paths;
 
     std::vector<Message> messages;
-    std::vector<std::string> asked, listed;
+    std::vector<std::string> asked, listed, filters;
     bool passwordMode = false;
     std::string shownDefault;
 };
@@ -160,6 +163,17 @@ TEST_F(DialogAskerTest, Choosers) {
     windows_->path.clear();  // cancelled: nothing spoken after the question
     EXPECT_EQ(asker_.InputFile("Open report", ""), "");
     EXPECT_EQ(cues_->spoken.back(), "Open report");
+}
+
+TEST_F(DialogAskerTest, BlankFilterOffersTheDocumentTypes) {
+    ReloadDocumentTypes(data::List<DocumentType>{
+        {"jpg", "Picture"}, {"png", "Picture"}, {"txt", "Text"}, {"raw", " "}});
+    asker_.InputFile("Open", "   ");
+    asker_.InputFile("Open", "Books|*.kst");
+    ReloadDocumentTypes({});
+    EXPECT_EQ(windows_->filters,
+              (Strings{"Document type|*.*|Picture (*.jpg;*.png)|*.jpg;*.png|Text (*.txt)|*.txt",
+                       "Books|*.kst"}));
 }
 
 }  // namespace

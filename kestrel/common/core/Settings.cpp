@@ -104,6 +104,22 @@ std::size_t FileTypeCount() {
     return allFileTypes.size();
 }
 
+std::string DocumentTypeFileDialogFilter() {
+    std::map<std::string, std::string> patternsByTitle;
+    {
+        std::lock_guard lock(globalsMutex);
+        for (const auto& [extension, type] : allFileTypes) {
+            if (type.Title.find_first_not_of(' ') == std::string::npos) continue;
+            std::string& patterns = patternsByTitle[type.Title];
+            patterns += (patterns.empty() ? "*." : ";*.") + extension;
+        }
+    }
+    std::string filter = "Document type|*.*";
+    for (const auto& [title, patterns] : patternsByTitle)
+        filter += "|" + title + " (" + patterns + ")|" + patterns;
+    return filter;
+}
+
 std::string AppMoneySign() {
     std::lock_guard lock(globalsMutex);
     return dollar ? "$" : "€";

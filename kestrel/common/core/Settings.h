@@ -548,5 +548,8 @@ void SetSettingsResourceFolder(std::string folder);
 void ReloadDocumentTypes(const data::List<DocumentType>& types);
 std::optional<DocumentType> FileTypeOf(std::string_view extension);
 std::size_t FileTypeCount();
+// The file dialogs' filter over the index: "Document type|*.*", then for each title the title
+// with its patterns in parentheses and the patterns ("*.jpg;*.png"), all joined by '|'.
+std::string DocumentTypeFileDialogFilter();
 
 }  // namespace kestrel

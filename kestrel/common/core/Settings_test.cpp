@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Assert.h"
@@ -354,6 +355,28 @@ TEST_F(SettingsTest, StampFromTheFileCannotLeadTheCopyElsewhere) {
     SetNow(12, 5);
     ASSERT_TRUE(settings->Save());
     EXPECT_EQ(DatedCopies(), std::vector<std::string>{"Kestrel_Settings#20300601120500.zip"});
+}
+
+TEST_F(SettingsTest, PlayPositionsStoredWhileSavingReachTheFileOrTheNextSave) {
+    // Save used to write the record while tasks changed it; it now writes a copy taken under
+    // the record's lock.
+    auto settings = Loaded();
+    std::vector<std::thread> players;
+    for (int t = 0; t < 4; ++t) {
+        players.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i)
+                settings->SetPlayPos("file" + std::to_string(t * 1000 + i), 50, 100, false);
+        });
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(settings->Save());
+    for (std::thread& player : players)
+        player.join();
+    ASSERT_TRUE(settings->Save());
+    // (Similar names share keys: the count is what the record holds.)
+    EXPECT_EQ(ReadSettingsFile(FileName()).Find("Play")->Find("Resume")->MemberList().size(),
+              settings->Play.Resume.size());
+    EXPECT_GT(settings->Play.Resume.size(), 100u);
 }
 
 TEST(PlayPositions, KeyIsTheNameHashInBase36) {
