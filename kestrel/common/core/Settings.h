@@ -27,15 +27,14 @@
 
 namespace kestrel {
 
-using data::Field;
-
 struct UserSettings {
     std::string FirstName, LastName, Email, Country, Language;
     static constexpr auto Fields() {
         using T = UserSettings;
-        return std::tuple{Field("FirstName", &T::FirstName), Field("LastName", &T::LastName),
-                          Field("Email", &T::Email), Field("Country", &T::Country),
-                          Field("Language", &T::Language)};
+        return std::tuple{data::Field("FirstName", &T::FirstName),
+                          data::Field("LastName", &T::LastName), data::Field("Email", &T::Email),
+                          data::Field("Country", &T::Country),
+                          data::Field("Language", &T::Language)};
     }
 };
 
@@ -44,8 +43,8 @@ struct PeriodSettings {
     std::string Years, Quarters, Months, Groups;
     static constexpr auto Fields() {
         using T = PeriodSettings;
-        return std::tuple{Field("Years", &T::Years), Field("Quarters", &T::Quarters),
-                          Field("Months", &T::Months), Field("Groups", &T::Groups)};
+        return std::tuple{data::Field("Years", &T::Years), data::Field("Quarters", &T::Quarters),
+                          data::Field("Months", &T::Months), data::Field("Groups", &T::Groups)};
     }
 };
 
@@ -55,8 +54,8 @@ struct FavoriteSettings {
     std::vector<std::string> Dir = std::vector<std::string>(kCount);
     std::vector<std::string> File = std::vector<std::string>(kCount);
     static constexpr auto Fields() {
-        return std::tuple{Field("Dir", &FavoriteSettings::Dir),
-                          Field("File", &FavoriteSettings::File)};
+        return std::tuple{data::Field("Dir", &FavoriteSettings::Dir),
+                          data::Field("File", &FavoriteSettings::File)};
     }
 };
 
@@ -66,30 +65,30 @@ struct VisualSettings {
          ShowHiddenFiles = false, EXIF = false, MarkGeoTag = false;
     static constexpr auto Fields() {
         using T = VisualSettings;
-        return std::tuple{Field("KeepSizeAndPos", &T::KeepSizeAndPos),
-                          Field("SlenderLayout", &T::SlenderLayout),
-                          Field("Center", &T::Center),
-                          Field("HideBookingTable", &T::HideBookingTable),
-                          Field("ColorExternalViews", &T::ColorExternalViews),
-                          Field("ManageExternalViews", &T::ManageExternalViews),
-                          Field("EditURL", &T::EditURL),
-                          Field("ShowHiddenFiles", &T::ShowHiddenFiles),
-                          Field("EXIF", &T::EXIF),
-                          Field("MarkGeoTag", &T::MarkGeoTag)};
+        return std::tuple{data::Field("KeepSizeAndPos", &T::KeepSizeAndPos),
+                          data::Field("SlenderLayout", &T::SlenderLayout),
+                          data::Field("Center", &T::Center),
+                          data::Field("HideBookingTable", &T::HideBookingTable),
+                          data::Field("ColorExternalViews", &T::ColorExternalViews),
+                          data::Field("ManageExternalViews", &T::ManageExternalViews),
+                          data::Field("EditURL", &T::EditURL),
+                          data::Field("ShowHiddenFiles", &T::ShowHiddenFiles),
+                          data::Field("EXIF", &T::EXIF),
+                          data::Field("MarkGeoTag", &T::MarkGeoTag)};
     }
 };
 
 struct FilesSettings {
     bool PermanentDelete = false;
     static constexpr auto Fields() {
-        return std::tuple{Field("PermanentDelete", &FilesSettings::PermanentDelete)};
+        return std::tuple{data::Field("PermanentDelete", &FilesSettings::PermanentDelete)};
     }
 };
 
 struct EditorSettings {
     bool MultiplePages = false;
     static constexpr auto Fields() {
-        return std::tuple{Field("MultiplePages", &EditorSettings::MultiplePages)};
+        return std::tuple{data::Field("MultiplePages", &EditorSettings::MultiplePages)};
     }
 };
 
@@ -98,12 +97,12 @@ struct SpeechSettings {
          Paused = false, Stopped = false;
     static constexpr auto Fields() {
         using T = SpeechSettings;
-        return std::tuple{Field("Assist", &T::Assist),
-                          Field("ClipBoard", &T::ClipBoard),
-                          Field("PauseBetweenSentences", &T::PauseBetweenSentences),
-                          Field("Punctuation", &T::Punctuation),
-                          Field("Paused", &T::Paused),
-                          Field("Stopped", &T::Stopped)};
+        return std::tuple{data::Field("Assist", &T::Assist),
+                          data::Field("ClipBoard", &T::ClipBoard),
+                          data::Field("PauseBetweenSentences", &T::PauseBetweenSentences),
+                          data::Field("Punctuation", &T::Punctuation),
+                          data::Field("Paused", &T::Paused),
+                          data::Field("Stopped", &T::Stopped)};
     }
 };
 
@@ -112,22 +111,22 @@ struct SoundSettings {
     std::string Dir, Query, Announcement, MessageReceived, MessageSend, Done, Error;
     static constexpr auto Fields() {
         using T = SoundSettings;
-        return std::tuple{Field("Dir", &T::Dir),
-                          Field("Query", &T::Query),
-                          Field("Announcement", &T::Announcement),
-                          Field("MessageReceived", &T::MessageReceived),
-                          Field("MessageSend", &T::MessageSend),
-                          Field("Done", &T::Done),
-                          Field("Error", &T::Error)};
+        return std::tuple{data::Field("Dir", &T::Dir),
+                          data::Field("Query", &T::Query),
+                          data::Field("Announcement", &T::Announcement),
+                          data::Field("MessageReceived", &T::MessageReceived),
+                          data::Field("MessageSend", &T::MessageSend),
+                          data::Field("Done", &T::Done),
+                          data::Field("Error", &T::Error)};
     }
 };
 
 struct MailLastUsed {
     std::string Provider, Mailbox, Mail;
     static constexpr auto Fields() {
-        return std::tuple{Field("Provider", &MailLastUsed::Provider),
-                          Field("Mailbox", &MailLastUsed::Mailbox),
-                          Field("Mail", &MailLastUsed::Mail)};
+        return std::tuple{data::Field("Provider", &MailLastUsed::Provider),
+                          data::Field("Mailbox", &MailLastUsed::Mailbox),
+                          data::Field("Mail", &MailLastUsed::Mail)};
     }
 };
 
@@ -140,19 +139,21 @@ struct MailSettings {
          TextIsMD = false, LocalCache = false, PreFetch = false, FetchImages = false;
     static constexpr auto Fields() {
         using T = MailSettings;
-        return std::tuple{Field("Enabled", &T::Enabled),     Field("Providers", &T::Providers),
-                          Field("Contacts", &T::Contacts),   Field("LastUsed", &T::LastUsed),
-                          Field("SaveMIME", &T::SaveMIME),   Field("SelectDir", &T::SelectDir),
-                          Field("OpenLinks", &T::OpenLinks), Field("QuickView", &T::QuickView),
-                          Field("TextIsMD", &T::TextIsMD),   Field("LocalCache", &T::LocalCache),
-                          Field("PreFetch", &T::PreFetch),   Field("FetchImages", &T::FetchImages)};
+        return std::tuple{
+            data::Field("Enabled", &T::Enabled),     data::Field("Providers", &T::Providers),
+            data::Field("Contacts", &T::Contacts),   data::Field("LastUsed", &T::LastUsed),
+            data::Field("SaveMIME", &T::SaveMIME),   data::Field("SelectDir", &T::SelectDir),
+            data::Field("OpenLinks", &T::OpenLinks), data::Field("QuickView", &T::QuickView),
+            data::Field("TextIsMD", &T::TextIsMD),   data::Field("LocalCache", &T::LocalCache),
+            data::Field("PreFetch", &T::PreFetch),   data::Field("FetchImages", &T::FetchImages)};
     }
 };
 
 struct Coordinates {
     double lon = 0, lat = 0;
     static constexpr auto Fields() {
-        return std::tuple{Field("lon", &Coordinates::lon), Field("lat", &Coordinates::lat)};
+        return std::tuple{data::Field("lon", &Coordinates::lon),
+                          data::Field("lat", &Coordinates::lat)};
     }
 };
 
@@ -160,8 +161,8 @@ struct WeatherSettings {
     std::string Country, Location;
     Coordinates coordinates;
     static constexpr auto Fields() {
-        return std::tuple{Field("Country", &WeatherSettings::Country),
-                          Field("Location", &WeatherSettings::Location),
+        return std::tuple{data::Field("Country", &WeatherSettings::Country),
+                          data::Field("Location", &WeatherSettings::Location),
                           data::Embed(&WeatherSettings::coordinates)};
     }
 };
@@ -169,9 +170,9 @@ struct WeatherSettings {
 struct DiskUsageSettings {
     std::string Level, What, Procent;
     static constexpr auto Fields() {
-        return std::tuple{Field("Level", &DiskUsageSettings::Level),
-                          Field("What", &DiskUsageSettings::What),
-                          Field("Procent", &DiskUsageSettings::Procent)};
+        return std::tuple{data::Field("Level", &DiskUsageSettings::Level),
+                          data::Field("What", &DiskUsageSettings::What),
+                          data::Field("Procent", &DiskUsageSettings::Procent)};
     }
 };
 
@@ -181,13 +182,13 @@ struct PhotographSettings {
     bool KeepOriginal = false, NoDoubles = false, Confirm = false;
     static constexpr auto Fields() {
         using T = PhotographSettings;
-        return std::tuple{Field("ImportDir", &T::ImportDir),
-                          Field("StorageDir", &T::StorageDir),
-                          Field("Since", &T::Since),
-                          Field("Until", &T::Until),
-                          Field("KeepOriginal", &T::KeepOriginal),
-                          Field("NoDoubles", &T::NoDoubles),
-                          Field("Confirm", &T::Confirm)};
+        return std::tuple{data::Field("ImportDir", &T::ImportDir),
+                          data::Field("StorageDir", &T::StorageDir),
+                          data::Field("Since", &T::Since),
+                          data::Field("Until", &T::Until),
+                          data::Field("KeepOriginal", &T::KeepOriginal),
+                          data::Field("NoDoubles", &T::NoDoubles),
+                          data::Field("Confirm", &T::Confirm)};
     }
 };
 
@@ -197,10 +198,11 @@ struct DuplicateSettings {
          EnableDeleteFiles = false;
     static constexpr auto Fields() {
         using T = DuplicateSettings;
-        return std::tuple{Field("SearchDirs", &T::SearchDirs), Field("Recursive", &T::Recursive),
-                          Field("SearchByName", &T::SearchByName),
-                          Field("SearchByContent", &T::SearchByContent),
-                          Field("EnableDeleteFiles", &T::EnableDeleteFiles)};
+        return std::tuple{data::Field("SearchDirs", &T::SearchDirs),
+                          data::Field("Recursive", &T::Recursive),
+                          data::Field("SearchByName", &T::SearchByName),
+                          data::Field("SearchByContent", &T::SearchByContent),
+                          data::Field("EnableDeleteFiles", &T::EnableDeleteFiles)};
     }
 };
 
@@ -214,18 +216,18 @@ struct ManageSettings {
     static constexpr auto Fields() {
         using T = ManageSettings;
         return std::tuple{
-            Field("DiskUsage", &T::DiskUsage),   Field("Photographs", &T::Photographs),
-            Field("Duplicates", &T::Duplicates), Field("DirSearchs", &T::DirSearchs),
-            Field("DirRenames", &T::DirRenames), Field("Backups", &T::Backups)};
+            data::Field("DiskUsage", &T::DiskUsage),   data::Field("Photographs", &T::Photographs),
+            data::Field("Duplicates", &T::Duplicates), data::Field("DirSearchs", &T::DirSearchs),
+            data::Field("DirRenames", &T::DirRenames), data::Field("Backups", &T::Backups)};
     }
 };
 
 struct UnitSettings {
     bool KB1024 = false, Metric = false, Dollar = false;
     static constexpr auto Fields() {
-        return std::tuple{Field("KB1024", &UnitSettings::KB1024),
-                          Field("Metric", &UnitSettings::Metric),
-                          Field("Dollar", &UnitSettings::Dollar)};
+        return std::tuple{data::Field("KB1024", &UnitSettings::KB1024),
+                          data::Field("Metric", &UnitSettings::Metric),
+                          data::Field("Dollar", &UnitSettings::Dollar)};
     }
 };
 
@@ -235,8 +237,8 @@ struct LastUsedSettings {
     data::List<std::string> Files, Dirs;
     static constexpr auto Fields() {
         using T = LastUsedSettings;
-        return std::tuple{Field("FileID", &T::FileID), Field("FileExt", &T::FileExt),
-                          Field("Files", &T::Files), Field("Dirs", &T::Dirs)};
+        return std::tuple{data::Field("FileID", &T::FileID), data::Field("FileExt", &T::FileExt),
+                          data::Field("Files", &T::Files), data::Field("Dirs", &T::Dirs)};
     }
 };
 
@@ -246,16 +248,16 @@ struct MediaPermissions {
          AnimatedPNG = false;
     static constexpr auto Fields() {
         using T = MediaPermissions;
-        return std::tuple{Field("Download", &T::Download),
-                          Field("Cookies", &T::Cookies),
-                          Field("Scale", &T::Scale),
-                          Field("Speed", &T::Speed),
-                          Field("Volume", &T::Volume),
-                          Field("FrameStepping", &T::FrameStepping),
-                          Field("Extern", &T::Extern),
-                          Field("Mute", &T::Mute),
-                          Field("AnimatedGIF", &T::AnimatedGIF),
-                          Field("AnimatedPNG", &T::AnimatedPNG)};
+        return std::tuple{data::Field("Download", &T::Download),
+                          data::Field("Cookies", &T::Cookies),
+                          data::Field("Scale", &T::Scale),
+                          data::Field("Speed", &T::Speed),
+                          data::Field("Volume", &T::Volume),
+                          data::Field("FrameStepping", &T::FrameStepping),
+                          data::Field("Extern", &T::Extern),
+                          data::Field("Mute", &T::Mute),
+                          data::Field("AnimatedGIF", &T::AnimatedGIF),
+                          data::Field("AnimatedPNG", &T::AnimatedPNG)};
     }
 };
 
@@ -267,17 +269,17 @@ struct MediaPlayerSettings {
     bool ShowStat = false, ShowGuide = false, SymmetricalCrop = false;
     static constexpr auto Fields() {
         using T = MediaPlayerSettings;
-        return std::tuple{Field("SharedVolume", &T::SharedVolume),
-                          Field("SharedMute", &T::SharedMute),
-                          Field("Loop", &T::Loop),
-                          Field("Allow", &T::Allow),
-                          Field("Subtitle", &T::Subtitle),
-                          Field("OSD", &T::OSD),
-                          Field("PrevSRW", &T::PrevSRW),
-                          Field("PrevSIW", &T::PrevSIW),
-                          Field("ShowStat", &T::ShowStat),
-                          Field("ShowGuide", &T::ShowGuide),
-                          Field("SymmetricalCrop", &T::SymmetricalCrop)};
+        return std::tuple{data::Field("SharedVolume", &T::SharedVolume),
+                          data::Field("SharedMute", &T::SharedMute),
+                          data::Field("Loop", &T::Loop),
+                          data::Field("Allow", &T::Allow),
+                          data::Field("Subtitle", &T::Subtitle),
+                          data::Field("OSD", &T::OSD),
+                          data::Field("PrevSRW", &T::PrevSRW),
+                          data::Field("PrevSIW", &T::PrevSIW),
+                          data::Field("ShowStat", &T::ShowStat),
+                          data::Field("ShowGuide", &T::ShowGuide),
+                          data::Field("SymmetricalCrop", &T::SymmetricalCrop)};
     }
 };
 
@@ -288,16 +290,18 @@ struct DesktopPlay {
     bool Mute = false;
     static constexpr auto Fields() {
         using T = DesktopPlay;
-        return std::tuple{Field("Use", &T::Use), Field("File", &T::File), Field("Pos", &T::Pos),
-                          Field("Speed", &T::Speed), Field("Mute", &T::Mute)};
+        return std::tuple{data::Field("Use", &T::Use), data::Field("File", &T::File),
+                          data::Field("Pos", &T::Pos), data::Field("Speed", &T::Speed),
+                          data::Field("Mute", &T::Mute)};
     }
 };
 
 struct PlayChange {
     bool Speed = false, Volume = false, Scale = false;
     static constexpr auto Fields() {
-        return std::tuple{Field("Speed", &PlayChange::Speed), Field("Volume", &PlayChange::Volume),
-                          Field("Scale", &PlayChange::Scale)};
+        return std::tuple{data::Field("Speed", &PlayChange::Speed),
+                          data::Field("Volume", &PlayChange::Volume),
+                          data::Field("Scale", &PlayChange::Scale)};
     }
 };
 
@@ -310,19 +314,19 @@ struct PlayRender {
     bool StreamLowBW = false;
     static constexpr auto Fields() {
         using T = PlayRender;
-        return std::tuple{Field("Audio", &T::Audio),
-                          Field("Video", &T::Video),
-                          Field("AudioFreq", &T::AudioFreq),
-                          Field("VideoFreq", &T::VideoFreq),
-                          Field("AudioScroll", &T::AudioScroll),
-                          Field("VideoScroll", &T::VideoScroll),
-                          Field("AudioResume", &T::AudioResume),
-                          Field("VideoResume", &T::VideoResume),
-                          Field("AudioSpectrumColor", &T::AudioSpectrumColor),
-                          Field("VideoSpectrumColor", &T::VideoSpectrumColor),
-                          Field("VideoAspect", &T::VideoAspect),
-                          Field("Stream", &T::Stream),
-                          Field("StreamLowBW", &T::StreamLowBW)};
+        return std::tuple{data::Field("Audio", &T::Audio),
+                          data::Field("Video", &T::Video),
+                          data::Field("AudioFreq", &T::AudioFreq),
+                          data::Field("VideoFreq", &T::VideoFreq),
+                          data::Field("AudioScroll", &T::AudioScroll),
+                          data::Field("VideoScroll", &T::VideoScroll),
+                          data::Field("AudioResume", &T::AudioResume),
+                          data::Field("VideoResume", &T::VideoResume),
+                          data::Field("AudioSpectrumColor", &T::AudioSpectrumColor),
+                          data::Field("VideoSpectrumColor", &T::VideoSpectrumColor),
+                          data::Field("VideoAspect", &T::VideoAspect),
+                          data::Field("Stream", &T::Stream),
+                          data::Field("StreamLowBW", &T::StreamLowBW)};
     }
 };
 
@@ -339,16 +343,16 @@ struct PlaySettings {
     data::Map<std::string> ListButtonAnswers;
     static constexpr auto Fields() {
         using T = PlaySettings;
-        return std::tuple{Field("Volume", &T::Volume),
-                          Field("Speed", &T::Speed),
-                          Field("FullScreen", &T::FullScreen),
-                          Field("Method", &T::Method),
-                          Field("Desktop", &T::Desktop),
-                          Field("Change", &T::Change),
-                          Field("Render", &T::Render),
-                          Field("Resume", &T::Resume),
-                          Field("ListButtons", &T::ListButtons),
-                          Field("ListButtonAnswers", &T::ListButtonAnswers)};
+        return std::tuple{data::Field("Volume", &T::Volume),
+                          data::Field("Speed", &T::Speed),
+                          data::Field("FullScreen", &T::FullScreen),
+                          data::Field("Method", &T::Method),
+                          data::Field("Desktop", &T::Desktop),
+                          data::Field("Change", &T::Change),
+                          data::Field("Render", &T::Render),
+                          data::Field("Resume", &T::Resume),
+                          data::Field("ListButtons", &T::ListButtons),
+                          data::Field("ListButtonAnswers", &T::ListButtonAnswers)};
     }
 };
 
@@ -409,44 +413,44 @@ struct SettingsFields {
 
     static constexpr auto Fields() {
         using T = SettingsFields;
-        return std::tuple{Field("Saved", &T::Saved),
-                          Field("User", &T::User),
-                          Field("DocumentTypes", &T::DocumentTypes),
-                          Field("PostSystems", &T::PostSystems),
-                          Field("Period", &T::Period),
-                          Field("Favorite", &T::Favorite),
-                          Field("ShowBalanceTotals", &T::ShowBalanceTotals),
-                          Field("GrayBalanceTotals", &T::GrayBalanceTotals),
-                          Field("ViewSettings", &T::ViewSettings),
-                          Field("ViewSelectedFiles", &T::ViewSelectedFiles),
-                          Field("ViewFileInEditor", &T::ViewFileInEditor),
-                          Field("ViewFileInExplorer", &T::ViewFileInExplorer),
-                          Field("ViewNav", &T::ViewNav),
-                          Field("ViewDeleted", &T::ViewDeleted),
-                          Field("Font", &T::Font),
-                          Field("Programs", &T::Programs),
-                          Field("Labels", &T::Labels),
-                          Field("EditStyles", &T::EditStyles),
-                          Field("Help", &T::Help),
-                          Field("HistoryViewMethod", &T::HistoryViewMethod),
-                          Field("Visual", &T::Visual),
-                          Field("Files", &T::Files),
-                          Field("Editor", &T::Editor),
-                          Field("Speech", &T::Speech),
-                          Field("Sound", &T::Sound),
-                          Field("Mail", &T::Mail),
-                          Field("Weather", &T::Weather),
-                          Field("Manage", &T::Manage),
-                          Field("Units", &T::Units),
-                          Field("LastUsed", &T::LastUsed),
-                          Field("MediaPlayer", &T::MediaPlayer),
-                          Field("Play", &T::Play),
-                          Field("Calculations", &T::Calculations),
-                          Field("CustomColors", &T::CustomColors),
-                          Field("FileLabel", &T::FileLabel),
-                          Field("RTE", &T::RTE),
-                          Field("LastSoftwareUpdateCheck", &T::LastSoftwareUpdateCheck),
-                          Field("Software", &T::Software)};
+        return std::tuple{data::Field("Saved", &T::Saved),
+                          data::Field("User", &T::User),
+                          data::Field("DocumentTypes", &T::DocumentTypes),
+                          data::Field("PostSystems", &T::PostSystems),
+                          data::Field("Period", &T::Period),
+                          data::Field("Favorite", &T::Favorite),
+                          data::Field("ShowBalanceTotals", &T::ShowBalanceTotals),
+                          data::Field("GrayBalanceTotals", &T::GrayBalanceTotals),
+                          data::Field("ViewSettings", &T::ViewSettings),
+                          data::Field("ViewSelectedFiles", &T::ViewSelectedFiles),
+                          data::Field("ViewFileInEditor", &T::ViewFileInEditor),
+                          data::Field("ViewFileInExplorer", &T::ViewFileInExplorer),
+                          data::Field("ViewNav", &T::ViewNav),
+                          data::Field("ViewDeleted", &T::ViewDeleted),
+                          data::Field("Font", &T::Font),
+                          data::Field("Programs", &T::Programs),
+                          data::Field("Labels", &T::Labels),
+                          data::Field("EditStyles", &T::EditStyles),
+                          data::Field("Help", &T::Help),
+                          data::Field("HistoryViewMethod", &T::HistoryViewMethod),
+                          data::Field("Visual", &T::Visual),
+                          data::Field("Files", &T::Files),
+                          data::Field("Editor", &T::Editor),
+                          data::Field("Speech", &T::Speech),
+                          data::Field("Sound", &T::Sound),
+                          data::Field("Mail", &T::Mail),
+                          data::Field("Weather", &T::Weather),
+                          data::Field("Manage", &T::Manage),
+                          data::Field("Units", &T::Units),
+                          data::Field("LastUsed", &T::LastUsed),
+                          data::Field("MediaPlayer", &T::MediaPlayer),
+                          data::Field("Play", &T::Play),
+                          data::Field("Calculations", &T::Calculations),
+                          data::Field("CustomColors", &T::CustomColors),
+                          data::Field("FileLabel", &T::FileLabel),
+                          data::Field("RTE", &T::RTE),
+                          data::Field("LastSoftwareUpdateCheck", &T::LastSoftwareUpdateCheck),
+                          data::Field("Software", &T::Software)};
     }
 };
 
