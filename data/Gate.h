@@ -51,4 +51,16 @@ class Busy {
     Action onIdle_;
 };
 
+// Holds the gate for the life of a scope, with no open or close action.
+class BusyHold {
+  public:
+    explicit BusyHold(Busy& gate) : gate_(gate) { gate_.Open(); }
+    ~BusyHold() { gate_.Close(); }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+  private:
+    Busy& gate_;
+};
+
 }  // namespace data

@@ -1,27 +1,23 @@
 #include "kestrel/common/core/Assist.h"
 
-#include <mutex>
+#include "kestrel/common/core/Installed.h"
 
 namespace kestrel {
 namespace {
 
-std::mutex assistLock;
-std::shared_ptr<Assist>& InstalledAssist() {
-    static std::shared_ptr<Assist> assist;
-    return assist;
+Installed<Assist>& InstalledAssist() {
+    static Installed<Assist> service;
+    return service;
 }
 
 }  // namespace
 
 std::shared_ptr<Assist> SetAssist(std::shared_ptr<Assist> assist) {
-    std::lock_guard lock(assistLock);
-    InstalledAssist().swap(assist);
-    return assist;
+    return InstalledAssist().Set(std::move(assist));
 }
 
 std::shared_ptr<Assist> CurrentAssist() {
-    std::lock_guard lock(assistLock);
-    return InstalledAssist();
+    return InstalledAssist().Current();
 }
 
 void SpeakAssist(std::string_view text) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "kestrel/common/core/Installed.h"
+
 namespace kestrel {
 
 class Assist {
@@ -35,17 +37,6 @@ void Speak(std::string_view text);
 void SoundAssist(std::string_view soundID);
 bool SpeechBusy();
 
-// Installs speech and sound for the life of the scope and puts the previous ones back after it.
-class ScopedAssist {
-  public:
-    explicit ScopedAssist(std::shared_ptr<Assist> assist)
-        : previous_(SetAssist(std::move(assist))) {}
-    ~ScopedAssist() { SetAssist(std::move(previous_)); }
-    ScopedAssist(const ScopedAssist&) = delete;
-    ScopedAssist& operator=(const ScopedAssist&) = delete;
-
-  private:
-    std::shared_ptr<Assist> previous_;
-};
+using ScopedAssist = ScopedService<Assist, SetAssist>;
 
 }  // namespace kestrel

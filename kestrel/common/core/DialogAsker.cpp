@@ -4,6 +4,7 @@
 
 #include "data/Path.h"
 #include "data/Strings.h"
+#include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
@@ -27,34 +28,33 @@ std::string FilterOrDocumentTypes(std::string_view filter) {
 
 }  // namespace
 
-DialogAsker::DialogAsker(std::shared_ptr<QuestionWindows> windows, std::shared_ptr<AssistCues> cues)
-    : windows_(std::move(windows)), cues_(std::move(cues)) {}
+DialogAsker::DialogAsker(std::shared_ptr<QuestionWindows> windows) : windows_(std::move(windows)) {}
 
 void DialogAsker::PlayQuerySound() {
-    cues_->Sound(SoundOf(&SoundSettings::Query));
+    SoundAssist(SoundOf(&SoundSettings::Query));
 }
 
 bool DialogAsker::Confirm(std::string_view question) {
     PlayQuerySound();
     const data::Strings lines = data::SplitLines(question);
-    cues_->Speak("Confirmation required," + (lines.empty() ? std::string() : lines.front()) + " ?");
+    SpeakAssist("Confirmation required," + (lines.empty() ? std::string() : lines.front()) + " ?");
     const bool yes = windows_->ShowMessage(
         {"Confirmation required", std::string(question) + " ?", QuestionWindows::Icon::None, true});
-    cues_->Speak(yes ? "Confirmed" : "Denied");
+    SpeakAssist(yes ? "Confirmed" : "Denied");
     return yes;
 }
 
 void DialogAsker::Note(std::string_view note) {
     if (IsBlank(note)) return;
     if (note.size() > 1 && note.front() == '!') {
-        cues_->Sound(SoundOf(&SoundSettings::Error));
-        cues_->Speak("Warning");
+        SoundAssist(SoundOf(&SoundSettings::Error));
+        SpeakAssist("Warning");
         windows_->ShowMessage({"Warning \u2757\uFE0F", std::string(note.substr(1)),
                                QuestionWindows::Icon::Warning, false});
         return;
     }
-    cues_->Sound(SoundOf(&SoundSettings::Announcement));
-    cues_->Speak("Info");
+    SoundAssist(SoundOf(&SoundSettings::Announcement));
+    SpeakAssist("Info");
     windows_->ShowMessage({"Info", std::string(note), QuestionWindows::Icon::Information, false});
 }
 
@@ -62,14 +62,14 @@ std::string DialogAsker::Question(std::string_view question, std::string_view de
     const bool password = !question.empty() && question.front() == '*';
     if (password) question.remove_prefix(1);
     PlayQuerySound();
-    cues_->Speak(question);
+    SpeakAssist(question);
     const std::optional<std::string> answer =
         windows_->RunQuestion(std::string(question) + " ?", defaultAnswer, password);
     if (!answer) {
-        if (!password) cues_->Speak("None");
+        if (!password) SpeakAssist("None");
         return std::string(defaultAnswer);
     }
-    if (!password) cues_->Speak(*answer);  // a password is never spoken
+    if (!password) SpeakAssist(*answer);  // a password is never spoken
     return *answer;
 }
 
@@ -78,22 +78,22 @@ Selection DialogAsker::Select(std::string_view question, const std::vector<std::
     // The answer box is always an editable type-ahead box: the user may type an answer that is
     // in no row.
     PlayQuerySound();
-    cues_->Speak("Question, " + std::string(question));
+    SpeakAssist("Question, " + std::string(question));
     const std::optional<Selection> chosen =
         windows_->RunSelect(std::string(question) + " ?", answers, defaultAnswer);
     if (!chosen) {
-        cues_->Speak("Canceled");
+        SpeakAssist("Canceled");
         return {};
     }
-    cues_->Speak("OK," + chosen->answer);
+    SpeakAssist("OK," + chosen->answer);
     return *chosen;
 }
 
 std::string DialogAsker::InputFile(std::string_view question, std::string_view filter) {
     PlayQuerySound();
-    cues_->Speak(question);
+    SpeakAssist(question);
     std::string path = windows_->OpenFile(question, FilterOrDocumentTypes(filter));
-    if (!path.empty()) cues_->Speak("OK," + data::SplitPath(path).Name);
+    if (!path.empty()) SpeakAssist("OK," + data::SplitPath(path).Name);
     return path;
 }
 
@@ -104,24 +104,24 @@ std::vector<std::string> DialogAsker::InputFiles(std::string_view question,
         std::string spoken;
         for (const std::string& path : paths)
             spoken += (spoken.empty() ? "" : " and ") + path;
-        cues_->Speak("OK," + spoken);
+        SpeakAssist("OK," + spoken);
     }
     return paths;
 }
 
 std::string DialogAsker::OutputFile(std::string_view question, std::string_view filter) {
     PlayQuerySound();
-    cues_->Speak(question);
+    SpeakAssist(question);
     std::string path = windows_->SaveFile(question, FilterOrDocumentTypes(filter));
-    if (!path.empty()) cues_->Speak("OK," + path);
+    if (!path.empty()) SpeakAssist("OK," + path);
     return path;
 }
 
 std::string DialogAsker::Dir(std::string_view question, std::string_view startDirName) {
     PlayQuerySound();
-    cues_->Speak(question);
+    SpeakAssist(question);
     std::string folder = windows_->ChooseFolder(question, startDirName);
-    if (!folder.empty()) cues_->Speak("OK," + folder);
+    if (!folder.empty()) SpeakAssist("OK," + folder);
     return folder;
 }
 

@@ -2,7 +2,7 @@
 // The program's questions as the user meets them: each plays the sound the settings name for its
 // kind of event, speaks the question and the answer (a password never), and shows its window.
 // The windows themselves and the hand-over to the GUI thread belong to the toolkit layer, which
-// implements QuestionWindows; the speech and sound cues come in through AssistCues.
+// implements QuestionWindows; the cues go through the program's speech and sound (Assist.h).
 
 #include <memory>
 #include <optional>
@@ -13,14 +13,6 @@
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
-
-// Spoken assistance and sound cues: speaks a text when assistance is on, plays a sound by name.
-class AssistCues {
-  public:
-    virtual ~AssistCues() = default;
-    virtual void Speak(std::string_view text) = 0;
-    virtual void Sound(std::string_view soundName) = 0;
-};
 
 // The windows behind the questions, shown modal to the current window.
 class QuestionWindows {
@@ -53,7 +45,7 @@ class QuestionWindows {
 
 class DialogAsker : public Asker {
   public:
-    DialogAsker(std::shared_ptr<QuestionWindows> windows, std::shared_ptr<AssistCues> cues);
+    explicit DialogAsker(std::shared_ptr<QuestionWindows> windows);
 
     bool Confirm(std::string_view question) override;
     void Note(std::string_view note) override;
@@ -70,7 +62,6 @@ class DialogAsker : public Asker {
     void PlayQuerySound();
 
     std::shared_ptr<QuestionWindows> windows_;
-    std::shared_ptr<AssistCues> cues_;
 };
 
 }  // namespace kestrel

@@ -4,16 +4,23 @@
 
 #include <deque>
 
+#include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
 
-class RecordingCues : public AssistCues {
-  public:
-    void Speak(std::string_view text) override { spoken.emplace_back(text); }
-    void Sound(std::string_view name) override { played.emplace_back(name); }
-    std::vector<std::string> spoken, played;
+// What the asker spoke and played, from the recording stand-in.
+struct RecordedCues {
+    std::shared_ptr<RecordingAssist> assist = std::make_shared<RecordingAssist>();
+    std::vector<std::string> Spoken() const { return Of("SpeakAssist: "); }
+    std::vector<std::string> Played() const { return Of("SoundAssist: "); }
+    std::vector<std::string> Of(std::string_view kind) const {
+        std::vector<std::string> texts;
+        for (const std::string& entry : assist->Recorded())
+            if (entry.starts_with(kind)) texts.push_back(entry.substr(kind.size()));
+        return texts;
+    }
 };
 
 // Windows answered from a script; what they were asked to show is kept.
@@ -70,8 +77,9 @@ class ScriptedWindows : public QuestionWindows {
 class DialogAskerTest : public ::testing::Test {
   protected:
     std::shared_ptr<ScriptedWindows> windows_ = std::make_shared<ScriptedWindows>();
-    std::shared_ptr<RecordingCues> cues_ = std::make_shared<RecordingCues>();
-    DialogAsker asker_{windows_, cues_};
+    RecordedCues cues_;
+    ScopedAssist installed_{cues_.assist};
+    DialogAsker asker_{windows_};
 };
 
 using Strings = std::vector<std::string>;
@@ -81,15 +89,15 @@ using Icon = QuestionWindows::Icon;
 TEST_F(DialogAskerTest, ConfirmYes) {
     windows_->yes = true;
     EXPECT_TRUE(asker_.Confirm("Delete?"));
-    EXPECT_EQ(cues_->spoken, (Strings{"Confirmation required,Delete? ?", "Confirmed"}));
-    EXPECT_EQ(cues_->played, Strings{"note"});
+    EXPECT_EQ(cues_.Spoken(), (Strings{"Confirmation required,Delete? ?", "Confirmed"}));
+    EXPECT_EQ(cues_.Played(), Strings{"note"});
     const std::vector<Message> shown = {{"Confirmation required", "Delete? ?", Icon::None, true}};
     EXPECT_EQ(windows_->messages, shown);
 }
 
 TEST_F(DialogAskerTest, ConfirmSpeaksTheFirstLineAndShowsThemAll) {
     EXPECT_FALSE(asker_.Confirm("Delete 3 files?\nThey go to the bin"));
-    EXPECT_EQ(cues_->spoken, (Strings{"Confirmation required,Delete 3 files? ?", "Denied"}));
+    EXPECT_EQ(cues_.Spoken(), (Strings{"Confirmation required,Delete 3 files? ?", "Denied"}));
     EXPECT_EQ(windows_->messages[0].text, "Delete 3 files?\nThey go to the bin ?");
 }
 
@@ -108,10 +116,11 @@ TEST_F(DialogAskerTest, Notes) {
     };
     for (const Case& c : cases) {
         auto windows = std::make_shared<ScriptedWindows>();
-        auto cues = std::make_shared<RecordingCues>();
-        DialogAsker(windows, cues).Note(c.note);
-        EXPECT_EQ(cues->played, c.played) << c.note;
-        EXPECT_EQ(cues->spoken, c.spoken) << c.note;
+        RecordedCues cues;
+        ScopedAssist installed(cues.assist);
+        DialogAsker(windows).Note(c.note);
+        EXPECT_EQ(cues.Played(), c.played) << c.note;
+        EXPECT_EQ(cues.Spoken(), c.spoken) << c.note;
         EXPECT_EQ(windows->messages, c.shown) << c.note;
     }
 }
@@ -121,11 +130,11 @@ TEST_F(DialogAskerTest, PasswordIsNeverSpoken) {
     EXPECT_EQ(asker_.Question("*PIN", ""), "1234");
     EXPECT_TRUE(windows_->passwordMode);
     EXPECT_EQ(windows_->asked, Strings{"PIN ?"});
-    EXPECT_EQ(cues_->spoken, Strings{"PIN"});
+    EXPECT_EQ(cues_.Spoken(), Strings{"PIN"});
 
     windows_->typed.reset();  // cancelled: the empty default, and no "None"
     EXPECT_EQ(asker_.Question("*PIN", ""), "");
-    EXPECT_EQ(cues_->spoken, (Strings{"PIN", "PIN"}));
+    EXPECT_EQ(cues_.Spoken(), (Strings{"PIN", "PIN"}));
 }
 
 TEST_F(DialogAskerTest, QuestionAnsweredOrCancelled) {
@@ -135,8 +144,8 @@ TEST_F(DialogAskerTest, QuestionAnsweredOrCancelled) {
     EXPECT_EQ(windows_->shownDefault, "Bob");
     windows_->typed.reset();
     EXPECT_EQ(asker_.Question("Name", "Bob"), "Bob");
-    EXPECT_EQ(cues_->spoken, (Strings{"Name", "Alice", "Name", "None"}));
-    EXPECT_EQ(cues_->played, (Strings{"note", "note"}));
+    EXPECT_EQ(cues_.Spoken(), (Strings{"Name", "Alice", "Name", "None"}));
+    EXPECT_EQ(cues_.Played(), (Strings{"note", "note"}));
 }
 
 TEST_F(DialogAskerTest, SelectionTypedOrCancelled) {
@@ -146,7 +155,8 @@ TEST_F(DialogAskerTest, SelectionTypedOrCancelled) {
     EXPECT_EQ(windows_->listed, fruit);
     windows_->selection.reset();
     EXPECT_EQ(asker_.Select("Fruit", fruit, "Apple", true), (Selection{"", -1}));
-    EXPECT_EQ(cues_->spoken, (Strings{"Question, Fruit", "OK,zzz", "Question, Fruit", "Canceled"}));
+    EXPECT_EQ(cues_.Spoken(),
+              (Strings{"Question, Fruit", "OK,zzz", "Question, Fruit", "Canceled"}));
 }
 
 TEST_F(DialogAskerTest, Choosers) {
@@ -156,13 +166,13 @@ TEST_F(DialogAskerTest, Choosers) {
     EXPECT_EQ(asker_.Dir("Folder", ""), "books/Report.pdf");
     windows_->paths = {"a.txt", "b.txt"};
     EXPECT_EQ(asker_.InputFiles("Pick", ""), (Strings{"a.txt", "b.txt"}));
-    EXPECT_EQ(cues_->spoken, (Strings{"Open report", "OK,Report", "Save as", "OK,books/Report.pdf",
-                                      "Folder", "OK,books/Report.pdf", "OK,a.txt and b.txt"}));
-    EXPECT_EQ(cues_->played, (Strings{"note", "note", "note"}));  // the multiple choice is silent
+    EXPECT_EQ(cues_.Spoken(), (Strings{"Open report", "OK,Report", "Save as", "OK,books/Report.pdf",
+                                       "Folder", "OK,books/Report.pdf", "OK,a.txt and b.txt"}));
+    EXPECT_EQ(cues_.Played(), (Strings{"note", "note", "note"}));  // the multiple choice is silent
 
     windows_->path.clear();  // cancelled: nothing spoken after the question
     EXPECT_EQ(asker_.InputFile("Open report", ""), "");
-    EXPECT_EQ(cues_->spoken.back(), "Open report");
+    EXPECT_EQ(cues_.Spoken().back(), "Open report");
 }
 
 TEST_F(DialogAskerTest, BlankFilterOffersTheDocumentTypes) {

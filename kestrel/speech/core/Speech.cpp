@@ -40,16 +40,6 @@ void SystemSpeechClock::SleepFor(Duration duration) {
     std::this_thread::sleep_for(duration);
 }
 
-SpeechGate::Hold::Hold(SpeechGate& gate) : gate_(gate) {
-    ++gate_.waiting_;
-    gate_.lock_.lock();
-}
-
-SpeechGate::Hold::~Hold() {
-    gate_.lock_.unlock();
-    --gate_.waiting_;
-}
-
 void SpeechTasks::Wait() {
     std::unique_lock lock(lock_);
     ended_.wait(lock, [&] {
@@ -105,7 +95,7 @@ void Speech::SpeakLogged(std::string_view text, bool logText) {
         breakSpeaking_ = false;
         return;
     }
-    SpeechGate::Hold hold(gate_);
+    data::BusyHold hold(gate_);
     if (!initialised_) {
         initialised_ = true;
         voice_.Init();
@@ -159,10 +149,10 @@ void Speech::RunAnnouncer() {
         const int seen = sameSpokenCount_;
         clock_.SleepFor(kAnnouncerWait);
         if (sameSpokenCount_ == seen || host_.Stopping()) break;
-        SpeechGate::Hold hold(gate_);
+        data::BusyHold hold(gate_);
         Announce(false);
     }
-    SpeechGate::Hold hold(gate_);
+    data::BusyHold hold(gate_);
     Announce(true);
 }
 
@@ -198,7 +188,7 @@ void Speech::SpeakAgain() {
     host_.Resume();
     tasks_.Start([this, text = std::move(text)] {
         {
-            SpeechGate::Hold hold(gate_);
+            data::BusyHold hold(gate_);
             lastSpokenText_.clear();
             sameSpokenCount_ = 0;
             sameSpokenAnnounced_ = 0;
@@ -221,7 +211,7 @@ void Speech::SoundAssist(std::string_view soundID) {
     }
     if (data::StringIsEmpty(path)) return;
     auto play = [this, path] {
-        SpeechGate::Hold hold(gate_);
+        data::BusyHold hold(gate_);
         player_.Play(path, kSoundFileName);
     };
     if (host_.OnGuiThread()) {

@@ -15,33 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "data/Gate.h"
 #include "data/Lists.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/speech/core/Sound.h"
 #include "kestrel/speech/core/SpeechEnv.h"
 
 namespace kestrel {
-
-// The gate of speech and sound: one holder at a time; the count of holders and waiters, read
-// without the gate, tells whether speech or a sound is in progress.
-class SpeechGate {
-  public:
-    class Hold {
-      public:
-        explicit Hold(SpeechGate& gate);
-        ~Hold();
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-
-      private:
-        SpeechGate& gate_;
-    };
-    int Waiting() const { return waiting_.load(); }
-
-  private:
-    std::mutex lock_;
-    std::atomic<int> waiting_{0};
-};
 
 // Tasks started and forgotten by the caller, but owned here: each is joined when it has ended
 // or, at the latest, when the owner goes.
@@ -114,7 +94,7 @@ class Speech : public Assist {
     mutable std::mutex soundsLock_;
     SoundMap sounds_;
 
-    mutable SpeechGate gate_;
+    mutable data::Busy gate_;  // speech and sound take turns
     std::atomic<bool> breakSpeaking_{false};
 
     // Guarded by the gate.
