@@ -41,7 +41,10 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::string operator/(std::string_view name) const { return JoinPath(text, name); }
-    std::filesystem::path Fs(std::string_view relative) const { return path / relative; }
+    std::filesystem::path Fs(std::string_view relative) const {
+        return path / std::filesystem::path(std::u8string(
+                          reinterpret_cast<const char8_t*>(relative.data()), relative.size()));
+    }
     void Write(std::string_view relative, std::string_view bytes = "x") const {
         std::ofstream(Fs(relative), std::ios::binary) << bytes;
     }
