@@ -92,13 +92,7 @@ TEST(RecycleBin, FilesAndFoldersWithQuotesInTheirNames) {
 class Xcopy : public testing::Test {
   protected:
     void SetUp() override {
-        setup_.Make("Target");
-        source_ = setup_.Make("Trip");
-        setup_.temp.MakeDirs("Trip/a/b");
-        setup_.temp.Write("Trip/one.txt", "1");
-        setup_.temp.Write("Trip/a/two.txt", "22");
-        setup_.temp.Write("Trip/a/b/three.txt", "333");
-        (void)source_->Open(3);
+        source_ = setup_.MakeTripAndTarget();
         ClipboardSeams seams;
         seams.currentDir = [this] { return setup_.currentDir; };
         seams.runProgram = [](std::string_view program, const std::vector<std::string>& args) {

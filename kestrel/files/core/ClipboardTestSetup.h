@@ -38,6 +38,18 @@ class ClipboardSetup {
         temp.MakeDirs(relative);
         return Enter(relative);
     }
+    // A folder "Target", and a folder "Trip" (made current) with three files in two
+    // subfolders: one.txt, a\two.txt, a\b\three.txt.
+    data::Dir* MakeTripAndTarget() {
+        Make("Target");
+        data::Dir* trip = Make("Trip");
+        temp.MakeDirs("Trip/a/b");
+        temp.Write("Trip/one.txt", "1");
+        temp.Write("Trip/a/two.txt", "22");
+        temp.Write("Trip/a/b/three.txt", "333");
+        (void)trip->Open(3);
+        return trip;
+    }
     std::vector<std::string> Notes() const {
         std::vector<std::string> notes;
         for (const std::string& asked : asker->Asked()) {

@@ -95,15 +95,7 @@ TEST(Clipboard, PasteFileCopiesOrMoves) {
 // A folder copy that the program moves by a fake copy program copying every file.
 class DirPaste : public testing::Test {
   protected:
-    void SetUp() override {
-        setup_.Make("Target");
-        source_ = setup_.Make("Trip");
-        setup_.temp.MakeDirs("Trip/a/b");
-        setup_.temp.Write("Trip/one.txt", "1");
-        setup_.temp.Write("Trip/a/two.txt", "22");
-        setup_.temp.Write("Trip/a/b/three.txt", "333");
-        (void)source_->Open(3);
-    }
+    void SetUp() override { source_ = setup_.MakeTripAndTarget(); }
     void UseCopier(bool complete) {
         ClipboardSeams seams;
         seams.currentDir = [this] { return setup_.currentDir; };
