@@ -80,6 +80,13 @@ std::string File::ReadLast(std::int64_t size) const {
     return Read(std::max<std::int64_t>(Size() - size, 0), size);
 }
 
+std::string File::Cached(Duration timeout, const std::function<std::string()>& maker) {
+    if (Exists() && Now() < Modified().Add(timeout)) return Content();
+    std::string content = maker();
+    (void)SetContent(content);
+    return content;
+}
+
 Time File::LastModified() {
     const Time onDisk = PathModified(Title.View());
     if (!onDisk.IsZero()) SetModifiedField(onDisk);

@@ -63,6 +63,10 @@ class File {
     std::string ReadFirst(std::int64_t size) const { return Read(0, size); }
     std::string ReadLast(std::int64_t size) const;
 
+    // The content while the file exists and is younger than `timeout`; otherwise fresh content
+    // from `maker`, written to the file (a failed write is ignored).
+    std::string Cached(Duration timeout, const std::function<std::string()>& maker);
+
     // The modification time on disk (a non-zero one is also recorded); zero when unreadable.
     Time LastModified();
     // Sets the times on disk of an existing file; logged on failure.

@@ -109,5 +109,17 @@ TEST_F(FileTest, ContentNamesAndVersions) {
     EXPECT_FALSE(IsFileNameHidden("C:\\x\\.profile"));
 }
 
+TEST_F(FileTest, CachedContentIsMadeAgainWhenStale) {
+    Time now = Time::Date(2024, 3, 1, 12, 0, 0);
+    ScopedClock clock([&] { return now; });
+    File* file = dir_->FileRecord("guide", "xml");
+    int made = 0;
+    const auto maker = [&] { return "guide " + std::to_string(++made); };
+    EXPECT_EQ(file->Cached(std::chrono::hours(1), maker), "guide 1");
+    EXPECT_EQ(file->Cached(std::chrono::hours(1), maker), "guide 1");
+    now = now.Add(std::chrono::hours(2));
+    EXPECT_EQ(file->Cached(std::chrono::hours(1), maker), "guide 2");
+}
+
 }  // namespace
 }  // namespace data
