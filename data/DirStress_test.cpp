@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -94,6 +96,29 @@ TEST(DirStress, ListingWhileFilesComeAndGoAndReadersWalk) {
         reader.join();
     (void)top->Open(1);
     EXPECT_GT(WalkAndRead(top, root), 0u);
+}
+
+// The mirror of a generated tree of 100,000 files, timed where Google Benchmark does not run
+// (under Wine): run with --gtest_also_run_disabled_tests.
+TEST(DirBench, DISABLED_MirrorOfAGeneratedTree) {
+    TempFolder temp;
+    testing_support::MakeGeneratedTree(temp);
+    for (int run = 0; run < 3; ++run) {
+        DirTree tree(std::make_shared<DirRules>());
+        const auto start = std::chrono::steady_clock::now();
+        Dir* dir = tree.GetByName(temp.text, false);
+        (void)dir->Open(3);
+        const auto mirrored = std::chrono::steady_clock::now();
+        (void)dir->Open(3);
+        const auto rescanned = std::chrono::steady_clock::now();
+        std::printf(
+            "mirror %lld ms, rescan without change %lld ms\n",
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(mirrored - start).count()),
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(rescanned - mirrored)
+                    .count()));
+    }
 }
 
 }  // namespace

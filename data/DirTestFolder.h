@@ -56,6 +56,18 @@ class TempFolder {
     std::string text;
 };
 
+// A tree for measurements: 10 folders of 100 folders, each holding 100 files.
+inline void MakeGeneratedTree(const TempFolder& temp) {
+    for (int a = 0; a < 10; ++a) {
+        for (int b = 0; b < 100; ++b) {
+            const std::string folder = "d" + std::to_string(a) + "/e" + std::to_string(b);
+            temp.MakeDirs(folder);
+            for (int f = 0; f < 100; ++f)
+                temp.Write(folder + "/file" + std::to_string(f) + ".txt", "x");
+        }
+    }
+}
+
 inline std::vector<std::string> Names(const Snapshot<File>& files, bool existing) {
     std::vector<std::string> names;
     for (const File* file : files) {

@@ -15,18 +15,10 @@ namespace {
 
 using testing_support::TempFolder;
 
-// 10 folders of 100 folders, each holding 100 files.
 const TempFolder& GeneratedTree() {
     static const TempFolder* tree = [] {
         auto* temp = new TempFolder();
-        for (int a = 0; a < 10; ++a) {
-            for (int b = 0; b < 100; ++b) {
-                const std::string folder = "d" + std::to_string(a) + "/e" + std::to_string(b);
-                temp->MakeDirs(folder);
-                for (int f = 0; f < 100; ++f)
-                    temp->Write(folder + "/file" + std::to_string(f) + ".txt", "x");
-            }
-        }
+        testing_support::MakeGeneratedTree(*temp);
         return temp;
     }();
     return *tree;

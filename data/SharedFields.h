@@ -76,17 +76,45 @@ class Snapshot {
     std::shared_ptr<const List> list_;
 };
 
+// The slot of a published list. A reader copies the pointer under a spin bit held for a pointer
+// copy only (what std::atomic<std::shared_ptr> does inside, but with release on both sides, so
+// thread checkers see the order); it never waits for a folder's lock or a listing.
 template <class T>
 class PublishedList {
   public:
-    Snapshot<T> Load() const { return Snapshot<T>(list_.load(std::memory_order_acquire)); }
+    Snapshot<T> Load() const {
+        Hold hold(busy_);
+        return Snapshot<T>(list_);
+    }
     void Publish(std::vector<T*> items) {
-        list_.store(std::make_shared<const std::vector<T*>>(std::move(items)),
-                    std::memory_order_release);
+        std::shared_ptr<const std::vector<T*>> next =
+            std::make_shared<const std::vector<T*>>(std::move(items));
+        {
+            Hold hold(busy_);
+            list_.swap(next);
+        }
+        // The old list is let go here, outside the spin bit.
     }
 
   private:
-    std::atomic<std::shared_ptr<const std::vector<T*>>> list_;
+    class Hold {
+      public:
+        explicit Hold(std::atomic<bool>& busy) : busy_(busy) {
+            while (busy_.exchange(true, std::memory_order_acquire)) {
+                while (busy_.load(std::memory_order_relaxed)) {
+                }
+            }
+        }
+        ~Hold() { busy_.store(false, std::memory_order_release); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+      private:
+        std::atomic<bool>& busy_;
+    };
+
+    mutable std::atomic<bool> busy_{false};
+    std::shared_ptr<const std::vector<T*>> list_;
 };
 
 }  // namespace data
