@@ -755,6 +755,41 @@ File* DirTree::FindFile(std::string_view path, bool recursive) {
     return dir->FindFile(parts.Name, parts.Extension, recursive);
 }
 
+std::vector<File*> DirTree::FilesWithSimilarName(std::string_view name) {
+    if (IsBlank(name)) return {};
+    if (FileExists(name)) {
+        File* file = MakeFile(name);
+        return file ? std::vector<File*>{file} : std::vector<File*>{};
+    }
+    const PathParts parts = SplitPath(name);
+    if (IsBlank(parts.Folder) || IsBlank(parts.Name) || IsBlank(parts.Extension)) return {};
+    const std::vector<std::string> levels = PathLevels(parts.Folder);
+    Dir* first = levels.empty() ? nullptr : GetByName(levels[0] + parts.Separator, true);
+    if (!first) return {};
+    std::vector<Dir*> candidates{first};
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        std::vector<Dir*> next;
+        for (Dir* candidate : candidates) {
+            (void)candidate->Refresh(-1);
+            for (Dir* sub : candidate->SubDirs()) {
+                if (sub->ID.View().find(levels[i]) != std::string_view::npos) next.push_back(sub);
+            }
+        }
+        candidates = std::move(next);
+    }
+    std::vector<File*> found;
+    for (Dir* candidate : candidates) {
+        (void)candidate->Refresh(-1);
+        for (File* file : candidate->Files()) {
+            if (file->ID.View().find(parts.Name) != std::string_view::npos &&
+                PathEqualID(file->Ext.View(), parts.Extension)) {
+                found.push_back(file);
+            }
+        }
+    }
+    return found;
+}
+
 DirTree& LibraryDirTree() {
     static DirTree tree;
     return tree;

@@ -199,6 +199,10 @@ class DirTree {
     // The file at `path` (an empty ID: any file of that extension), searched below with
     // recursive; null when a folder of the path is missing or nothing matches.
     File* FindFile(std::string_view path, bool recursive);
+    // Files like the one named: the file itself when it exists; otherwise, level by level, the
+    // folders whose names contain the path's level names, and in them the files whose ID
+    // contains the path's ID, with its extension.
+    std::vector<File*> FilesWithSimilarName(std::string_view name);
     // The path lies on a known root.
     bool IsTopDir(std::string_view path) const;
     // Lists every root older than 10 ms.

@@ -237,6 +237,23 @@ TEST_F(DirTest, MakeFileMakesTheFoldersButNotTheFile) {
     EXPECT_EQ(tree_->MakeFile("Q:\\nowhere\\x.txt"), nullptr);
 }
 
+TEST_F(DirTest, FilesWithSimilarNames) {
+    temp_.MakeDirs("2024 Trip/raw");
+    temp_.MakeDirs("2023 Trip");
+    temp_.Write("2024 Trip/raw/img_0001.jpg");
+    temp_.Write("2023 Trip/img_0002.jpg");
+    temp_.Write("2023 Trip/img_0003.png");
+    const std::vector<File*> exact = tree_->FilesWithSimilarName(temp_ / "2023 Trip/img_0002.jpg");
+    ASSERT_EQ(exact.size(), 1u);
+    EXPECT_EQ(exact[0]->ID, "img_0002");
+    std::vector<std::string> names;
+    for (const File* file : tree_->FilesWithSimilarName(JoinPath(temp_.text, "Trip", "img.jpg")))
+        names.push_back(file->IDE());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"img_0002.jpg"}));
+    EXPECT_TRUE(tree_->FilesWithSimilarName("").empty());
+}
+
 TEST_F(DirTest, DoubleExtensionOfDataFiles) {
     temp_.Write("notes.Tool.kst");
     (void)top_->Open(0);
