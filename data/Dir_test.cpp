@@ -339,6 +339,23 @@ TEST_F(DirTest, DeleteAndMerge) {
     EXPECT_FALSE(fs::exists(temp_.Fs("to")));
 }
 
+TEST_F(DirTest, PruneDropsGoneAndHiddenEntries) {
+    rules_->showHidden = true;
+    temp_.Write("kept.txt");
+    temp_.Write("gone.txt");
+    temp_.Write("Thumbs.db");
+    temp_.MakeDirs(".git");
+    temp_.MakeDirs("Sub");
+    (void)top_->Open(1);
+    std::filesystem::remove(temp_.Fs("gone.txt"));
+    (void)top_->Open(0);
+    rules_->showHidden = false;
+    top_->Prune(true);
+    EXPECT_EQ(Names(top_->Files(), true), (std::vector<std::string>{"kept.txt"}));
+    EXPECT_EQ(Names(top_->Files(), false), (std::vector<std::string>{}));
+    EXPECT_EQ(IDs(top_->SubDirs()), (std::vector<std::string>{"Sub"}));
+}
+
 TEST_F(DirTest, DeleteDir) {
     temp_.MakeDirs("Full");
     temp_.Write("Full/file.txt");
