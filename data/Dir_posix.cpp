@@ -1,10 +1,49 @@
-#include "data/Dir.h"
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "data/FileOps.h"
 
 namespace data {
+
+Result<std::vector<DirEntry>> ListDirectory(std::string_view path) {
+    const std::string name(path);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(name.c_str()), &::closedir);
+    if (!dir) {
+        const int code = errno;
+        const ErrorKind kind =
+            (code == ENOENT || code == ENOTDIR) ? ErrorKind::NotFound : ErrorKind::Failure;
+        return Fail(Error("list " + name + ": " + std::strerror(code), kind, code));
+    }
+    const int fd = ::dirfd(dir.get());
+    std::vector<DirEntry> entries;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName == "." || entryName == "..") continue;
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, 0) != 0) continue;  // a broken link
+        DirEntry& added = entries.emplace_back();
+        added.Name = entryName;
+        added.IsDir = S_ISDIR(info.st_mode);
+        added.Size = added.IsDir ? 0 : static_cast<std::int64_t>(info.st_size);
+        added.Modified =
+            Time::Unix(info.st_mtim.tv_sec, static_cast<std::int32_t>(info.st_mtim.tv_nsec),
+                       Time::Zone::Local);
+    }
+    return entries;
+}
 
 // One file-system root here: the tree's single top node.
 std::vector<std::string> DriveNames() {
     return {"/"};
+}
+
+std::string VolumeName(std::string_view) {
+    return {};
 }
 
 }  // namespace data

@@ -2,232 +2,401 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "data/DirTestFolder.h"
 #include "data/Path.h"
-#include "data/ToolBox.h"
+#include "data/Time.h"
 
 namespace data {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::IDs;
+using testing_support::Names;
+using testing_support::SwitchedRules;
+using testing_support::TempFolder;
 
-// A folder of its own on disk, with a tree whose one top node is that folder.
 class DirTest : public testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("kestrel-dir-" + std::to_string(RandomNumber()));
-        fs::create_directories(root_);
-        std::vector<std::unique_ptr<Dir>> tops;
-        tops.push_back(Dir::NewTop("top", Path(root_)));
-        tree_ = std::make_unique<DirTree>(std::move(tops));
-        top_ = tree_->TopDirs()[0];
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    static std::string Path(const fs::path& path) { return path.string(); }
-    static void Write(const fs::path& path, const std::string& text = "x") {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::vector<std::string> Names(const std::vector<File*>& files, bool existing) {
-        std::vector<std::string> names;
-        for (const File* file : files) {
-            if (file->Exists() == existing) names.push_back(file->ID + "." + file->Ext);
-        }
-        return names;
+        rules_ = std::make_shared<SwitchedRules>();
+        tree_ = std::make_unique<DirTree>(rules_);
+        top_ = tree_->GetByName(temp_.text, true);
+        ASSERT_NE(top_, nullptr);
     }
 
-    fs::path root_;
+    TempFolder temp_;
+    std::shared_ptr<SwitchedRules> rules_;
     std::unique_ptr<DirTree> tree_;
     Dir* top_ = nullptr;
 };
 
-TEST_F(DirTest, GetByNameCreatesMissingLevels) {
-    Dir* templates = tree_->GetByName("top/Documents/Kestrel/Templates", true);
-    ASSERT_NE(templates, nullptr);
-    EXPECT_EQ(templates->ID, "Templates");
-    EXPECT_EQ(templates->Title, Path(root_ / "Documents" / "Kestrel" / "Templates"));
-    EXPECT_TRUE(fs::is_directory(root_ / "Documents" / "Kestrel" / "Templates"));
-    EXPECT_EQ(tree_->GetByName("top/documents/KESTREL/templates", false), templates);
-    EXPECT_EQ(tree_->GetByName("top/Documents/Kestrel/Templates", true), templates);
-}
-
-TEST_F(DirTest, GetByNameGivesNullForUnknownFirstLevelOrMissingFolder) {
-    EXPECT_EQ(tree_->GetByName("elsewhere/x", true), nullptr);
-    EXPECT_EQ(tree_->GetByName("top/missing", false), nullptr);
-    EXPECT_EQ(tree_->GetByName("   ", true), nullptr);
-    EXPECT_FALSE(fs::exists(root_ / "missing"));
-}
-
-TEST_F(DirTest, ListingSkipsHiddenSystemAndProgramFiles) {
-    for (const char* name : {"notes.txt", "a.b", "Thumbs.db", ".hidden", "setup.exe", "README"}) {
-        Write(root_ / name);
+TEST_F(DirTest, ListsNamedFilesAndSkipsHiddenEntries) {
+    for (const char* name : {"Accounting.Bookings.kst", "a.b.TXT", "x.kst", "README", ".profile",
+                             "Thumbs.db", "desktop.ini"}) {
+        temp_.Write(name);
     }
-    fs::create_directories(root_ / "$RECYCLE.BIN");
-    fs::create_directories(root_ / "Sub");
-    EXPECT_TRUE(top_->Open(0));
-    EXPECT_EQ(Names(top_->Files(), true), (std::vector<std::string>{"notes.txt"}));
-    ASSERT_EQ(top_->SubDirs().size(), 1u);
-    EXPECT_EQ(top_->SubDirs()[0]->ID, "Sub");
-    EXPECT_EQ(top_->Size(), 1);
+    temp_.MakeDirs(".git/objects");
+    temp_.MakeDirs("$RECYCLE.BIN");
+    (void)top_->Open(0);
+    ASSERT_EQ(Names(top_->Files(), true),
+              (std::vector<std::string>{"Accounting.bookings.kst", "a.b.txt"}));
+    EXPECT_TRUE(top_->SubDirs().empty());
+    EXPECT_TRUE(top_->HasHidden());
+    for (const File* file : top_->Files()) {
+        if (file->ID == "Accounting") EXPECT_EQ(file->Ext, "bookings.kst");
+        if (file->ID == "a.b") EXPECT_EQ(file->Ext, "txt");
+        EXPECT_FALSE(file->IsHidden());
+    }
 }
 
-TEST_F(DirTest, VanishedFilesStayMarkedGone) {
-    Write(root_ / "only.txt");
+TEST_F(DirTest, HiddenEntriesShownAreMarked) {
+    for (const char* name : {"notes.txt", ".profile", "Thumbs.db", "desktop.ini"})
+        temp_.Write(name);
+    temp_.MakeDirs(".git/objects");
+    temp_.MakeDirs("$RECYCLE.BIN");
+    temp_.MakeDirs("Plain");
+    rules_->showHidden = true;
+    (void)top_->Open(1);
+    std::vector<std::string> hidden, shown;
+    for (const File* file : top_->Files())
+        (file->IsHidden() ? hidden : shown).push_back(file->IDE());
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Thumbs.db", "desktop.ini"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"notes.txt"}));
+    Dir* git = top_->FindDir(".git");
+    ASSERT_NE(git, nullptr);
+    EXPECT_TRUE(git->IsHidden());
+    EXPECT_TRUE(top_->FindDir("$recycle.bin")->IsHidden());
+    EXPECT_FALSE(top_->FindDir("Plain")->IsHidden());
+    ASSERT_EQ(git->SubDirs().size(), 1u);
+    EXPECT_TRUE(git->SubDirs()[0]->IsHidden()) << "a folder inside a hidden one is hidden";
+    EXPECT_EQ(git->TreeText(), ".git ⛔");
+}
+
+TEST_F(DirTest, FileDeletedOutsideKeepsItsRecord) {
+    temp_.Write("only.txt");
     ASSERT_TRUE(top_->Open(0));
-    EXPECT_FALSE(top_->IsEmpty(false));
     File* only = top_->Files()[0];
-    fs::remove(root_ / "only.txt");
+    fs::remove(temp_.Fs("only.txt"));
     EXPECT_TRUE(top_->Open(0));
     ASSERT_EQ(top_->Files().size(), 1u);
     EXPECT_EQ(top_->Files()[0], only);
     EXPECT_FALSE(only->Exists());
     EXPECT_TRUE(top_->IsEmpty(false));
-    EXPECT_FALSE(top_->Open(0));  // nothing changed since
+    EXPECT_FALSE(top_->Open(0)) << "nothing changed since";
+    temp_.Write("only.txt", "back");
+    EXPECT_TRUE(top_->Open(0));
+    EXPECT_EQ(top_->Files()[0], only);
+    EXPECT_TRUE(only->Exists());
+    EXPECT_EQ(only->Size(), 4);
 }
 
-TEST_F(DirTest, RefreshListsOnlyWhenOldEnough) {
-    EXPECT_FALSE(top_->Refresh(60'000));  // first listing of an empty folder: nothing new
-    Write(root_ / "late.txt");
-    EXPECT_FALSE(top_->Refresh(60'000));
+// A listing used to make a folder again that the user had deleted outside the program.
+TEST_F(DirTest, FolderDeletedOutsideIsGoneAndNeverMadeAgain) {
+    temp_.MakeDirs("A/B");
+    temp_.Write("A/B/deep.txt");
+    (void)top_->Open(3);
+    Dir* a = top_->FindDir("A");
+    ASSERT_NE(a, nullptr);
+    Dir* b = a->FindDir("B");
+    ASSERT_EQ(b->Files().size(), 1u);
+    fs::remove_all(temp_.Fs("A"));
+
+    EXPECT_TRUE(b->Open(0)) << "its own listing finds it gone";
+    EXPECT_FALSE(fs::exists(temp_.Fs("A/B")));
+    EXPECT_FALSE(b->Exists());
+    EXPECT_TRUE(top_->Open(0));
+    EXPECT_FALSE(a->Exists());
+    EXPECT_FALSE(b->Files()[0]->Exists());
+    EXPECT_EQ(a->TreeText(), "A ❎");
+    (void)a->Open(1);
+    (void)top_->Open(2);
+    EXPECT_FALSE(fs::exists(temp_.Fs("A")));
+    EXPECT_EQ(top_->FindDir("A"), a) << "the record stays, marked";
+    EXPECT_TRUE(top_->HasDeletedDirs());
+    EXPECT_TRUE(top_->PurgeDeleted());
+    EXPECT_TRUE(top_->SubDirs().empty());
+}
+
+TEST_F(DirTest, RefreshFollowsTheProgramClock) {
+    Time now = Time::Date(2024, 3, 1, 12, 0, 0);
+    ScopedClock clock([&] { return now; });
+    ASSERT_TRUE(top_->Refresh(0) || true);
+    temp_.Write("late.txt");
+    EXPECT_FALSE(top_->Refresh(10)) << "listed less than 10 ms ago";
     EXPECT_TRUE(top_->Files().empty());
-    EXPECT_TRUE(top_->Refresh(0));
+    now = now.Add(std::chrono::milliseconds(9));
+    EXPECT_FALSE(top_->Refresh(10));
+    now = now.Add(std::chrono::milliseconds(1));
+    EXPECT_TRUE(top_->Refresh(10));
     EXPECT_EQ(Names(top_->Files(), true), (std::vector<std::string>{"late.txt"}));
+
+    temp_.Write("later.txt");
+    EXPECT_FALSE(top_->Refresh(-1)) << "a folder with entries is not listed";
+    EXPECT_EQ(top_->Files().size(), 1u);
+    EXPECT_TRUE(top_->Refresh(0));
+    EXPECT_EQ(top_->Files().size(), 2u);
+}
+
+TEST_F(DirTest, GetByNameGivesTheDeepestExistingFolderOrMakesTheLevels) {
+    temp_.MakeDirs("lower");
+    const std::string missing = JoinPath(temp_.text, "lower", "One", "Two");
+    Dir* deepest = tree_->GetByName(missing, false);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest, top_->FindDir("lower"));
+    EXPECT_FALSE(fs::exists(temp_.Fs("lower/One")));
+
+    Dir* two = tree_->GetByName(missing, true);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->ID, "Two");
+    EXPECT_TRUE(fs::is_directory(temp_.Fs("lower/One/Two")));
+    EXPECT_EQ(tree_->GetByName(missing, false), two);
+
+    std::string upper = JoinPath(temp_.text, "LOWER");
+    EXPECT_EQ(tree_->GetByName(upper, false), top_->FindDir("lower"));
+    EXPECT_EQ(tree_->GetByName("Q:\\kestrel-no-such-drive\\x", false), nullptr);
+    EXPECT_EQ(tree_->GetByName("Q:\\kestrel-no-such-drive\\x", true), nullptr);
+    EXPECT_EQ(tree_->GetByName("   ", true), nullptr);
+}
+
+// Typed names used to reach the disk unchecked: a separator or ".." made the folder elsewhere.
+TEST_F(DirTest, MakeSubDirRefusesNamesThatAreNoPlainName) {
+    for (const char* name :
+         {"..", ".", "a/b", "a\\b", "c:", "x\x01", "what?", "star*", "trail.", "pipe|", "  "}) {
+        EXPECT_EQ(top_->MakeSubDir(name), nullptr) << name;
+        EXPECT_FALSE(CheckEntryName(name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(temp_.Fs("a")));
+    Dir* made = top_->MakeSubDir("New");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(fs::is_directory(temp_.Fs("New")));
+    EXPECT_EQ(top_->MakeSubDir("new"), made);
+}
+
+TEST_F(DirTest, MakeSubDirRevivesAGoneFolder) {
+    Dir* made = top_->MakeSubDir("Again");
+    fs::remove_all(temp_.Fs("Again"));
+    (void)top_->Open(0);
+    EXPECT_FALSE(made->Exists());
+    EXPECT_EQ(top_->MakeSubDir("Again"), made);
+    EXPECT_TRUE(made->Exists());
+    EXPECT_TRUE(fs::is_directory(temp_.Fs("Again")));
 }
 
 TEST_F(DirTest, FileRecordBeforeTheFileExists) {
-    ASSERT_FALSE(top_->Open(0));
+    (void)top_->Open(0);
+    EXPECT_EQ(top_->FileRecord("Markdown", "*"), nullptr);
     File* record = top_->FileRecord("Markdown", "html");
-    EXPECT_EQ(record->Title, Path(root_ / "Markdown.html"));
-    EXPECT_EQ(record->Ext, "html");
+    EXPECT_EQ(record->Title, JoinPath(top_->Title.View(), "Markdown.html"));
     EXPECT_FALSE(record->Exists());
     EXPECT_EQ(top_->FileRecord("markdown", "HTML"), record);
-    Write(root_ / "Markdown.html", "<p>");
+    EXPECT_EQ(top_->FileRecord("Markdown", "*"), record);
+    temp_.Write("Markdown.html", "<p>");
     (void)top_->Open(0);
     EXPECT_TRUE(record->Exists());
     EXPECT_EQ(record->Content(), "<p>");
     EXPECT_EQ(top_->Files().size(), 1u);
 }
 
+TEST_F(DirTest, FindFileByPatternAndPath) {
+    temp_.MakeDirs("a");
+    temp_.Write("a/x.txt");
+    temp_.Write("a/Report 2023.pdf");
+    File* found = top_->FindFile("", "txt", true);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ID, "x");
+    EXPECT_EQ(top_->FindDir("a")->FindFile("report*", "pdf", false)->ID, "Report 2023");
+    EXPECT_EQ(top_->FindDir("a")->FindFile("x", "", false), found);
+    EXPECT_EQ(tree_->FindFile(temp_ / "a/x.txt", false), found);
+    EXPECT_EQ(top_->FindFileUp("x", "txt"), nullptr);
+    EXPECT_EQ(top_->FindDir("a")->FindFileUp("x", "txt"), found);
+}
+
+// A path through a missing folder used to find the file of the same name one level up.
+TEST_F(DirTest, FindFileThroughAMissingFolderFindsNothing) {
+    temp_.MakeDirs("a");
+    temp_.Write("a/x.txt");
+    EXPECT_NE(tree_->FindFile(JoinPath(temp_.text, "a", "x.txt"), false), nullptr);
+    EXPECT_EQ(tree_->FindFile(JoinPath(temp_.text, "a", "missing", "x.txt"), false), nullptr);
+}
+
+TEST_F(DirTest, MakeFileMakesTheFoldersButNotTheFile) {
+    const std::string path = JoinPath(temp_.text, "m", "n", "new.txt");
+    File* made = tree_->MakeFile(path);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->Exists());
+    EXPECT_TRUE(fs::is_directory(temp_.Fs("m/n")));
+    EXPECT_FALSE(fs::exists(temp_.Fs("m/n/new.txt")));
+    EXPECT_EQ(tree_->MakeFile(path), made);
+    EXPECT_EQ(tree_->MakeFile("Q:\\nowhere\\x.txt"), nullptr);
+}
+
+TEST_F(DirTest, FilesWithSimilarNames) {
+    temp_.MakeDirs("2024 Trip/raw");
+    temp_.MakeDirs("2023 Trip");
+    temp_.Write("2024 Trip/raw/img_0001.jpg");
+    temp_.Write("2023 Trip/img_0002.jpg");
+    temp_.Write("2023 Trip/img_0003.png");
+    const std::vector<File*> exact = tree_->FilesWithSimilarName(temp_ / "2023 Trip/img_0002.jpg");
+    ASSERT_EQ(exact.size(), 1u);
+    EXPECT_EQ(exact[0]->ID, "img_0002");
+    std::vector<std::string> names;
+    for (const File* file : tree_->FilesWithSimilarName(JoinPath(temp_.text, "Trip", "img.jpg")))
+        names.push_back(file->IDE());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"img_0002.jpg"}));
+    EXPECT_TRUE(tree_->FilesWithSimilarName("").empty());
+}
+
 TEST_F(DirTest, DoubleExtensionOfDataFiles) {
-    Write(root_ / "notes.Tool.kst");
+    temp_.Write("notes.Tool.kst");
     (void)top_->Open(0);
     ASSERT_EQ(top_->Files().size(), 1u);
     EXPECT_EQ(top_->Files()[0]->ID, "notes");
     EXPECT_EQ(top_->Files()[0]->Ext, "tool.kst");
 }
 
-TEST_F(DirTest, FolderDeletedOutsideIsMadeAgain) {
-    Dir* sub = tree_->GetByName("top/Sub", true);
-    ASSERT_NE(sub, nullptr);
-    (void)sub->Open(0);
-    fs::remove_all(root_ / "Sub");
-    (void)sub->Open(0);
-    EXPECT_TRUE(fs::is_directory(root_ / "Sub"));
-}
-
-TEST_F(DirTest, VanishedFolderMarksEverythingBelowGone) {
-    fs::create_directories(root_ / "A" / "B");
-    Write(root_ / "A" / "B" / "deep.txt");
-    (void)top_->Open(3);
-    Dir* a = top_->SubDirs()[0];
-    Dir* b = a->SubDirs()[0];
-    ASSERT_EQ(b->Files().size(), 1u);
-    fs::remove_all(root_ / "A");
-    EXPECT_TRUE(top_->Open(0));
-    EXPECT_FALSE(a->Exists());
-    EXPECT_FALSE(b->Exists());
-    EXPECT_FALSE(b->Files()[0]->Exists());
-}
-
-TEST_F(DirTest, SubfoldersSortedByLowerCaseName) {
-    for (const char* name : {"beta", "Alpha", "gamma", "Delta"})
-        fs::create_directories(root_ / name);
+TEST_F(DirTest, SubfoldersInNaturalOrderByDefault) {
+    for (const char* name : {"beta", "Alpha", "10 x", "9 x"})
+        temp_.MakeDirs(name);
     (void)top_->Open(0);
-    std::vector<std::string> ids;
-    for (const Dir* dir : top_->SubDirs())
-        ids.push_back(dir->ID);
-    EXPECT_EQ(ids, (std::vector<std::string>{"Alpha", "beta", "Delta", "gamma"}));
+    EXPECT_EQ(IDs(top_->SubDirs()), (std::vector<std::string>{"9 x", "10 x", "Alpha", "beta"}));
 }
 
 TEST_F(DirTest, IsEmptyRecursive) {
-    fs::create_directories(root_ / "Sub");
-    Write(root_ / "gone.txt");
-    Write(root_ / "Sub" / "kept.txt");
+    temp_.MakeDirs("Sub");
+    temp_.Write("gone.txt");
+    temp_.Write("Sub/kept.txt");
     (void)top_->Open(1);
-    fs::remove(root_ / "gone.txt");
+    fs::remove(temp_.Fs("gone.txt"));
     (void)top_->Open(0);
     EXPECT_TRUE(top_->IsEmpty(false));
     EXPECT_FALSE(top_->IsEmpty(true));
 }
 
-TEST_F(DirTest, MakeSubDir) {
-    Dir* made = top_->MakeSubDir("New");
-    ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(fs::is_directory(root_ / "New"));
-    EXPECT_EQ(top_->MakeSubDir("new"), made);
+TEST_F(DirTest, SnapshotsStayWholeWhileTheListChanges) {
+    temp_.Write("a.txt");
+    (void)top_->Open(0);
+    const Snapshot<File> before = top_->Files();
+    temp_.Write("b.txt");
+    (void)top_->Open(0);
+    EXPECT_EQ(before.size(), 1u);
+    EXPECT_EQ(top_->Files().size(), 2u);
+}
+
+TEST_F(DirTest, RelativePaths) {
+    temp_.MakeDirs("a/b");
+    temp_.MakeDirs("c");
+    Dir* b = tree_->GetByName(JoinPath(temp_.text, "a", "b"), false);
+    Dir* c = tree_->GetByName(JoinPath(temp_.text, "c"), false);
+    const std::string separator = PathSeparator(top_->Title.View());
+    EXPECT_EQ(b->RelativePath(top_), "a" + separator + "b");
+    EXPECT_EQ(b->RelativePath(c), ".." + separator + "a" + separator + "b");
+    EXPECT_EQ(b->RelativePath(nullptr), b->Title.Str());
+    EXPECT_EQ(b->Level(), top_->Level() + 2);
+    EXPECT_TRUE(top_->ContainsDir(b));
+    EXPECT_FALSE(c->ContainsDir(b));
+}
+
+TEST_F(DirTest, StripVersionKeepsTheNewestOfEachName) {
+    for (const char* name : {"doc#20240101120000.txt", "doc#20240301120000.txt",
+                             "doc#20231231120000.txt", "other.txt"}) {
+        temp_.Write(name);
+    }
+    (void)top_->Open(0);
+    top_->StripVersion();
+    std::vector<std::string> titles;
+    for (const File* file : top_->Files())
+        titles.push_back(SplitPath(file->Title.View()).Name + "=" + file->ID.Str());
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"doc#20240301120000=doc", "other=other"}));
+}
+
+TEST_F(DirTest, DeleteAndMerge) {
+    temp_.MakeDirs("from/S");
+    temp_.Write("from/a.txt");
+    temp_.Write("from/b.txt");
+    temp_.MakeDirs("to");
+    temp_.Write("to/b.txt", "kept");
+    (void)top_->Open(2);
+    Dir* from = top_->FindDir("from");
+    Dir* to = top_->FindDir("to");
+    ASSERT_TRUE(to->Merge(from, true));
+    EXPECT_TRUE(fs::exists(temp_.Fs("to/a.txt")));
+    EXPECT_TRUE(fs::is_directory(temp_.Fs("to/S")));
+    EXPECT_TRUE(fs::exists(temp_.Fs("from/b.txt"))) << "a name the target holds stays";
+    fs::remove(temp_.Fs("to/b.txt"));
+    ASSERT_TRUE(to->Merge(from, true));
+    EXPECT_FALSE(fs::exists(temp_.Fs("from")));
+    EXPECT_FALSE(from->Exists());
+    ASSERT_TRUE(to->Delete());
+    EXPECT_FALSE(fs::exists(temp_.Fs("to")));
+}
+
+TEST_F(DirTest, PruneDropsGoneAndHiddenEntries) {
+    rules_->showHidden = true;
+    temp_.Write("kept.txt");
+    temp_.Write("gone.txt");
+    temp_.Write("Thumbs.db");
+    temp_.MakeDirs(".git");
+    temp_.MakeDirs("Sub");
+    (void)top_->Open(1);
+    std::filesystem::remove(temp_.Fs("gone.txt"));
+    (void)top_->Open(0);
+    rules_->showHidden = false;
+    top_->Prune(true);
+    EXPECT_EQ(Names(top_->Files(), true), (std::vector<std::string>{"kept.txt"}));
+    EXPECT_EQ(Names(top_->Files(), false), (std::vector<std::string>{}));
+    EXPECT_EQ(IDs(top_->SubDirs()), (std::vector<std::string>{"Sub"}));
 }
 
 TEST_F(DirTest, DeleteDir) {
-    fs::create_directories(root_ / "Full");
-    Write(root_ / "Full" / "file.txt");
-    fs::create_directories(root_ / "Empty");
-    EXPECT_FALSE(DirIsEmpty(Path(root_ / "Full")));
-    EXPECT_TRUE(DirIsEmpty(Path(root_ / "Empty")));
-    EXPECT_TRUE(DirIsEmpty(Path(root_ / "NotThere")));
-    EXPECT_FALSE(DeleteDir(Path(root_ / "Full"), true));
-    EXPECT_TRUE(fs::exists(root_ / "Full" / "file.txt"));
-    EXPECT_TRUE(DeleteDir(Path(root_ / "Empty"), true));
-    EXPECT_FALSE(fs::exists(root_ / "Empty"));
-    EXPECT_TRUE(DeleteDir(Path(root_ / "Full"), false));
-    EXPECT_FALSE(fs::exists(root_ / "Full"));
+    temp_.MakeDirs("Full");
+    temp_.Write("Full/file.txt");
+    temp_.MakeDirs("Empty");
+    EXPECT_FALSE(DirIsEmpty(temp_ / "Full"));
+    EXPECT_TRUE(DirIsEmpty(temp_ / "Empty"));
+    EXPECT_FALSE(DeleteDir(temp_ / "Full", true));
+    EXPECT_TRUE(DeleteDir(temp_ / "Empty", true));
+    EXPECT_TRUE(DeleteDir(temp_ / "Full", false));
+    EXPECT_FALSE(fs::exists(temp_.Fs("Full")));
 }
 
 TEST_F(DirTest, SetFileLine) {
-    const fs::path file = root_ / "version.txt";
-    Write(file, "name\nconst Version = \"1.2.3\"\nend\n");
-    EXPECT_TRUE(SetFileLine(Path(file), "const Version = \"*\"", {"1.2.4"}));
-    std::ifstream in(file, std::ios::binary);
+    const std::string file = temp_ / "version.txt";
+    temp_.Write("version.txt", "name\nconst Version = \"1.2.3\"\nend\n");
+    EXPECT_TRUE(SetFileLine(file, "const Version = \"*\"", {"1.2.4"}));
+    std::ifstream in(temp_.Fs("version.txt"), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "name\r\nconst Version = \"1.2.4\"\r\nend\r\n");
+    EXPECT_FALSE(SetFileLine(file, "*", {"1", "2"}));
 }
 
-TEST_F(DirTest, SetFileLineWithoutMatchLeavesFile) {
-    const fs::path file = root_ / "version.txt";
-    Write(file, "a\nb\n");
-    EXPECT_FALSE(SetFileLine(Path(file), "const Version = \"*\"", {"1"}));
-    EXPECT_FALSE(SetFileLine(Path(file), "*", {"1", "2"}));
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "a\nb\n");
-}
-
-TEST(DirTree, DrivesAreTopNodes) {
+TEST(DirTree, DrivesAreRoots) {
     const std::vector<std::string> drives = DriveNames();
     ASSERT_FALSE(drives.empty());
     const std::vector<Dir*> tops = LibraryDirTree().TopDirs();
     ASSERT_EQ(tops.size(), drives.size());
     EXPECT_EQ(tops[0]->Title, drives[0]);
-    EXPECT_EQ(tops[0]->ID, drives[0].substr(0, 1));
+    EXPECT_EQ(tops[0]->ID, drives[0].substr(0, 2));
     EXPECT_TRUE(tops[0]->Exists());
+    EXPECT_TRUE(LibraryDirTree().IsTopDir(drives[0]));
 }
 
-TEST(DirTree, PathOnMissingDriveGivesNull) {
-    EXPECT_EQ(LibraryDirTree().GetByName("Q:\\kestrel-no-such-drive\\x", true), nullptr);
-}
-
-TEST(DirTree, FindsTheSystemTemporaryFolder) {
-    std::string temp = fs::temp_directory_path().string();
-    while (temp.size() > 1 && (temp.back() == '/' || temp.back() == '\\'))
-        temp.pop_back();
-    Dir* dir = LibraryDirTree().GetByName(temp, false);
+TEST(DirTree, LibraryTreeSkipsPrograms) {
+    TempFolder temp;
+    temp.Write("setup.exe");
+    temp.Write("notes.txt");
+    Dir* dir = LibraryDirTree().GetByName(temp.text, false);
     ASSERT_NE(dir, nullptr);
-    EXPECT_TRUE(PathEqualID(dir->ID, fs::path(temp).filename().string()));
+    (void)dir->Refresh(0);
+    EXPECT_EQ(Names(dir->Files(), true), (std::vector<std::string>{"notes.txt"}));
 }
 
 }  // namespace

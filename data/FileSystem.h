@@ -28,6 +28,10 @@ Status RenameReplacing(std::string_view from, std::string_view to);
 // Deletes a file; a missing file gives a NotFound error.
 Status RemoveFile(std::string_view path);
 
+// Creates `newFile` (failing when the path exists), copies every byte of `from` into it and
+// flushes it to the disk. On failure `newFile` is removed. The number of bytes copied.
+Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile);
+
 }  // namespace data
 
 namespace data {

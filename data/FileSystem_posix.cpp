@@ -124,4 +124,45 @@ Status RemoveFile(std::string_view path) {
     return {};
 }
 
+Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile) {
+    const std::string source(from), target(newFile);
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return Fail(SystemError("open", from, errno));
+    Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (out.get() < 0) return Fail(SystemError("create", newFile, errno));
+    const auto failed = [&](std::string_view operation, std::string_view path, int code) {
+        Error error = SystemError(operation, path, code);
+        ::close(out.release());
+        ::unlink(target.c_str());
+        return Fail(std::move(error));
+    };
+    std::int64_t copied = 0;
+    std::string buffer(1 << 17, '\0');
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failed("read", from, errno);
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w =
+                ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return failed("write", newFile, errno);
+            }
+            done += w;
+        }
+        copied += n;
+    }
+    if (::fsync(out.get()) != 0) return failed("flush", newFile, errno);
+    if (::close(out.release()) != 0) {
+        const int code = errno;
+        ::unlink(target.c_str());
+        return Fail(SystemError("close", newFile, code));
+    }
+    return copied;
+}
+
 }  // namespace data

@@ -136,4 +136,47 @@ Status RemoveFile(std::string_view path) {
     return {};
 }
 
+Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile) {
+    const std::wstring source = Wide(from), target = Wide(newFile);
+    Handle in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in.valid()) return Fail(SystemError("open", from, ::GetLastError()));
+    Handle out(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out.valid()) {
+        return Fail(SystemError("create", newFile, ::GetLastError()));
+    }
+    const auto failed = [&](std::string_view operation, std::string_view path, DWORD code) {
+        Error error = SystemError(operation, path, code);
+        ::CloseHandle(out.release());
+        ::DeleteFileW(target.c_str());
+        return Fail(std::move(error));
+    };
+    std::int64_t copied = 0;
+    std::string buffer(1 << 17, '\0');
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(in.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                        nullptr)) {
+            return failed("read", from, ::GetLastError());
+        }
+        if (got == 0) break;
+        for (DWORD done = 0; done < got;) {
+            DWORD put = 0;
+            if (!::WriteFile(out.get(), buffer.data() + done, got - done, &put, nullptr)) {
+                return failed("write", newFile, ::GetLastError());
+            }
+            done += put;
+        }
+        copied += got;
+    }
+    if (!::FlushFileBuffers(out.get())) return failed("flush", newFile, ::GetLastError());
+    if (!::CloseHandle(out.release())) {
+        const DWORD code = ::GetLastError();
+        ::DeleteFileW(target.c_str());
+        return Fail(SystemError("close", newFile, code));
+    }
+    return copied;
+}
+
 }  // namespace data

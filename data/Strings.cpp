@@ -465,4 +465,12 @@ std::string IntAsString(std::int64_t value) {
     return std::to_string(value);
 }
 
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return lower;
+}
+
 }  // namespace data

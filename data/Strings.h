@@ -137,6 +137,8 @@ void IntLimit(T& value, T minimum, T maximum) {
     if (value < minimum) value = minimum;
     if (value > maximum) value = maximum;
 }
+// The text with ASCII letters in lower case.
+std::string AsciiLower(std::string_view text);
 inline std::string yn(bool flag) {
     return flag ? "yes" : "no";
 }

@@ -5,6 +5,7 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {

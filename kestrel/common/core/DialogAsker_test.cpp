@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/Settings.h"
 
@@ -176,11 +177,11 @@ TEST_F(DialogAskerTest, Choosers) {
 }
 
 TEST_F(DialogAskerTest, BlankFilterOffersTheDocumentTypes) {
-    ReloadDocumentTypes(data::List<DocumentType>{
-        {"jpg", "Picture"}, {"png", "Picture"}, {"txt", "Text"}, {"raw", " "}});
+    DocumentTypes types{{"jpg", "Picture"}, {"png", "Picture"}, {"txt", "Text"}, {"raw", " "}};
+    FileTypes().SetSettingsList(&types);
     asker_.InputFile("Open", "   ");
     asker_.InputFile("Open", "Books|*.kst");
-    ReloadDocumentTypes({});
+    FileTypes().SetSettingsList(nullptr);
     EXPECT_EQ(windows_->filters,
               (Strings{"Document type|*.*|Picture (*.jpg;*.png)|*.jpg;*.png|Text (*.txt)|*.txt",
                        "Books|*.kst"}));

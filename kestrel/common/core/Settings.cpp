@@ -12,6 +12,7 @@
 #include "data/Path.h"
 #include "data/TimeHelpers.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/DocumentTypes.h"
 
 namespace kestrel {
 
@@ -20,7 +21,6 @@ namespace {
 std::mutex globalsMutex;  // guards the program-wide values below
 std::string settingsFileName;
 SettingsWriter settingsWriter;
-std::map<std::string, DocumentType, std::less<>> allFileTypes;
 bool dollar = false;
 
 data::Status WriteSettingsFile(std::string_view fileName, const SettingsFields& fields) {
@@ -85,41 +85,6 @@ SettingsWriter SetSettingsWriter(SettingsWriter writer) {
     return std::exchange(settingsWriter, std::move(writer));
 }
 
-void ReloadDocumentTypes(const data::List<DocumentType>& types) {
-    std::lock_guard lock(globalsMutex);
-    allFileTypes.clear();
-    for (const DocumentType& type : types)
-        allFileTypes.insert_or_assign(type.ID, type);
-}
-
-std::optional<DocumentType> FileTypeOf(std::string_view extension) {
-    std::lock_guard lock(globalsMutex);
-    const auto found = allFileTypes.find(extension);
-    if (found == allFileTypes.end()) return std::nullopt;
-    return found->second;
-}
-
-std::size_t FileTypeCount() {
-    std::lock_guard lock(globalsMutex);
-    return allFileTypes.size();
-}
-
-std::string DocumentTypeFileDialogFilter() {
-    std::map<std::string, std::string> patternsByTitle;
-    {
-        std::lock_guard lock(globalsMutex);
-        for (const auto& [extension, type] : allFileTypes) {
-            if (type.Title.find_first_not_of(' ') == std::string::npos) continue;
-            std::string& patterns = patternsByTitle[type.Title];
-            patterns += (patterns.empty() ? "*." : ";*.") + extension;
-        }
-    }
-    std::string filter = "Document type|*.*";
-    for (const auto& [title, patterns] : patternsByTitle)
-        filter += "|" + title + " (" + patterns + ")|" + patterns;
-    return filter;
-}
-
 std::string AppMoneySign() {
     std::lock_guard lock(globalsMutex);
     return dollar ? "$" : "€";
@@ -171,7 +136,8 @@ void KestrelSettings::Load() {
     Repair();
     SizeRecentLists();
     SeedDefaults();
-    ReloadDocumentTypes(DocumentTypes);
+    // The registry indexes the record's list and appends the types that listings meet.
+    FileTypes().SetSettingsList(&DocumentTypes);
 }
 
 data::Status KestrelSettings::Save() {
@@ -188,7 +154,9 @@ data::Status KestrelSettings::Save() {
     // Tasks may still change fields: the file gets a copy taken under the lock.
     const SettingsFields snapshot = Exclusive([&] {
         Saved = data::TimeStampNow();
-        return static_cast<const SettingsFields&>(*this);
+        // Listings append document types under the registry's own lock.
+        return FileTypes().resourceFileTypes.Exclusive(
+            [&] { return static_cast<const SettingsFields&>(*this); });
     });
     const data::Status written = writer(fileName, snapshot);
     if (!written) {

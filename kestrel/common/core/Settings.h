@@ -547,13 +547,4 @@ SettingsWriter SetSettingsWriter(SettingsWriter writer);
 // the shell sets it before Load.
 void SetSettingsResourceFolder(std::string folder);
 
-// The document-type index: every type of the settings' list under its extension, later entries
-// winning; rebuilt by Load.
-void ReloadDocumentTypes(const data::List<DocumentType>& types);
-std::optional<DocumentType> FileTypeOf(std::string_view extension);
-std::size_t FileTypeCount();
-// The file dialogs' filter over the index: "Document type|*.*", then for each title the title
-// with its patterns in parentheses and the patterns ("*.jpg;*.png"), all joined by '|'.
-std::string DocumentTypeFileDialogFilter();
-
 }  // namespace kestrel

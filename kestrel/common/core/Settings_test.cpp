@@ -15,6 +15,7 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "data/Zip.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 
 namespace kestrel {
@@ -98,7 +99,7 @@ class SettingsTest : public ::testing::Test {
 TEST_F(SettingsTest, FirstStartSavesTheDefaults) {
     auto settings = Loaded();
     EXPECT_TRUE(asker_->Asked().empty());
-    EXPECT_EQ(FileTypeCount(), 36u);
+    EXPECT_EQ(FileTypes().Count(), 36u);
     ASSERT_TRUE(settings->Save());
 
     auto archive = data::ZipReader::Open(Bytes(FileName()));

@@ -1,0 +1,182 @@
+#include "data/FileOps.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "data/FileSystem.h"
+#include "data/Path.h"
+
+namespace data {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FsPath(std::string_view utf8) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+Error FsError(std::string_view operation, std::string_view path, const std::error_code& error) {
+    const bool missing = error == std::errc::no_such_file_or_directory;
+    return Error(std::string(operation) + " " + std::string(path) + ": " + error.message(),
+                 missing ? ErrorKind::NotFound : ErrorKind::Failure, error.value());
+}
+
+// A path with a level whose name begins with a dot.
+bool HasHiddenLevel(std::string_view path) {
+    return path.find("\\.") != std::string_view::npos || path.find("/.") != std::string_view::npos;
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path) {
+    if (IsBlank(path)) return false;
+    std::error_code error;
+    const fs::file_status status = fs::status(FsPath(path), error);
+    return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+bool DirExists(std::string_view path) {
+    if (IsBlank(path)) return false;
+    std::error_code error;
+    return fs::is_directory(FsPath(path), error) && !error;
+}
+
+Time PathModified(std::string_view path) {
+    std::error_code error;
+    const fs::file_time_type stamp = fs::last_write_time(FsPath(path), error);
+    if (error) return {};
+    const auto since = std::chrono::file_clock::to_sys(stamp).time_since_epoch();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds);
+    return Time::Unix(seconds.count(), static_cast<std::int32_t>(nanos.count()), Time::Zone::Local);
+}
+
+Status SetPathModified(std::string_view path, const Time& time) {
+    const auto since =
+        std::chrono::seconds(time.UnixSeconds()) + std::chrono::nanoseconds(time.Nanosecond());
+    const std::chrono::sys_time<std::chrono::nanoseconds> sys(since);
+    std::error_code error;
+    fs::last_write_time(FsPath(path),
+                        std::chrono::file_clock::from_sys(
+                            std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys)),
+                        error);
+    if (error) return Fail(FsError("set time of", path, error));
+    return {};
+}
+
+Result<std::int64_t> CopyPlainFile(std::string_view from, std::string_view to) {
+    std::error_code error;
+    const fs::file_status status = fs::status(FsPath(from), error);
+    if (error) return Fail(FsError("copy", from, error));
+    if (!fs::is_regular_file(status)) return Fail(std::string(from) + " is not a regular file");
+    const std::string temporary = TemporaryPathFor(to);
+    Result<std::int64_t> copied = CopyIntoNewFile(from, temporary);
+    if (!copied) return copied;
+    if (Status replaced = RenameReplacing(temporary, to); !replaced) {
+        (void)RemoveFile(temporary);
+        return Fail(replaced.error());
+    }
+    return copied;
+}
+
+Status MovePlainFile(std::string_view from, std::string_view to) {
+    const PathParts target = SplitPath(to);
+    if (!IsBlank(target.Folder)) (void)MakeDirs(target.Folder);
+    std::error_code error;
+    fs::rename(FsPath(from), FsPath(to), error);
+    if (!error) return {};
+    const Error renameError = FsError("move", from, error);
+    // Another drive: a complete copy first, and only then the source goes.
+    if (!CopyPlainFile(from, to)) return Fail(renameError);
+    if (!RemoveFile(from)) return Fail(renameError);
+    return {};
+}
+
+Status RemovePath(std::string_view path) {
+    std::error_code error;
+    if (!fs::remove(FsPath(path), error)) {
+        if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return Fail(FsError("remove", path, error));
+    }
+    return {};
+}
+
+Status MakeDir(std::string_view path) {
+    std::error_code error;
+    fs::create_directory(FsPath(path), error);
+    if (error) return Fail(FsError("make folder", path, error));
+    return {};
+}
+
+Status MakeDirs(std::string_view path) {
+    std::error_code error;
+    fs::create_directories(FsPath(path), error);
+    if (error) return Fail(FsError("make folder", path, error));
+    return {};
+}
+
+Status MoveDir(std::string_view from, std::string_view to) {
+    if (from == to || !DirExists(from) || DirExists(to)) return {};
+    std::error_code error;
+    fs::rename(FsPath(from), FsPath(to), error);
+    if (error) return Fail(FsError("move", from, error));
+    return {};
+}
+
+Status SetFileContent(std::string_view path, std::string_view bytes) {
+    {
+        std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
+        if (!out) return Fail("write ", path, ": can't open");
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) return Fail("write ", path, ": failed");
+    }
+    if (HasHiddenLevel(path)) SetFileHidden(path, true);
+    return {};
+}
+
+Status AddFileContent(std::string_view path, std::string_view bytes) {
+    {
+        std::ofstream out(FsPath(path), std::ios::binary | std::ios::app);
+        if (!out) return Fail("append ", path, ": can't open");
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) return Fail("append ", path, ": failed");
+    }
+    if (HasHiddenLevel(path)) SetFileHidden(path, true);
+    return {};
+}
+
+std::string ReadFileRange(std::string_view path, std::int64_t offset, std::int64_t size) {
+    if (offset < 0 || size <= 0) return {};
+    std::ifstream in(FsPath(path), std::ios::binary);
+    if (!in) return {};
+    in.seekg(offset);
+    if (!in || in.tellg() != std::streampos(offset)) return {};
+    std::string buffer(static_cast<std::size_t>(size), '\0');
+    in.read(buffer.data(), static_cast<std::streamsize>(size));
+    return buffer;  // a short read leaves zeros
+}
+
+Result<bool> SameFileContent(std::string_view a, std::string_view b) {
+    std::ifstream inA(FsPath(a), std::ios::binary);
+    if (!inA) return Fail("read ", a, ": can't open");
+    std::ifstream inB(FsPath(b), std::ios::binary);
+    if (!inB) return Fail("read ", b, ": can't open");
+    constexpr std::size_t kChunk = 1 << 16;
+    std::string bufferA(kChunk, '\0'), bufferB(kChunk, '\0');
+    for (;;) {
+        inA.read(bufferA.data(), kChunk);
+        inB.read(bufferB.data(), kChunk);
+        const std::streamsize gotA = inA.gcount(), gotB = inB.gcount();
+        if (gotA != gotB) return false;
+        if (std::string_view(bufferA).substr(0, static_cast<std::size_t>(gotA)) !=
+            std::string_view(bufferB).substr(0, static_cast<std::size_t>(gotB))) {
+            return false;
+        }
+        if (gotA < static_cast<std::streamsize>(kChunk)) return inA.eof() && inB.eof();
+    }
+}
+
+}  // namespace data

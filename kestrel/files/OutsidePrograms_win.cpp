@@ -1,0 +1,99 @@
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+
+#include "data/Utf.h"
+#include "kestrel/files/OutsidePrograms.h"
+#include "win/handles.h"
+
+namespace kestrel {
+
+data::Status RecyclePath(std::string_view path, bool isDir) {
+    std::wstring from = data::Wide(path);
+    from.push_back(L'\0');  // the list ends with a second NUL
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    const int result = ::SHFileOperationW(&operation);
+    if (result != 0) {
+        return data::Fail(
+            data::Error("recycle " + std::string(path) + ": error " + std::to_string(result),
+                        data::ErrorKind::Failure, result));
+    }
+    if (operation.fAnyOperationsAborted) return data::Fail("recycle ", path, ": aborted");
+    return {};
+}
+
+std::wstring QuotedArgument(std::wstring_view arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring_view::npos) {
+        return std::wstring(arg);
+    }
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == L'"') backslashes = backslashes * 2 + 1;
+        quoted.append(backslashes, L'\\');
+        backslashes = 0;
+        quoted.push_back(c);
+    }
+    quoted.append(backslashes * 2, L'\\');
+    quoted.push_back(L'"');
+    return quoted;
+}
+
+data::Result<std::string> RunHidden(std::string_view program,
+                                    const std::vector<std::string>& args) {
+    std::wstring commandLine = QuotedArgument(data::Wide(program));
+    for (const std::string& arg : args)
+        commandLine += L" " + QuotedArgument(data::Wide(arg));
+
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+        return data::Fail("run ", program, ": no pipe");
+    }
+    win::KernelHandle reader(readEnd), writer(writeEnd);
+    ::SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
+    win::KernelHandle nul(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        &inherit, OPEN_EXISTING, 0, nullptr));
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = nul.get();
+    startup.hStdOutput = writer.get();
+    startup.hStdError = writer.get();
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                          nullptr, nullptr, &startup, &process)) {
+        const DWORD code = ::GetLastError();
+        return data::Fail(
+            data::Error("run " + std::string(program) + ": error " + std::to_string(code),
+                        data::ErrorKind::Failure, static_cast<long>(code)));
+    }
+    win::KernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
+    writer.reset();  // the child holds the only writing end now
+
+    std::string output;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(reader.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+        output.append(buffer, got);
+    ::WaitForSingleObject(processHandle.get(), INFINITE);
+
+    if (output.empty()) return output;
+    const int wide = ::MultiByteToWideChar(CP_OEMCP, 0, output.data(),
+                                           static_cast<int>(output.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(wide), L'\0');
+    ::MultiByteToWideChar(CP_OEMCP, 0, output.data(), static_cast<int>(output.size()), text.data(),
+                          wide);
+    return data::Utf8(text);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,40 @@
+#include "kestrel/files/core/FileNames.h"
+
+#include "data/Dir.h"
+#include "data/Path.h"
+#include "data/TimeHelpers.h"
+#include "data/WildCard.h"
+
+namespace kestrel {
+
+bool IsVideoFile(std::string_view ext, bool allowAnimatedGIF, bool allowAnimatedPNG) {
+    for (const std::string_view video :
+         {"mp4", "avi", "mpg", "m4v", "mpeg", "mkv", "ogv", "mov", "wmv", "webm", "avchd", "divx",
+          "asf", "3gp", "ts", "mts", "flv", "vob"}) {
+        if (ext == video) return true;
+    }
+    return (ext == "gif" && allowAnimatedGIF) || (ext == "png" && allowAnimatedPNG);
+}
+
+std::pair<std::string, std::string> DirDateAndSubject(std::string_view fileName) {
+    const data::PathParts parts = data::SplitPath(fileName);
+    for (const std::string& level : data::PathLevels(parts.Folder)) {
+        for (const std::string_view pattern : {"*_*", "* *"}) {
+            const std::optional<data::Strings> fields = data::IsWildcard(level, pattern);
+            if (!fields || fields->size() != 2) continue;
+            const std::string& date = (*fields)[0];
+            if (data::StringIsYMD(date)) {
+                return {date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2),
+                        (*fields)[1]};
+            }
+            if (data::StringIsYYYYMMDD(date)) return {date, (*fields)[1]};
+        }
+    }
+    return {};
+}
+
+bool HasAccountDatabase(const data::Dir* dir) {
+    return dir && dir->FindFileUp("Accounting", "Bookings.kst");
+}
+
+}  // namespace kestrel

@@ -1,0 +1,26 @@
+#pragma once
+// The program's file operations: the disk operations of the utility library, with the files'
+// labels and comments carried along (FileData). Every failure is returned; labels move only after
+// a success.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "data/Error.h"
+
+namespace kestrel {
+
+// Copies a file (no partial target on failure); the label and comment are copied along.
+data::Result<std::int64_t> CopyDocument(std::string_view from, std::string_view to);
+// Moves a file (rename, or a complete copy and then the removal of the source); the label and
+// comment move along.
+data::Status MoveDocument(std::string_view from, std::string_view to);
+// Removes a file or an empty folder permanently; the label and comment are dropped after a
+// successful removal. The current file is let go first when it is this path.
+data::Status DeleteDocument(std::string_view path);
+
+// Called with the path before DeleteDocument removes it (the shell clears the current file).
+void SetBeforeDeleteHook(std::function<void(std::string_view path)> hook);
+
+}  // namespace kestrel
