@@ -1,0 +1,100 @@
+#include "kestrel/shell/core/RunTimeError.h"
+
+#include "data/FileSystem.h"
+#include "data/Log.h"
+#include "data/Path.h"
+#include "data/Time.h"
+#include "data/TimeHelpers.h"
+#include "data/ToolBox.h"
+#include "kestrel/common/core/Ask.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+// The text up to the first line break, and what follows it.
+std::pair<std::string_view, std::string_view> FirstLine(std::string_view text) {
+    auto end = text.find(kLineBreak);
+    if (end == std::string_view::npos) {
+        return {text, {}};
+    }
+    return {text.substr(0, end), text.substr(end + kLineBreak.size())};
+}
+
+}  // namespace
+
+std::string RunTimeErrorEntry(std::string_view fault, std::string_view stack) {
+    std::string entry = data::DateTimeAsString(data::Now());
+    entry.append(kLineBreak).append(fault).append(kLineBreak).append(stack);
+    return data::CleanStack(entry);
+}
+
+void AddRunTimeError(std::vector<std::string>& errors, std::string entry) {
+    errors.push_back(std::move(entry));
+    if (errors.size() > kMaxRunTimeErrors) {
+        errors.erase(errors.begin(), errors.end() - kMaxRunTimeErrors);
+    }
+}
+
+std::vector<std::string> TitlesOfRunTimeErrors(const std::vector<std::string>& errors) {
+    std::vector<std::string> titles;
+    titles.reserve(errors.size());
+    for (const auto& entry : errors) {
+        auto [first, rest] = FirstLine(entry);
+        std::string title(first);
+        if (rest.data() != nullptr) {
+            title.append(" ").append(FirstLine(rest).first);
+        }
+        titles.push_back(std::move(title));
+    }
+    return titles;
+}
+
+std::optional<std::string> RunTimeErrorAt(const std::vector<std::string>& errors, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= errors.size()) {
+        return std::nullopt;
+    }
+    return errors[index];
+}
+
+data::Result<std::string> ReportRunTimeErrors(std::vector<std::string>& errors,
+                                              std::string_view settingsDir) {
+    std::string name =
+        "Kestrel errors " + data::PathTimeStamp(data::TimeStamp(data::Now())) + ".txt";
+    std::string path = data::JoinPath(settingsDir, name);
+    std::string report;
+    for (const auto& entry : errors) {
+        report.append(entry).append(kLineBreak).append(kLineBreak);
+    }
+    if (auto written = data::WriteNewFile(path, report); !written) {
+        data::Log("ReportRunTimeErrors", "ERROR", written.error().Text());
+        AskNote("!ERROR writing " + path + "\n" + written.error().Text());
+        return data::Fail(written.error());
+    }
+    errors.clear();
+    AskNote("The error report is written to\n" + path);
+    return path;
+}
+
+std::string FaultText(const std::exception_ptr& fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& known) {
+        return known.what();
+    } catch (...) {
+        return "unknown fault";
+    }
+}
+
+void RecordRunTimeError(const RunTimeErrorStore& store, std::string_view fault,
+                        std::string_view stack) {
+    std::string entry = RunTimeErrorEntry(fault, stack);
+    data::Log("RecoverFromRuntimeError", "ERROR", fault);
+    if (store) {
+        store(entry);
+    }
+    AskNote("!" + entry);
+}
+
+}  // namespace kestrel

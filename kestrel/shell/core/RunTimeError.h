@@ -1,0 +1,66 @@
+#pragma once
+// The run-time errors the program recovered from: the main window's run, the throttle workers and
+// a photograph's EXIF read catch a fault, record it with its time and stack in the settings'
+// list of the ten newest errors (kept across restarts), and show it as a warning. The list is the
+// settings record's; its owner holds the record's lock around every call that changes or reads
+// it here.
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Error.h"
+
+namespace kestrel {
+
+inline constexpr std::size_t kMaxRunTimeErrors = 10;
+
+// One entry: "YYYY-MM-DD hh:mm:ss" of now, CR LF, the fault's text, CR LF, the stack; cleaned of
+// the build machine's folder names.
+std::string RunTimeErrorEntry(std::string_view fault, std::string_view stack);
+
+// Appends the entry and drops the oldest while more than ten remain.
+void AddRunTimeError(std::vector<std::string>& errors, std::string entry);
+
+// One title per entry: its first line, a blank and its second line (the first line alone for an
+// entry of one line).
+std::vector<std::string> TitlesOfRunTimeErrors(const std::vector<std::string>& errors);
+
+// The entry at `index`, as ShowRunTimeError shows it; none for an index outside the list (the
+// empty last item of the settings screen's list).
+std::optional<std::string> RunTimeErrorAt(const std::vector<std::string>& errors, int index);
+
+// "Send error report": writes the entries to "Kestrel errors <date time>.txt" in the settings
+// folder, names the file in a note and empties the list. A failed write keeps the list and is
+// returned.
+[[nodiscard]] data::Result<std::string> ReportRunTimeErrors(std::vector<std::string>& errors,
+                                                            std::string_view settingsDir);
+
+// Where a recovered fault goes: the owner of the list adds the entry under its lock.
+using RunTimeErrorStore = std::function<void(std::string entry)>;
+
+// The text of the fault that is unwinding, for use inside a catch block.
+std::string FaultText(const std::exception_ptr& fault);
+
+// Records the entry through `store` and shows it as a warning ("!" and the entry).
+void RecordRunTimeError(const RunTimeErrorStore& store, std::string_view fault,
+                        std::string_view stack);
+
+// Runs the action and recovers from a fault that unwinds out of it: the fault is recorded and
+// shown, and false returned. True when the action returned normally.
+template <class Action>
+bool RunRecovering(const RunTimeErrorStore& store, Action&& action) {
+    try {
+        std::forward<Action>(action)();
+        return true;
+    } catch (...) {
+        RecordRunTimeError(store, FaultText(std::current_exception()), "");
+        return false;
+    }
+}
+
+}  // namespace kestrel
