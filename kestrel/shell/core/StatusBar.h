@@ -1,0 +1,134 @@
+#pragma once
+// The main window's status line: one text that says what the current main tab shows. The texts
+// are computed on the calling thread from the program-wide current values, which the caller
+// gathers into the records below; StatusBar hands them to the GUI thread coalesced, so that a
+// burst of updates costs one label change per distinct text.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrel {
+
+// The main tab indexes.
+enum MainTab : int {
+    kTabNone = -1,  // no tab widget yet
+    kTabView = 0,
+    kTabBalance = 1,
+    kTabBills = 2,
+    kTabEmail = 3,
+    kTabContacts = 4,
+    kTabDiary = 5,
+    kTabTools = 6,
+    kTabPeriods = 7,
+    kTabPostTypes = 8,
+    kTabBookingTypes = 9,
+    kTabDocumentTypes = 10,
+    kTabStyles = 11,
+    kTabSettings = 12,
+};
+
+// The View tab's sub-tab of the play list, which the play-status loop owns.
+inline constexpr int kViewTabPlayList = 2;
+
+struct StatusFile {
+    std::string Extension{};  // lower case, without the dot
+    std::int64_t Size = 0;
+    std::vector<std::string> Photo{};   // photograph parts, when its EXIF data loads
+    std::vector<std::string> Player{};  // the internal player's parts, when the viewer plays it
+};
+
+struct StatusDir {
+    std::string ID{};
+    int Dirs = 0;
+    int Files = 0;
+    std::int64_t Size = 0;  // of its files
+};
+
+// The View tab: the current file, else a playing web stream, else the current folder.
+struct ViewStatus {
+    std::optional<StatusFile> File{};
+    std::optional<std::vector<std::string>> Stream{};  // the player's parts while a stream plays
+    std::optional<StatusDir> Dir{};
+};
+
+// The Balance and Bills tabs.
+struct BalanceStatus {
+    std::optional<std::string> CompanyID{};  // none without current books
+    std::string BalanceID{};                 // the balance model's period
+    std::string PeriodID{};                  // the bookings model's period
+    std::optional<StatusDir> Dir{};
+};
+
+// The Email tab's folder: the one worked on, else the current one.
+struct EmailStatus {
+    bool HasAccount = false;  // a folder with a mail account
+    std::string Account{};
+    std::string Mailbox{};
+    int Listed = 0;      // rebuild list length during a rebuild, else mails in memory
+    int Messages = 0;    // the folder's message count
+    std::string Imap{};  // connection states, empty when idle
+    std::string Smtp{};
+};
+
+// The Contacts tab.
+struct ContactStatus {
+    int SubTab = -1;  // -1 without the sub-tab widget
+    std::optional<std::string> CompanyID{};
+    int Correspondents = 0;  // shown on the EMAIL sub-tab
+};
+
+// Everything the tab texts read.
+struct StatusValues {
+    int MainTab = kTabNone;
+    int ViewTab = 0;
+    std::optional<std::string> CompanyID{};  // the current books' company, none without books
+    ViewStatus View{};
+    BalanceStatus Balance{};
+    EmailStatus Email{};
+    ContactStatus Contacts{};
+    std::optional<std::string> DiaryPath{};  // none without a diary
+    std::string ToolID{};
+    std::vector<std::string> OpenCompanyIDs{};  // of every open books
+};
+
+std::string ViewStatusText(const ViewStatus& view);
+std::string BalanceStatusText(const BalanceStatus& balance);
+std::string EmailStatusText(const EmailStatus& email);
+// None on a sub-tab that sets nothing.
+std::optional<std::string> ContactStatusText(const ContactStatus& contacts);
+// The text of the current main tab; none when nothing is to be set (the play list is shown, or
+// a contacts sub-tab without a text).
+std::optional<std::string> UpdateStatusText(const StatusValues& values);
+
+// The status label's text, handed to the GUI thread once per distinct text; the last text given
+// wins when several arrive while the GUI thread is busy.
+class StatusBar {
+  public:
+    // Changes the label; runs on the GUI thread.
+    using Show = std::function<void(const std::string& text)>;
+
+    StatusBar();
+
+    // The label of the main window; empty before it is built and in the edit-only mode, when
+    // nothing is shown or posted.
+    void SetLabel(Show show);
+    // SetStatusBarText: callable from any thread, never waits.
+    void SetText(std::string_view text);
+    // The last text handed to the bar.
+    std::string Text() const;
+
+  private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+// The main window's status bar.
+StatusBar& ProgramStatusBar();
+void SetStatusBarText(std::string_view text);
+
+}  // namespace kestrel
