@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -126,7 +125,7 @@ TEST(Dispatch, NestedGuiBecomesGuaAndNeverWritesIntoItsReturnedCaller) {
     std::atomic<int> lateRuns = 0;
     {
         GuiLoop gui;
-        std::latch actionStarted(1), taskDone(1);
+        Latch actionStarted(1), taskDone(1);
         GUA([&] {
             actionStarted.count_down();
             taskDone.wait();  // as a question box waiting for the task would
@@ -172,8 +171,8 @@ TEST(Dispatch, AfterTheLoopHasEndedGuiReturnsAtOnce) {
 // A GUI call whose action was queued when the loop ended used to wait until the process ended.
 TEST(Dispatch, GuiWhoseActionIsLeftQueuedWhenTheLoopEndsReturns) {
     GuiLoop gui;
-    auto gate = std::make_shared<std::latch>(1);
-    auto started = std::make_shared<std::latch>(1);
+    auto gate = std::make_shared<Latch>(1);
+    auto started = std::make_shared<Latch>(1);
     gui.poster().Post([&gui, gate, started] {
         started->count_down();
         gate->wait();

@@ -85,8 +85,11 @@ TEST_F(RunTimeErrorTest, TheReportIsWrittenToADatedFileBeforeTheListIsEmptied) {
     ASSERT_TRUE(written) << written.error().Text();
     const fs::path expected = dir / "Kestrel errors 2026-03-05 07.08.09.txt";
     EXPECT_EQ(fs::path(*written), expected);
-    std::ifstream in(expected, std::ios::binary);
-    const std::string report(std::istreambuf_iterator<char>(in), {});
+    std::string report;
+    {
+        std::ifstream in(expected, std::ios::binary);
+        report.assign(std::istreambuf_iterator<char>(in), {});
+    }
     EXPECT_EQ(
         report,
         "2026-03-05 07:08:09\r\nfault 1\r\n\r\n\r\n2026-03-05 07:08:10\r\nfault 2\r\n\r\n\r\n");

@@ -12,28 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrel/shell/core/MainTabs.h"
+
 namespace kestrel {
-
-// The main tab indexes.
-enum MainTab : int {
-    kTabNone = -1,  // no tab widget yet
-    kTabView = 0,
-    kTabBalance = 1,
-    kTabBills = 2,
-    kTabEmail = 3,
-    kTabContacts = 4,
-    kTabDiary = 5,
-    kTabTools = 6,
-    kTabPeriods = 7,
-    kTabPostTypes = 8,
-    kTabBookingTypes = 9,
-    kTabDocumentTypes = 10,
-    kTabStyles = 11,
-    kTabSettings = 12,
-};
-
-// The View tab's sub-tab of the play list, which the play-status loop owns.
-inline constexpr int kViewTabPlayList = 2;
 
 struct StatusFile {
     std::string Extension{};  // lower case, without the dot

@@ -4,7 +4,6 @@
 
 #include <condition_variable>
 #include <exception>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +14,29 @@
 #include "kestrel/shell/core/QueuePoster.h"
 
 namespace kestrel {
+
+// A one-way gate: Wait returns once CountDown has been called as often as the count. (Written
+// here rather than Latch, whose waits do not wake with the MinGW runtime.)
+class Latch {
+  public:
+    explicit Latch(int count) : count_(count) {}
+    void count_down() {
+        {
+            std::lock_guard lock(mutex_);
+            --count_;
+        }
+        changed_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return count_ <= 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int count_;
+};
 
 // Counts the posts that reach the loop, so a test can wait until a task has posted.
 class CountingPoster : public Poster {
@@ -73,9 +95,9 @@ class GuiLoop {
     }
     // Holds the loop busy, as a window message being handled would (not a posted action), until
     // the returned latch counts down.
-    std::shared_ptr<std::latch> Block() {
-        auto gate = std::make_shared<std::latch>(1);
-        auto started = std::make_shared<std::latch>(1);
+    std::shared_ptr<Latch> Block() {
+        auto gate = std::make_shared<Latch>(1);
+        auto started = std::make_shared<Latch>(1);
         poster_->Post([gate, started] {
             started->count_down();
             gate->wait();
