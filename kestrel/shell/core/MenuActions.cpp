@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "data/Log.h"
+#include "data/MarkDownText.h"
 #include "data/Path.h"
 #include "data/WildCard.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -181,6 +182,24 @@ void SetRecentDir(std::string_view path) {
         menu = recentDirs;
     }
     SetRecent(menu, path);
+}
+
+std::vector<PlayedSong> PlayedSongs(std::string_view playedTitle) {
+    std::vector<PlayedSong> songs;
+    std::string_view rest = playedTitle;
+    for (;;) {
+        const auto bar = rest.find('|');
+        const std::string_view part = rest.substr(0, bar);
+        const auto dash = part.find(" - ");
+        if (dash != std::string_view::npos) {
+            songs.push_back({std::string(data::mdtext::TrimSpace(part.substr(0, dash))),
+                             std::string(data::mdtext::TrimSpace(part.substr(dash + 3)))});
+        }
+        if (bar == std::string_view::npos) {
+            return songs;
+        }
+        rest.remove_prefix(bar + 1);
+    }
 }
 
 std::optional<std::string> Favourite(const std::vector<std::string>& favourites, int index) {

@@ -86,6 +86,15 @@ void SetRecentMenus(std::shared_ptr<MenuActions> files, std::shared_ptr<MenuActi
 void SetRecentFile(std::string_view path);
 void SetRecentDir(std::string_view path);
 
+// The songs of a played title for the album-cover lookup: the title's "|"-separated parts of the
+// form artist " - " song, each split at its first " - " and trimmed, in order.
+struct PlayedSong {
+    std::string Artist;
+    std::string Title;
+    bool operator==(const PlayedSong&) const = default;
+};
+std::vector<PlayedSong> PlayedSongs(std::string_view playedTitle);
+
 // The favourite at `index` of a favourites list, none when missing or blank.
 std::optional<std::string> Favourite(const std::vector<std::string>& favourites, int index);
 

@@ -121,6 +121,14 @@ TEST(MenuActions, RecentFilesFromTasks) {
     EXPECT_EQ(files->Entries()[0].Text, Paths(3).back());
 }
 
+TEST(MenuActions, PlayedSongs) {
+    EXPECT_EQ(PlayedSongs("Adele - Hello | Queen - Bohemian Rhapsody - Live"),
+              (std::vector<PlayedSong>{{"Adele", "Hello"}, {"Queen", "Bohemian Rhapsody - Live"}}));
+    EXPECT_EQ(PlayedSongs("Radio 1|News - 20:00"), (std::vector<PlayedSong>{{"News", "20:00"}}));
+    EXPECT_TRUE(PlayedSongs("Just a title").empty());
+    EXPECT_TRUE(PlayedSongs("").empty());
+}
+
 TEST(MenuActions, Favourites) {
     const std::vector<std::string> favourites = {R"(C:\Data)", "  ", ""};
     EXPECT_EQ(Favourite(favourites, 0), R"(C:\Data)");

@@ -12,6 +12,7 @@ namespace kestrel {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::uint64_t kMaxCrashFileSize = 1 << 20;
 
 // The text up to the first line break, and what follows it.
 std::pair<std::string_view, std::string_view> FirstLine(std::string_view text) {
@@ -75,6 +76,30 @@ data::Result<std::string> ReportRunTimeErrors(std::vector<std::string>& errors,
     errors.clear();
     AskNote("The error report is written to\n" + path);
     return path;
+}
+
+std::string CrashFileName(std::string_view settingsDir) {
+    return data::JoinPath(settingsDir, "Kestrel crash.txt");
+}
+
+bool TakeCrashFile(std::string_view settingsDir, const RunTimeErrorStore& store) {
+    const std::string path = CrashFileName(settingsDir);
+    auto content = data::ReadWholeFile(path, kMaxCrashFileSize);
+    if (!content) {
+        if (!content.error().IsNotFound()) {
+            data::Log("TakeCrashFile", "ERROR", content.error().Text());
+        }
+        return false;
+    }
+    std::string entry = data::CleanStack(*content);
+    if (store) {
+        store(entry);
+    }
+    if (auto removed = data::RemoveFile(path); !removed) {
+        data::Log("TakeCrashFile", "ERROR", removed.error().Text());
+    }
+    AskNote("!" + entry);
+    return true;
 }
 
 std::string FaultText(const std::exception_ptr& fault) {

@@ -6,6 +6,7 @@
 // it here.
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -49,6 +50,14 @@ std::string FaultText(const std::exception_ptr& fault);
 // Records the entry through `store` and shows it as a warning ("!" and the entry).
 void RecordRunTimeError(const RunTimeErrorStore& store, std::string_view fault,
                         std::string_view stack);
+
+// A hardware fault cannot be continued from: the last-resort filter writes its entry to the
+// crash file of the settings folder and ends the process without saving. The next start moves
+// that entry into the list, shows it and deletes the file.
+std::string CrashFileName(std::string_view settingsDir);  // "Kestrel crash.txt" there
+// True when a crash file was found and its entry stored. A file that cannot be read is reported
+// and left in place for the next start.
+bool TakeCrashFile(std::string_view settingsDir, const RunTimeErrorStore& store);
 
 // Runs the action and recovers from a fault that unwinds out of it: the fault is recorded and
 // shown, and false returned. True when the action returned normally.

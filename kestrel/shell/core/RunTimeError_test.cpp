@@ -110,5 +110,25 @@ TEST_F(RunTimeErrorTest, AFailedReportKeepsTheList) {
     EXPECT_TRUE(asker_->Asked()[0].starts_with("Note: !ERROR writing "));
 }
 
+TEST_F(RunTimeErrorTest, TheNextStartStoresAndShowsTheCrashFile) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("kestrel-crash-" + std::to_string(data::RandomNumber()));
+    fs::create_directories(dir);
+    const std::string entry = "2026-03-04 22:00:00\r\naccess violation\r\nKestrel.exe+0x1234";
+    {
+        std::ofstream out(dir / "Kestrel crash.txt", std::ios::binary);
+        out << entry;
+    }
+    std::vector<std::string> errors;
+    auto store = [&errors](std::string stored) { AddRunTimeError(errors, std::move(stored)); };
+    EXPECT_TRUE(TakeCrashFile(dir.string(), store));
+    EXPECT_EQ(errors, std::vector<std::string>{entry});
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{"Note: !" + entry});
+    EXPECT_FALSE(fs::exists(dir / "Kestrel crash.txt"));
+    EXPECT_FALSE(TakeCrashFile(dir.string(), store));  // taken once
+    EXPECT_EQ(errors.size(), 1u);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kestrel

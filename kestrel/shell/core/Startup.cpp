@@ -1,5 +1,7 @@
 #include "kestrel/shell/core/Startup.h"
 
+#include <utility>
+
 #include "kestrel/shell/core/ProgramState.h"
 
 namespace kestrel {
@@ -25,6 +27,18 @@ std::optional<std::string> EditOnlyFile(const std::vector<std::string>& argument
         return std::nullopt;
     }
     return arguments.front();
+}
+
+void RestorePrevSelection(std::string& prevDataFileName, std::string& prevDataDirName,
+                          const std::function<void(std::string_view path)>& gotoFile,
+                          const std::function<void(std::string_view path)>& gotoDir) {
+    if (!prevDataFileName.empty()) {
+        std::string file = std::exchange(prevDataFileName, {});
+        gotoFile(file);
+    } else if (!prevDataDirName.empty()) {
+        std::string dir = std::exchange(prevDataDirName, {});
+        gotoDir(dir);
+    }
 }
 
 void RunShutdown(const ShutdownSteps& steps) {

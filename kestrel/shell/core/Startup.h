@@ -17,6 +17,12 @@ namespace kestrel {
 std::optional<std::string> EditOnlyFile(const std::vector<std::string>& arguments, bool debug,
                                         const std::function<bool(std::string_view)>& fileExists);
 
+// RestorePrevSelection: the remembered file (a trailing "!" opens it outside again), else the
+// remembered folder, is selected once; the one selected is cleared.
+void RestorePrevSelection(std::string& prevDataFileName, std::string& prevDataDirName,
+                          const std::function<void(std::string_view path)>& gotoFile,
+                          const std::function<void(std::string_view path)>& gotoDir);
+
 // The saves of the shutdown, each given by the feature that owns the data. A step left empty is
 // passed over; each reports its own errors, and the shutdown goes on after it.
 struct ShutdownSteps {

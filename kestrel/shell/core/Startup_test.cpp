@@ -27,6 +27,31 @@ TEST(Startup, EditOnlyFile) {
     }
 }
 
+TEST(Startup, RestorePrevSelection) {
+    struct Case {
+        std::string file, dir;
+        std::vector<std::string> selected;
+    };
+    const Case cases[] = {
+        {R"(C:\Data\a.pdf!)", R"(C:\Data)", {R"(file C:\Data\a.pdf!)"}},
+        {"", R"(C:\Data)", {R"(dir C:\Data)"}},
+        {"", "", {}},
+    };
+    for (const auto& c : cases) {
+        std::string file = c.file, dir = c.dir;
+        std::vector<std::string> selected;
+        auto select = [&selected](const char* what) {
+            return [&selected, what](std::string_view path) {
+                selected.push_back(std::string(what) + " " + std::string(path));
+            };
+        };
+        RestorePrevSelection(file, dir, select("file"), select("dir"));
+        EXPECT_EQ(selected, c.selected) << c.file << c.dir;
+        EXPECT_EQ(file, "");
+        EXPECT_EQ(dir, c.file.empty() ? "" : c.dir);  // the folder waits when a file was chosen
+    }
+}
+
 TEST(Startup, ShutdownSavesInOrderBetweenStoppingAndStopped) {
     std::vector<std::string> order;
     auto step = [&order](const char* name) {

@@ -106,6 +106,16 @@ std::optional<std::string> ContactStatusText(const ContactStatus& contacts) {
     }
 }
 
+std::string PlayStatusText(const std::optional<std::vector<std::string>>& externalPlayer) {
+    std::vector<std::string> parts = {"Playing #"};
+    if (externalPlayer) {
+        Append(parts, *externalPlayer);
+    } else {
+        parts.push_back("~");
+    }
+    return JoinParts(parts);
+}
+
 std::optional<std::string> UpdateStatusText(const StatusValues& values) {
     auto titled = [&](std::string_view title, std::string_view withoutBooks) {
         return data::JoinWords(

@@ -82,6 +82,9 @@ std::string BalanceStatusText(const BalanceStatus& balance);
 std::string EmailStatusText(const EmailStatus& email);
 // None on a sub-tab that sets nothing.
 std::optional<std::string> ContactStatusText(const ContactStatus& contacts);
+// The play-status loop's text while the play list is shown: "Playing #" and the external
+// player's parts, or "~" when it has no address (none).
+std::string PlayStatusText(const std::optional<std::vector<std::string>>& externalPlayer);
 // The text of the current main tab; none when nothing is to be set (the play list is shown, or
 // a contacts sub-tab without a text).
 std::optional<std::string> UpdateStatusText(const StatusValues& values);

@@ -110,6 +110,12 @@ TEST(StatusBar, TabTexts) {
     EXPECT_EQ(UpdateStatusText(diary), R"(DIARY # C:\Data\Diary.kst)");
 }
 
+TEST(StatusBar, PlayStatusTexts) {
+    EXPECT_EQ(PlayStatusText(std::nullopt), "Playing #   ~");
+    EXPECT_EQ(PlayStatusText(std::vector<std::string>{"radio.m3u8", "00:12"}),
+              "Playing #   radio.m3u8   00:12");
+}
+
 TEST(StatusBar, TwentyTextsWhileTheGuiThreadIsBusyEndWithTheLastShownOnce) {
     std::vector<std::string> shown;  // touched on the GUI thread only
     {
