@@ -1,7 +1,12 @@
 #include "kestrel/shell/core/MainTabs.h"
 
+#include <atomic>
+
 namespace kestrel {
 namespace {
+
+std::atomic<int> mainTab{kTabNone};
+std::atomic<int> viewTab{0};
 
 bool Suits(int tab, const TabPlace& place) {
     switch (tab) {
@@ -17,6 +22,22 @@ bool Suits(int tab, const TabPlace& place) {
 }
 
 }  // namespace
+
+int CurrentMainTab() {
+    return mainTab.load();
+}
+
+void SetCurrentMainTab(int tab) {
+    mainTab.store(tab);
+}
+
+int CurrentViewTab() {
+    return viewTab.load();
+}
+
+void SetCurrentViewTab(int tab) {
+    viewTab.store(tab);
+}
 
 std::optional<int> GotoTabChoice(int current, std::span<const int> candidates,
                                  const TabPlace& place) {

@@ -29,6 +29,14 @@ enum MainTab : int {
 // The View tab's sub-tab of the play list, which the play-status loop owns.
 inline constexpr int kViewTabPlayList = 2;
 
+// The current main tab (mainTab; none before the tab widget exists) and the View tab's current
+// sub-tab (viewTab): written on the GUI thread by the tab widgets' change handlers, read by any
+// task, which tolerates a value a moment old.
+int CurrentMainTab();
+void SetCurrentMainTab(int tab);
+int CurrentViewTab();
+void SetCurrentViewTab(int tab);
+
 // The first of the five settings tabs, which are present only while the settings view is on.
 inline constexpr int kFirstSettingsTab = kTabPostTypes;
 inline constexpr int kSettingsTabCount = 5;

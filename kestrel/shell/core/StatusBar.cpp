@@ -1,11 +1,15 @@
 #include "kestrel/shell/core/StatusBar.h"
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 
 #include "data/Format.h"
+#include "data/Interval.h"
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/ProgramState.h"
 
 namespace kestrel {
 namespace {
@@ -197,6 +201,32 @@ void StatusBar::SetText(std::string_view text) {
 std::string StatusBar::Text() const {
     std::lock_guard lock(state_->mutex);
     return state_->text;
+}
+
+void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source) {
+    static std::atomic_flag updatingPlayStatus;
+    if (updatingPlayStatus.test_and_set()) {
+        return;
+    }
+    struct Clear {
+        ~Clear() { updatingPlayStatus.clear(); }
+    } clear;
+    auto playListShown = [&source] {
+        return source.PlayListShown
+                   ? source.PlayListShown()
+                   : CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlayList;
+    };
+    while (!ProgramIsEnding()) {
+        if (source.Wait) {
+            source.Wait();
+        } else {
+            data::WaitForInterval(std::chrono::seconds(1));
+        }
+        if (playListShown()) {
+            bar.SetText(
+                PlayStatusText(source.ExternalPlayer ? source.ExternalPlayer() : std::nullopt));
+        }
+    }
 }
 
 StatusBar& ProgramStatusBar() {

@@ -111,6 +111,21 @@ class StatusBar {
     std::shared_ptr<State> state_;
 };
 
+// What the play-status loop reads each pass.
+struct PlayStatusSource {
+    // True while the View tab shows its play list; by default read from the current tabs.
+    std::function<bool()> PlayListShown;
+    // The external player's parts when it has an address, else none.
+    std::function<std::optional<std::vector<std::string>>()> ExternalPlayer;
+    // Waits for the next pass; by default until the next full second.
+    std::function<void()> Wait;
+};
+
+// UpdatePlayStatus: while the program state is below Stopping, every pass shows the external
+// player's state on the bar while the play list is shown. Returns at once when a loop runs
+// already.
+void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source);
+
 // The main window's status bar.
 StatusBar& ProgramStatusBar();
 void SetStatusBarText(std::string_view text);

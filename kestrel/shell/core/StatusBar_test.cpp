@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrel/shell/core/ProgramState.h"
 #include "kestrel/shell/core/TestGuiLoop.h"
 
 namespace kestrel {
@@ -114,6 +115,45 @@ TEST(StatusBar, PlayStatusTexts) {
     EXPECT_EQ(PlayStatusText(std::nullopt), "Playing #   ~");
     EXPECT_EQ(PlayStatusText(std::vector<std::string>{"radio.m3u8", "00:12"}),
               "Playing #   radio.m3u8   00:12");
+}
+
+TEST(StatusBar, ThePlayStatusLoopShowsThePlayerUntilTheProgramStops) {
+    std::vector<std::string> shown;
+    {
+        GuiLoop gui;
+        StatusBar bar;
+        bar.SetLabel([&shown](const std::string& text) { shown.push_back(text); });
+        SetPsMain(ProgramState::Running);
+        int pass = 0;
+        Latch secondLoopReturned(1);
+        PlayStatusSource source{
+            .PlayListShown = [&pass] { return pass != 2; },
+            .ExternalPlayer = [&pass]() -> std::optional<std::vector<std::string>> {
+                if (pass == 1) {
+                    return std::nullopt;
+                }
+                return std::vector<std::string>{"radio.m3u8", std::to_string(pass)};
+            },
+            .Wait =
+                [&] {
+                    if (++pass == 1) {
+                        // A second loop while this one runs returns at once.
+                        std::thread second([&bar] { UpdatePlayStatus(bar, {}); });
+                        second.join();
+                        secondLoopReturned.count_down();
+                    }
+                    EXPECT_TRUE(GUI([] {}));  // each text shown before the next pass
+                    if (pass == 4) {
+                        SetPsMain(ProgramState::Stopping);
+                    }
+                },
+        };
+        UpdatePlayStatus(bar, source);
+        secondLoopReturned.wait();
+        SetPsMain(ProgramState::Starting);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Playing #   ~", "Playing #   radio.m3u8   3",
+                                               "Playing #   radio.m3u8   4"}));
 }
 
 TEST(StatusBar, TwentyTextsWhileTheGuiThreadIsBusyEndWithTheLastShownOnce) {
