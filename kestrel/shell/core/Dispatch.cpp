@@ -3,6 +3,7 @@
 #include <atomic>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "data/Log.h"
 #include "data/SingleThreaded.h"
@@ -54,6 +55,32 @@ class Finisher {
     std::shared_ptr<detail::Completion> completion_;
 };
 
+// The pending mark of a GUAS name, cleared once: when its action starts, or when the action is
+// destroyed unrun (refused, or left queued when the loop ended), so that later calls of the
+// name are not dropped for ever.
+class PendingMark {
+  public:
+    explicit PendingMark(std::string name) : name_(std::move(name)) {}
+    ~PendingMark() { Clear(); }
+    PendingMark(const PendingMark&) = delete;
+    PendingMark& operator=(const PendingMark&) = delete;
+
+    void Clear() {
+        if (std::exchange(cleared_, true)) {
+            return;
+        }
+        guiBusyResource.Exclusive([this] {
+            if (auto it = guiPending.find(name_); it != guiPending.end()) {
+                guiPending.erase(it);
+            }
+        });
+    }
+
+  private:
+    std::string name_;
+    bool cleared_ = false;
+};
+
 // Posts a wrapper that counts the action as acting while it runs and then, when given one, tells
 // the waiting GUI call: only after the count is down, so that the caller's next GUI waits again.
 // False when refused.
@@ -100,20 +127,12 @@ void GUAS(std::string_view name, std::function<void()> action) {
     if (pending) {
         return;
     }
-    auto clearMark = [key = std::string(name)] {
-        guiBusyResource.Exclusive([&] {
-            if (auto it = guiPending.find(key); it != guiPending.end()) {
-                guiPending.erase(it);
-            }
-        });
-    };
-    bool posted = PostActing([clearMark, action = std::move(action)]() mutable {
-        clearMark();
+    auto mark = std::make_shared<PendingMark>(std::string(name));
+    bool posted = PostActing([mark, action = std::move(action)]() mutable {
+        mark->Clear();
         action();
     });
     if (!posted) {
-        // Nothing will run it: clear the mark, or every later call of this name would be dropped.
-        clearMark();
         LogNotActive();
     }
 }

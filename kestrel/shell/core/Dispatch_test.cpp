@@ -90,6 +90,22 @@ TEST(Dispatch, GuasDroppedWithoutAFormLeavesNoMark) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST(Dispatch, GuasLeftQueuedWhenTheLoopEndedLeavesNoMark) {
+    {
+        GuiLoop gui;
+        auto gate = gui.Block();
+        GUAS("left", [] {});
+        gui.loop().Quit();
+        gate->count_down();
+    }
+    int runs = 0;
+    {
+        GuiLoop gui;
+        GUAS("left", [&runs] { ++runs; });
+    }
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(Dispatch, TwoTasksInGuiEachReturnAfterTheirOwnAction) {
     GuiLoop gui;
     auto gate = gui.Block();  // post 1
