@@ -74,7 +74,7 @@ bool RunOnGui(std::function<void()> action);
 // and was waited for.
 template <class Action>
 auto GUI(Action action) {
-    using R = std::invoke_result_t<Action&>;
+    using R = std::remove_cvref_t<std::invoke_result_t<Action&>>;
     if constexpr (std::is_void_v<R>) {
         return detail::RunOnGui(std::move(action));
     } else {
