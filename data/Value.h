@@ -86,6 +86,11 @@ class Value {
             return std::get_if<T>(&v_);
         }
     }
+    // The same for changing the held value in place (not for the shared kinds, error and rational).
+    template <class T>
+    requires(!std::same_as<T, data::Error> && !std::same_as<T, data::Rational>) T* If() {
+        return std::get_if<T>(&v_);
+    }
     template <class T>
     bool Is() const {
         return If<T>() != nullptr;

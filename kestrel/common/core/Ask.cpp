@@ -1,27 +1,23 @@
 #include "kestrel/common/core/Ask.h"
 
-#include <mutex>
+#include "kestrel/common/core/Installed.h"
 
 namespace kestrel {
 namespace {
 
-std::mutex askerLock;
-std::shared_ptr<Asker>& InstalledAsker() {
-    static std::shared_ptr<Asker> asker;
-    return asker;
+Installed<Asker>& InstalledAsker() {
+    static Installed<Asker> service;
+    return service;
 }
 
 }  // namespace
 
 std::shared_ptr<Asker> SetAsker(std::shared_ptr<Asker> asker) {
-    std::lock_guard lock(askerLock);
-    InstalledAsker().swap(asker);
-    return asker;
+    return InstalledAsker().Set(std::move(asker));
 }
 
 std::shared_ptr<Asker> CurrentAsker() {
-    std::lock_guard lock(askerLock);
-    return InstalledAsker();
+    return InstalledAsker().Current();
 }
 
 bool AskConfirm(std::string_view question) {

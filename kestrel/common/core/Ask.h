@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrel/common/core/Installed.h"
+
 namespace kestrel {
 
 // The answer of AskSelect: the text typed or chosen, and its row in the list (-1 when the text is
@@ -52,16 +54,6 @@ std::vector<std::string> AskInputFiles(std::string_view question, std::string_vi
 std::string AskOutputFile(std::string_view question, std::string_view filter);
 std::string AskDir(std::string_view question, std::string_view startDirName);
 
-// Installs an asker for the life of the scope and puts the previous one back after it.
-class ScopedAsker {
-  public:
-    explicit ScopedAsker(std::shared_ptr<Asker> asker) : previous_(SetAsker(std::move(asker))) {}
-    ~ScopedAsker() { SetAsker(std::move(previous_)); }
-    ScopedAsker(const ScopedAsker&) = delete;
-    ScopedAsker& operator=(const ScopedAsker&) = delete;
-
-  private:
-    std::shared_ptr<Asker> previous_;
-};
+using ScopedAsker = ScopedService<Asker, SetAsker>;
 
 }  // namespace kestrel

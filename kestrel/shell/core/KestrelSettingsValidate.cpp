@@ -8,7 +8,7 @@
 
 namespace kestrel {
 
-PeriodRepairs KestrelSettingsValidate(PeriodNames& period) {
+PeriodRepairs KestrelSettingsValidate(PeriodSettings& period) {
     PeriodRepairs repairs;
 
     if (data::SplitWords(period.Months).size() != 12) {
@@ -36,6 +36,10 @@ PeriodRepairs KestrelSettingsValidate(PeriodNames& period) {
         repairs.Years = true;
     }
     return repairs;
+}
+
+PeriodRepairs KestrelSettingsValidate() {
+    return KestrelSettingsValidate(kestrelSettings().Period);
 }
 
 }  // namespace kestrel

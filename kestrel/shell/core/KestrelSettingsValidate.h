@@ -2,19 +2,12 @@
 // The check of the period naming words of the settings, made before the books' period dialog
 // splits them into its lists: each faulty group is repaired at once and the user told.
 
-#include <string>
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 
 inline constexpr const char* kTimeMonthNames = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
 inline constexpr const char* kTimeQuarterNames = "Q1,Q2,Q3,Q4";
-
-// The settings' Period.Years, Period.Quarters and Period.Months.
-struct PeriodNames {
-    std::string Years;
-    std::string Quarters;
-    std::string Months;
-};
 
 // The groups repaired, so that a settings page showing them can show the repaired texts.
 struct PeriodRepairs {
@@ -26,6 +19,8 @@ struct PeriodRepairs {
 
 // Months without exactly 12 words become the month names; Quarters missing one of Q1 to Q4
 // become "Start Q1 Q2 Q3 Q4 End"; Years without this year get it in front. One note per repair.
-PeriodRepairs KestrelSettingsValidate(PeriodNames& period);
+PeriodRepairs KestrelSettingsValidate(PeriodSettings& period);
+// The same on the program's settings record (on the GUI thread, which alone edits the periods).
+PeriodRepairs KestrelSettingsValidate();
 
 }  // namespace kestrel

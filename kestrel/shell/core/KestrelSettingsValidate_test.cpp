@@ -11,12 +11,16 @@ namespace {
 constexpr const char* kMonths = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec";
 constexpr const char* kQuarters = "Start Q1 Q2 Q3 Q4 End";
 
+struct Names {
+    std::string Years, Quarters, Months;
+};
+
 TEST(KestrelSettingsValidate, RepairsAndNotes) {
     data::ScopedClock clock([] { return data::Time::Date(2026, 6, 1); });
     struct Case {
         const char* what;
-        PeriodNames period;
-        PeriodNames repaired;
+        Names period;
+        Names repaired;
         std::vector<std::string> notes;
     };
     const Case cases[] = {
@@ -51,12 +55,17 @@ TEST(KestrelSettingsValidate, RepairsAndNotes) {
     for (const auto& c : cases) {
         auto asker = std::make_shared<ScriptedAsker>();
         ScopedAsker scoped(asker);
-        PeriodNames period = c.period;
+        PeriodSettings period;
+        period.Years = c.period.Years;
+        period.Quarters = c.period.Quarters;
+        period.Months = c.period.Months;
+        period.Groups = "A B";
         PeriodRepairs repairs = KestrelSettingsValidate(period);
         EXPECT_EQ(period.Years, c.repaired.Years) << c.what;
         EXPECT_EQ(period.Quarters, c.repaired.Quarters) << c.what;
         EXPECT_EQ(period.Months, c.repaired.Months) << c.what;
         EXPECT_EQ(asker->Asked(), c.notes) << c.what;
+        EXPECT_EQ(period.Groups, "A B") << c.what;
         EXPECT_EQ(repairs.Any(), !c.notes.empty()) << c.what;
         // A second check finds nothing more to repair.
         EXPECT_FALSE(KestrelSettingsValidate(period).Any()) << c.what;

@@ -1,18 +1,17 @@
 #include "kestrel/shell/core/Resource.h"
 
-#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
 #include "data/Path.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
 
 std::mutex programDirLock;
 std::string programDir;
-std::atomic<bool> dollarUnit{false};
 
 // An existing path that is not a folder.
 bool IsExistingFile(const std::string& path) {
@@ -50,18 +49,12 @@ std::string HelpFile(std::string_view name) {
     return data::JoinPath(ProgramDir(), "Resource", "help", name);
 }
 
-void SetDollarUnit(bool dollar) {
-    dollarUnit.store(dollar);
-}
-
-bool DollarUnit() {
-    return dollarUnit.load();
-}
-
 std::string ResourceIconFile(std::string_view name) {
     std::string iconName(name);
     if (iconName == "money") {
-        iconName = DollarUnit() ? "dollar" : "euro";
+        KestrelSettings& settings = kestrelSettings();
+        const bool dollar = settings.Exclusive([&settings] { return settings.Units.Dollar; });
+        iconName = dollar ? "dollar" : "euro";
     }
     std::string path;
     for (std::string_view extension : {".bmp", ".png", ".jpg", ".gif"}) {

@@ -24,14 +24,9 @@ std::string ResourceFile(std::string_view name);  // + "Resource"; empty name: t
 std::string SoundFile(std::string_view name);     // + "Resource" + "sound" (name may be "*.wav")
 std::string HelpFile(std::string_view name);      // + "Resource" + "help"; empty name: the folder
 
-// The units setting that makes the icon "money" a dollar instead of a euro; the settings load
-// passes it on.
-void SetDollarUnit(bool dollar);
-bool DollarUnit();
-
 // The file of an icon: the first of ".bmp", ".png", ".jpg" and ".gif" beside each other in
 // "Resource\icon" that exists, else the ".gif" path. "money" stands for "euro", or "dollar" with
-// the dollar unit.
+// the settings' dollar unit.
 std::string ResourceIconFile(std::string_view name);
 
 // Icons by name, each looked up once per run: a name whose lookup found nothing keeps that

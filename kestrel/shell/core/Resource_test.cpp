@@ -6,11 +6,17 @@
 #include <fstream>
 
 #include "data/ToolBox.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
 
 namespace fs = std::filesystem;
+
+void SetDollarUnit(bool dollar) {
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.Units.Dollar = dollar; });
+}
 
 // A program folder of its own with a few icons, for one test.
 class ResourceTest : public ::testing::Test {

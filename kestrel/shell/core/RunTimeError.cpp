@@ -1,5 +1,7 @@
 #include "kestrel/shell/core/RunTimeError.h"
 
+#include <algorithm>
+
 #include "data/FileSystem.h"
 #include "data/Log.h"
 #include "data/Path.h"
@@ -7,6 +9,7 @@
 #include "data/TimeHelpers.h"
 #include "data/ToolBox.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
@@ -76,6 +79,46 @@ data::Result<std::string> ReportRunTimeErrors(std::vector<std::string>& errors,
     errors.clear();
     AskNote("The error report is written to\n" + path);
     return path;
+}
+
+RunTimeErrorStore SettingsRunTimeErrors() {
+    return [](std::string entry) {
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] { AddRunTimeError(settings.RTE.Items(), std::move(entry)); });
+    };
+}
+
+std::vector<std::string> TitlesOfRunTimeErrors() {
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive([&] { return TitlesOfRunTimeErrors(settings.RTE.Items()); });
+}
+
+std::optional<std::string> RunTimeErrorAt(int index) {
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive([&] { return RunTimeErrorAt(settings.RTE.Items(), index); });
+}
+
+void ResetRunTimeErrors() {
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.RTE.clear(); });
+}
+
+data::Result<std::string> ReportRunTimeErrors(std::string_view settingsDir) {
+    KestrelSettings& settings = kestrelSettings();
+    const std::vector<std::string> entries =
+        settings.Exclusive([&] { return settings.RTE.Items(); });
+    // Written and noted outside the lock: the note waits for the user.
+    std::vector<std::string> reported = entries;
+    auto written = ReportRunTimeErrors(reported, settingsDir);
+    if (written) {
+        settings.Exclusive([&] {
+            // Faults recorded while the report was written stay in the list.
+            std::erase_if(settings.RTE.Items(), [&entries](const std::string& entry) {
+                return std::find(entries.begin(), entries.end(), entry) != entries.end();
+            });
+        });
+    }
+    return written;
 }
 
 std::string CrashFileName(std::string_view settingsDir) {

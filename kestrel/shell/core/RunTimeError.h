@@ -1,9 +1,9 @@
 #pragma once
 // The run-time errors the program recovered from: the main window's run, the throttle workers and
 // a photograph's EXIF read catch a fault, record it with its time and stack in the settings'
-// list of the ten newest errors (kept across restarts), and show it as a warning. The list is the
-// settings record's; its owner holds the record's lock around every call that changes or reads
-// it here.
+// list of the ten newest errors (RTE, kept across restarts), and show it as a warning. The
+// functions over a list leave the locking to their caller; those without one work on the
+// settings record under its lock.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +43,16 @@ std::optional<std::string> RunTimeErrorAt(const std::vector<std::string>& errors
 
 // Where a recovered fault goes: the owner of the list adds the entry under its lock.
 using RunTimeErrorStore = std::function<void(std::string entry)>;
+// The settings record's list.
+RunTimeErrorStore SettingsRunTimeErrors();
+
+// The settings screen's operations on the settings record: the titles, the entry to show
+// (ShowRunTimeError), "Clear list" and "Send error report" (the entries added while the report
+// was written stay).
+std::vector<std::string> TitlesOfRunTimeErrors();
+std::optional<std::string> RunTimeErrorAt(int index);
+void ResetRunTimeErrors();
+[[nodiscard]] data::Result<std::string> ReportRunTimeErrors(std::string_view settingsDir);
 
 // The text of the fault that is unwinding, for use inside a catch block.
 std::string FaultText(const std::exception_ptr& fault);

@@ -10,6 +10,7 @@
 #include "data/Time.h"
 #include "data/ToolBox.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
@@ -128,6 +129,30 @@ TEST_F(RunTimeErrorTest, TheNextStartStoresAndShowsTheCrashFile) {
     EXPECT_FALSE(TakeCrashFile(dir.string(), store));  // taken once
     EXPECT_EQ(errors.size(), 1u);
     fs::remove_all(dir);
+}
+
+TEST_F(RunTimeErrorTest, TheSettingsRecordKeepsTheTenNewestAndClearsOnReport) {
+    ResetRunTimeErrors();
+    for (int i = 1; i <= 11; ++i) {
+        RunRecovering(SettingsRunTimeErrors(),
+                      [i] { throw data::Fault(data::Error("fault " + std::to_string(i))); });
+    }
+    std::vector<std::string> titles = TitlesOfRunTimeErrors();
+    ASSERT_EQ(titles.size(), 10u);
+    EXPECT_EQ(titles.front(), "2026-03-05 07:08:09 fault 2");
+    EXPECT_EQ(RunTimeErrorAt(9), "2026-03-05 07:08:09\r\nfault 11\r\n");
+    EXPECT_EQ(RunTimeErrorAt(10), std::nullopt);
+
+    const fs::path dir = fs::temp_directory_path() /
+                         ("kestrel-rte-settings-" + std::to_string(data::RandomNumber()));
+    fs::create_directories(dir);
+    ASSERT_TRUE(ReportRunTimeErrors(dir.string()));
+    EXPECT_TRUE(TitlesOfRunTimeErrors().empty());
+    fs::remove_all(dir);
+
+    SettingsRunTimeErrors()("2026-03-05 07:08:09\r\nlater\r\n");
+    ResetRunTimeErrors();
+    EXPECT_TRUE(TitlesOfRunTimeErrors().empty());
 }
 
 }  // namespace

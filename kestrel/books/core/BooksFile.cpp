@@ -1,0 +1,294 @@
+#include "kestrel/books/core/BooksFile.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "data/FileSystem.h"
+#include "data/JsonZipFile.h"
+#include "data/Log.h"
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "data/TimeHelpers.h"
+#include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/books/core/BooksSettings.h"
+#include "kestrel/books/core/DefaultChart.h"
+#include "kestrel/common/core/Ask.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::string_view kBooksName = "Accounting";
+constexpr std::string_view kBooksExtension = "Bookings.kst";
+
+BooksWriter& Writer() {
+    static BooksWriter writer;
+    return writer;
+}
+
+std::function<void(Account*)>& CurrentHook() {
+    static std::function<void(Account*)> hook;
+    return hook;
+}
+
+data::Status WriteBooks(std::string_view path, const Account& books) {
+    if (Writer()) return Writer()(path, books);
+    return data::SaveJSON(path, books, true);
+}
+
+// A stamp that can stand in a file name; the current one otherwise.
+std::string UsableStamp(std::string_view stamp) {
+    const bool usable =
+        !data::StringIsEmpty(stamp) && std::none_of(stamp.begin(), stamp.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 32 ||
+                   std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+        });
+    return usable ? std::string(stamp) : data::TimeStampNow();
+}
+
+// Copies the books file to its dated backup; a missing file is no error.
+void DatedCopy(std::string_view path, std::string_view stamp) {
+    auto content = data::ReadWholeFile(path, data::kMaxDataFileSize);
+    if (!content) return;
+    const std::string backup = data::TimeStampPath(path, UsableStamp(stamp));
+    if (backup.empty()) return;
+    if (auto status = data::SaveFileAtomically(backup, *content); !status)
+        data::Log("SaveAccountDatabase", backup, "ERROR =", status.error());
+}
+
+// Writes changed books: the dated copy, the new stamp, the atomic replace. A failed write keeps
+// the books changed and the file as it was.
+bool SaveBooks(Account& books, const std::string& path) {
+    DatedCopy(path, books.Saved);
+    const std::string previous = books.Saved;
+    books.Saved = data::TimeStampNow();
+    if (auto status = WriteBooks(path, books); !status) {
+        books.Saved = previous;
+        AskNote("!ERROR saving " + path + "\n" + status.error().Text());
+        return false;
+    }
+    books.MarkUnchanged();
+    return true;
+}
+
+}  // namespace
+
+BooksWriter SetBooksWriter(BooksWriter writer) {
+    BooksWriter previous = std::move(Writer());
+    Writer() = std::move(writer);
+    return previous;
+}
+
+void SetBooksCurrentHook(std::function<void(Account*)> hook) {
+    CurrentHook() = std::move(hook);
+}
+
+std::string FileNameAccountDatabase(const data::Dir* dir) {
+    return data::JoinPath(BooksFolderPath(dir), kBooksFileName);
+}
+
+std::string AccountDatabaseKey(data::Dir* dir) {
+    if (const data::File* file = BooksFindFileIn(dir, kBooksName, kBooksExtension))
+        return std::string(BooksFilePath(file));
+    return FileNameAccountDatabase(dir);
+}
+
+bool FileIsAccountDatabase(std::string_view path) {
+    // The path splitter keeps the piece before ".kst" in the extension only for a lower-case
+    // ending; the books file's ending may be written in any case.
+    std::string spelled(path);
+    if (spelled.size() >= 4 && LowerASCII(spelled.substr(spelled.size() - 4)) == ".kst")
+        spelled.replace(spelled.size() - 4, 4, ".kst");
+    const data::PathParts parts = data::SplitPath(spelled);
+    const std::string name = data::StringBefore(parts.Name, "#");
+    return name == kBooksName && parts.Extension == "bookings.kst";
+}
+
+std::shared_ptr<Account> LoadAccountDatabase(data::Dir* dir) {
+    if (!dir) return nullptr;
+    BooksRegistry& registry = AccountRegistry();
+    const std::string key = AccountDatabaseKey(dir);
+    if (auto books = registry.Find(key)) return books;
+
+    auto books = std::make_shared<Account>(dir, std::string(BooksFolderPath(dir)),
+                                           std::string(BooksFolderName(dir)));
+    if (auto status = data::LoadJSON(key, *books, true); !status) {
+        // An unreadable file is reported once, and again only after it changed.
+        const data::Time modified = BooksFileModified(key);
+        if (!registry.WarnedBefore(key, modified)) {
+            registry.RememberWarning(key, modified);
+            AskNote("!ERROR loading " + key + "\n" + status.error().Text());
+        }
+        return nullptr;
+    }
+    registry.ForgetWarning(key);
+    books->DropNullRecords();
+    books->MarkUnchanged();
+    books->Upgrade(true);
+    registry.Register(key, books);
+    books->RebuildIndexes();
+    for (const auto& period : books->Periods) {
+        period->books = books.get();
+        period->SetDir();
+    }
+    books->AutoExtendPeriods();
+    books->Upgrade(false);
+    return books;
+}
+
+std::shared_ptr<Account> ReloadAccountDatabase(data::Dir* dir) {
+    if (!dir) return nullptr;
+    AccountRegistry().Remove(AccountDatabaseKey(dir));
+    return LoadAccountDatabase(dir);
+}
+
+void SaveAccountDatabase(data::Dir* dir) {
+    if (!dir) return;
+    const std::string key = AccountDatabaseKey(dir);
+    const std::shared_ptr<Account> books = AccountRegistry().Find(key);
+    if (!books || !books->IsChanged()) return;
+    (void)SaveBooks(*books, key);
+}
+
+void SaveAccounts() {
+    for (const auto& [key, books] : AccountRegistry().All()) {
+        if (books->IsChanged()) (void)SaveBooks(*books, key);
+    }
+}
+
+void ReloadAccounts() {
+    if (!AskConfirm("Discard all unsaved changes?")) return;
+    BooksRegistry& registry = AccountRegistry();
+    const std::string currentKey = registry.KeyOf(registry.Current().get());
+    for (const auto& [key, books] : registry.All()) {
+        registry.Remove(key);
+        (void)LoadAccountDatabase(books->Dir());
+    }
+    ReloadAccount(currentKey.empty() ? nullptr : registry.Find(currentKey));
+}
+
+data::Result<std::string> DebugJSON() {
+    const std::shared_ptr<Account> books = CurrentAccount();
+    if (!books) return data::Fail("no current books");
+    const std::string path = data::JoinPath(books->DirPath(), "Accounting.JSON");
+    if (auto status = data::SaveJSON(path, *books, false); !status)
+        return data::Fail(status.error());
+    return path;
+}
+
+void ReloadAccount(std::shared_ptr<Account> books) {
+    AccountRegistry().SetCurrent(books);
+    if (books) {
+        books->RebuildIndexes();
+        for (const auto& period : books->Periods)
+            period->SetDir();
+        if (data::StringIsEmpty(books->CompanyID)) books->CompanyID = books->DirName();
+    }
+    if (CurrentHook()) CurrentHook()(books.get());
+}
+
+BooksOfDir AccountOfDir(data::Dir* dir) {
+    if (!dir) return {};
+    const data::Strings words = data::SplitWords(BooksFolderPath(dir));
+    if (words.empty()) return {};
+    BooksOfDir found;
+    found.labelWords = data::JoinWords(std::vector<std::string>(words.begin() + 1, words.end()));
+    const data::File* file = BooksFindFileUp(dir, kBooksName, kBooksExtension);
+    if (!file || !BooksFileFolder(file)) return found;
+    found.books = AccountRegistry().Find(BooksFilePath(file));
+    if (!found.books) found.books = LoadAccountDatabase(BooksFileFolder(file));
+    if (!found.books) return found;
+    const std::size_t n = data::SplitWords(found.books->DirPath()).size();
+    if (n == 0 || n > words.size()) return found;
+    found.labelWords =
+        data::JoinWords(std::vector<std::string>(words.begin() + (n - 1), words.end()));
+    found.periodID = data::JoinWords(std::vector<std::string>(words.begin() + n, words.end()));
+    return found;
+}
+
+namespace {
+
+// The periods of the chosen scheme, all starting at the fiscal year's start.
+void CreateSchemePeriods(Account& books, std::string_view scheme, int year, int startQ1,
+                         std::string_view monthWord) {
+    const data::Time start = data::Time::Date(year, startQ1, 1, 0, 0, 0, 0, data::Time::Zone::UTC);
+    const std::string yearWord = std::to_string(year);
+    const auto create = [&](std::vector<std::string> words, int months) {
+        Period period = books.NewPeriod();
+        period.ID = data::JoinWords(words);
+        period.From = start;
+        period.To = start.AddDate(0, months, 0).Add(-std::chrono::milliseconds(1));
+        period.Locked = false;
+        (void)period.Create();
+    };
+    if (scheme == "per month") {
+        create({yearWord, "Q1", std::string(monthWord)}, 1);
+        create({yearWord, "Q1"}, 3);
+        create({yearWord}, 12);
+    } else if (scheme == "per quarter") {
+        create({yearWord, "Q1"}, 3);
+        create({yearWord}, 12);
+    } else if (scheme == "per year") {
+        create({yearWord}, 12);
+    }
+}
+
+}  // namespace
+
+void CreateAccountDatabase(data::Dir* dir) {
+    if (!dir) return;
+    if (BooksIsMailFolder(dir)) {
+        AskNote("!Can not account documents in Mail directory");
+        return;
+    }
+    if (const BooksOfDir found = AccountOfDir(dir); found.books) {
+        const std::string key = AccountRegistry().KeyOf(found.books.get());
+        ReloadAccount(found.books);
+        AskNote("!Dabase already created (" + key + ")");
+        return;
+    }
+    const std::string path = AccountDatabaseKey(dir);
+    if (AccountRegistry().Find(path)) {
+        AskNote("!Database already exists (" + path + ")");
+        return;
+    }
+    if (const data::File* below = BooksFindFileBelow(dir, kBooksName, kBooksExtension)) {
+        AskNote("There is already an account for a sub directory\r\n" +
+                std::string(BooksFolderPath(BooksFileFolder(below))));
+        return;
+    }
+    if (!AskConfirm("Create new accounting database to manage documents in this directory\r\n" +
+                    path)) {
+        return;
+    }
+    auto books = std::make_shared<Account>(dir, std::string(BooksFolderPath(dir)),
+                                           std::string(BooksFolderName(dir)));
+
+    const Selection scheme =
+        AskSelect("Create accounting periods", {"manual", "per year", "per quarter", "per month"},
+                  "per month", false);
+    const BooksSettings& settings = BooksConfig();
+    const Selection year =
+        AskSelect("Select start YEAR of accounting", data::SplitWords(settings.PeriodYears),
+                  std::to_string(data::Now().Year()), false);
+    if (year.index < 0 && data::StringIsEmpty(year.answer)) return;  // cancelled
+    const data::Strings months = data::SplitWords(settings.PeriodMonths);
+    const Selection month =
+        AskSelect("Select start MONTH of accounting year", months, months.First(), false);
+    const int position = data::StringsIndexOf(months, month.answer);
+    if (position < 0) return;  // cancelled, or no month of the list
+    books->StartQ1 = position + 1;
+
+    CreateSchemePeriods(*books, scheme.answer, static_cast<int>(data::StringAsInt(year.answer)),
+                        position + 1, months[position]);
+    books->AutoExtendPeriods();
+    books->Posts = DefaultPosts();
+    books->Labels = DefaultLabels();
+    if (auto status = WriteBooks(path, *books); !status)
+        AskNote("!ERROR saving " + path + "\n" + status.error().Text());
+
+    AccountRegistry().Register(path, books);
+    BooksRefreshFolder(dir);
+    ReloadAccount(books);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,416 @@
+#include "kestrel/books/core/BooksFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "data/FileSystem.h"
+#include "data/JsonZipFile.h"
+#include "data/Path.h"
+#include "data/Zip.h"
+#include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/books/core/BooksSettings.h"
+#include "kestrel/common/core/ScriptedAsker.h"
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+data::Time Local(int year, int month, int day, int hour = 0, int minute = 0) {
+    return data::Time::Date(year, month, day, hour, minute, 0, 0, data::Time::Zone::Local);
+}
+
+// A folder of its own on disk, a settable clock, a scripted asker and an empty registry.
+class BooksFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        root_ =
+            fs::temp_directory_path() / ("kestrel-books-" + std::to_string(std::random_device()()));
+        fs::create_directories(root_ / "Data" / "Shop");
+        SetNow(Local(2024, 6, 15, 12, 0));
+        data::SetClock([this] { return now_; });
+        AccountRegistry().Clear();
+        asker_ = std::make_shared<ScriptedAsker>();
+        previousAsker_ = SetAsker(asker_);
+        BooksConfig() = BooksSettings::Defaults();
+    }
+    void TearDown() override {
+        AccountRegistry().Clear();
+        SetAsker(previousAsker_);
+        data::SetClock({});
+        (void)SetBooksWriter({});
+        BooksConfig() = BooksSettings::Defaults();
+        std::error_code error;
+        fs::remove_all(root_, error);
+    }
+
+    void SetNow(data::Time now) { now_ = now; }
+    std::string Path(const fs::path& path) const { return path.string(); }
+    std::string ShopPath() const { return Path(root_ / "Data" / "Shop"); }
+    std::string BooksPath() const {
+        return Path(root_ / "Data" / "Shop" / "Accounting.Bookings.kst");
+    }
+    data::Dir* Shop() { return BooksFolderByName(ShopPath(), true); }
+    static std::string Bytes(const std::string& path) {
+        auto bytes = data::ReadWholeFile(path, std::uint64_t{1} << 30);
+        return bytes ? *bytes : std::string();
+    }
+    static std::string Text(const std::string& path) {
+        auto text = data::LoadJSONText(path, true);
+        return text ? *text : std::string();
+    }
+    // The keys of the outermost object, in order.
+    static std::vector<std::string> TopKeys(const std::string& text) {
+        std::vector<std::string> keys;
+        for (std::size_t at = text.find("\n\t\""); at != std::string::npos;
+             at = text.find("\n\t\"", at + 1)) {
+            const std::size_t end = text.find('"', at + 3);
+            keys.push_back(text.substr(at + 3, end - at - 3));
+        }
+        return keys;
+    }
+    void RunWizardIn(data::Dir* folder) {
+        asker_->Push(true);
+        asker_->Push(Selection{"per month", 3});
+        asker_->Push(Selection{"2024", 0});
+        asker_->Push(Selection{"Apr", 3});
+        CreateAccountDatabase(folder);
+    }
+    void RunWizard() { RunWizardIn(Shop()); }
+
+    fs::path root_;
+    data::Time now_;
+    std::shared_ptr<ScriptedAsker> asker_;
+    std::shared_ptr<Asker> previousAsker_;
+};
+
+TEST_F(BooksFileTest, WizardMakesMonthlyBooksWithTheDefaultChart) {
+    RunWizard();
+    EXPECT_EQ(asker_->Unexpected(), 0);
+    EXPECT_EQ(asker_->Asked(),
+              (std::vector<std::string>{
+                  "Confirm: Create new accounting database to manage documents in this "
+                  "directory\r\n" +
+                      BooksPath(),
+                  "Select: Create accounting periods", "Select: Select start YEAR of accounting",
+                  "Select: Select start MONTH of accounting year"}));
+
+    auto archive = data::ZipReader::Open(Bytes(BooksPath()));
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->Entries().size(), 1u);
+    EXPECT_EQ(archive->Entries()[0].Name, "Accounting.json");
+
+    const std::string text = Text(BooksPath());
+    EXPECT_EQ(TopKeys(text),
+              (std::vector<std::string>{"BookingSeq", "Saved", "CompanyID", "StartYear", "StartQ1",
+                                        "Debit", "Credit", "Contacts", "Bookings", "BookingTypes",
+                                        "Periods", "Posts", "Labels", "DirComment", "FileLabel",
+                                        "FileComment"}));
+    for (const char* member :
+         {"\n\t\"Saved\": \"\",", "\n\t\"CompanyID\": \"\",", "\n\t\"StartQ1\": 4,",
+          "\n\t\"Debit\": null,", "\n\t\"Credit\": null,", "\n\t\"FileLabel\": null,",
+          "\n\t\"Contacts\": [],", "\n\t\"Bookings\": [],", "\n\t\"BookingTypes\": [],",
+          "\n\t\"DirComment\": {},", "\n\t\"FileComment\": {}\n"}) {
+        EXPECT_NE(text.find(member), std::string::npos) << member;
+    }
+
+    const std::shared_ptr<Account> books = CurrentAccount();
+    ASSERT_NE(books, nullptr);
+    EXPECT_EQ(books->CompanyID, "Shop");  // set once current, not stored
+    EXPECT_EQ(books->StartQ1, 4);
+    ASSERT_EQ(books->Posts.size(), 479u);
+    EXPECT_EQ(books->Posts.front()->ID, "0");
+    EXPECT_EQ(books->Posts.back()->ID, "794");
+    ASSERT_EQ(books->Labels.size(), 3u);
+    EXPECT_EQ(books->Labels[0].ID, "aankoop");
+    EXPECT_EQ(books->Labels[1].TextColor, 13107200u);
+    EXPECT_EQ(books->Labels[2].LabelColor, 11862015u);
+
+    const struct {
+        const char* id;
+        const char* prev;
+        bool autoExtend;
+    } periods[] = {{"2024", "", true},
+                   {"2024 Q1", "", true},
+                   {"2024 Q1 Apr", "", false},
+                   {"2024 Q1 May", "2024 Q1 Apr", false},
+                   {"2024 Q1 Jun", "2024 Q1 May", true}};
+    ASSERT_EQ(books->Periods.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const Period& period = *books->Periods[i];
+        EXPECT_EQ(period.ID, periods[i].id);
+        EXPECT_EQ(period.PrevID, periods[i].prev) << period.ID;
+        EXPECT_EQ(period.AutoExtend, periods[i].autoExtend) << period.ID;
+        EXPECT_EQ(period.DB, "Shop");
+        EXPECT_FALSE(period.Locked);
+    }
+    EXPECT_EQ(books->Periods[0]->From.RFC3339(), "2024-04-01T00:00:00Z");
+    EXPECT_EQ(books->Periods[0]->To.RFC3339(), "2025-03-31T23:59:59.999999999Z");
+    EXPECT_EQ(books->Periods[4]->From.RFC3339(), "2024-06-01T00:00:00Z");
+    EXPECT_EQ(books->Periods[4]->To.RFC3339(), "2024-06-30T23:59:59.999999999Z");
+    for (const char* month : {"Apr", "May", "Jun"})
+        EXPECT_TRUE(fs::is_directory(root_ / "Data" / "Shop" / "2024" / "Q1" / month)) << month;
+    EXPECT_TRUE(books->IsChanged());
+    EXPECT_EQ(books->Saved, "");
+}
+
+TEST_F(BooksFileTest, FirstSaveKeepsTheWizardsFileAsADatedBackup) {
+    RunWizard();
+    const std::string first = Bytes(BooksPath());
+    SetNow(Local(2024, 6, 15, 12, 5));
+    SaveAccountDatabase(Shop());
+    const std::string backup =
+        Path(root_ / "Data" / "Shop" / "Accounting.Bookings#20240615120500.kst");
+    EXPECT_EQ(Bytes(backup), first);
+    EXPECT_EQ(CurrentAccount()->Saved, "20240615120500");
+    EXPECT_FALSE(CurrentAccount()->IsChanged());
+    EXPECT_NE(Text(BooksPath()).find("\"Saved\": \"20240615120500\""), std::string::npos);
+
+    // Unchanged books write nothing.
+    const std::string saved = Bytes(BooksPath());
+    SetNow(Local(2024, 6, 15, 12, 10));
+    SaveAccounts();
+    EXPECT_EQ(Bytes(BooksPath()), saved);
+    EXPECT_FALSE(fs::exists(root_ / "Data" / "Shop" / "Accounting.Bookings#20240615121000.kst"));
+}
+
+TEST_F(BooksFileTest, FailedWriteLeavesTheFileAndKeepsTheBooksChanged) {
+    // Regression: the live file was renamed away before the write, so a failed write left none.
+    RunWizard();
+    const std::string first = Bytes(BooksPath());
+    (void)SetBooksWriter(
+        [](std::string_view, const Account&) -> data::Status { return data::Fail("disk full"); });
+    SaveAccounts();
+    EXPECT_EQ(Bytes(BooksPath()), first);
+    EXPECT_TRUE(CurrentAccount()->IsChanged());
+    EXPECT_EQ(CurrentAccount()->Saved, "");
+    EXPECT_EQ(asker_->Asked().back(), "Note: !ERROR saving " + BooksPath() + "\ndisk full");
+    (void)SetBooksWriter({});
+    SaveAccounts();
+    EXPECT_FALSE(CurrentAccount()->IsChanged());
+}
+
+// Written by hand in the one form of the data files.
+const char* const kFixture = R"({
+	"BookingSeq": 2,
+	"Saved": "20240301090000",
+	"CompanyID": "DELTA",
+	"StartYear": 2020,
+	"StartQ1": 1,
+	"Debit": [
+		{
+			"Invoice": 1,
+			"Payment": 0,
+			"Billed": "2024-03-05T00:00:00+01:00",
+			"Due": "2024-03-19T00:00:00+01:00",
+			"Done": "0001-01-01T00:00:00Z"
+		}
+	],
+	"Credit": null,
+	"Contacts": [
+		{
+			"ID": "DELTA",
+			"Title": "Delta \u003c\u0026\u003e Co",
+			"Street": "",
+			"City": "",
+			"Phone": "",
+			"Email": "",
+			"BookingTypeID": "",
+			"Banks": [
+				{
+					"ID": "550",
+					"Title": "Current account",
+					"Number": "BE68 5390 0754 7034",
+					"Money": 25.41
+				}
+			],
+			"Lastused": "2024-03-05T14:07:09.5+01:00",
+			"Label": "",
+			"Comment": ""
+		}
+	],
+	"Bookings": [
+		{
+			"Seq": 1,
+			"ID": "700",
+			"Title": "",
+			"ContactID": "DELTA",
+			"Money": 121,
+			"PeriodID": "2024 Q1 Mar",
+			"Date": "2024-03-05T14:07:09.5+01:00",
+			"Document": "2024/Q1/Mar/invoice.pdf",
+			"Bank": "",
+			"Label": "verkoop# factuur",
+			"Comment": "line one\nline two"
+		}
+	],
+	"BookingTypes": [],
+	"Periods": [
+		{
+			"DB": "Shop",
+			"ID": "2024 Q1 Mar",
+			"PrevID": "",
+			"Locked": false,
+			"From": "2024-03-01T00:00:00Z",
+			"To": "2024-03-31T23:59:59.999999999Z",
+			"AutoExtend": false,
+			"Count": 0,
+			"Comment": "",
+			"Balance": {
+				"Created": "0001-01-01T00:00:00Z",
+				"Posts": null
+			}
+		}
+	],
+	"Posts": [
+		{
+			"ID": "550",
+			"Title": "Current account",
+			"Comment": ""
+		},
+		{
+			"ID": "700",
+			"Title": "Sales",
+			"Comment": ""
+		}
+	],
+	"Labels": null,
+	"DirComment": {
+		"": "the books"
+	},
+	"FileLabel": {
+		"2024/Q1/Mar/invoice.pdf": "verkoop# factuur"
+	},
+	"FileComment": {}
+})";
+
+TEST_F(BooksFileTest, HandWrittenBooksSaveByteIdenticalButForTheStamp) {
+    auto archive = data::ZipSingleEntry("Accounting.json", kFixture);
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(data::SaveFileAtomically(BooksPath(), *archive));
+    const BooksOfDir found = AccountOfDir(Shop());
+    ASSERT_NE(found.books, nullptr);
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
+    EXPECT_FALSE(found.books->IsChanged());
+    EXPECT_EQ(found.books->Bookings[0]->Money, 121);
+    EXPECT_EQ(found.books->Contacts[0]->Banks[0].Money, 25.41);
+    EXPECT_EQ(found.books->Debit[0]->invoice, found.books->Bookings[0].get());
+
+    SaveAccounts();  // unchanged: nothing written
+    EXPECT_EQ(Bytes(BooksPath()), *archive);
+
+    found.books->Bookings[0]->Comment = "changed";
+    found.books->MarkChanged();
+    found.books->Bookings[0]->Comment = "line one\nline two";
+    SetNow(Local(2024, 6, 15, 12, 5));
+    SaveAccounts();
+    std::string expected = kFixture;
+    expected.replace(expected.find("20240301090000"), 14, "20240615120500");
+    EXPECT_EQ(Text(BooksPath()), expected);
+    EXPECT_EQ(Bytes(Path(root_ / "Data" / "Shop" / "Accounting.Bookings#20240301090000.kst")),
+              *archive);
+}
+
+TEST_F(BooksFileTest, UnreadableBooksWarnOnceUntilTheFileChanges) {
+    ASSERT_TRUE(data::SaveFileAtomically(BooksPath(), "not a zip"));
+    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    ASSERT_EQ(asker_->Asked().size(), 1u);
+    EXPECT_TRUE(asker_->Asked()[0].starts_with("Note: !ERROR loading " + BooksPath() + "\n"));
+    fs::last_write_time(BooksPath(), fs::last_write_time(BooksPath()) + std::chrono::hours(1));
+    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    EXPECT_EQ(asker_->Asked().size(), 2u);
+}
+
+TEST_F(BooksFileTest, FolderLookupGivesBooksLabelWordsAndPeriod) {
+    RunWizard();
+    AccountRegistry().Clear();
+    data::Dir* quarter = BooksFolderByName(Path(root_ / "Data" / "Shop" / "2024" / "Q1"), false);
+    ASSERT_NE(quarter, nullptr);
+    const BooksOfDir found = AccountOfDir(quarter);
+    ASSERT_NE(found.books, nullptr);
+    EXPECT_EQ(found.labelWords, "Shop 2024 Q1");
+    EXPECT_EQ(found.periodID, "2024 Q1");
+    EXPECT_EQ(found.books->IsPeriodDir(Path(root_ / "Data" / "Shop" / "2024" / "Q1")),
+              (std::pair<bool, std::string>{true, "2024 Q1"}));
+    EXPECT_EQ(AccountOfDir(Shop()).periodID, "");
+    EXPECT_EQ(AccountOfDir(Shop()).labelWords, "Shop");
+    EXPECT_EQ(AccountOfDir(quarter).books, found.books);  // registered once
+
+    const BooksOfDir outside =
+        AccountOfDir(BooksFolderByName(Path(root_ / "Photos" / "Holiday"), true));
+    EXPECT_EQ(outside.books, nullptr);
+    EXPECT_EQ(outside.periodID, "");
+    EXPECT_TRUE(outside.labelWords.ends_with("Photos Holiday")) << outside.labelWords;
+}
+
+TEST_F(BooksFileTest, WizardRefusesWhereBooksExistAndStopsWhenCancelled) {
+    asker_->Push(true);
+    asker_->Push(Selection{"per month", 3});
+    asker_->Push(Selection{"", -1});  // start year cancelled
+    CreateAccountDatabase(Shop());
+    EXPECT_FALSE(fs::exists(BooksPath()));
+    EXPECT_EQ(CurrentAccount(), nullptr);
+
+    RunWizard();
+    ASSERT_TRUE(fs::exists(BooksPath()));
+    CreateAccountDatabase(Shop());
+    EXPECT_EQ(asker_->Asked().back(), "Note: !Dabase already created (" + BooksPath() + ")");
+    CreateAccountDatabase(BooksFolderByName(Path(root_ / "Data"), false));
+    EXPECT_EQ(asker_->Asked().back(),
+              "Note: There is already an account for a sub directory\r\n" + ShopPath());
+}
+
+TEST_F(BooksFileTest, DiscardingReloadsEveryBooksFromItsFile) {
+    RunWizard();
+    SaveAccounts();
+    Booking booking;
+    booking.ID = "700";
+    CurrentAccount()->AddBooking(booking);
+    asker_->Push(false);
+    ReloadAccounts();
+    EXPECT_EQ(CurrentAccount()->Bookings.size(), 1u);
+    asker_->Push(true);
+    ReloadAccounts();
+    ASSERT_NE(CurrentAccount(), nullptr);
+    EXPECT_EQ(CurrentAccount()->Bookings.size(), 0u);
+    EXPECT_FALSE(CurrentAccount()->IsChanged());
+}
+
+TEST_F(BooksFileTest, DebugCopyIsPlainJSONWithALineBreak) {
+    RunWizard();
+    auto path = DebugJSON();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, Path(root_ / "Data" / "Shop" / "Accounting.JSON"));
+    const std::string plain = Bytes(*path);
+    auto expected = data::ToJson(*CurrentAccount());
+    ASSERT_TRUE(expected);
+    EXPECT_TRUE(plain == *expected + "\n");
+    EXPECT_NE(plain.find("\n\t\"CompanyID\": \"Shop\",\n"), std::string::npos);
+}
+
+TEST_F(BooksFileTest, LoadingGivesPeriodsTheFoldersNameAndWarnsWithoutCompany) {
+    fs::create_directories(root_ / "Data" / "my shop");
+    data::Dir* folder = BooksFolderByName(Path(root_ / "Data" / "my shop"), true);
+    RunWizardIn(folder);
+    EXPECT_EQ(CurrentAccount()->Periods[0]->DB, "My Shop");
+    AccountRegistry().Clear();
+    const std::shared_ptr<Account> books = LoadAccountDatabase(folder);
+    ASSERT_NE(books, nullptr);
+    EXPECT_EQ(books->Periods[0]->DB, "my shop");
+    EXPECT_TRUE(books->IsChanged());
+    EXPECT_EQ(asker_->Asked().back(), "Note: WARNING: Settings \"who am I -> contactID\" is empty");
+    EXPECT_EQ(LoadAccountDatabase(folder), books);  // registered: not loaded again
+}
+
+TEST(BooksFile, BooksFileNames) {
+    EXPECT_TRUE(FileIsAccountDatabase("C:\\Shop\\Accounting.Bookings.kst"));
+    EXPECT_TRUE(FileIsAccountDatabase("C:\\Shop\\Accounting.BOOKINGS.KST"));
+    EXPECT_FALSE(FileIsAccountDatabase("C:\\Shop\\accounting.Bookings.kst"));
+    EXPECT_FALSE(FileIsAccountDatabase("C:\\Shop\\Accounting.Bookings#20240615120500.kst"));
+}
+
+}  // namespace
+}  // namespace kestrel

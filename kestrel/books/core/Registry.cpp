@@ -1,0 +1,71 @@
+#include "kestrel/books/core/Registry.h"
+
+#include <thread>
+
+#include "data/Assert.h"
+#include "data/SingleThreaded.h"
+
+namespace kestrel {
+
+void BooksRegistry::CheckThread() const {
+    data::Assert("books on the GUI thread",
+                 data::GuiThreadId() == std::thread::id() || data::IsGuiThread());
+}
+
+std::shared_ptr<Account> BooksRegistry::Find(std::string_view key) const {
+    CheckThread();
+    const auto it = books_.find(key);
+    return it == books_.end() ? nullptr : it->second;
+}
+
+void BooksRegistry::Register(std::string key, std::shared_ptr<Account> books) {
+    CheckThread();
+    books_.insert_or_assign(std::move(key), std::move(books));
+}
+
+void BooksRegistry::Remove(std::string_view key) {
+    CheckThread();
+    if (const auto it = books_.find(key); it != books_.end()) books_.erase(it);
+}
+
+std::vector<std::pair<std::string, std::shared_ptr<Account>>> BooksRegistry::All() const {
+    CheckThread();
+    return {books_.begin(), books_.end()};
+}
+
+std::string BooksRegistry::KeyOf(const Account* books) const {
+    for (const auto& [key, registered] : books_) {
+        if (registered.get() == books) return key;
+    }
+    return {};
+}
+
+bool BooksRegistry::WarnedBefore(std::string_view key, const data::Time& modified) const {
+    const auto it = warned_.find(key);
+    return it != warned_.end() && it->second == modified;
+}
+
+void BooksRegistry::RememberWarning(std::string key, const data::Time& modified) {
+    warned_.insert_or_assign(std::move(key), modified);
+}
+
+void BooksRegistry::ForgetWarning(std::string_view key) {
+    if (const auto it = warned_.find(key); it != warned_.end()) warned_.erase(it);
+}
+
+void BooksRegistry::Clear() {
+    books_.clear();
+    current_.reset();
+    warned_.clear();
+}
+
+BooksRegistry& AccountRegistry() {
+    static BooksRegistry registry;
+    return registry;
+}
+
+std::shared_ptr<Account> CurrentAccount() {
+    return AccountRegistry().Current();
+}
+
+}  // namespace kestrel

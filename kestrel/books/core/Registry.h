@@ -1,0 +1,51 @@
+#pragma once
+// The registry of loaded books, keyed by the path of their books file, and the current books.
+// Used on the GUI thread only. The registry owns the books for the life of the program; an entry
+// is only replaced, by a reload from disk, while screens may still hold the books they had.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Time.h"
+
+namespace kestrel {
+
+class Account;
+
+class BooksRegistry {
+  public:
+    std::shared_ptr<Account> Find(std::string_view key) const;
+    void Register(std::string key, std::shared_ptr<Account> books);
+    void Remove(std::string_view key);
+    // Every registered books with its key.
+    std::vector<std::pair<std::string, std::shared_ptr<Account>>> All() const;
+    // The key of registered books; empty when they are not registered.
+    std::string KeyOf(const Account* books) const;
+
+    const std::shared_ptr<Account>& Current() const { return current_; }
+    void SetCurrent(std::shared_ptr<Account> books) { current_ = std::move(books); }
+
+    // An unreadable books file warns once until its modification time changes.
+    bool WarnedBefore(std::string_view key, const data::Time& modified) const;
+    void RememberWarning(std::string key, const data::Time& modified);
+    void ForgetWarning(std::string_view key);
+
+    void Clear();
+
+  private:
+    void CheckThread() const;
+
+    std::map<std::string, std::shared_ptr<Account>, std::less<>> books_;
+    std::shared_ptr<Account> current_;
+    std::map<std::string, data::Time, std::less<>> warned_;
+};
+
+BooksRegistry& AccountRegistry();
+// The current books, or null.
+std::shared_ptr<Account> CurrentAccount();
+
+}  // namespace kestrel

@@ -1,0 +1,290 @@
+#include "kestrel/common/core/Settings.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "data/Assert.h"
+#include "data/FileSystem.h"
+#include "data/Format.h"
+#include "data/JsonZipFile.h"
+#include "data/Log.h"
+#include "data/Path.h"
+#include "data/TimeHelpers.h"
+#include "kestrel/common/core/Ask.h"
+
+namespace kestrel {
+
+namespace {
+
+std::mutex globalsMutex;  // guards the program-wide values below
+std::string settingsFileName;
+SettingsWriter settingsWriter;
+std::map<std::string, DocumentType, std::less<>> allFileTypes;
+bool dollar = false;
+
+data::Status WriteSettingsFile(std::string_view fileName, const SettingsFields& fields) {
+    return data::SaveJSON(fileName, fields, true);
+}
+
+// The dated copies of a settings file: its name with "#" and a stamp before the extension.
+std::string DatedCopyPattern(std::string_view fileName) {
+    return data::TimeStampPath(fileName, "*");
+}
+
+// A stamp as Save writes it: 14 digits. The stamp comes from the file, so anything else (a
+// separator could lead the copy out of its folder) is replaced by the current one.
+bool IsSavedStamp(std::string_view stamp) {
+    return stamp.size() == 14 &&
+           std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Keeps the present file under its dated name; the file itself stays where it is, so a failed
+// write later still leaves it.
+void KeepDatedCopy(const std::string& fileName, std::string_view stamp) {
+    if (data::StatPath(fileName) != data::PathState::Exists) return;
+    const std::string copyName = data::TimeStampPath(
+        fileName, IsSavedStamp(stamp) ? std::string(stamp) : data::TimeStampNow());
+    if (copyName.empty()) return;
+    auto bytes = data::ReadWholeFile(fileName, data::kMaxDataFileSize);
+    if (!bytes) {
+        data::Log("Settings.Save", "ERROR", bytes.error().Text());
+        return;
+    }
+    if (auto copied = data::SaveFileAtomically(copyName, *bytes); !copied) {
+        data::Log("Settings.Save", "ERROR", copied.error().Text());
+        return;
+    }
+    const std::string pattern = DatedCopyPattern(fileName);
+    if (std::count(pattern.begin(), pattern.end(), '*') == 1)
+        data::PurgeFiles(pattern, kSettingsCopiesKept);
+}
+
+}  // namespace
+
+void SetDebugMode(bool on) {
+    data::UseAssert.store(on);
+}
+
+bool IsDebugMode() {
+    return data::UseAssert.load();
+}
+
+void SetSettingsFileName(std::string fileName) {
+    std::lock_guard lock(globalsMutex);
+    settingsFileName = std::move(fileName);
+}
+
+std::string SettingsFileName() {
+    std::lock_guard lock(globalsMutex);
+    return settingsFileName;
+}
+
+SettingsWriter SetSettingsWriter(SettingsWriter writer) {
+    std::lock_guard lock(globalsMutex);
+    return std::exchange(settingsWriter, std::move(writer));
+}
+
+void ReloadDocumentTypes(const data::List<DocumentType>& types) {
+    std::lock_guard lock(globalsMutex);
+    allFileTypes.clear();
+    for (const DocumentType& type : types)
+        allFileTypes.insert_or_assign(type.ID, type);
+}
+
+std::optional<DocumentType> FileTypeOf(std::string_view extension) {
+    std::lock_guard lock(globalsMutex);
+    const auto found = allFileTypes.find(extension);
+    if (found == allFileTypes.end()) return std::nullopt;
+    return found->second;
+}
+
+std::size_t FileTypeCount() {
+    std::lock_guard lock(globalsMutex);
+    return allFileTypes.size();
+}
+
+std::string DocumentTypeFileDialogFilter() {
+    std::map<std::string, std::string> patternsByTitle;
+    {
+        std::lock_guard lock(globalsMutex);
+        for (const auto& [extension, type] : allFileTypes) {
+            if (type.Title.find_first_not_of(' ') == std::string::npos) continue;
+            std::string& patterns = patternsByTitle[type.Title];
+            patterns += (patterns.empty() ? "*." : ";*.") + extension;
+        }
+    }
+    std::string filter = "Document type|*.*";
+    for (const auto& [title, patterns] : patternsByTitle)
+        filter += "|" + title + " (" + patterns + ")|" + patterns;
+    return filter;
+}
+
+std::string AppMoneySign() {
+    std::lock_guard lock(globalsMutex);
+    return dollar ? "$" : "€";
+}
+
+int AppIconResource() {
+    std::lock_guard lock(globalsMutex);
+    return dollar ? 15 : 8;
+}
+
+std::uint64_t NameHash(std::string_view fullPath) {
+    std::uint64_t hash = 0;
+    for (std::size_t i = 0; i < fullPath.size(); ++i)
+        hash ^= static_cast<std::uint64_t>(static_cast<unsigned char>(fullPath[i])) << (i % 25);
+    return hash;
+}
+
+std::string PlayPosKey(std::string_view fullPath) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::uint64_t hash = NameHash(fullPath);
+    std::string key;
+    do {
+        key.insert(key.begin(), kDigits[hash % 36]);
+        hash /= 36;
+    } while (hash != 0);
+    return key;
+}
+
+std::unique_ptr<KestrelSettings> NewKestrelSettings() {
+    auto settings = std::make_unique<KestrelSettings>();
+    settings->Init();
+    return settings;
+}
+
+KestrelSettings& kestrelSettings() {
+    static const std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
+    return *settings;
+}
+
+void KestrelSettings::Load() {
+    const std::string fileName = SettingsFileName();
+    if (!fileName.empty()) {
+        SettingsFields& fields = *this;
+        if (auto loaded = data::LoadJSON(fileName, fields, true);
+            !loaded && !loaded.error().IsNotFound()) {
+            AskNote("ERROR loading " + fileName + "\n" + loaded.error().Text());
+        }
+    }
+    Repair();
+    SizeRecentLists();
+    SeedDefaults();
+    ReloadDocumentTypes(DocumentTypes);
+}
+
+data::Status KestrelSettings::Save() {
+    const std::string fileName = SettingsFileName();
+    if (fileName.empty()) return data::Fail(data::Error("Settings.Save: no settings file name"));
+    KeepDatedCopy(fileName, Saved);
+
+    const std::string previousStamp = Saved;
+    SettingsWriter writer;
+    {
+        std::lock_guard lock(globalsMutex);
+        writer = settingsWriter ? settingsWriter : WriteSettingsFile;
+    }
+    // Tasks may still change fields: the file gets a copy taken under the lock.
+    const SettingsFields snapshot = Exclusive([&] {
+        Saved = data::TimeStampNow();
+        return static_cast<const SettingsFields&>(*this);
+    });
+    const data::Status written = writer(fileName, snapshot);
+    if (!written) {
+        // The file on disk still holds the previous save, so its stamp stays the record's too.
+        Exclusive([&] { Saved = previousStamp; });
+        data::Log("Settings.Save", "ERROR", written.error().Text());
+    }
+    return written;
+}
+
+std::shared_ptr<EditStyle> KestrelSettings::GetStyle(std::string_view name) const {
+    for (const auto& style : EditStyles)
+        if (style && style->ID == name) return style;
+    return nullptr;
+}
+
+void KestrelSettings::SaveStyle(const std::shared_ptr<EditStyle>& style) {
+    if (!style) return;
+    auto& styles = EditStyles;
+    if (std::find(styles.begin(), styles.end(), style) != styles.end()) return;
+    for (auto it = styles.Items().rbegin(); it != styles.Items().rend(); ++it) {
+        if (*it && **it == *style) {
+            *it = style;
+            return;
+        }
+    }
+    styles.push_back(style);
+}
+
+const JsonNode* KestrelSettings::DefaultMailProvider() const {
+    if (!Mail.Enabled) return nullptr;
+    for (const JsonNode& provider : Mail.Providers.Items()) {
+        const JsonNode* locked = provider.Find("Locked");
+        if (!locked || !locked->AsBool()) return &provider;
+    }
+    return nullptr;
+}
+
+bool KestrelSettings::IsEmailEnabled() const {
+    return DefaultMailProvider() != nullptr;
+}
+
+PlayPosition KestrelSettings::PlayPos(std::optional<std::string_view> filePath) {
+    if (!filePath) return {};
+    const std::string key = PlayPosKey(*filePath);
+    return Exclusive([&] {
+        const auto found = Play.Resume.find(key);
+        if (found == Play.Resume.end()) return PlayPosition{};
+        const std::int64_t stored = found->second;
+        return PlayPosition{stored < 0 ? -stored : stored, stored < 0};
+    });
+}
+
+void KestrelSettings::SetPlayPos(std::optional<std::string_view> filePath, std::int64_t pos,
+                                 std::int64_t duration, bool crop) {
+    static constexpr std::size_t kMaxPositions = 1000;
+    static constexpr std::int64_t kMargin = 10;  // seconds at either end that count as no position
+    if (!filePath) return;
+    const std::string key = PlayPosKey(*filePath);
+    Exclusive([&] {
+        if (Play.Resume.IsNull() || Play.Resume.size() > kMaxPositions) Play.Resume.MakeEmpty();
+        if (pos > kMargin && pos < duration - kMargin) {
+            Play.Resume[key] = crop ? -pos : pos;
+        } else {
+            Play.Resume.erase(key);
+        }
+    });
+}
+
+void KestrelSettings::SizeRecentLists() {
+    LastUsed.Files.resize(LastUsedSettings::kRecentCount);
+    LastUsed.Dirs.resize(LastUsedSettings::kRecentCount);
+}
+
+void KestrelSettings::Repair() {
+    Play.Render.AudioFreq = std::clamp(Play.Render.AudioFreq, 4000, 20000);
+    Play.Render.VideoFreq = std::clamp(Play.Render.VideoFreq, 4000, 20000);
+    Play.Render.Stream = std::clamp(Play.Render.Stream, 240, 2160);
+    if (Play.Render.Stream > 720) {
+        Play.Render.Stream = 720;
+        Play.Render.StreamLowBW = true;
+    }
+    if (Play.ListButtonAnswers.IsNull() || Play.ListButtonAnswers.size() > 100)
+        Play.ListButtonAnswers.MakeEmpty();
+    MediaPlayer.Allow.Download = false;
+    InitFontStyle();
+    Manage.Duplicates.EnableDeleteFiles = false;
+    {
+        std::lock_guard lock(globalsMutex);
+        dollar = Units.Dollar;
+    }
+    data::SetBytesPerKB(Units.KB1024 ? 1024 : 1000);
+    // Fixed-length lists keep their length whatever the file held.
+    Favorite.Dir.resize(FavoriteSettings::kCount);
+    Favorite.File.resize(FavoriteSettings::kCount);
+    CustomColors.resize(kCustomColorCount);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,45 @@
+#include "kestrel/speech/core/SpeakMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kestrel {
+namespace {
+
+TEST(SpeakMenu, ElevenEntriesWithTheirTextsIconsAndCheckMarks) {
+    const auto& entries = SpeakMenuEntries();
+    ASSERT_EQ(entries.size(), 11u);
+    std::vector<std::string> lines;
+    SpeechSettings all{true, true, true, true, true, true};
+    for (const auto& entry : entries) {
+        std::string line(entry.text);
+        if (!entry.icon.empty()) line += " [" + std::string(entry.icon) + "]";
+        if (entry.checked && all.*entry.checked) line += " checkable";
+        lines.push_back(entry.command == SpeakCommand::Separator ? "-" : line);
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "&Assist [about] checkable", "From &Clipboard [clipboard] checkable",
+                  "Paus&e between sentences checkable", "P&unctuation checkable", "-",
+                  "&Again [refresh]", "&Paused [pause] checkable", "&Stopped [abort] checkable",
+                  "&Break [exit]", "-", "&Monitor [display]"}));
+    SpeechSettings paused;
+    paused.Paused = true;
+    EXPECT_TRUE(paused.*entries[6].checked);
+    EXPECT_FALSE(paused.*entries[7].checked);
+}
+
+TEST(SpeakMenu, ThePauseAndStopButtonsShowTheState) {
+    SpeechSettings settings;
+    EXPECT_EQ(PauseButtonFace(settings), (ButtonFace{" Pause", "pause"}));
+    EXPECT_EQ(StopButtonFace(settings), (ButtonFace{" Stop", "abort"}));
+    settings.Paused = true;
+    EXPECT_EQ(PauseButtonFace(settings), (ButtonFace{" Paused", "play"}));
+    settings.Paused = false;
+    settings.Stopped = true;
+    EXPECT_EQ(StopButtonFace(settings), (ButtonFace{" Stopped", "play"}));
+}
+
+}  // namespace
+}  // namespace kestrel
