@@ -53,7 +53,7 @@ TEST(Dispatch, GuasPostsAgainOnceTheEarlierActionHasStarted) {
     {
         GuiLoop gui;
         GUAS("name", [&runs] { ++runs; });
-        EXPECT_TRUE(GUI([] {}));  // the first has run
+        gui.Flush();  // the first has run
         GUAS("name", [&runs] { ++runs; });
     }
     EXPECT_EQ(runs, 2);

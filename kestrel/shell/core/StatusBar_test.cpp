@@ -142,7 +142,7 @@ TEST(StatusBar, ThePlayStatusLoopShowsThePlayerUntilTheProgramStops) {
                         second.join();
                         secondLoopReturned.count_down();
                     }
-                    EXPECT_TRUE(GUI([] {}));  // each text shown before the next pass
+                    gui.Flush();  // each text shown before the next pass
                     if (pass == 4) {
                         SetPsMain(ProgramState::Stopping);
                     }
@@ -179,11 +179,11 @@ TEST(StatusBar, TheSameTextTwicePostsOnce) {
     int shown = 0;
     bar.SetLabel([&shown](const std::string&) { ++shown; });
     bar.SetText("DIR # Docs");
-    EXPECT_TRUE(GUI([] {}));
+    gui.Flush();
     bar.SetText("DIR # Docs");
-    EXPECT_TRUE(GUI([] {}));
+    gui.Flush();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(gui.poster().Posts(), 3);
+    EXPECT_EQ(gui.poster().Posts(), 1);
 }
 
 TEST(StatusBar, WithoutALabelNothingIsPosted) {

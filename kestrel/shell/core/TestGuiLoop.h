@@ -105,6 +105,14 @@ class GuiLoop {
         started->wait();
         return gate;
     }
+    // Waits until the loop has run everything queued so far. Not through GUI: a GUI call made
+    // while a posted action runs does not wait, by design.
+    void Flush() {
+        auto done = std::make_shared<Latch>(1);
+        if (loop_->Post([done] { done->count_down(); })) {
+            done->wait();
+        }
+    }
     CountingPoster& poster() { return *poster_; }
     QueuePoster& loop() { return *loop_; }
     const std::string& fault() const { return fault_; }
