@@ -1,0 +1,26 @@
+#pragma once
+// The check of the period naming words of the settings, made before the books' period dialog
+// splits them into its lists: each faulty group is repaired at once and the user told.
+
+#include "kestrel/common/core/Settings.h"
+
+namespace kestrel {
+
+inline constexpr const char* kTimeMonthNames = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
+inline constexpr const char* kTimeQuarterNames = "Q1,Q2,Q3,Q4";
+
+// The groups repaired, so that a settings page showing them can show the repaired texts.
+struct PeriodRepairs {
+    bool Years = false;
+    bool Quarters = false;
+    bool Months = false;
+    bool Any() const { return Years || Quarters || Months; }
+};
+
+// Months without exactly 12 words become the month names; Quarters missing one of Q1 to Q4
+// become "Start Q1 Q2 Q3 Q4 End"; Years without this year get it in front. One note per repair.
+PeriodRepairs KestrelSettingsValidate(PeriodSettings& period);
+// The same on the program's settings record (on the GUI thread, which alone edits the periods).
+PeriodRepairs KestrelSettingsValidate();
+
+}  // namespace kestrel

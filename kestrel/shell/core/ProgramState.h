@@ -1,0 +1,25 @@
+#pragma once
+// The program state psMain: one program-wide value that background tasks read to know whether
+// the program is starting, running or ending. Written on the main (GUI) thread only, read by any
+// task at any time without a lock.
+
+#include <cstdint>
+
+namespace kestrel {
+
+enum class ProgramState : std::uint8_t {
+    Starting = 0,  // from the start until a window has started
+    Running = 1,   // a window has started
+    Stopping = 3,  // the main window has closed, data not yet saved
+    Stopped = 4,   // all data saved
+};
+
+ProgramState PsMain();
+void SetPsMain(ProgramState state);
+
+// Background loops run while the state is below Stopping.
+inline bool ProgramIsEnding() {
+    return PsMain() >= ProgramState::Stopping;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,114 @@
+#include "kestrel/shell/core/Resource.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/ToolBox.h"
+#include "kestrel/common/core/Settings.h"
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+void SetDollarUnit(bool dollar) {
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.Units.Dollar = dollar; });
+}
+
+// A program folder of its own with a few icons, for one test.
+class ResourceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("kestrel-resource-" + std::to_string(data::RandomNumber()));
+        fs::create_directories(root_ / "Resource" / "icon" / "folder.png");  // a folder, not a file
+        for (const char* name : {"x.png", "x.gif", "y.jpg", "euro.png", "dollar.bmp", "z.gif"}) {
+            std::ofstream(root_ / "Resource" / "icon" / name) << "icon";
+        }
+        SetProgramDir((root_ / "Kestrel.exe").string());
+        SetDollarUnit(false);
+    }
+    void TearDown() override {
+        SetProgramDir("");
+        SetDollarUnit(false);
+        fs::remove_all(root_);
+    }
+    std::string Icon(const char* name) { return (root_ / "Resource" / "icon" / name).string(); }
+
+    fs::path root_;
+};
+
+TEST_F(ResourceTest, IconFiles) {
+    struct Case {
+        const char* name;
+        bool dollar;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"x", false, "x.png"},              // .png before .gif
+        {"y", false, "y.jpg"},              // only a .jpg
+        {"z", false, "z.gif"},              // only a .gif
+        {"missing", false, "missing.gif"},  // none: the .gif path
+        {"folder", false, "folder.gif"},    // a folder named like an icon file is no icon
+        {"money", false, "euro.png"},
+        {"money", true, "dollar.bmp"},
+        {"euro", true, "euro.png"},
+    };
+    for (const auto& c : cases) {
+        SetDollarUnit(c.dollar);
+        EXPECT_EQ(ResourceIconFile(c.name), Icon(c.file)) << c.name << " dollar " << c.dollar;
+    }
+}
+
+TEST_F(ResourceTest, Paths) {
+    const std::string root = root_.string();
+    EXPECT_EQ(ProgramDir(), root);
+    EXPECT_EQ(ProgramFile("ffmpeg.exe"), (root_ / "ffmpeg.exe").string());
+    EXPECT_EQ(ResourceFile(""), (root_ / "Resource").string());
+    EXPECT_EQ(ResourceFile("voxtalk.dll"), (root_ / "Resource" / "voxtalk.dll").string());
+    EXPECT_EQ(SoundFile("*.wav"), (root_ / "Resource" / "sound" / "*.wav").string());
+    EXPECT_EQ(HelpFile(""), (root_ / "Resource" / "help").string());
+    EXPECT_EQ(HelpFile("Markdown.md"), (root_ / "Resource" / "help" / "Markdown.md").string());
+}
+
+TEST(Resource, AProgramNamedWithoutAFolderGivesRelativePaths) {
+    SetProgramDir("Kestrel.exe");
+    EXPECT_EQ(ProgramDir(), "");
+    EXPECT_EQ(ResourceFile("NoPage.jpg"), "Resource/NoPage.jpg");
+    SetProgramDir(R"(C:\QVN\Kestrel.exe)");
+    EXPECT_EQ(ResourceFile("NoPage.jpg"), R"(C:\QVN\Resource\NoPage.jpg)");
+    SetProgramDir("");
+}
+
+TEST(IconCache, EachNameIsLookedUpOnceAlsoWhenNothingWasFound) {
+    int lookups = 0;
+    IconCache<std::string> cache([&lookups](std::string_view name) -> std::shared_ptr<std::string> {
+        ++lookups;
+        if (name == "missing") {
+            return nullptr;
+        }
+        return std::make_shared<std::string>(name);
+    });
+    auto info = cache.Icon("info");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(*info, "info");
+    EXPECT_EQ(cache.Icon("info"), info);
+    EXPECT_FALSE(cache.Icon("missing"));
+    EXPECT_FALSE(cache.Icon("missing"));
+    EXPECT_EQ(lookups, 2);
+}
+
+TEST_F(ResourceTest, TheCacheKeepsTheFirstMoneyAnswer) {
+    IconCache<std::string> cache([](std::string_view name) {
+        return std::make_shared<std::string>(ResourceIconFile(name));
+    });
+    EXPECT_EQ(*cache.Icon("money"), Icon("euro.png"));
+    SetDollarUnit(true);
+    EXPECT_EQ(*cache.Icon("money"), Icon("euro.png"));
+}
+
+}  // namespace
+}  // namespace kestrel

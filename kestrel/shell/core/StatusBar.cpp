@@ -1,0 +1,241 @@
+#include "kestrel/shell/core/StatusBar.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+
+#include "data/Format.h"
+#include "data/Interval.h"
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/ProgramState.h"
+
+namespace kestrel {
+namespace {
+
+// Parts joined by three blanks; blank parts vanish.
+std::string JoinParts(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const auto& part : parts) {
+        if (data::IsBlank(part)) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += "   ";
+        }
+        text += part;
+    }
+    return text;
+}
+
+void Append(std::vector<std::string>& parts, const std::vector<std::string>& more) {
+    parts.insert(parts.end(), more.begin(), more.end());
+}
+
+// "Dirs:%d" with the subfolders, "Files:%d" with the files and their size, each when there are.
+void AppendDirCounts(std::vector<std::string>& parts, const StatusDir& dir) {
+    if (dir.Dirs > 0) {
+        parts.push_back("Dirs:" + std::to_string(dir.Dirs));
+    }
+    if (dir.Files > 0) {
+        parts.push_back(
+            data::JoinWords({"Files:" + std::to_string(dir.Files), data::MemSizeString(dir.Size)}));
+    }
+}
+
+std::string CompanyOr(const std::optional<std::string>& companyID, std::string_view otherwise) {
+    return companyID ? *companyID : std::string(otherwise);
+}
+
+}  // namespace
+
+std::string ViewStatusText(const ViewStatus& view) {
+    std::vector<std::string> parts;
+    if (view.File) {
+        std::vector<std::string> words = data::SplitWords(view.File->Extension);
+        words.insert(words.end(), {"FILE", "#"});
+        parts.push_back(data::JoinWords(words));
+        if (view.File->Extension != "url") {
+            parts.push_back(data::MemSizeString(view.File->Size));
+        }
+        Append(parts, view.File->Photo);
+        Append(parts, view.File->Player);
+    } else if (view.Stream) {
+        parts.push_back("STREAM #");
+        Append(parts, *view.Stream);
+    } else if (view.Dir) {
+        parts.push_back(data::JoinWords({"DIR", "#", view.Dir->ID}));
+        AppendDirCounts(parts, *view.Dir);
+    }
+    std::string text = JoinParts(parts);
+    return data::IsBlank(text) ? "~" : text;
+}
+
+std::string BalanceStatusText(const BalanceStatus& balance) {
+    if (!balance.CompanyID) {
+        return "PERIOD # none";
+    }
+    if (balance.PeriodID.size() < balance.BalanceID.size()) {
+        return data::JoinWords({"BOOKING", "#", *balance.CompanyID, balance.BalanceID});
+    }
+    std::vector<std::string> parts = {
+        data::JoinWords({"PERIOD", "#", *balance.CompanyID, balance.BalanceID})};
+    if (balance.Dir) {
+        AppendDirCounts(parts, *balance.Dir);
+    }
+    return JoinParts(parts);
+}
+
+std::string EmailStatusText(const EmailStatus& email) {
+    if (!email.HasAccount) {
+        return "EMAIL # none";
+    }
+    std::string count =
+        email.Listed != 0 && email.Listed != email.Messages
+            ? "[" + std::to_string(email.Listed) + "/" + std::to_string(email.Messages) + "]"
+            : "[" + std::to_string(email.Messages) + "]";
+    return data::JoinWords(
+        {"EMAIL", "#", email.Account, email.Mailbox, count, email.Imap, email.Smtp});
+}
+
+std::optional<std::string> ContactStatusText(const ContactStatus& contacts) {
+    switch (contacts.SubTab) {
+        case 0:
+            return data::JoinWords({"CONTACTS", "#", CompanyOr(contacts.CompanyID, "none")});
+        case 1:
+            return "CONTACTS # EMAIL [" + std::to_string(contacts.Correspondents) + "]";
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string PlayStatusText(const std::optional<std::vector<std::string>>& externalPlayer) {
+    std::vector<std::string> parts = {"Playing #"};
+    if (externalPlayer) {
+        Append(parts, *externalPlayer);
+    } else {
+        parts.push_back("~");
+    }
+    return JoinParts(parts);
+}
+
+std::optional<std::string> UpdateStatusText(const StatusValues& values) {
+    auto titled = [&](std::string_view title, std::string_view withoutBooks) {
+        return data::JoinWords(
+            {std::string(title), "#", CompanyOr(values.CompanyID, withoutBooks)});
+    };
+    switch (values.MainTab) {
+        case kTabBalance:
+        case kTabBills:
+            return BalanceStatusText(values.Balance);
+        case kTabEmail:
+            return EmailStatusText(values.Email);
+        case kTabContacts:
+            return ContactStatusText(values.Contacts);
+        case kTabDiary:
+            return data::JoinWords({"DIARY", "#", values.DiaryPath.value_or("none")});
+        case kTabTools:
+            return data::JoinWords({"TOOLS", "#", values.ToolID});
+        case kTabPeriods: {
+            std::string companies;
+            for (const auto& id : values.OpenCompanyIDs) {
+                companies += (companies.empty() ? "" : ", ") + id;
+            }
+            return data::JoinWords({"PERIODS", "#", companies});
+        }
+        case kTabPostTypes:
+            return titled("POST types", "default");
+        case kTabBookingTypes:
+            return titled("BOOKING types", "none");
+        case kTabDocumentTypes:
+            return "Document types # system";
+        case kTabStyles:
+            return titled("LABELS", "system");
+        case kTabSettings:
+            return titled("SETTING", "system");
+        default:
+            if (values.MainTab == kTabView && values.ViewTab == kViewTabPlayList) {
+                return std::nullopt;  // the play-status loop owns the bar
+            }
+            return ViewStatusText(values.View);
+    }
+}
+
+struct StatusBar::State {
+    std::mutex mutex;
+    Show show;
+    std::string text;
+};
+
+StatusBar::StatusBar() : state_(std::make_shared<State>()) {}
+
+void StatusBar::SetLabel(Show show) {
+    std::lock_guard lock(state_->mutex);
+    state_->show = std::move(show);
+}
+
+void StatusBar::SetText(std::string_view text) {
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->show || state_->text == text) {
+            return;
+        }
+        state_->text = text;
+    }
+    // The action shows the text of the moment it runs, so the texts given while it waits merge.
+    GUAS("SetStatusBarText", [state = state_] {
+        Show show;
+        std::string text;
+        {
+            std::lock_guard lock(state->mutex);
+            show = state->show;
+            text = state->text;
+        }
+        if (show) {
+            show(text);
+        }
+    });
+}
+
+std::string StatusBar::Text() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->text;
+}
+
+void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source) {
+    static std::atomic_flag updatingPlayStatus;
+    if (updatingPlayStatus.test_and_set()) {
+        return;
+    }
+    struct Clear {
+        ~Clear() { updatingPlayStatus.clear(); }
+    } clear;
+    auto playListShown = [&source] {
+        return source.PlayListShown
+                   ? source.PlayListShown()
+                   : CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlayList;
+    };
+    while (!ProgramIsEnding()) {
+        if (source.Wait) {
+            source.Wait();
+        } else {
+            data::WaitForInterval(std::chrono::seconds(1));
+        }
+        if (playListShown()) {
+            bar.SetText(
+                PlayStatusText(source.ExternalPlayer ? source.ExternalPlayer() : std::nullopt));
+        }
+    }
+}
+
+StatusBar& ProgramStatusBar() {
+    static StatusBar statusBar;
+    return statusBar;
+}
+
+void SetStatusBarText(std::string_view text) {
+    ProgramStatusBar().SetText(text);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,198 @@
+#include "kestrel/shell/core/StatusBar.h"
+
+#include <gtest/gtest.h>
+
+#include "kestrel/shell/core/ProgramState.h"
+#include "kestrel/shell/core/TestGuiLoop.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::int64_t kKb = 1024;
+
+TEST(StatusBar, ViewTexts) {
+    struct Case {
+        const char* what;
+        ViewStatus view;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nothing current", {}, "~"},
+        {"a folder with 3 files and no subfolder",
+         {.Dir = StatusDir{.ID = "Invoices", .Files = 3, .Size = 3 * kKb}},
+         "DIR # Invoices   Files:3 3.00 Kb"},
+        {"a folder with subfolders and no files",
+         {.Dir = StatusDir{.ID = "2024", .Dirs = 4}},
+         "DIR # 2024   Dirs:4"},
+        {"an empty folder", {.Dir = StatusDir{.ID = "Empty"}}, "DIR # Empty"},
+        {"a file",
+         {.File = StatusFile{.Extension = "pdf", .Size = 2 * kKb}},
+         "pdf FILE #   2.00 Kb"},
+        {"a .url file shows no size",
+         {.File = StatusFile{.Extension = "url", .Size = 2 * kKb}},
+         "url FILE #"},
+        {"a photograph",
+         {.File = StatusFile{.Extension = "jpg", .Size = kKb, .Photo = {"4000x3000", "GPS"}}},
+         "jpg FILE #   1.00 Kb   4000x3000   GPS"},
+        {"the file before the folder",
+         {.File = StatusFile{.Extension = "txt"}, .Dir = StatusDir{.ID = "Docs"}},
+         "txt FILE #   0.00 Kb"},
+        {"a playing stream",
+         {.Stream = std::vector<std::string>{"Playing", "01:20"}, .Dir = StatusDir{.ID = "Docs"}},
+         "STREAM #   Playing   01:20"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ViewStatusText(c.view), c.text) << c.what;
+    }
+}
+
+TEST(StatusBar, BalanceEmailAndContactTexts) {
+    EXPECT_EQ(BalanceStatusText({}), "PERIOD # none");
+    EXPECT_EQ(BalanceStatusText({.CompanyID = "QVN", .BalanceID = "2024Q1", .PeriodID = "2024"}),
+              "BOOKING # QVN 2024Q1");
+    EXPECT_EQ(
+        BalanceStatusText({.CompanyID = "QVN",
+                           .BalanceID = "2024",
+                           .PeriodID = "2024",
+                           .Dir = StatusDir{.ID = "2024", .Dirs = 4, .Files = 1, .Size = kKb}}),
+        "PERIOD # QVN 2024   Dirs:4   Files:1 1.00 Kb");
+
+    EXPECT_EQ(EmailStatusText({}), "EMAIL # none");
+    EXPECT_EQ(EmailStatusText({.HasAccount = true,
+                               .Account = "home",
+                               .Mailbox = "INBOX",
+                               .Listed = 12,
+                               .Messages = 40,
+                               .Imap = "(RECEIVING)"}),
+              "EMAIL # home INBOX [12/40] (RECEIVING)");
+    EXPECT_EQ(
+        EmailStatusText({.HasAccount = true, .Account = "home", .Mailbox = "Sent", .Messages = 7}),
+        "EMAIL # home Sent [7]");
+
+    EXPECT_EQ(ContactStatusText({.SubTab = 0}), "CONTACTS # none");
+    EXPECT_EQ(ContactStatusText({.SubTab = 0, .CompanyID = "QVN"}), "CONTACTS # QVN");
+    EXPECT_EQ(ContactStatusText({.SubTab = 1, .Correspondents = 9}), "CONTACTS # EMAIL [9]");
+    EXPECT_EQ(ContactStatusText({}), std::nullopt);
+}
+
+TEST(StatusBar, TabTexts) {
+    struct Case {
+        int tab;
+        bool books;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {kTabNone, false, "~"},
+        {kTabView, false, "~"},
+        {kTabBalance, false, "PERIOD # none"},
+        {kTabDiary, false, "DIARY # none"},
+        {kTabTools, false, "TOOLS # rename"},
+        {kTabPeriods, true, "PERIODS # QVN, ACME"},
+        {kTabPostTypes, false, "POST types # default"},
+        {kTabPostTypes, true, "POST types # QVN"},
+        {kTabBookingTypes, false, "BOOKING types # none"},
+        {kTabDocumentTypes, true, "Document types # system"},
+        {kTabStyles, false, "LABELS # system"},
+        {kTabSettings, false, "SETTING # system"},
+        {kTabSettings, true, "SETTING # QVN"},
+        {kTabContacts, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        StatusValues values{
+            .MainTab = c.tab, .ToolID = "rename", .OpenCompanyIDs = {"QVN", "ACME"}};
+        if (c.books) {
+            values.CompanyID = "QVN";
+        }
+        EXPECT_EQ(UpdateStatusText(values), c.text) << c.tab;
+    }
+    StatusValues playList{.MainTab = kTabView, .ViewTab = kViewTabPlayList};
+    EXPECT_EQ(UpdateStatusText(playList), std::nullopt);
+    StatusValues diary{.MainTab = kTabDiary, .DiaryPath = R"(C:\Data\Diary.kst)"};
+    EXPECT_EQ(UpdateStatusText(diary), R"(DIARY # C:\Data\Diary.kst)");
+}
+
+TEST(StatusBar, PlayStatusTexts) {
+    EXPECT_EQ(PlayStatusText(std::nullopt), "Playing #   ~");
+    EXPECT_EQ(PlayStatusText(std::vector<std::string>{"radio.m3u8", "00:12"}),
+              "Playing #   radio.m3u8   00:12");
+}
+
+TEST(StatusBar, ThePlayStatusLoopShowsThePlayerUntilTheProgramStops) {
+    std::vector<std::string> shown;
+    {
+        GuiLoop gui;
+        StatusBar bar;
+        bar.SetLabel([&shown](const std::string& text) { shown.push_back(text); });
+        SetPsMain(ProgramState::Running);
+        int pass = 0;
+        Latch secondLoopReturned(1);
+        PlayStatusSource source{
+            .PlayListShown = [&pass] { return pass != 2; },
+            .ExternalPlayer = [&pass]() -> std::optional<std::vector<std::string>> {
+                if (pass == 1) {
+                    return std::nullopt;
+                }
+                return std::vector<std::string>{"radio.m3u8", std::to_string(pass)};
+            },
+            .Wait =
+                [&] {
+                    if (++pass == 1) {
+                        // A second loop while this one runs returns at once.
+                        std::thread second([&bar] { UpdatePlayStatus(bar, {}); });
+                        second.join();
+                        secondLoopReturned.count_down();
+                    }
+                    gui.Flush();  // each text shown before the next pass
+                    if (pass == 4) {
+                        SetPsMain(ProgramState::Stopping);
+                    }
+                },
+        };
+        UpdatePlayStatus(bar, source);
+        secondLoopReturned.wait();
+        SetPsMain(ProgramState::Starting);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Playing #   ~", "Playing #   radio.m3u8   3",
+                                               "Playing #   radio.m3u8   4"}));
+}
+
+TEST(StatusBar, TwentyTextsWhileTheGuiThreadIsBusyEndWithTheLastShownOnce) {
+    std::vector<std::string> shown;  // touched on the GUI thread only
+    {
+        GuiLoop gui;
+        StatusBar bar;
+        bar.SetLabel([&shown](const std::string& text) { shown.push_back(text); });
+        auto gate = gui.Block();
+        for (int i = 1; i <= 20; ++i) {
+            bar.SetText("text " + std::to_string(i));
+        }
+        gate->count_down();
+        gui.Stop();
+        EXPECT_EQ(bar.Text(), "text 20");
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"text 20"});
+}
+
+TEST(StatusBar, TheSameTextTwicePostsOnce) {
+    GuiLoop gui;
+    StatusBar bar;
+    int shown = 0;
+    bar.SetLabel([&shown](const std::string&) { ++shown; });
+    bar.SetText("DIR # Docs");
+    gui.Flush();
+    bar.SetText("DIR # Docs");
+    gui.Flush();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(gui.poster().Posts(), 1);
+}
+
+TEST(StatusBar, WithoutALabelNothingIsPosted) {
+    GuiLoop gui;
+    StatusBar bar;
+    bar.SetText("~");
+    EXPECT_EQ(gui.poster().Posts(), 0);
+    EXPECT_EQ(bar.Text(), "");
+}
+
+}  // namespace
+}  // namespace kestrel
