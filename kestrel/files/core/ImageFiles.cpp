@@ -47,4 +47,23 @@ std::int64_t FilePageCount(std::string_view path) {
     return PngPageCount(path);
 }
 
+ConformPlan PlanConformImage(std::string_view path, std::int64_t fileBytes, data::PixelSize image,
+                             data::PixelSize maxSize, std::int64_t maxBytes,
+                             std::string_view format) {
+    ConformPlan plan;
+    plan.path = std::string(path);
+    if (fileBytes <= maxBytes && image.width <= maxSize.width && image.height <= maxSize.height)
+        return plan;
+    plan.size = data::FitImageSize(image, maxSize, true, false);
+    const data::PathParts parts = data::SplitPath(path);
+    if (!format.empty() && format != parts.Extension) {
+        plan.write = true;
+        plan.path = parts.Folder + parts.Separator + parts.Name + "." + std::string(format);
+        plan.deleteOld = true;
+    } else if (plan.size) {
+        plan.write = true;
+    }
+    return plan;
+}
+
 }  // namespace kestrel

@@ -3,11 +3,13 @@
 // data is an image, and the frame counts of animated GIF and PNG files.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "data/Error.h"
+#include "data/Resample.h"
 
 namespace kestrel {
 
@@ -27,5 +29,22 @@ std::int64_t GifPageCount(std::string_view path);
 std::int64_t PngPageCount(std::string_view path);
 // The GIF count when it is not 0, else the PNG count.
 std::int64_t FilePageCount(std::string_view path);
+
+// What shrinking an image file to limits does: nothing, or write the image (scaled to `size` when
+// set) to `path`, deleting the old file afterwards when the path changed. An image that is too
+// large in bytes or pixels is fitted into the maximum size, never enlarged; a format other than
+// the file's extension writes a new file of that format. The caller encodes first and writes the
+// bytes atomically, so a failed encode leaves the original as it was, and deletes the old file
+// only after the new one is written.
+struct ConformPlan {
+    bool write = false;
+    std::string path;
+    std::optional<data::PixelSize> size;
+    bool deleteOld = false;
+    bool operator==(const ConformPlan&) const = default;
+};
+ConformPlan PlanConformImage(std::string_view path, std::int64_t fileBytes, data::PixelSize image,
+                             data::PixelSize maxSize, std::int64_t maxBytes,
+                             std::string_view format);
 
 }  // namespace kestrel

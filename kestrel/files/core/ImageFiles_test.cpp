@@ -43,3 +43,42 @@ TEST(ImageFiles, IsValidImage) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST(ImageFiles, PlanConformImage) {
+    struct Case {
+        const char* path;
+        std::int64_t bytes;
+        data::PixelSize image;
+        const char* format;
+        ConformPlan plan;
+    };
+    const data::PixelSize box{320, 240};
+    const Case cases[] = {
+        // Small enough: nothing is written, whatever the format.
+        {"C:\\w\\a.jpg", 1000, {100, 100}, "png", {false, "C:\\w\\a.jpg", std::nullopt, false}},
+        // Too many pixels: shrunk in place.
+        {"C:\\w\\a.jpg",
+         1000,
+         {640, 240},
+         "",
+         {true, "C:\\w\\a.jpg", data::PixelSize{320, 120}, false}},
+        // Too many bytes but within the box: the image would not change, so nothing is written.
+        {"C:\\w\\a.jpg", 50000, {100, 100}, "", {false, "C:\\w\\a.jpg", std::nullopt, false}},
+        // Another format: a new file beside the old, which goes afterwards.
+        {"C:\\w\\a.JPG", 50000, {100, 100}, "png", {true, "C:\\w\\a.png", std::nullopt, true}},
+        {"C:\\w\\a.jpg",
+         50000,
+         {640, 480},
+         "jpg",
+         {true, "C:\\w\\a.jpg", data::PixelSize{320, 240}, false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlanConformImage(c.path, c.bytes, c.image, box, 20000, c.format), c.plan)
+            << c.path << " " << c.format;
+}
+
+}  // namespace
+}  // namespace kestrel
