@@ -13,7 +13,6 @@ namespace {
 constexpr int kMaxDirectories = 32;
 constexpr std::size_t kMaxValuesPerTag = 1024;
 constexpr std::size_t kMaxBytesPerTag = 64 * 1024;
-constexpr std::size_t kMaxTags = 4096;
 constexpr std::size_t kMaxPrintableBytes = 256;
 
 enum class Directory { Image, Exif, Gps, Interop };
@@ -189,6 +188,7 @@ std::size_t TypeSize(std::uint16_t type) {
         case 4:
         case 9:
         case 11:
+        case 13:
             return 4;
         case 5:
         case 10:
@@ -294,6 +294,7 @@ std::optional<ExifTag> ReadEntry(const TiffReader& tiff, std::uint64_t entry, co
             }
             break;
         case ExifType::Long:
+        case ExifType::Ifd:
         case ExifType::SLong:
             for (std::size_t i = 0; i < kept; ++i) {
                 auto value = *tiff.U32(offset + 4 * i);
@@ -372,7 +373,9 @@ class Walker {
                 }
             }
             const char* name = TagNameOf(directory, id);
-            if (!name || exif_.Tags().size() >= kMaxTags) continue;
+            // A name already read is skipped before its values are, so that repeated entries
+            // cannot make the reader copy the same large value over and over.
+            if (!name || exif_.Find(name)) continue;
             if (auto tag = ReadEntry(tiff_, entry, name)) exif_.Add(std::move(*tag));
         }
         if (directory == Directory::Image)
@@ -465,7 +468,7 @@ std::optional<std::string_view> PngExif(std::string_view file) {
             if (chunk.starts_with(std::string_view("Exif\0\0", 6))) chunk.remove_prefix(6);
             return chunk;
         }
-        if (type == "IDAT" || type == "IEND") return std::nullopt;
+        if (type == "IEND") return std::nullopt;  // some writers put eXIf behind the image data
         at += 12 + std::size_t(length);
     }
     return std::nullopt;

@@ -31,6 +31,7 @@ enum class ExifType : std::uint16_t {
     SRational = 10,
     Float = 11,
     Double = 12,
+    Ifd = 13,  // an offset to a directory, read like Long
 };
 
 // One tag of the data with its values; which of the value lists is filled follows the type.

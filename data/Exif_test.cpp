@@ -152,6 +152,48 @@ TEST(Exif, HugeCountsAreBoundedByTheData) {
     EXPECT_EQ(exif->Find("BitsPerSample")->Text(), "8,8,8");
 }
 
+TEST(Exif, SubImagesAndThumbnailsComeAfterTheMainImage) {
+    // IFD0 at 8: Model "A", a SubIFDs link of type IFD to 50, next directory 80.
+    TiffBuilder tiff;
+    tiff.U32(8);
+    tiff.U16(2);
+    tiff.Entry(0x0110, 2, 2, 'A');  // Model "A" (inline, NUL-terminated)
+    tiff.Entry(0x014A, 13, 1, 50);  // SubIFDs
+    tiff.U32(80);
+    tiff.bytes.resize(50);
+    tiff.U16(2);
+    tiff.Entry(0x0110, 2, 2, 'B');   // a sub-image's Model "B": the main one wins
+    tiff.Entry(0x0100, 4, 1, 4000);  // its ImageWidth
+    tiff.U32(0);
+    tiff.bytes.resize(80);
+    tiff.U16(1);
+    tiff.Entry(0x0101, 3, 1, 3000);  // the thumbnail's ImageLength
+    tiff.U32(0);
+    auto exif = DecodeTiffExif(tiff.bytes);
+    ASSERT_TRUE(exif);
+    EXPECT_EQ(exif->Text("Model"), "A");
+    EXPECT_EQ(exif->Int("ImageWidth"), 4000);
+    EXPECT_EQ(exif->Int("ImageLength"), 3000);
+}
+
+TEST(Exif, RepeatedLargeValuesAreReadOnce) {
+    // One directory of many entries that all name the same 60,000-byte MakerNote-like value.
+    TiffBuilder tiff;
+    tiff.U32(8);
+    const std::uint16_t entries = 400;
+    tiff.U16(entries);
+    const std::uint32_t value = 8 + 2 + 12 * entries + 4;
+    for (int i = 0; i < entries; ++i)
+        tiff.Entry(0x010E, 7, 60000, value);  // ImageDescription
+    tiff.U32(0);
+    tiff.bytes.resize(value + 60000, 'x');
+    auto exif = DecodeTiffExif(tiff.bytes);
+    ASSERT_TRUE(exif);
+    ASSERT_EQ(exif->Tags().size(), 1u);
+    EXPECT_EQ(exif->Tags()[0].bytes.size(), 60000u);
+    EXPECT_EQ(exif->Tags()[0].Text(), "60000 bytes");
+}
+
 TEST(Exif, ImageHeaders) {
     struct Case {
         const char* file;

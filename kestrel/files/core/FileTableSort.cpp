@@ -14,7 +14,9 @@ int Compare(const std::string& a, const std::string& b) {
 // differ ("pdf" and "PDF"); a tie-break on exact equality would make the order inconsistent.
 bool ThenByName(const std::string& a, const std::string& b, const FileSortKey& x,
                 const FileSortKey& y) {
-    if (int c = Compare(a, b); c != 0) return c < 0;
+    // Equal bytes compare equal: the common case of many files of one type skips the text order.
+    if (a != b)
+        if (int c = Compare(a, b); c != 0) return c < 0;
     return Compare(x.ID, y.ID) < 0;
 }
 

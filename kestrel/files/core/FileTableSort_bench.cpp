@@ -1,6 +1,6 @@
 // Sorting the file table's 100,000 rows by each column (the rows as references to their keys, as
-// the table holds its files), beside sorting the bare keys of that column with the same text or
-// number comparison.
+// the table holds its files), beside sorting the bare keys of that column, with the same
+// comparison, in one vector of values.
 
 #include <benchmark/benchmark.h>
 
@@ -50,30 +50,51 @@ void SortRows(benchmark::State& state) {
 }
 BENCHMARK(SortRows)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
-// The bare key of each column: the name, type, label or title as text, the size or date as numbers.
+// The bare keys of each column with the same comparison: the column's text or number and, where
+// the column falls back to it, the name, side by side in one vector (no references).
+struct BareKey {
+    std::string_view text;
+    std::int64_t number = 0;
+    std::string_view name;
+};
+
 void SortBareKeys(benchmark::State& state) {
     const auto column = kestrel::FileColumn(state.range(0));
+    const bool numeric = column == kestrel::FileColumn::Size || column == kestrel::FileColumn::Date;
     for (auto _ : state) {
-        if (column == kestrel::FileColumn::Size || column == kestrel::FileColumn::Date) {
-            std::vector<std::int64_t> keys;
-            keys.reserve(Keys().size());
-            for (const auto& key : Keys())
-                keys.push_back(column == kestrel::FileColumn::Size ? key.size
-                                                                   : key.date.UnixSeconds());
-            std::stable_sort(keys.begin(), keys.end());
-            benchmark::DoNotOptimize(keys.data());
-        } else {
-            std::vector<std::string_view> keys;
-            keys.reserve(Keys().size());
-            for (const auto& key : Keys())
-                keys.push_back(column == kestrel::FileColumn::Name    ? key.ID
-                               : column == kestrel::FileColumn::Type  ? key.ext
-                               : column == kestrel::FileColumn::Label ? key.label
-                                                                      : key.title);
-            std::stable_sort(keys.begin(), keys.end(),
-                             [](auto a, auto b) { return data::StringCompare(a, b, true) < 0; });
-            benchmark::DoNotOptimize(keys.data());
+        std::vector<BareKey> keys;
+        keys.reserve(Keys().size());
+        for (const auto& key : Keys()) {
+            switch (column) {
+                case kestrel::FileColumn::Name:
+                    keys.push_back({key.ID, 0, {}});
+                    break;
+                case kestrel::FileColumn::Type:
+                    keys.push_back({key.ext, 0, key.ID});
+                    break;
+                case kestrel::FileColumn::Size:
+                    keys.push_back({{}, key.size, key.ID});
+                    break;
+                case kestrel::FileColumn::Date:
+                    keys.push_back({{}, key.date.UnixSeconds(), {}});
+                    break;
+                case kestrel::FileColumn::Label:
+                    keys.push_back({key.label, 0, key.ID});
+                    break;
+                case kestrel::FileColumn::Description:
+                    keys.push_back({key.title, 0, key.ID});
+                    break;
+            }
         }
+        std::stable_sort(keys.begin(), keys.end(), [&](const BareKey& a, const BareKey& b) {
+            if (numeric) {
+                if (a.number != b.number) return a.number < b.number;
+            } else if (a.text != b.text) {
+                if (int c = data::StringCompare(a.text, b.text, true); c != 0) return c < 0;
+            }
+            return !a.name.empty() && data::StringCompare(a.name, b.name, true) < 0;
+        });
+        benchmark::DoNotOptimize(keys.data());
     }
 }
 BENCHMARK(SortBareKeys)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
