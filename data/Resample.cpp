@@ -13,8 +13,12 @@ std::optional<PixelSize> FitImageSize(PixelSize image, PixelSize box, bool shrin
     double factor = std::min(double(box.width) / w, double(box.height) / h);
     if (factor > 4) factor = 4;
     if (factor > 1 && factor < 1.1) factor = 1;
-    while (factor > 1 && (w * factor) * (h * factor) > 64'000'000)
-        factor -= 0.01;
+    if (factor > 1) {
+        while (factor > 1 && (w * factor) * (h * factor) > 64'000'000)
+            factor -= 0.01;
+        // An image that already holds more pixels than that is not shrunk by the steps' rounding.
+        if (factor <= 1) factor = 1;
+    }
     if (factor == 1 || (factor > 1 && !grow) || (factor < 1 && !shrink)) return std::nullopt;
     return PixelSize{std::max<std::int64_t>(1, std::int64_t(w * factor)),
                      std::max<std::int64_t>(1, std::int64_t(h * factor))};

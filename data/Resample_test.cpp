@@ -20,6 +20,8 @@ TEST(Resample, FitImageSize) {
         {{100, 50}, {200, 200}, false, true, PixelSize{200, 100}},
         {{0, 50}, {200, 200}, true, true, std::nullopt},
         {{100000, 1}, {10, 10}, true, true, PixelSize{10, 1}},  // never below one pixel
+        // Above 64,000,000 pixels already: the lowering steps stop at 1, not just below it.
+        {{10000, 10000}, {100000, 100000}, true, true, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FitImageSize(c.image, c.box, c.shrink, c.grow), c.result)

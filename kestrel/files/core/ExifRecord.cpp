@@ -57,7 +57,7 @@ EXIF ReadExifRecord(std::string_view file, data::Time modified) {
 }
 
 std::string ExifNumber(double value) {
-    char buffer[64];
+    char buffer[400];  // room for the largest double with six decimals
     std::snprintf(buffer, sizeof buffer, "%.6f", value);
     std::string text = buffer;
     if (text.find('.') != std::string::npos) {
