@@ -40,7 +40,7 @@ Status CheckEntryName(std::string_view name) {
     if (IsBlank(name)) return refused("blank");
     if (name == "." || name == "..") return refused("not a name");
     for (const char c : name) {
-        if (static_cast<unsigned char>(c) < 32) return refused("control character");
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return refused("control character");
         if (std::string_view("\\/:<>\"|?*").find(c) != std::string_view::npos) {
             return refused(std::string("character ") + c);
         }

@@ -179,6 +179,14 @@ TEST_F(DirTest, MakeSubDirRefusesNamesThatAreNoPlainName) {
     EXPECT_EQ(top_->MakeSubDir("new"), made);
 }
 
+TEST(EntryName, RefusesNamesThatLeaveTheFolderAndTakesPlainOnes) {
+    for (const char* name :
+         {"..\\x", "../x", "C:x", "a\"b", "<a", "a>", "name ", "", "a\tb", "a\x7f"})
+        EXPECT_FALSE(CheckEntryName(name)) << name;
+    for (const char* name : {"x", "2024 Invoices", ".hidden", "a.b", "Élan", "a..b"})
+        EXPECT_TRUE(CheckEntryName(name)) << name;
+}
+
 TEST_F(DirTest, MakeSubDirRevivesAGoneFolder) {
     Dir* made = top_->MakeSubDir("Again");
     fs::remove_all(temp_.Fs("Again"));
