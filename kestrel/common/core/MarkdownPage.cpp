@@ -1,0 +1,52 @@
+#include "kestrel/common/core/MarkdownPage.h"
+
+#include "data/FileSystem.h"
+#include "data/Log.h"
+#include "data/MarkDown.h"
+#include "data/Path.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::uint64_t kMaxMarkdownSize = std::uint64_t{256} << 20;
+
+std::string ReadText(std::string_view path) {
+    auto text = data::ReadWholeFile(path, kMaxMarkdownSize);
+    return text ? std::move(*text) : std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> MarkdownSiblingPath(std::string_view url, bool textIsMD) {
+    const data::PathParts parts = data::SplitPath(url);
+    const bool markdown = data::PathEqualID(parts.Extension, "MD") ||
+                          (textIsMD && data::PathEqualID(parts.Extension, "TXT") &&
+                           !data::PathEqualID(parts.Name, "MIME"));
+    if (!markdown) return std::nullopt;
+    return parts.Folder + parts.Separator + "." + parts.Name + ".HTML";
+}
+
+std::string WebMarkdownURL(std::string_view url, bool textIsMD, std::string_view templatesFolder,
+                           const std::function<void(const std::string&)>& setHidden) {
+    auto sibling = MarkdownSiblingPath(url, textIsMD);
+    if (!sibling) return std::string(url);
+    data::MarkDown renderer = data::NewMarkDown(templatesFolder);
+    const std::string html = renderer.ToHTML(ReadText(url));
+    if (ReadText(*sibling) != html) {
+        if (auto written = data::SaveFileAtomically(*sibling, html); !written)
+            data::Log("WebMarkdownURL", "ERROR", written.error());
+        if (setHidden) setHidden(*sibling);
+    }
+    return *sibling;
+}
+
+ScreenExtent Screensize(int screenWidth, int screenHeight, int border, double width,
+                        double height) {
+    const auto part = [](int whole, double fraction) {
+        return fraction > 0 && fraction < 1 ? static_cast<int>(whole * fraction) : whole;
+    };
+    return {part(screenWidth, width) - 2 * border, part(screenHeight, height) - 2 * border};
+}
+
+}  // namespace kestrel
