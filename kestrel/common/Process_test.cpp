@@ -141,5 +141,49 @@ TEST(ChildWindowAdopter, AChildThatOpensItsWindowLateIsAdoptedOnce) {
     EXPECT_EQ(adopted, std::vector<std::uint32_t>{child->pid});
 }
 
+// The helper printing 100,000 lines with its output to NUL, in milliseconds.
+double HelperAloneMilliseconds() {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nul =
+        ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      &inherit, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+    std::wstring line = win::Wide("\"" + Helper() + "\" lines 100000");
+    PROCESS_INFORMATION info{};
+    const auto start = std::chrono::steady_clock::now();
+    if (!::CreateProcessW(win::Wide(Helper()).c_str(), line.data(), nullptr, nullptr, TRUE,
+                          CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+        ::CloseHandle(nul);
+        return -1;
+    }
+    ::WaitForSingleObject(info.hProcess, INFINITE);
+    const auto end = std::chrono::steady_clock::now();
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+    ::CloseHandle(nul);
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// Run with --gtest_also_run_disabled_tests: prints the figures, asserts none of them.
+TEST(CaptureCommand, DISABLED_BenchCollecting100000Lines) {
+    for (int round = 0; round < 3; ++round) {
+        const double alone = HelperAloneMilliseconds();
+        const auto start = std::chrono::steady_clock::now();
+        const auto lines = CaptureCommand({}, Helper(), {"lines", "100000"});
+        const double captured =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        EXPECT_EQ(lines.size(), 100000u);
+        std::printf(
+            "helper alone, output to NUL: %.0f ms; CaptureCommand of its 100,000 lines: "
+            "%.0f ms (%.2fx)\n",
+            alone, captured, captured / alone);
+    }
+}
+
 }  // namespace
 }  // namespace kestrel
