@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "data/Path.h"
 #include "data/WildCard.h"
 #include "kestrel/common/core/ProcessList.h"
 #include "win/handles.h"
@@ -195,6 +196,25 @@ ScreenExtent Screensize(int border, double width, double height) {
     return kestrel::Screensize(screenWidth, screenHeight, border, width, height);
 }
 
+std::string ResourceFile(std::string_view name) {
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+    if (length == 0 || length >= std::size(path)) return {};
+    const std::string folder = data::SplitPath(win::Narrow(std::wstring_view(path, length))).Folder;
+    return data::JoinPath(folder, "Resource", name);
+}
+
+std::string TemplatesFolder() {
+    const std::string folder =
+        data::JoinPath(SystemFolder(FOLDERID_Documents), "Kestrel", "Templates");
+    SeedTemplatesFolder(folder, ResourceFile("Templates"));
+    return folder;
+}
+
+data::MarkDown NewMarkDown() {
+    return data::NewMarkDown(TemplatesFolder());
+}
+
 void SetFileHidden(const std::string& path, bool hidden) {
     const std::wstring file = win::Wide(path);
     const DWORD attributes = ::GetFileAttributesW(file.c_str());
@@ -207,6 +227,10 @@ void SetFileHidden(const std::string& path, bool hidden) {
 std::string WebMarkdownURL(std::string_view url, bool textIsMD, std::string_view templatesFolder) {
     return kestrel::WebMarkdownURL(url, textIsMD, templatesFolder,
                                    [](const std::string& path) { SetFileHidden(path, true); });
+}
+
+std::string WebMarkdownURL(std::string_view url, bool textIsMD) {
+    return WebMarkdownURL(url, textIsMD, TemplatesFolder());
 }
 
 }  // namespace kestrel

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/MarkDown.h"
 #include "kestrel/common/core/MarkdownPage.h"
 
 namespace kestrel {
@@ -66,10 +67,20 @@ std::string GetVolumeName(std::string_view volume);
 // The size a window takes of the primary screen (see the portable Screensize).
 ScreenExtent Screensize(int border, double width, double height);
 
+// The path of `name` in the folder "Resource" beside the program; the folder itself for an empty
+// name.
+std::string ResourceFile(std::string_view name);
+// The user's templates folder, <Documents>\Kestrel\Templates, seeded from the resource folder's
+// Templates when it holds no file.
+std::string TemplatesFolder();
+// The markdown renderer bound to the templates folder; a new one at every call.
+data::MarkDown NewMarkDown();
+
 // Sets or clears the hidden attribute, writing only when it changes; failures are ignored.
 void SetFileHidden(const std::string& path, bool hidden);
 // The address a web view shows for `url`: the rendered, hidden sibling of a markdown file, with
-// the templates of `templatesFolder`.
+// the templates of `templatesFolder` (by default the user's templates folder).
 std::string WebMarkdownURL(std::string_view url, bool textIsMD, std::string_view templatesFolder);
+std::string WebMarkdownURL(std::string_view url, bool textIsMD);
 
 }  // namespace kestrel

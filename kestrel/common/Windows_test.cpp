@@ -38,6 +38,12 @@ TEST(WebMarkdownURL, TheRenderedSiblingIsHiddenAndRewrittenOnlyWhenItChanges) {
     EXPECT_TRUE(IsHidden(sibling));
 }
 
+TEST(TemplatesFolder, LiesInTheDocumentsFolder) {
+    const std::string folder = TemplatesFolder();
+    EXPECT_EQ(folder, SystemFolder(FOLDERID_Documents) + "\\Kestrel\\Templates");
+    EXPECT_TRUE(fs::is_directory(fs::path(win::Wide(folder))));
+}
+
 TEST(Screensize, FractionsOfThePrimaryScreen) {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);

@@ -1,5 +1,8 @@
 #include "kestrel/common/core/MarkdownPage.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "data/FileSystem.h"
 #include "data/Log.h"
 #include "data/MarkDown.h"
@@ -16,7 +19,32 @@ std::string ReadText(std::string_view path) {
     return text ? std::move(*text) : std::string();
 }
 
+std::filesystem::path FsPath(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool HoldsAFile(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->is_regular_file(error)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void SeedTemplatesFolder(std::string_view templatesFolder, std::string_view seedFolder) {
+    const auto target = FsPath(templatesFolder);
+    if (HoldsAFile(target)) return;
+    std::error_code error;
+    std::filesystem::create_directories(target, error);
+    std::filesystem::copy(FsPath(seedFolder), target,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing,
+                          error);
+    if (error) data::Log("SeedTemplatesFolder", "ERROR", error.message());
+}
 
 std::optional<std::string> MarkdownSiblingPath(std::string_view url, bool textIsMD) {
     const data::PathParts parts = data::SplitPath(url);

@@ -22,6 +22,11 @@ std::optional<std::string> MarkdownSiblingPath(std::string_view url, bool textIs
 std::string WebMarkdownURL(std::string_view url, bool textIsMD, std::string_view templatesFolder,
                            const std::function<void(const std::string&)>& setHidden);
 
+// Fills the user's templates folder from the program's seed folder (copied whole, sub-folders
+// included, files of the same name overwritten) when it holds no file directly in it; sub-folders
+// don't count. A missing seed or a failed copy is only logged.
+void SeedTemplatesFolder(std::string_view templatesFolder, std::string_view seedFolder);
+
 // The size a window takes of a screen: a width or height strictly between 0 and 1 is that fraction
 // of the screen (fractions of a pixel dropped), any other value the whole screen; a border is
 // taken off each side.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,29 @@ TEST(WebMarkdownURL, RendersBesideTheFileOnlyWhenTheRenderingChanges) {
     EXPECT_EQ(WebMarkdownURL(mime, true, templates, setHidden), mime);
     EXPECT_EQ(WebMarkdownURL(text, false, templates, setHidden), text);
     EXPECT_FALSE(fs::exists(folder / ".MIME.HTML"));
+}
+
+TEST(SeedTemplatesFolder, CopiesTheSeedOnlyIntoAFolderWithoutFiles) {
+    TemporaryFolder temporary("kestrel-seed");
+    const fs::path seed = temporary.Path() / "seed";
+    const fs::path templates = temporary.Path() / "Templates";
+    fs::create_directories(seed / "mail");
+    std::ofstream(seed / "page.html") << "seed page";
+    std::ofstream(seed / "mail" / "reply.html") << "seed reply";
+    // Only a sub-folder, with an old copy of a seed file: still counts as empty.
+    fs::create_directories(templates / "mail");
+    std::ofstream(templates / "mail" / "reply.html") << "old reply";
+
+    SeedTemplatesFolder(templates.string(), seed.string());
+    EXPECT_TRUE(fs::exists(templates / "page.html"));
+    std::ifstream reply(templates / "mail" / "reply.html");
+    std::string text((std::istreambuf_iterator<char>(reply)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "seed reply");
+
+    // A folder with a file of its own is never touched.
+    fs::remove(templates / "mail" / "reply.html");
+    SeedTemplatesFolder(templates.string(), seed.string());
+    EXPECT_FALSE(fs::exists(templates / "mail" / "reply.html"));
 }
 
 TEST(Screensize, FractionsOfTheScreenLessTheBorders) {
