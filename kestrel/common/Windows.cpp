@@ -17,6 +17,8 @@ namespace kestrel {
 namespace {
 
 std::mutex mainWindowHandlesLock;
+std::mutex brushCacheLock;
+std::map<COLORREF, HBRUSH> brushCache;
 std::mutex volumeNamesLock;
 std::map<std::string, std::string> volumeNames;
 
@@ -102,6 +104,28 @@ bool AreOverlappingWindows(HWND first, HWND second) {
 
 bool IsWindowMinimized(HWND window) {
     return window && (::GetWindowLongPtrW(window, GWL_STYLE) & WS_MINIMIZE) != 0;
+}
+
+bool CopyScrollPos(HWND fromWindow, HWND toWindow, bool horizontal) {
+    const int bar = horizontal ? SB_HORZ : SB_VERT;
+    SCROLLINFO from{sizeof from, SIF_RANGE | SIF_POS}, to{sizeof to, SIF_RANGE | SIF_POS};
+    if (!::GetScrollInfo(fromWindow, bar, &from) || !::GetScrollInfo(toWindow, bar, &to))
+        return false;
+    if (from.nMax != to.nMax) return false;
+    const UINT message = horizontal ? WM_HSCROLL : WM_VSCROLL;
+    bool sent = false;
+    for (int position = to.nPos; position < from.nPos; ++position, sent = true)
+        ::SendMessageW(toWindow, message, horizontal ? SB_LINERIGHT : SB_LINEDOWN, 0);
+    for (int position = to.nPos; position > from.nPos; --position, sent = true)
+        ::SendMessageW(toWindow, message, horizontal ? SB_LINELEFT : SB_LINEUP, 0);
+    return sent;
+}
+
+HBRUSH BrushColor(COLORREF color) {
+    std::lock_guard lock(brushCacheLock);
+    HBRUSH& brush = brushCache[color];
+    if (!brush || ::GetObjectType(brush) != OBJ_BRUSH) brush = ::CreateSolidBrush(color);
+    return brush;
 }
 
 std::vector<HWND> ChildWindows(HWND parent) {

@@ -32,6 +32,12 @@ std::vector<std::string> ListPathRunningExe(std::string_view defaultApp);
 bool AreOverlappingWindows(HWND first, HWND second);
 // The window's style has the minimised bit; false for no window.
 bool IsWindowMinimized(HWND window);
+// Brings the scroll bar of `toWindow` to the position of `fromWindow`'s by line messages, counting
+// one unit a line; false when the ranges' maxima differ or nothing was sent.
+bool CopyScrollPos(HWND fromWindow, HWND toWindow, bool horizontal);
+// The program's one solid brush of a colour (0x00BBGGRR); made again when the cached brush was
+// deleted. The brushes live until the program ends.
+HBRUSH BrushColor(COLORREF color);
 // The child windows (all descendants) in the system's order.
 std::vector<HWND> ChildWindows(HWND parent);
 // The window, or the first found among its children down to `searchDepth` levels, whose title and

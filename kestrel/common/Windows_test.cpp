@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "data/ToolBox.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
@@ -42,6 +43,62 @@ TEST(TemplatesFolder, LiesInTheDocumentsFolder) {
     const std::string folder = TemplatesFolder();
     EXPECT_EQ(folder, SystemFolder(FOLDERID_Documents) + "\\Kestrel\\Templates");
     EXPECT_TRUE(fs::is_directory(fs::path(win::Wide(folder))));
+}
+
+// A window with a vertical scroll bar that counts the scroll messages it gets.
+class ScrollWindow {
+  public:
+    ScrollWindow(int maximum, int position) {
+        static const ATOM atom = [] {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = Procedure;
+            windowClass.hInstance = ::GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"KestrelScrollTest";
+            return ::RegisterClassW(&windowClass);
+        }();
+        window_ =
+            ::CreateWindowExW(0, MAKEINTATOM(atom), L"", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 0, 0,
+                              200, 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, 0, maximum, 1, position, 0};
+        ::SetScrollInfo(window_, SB_VERT, &info, FALSE);
+    }
+    ~ScrollWindow() { ::DestroyWindow(window_); }
+    HWND get() const { return window_; }
+    std::vector<WPARAM> messages;
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_VSCROLL) {
+            auto* self =
+                reinterpret_cast<ScrollWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+            if (self) self->messages.push_back(LOWORD(wParam));
+            return 0;
+        }
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    HWND window_ = nullptr;
+};
+
+TEST(CopyScrollPos, SendsOneLineMessagePerUnitOfDifference) {
+    ScrollWindow from(100, 3), to(100, 7), other(50, 7);
+    EXPECT_FALSE(CopyScrollPos(from.get(), other.get(), false));
+    EXPECT_TRUE(other.messages.empty());
+    EXPECT_TRUE(CopyScrollPos(from.get(), to.get(), false));
+    EXPECT_EQ(to.messages, (std::vector<WPARAM>(4, SB_LINEUP)));
+    ScrollWindow same(100, 3);
+    EXPECT_FALSE(CopyScrollPos(from.get(), same.get(), false));
+    EXPECT_TRUE(same.messages.empty());
+}
+
+TEST(BrushColor, OneBrushAColourUntilItIsDeleted) {
+    HBRUSH brush = BrushColor(RGB(200, 255, 255));
+    EXPECT_EQ(BrushColor(RGB(200, 255, 255)), brush);
+    EXPECT_NE(BrushColor(RGB(1, 2, 3)), brush);
+    ::DeleteObject(brush);
+    HBRUSH again = BrushColor(RGB(200, 255, 255));
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(::GetObjectType(again), static_cast<DWORD>(OBJ_BRUSH));
 }
 
 TEST(Screensize, FractionsOfThePrimaryScreen) {

@@ -1,5 +1,6 @@
 #include "kestrel/common/core/NavigationPolicy.h"
 
+#include "data/Log.h"
 #include "data/Path.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ViewTab.h"
@@ -87,6 +88,7 @@ WebAction NavigationPolicy::PrepareWeb(ViewID view, std::string_view url, bool r
     current = std::string(url);
     if (explorerHidden) {
         pendingExplorerURL_ = std::string(url);
+        data::Log("WebPending", "<-", url);
         return WebAction::Pending;
     }
     return WebAction::Send;
@@ -95,6 +97,7 @@ WebAction NavigationPolicy::PrepareWeb(ViewID view, std::string_view url, bool r
 std::optional<std::string> NavigationPolicy::TakePending() {
     std::lock_guard lock(lock_);
     if (data::IsBlank(pendingExplorerURL_)) return std::nullopt;
+    data::Log("WebPending", "->", pendingExplorerURL_);
     return std::exchange(pendingExplorerURL_, {});
 }
 
