@@ -2,7 +2,7 @@
 
 #include "data/Log.h"
 #include "kestrel/common/Process.h"
-#include "kestrel/common/Windows.h"
+#include "kestrel/common/WindowsShell.h"
 
 namespace kestrel {
 

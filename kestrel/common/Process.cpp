@@ -11,6 +11,7 @@
 
 #include "data/Log.h"
 #include "data/Path.h"
+#include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/CommandLine.h"
 #include "win/handles.h"
 #include "win/win.h"
@@ -317,6 +318,21 @@ data::Result<StartedProgram> StartProgram(std::string_view program,
                                           std::string_view workingFolder) {
     data::Log("start", FileNameOf(program), arguments.size(), "arguments");
     return CreateWithHandles(program, arguments, workingFolder, nullptr, false);
+}
+
+data::Status RunViewCommand(const ViewCommand& command, std::string_view workingFolder) {
+    if (command.verb.empty()) {
+        auto started = StartProgram(command.program, command.arguments, workingFolder);
+        if (!started) return data::Fail(started.error());
+        return {};
+    }
+    if (command.arguments.empty()) return data::Fail("nothing to " + command.verb);
+    const std::intptr_t result = FileShellExecute(nullptr, command.verb, command.arguments.front());
+    if (result <= 32) {
+        return data::Fail(data::Error("ShellExecute " + command.verb, data::ErrorKind::Failure,
+                                      static_cast<long>(result)));
+    }
+    return {};
 }
 
 data::Strings CaptureCommand(const LineTest& capture, std::string_view exe,

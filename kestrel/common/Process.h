@@ -17,6 +17,7 @@
 #include "data/Error.h"
 #include "data/Lists.h"
 #include "kestrel/common/core/ProcessList.h"
+#include "kestrel/common/core/ViewTab.h"
 
 namespace kestrel {
 
@@ -57,6 +58,10 @@ struct StartedProgram {
 data::Result<StartedProgram> StartProgram(std::string_view program,
                                           const std::vector<std::string>& arguments,
                                           std::string_view workingFolder = {});
+
+// Starts a view command without docking it: a program with its arguments, or the shell's verb on
+// the first argument. The error of a failed start (a shell result of 32 or less included).
+data::Status RunViewCommand(const ViewCommand& command, std::string_view workingFolder = {});
 
 // Runs a command-line tool with a hidden window and collects its output lines (line ends removed)
 // for which `capture` is absent or answers true. A line longer than 64 KiB ends the collecting;

@@ -80,6 +80,12 @@ TEST(CaptureCommand, ANonZeroExitStillGivesTheLines) {
     EXPECT_EQ(CaptureCommand({}, "cmd.exe", {"/c", "echo", "x&", "exit", "3"}), data::Strings{"x"});
 }
 
+TEST(RunViewCommand, StartsProgramsAndRefusesWhatCantBeStarted) {
+    EXPECT_TRUE(RunViewCommand(ViewCommand{"", Helper(), {"exit", "0"}}));
+    EXPECT_FALSE(RunViewCommand(ViewCommand{"", "no-such-program.exe", {}}));
+    EXPECT_FALSE(RunViewCommand(ViewCommand{"open", "", {}}));
+}
+
 TEST(ListProcess, ListsThisProcess) {
     auto self = FindProcess(::GetCurrentProcessId());
     ASSERT_TRUE(self.has_value());

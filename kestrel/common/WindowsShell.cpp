@@ -1,4 +1,4 @@
-#include "kestrel/common/Windows.h"
+#include "kestrel/common/WindowsShell.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
