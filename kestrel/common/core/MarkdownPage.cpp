@@ -35,14 +35,34 @@ bool HoldsAFile(const std::filesystem::path& folder) {
 }  // namespace
 
 void SeedTemplatesFolder(std::string_view templatesFolder, std::string_view seedFolder) {
-    const auto target = FsPath(templatesFolder);
+    namespace fs = std::filesystem;
+    const fs::path target = FsPath(templatesFolder);
     if (HoldsAFile(target)) return;
+    const fs::path seed = FsPath(seedFolder);
     std::error_code error;
-    std::filesystem::create_directories(target, error);
-    std::filesystem::copy(FsPath(seedFolder), target,
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing,
-                          error);
+    fs::create_directories(target, error);
+    fs::recursive_directory_iterator entry(seed, error);
+    for (const fs::recursive_directory_iterator end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path copy = target / fs::relative(entry->path(), seed, error);
+        if (error) break;
+        if (entry->is_directory(error)) {
+            fs::create_directories(copy, error);
+        } else if (entry->is_regular_file(error)) {
+            // Read and written whole: the C++ library's copy doesn't overwrite reliably on every
+            // platform.
+            const std::u8string from = entry->path().u8string(), to = copy.u8string();
+            auto content =
+                data::ReadWholeFile(std::string(from.begin(), from.end()), kMaxMarkdownSize);
+            auto written =
+                content ? data::SaveFileAtomically(std::string(to.begin(), to.end()), *content)
+                        : data::Status(data::Fail(content.error()));
+            if (!written) {
+                data::Log("SeedTemplatesFolder", "ERROR", written.error());
+                return;
+            }
+        }
+    }
     if (error) data::Log("SeedTemplatesFolder", "ERROR", error.message());
 }
 

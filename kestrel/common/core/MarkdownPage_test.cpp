@@ -74,9 +74,12 @@ TEST(SeedTemplatesFolder, CopiesTheSeedOnlyIntoAFolderWithoutFiles) {
 
     SeedTemplatesFolder(templates.string(), seed.string());
     EXPECT_TRUE(fs::exists(templates / "page.html"));
-    std::ifstream reply(templates / "mail" / "reply.html");
-    std::string text((std::istreambuf_iterator<char>(reply)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "seed reply");
+    {
+        std::ifstream reply(templates / "mail" / "reply.html");
+        const std::string text((std::istreambuf_iterator<char>(reply)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "seed reply");
+    }
 
     // A folder with a file of its own is never touched.
     fs::remove(templates / "mail" / "reply.html");

@@ -44,21 +44,24 @@ TEST_F(WebStyleTest, TheNearestStylesComeFirstAndTheFarthestWinsTheName) {
     Write("D/A/@.html", "no name");
     Write("D/A/@bad.HTM", "wrong extension");
     Write("D/A/plain.html", "no @");
+    Write("D/A/B/@Caps.HTML", "extension written in capitals");
     data::Dir* current = Folder("D/A/B");
     ASSERT_NE(current, nullptr);
     WebStyleRows rows;
     EXPECT_TRUE(rows.Show(current));
-    ASSERT_EQ(rows.RowCount(), 2);
-    EXPECT_EQ(rows.At(0)->file->Title, Path("D/A/@x.html"));
-    EXPECT_EQ(rows.At(1)->file->Title, Path("D/style/@x.html"));
-    EXPECT_EQ(rows.Value(0, 0), "@x");
-    EXPECT_EQ(rows.Value(1, 1), "from, to");
-    EXPECT_EQ(rows.Value(0, 2), Path("D/A"));
-    EXPECT_EQ(rows.Value(0, 3), "?");
-    EXPECT_EQ(rows.Value(2, 0), "");
+    ASSERT_EQ(rows.RowCount(), 3);
+    EXPECT_EQ(rows.At(0)->file->Title, Path("D/A/B/@Caps.HTML"));
+    EXPECT_EQ(rows.At(1)->file->Title, Path("D/A/@x.html"));
+    EXPECT_EQ(rows.At(2)->file->Title, Path("D/style/@x.html"));
+    EXPECT_EQ(rows.Value(1, 0), "@x");
+    EXPECT_EQ(rows.Value(2, 1), "from, to");
+    EXPECT_EQ(rows.Value(1, 2), Path("D/A"));
+    EXPECT_EQ(rows.Value(1, 3), "?");
+    EXPECT_EQ(rows.Value(3, 0), "");
     const auto styles = WebStyles();
     ASSERT_TRUE(styles->contains("x"));
     EXPECT_EQ(styles->at("x")->file->Title, Path("D/style/@x.html"));
+    EXPECT_TRUE(styles->contains("caps"));
     EXPECT_FALSE(rows.Show(current));  // listed already
 }
 
