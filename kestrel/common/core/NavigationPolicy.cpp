@@ -3,6 +3,7 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/FileChecks.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/common/core/WebAddress.h"
 
@@ -124,6 +125,16 @@ NavigationDecision NavigationPolicy::Decide(ViewID view, NavigationKind kind, bo
         if (record->count.compare_exchange_weak(count, count - 1)) return decision;
         if (count <= 0) count = 0;
     }
+}
+
+NavigationDecision NavigationPolicy::OnEvent(ViewID view, NavigationKind kind, std::string_view url,
+                                             bool openLinks) {
+    const bool local =
+        IsLocalTarget(url, [](const std::string& path) { return IsExistingEntry(path); });
+    const NavigationDecision decision = Decide(view, kind, local);
+    if (decision.rememberTarget) nextURL_ = std::string(url);
+    if (decision.cancel) (void)HandLinkOutside(url, openLinks);
+    return decision;
 }
 
 void NavigationPolicy::ExpireAuthorisations(data::Time now) {

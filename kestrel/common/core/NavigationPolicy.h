@@ -82,6 +82,15 @@ class NavigationPolicy {
     // cancelled after all).
     NavigationDecision Decide(ViewID view, NavigationKind kind, bool local);
 
+    // The whole handling of a navigating or new-window event of a policed view: the target's
+    // locality from the file system, the decision, a local target let through kept as the next
+    // location, and a cancelled link handed outside (HandLinkOutside). The caller sets the
+    // event's cancel flag from the decision.
+    NavigationDecision OnEvent(ViewID view, NavigationKind kind, std::string_view url,
+                               bool openLinks);
+    // The last local target a navigation event let through (GUI thread only).
+    const std::string& NextURL() const { return nextURL_; }
+
     // Revokes the authorisations of every view whose newest grant is kAuthorisationLife or more
     // before `now`. The expiry loop calls it every kExpiryInterval.
     void ExpireAuthorisations(data::Time now);
@@ -99,6 +108,7 @@ class NavigationPolicy {
     std::map<ViewID, std::shared_ptr<ViewRecord>> views_;  // the policed views
     std::map<ViewID, std::string> sentURLs_;               // every view Web was called for
     std::string pendingExplorerURL_;
+    std::string nextURL_;  // GUI thread only
     std::condition_variable_any wake_;
     std::jthread expiry_;
 };

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "data/ToolBox.h"
+#include "kestrel/common/core/CommandLine.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/common/core/ViewTab.h"
 
 namespace kestrel {
@@ -172,6 +175,69 @@ TEST(HandLinkOutside, AsksUnlessLinksAreAllowedAndOpensOnlyWebAddresses) {
     EXPECT_EQ(starter.starts.size(), 2u);
     EXPECT_EQ(asker->Asked().size(), 2u);
     EXPECT_EQ(asker->Unexpected(), 0);
+}
+
+TEST_F(NavigationPolicyTest, EventsOfPolicedViewsFollowThePolicyEndToEnd) {
+    TemporaryFolder folder("kestrel-policy");
+    const std::string page = folder / "page.html";
+    std::ofstream(page) << "<p>page</p>";
+    policy.AddView(viewA);
+    policy.AddView(viewB);
+    RecordingStarter starter;
+    auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{false});
+    ScopedAsker scope(asker);
+
+    // A local file passes without authorisation and becomes the next location (local files are
+    // drive paths: natively there are none).
+    if (IsDrivePath(page)) {
+        EXPECT_FALSE(policy.OnEvent(viewA, NavigationKind::Navigating, page, false).cancel);
+        EXPECT_EQ(policy.NextURL(), page);
+        EXPECT_FALSE(policy.OnEvent(viewA, NavigationKind::NewWindow, page, false).cancel);
+    }
+    // A web link is cancelled, asked about, and No opens nothing.
+    EXPECT_TRUE(
+        policy.OnEvent(viewA, NavigationKind::Navigating, "https://shop.example.com/cart", false)
+            .cancel);
+    EXPECT_EQ(asker->Asked(),
+              std::vector<std::string>{"Confirm: Allow opening external link to shop.example"});
+    EXPECT_TRUE(starter.starts.empty());
+    // With links allowed no question comes and the shell opens it in a tab named by its domain.
+    EXPECT_TRUE(
+        policy.OnEvent(viewA, NavigationKind::Navigating, "https://shop.example.com/cart", true)
+            .cancel);
+    ASSERT_EQ(starter.starts.size(), 1u);
+    EXPECT_EQ(starter.starts[0].command,
+              (ViewCommand{"open", "", {"https://shop.example.com/cart"}}));
+    EXPECT_EQ(starter.starts[0].title, "shop.example");
+    EXPECT_EQ(asker->Asked().size(), 1u);
+
+    // A page the program sends passes once in its own view only.
+    ASSERT_EQ(policy.PrepareWeb(viewA, "https://example.com/", false, true, false),
+              WebAction::Send);
+    policy.Grant(viewA);
+    EXPECT_FALSE(
+        policy.OnEvent(viewA, NavigationKind::Navigating, "https://example.com/", true).cancel);
+    EXPECT_EQ(policy.Authorisations(viewA), 0);
+    policy.Grant(viewA);
+    EXPECT_TRUE(
+        policy.OnEvent(viewB, NavigationKind::Navigating, "https://example.com/x", true).cancel);
+    // A new window to a web address is always stopped, even right after a grant.
+    EXPECT_TRUE(
+        policy.OnEvent(viewA, NavigationKind::NewWindow, "https://example.com/", true).cancel);
+
+    EXPECT_EQ(policy.Authorisations(viewA), 1);
+    EXPECT_FALSE(
+        policy.OnEvent(viewA, NavigationKind::Navigating, "https://example.com/", true).cancel);
+
+    // Other schemes, shares and host file URLs are cancelled and open nothing.
+    starter.starts.clear();
+    for (const char* url : {"javascript:alert(1)", R"(\\host\share\a.html)", "file://host/a.html",
+                            "ms-settings:", "data:text/html,x"}) {
+        EXPECT_TRUE(policy.OnEvent(viewA, NavigationKind::Navigating, url, true).cancel) << url;
+        EXPECT_TRUE(policy.OnEvent(viewA, NavigationKind::NewWindow, url, true).cancel) << url;
+    }
+    EXPECT_TRUE(starter.starts.empty());
+    EXPECT_EQ(asker->Asked().size(), 1u);
 }
 
 }  // namespace
