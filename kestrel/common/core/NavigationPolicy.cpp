@@ -4,6 +4,7 @@
 #include "data/Path.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/FileChecks.h"
+#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/common/core/WebAddress.h"
 
@@ -22,6 +23,11 @@ NavigationDecision DecideNavigation(NavigationKind kind, bool local, bool author
     }
     decision.cancel = true;
     return decision;
+}
+
+NavigationPolicy& WebPolicy() {
+    static NavigationPolicy policy;
+    return policy;
 }
 
 bool HandLinkOutside(std::string_view url, bool openLinks) {
@@ -93,6 +99,11 @@ WebAction NavigationPolicy::PrepareWeb(ViewID view, std::string_view url, bool r
         return WebAction::Pending;
     }
     return WebAction::Send;
+}
+
+WebAction NavigationPolicy::PrepareWeb(ViewID view, std::string_view url, bool reload,
+                                       bool isExplorerView) {
+    return PrepareWeb(view, url, reload, IsProgramShowing(), isExplorerView && !IsExplorerShown());
 }
 
 std::optional<std::string> NavigationPolicy::TakePending() {

@@ -71,6 +71,9 @@ class NavigationPolicy {
     // kept pending. `explorerHidden` tells that the view is the Explorer view and not visible.
     WebAction PrepareWeb(ViewID view, std::string_view url, bool reload, bool running,
                          bool explorerHidden);
+    // The same with the program's own state: pages go only while the main window runs, and a URL
+    // for the Explorer view waits while that view is not on screen.
+    WebAction PrepareWeb(ViewID view, std::string_view url, bool reload, bool isExplorerView);
     // Takes the pending Explorer URL, when one is waiting and not blank.
     std::optional<std::string> TakePending();
     // Counts one navigation that the program sends to the view now.
@@ -112,6 +115,9 @@ class NavigationPolicy {
     std::condition_variable_any wake_;
     std::jthread expiry_;
 };
+
+// The program's one policy, for every web view it polices.
+NavigationPolicy& WebPolicy();
 
 // Hands a stopped link outside: a one-word http or https address is opened by the shell in a view
 // tab titled with its domain, after the user agrees unless `openLinks` is on. Anything else opens

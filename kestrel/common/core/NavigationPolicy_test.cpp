@@ -10,6 +10,7 @@
 
 #include "data/ToolBox.h"
 #include "kestrel/common/core/CommandLine.h"
+#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/common/core/ViewTab.h"
@@ -129,6 +130,21 @@ TEST_F(NavigationPolicyTest, WebSendsAUrlOnceAndKeepsOneForTheHiddenExplorer) {
     EXPECT_EQ(policy.PrepareWeb(viewB, "w", false, true, true), WebAction::Pending);
     EXPECT_EQ(policy.TakePending(), "w");
     EXPECT_EQ(policy.TakePending(), std::nullopt);
+}
+
+TEST_F(NavigationPolicyTest, WebFollowsTheProgramStateAndTheExplorersVisibility) {
+    SetProgramState(ProgramState::Starting);
+    EXPECT_EQ(policy.PrepareWeb(viewA, "u", false, true), WebAction::Ignore);
+    SetProgramState(ProgramState::Started);
+    SetMainTab(kTabEmail);
+    EXPECT_EQ(policy.PrepareWeb(viewA, "u", false, true), WebAction::Pending);
+    EXPECT_EQ(policy.PrepareWeb(viewB, "u", false, false), WebAction::Send);
+    SetMainTab(kTabView);
+    EXPECT_EQ(policy.TakePending(), "u");
+    EXPECT_EQ(policy.PrepareWeb(viewA, "u", true, true), WebAction::Send);
+    SetProgramState(ProgramState::Stopping);
+    EXPECT_EQ(policy.PrepareWeb(viewA, "v", false, true), WebAction::Ignore);
+    SetProgramState(ProgramState::Starting);
 }
 
 // Records what would be started in a view tab.
