@@ -101,6 +101,13 @@ TEST(BrushColor, OneBrushAColourUntilItIsDeleted) {
     EXPECT_EQ(::GetObjectType(again), static_cast<DWORD>(OBJ_BRUSH));
 }
 
+TEST(FileShellExecute, AVerbTheFileTypeLacksFails) {
+    TemporaryFolder folder("kestrel-shell");
+    const std::string file = folder / "notes.kestrelnoverb";
+    std::ofstream(file) << "x";
+    EXPECT_LE(FileShellExecute(nullptr, "print", file), 32);
+}
+
 TEST(Screensize, FractionsOfThePrimaryScreen) {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
