@@ -133,18 +133,18 @@ TEST_F(NavigationPolicyTest, WebSendsAUrlOnceAndKeepsOneForTheHiddenExplorer) {
 }
 
 TEST_F(NavigationPolicyTest, WebFollowsTheProgramStateAndTheExplorersVisibility) {
-    SetProgramState(ProgramState::Starting);
+    SetPsMain(ProgramState::Starting);
     EXPECT_EQ(policy.PrepareWeb(viewA, "u", false, true), WebAction::Ignore);
-    SetProgramState(ProgramState::Started);
-    SetMainTab(kTabEmail);
+    SetPsMain(ProgramState::Running);
+    SetCurrentMainTab(kTabEmail);
     EXPECT_EQ(policy.PrepareWeb(viewA, "u", false, true), WebAction::Pending);
     EXPECT_EQ(policy.PrepareWeb(viewB, "u", false, false), WebAction::Send);
-    SetMainTab(kTabView);
+    SetCurrentMainTab(kTabView);
     EXPECT_EQ(policy.TakePending(), "u");
     EXPECT_EQ(policy.PrepareWeb(viewA, "u", true, true), WebAction::Send);
-    SetProgramState(ProgramState::Stopping);
+    SetPsMain(ProgramState::Stopping);
     EXPECT_EQ(policy.PrepareWeb(viewA, "v", false, true), WebAction::Ignore);
-    SetProgramState(ProgramState::Starting);
+    SetPsMain(ProgramState::Starting);
 }
 
 // Records what would be started in a view tab.

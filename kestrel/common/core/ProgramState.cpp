@@ -3,50 +3,37 @@
 #include <atomic>
 
 namespace kestrel {
-
 namespace {
 
-std::atomic<int> programState{static_cast<int>(ProgramState::Starting)};
-std::atomic<int> mainTab{kTabView};
+std::atomic<ProgramState> psMain{ProgramState::Starting};
+static_assert(std::atomic<ProgramState>::is_always_lock_free);
+std::atomic<int> mainTab{kTabNone};
 std::atomic<int> viewTab{kViewTabExplorer};
 
 }  // namespace
 
-ProgramState CurrentProgramState() {
-    return static_cast<ProgramState>(programState.load());
+ProgramState PsMain() {
+    return psMain.load();
 }
 
-void SetProgramState(ProgramState state) {
-    programState.store(static_cast<int>(state));
+void SetPsMain(ProgramState state) {
+    psMain.store(state);
 }
 
-bool IsProgramShowing() {
-    const ProgramState state = CurrentProgramState();
-    return state == ProgramState::Started || state == ProgramState::Active;
-}
-
-bool IsProgramRunning() {
-    return CurrentProgramState() < ProgramState::Stopping;
-}
-
-int MainTab() {
+int CurrentMainTab() {
     return mainTab.load();
 }
 
-void SetMainTab(int index) {
-    mainTab.store(index);
+void SetCurrentMainTab(int tab) {
+    mainTab.store(tab);
 }
 
-int ViewTab() {
+int CurrentViewTab() {
     return viewTab.load();
 }
 
-void SetViewTab(int index) {
-    viewTab.store(index);
-}
-
-bool IsExplorerShown() {
-    return MainTab() == kTabView && ViewTab() == kViewTabExplorer;
+void SetCurrentViewTab(int tab) {
+    viewTab.store(tab);
 }
 
 }  // namespace kestrel

@@ -10,25 +10,26 @@ TEST(ProgramState, PagesShowOnlyWhileTheMainWindowRuns) {
         ProgramState state;
         bool showing, running;
     } cases[] = {
-        {ProgramState::Starting, false, true}, {ProgramState::Started, true, true},
-        {ProgramState::Active, true, true},    {ProgramState::Stopping, false, false},
+        {ProgramState::Starting, false, true},
+        {ProgramState::Running, true, true},
+        {ProgramState::Stopping, false, false},
         {ProgramState::Stopped, false, false},
     };
     for (const auto& c : cases) {
-        SetProgramState(c.state);
+        SetPsMain(c.state);
         EXPECT_EQ(IsProgramShowing(), c.showing) << static_cast<int>(c.state);
         EXPECT_EQ(IsProgramRunning(), c.running) << static_cast<int>(c.state);
     }
-    SetProgramState(ProgramState::Starting);
+    SetPsMain(ProgramState::Starting);
 }
 
 TEST(ProgramState, TheExplorerIsShownOnTheViewTabsFirstTab) {
-    SetMainTab(kTabEmail);
+    SetCurrentMainTab(kTabEmail);
     EXPECT_FALSE(IsExplorerShown());
-    SetMainTab(kTabView);
-    SetViewTab(kViewTabEditor);
+    SetCurrentMainTab(kTabView);
+    SetCurrentViewTab(kViewTabEditor);
     EXPECT_FALSE(IsExplorerShown());
-    SetViewTab(kViewTabExplorer);
+    SetCurrentViewTab(kViewTabExplorer);
     EXPECT_TRUE(IsExplorerShown());
 }
 

@@ -66,24 +66,25 @@ void WebStyle::Load() {
 
 void WebStyle::Save() {
     if (!file || !changed) return;
-    if (auto saved = data::SaveFileAtomically(file->Title, style); !saved) {
+    if (auto saved = data::SaveFileAtomically(file->Title.View(), style); !saved) {
         data::Log("WebStyle.Save", file->Title, "ERROR", saved.error());
         return;
     }
     file->SetExists(true);
-    file->Size = static_cast<std::int64_t>(style.size());
-    file->Modified = data::Now();
+    file->SetSize(static_cast<std::int64_t>(style.size()));
+    file->SetModifiedField(data::Now());
     changed = false;
 }
 
 std::string WebStyle::Name() const {
-    return file && !file->ID.empty() ? file->ID.substr(1) : std::string();
+    return file && !file->ID.empty() ? std::string(file->ID.View().substr(1)) : std::string();
 }
 
 bool IsStyleFile(const data::File& file) {
     if (!file.Exists() || file.Ext != "html") return false;
-    if (file.ID.size() < 2 || file.ID[0] != '@') return false;
-    return data::IsFileID(std::string_view(file.ID).substr(1));
+    const std::string_view id = file.ID.View();
+    if (id.size() < 2 || id[0] != '@') return false;
+    return data::IsFileID(id.substr(1));
 }
 
 bool IsStyleDir(const data::Dir* dir) {
@@ -137,7 +138,7 @@ std::string WebStyleRows::Value(int row, int column) const {
     if (!style || !style->file) return {};
     switch (column) {
         case 0:
-            return style->file->ID;
+            return style->file->ID.Str();
         case 1: {
             std::string fields;
             for (const auto& field : style->fields) {
@@ -147,7 +148,7 @@ std::string WebStyleRows::Value(int row, int column) const {
             return fields;
         }
         case 2:
-            return style->file->Parent ? style->file->Parent->Title : std::string();
+            return style->file->Parent ? style->file->Parent->Title.Str() : std::string();
         default:
             return "?";
     }
@@ -174,8 +175,8 @@ WebStylePtr InsertStyle(data::Dir* current, const std::vector<WebStylePtr>& list
         data::Dir* offer = listed.empty() || !listed.back()->file
                                ? NoStyleDir(current)
                                : NoStyleDir(listed.back()->file->Parent);
-        if (offer &&
-            AskConfirm("There are no styles in this directory!  Goto (" + offer->Title + ")")) {
+        if (offer && AskConfirm("There are no styles in this directory!  Goto (" +
+                                offer->Title.Str() + ")")) {
             if (selectDir) selectDir(offer);
             return nullptr;
         }

@@ -87,9 +87,9 @@ TEST_F(WebStyleTest, InsertWithNoStylesOffersTheFolderThenMakesAnEmptyStyle) {
         ScopedAsker scope(asker);
         EXPECT_EQ(InsertStyle(d, rows.Styles(), select), nullptr);
         EXPECT_EQ(selected, d);
-        EXPECT_EQ(asker->Asked(),
-                  std::vector<std::string>{
-                      "Confirm: There are no styles in this directory!  Goto (" + d->Title + ")"});
+        EXPECT_EQ(asker->Asked(), std::vector<std::string>{
+                                      "Confirm: There are no styles in this directory!  Goto (" +
+                                      d->Title.Str() + ")"});
     }
     {
         auto asker = std::make_shared<ScriptedAsker>(

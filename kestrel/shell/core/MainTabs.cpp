@@ -1,12 +1,7 @@
 #include "kestrel/shell/core/MainTabs.h"
 
-#include <atomic>
-
 namespace kestrel {
 namespace {
-
-std::atomic<int> mainTab{kTabNone};
-std::atomic<int> viewTab{0};
 
 bool Suits(int tab, const TabPlace& place) {
     switch (tab) {
@@ -22,22 +17,6 @@ bool Suits(int tab, const TabPlace& place) {
 }
 
 }  // namespace
-
-int CurrentMainTab() {
-    return mainTab.load();
-}
-
-void SetCurrentMainTab(int tab) {
-    mainTab.store(tab);
-}
-
-int CurrentViewTab() {
-    return viewTab.load();
-}
-
-void SetCurrentViewTab(int tab) {
-    viewTab.store(tab);
-}
 
 std::optional<int> GotoTabChoice(int current, std::span<const int> candidates,
                                  const TabPlace& place) {

@@ -6,36 +6,9 @@
 #include <optional>
 #include <span>
 
+#include "kestrel/common/core/ProgramState.h"
+
 namespace kestrel {
-
-// The main tab indexes.
-enum MainTab : int {
-    kTabNone = -1,  // no tab widget yet
-    kTabView = 0,
-    kTabBalance = 1,
-    kTabBills = 2,
-    kTabEmail = 3,
-    kTabContacts = 4,
-    kTabDiary = 5,
-    kTabTools = 6,
-    kTabPeriods = 7,
-    kTabPostTypes = 8,
-    kTabBookingTypes = 9,
-    kTabDocumentTypes = 10,
-    kTabStyles = 11,
-    kTabSettings = 12,
-};
-
-// The View tab's sub-tab of the play list, which the play-status loop owns.
-inline constexpr int kViewTabPlayList = 2;
-
-// The current main tab (mainTab; none before the tab widget exists) and the View tab's current
-// sub-tab (viewTab): written on the GUI thread by the tab widgets' change handlers, read by any
-// task, which tolerates a value a moment old.
-int CurrentMainTab();
-void SetCurrentMainTab(int tab);
-int CurrentViewTab();
-void SetCurrentViewTab(int tab);
 
 // The first of the five settings tabs, which are present only while the settings view is on.
 inline constexpr int kFirstSettingsTab = kTabPostTypes;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kestrel/shell/core/ProgramState.h"
+#include "kestrel/common/core/ProgramState.h"
 
 namespace kestrel {
 namespace {

@@ -8,8 +8,8 @@
 #include "data/Interval.h"
 #include "data/Path.h"
 #include "data/Strings.h"
+#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/core/Dispatch.h"
-#include "kestrel/shell/core/ProgramState.h"
 
 namespace kestrel {
 namespace {
@@ -155,7 +155,7 @@ std::optional<std::string> UpdateStatusText(const StatusValues& values) {
         case kTabSettings:
             return titled("SETTING", "system");
         default:
-            if (values.MainTab == kTabView && values.ViewTab == kViewTabPlayList) {
+            if (values.MainTab == kTabView && values.ViewTab == kViewTabPlaylist) {
                 return std::nullopt;  // the play-status loop owns the bar
             }
             return ViewStatusText(values.View);
@@ -214,7 +214,7 @@ void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source) {
     auto playListShown = [&source] {
         return source.PlayListShown
                    ? source.PlayListShown()
-                   : CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlayList;
+                   : CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlaylist;
     };
     while (!ProgramIsEnding()) {
         if (source.Wait) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kestrel/shell/core/ProgramState.h"
+#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/core/TestGuiLoop.h"
 
 namespace kestrel {
@@ -105,7 +105,7 @@ TEST(StatusBar, TabTexts) {
         }
         EXPECT_EQ(UpdateStatusText(values), c.text) << c.tab;
     }
-    StatusValues playList{.MainTab = kTabView, .ViewTab = kViewTabPlayList};
+    StatusValues playList{.MainTab = kTabView, .ViewTab = kViewTabPlaylist};
     EXPECT_EQ(UpdateStatusText(playList), std::nullopt);
     StatusValues diary{.MainTab = kTabDiary, .DiaryPath = R"(C:\Data\Diary.kst)"};
     EXPECT_EQ(UpdateStatusText(diary), R"(DIARY # C:\Data\Diary.kst)");
