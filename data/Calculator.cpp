@@ -17,7 +17,16 @@ namespace {
 // changes it, so the cost of a line does not grow with its depth times its length.
 using TokenSpan = std::span<const std::string>;
 
-Calculation Evaluate(TokenSpan tokens, CalculatorMemory& values, bool prepared);
+// What is known of a token list before it is evaluated. All of it holds for every part that the
+// evaluation cuts from the list, so a deep line is not searched again at every level.
+struct Known {
+    bool prepared = false;  // needs no joining
+    bool noAssignment = false;
+    bool noGroup = false;
+    unsigned noSplit = 0;  // bit i: no token of the i-th splitting operator
+};
+
+Calculation Evaluate(TokenSpan tokens, CalculatorMemory& values, Known known);
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -137,9 +146,16 @@ Tokens MergeTwoByteOperators(const Tokens& tokens) {
 
 // The four splitting operators, loosest first.
 std::optional<Calculation> SplitAndCombine(TokenSpan tokens, CalculatorMemory& values,
-                                           bool prepared) {
-    for (const char* op : {"+", "-", "*", "/"}) {
-        if (std::find(tokens.begin(), tokens.end(), op) == tokens.end()) continue;
+                                           Known& known) {
+    static constexpr const char* kSplitting[] = {"+", "-", "*", "/"};
+    for (unsigned index = 0; index < std::size(kSplitting); ++index) {
+        const char* op = kSplitting[index];
+        const unsigned bit = 1u << index;
+        if (known.noSplit & bit) continue;
+        if (std::find(tokens.begin(), tokens.end(), op) == tokens.end()) {
+            known.noSplit |= bit;
+            continue;
+        }
         std::vector<TokenSpan> parts;
         size_t start = 0;
         for (size_t i = 0; i <= tokens.size(); ++i) {
@@ -152,7 +168,9 @@ std::optional<Calculation> SplitAndCombine(TokenSpan tokens, CalculatorMemory& v
         if (parts.size() < 2) continue;
         double result = 0;
         for (size_t i = 0; i < parts.size(); ++i) {
-            Calculation part = Evaluate(parts[i], values, prepared);
+            Known partKnown = known;
+            partKnown.noSplit |= bit;
+            Calculation part = Evaluate(parts[i], values, partKnown);
             if (!part.Ok()) return part;
             const double v = part.value;
             if (i == 0) {
@@ -172,12 +190,13 @@ std::optional<Calculation> SplitAndCombine(TokenSpan tokens, CalculatorMemory& v
     return std::nullopt;
 }
 
-Calculation ApplyOperator(TokenSpan tokens, size_t at, CalculatorMemory& values, bool prepared) {
+Calculation ApplyOperator(TokenSpan tokens, size_t at, CalculatorMemory& values,
+                          const Known& known) {
     const TokenSpan leftTokens = tokens.first(at);
     const TokenSpan rightTokens = tokens.subspan(at + 1);
-    Calculation left = Evaluate(leftTokens, values, prepared);
+    Calculation left = Evaluate(leftTokens, values, known);
     if (!left.Ok()) return left;
-    Calculation right = Evaluate(rightTokens, values, prepared);
+    Calculation right = Evaluate(rightTokens, values, known);
     if (!right.Ok()) return right;
     const double l = left.value, r = right.value;
     const std::string& op = tokens[at];
@@ -402,9 +421,7 @@ size_t BracketDepth(TokenSpan tokens) {
     return deepest;
 }
 
-// `prepared`: the tokens are known to need no joining (they are part of a list that needed
-// none, which holds for every part the evaluation cuts from it).
-Calculation Evaluate(TokenSpan input, CalculatorMemory& values, bool prepared) {
+Calculation Evaluate(TokenSpan input, CalculatorMemory& values, Known known) {
     if (input.empty()) return {0, {}};
     // Every group and every operator to the right nests one evaluation deeper; a limit keeps an
     // absurdly long line from exhausting the stack.
@@ -412,23 +429,24 @@ Calculation Evaluate(TokenSpan input, CalculatorMemory& values, bool prepared) {
     if (guard.TooDeep()) return Failed(Error("? expression too deep"));
     Tokens work;
     TokenSpan tokens = input;
-    if (!prepared && NeedsJoining(input)) {
+    if (!known.prepared && NeedsJoining(input)) {
         work = JoinTokensNumberMultiples(JoinTokensNumberWithNumber(
             JoinTokensSignWithNumber(Tokens(input.begin(), input.end()))));
         if (work.size() == 1) return Leaf(work[0], values);
         work = MergeTwoByteOperators(work);
         tokens = work;
-        prepared = !NeedsJoining(tokens);
+        known = Known{};  // joining makes new tokens, brackets and operators among them
+        known.prepared = !NeedsJoining(tokens);
     } else {
-        prepared = true;
+        known.prepared = true;
         if (tokens.size() == 1) return Leaf(tokens[0], values);
     }
 
     // Assignment.
-    for (size_t j = 0; j < tokens.size(); ++j) {
+    for (size_t j = 0; j < tokens.size() && !known.noAssignment; ++j) {
         if (tokens[j] != "=") continue;
         if (j == 1 && IsName(tokens[0])) {
-            Calculation value = Evaluate(tokens.subspan(2), values, prepared);
+            Calculation value = Evaluate(tokens.subspan(2), values, known);
             if (value.Ok()) values[tokens[0]] = value.value;
             return value;
         }
@@ -440,7 +458,8 @@ Calculation Evaluate(TokenSpan input, CalculatorMemory& values, bool prepared) {
     std::optional<double> lastGroup;
     Tokens resolved;  // the tokens up to the last group resolved, groups replaced
     size_t copied = 0;
-    for (;;) {
+    known.noAssignment = true;
+    for (; !known.noGroup;) {
         size_t k = copied;
         while (k < tokens.size() && tokens[k] != "(")
             ++k;
@@ -452,7 +471,7 @@ Calculation Evaluate(TokenSpan input, CalculatorMemory& values, bool prepared) {
         for (;;) {
             auto scan = ScanArgument(rest, ")");
             if (!scan) return Failed(scan.error());
-            Calculation argument = Evaluate(rest.first(scan->at), values, prepared);
+            Calculation argument = Evaluate(rest.first(scan->at), values, known);
             if (!argument.Ok()) return argument;
             arguments.push_back(argument.value);
             rest = rest.subspan(scan->at + 1);
@@ -478,13 +497,14 @@ Calculation Evaluate(TokenSpan input, CalculatorMemory& values, bool prepared) {
         resolved.insert(resolved.end(), tokens.begin() + copied, tokens.end());
         work = std::move(resolved);
         tokens = work;
-        prepared = false;  // a group's value may join its neighbours
+        known.prepared = false;  // a group's value may join its neighbours
     }
+    known.noGroup = true;
 
-    if (auto combined = SplitAndCombine(tokens, values, prepared)) return *combined;
+    if (auto combined = SplitAndCombine(tokens, values, known)) return *combined;
 
     for (size_t j = 0; j < tokens.size(); ++j) {
-        if (isOperatorToken(tokens[j])) return ApplyOperator(tokens, j, values, prepared);
+        if (isOperatorToken(tokens[j])) return ApplyOperator(tokens, j, values, known);
     }
     return {lastGroup.value_or(0), {}};
 }
@@ -506,7 +526,7 @@ Calculation Calculate(const Tokens& input, CalculatorMemory& values) {
     if (evaluationDepth == 0 && BracketDepth(input) >= kMaxDepth) {
         return Failed(Error("? expression too deep"));
     }
-    return Evaluate(input, values, false);
+    return Evaluate(input, values, Known{});
 }
 
 Status Calculator::Run(const std::vector<std::string>& input) {

@@ -75,10 +75,10 @@ void RenderLines::Index(std::size_t j) {
     const std::string& text = entry.line.text;
     if (IsIndented(text)) indented_.push_back(j);
     if (const std::string_view name = OpenerName(text); !name.empty()) {
-        auto& open = openClosers_[std::string(name)];
-        if (!open.empty()) {
-            entry.match = open.back();
-            open.pop_back();
+        const auto open = openClosers_.find(std::string(name));
+        if (open != openClosers_.end() && !open->second.empty()) {
+            entry.match = open->second.back();
+            open->second.pop_back();
         }
     }
     if (const std::string_view name = CloserName(text); !name.empty()) {
