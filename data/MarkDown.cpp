@@ -105,15 +105,25 @@ std::string MarkDown::VarID(std::string_view value) {
     return mdtext::VarID(value);
 }
 
-std::vector<std::string> MarkDownFieldNames(std::string_view md) {
-    std::vector<std::string> names;
+namespace {
+
+// Calls `name` for every value marker name of the text, in order, repeats included.
+template <class Name>
+void ForEachFieldName(std::string_view md, Name name) {
     std::size_t at = md.find('@');
-    if (at == npos) return names;
+    if (at == npos) return;
     for (std::size_t next = md.find('@', at + 1); next != npos; next = md.find('@', at + 1)) {
         const std::string_view part = md.substr(at + 1, next - at - 1);
-        if (IsIdentifier(part)) names.emplace_back(part);
+        if (IsIdentifier(part)) name(part);
         at = next;
     }
+}
+
+}  // namespace
+
+std::vector<std::string> MarkDownFieldNames(std::string_view md) {
+    std::vector<std::string> names;
+    ForEachFieldName(md, [&](std::string_view name) { names.emplace_back(name); });
     return names;
 }
 
@@ -482,7 +492,12 @@ void ForEachMarker(std::string_view text, Wanted wanted, Marker marker) {
 }
 
 bool MarkDownRendering::FillValues(std::size_t g, std::string& out) {
-    const std::vector<std::string> names = MarkDownFieldNames(out);
+    // The names of the line, each once, in order.
+    std::vector<std::string_view> names;
+    std::unordered_set<std::string_view> seen;
+    ForEachFieldName(out, [&](std::string_view name) {
+        if (seen.insert(name).second) names.push_back(name);
+    });
     if (names.empty()) return false;
     const auto known = [&](std::string_view name) {
         return md_.fields_.find(std::string(name)) != md_.fields_.end();
@@ -493,12 +508,10 @@ bool MarkDownRendering::FillValues(std::size_t g, std::string& out) {
 
     // Each name once, in order: a value that fits the budget is filled in, a missing one recorded.
     std::unordered_map<std::string_view, const std::string*> fill;
-    std::unordered_set<std::string_view> done;
-    for (const std::string& name : names) {
-        if (!done.insert(name).second) continue;
-        const auto field = md_.fields_.find(name);
+    for (const std::string_view name : names) {
+        const auto field = md_.fields_.find(std::string(name));
         if (field == md_.fields_.end()) {
-            emptyFieldAtLineNr_[name].push_back(g);
+            emptyFieldAtLineNr_[std::string(name)].push_back(g);
             continue;
         }
         const std::size_t marker = name.size() + 2;

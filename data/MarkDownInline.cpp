@@ -1,5 +1,6 @@
 // Markup inside one line of markdown.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -161,7 +162,7 @@ class TagMatcher {
     using Finder = NextFinder<bool (*)(unsigned char)>;
     std::string_view s_;
     Finder doubleQuote_, singleQuote_, valueEnd_;
-    std::vector<Step> steps_;
+    std::deque<Step> steps_;    // grows without moving what it holds
     std::vector<bool> failed_;  // empty until the first failure
 };
 

@@ -92,7 +92,6 @@ BENCHMARK(BM_MarkDownHostile)
     ->ArgsProduct({benchmark::CreateDenseRange(
                        0, static_cast<std::int64_t>(std::size(data::mdhostile::kFamilies)) - 1, 1),
                    {100 << 10, 1 << 20, 10 << 20}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
