@@ -188,6 +188,9 @@ class MarkDownRendering {
     // they nest this deep or once they have added this many bytes over the input's size.
     static constexpr int kMaxDepth = 16;
     static constexpr std::size_t kBaseBudget = 256 << 10;
+    // A line waits for the values of at most this many names: each value given later is filled
+    // in by a pass over the whole line.
+    static constexpr std::size_t kMaxWaitingNames = 32;
 
     bool Afford(std::size_t bytes, int depth) {
         if (depth > kMaxDepth || bytes > budget_) return false;
@@ -508,10 +511,11 @@ bool MarkDownRendering::FillValues(std::size_t g, std::string& out) {
 
     // Each name once, in order: a value that fits the budget is filled in, a missing one recorded.
     std::unordered_map<std::string_view, const std::string*> fill;
+    std::size_t waiting = 0;
     for (const std::string_view name : names) {
         const auto field = md_.fields_.find(std::string(name));
         if (field == md_.fields_.end()) {
-            emptyFieldAtLineNr_[std::string(name)].push_back(g);
+            if (waiting++ < kMaxWaitingNames) emptyFieldAtLineNr_[std::string(name)].push_back(g);
             continue;
         }
         const std::size_t marker = name.size() + 2;

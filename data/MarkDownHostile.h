@@ -84,6 +84,11 @@ inline std::string MarkersOnOneLine(std::size_t bytes) {
     return Repeat("@v x\n", "@v@ ", bytes);
 }
 
+// One line of markers of ever new names, then a value for each.
+inline std::string LateValuesOnOneLine(std::size_t bytes) {
+    return Numbered("", "@n#@ ", bytes / 2) + "\n" + Numbered("", "@n# x\n", bytes / 2);
+}
+
 // A list nested as deep as its lines can indent, then indented lines under it.
 inline std::string DeepListThenIndented(std::size_t bytes) {
     std::string text;
@@ -109,6 +114,7 @@ inline constexpr Family kFamilies[] = {
     {"TagLinesBetweenFills", TagLinesBetweenFills},
     {"DistantHtmlBlocks", DistantHtmlBlocks},
     {"MarkersOnOneLine", MarkersOnOneLine},
+    {"LateValuesOnOneLine", LateValuesOnOneLine},
     {"DeepListThenIndented", DeepListThenIndented},
     {"OpenInlineMarkup", OpenInlineMarkup},
 };

@@ -44,6 +44,7 @@ std::size_t LeadingRun(std::string_view text) {
 
 RenderLines::RenderLines(std::vector<std::string> lines) {
     ahead_.reserve(lines.size());
+    done_.reserve(lines.size());
     for (std::size_t i = lines.size(); i-- > 0;)
         Push(Line{std::move(lines[i]), 0});
 }

@@ -322,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Families, MarkDownHostileInput,
                                          HostileCase{mdhostile::kFamilies[7], 256 << 10},
                                          HostileCase{mdhostile::kFamilies[8], 256 << 10},
                                          HostileCase{mdhostile::kFamilies[9], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[10], 256 << 10}),
+                                         HostileCase{mdhostile::kFamilies[10], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[11], 256 << 10}),
                          [](const testing::TestParamInfo<HostileCase>& info) {
                              return std::string(info.param.family.name);
                          });
@@ -342,6 +343,20 @@ TEST(MarkDown, FormFilledRowByRow) {
 TEST(MarkDown, HtmlBlockLinesBecomeDirectives) {
     MarkDown md;
     EXPECT_EQ(md.ToHTML("<div>\n  @x\n  a\n  @end_x\n</div>\n@x@"), Page({"<div>", "</div>", "a"}));
+}
+
+// A line waits for the values of its first 32 missing names; markers beyond stay as written.
+TEST(MarkDown, LineWaitsForAFewLateValues) {
+    std::string line, values, filled;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        line += "@n" + n + "@ ";
+        values += "\n@n" + n + " v" + n;
+        filled += i < 32 ? "v" + n + " " : "@n" + n + "@ ";
+    }
+    filled.pop_back();
+    MarkDown md;
+    EXPECT_EQ(md.ToHTML(line + values), Page({filled}));
 }
 
 TEST(MarkDown, BlocksOpenedMoreOftenThanClosed) {
