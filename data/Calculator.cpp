@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "data/Format.h"
 #include "data/Strings.h"
@@ -11,6 +12,21 @@
 namespace data {
 
 namespace {
+
+// Evaluation works on views of one token list; a list is copied only where resolving a group
+// changes it, so the cost of a line does not grow with its depth times its length.
+using TokenSpan = std::span<const std::string>;
+
+// What is known of a token list before it is evaluated. All of it holds for every part that the
+// evaluation cuts from the list, so a deep line is not searched again at every level.
+struct Known {
+    bool prepared = false;  // needs no joining
+    bool noAssignment = false;
+    bool noGroup = false;
+    unsigned noSplit = 0;  // bit i: no token of the i-th splitting operator
+};
+
+Calculation Evaluate(TokenSpan tokens, CalculatorMemory& values, Known known);
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -104,21 +120,24 @@ Calculation Leaf(const std::string& token, const CalculatorMemory& values) {
     return {ParseNumber(token), {}};
 }
 
-Tokens MergeTwoByteOperators(const Tokens& tokens) {
+bool IsOperatorPair(const std::string& first, const std::string& second) {
     static constexpr std::string_view kPairs[] = {
         "+=", "-=", "*=", "/=", "%=", "==", "!=", "<=", ">="};
+    if (first.size() != 1 || second.size() != 1) return false;
+    const char pair[2] = {first[0], second[0]};
+    for (auto p : kPairs) {
+        if (std::string_view(pair, 2) == p) return true;
+    }
+    return false;
+}
+
+Tokens MergeTwoByteOperators(const Tokens& tokens) {
     Tokens out;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        if (i + 1 < tokens.size() && tokens[i].size() == 1 && tokens[i + 1].size() == 1) {
-            const std::string pair = tokens[i] + tokens[i + 1];
-            bool merged = false;
-            for (auto p : kPairs)
-                merged = merged || pair == p;
-            if (merged) {
-                out.push_back(pair);
-                ++i;
-                continue;
-            }
+        if (i + 1 < tokens.size() && IsOperatorPair(tokens[i], tokens[i + 1])) {
+            out.push_back(tokens[i] + tokens[i + 1]);
+            ++i;
+            continue;
         }
         out.push_back(tokens[i]);
     }
@@ -126,22 +145,32 @@ Tokens MergeTwoByteOperators(const Tokens& tokens) {
 }
 
 // The four splitting operators, loosest first.
-std::optional<Calculation> SplitAndCombine(const Tokens& tokens, CalculatorMemory& values) {
-    for (const char* op : {"+", "-", "*", "/"}) {
-        if (std::find(tokens.begin(), tokens.end(), op) == tokens.end()) continue;
-        std::vector<Tokens> parts(1);
-        for (const auto& t : tokens) {
-            if (t == op) {
-                parts.emplace_back();
-            } else {
-                parts.back().push_back(t);
+std::optional<Calculation> SplitAndCombine(TokenSpan tokens, CalculatorMemory& values,
+                                           Known& known) {
+    static constexpr const char* kSplitting[] = {"+", "-", "*", "/"};
+    for (unsigned index = 0; index < std::size(kSplitting); ++index) {
+        const char* op = kSplitting[index];
+        const unsigned bit = 1u << index;
+        if (known.noSplit & bit) continue;
+        if (std::find(tokens.begin(), tokens.end(), op) == tokens.end()) {
+            known.noSplit |= bit;
+            continue;
+        }
+        std::vector<TokenSpan> parts;
+        size_t start = 0;
+        for (size_t i = 0; i <= tokens.size(); ++i) {
+            if (i == tokens.size() || tokens[i] == op) {
+                parts.push_back(tokens.subspan(start, i - start));
+                start = i + 1;
             }
         }
         if (parts.back().empty()) parts.pop_back();  // nothing after the last occurrence
         if (parts.size() < 2) continue;
         double result = 0;
         for (size_t i = 0; i < parts.size(); ++i) {
-            Calculation part = Calculate(parts[i], values);
+            Known partKnown = known;
+            partKnown.noSplit |= bit;
+            Calculation part = Evaluate(parts[i], values, partKnown);
             if (!part.Ok()) return part;
             const double v = part.value;
             if (i == 0) {
@@ -161,12 +190,13 @@ std::optional<Calculation> SplitAndCombine(const Tokens& tokens, CalculatorMemor
     return std::nullopt;
 }
 
-Calculation ApplyOperator(const Tokens& tokens, size_t at, CalculatorMemory& values) {
-    const Tokens leftTokens(tokens.begin(), tokens.begin() + at);
-    const Tokens rightTokens(tokens.begin() + at + 1, tokens.end());
-    Calculation left = Calculate(leftTokens, values);
+Calculation ApplyOperator(TokenSpan tokens, size_t at, CalculatorMemory& values,
+                          const Known& known) {
+    const TokenSpan leftTokens = tokens.first(at);
+    const TokenSpan rightTokens = tokens.subspan(at + 1);
+    Calculation left = Evaluate(leftTokens, values, known);
     if (!left.Ok()) return left;
-    Calculation right = Calculate(rightTokens, values);
+    Calculation right = Evaluate(rightTokens, values, known);
     if (!right.Ok()) return right;
     const double l = left.value, r = right.value;
     const std::string& op = tokens[at];
@@ -250,21 +280,29 @@ Tokens SplitTokens(std::string_view text) {
     return tokens;
 }
 
+namespace {
+
+// Whether a sign joins the number after it: at the start, or after an operator that is no closing
+// bracket (a closing bracket ends an operand, so a sign after it is an operator: (1+2) - 3).
+bool SignJoinsAt(TokenSpan tokens, size_t i) {
+    const std::string& t = tokens[i];
+    if ((t != "+" && t != "-") || i + 1 >= tokens.size()) return false;
+    if (i > 0 && (!isOperatorToken(tokens[i - 1]) || IsClosingBracket(tokens[i - 1]))) return false;
+    const std::string& next = tokens[i + 1];
+    return !next.empty() && (IsDigitOrDot(next[0]) || IsSignedNumber(next));
+}
+
+}  // namespace
+
 Tokens JoinTokensSignWithNumber(const Tokens& tokens) {
     Tokens out;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& t = tokens[i];
-        // A closing bracket ends an operand, so a sign after it is an operator: (1+2) - 3.
-        if ((t == "+" || t == "-") && i + 1 < tokens.size() &&
-            (i == 0 || (isOperatorToken(tokens[i - 1]) && !IsClosingBracket(tokens[i - 1])))) {
-            const std::string& next = tokens[i + 1];
-            if (!next.empty() && (IsDigitOrDot(next[0]) || IsSignedNumber(next))) {
-                out.push_back(t + next);
-                ++i;
-                continue;
-            }
+        if (SignJoinsAt(tokens, i)) {
+            out.push_back(tokens[i] + tokens[i + 1]);
+            ++i;
+            continue;
         }
-        out.push_back(t);
+        out.push_back(tokens[i]);
     }
     return out;
 }
@@ -284,73 +322,131 @@ Tokens JoinTokensNumberWithNumber(const Tokens& tokens) {
     return out;
 }
 
+namespace {
+
+// The length of the number part of a number token that ends in a multiplier ("2x" gives 1), or 0
+// when the token is no such number.
+size_t MultipleAt(const std::string& t) {
+    if (!IsNumber(t)) return 0;
+    size_t n = 0;
+    while (n < t.size() && (IsDigitOrDot(t[n]) || t[n] == '+' || t[n] == '-'))
+        ++n;
+    const std::string_view suffix = std::string_view(t).substr(n);
+    const bool exponent =
+        suffix.size() >= 2 && (suffix[0] == 'e' || suffix[0] == 'E') &&
+        (IsDigitOrDot(suffix[1]) ||
+         ((suffix[1] == '+' || suffix[1] == '-') && suffix.size() >= 3 && IsDigitOrDot(suffix[2])));
+    return suffix.empty() || exponent ? 0 : n;
+}
+
+}  // namespace
+
 Tokens JoinTokensNumberMultiples(const Tokens& tokens) {
     Tokens out;
     for (const auto& t : tokens) {
-        if (!IsNumber(t)) {
+        const size_t n = MultipleAt(t);
+        if (n == 0) {
             out.push_back(t);
             continue;
         }
-        size_t n = 0;
-        while (n < t.size() && (IsDigitOrDot(t[n]) || t[n] == '+' || t[n] == '-'))
-            ++n;
-        const std::string_view suffix = std::string_view(t).substr(n);
-        const bool exponent =
-            suffix.size() >= 2 && (suffix[0] == 'e' || suffix[0] == 'E') &&
-            (IsDigitOrDot(suffix[1]) || ((suffix[1] == '+' || suffix[1] == '-') &&
-                                         suffix.size() >= 3 && IsDigitOrDot(suffix[2])));
-        if (suffix.empty() || exponent) {
-            out.push_back(t);
-            continue;
-        }
-        out.insert(out.end(), {"(", t.substr(0, n), "*", std::string(suffix), ")"});
+        out.insert(out.end(), {"(", t.substr(0, n), "*", t.substr(n), ")"});
     }
     return out;
 }
 
-Result<ArgumentScan> argumentFromTokens(const Tokens& tokens, std::string_view endToken) {
-    std::vector<std::string> expected;
+namespace {
+
+// Where the argument that begins the tokens ends: the index of the first "," or `endToken`
+// outside nested brackets, and whether it is `endToken`.
+struct ArgumentEnd {
+    size_t at;
+    bool end;
+};
+
+// One step of a walk through nested brackets: an opening bracket is remembered, a closing one
+// must close the last one open. False for a closing bracket that doesn't; `expected` then stays.
+bool StepBrackets(std::vector<char>& expected, const std::string& t) {
+    if (t == "(") {
+        expected.push_back(')');
+    } else if (t == "[") {
+        expected.push_back(']');
+    } else if (t == "{") {
+        expected.push_back('}');
+    } else if (IsClosingBracket(t)) {
+        if (expected.empty() || t[0] != expected.back()) return false;
+        expected.pop_back();
+    }
+    return true;
+}
+
+Result<ArgumentEnd> ScanArgument(TokenSpan tokens, std::string_view endToken) {
+    std::vector<char> expected;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const std::string& t = tokens[i];
-        if (expected.empty() && (t == "," || t == endToken)) {
-            ArgumentScan scan;
-            scan.argument.assign(tokens.begin(), tokens.begin() + i);
-            scan.remainder.assign(tokens.begin() + i + 1, tokens.end());
-            scan.end = t == endToken;
-            return scan;
-        }
-        if (t == "(") {
-            expected.push_back(")");
-        } else if (t == "[") {
-            expected.push_back("]");
-        } else if (t == "{") {
-            expected.push_back("}");
-        } else if (t == ")" || t == "]" || t == "}") {
-            const std::string want = expected.empty() ? std::string() : expected.back();
-            if (t != want) return Fail("? found \"", t, "\", expected \"", want, "\"");
-            expected.pop_back();
+        if (expected.empty() && (t == "," || t == endToken)) return ArgumentEnd{i, t == endToken};
+        if (!StepBrackets(expected, t)) {
+            const std::string want =
+                expected.empty() ? std::string() : std::string(1, expected.back());
+            return Fail("? found \"", t, "\", expected \"", want, "\"");
         }
     }
     // The tokens ran out before the group was closed.
     return Fail("? missing \"", endToken, "\"");
 }
 
-Calculation Calculate(const Tokens& input, CalculatorMemory& values) {
+// Whether any of the joining passes or the merging of two-byte operators would change the tokens.
+bool NeedsJoining(TokenSpan tokens) {
+    bool lastWasNumber = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& t = tokens[i];
+        if (SignJoinsAt(tokens, i)) return true;
+        const bool number = IsNumber(t);
+        if (number && lastWasNumber) return true;
+        lastWasNumber = number;
+        if (MultipleAt(t) != 0) return true;
+        if (i + 1 < tokens.size() && IsOperatorPair(t, tokens[i + 1])) return true;
+    }
+    return false;
+}
+
+// The deepest nesting of brackets that close as they should, up to the first that doesn't.
+size_t BracketDepth(TokenSpan tokens) {
+    std::vector<char> expected;
+    size_t deepest = 0;
+    for (const std::string& t : tokens) {
+        const size_t open = expected.size();
+        if (!StepBrackets(expected, t)) break;
+        if (expected.size() < open) deepest = std::max(deepest, open);
+    }
+    return deepest;
+}
+
+Calculation Evaluate(TokenSpan input, CalculatorMemory& values, Known known) {
     if (input.empty()) return {0, {}};
     // Every group and every operator to the right nests one evaluation deeper; a limit keeps an
     // absurdly long line from exhausting the stack.
     const DepthGuard guard;
     if (guard.TooDeep()) return Failed(Error("? expression too deep"));
-    Tokens tokens =
-        JoinTokensNumberMultiples(JoinTokensNumberWithNumber(JoinTokensSignWithNumber(input)));
-    if (tokens.size() == 1) return Leaf(tokens[0], values);
-    tokens = MergeTwoByteOperators(tokens);
+    Tokens work;
+    TokenSpan tokens = input;
+    if (!known.prepared && NeedsJoining(input)) {
+        work = JoinTokensNumberMultiples(JoinTokensNumberWithNumber(
+            JoinTokensSignWithNumber(Tokens(input.begin(), input.end()))));
+        if (work.size() == 1) return Leaf(work[0], values);
+        work = MergeTwoByteOperators(work);
+        tokens = work;
+        known = Known{};  // joining makes new tokens, brackets and operators among them
+        known.prepared = !NeedsJoining(tokens);
+    } else {
+        known.prepared = true;
+        if (tokens.size() == 1) return Leaf(tokens[0], values);
+    }
 
     // Assignment.
-    for (size_t j = 0; j < tokens.size(); ++j) {
+    for (size_t j = 0; j < tokens.size() && !known.noAssignment; ++j) {
         if (tokens[j] != "=") continue;
         if (j == 1 && IsName(tokens[0])) {
-            Calculation value = Calculate(Tokens(tokens.begin() + 2, tokens.end()), values);
+            Calculation value = Evaluate(tokens.subspan(2), values, known);
             if (value.Ok()) values[tokens[0]] = value.value;
             return value;
         }
@@ -358,24 +454,27 @@ Calculation Calculate(const Tokens& input, CalculatorMemory& values) {
             Unknown(j == 1 ? tokens[0] : JoinWords(Tokens(tokens.begin(), tokens.begin() + j))));
     }
 
-    // Bracketed groups, the first "(" first.
+    // Bracketed groups, the first "(" first, each replaced by its value.
     std::optional<double> lastGroup;
-    for (;;) {
-        size_t k = 0;
+    Tokens resolved;  // the tokens up to the last group resolved, groups replaced
+    size_t copied = 0;
+    known.noAssignment = true;
+    for (; !known.noGroup;) {
+        size_t k = copied;
         while (k < tokens.size() && tokens[k] != "(")
             ++k;
         if (k == tokens.size()) break;
         const bool named = k >= 1 && IsName(tokens[k - 1]);
         const size_t start = named ? k - 1 : k;
         std::vector<double> arguments;
-        Tokens rest(tokens.begin() + k + 1, tokens.end());
+        TokenSpan rest = tokens.subspan(k + 1);
         for (;;) {
-            auto scan = argumentFromTokens(rest, ")");
+            auto scan = ScanArgument(rest, ")");
             if (!scan) return Failed(scan.error());
-            Calculation argument = Calculate(scan->argument, values);
+            Calculation argument = Evaluate(rest.first(scan->at), values, known);
             if (!argument.Ok()) return argument;
             arguments.push_back(argument.value);
-            rest = std::move(scan->remainder);
+            rest = rest.subspan(scan->at + 1);
             if (scan->end) break;
             if (rest.empty()) return Failed(Error("? missing \")\""));
         }
@@ -388,19 +487,46 @@ Calculation Calculate(const Tokens& input, CalculatorMemory& values) {
             for (double a : arguments)
                 value += a;
         }
-        if (start == 0 && rest.empty()) return {value, {}};
-        const size_t end = tokens.size() - rest.size();  // one past the ")"
-        tokens.erase(tokens.begin() + start + 1, tokens.begin() + end);
-        tokens[start] = GroupToken(value);
+        if (!lastGroup && start == 0 && rest.empty()) return {value, {}};
+        resolved.insert(resolved.end(), tokens.begin() + copied, tokens.begin() + start);
+        resolved.push_back(GroupToken(value));
+        copied = tokens.size() - rest.size();  // one past the ")"
         lastGroup = value;
     }
+    if (lastGroup) {
+        resolved.insert(resolved.end(), tokens.begin() + copied, tokens.end());
+        work = std::move(resolved);
+        tokens = work;
+        known.prepared = false;  // a group's value may join its neighbours
+    }
+    known.noGroup = true;
 
-    if (auto combined = SplitAndCombine(tokens, values)) return *combined;
+    if (auto combined = SplitAndCombine(tokens, values, known)) return *combined;
 
     for (size_t j = 0; j < tokens.size(); ++j) {
-        if (isOperatorToken(tokens[j])) return ApplyOperator(tokens, j, values);
+        if (isOperatorToken(tokens[j])) return ApplyOperator(tokens, j, values, known);
     }
     return {lastGroup.value_or(0), {}};
+}
+
+}  // namespace
+
+Result<ArgumentScan> argumentFromTokens(const Tokens& tokens, std::string_view endToken) {
+    auto end = ScanArgument(tokens, endToken);
+    if (!end) return Fail(end.error());
+    ArgumentScan scan;
+    scan.argument.assign(tokens.begin(), tokens.begin() + end->at);
+    scan.remainder.assign(tokens.begin() + end->at + 1, tokens.end());
+    scan.end = end->end;
+    return scan;
+}
+
+Calculation Calculate(const Tokens& input, CalculatorMemory& values) {
+    // A line nested deeper than evaluation may go fails at once, before the work of descending.
+    if (evaluationDepth == 0 && BracketDepth(input) >= kMaxDepth) {
+        return Failed(Error("? expression too deep"));
+    }
+    return Evaluate(input, values, Known{});
 }
 
 Status Calculator::Run(const std::vector<std::string>& input) {

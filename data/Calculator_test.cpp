@@ -177,6 +177,18 @@ TEST(Calculator, DeepNesting) {
     EXPECT_EQ(Line(sum), "2001");  // a long flat line is no deep one
 }
 
+// Depth costs no copies of the line: a pasted line of many brackets answers at once.
+TEST(Calculator, ManyNestedBrackets) {
+    EXPECT_EQ(Line(std::string(100000, '(') + "1" + std::string(100000, ')')),
+              "? expression too deep");
+    EXPECT_EQ(Line(std::string(255, '(') + "1" + std::string(255, ')') + " + 1"), "2");
+    EXPECT_EQ(Line(std::string(100000, '(') + "1"), "? missing \")\"");
+    std::string groups;
+    for (int i = 0; i < 20000; ++i)
+        groups += "(1) + ";
+    EXPECT_EQ(Line(groups + "(1 000) 000"), "1020000");
+}
+
 TEST(Calculator, NewCalculatorRunsTheFormula) {
     Calculator c = NewCalculator("Calculator", "10\r\n20\n=");
     EXPECT_EQ(c.Title, "Calculator");

@@ -29,13 +29,13 @@ struct Wiped {
     }
 };
 
-// The 32-byte key: the key text doubled until it is long enough, cut to 32 bytes, scrambled.
+// The 32-byte key: the key text doubled until it is long enough, cut to 32 bytes, scrambled. The
+// text is written straight into a buffer of that size, so no copy of it is left behind unwiped.
 void DeriveKey(std::string_view keyString, AesKey& key) {
-    Wiped<std::string> text{std::string(keyString)};
-    while (text.value.size() < key.size())
-        text.value += text.value;
-    const Wiped<std::string> scrambled{
-        ms(std::string_view(text.value).substr(0, key.size()), false)};
+    Wiped<std::string> text{std::string(key.size(), '\0')};
+    for (std::size_t i = 0; i < key.size(); ++i)
+        text.value[i] = keyString[i % keyString.size()];
+    const Wiped<std::string> scrambled{ms(text.value, false)};
     std::memcpy(key.data(), scrambled.value.data(), key.size());
 }
 

@@ -40,6 +40,15 @@ TEST(Encrypt, KeyTextsAlikeInTheirFirst32BytesAfterDoublingGiveOneKey) {
     EXPECT_EQ(Decrypt(sealed, "abcdabcdabcdabcdabcdabcdabcdabcdEXTRA"), "text");
 }
 
+// Texts enciphered before the key was built in a buffer of its own size still open.
+TEST(Encrypt, KeysOfEarlierVersionsStillOpen) {
+    EXPECT_EQ(Decrypt("Z8V21URkc5wHEGzm7fAPsX764gPn9T29yZmO1wXBV2L13Q==", "abc"), "secret");
+    EXPECT_EQ(Decrypt("8nMvCnDlnQu7L4cUPjG5c90a4meiiiiHf2LvfPeJJjoSXg==",
+                      "a key text that is longer than 32 bytes"),
+              "secret");
+    EXPECT_EQ(Decrypt("s6RRE6WbFOCF2J5403mvEPcIttBZWy1pbbXVHhaL", "x"), "pw");
+}
+
 TEST(Encrypt, EmptyKeyGivesNothing) {
     EXPECT_EQ(Encrypt("text", ""), "");
     // Regression: deciphering without a key must not hand back its input as the secret.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "data/Path.h"
 #include "data/Utf.h"
 
 namespace data {
@@ -703,8 +704,18 @@ void JsonReader::Mismatch(std::string_view expected, std::string_view found) {
         pos_ = before;
     }
     if (error_) return;
+    // The value is quoted short: a message should not hold a document.
+    constexpr std::size_t kExcerpt = 40;
     std::string message = "json: cannot read ";
-    message += found;
+    if (found.size() > kExcerpt) {
+        std::size_t cut = kExcerpt;
+        while (cut > 0 && (static_cast<unsigned char>(found[cut]) & 0xC0) == 0x80)
+            --cut;
+        message += found.substr(0, cut);
+        message += "...";
+    } else {
+        message += found;
+    }
     message += " as ";
     message += expected;
     if (!field_.empty()) {
@@ -722,14 +733,11 @@ Status JsonReader::Finish() const {
 namespace detail {
 
 bool JsonKeyFoldEqual(std::string_view key, std::string_view name) {
-    if (key.size() != name.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        char a = key[i], b = name[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
-        if (a != b) return false;
+    std::size_t i = 0, j = 0;
+    while (i < key.size() && j < name.size()) {
+        if (SimpleFold(DecodeUtf8(key, i)) != SimpleFold(DecodeUtf8(name, j))) return false;
     }
-    return true;
+    return i == key.size() && j == name.size();
 }
 
 }  // namespace detail

@@ -280,6 +280,33 @@ TEST(Json, WrongKindFailsButFillsTheOtherFields) {
     EXPECT_EQ(holder.Words, (std::vector<std::string>{"a", "", "c"}));
 }
 
+TEST(Json, ErrorQuotesAShortExcerpt) {
+    Entry entry;
+    const auto status = FromJson(R"({"Seq": )" + std::string(1 << 20, '9') + "}", entry);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().Message(),
+              "json: cannot read " + std::string(40, '9') + "... as integer for field Seq");
+    // A cut never splits a character.
+    const auto date = FromJson(R"({"Date": ")" + std::string(39, 'x') + "\u00e9\"}", entry);
+    ASSERT_FALSE(date);
+    EXPECT_EQ(date.error().Message(),
+              "json: cannot read " + std::string(39, 'x') + "... as time for field Date");
+}
+
+struct Measure {
+    std::string Size;
+    static constexpr auto Fields() { return std::tuple{Field("Größe", &Measure::Size)}; }
+};
+
+TEST(Json, KeysMatchFieldsIgnoringCaseBeyondAscii) {
+    Measure measure;
+    ASSERT_TRUE(FromJson(R"({"GRÖßE": "XL"})", measure));
+    EXPECT_EQ(measure.Size, "XL");
+    Measure other;
+    ASSERT_TRUE(FromJson(R"({"GROSSE": "XL"})", other));
+    EXPECT_EQ(other.Size, "");
+}
+
 TEST(Json, NullLeavesPlainValuesAlone) {
     Entry entry;
     entry.Seq = 5;

@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "data/Dir.h"
 #include "data/File.h"
+#include "data/MarkDownLines.h"
 #include "data/MarkDownText.h"
 #include "data/Path.h"
 
@@ -16,6 +18,7 @@ namespace data {
 
 using mdtext::IsIdentifier;
 using mdtext::Join;
+using mdtext::Line;
 using mdtext::ReplaceAll;
 using mdtext::SplitLines;
 using mdtext::TrimSpace;
@@ -102,15 +105,25 @@ std::string MarkDown::VarID(std::string_view value) {
     return mdtext::VarID(value);
 }
 
-std::vector<std::string> MarkDownFieldNames(std::string_view md) {
-    std::vector<std::string> names;
+namespace {
+
+// Calls `name` for every value marker name of the text, in order, repeats included.
+template <class Name>
+void ForEachFieldName(std::string_view md, Name name) {
     std::size_t at = md.find('@');
-    if (at == npos) return names;
+    if (at == npos) return;
     for (std::size_t next = md.find('@', at + 1); next != npos; next = md.find('@', at + 1)) {
         const std::string_view part = md.substr(at + 1, next - at - 1);
-        if (IsIdentifier(part)) names.emplace_back(part);
+        if (IsIdentifier(part)) name(part);
         at = next;
     }
+}
+
+}  // namespace
+
+std::vector<std::string> MarkDownFieldNames(std::string_view md) {
+    std::vector<std::string> names;
+    ForEachFieldName(md, [&](std::string_view name) { names.emplace_back(name); });
     return names;
 }
 
@@ -152,16 +165,19 @@ std::string MarkDownForm::Reset() {
 // The state of one rendering.
 class MarkDownRendering {
   public:
-    MarkDownRendering(MarkDown& md, std::size_t inputSize)
-        : md_(md), budget_(kBaseBudget + 4 * inputSize) {}
+    MarkDownRendering(MarkDown& md, std::string_view input)
+        : md_(md), budget_(kBaseBudget + 4 * input.size()), lines_(SplitInput(input)) {}
 
-    std::string Run(std::string_view input);
+    std::string Run();
 
   private:
-    struct Line {
-        std::string text;
-        int depth = 0;  // how many insertions (values, templates, forms) produced the line
-    };
+    static std::vector<std::string> SplitInput(std::string_view input) {
+        std::vector<std::string> lines = SplitLines(input);
+        for (std::string& line : lines)
+            line.resize(mdtext::TrimRightBlanks(line).size());
+        return lines;
+    }
+
     struct Tag {
         int indentation;
         std::string_view value;
@@ -172,6 +188,9 @@ class MarkDownRendering {
     // they nest this deep or once they have added this many bytes over the input's size.
     static constexpr int kMaxDepth = 16;
     static constexpr std::size_t kBaseBudget = 256 << 10;
+    // A line waits for the values of at most this many names: each value given later is filled
+    // in by a pass over the whole line.
+    static constexpr std::size_t kMaxWaitingNames = 32;
 
     bool Afford(std::size_t bytes, int depth) {
         if (depth > kMaxDepth || bytes > budget_) return false;
@@ -179,9 +198,8 @@ class MarkDownRendering {
         return true;
     }
 
-    void InsertLines(std::size_t from, std::size_t to, const std::vector<std::string>& extra,
-                     int depth);
-    void EmitPendingForms(std::size_t g);
+    void InsertLines(std::size_t to, const std::vector<std::string>& extra, int depth);
+    void EmitPendingForms();
     void HtmlBlock(std::size_t g);
     bool ListOpen() const;
     bool TableOpen() const;
@@ -196,8 +214,9 @@ class MarkDownRendering {
 
     MarkDown& md_;
     std::size_t budget_;
-    std::vector<Line> lines_;
+    mdtext::RenderLines lines_;
     std::vector<Tag> tags_;
+    std::size_t openLists_ = 0;  // "ul" and "ol" entries of tags_
     std::vector<std::string> tableAlignment_;
     bool noParagraphs_ = false;
     std::vector<std::unique_ptr<MarkDownForm>> formStore_;
@@ -205,34 +224,20 @@ class MarkDownRendering {
     std::vector<MarkDownForm*> pendingForms_;
     int pendingDepth_ = 0;
     std::unordered_map<std::string, std::vector<std::size_t>> emptyFieldAtLineNr_;
-    // Searches for a closing line that found none, with the edit count they saw: while nothing
-    // was edited since, the answer stands.
-    std::size_t edits_ = 0;
-    std::unordered_map<std::string, std::size_t> missingCloser_;
 };
 
-void MarkDownRendering::InsertLines(std::size_t from, std::size_t to,
-                                    const std::vector<std::string>& extra, int depth) {
-    ++edits_;
+// Replaces the lines from the current one up to `to` by `extra`.
+void MarkDownRendering::InsertLines(std::size_t to, const std::vector<std::string>& extra,
+                                    int depth) {
     std::vector<Line> added;
     added.reserve(extra.size());
     for (const std::string& text : extra) {
         added.push_back(Line{std::string(mdtext::TrimRightBlanks(text)), depth});
     }
-    const std::size_t common = std::min(to - from, added.size());
-    for (std::size_t i = 0; i < common; ++i)
-        lines_[from + i] = std::move(added[i]);
-    if (added.size() > common) {
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(from + common),
-                      std::make_move_iterator(added.begin() + static_cast<std::ptrdiff_t>(common)),
-                      std::make_move_iterator(added.end()));
-    } else {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(from + common),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(to));
-    }
+    lines_.Replace(to, std::move(added));
 }
 
-void MarkDownRendering::EmitPendingForms(std::size_t g) {
+void MarkDownRendering::EmitPendingForms() {
     std::vector<std::string> extra;
     std::size_t bytes = 0;
     for (MarkDownForm* form : pendingForms_) {
@@ -242,7 +247,9 @@ void MarkDownRendering::EmitPendingForms(std::size_t g) {
             extra.push_back(std::move(line));
     }
     pendingForms_.clear();
-    if (Afford(bytes, pendingDepth_ + 1)) InsertLines(g, g, extra, pendingDepth_ + 1);
+    if (Afford(bytes, pendingDepth_ + 1)) {
+        InsertLines(lines_.Current(), extra, pendingDepth_ + 1);
+    }
     pendingDepth_ = 0;
 }
 
@@ -252,26 +259,12 @@ void MarkDownRendering::HtmlBlock(std::size_t g) {
     std::string closer = "</";
     closer.append(*name);
     closer += '>';
-    const auto missing = missingCloser_.find(closer);
-    if (missing != missingCloser_.end() && missing->second == edits_) return;
-    for (std::size_t k = g + 1; k < lines_.size(); ++k) {
-        if (lines_[k].text != closer) continue;
-        for (std::size_t i = g + 1; i < k; ++i) {
-            std::string& text = lines_[i].text;
-            const std::size_t first = text.find_first_not_of(" \t");
-            if (first != 0) {
-                text.erase(0, first == npos ? text.size() : first);
-                ++edits_;
-            }
-        }
-        return;
-    }
-    missingCloser_[closer] = edits_;
+    const std::size_t k = lines_.FindAfter(closer);
+    if (k != npos) lines_.StripBetween(k);
 }
 
 bool MarkDownRendering::ListOpen() const {
-    return std::any_of(tags_.begin(), tags_.end(),
-                       [](const Tag& t) { return t.value == "ul" || t.value == "ol"; });
+    return openLists_ > 0;
 }
 
 bool MarkDownRendering::TableOpen() const {
@@ -290,6 +283,7 @@ std::string MarkDownRendering::EndTag(int indentation, std::string_view tag) {
             closing += "</";
             closing.append(top.value);
             closing += '>';
+            if (top.value == "ul" || top.value == "ol") --openLists_;
         }
         tags_.pop_back();
     }
@@ -300,6 +294,7 @@ void MarkDownRendering::StartTag(std::string_view tag, int indentation, std::str
     std::string prefix = EndTag(indentation, tag);
     if (tags_.empty() || tags_.back().indentation < indentation) {
         tags_.push_back(Tag{indentation, tag});
+        if (tag == "ul" || tag == "ol") ++openLists_;
         prefix += '<';
         prefix.append(tag);
         prefix += '>';
@@ -366,19 +361,7 @@ void MarkDownRendering::Directive(std::size_t g, std::string_view id, std::strin
     std::string value(TrimSpace(rest));
     std::size_t end = g + 1;  // the directive covers the lines from g up to end
     if (value.empty()) {
-        const std::string opener = "@" + name;
-        const std::string closer = "@end_" + name;
-        std::size_t closing = npos;
-        int level = 1;
-        for (std::size_t k = g + 1; k < lines_.size(); ++k) {
-            const std::string& text = lines_[k].text;
-            if (text == opener) {
-                ++level;
-            } else if (text == closer && --level == 0) {
-                closing = k;
-                break;
-            }
-        }
+        const std::size_t closing = lines_.BlockEnd(name);
         std::size_t last;  // the first line after the value
         if (closing != npos) {
             last = closing;
@@ -409,7 +392,7 @@ void MarkDownRendering::Directive(std::size_t g, std::string_view id, std::strin
     const int depth = lines_[g].depth;
 
     if (name == "form") {
-        InsertLines(g, end, {}, depth);
+        InsertLines(end, {}, depth);
         DeclareForm(value);
         return;
     }
@@ -428,16 +411,16 @@ void MarkDownRendering::Directive(std::size_t g, std::string_view id, std::strin
         }
         if (text) {
             if (Afford(text->size(), depth + 1)) {
-                InsertLines(g, end, SplitLines(*text), depth + 1);
+                InsertLines(end, SplitLines(*text), depth + 1);
             } else {
-                InsertLines(g, end, {}, depth);
+                InsertLines(end, {}, depth);
             }
             return;
         }
         // Any other kind of file: the directive assigns a value.
     }
 
-    InsertLines(g, end, {}, depth);
+    InsertLines(end, {}, depth);
     SetField(name, value);
     if (!pendingForms_.empty()) pendingDepth_ = std::max(pendingDepth_, depth);
 }
@@ -473,9 +456,9 @@ void MarkDownRendering::SetField(const std::string& name, const std::string& val
         recorded != emptyFieldAtLineNr_.end()) {
         for (const std::size_t index : recorded->second) {
             if (index >= lines_.size()) continue;
-            std::string& text = lines_[index].text;
+            const std::string& text = lines_[index].text;
             if (!Afford(growth(text), 0)) continue;
-            text = ReplaceAll(text, marker, value);
+            lines_.SetText(index, ReplaceAll(text, marker, value));
         }
         emptyFieldAtLineNr_.erase(recorded);
     }
@@ -493,43 +476,78 @@ void MarkDownRendering::SetField(const std::string& name, const std::string& val
     md_.fields_[name] = value;
 }
 
-bool MarkDownRendering::FillValues(std::size_t g, std::string& out) {
-    const std::vector<std::string> names = MarkDownFieldNames(out);
-    if (names.empty()) return false;
-    bool filled = false;
-    std::vector<std::string_view> done;
-    for (const std::string& name : names) {
-        if (std::find(done.begin(), done.end(), name) != done.end()) continue;
-        done.push_back(name);
-        const auto field = md_.fields_.find(name);
-        if (field == md_.fields_.end()) {
-            emptyFieldAtLineNr_[name].push_back(g);
-            continue;
+// Calls `marker`(name, start, end) for every value marker of the text, left to right, whose name
+// `wanted` accepts; the markers found do not overlap.
+template <class Wanted, class Marker>
+void ForEachMarker(std::string_view text, Wanted wanted, Marker marker) {
+    std::size_t at = text.find('@');
+    while (at != npos) {
+        const std::size_t next = text.find('@', at + 1);
+        if (next == npos) return;
+        const std::string_view name = text.substr(at + 1, next - at - 1);
+        if (IsIdentifier(name) && wanted(name)) {
+            marker(name, at, next + 1);
+            at = text.find('@', next + 1);
+        } else {
+            at = next;
         }
-        const std::string marker = Marker(name);
-        const std::size_t n = Count(out, marker);
-        const std::size_t bytes =
-            field->second.size() > marker.size() ? n * (field->second.size() - marker.size()) : 0;
-        if (!Afford(bytes, lines_[g].depth + 1)) continue;
-        out = ReplaceAll(out, marker, field->second);
-        filled = true;
     }
-    return filled;
 }
 
-std::string MarkDownRendering::Run(std::string_view input) {
-    for (std::string& line : SplitLines(input)) {
-        line.resize(mdtext::TrimRightBlanks(line).size());
-        lines_.push_back(Line{std::move(line), 0});
-    }
+bool MarkDownRendering::FillValues(std::size_t g, std::string& out) {
+    // The names of the line, each once, in order.
+    std::vector<std::string_view> names;
+    std::unordered_set<std::string_view> seen;
+    ForEachFieldName(out, [&](std::string_view name) {
+        if (seen.insert(name).second) names.push_back(name);
+    });
+    if (names.empty()) return false;
+    const auto known = [&](std::string_view name) {
+        return md_.fields_.find(std::string(name)) != md_.fields_.end();
+    };
+    std::unordered_map<std::string_view, std::size_t> counts;
+    ForEachMarker(out, known,
+                  [&](std::string_view name, std::size_t, std::size_t) { ++counts[name]; });
 
-    std::size_t g = 0;
-    while (g < lines_.size() || !pendingForms_.empty()) {
+    // Each name once, in order: a value that fits the budget is filled in, a missing one recorded.
+    std::unordered_map<std::string_view, const std::string*> fill;
+    std::size_t waiting = 0;
+    for (const std::string_view name : names) {
+        const auto field = md_.fields_.find(std::string(name));
+        if (field == md_.fields_.end()) {
+            if (waiting++ < kMaxWaitingNames) emptyFieldAtLineNr_[std::string(name)].push_back(g);
+            continue;
+        }
+        const std::size_t marker = name.size() + 2;
+        const std::size_t bytes =
+            field->second.size() > marker ? counts[name] * (field->second.size() - marker) : 0;
+        if (!Afford(bytes, lines_[g].depth + 1)) continue;
+        fill.emplace(name, &field->second);
+    }
+    if (fill.empty()) return false;
+
+    std::string filled;
+    std::size_t copied = 0;
+    ForEachMarker(
+        out, [&](std::string_view name) { return fill.contains(name); },
+        [&](std::string_view name, std::size_t start, std::size_t end) {
+            filled.append(out, copied, start - copied);
+            filled += *fill.at(name);
+            copied = end;
+        });
+    filled.append(out, copied);
+    out = std::move(filled);
+    return true;
+}
+
+std::string MarkDownRendering::Run() {
+    while (lines_.Current() < lines_.size() || !pendingForms_.empty()) {
         // Forms filled by the assignment just made are written out before this line.
         if (!pendingForms_.empty()) {
-            EmitPendingForms(g);
-            if (g >= lines_.size()) break;
+            EmitPendingForms();
+            if (lines_.Current() >= lines_.size()) break;
         }
+        const std::size_t g = lines_.Current();
 
         HtmlBlock(g);
 
@@ -562,18 +580,16 @@ std::string MarkDownRendering::Run(std::string_view input) {
                 if (k == g) code = "<pre><code>";
                 mdtext::AppendEscaped(code, lines_[k].text);
                 if (k + 1 == end) code += "</code></pre>";
-                lines_[k].text = std::move(code);
+                lines_.Finish(std::move(code));
             }
-            g = end;
             continue;
         }
 
         // Fenced code.
         if (indent == 0 && (IsRun(firstWord, '`', 3) || IsRun(firstWord, '~', 3))) {
             const std::string fence(firstWord);
-            const auto missing = missingCloser_.find(fence);
             std::size_t closing = npos;
-            if (missing == missingCloser_.end() || missing->second != edits_) {
+            if (lines_.MayHoldFence(fence)) {
                 for (std::size_t k = g + 1; k < lines_.size(); ++k) {
                     const std::string& text = lines_[k].text;
                     if (text.size() >= fence.size() &&
@@ -582,18 +598,17 @@ std::string MarkDownRendering::Run(std::string_view input) {
                         break;
                     }
                 }
-                if (closing == npos) missingCloser_[fence] = edits_;
+                if (closing == npos) lines_.NoFence(fence);
             }
             if (closing == npos) {
-                ++g;
+                lines_.Finish(line);
                 continue;
             }
-            lines_[g].text = "<pre><code>";
+            lines_.Finish("<pre><code>");
             for (std::size_t k = g + 1; k < closing; ++k) {
-                lines_[k].text = mdtext::Escaped(lines_[k].text);
+                lines_.Finish(mdtext::Escaped(lines_[k].text));
             }
-            lines_[closing].text = "</code></pre>";
-            g = closing + 1;
+            lines_.Finish("</code></pre>");
             continue;
         }
 
@@ -616,7 +631,7 @@ std::string MarkDownRendering::Run(std::string_view input) {
             out = "<hr />";
         } else if (IsRun(nextLine, '=', 3) || IsRun(nextLine, '-', 3)) {
             AppendHeader(out, nextLine[0] == '=' ? 1 : 2, MarkDownInline(line));
-            lines_[g + 1].text.clear();
+            lines_.SetText(g + 1, std::string());
         } else if ((firstWord == "*" || firstWord == "-") && !rest.empty()) {
             out = "<li>" + MarkDownInline(TrimSpace(rest)) + "</li>";
             StartTag("ul", indentation, out);
@@ -636,17 +651,17 @@ std::string MarkDownRendering::Run(std::string_view input) {
 
         // Named values: a filled line is rendered again, as the value may hold markdown.
         if (FillValues(g, out)) {
-            InsertLines(g, g + 1, SplitLines(out), lines_[g].depth + 1);
+            InsertLines(g + 1, SplitLines(out), lines_[g].depth + 1);
             continue;
         }
-        lines_[g].text = std::move(out);
-        ++g;
+        lines_.Finish(std::move(out));
     }
 
+    const std::vector<Line> lines = lines_.TakeAll();
     std::size_t size = kPageEnd.size();
     for (const std::string_view head : kPageHead)
         size += head.size() + 2;
-    for (const Line& line : lines_)
+    for (const Line& line : lines)
         size += line.text.size() + 2;
     std::string page;
     page.reserve(size);
@@ -654,7 +669,7 @@ std::string MarkDownRendering::Run(std::string_view input) {
         page.append(head);
         page += "\r\n";
     }
-    for (const Line& line : lines_) {
+    for (const Line& line : lines) {
         page += line.text;
         page += "\r\n";
     }
@@ -663,8 +678,8 @@ std::string MarkDownRendering::Run(std::string_view input) {
 }
 
 std::string MarkDown::ToHTML(std::string_view input) {
-    MarkDownRendering rendering(*this, input.size());
-    return rendering.Run(input);
+    MarkDownRendering rendering(*this, input);
+    return rendering.Run();
 }
 
 void MarkDown::IndexTemplates(Dir* dir, const std::string& prefix) {

@@ -1,5 +1,6 @@
 // Markup inside one line of markdown.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,12 @@ class NextFinder {
 // An HTML tag: "<", an optional "/", a name, attributes written name=value (the value in double
 // or single quotes or a run without "/", ">" and white space), optional white space, an optional
 // "/" and ">". MatchAt returns the end of the tag that starts at `pos`, or npos.
+//
+// A value that begins with a quote may be read quoted or unquoted, and the first reading that ends
+// the tag wins, so the readings form a search. It runs on a stack of its own, as deep as a line
+// may hold attributes, and remembers every position from which no reading ends a tag: that answer
+// depends on the position only, so it holds for every later "<" of the text as well and each
+// position is explored once.
 class TagMatcher {
   public:
     explicit TagMatcher(std::string_view s)
@@ -61,7 +68,6 @@ class TagMatcher {
           valueEnd_(s, [](unsigned char c) { return c == '/' || c == '>' || IsTagSpace(c); }) {}
 
     std::size_t MatchAt(std::size_t pos) {
-        failed_.clear();
         if (pos >= s_.size() || s_[pos] != '<') return npos;
         std::size_t p = pos + 1;
         if (p < s_.size() && s_[p] == '/') ++p;
@@ -73,54 +79,73 @@ class TagMatcher {
     }
 
   private:
-    // The attributes from `p` on, then the tag's end. An attribute value that begins with a quote
-    // may be read quoted or unquoted; the first reading that ends the tag wins.
-    std::size_t Attributes(std::size_t p) {
-        while (true) {
-            std::size_t q = p;
-            while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
-                ++q;
-            std::size_t valueStart = npos;
-            if (q > p) {
-                const std::size_t nameStart = q;
-                while (q < s_.size() && IsNameChar(static_cast<unsigned char>(s_[q])))
-                    ++q;
-                if (q > nameStart && q < s_.size() && s_[q] == '=') valueStart = q + 1;
-            }
-            if (valueStart != npos && valueStart < s_.size()) {
-                const char first = s_[valueStart];
-                const std::size_t unquoted = Unquoted(valueStart);
-                if (first != '"' && first != '\'') {
-                    if (unquoted != npos) {
-                        p = unquoted;  // the only reading: go on with the next attribute
-                        continue;
-                    }
-                } else {
-                    const std::size_t quoted =
-                        Quoted(valueStart, first == '"' ? doubleQuote_ : singleQuote_);
-                    for (const std::size_t valueEnd : {quoted, unquoted}) {
-                        if (valueEnd == npos || Failed(valueEnd)) continue;
-                        const std::size_t end = Attributes(valueEnd);
-                        if (end != npos) return end;
-                        failed_.push_back(valueEnd);
-                    }
-                }
-            }
-            // No further attribute: white space, an optional "/", then ">".
-            q = p;
-            while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
-                ++q;
-            if (q < s_.size() && s_[q] == '/') ++q;
-            if (q < s_.size() && s_[q] == '>') return q + 1;
-            return npos;
+    // The attribute that may start at `p`: the positions its readings end at, tried in order, and
+    // whether the tag may also end at `p` when none of them leads to its end.
+    struct Step {
+        std::size_t at;
+        std::size_t next[2];
+        int count;
+        int tried;
+        bool mayEnd;
+    };
+
+    Step Expand(std::size_t p) {
+        Step step{p, {npos, npos}, 0, 0, true};
+        std::size_t q = p;
+        while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
+            ++q;
+        if (q == p) return step;
+        const std::size_t nameStart = q;
+        while (q < s_.size() && IsNameChar(static_cast<unsigned char>(s_[q])))
+            ++q;
+        if (q == nameStart || q + 1 >= s_.size() || s_[q] != '=') return step;
+        const std::size_t valueStart = q + 1;
+        const char first = s_[valueStart];
+        const std::size_t unquoted = Unquoted(valueStart);
+        if (first != '"' && first != '\'') {
+            if (unquoted != npos) step = Step{p, {unquoted, npos}, 1, 0, false};
+            return step;
         }
+        step.next[0] = Quoted(valueStart, first == '"' ? doubleQuote_ : singleQuote_);
+        step.next[1] = unquoted;
+        step.count = 2;
+        return step;
     }
 
-    bool Failed(std::size_t p) const {
-        for (const std::size_t f : failed_) {
-            if (f == p) return true;
+    // The end of the tag when it closes at `p`: white space, an optional "/", then ">".
+    std::size_t EndAt(std::size_t p) const {
+        while (p < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[p])))
+            ++p;
+        if (p < s_.size() && s_[p] == '/') ++p;
+        if (p < s_.size() && s_[p] == '>') return p + 1;
+        return npos;
+    }
+
+    // The attributes from `start` on, then the tag's end.
+    std::size_t Attributes(std::size_t start) {
+        if (Failed(start)) return npos;
+        steps_.clear();
+        steps_.push_back(Expand(start));
+        while (!steps_.empty()) {
+            Step& step = steps_.back();
+            if (step.tried < step.count) {
+                const std::size_t next = step.next[step.tried++];
+                if (next != npos && !Failed(next)) steps_.push_back(Expand(next));
+                continue;
+            }
+            if (step.mayEnd) {
+                if (const std::size_t end = EndAt(step.at); end != npos) return end;
+            }
+            MarkFailed(step.at);
+            steps_.pop_back();
         }
-        return false;
+        return npos;
+    }
+
+    bool Failed(std::size_t p) const { return p < failed_.size() && failed_[p]; }
+    void MarkFailed(std::size_t p) {
+        if (failed_.empty()) failed_.resize(s_.size() + 1);
+        failed_[p] = true;
     }
 
     template <class Finder>
@@ -137,7 +162,8 @@ class TagMatcher {
     using Finder = NextFinder<bool (*)(unsigned char)>;
     std::string_view s_;
     Finder doubleQuote_, singleQuote_, valueEnd_;
-    std::vector<std::size_t> failed_;
+    std::deque<Step> steps_;    // grows without moving what it holds
+    std::vector<bool> failed_;  // empty until the first failure
 };
 
 // Every tag in the text, as (start, end) pairs, leftmost first, not overlapping.

@@ -1,4 +1,5 @@
-// Rendering speed on a large document of everyday markdown.
+// Rendering speed on a large document of everyday markdown, and on generated hostile inputs at
+// 100 KB, 1 MB and 10 MB, which must take time linear in their size.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "data/MarkDown.h"
+#include "data/MarkDownHostile.h"
 
 namespace {
 
@@ -74,5 +76,22 @@ void BM_MarkDownInline(benchmark::State& state) {
         benchmark::DoNotOptimize(data::MarkDownInline(line));
 }
 BENCHMARK(BM_MarkDownInline);
+
+void BM_MarkDownHostile(benchmark::State& state) {
+    const auto& family = data::mdhostile::kFamilies[state.range(0)];
+    const std::string text = family.make(static_cast<std::size_t>(state.range(1)));
+    state.SetLabel(family.name);
+    for (auto _ : state) {
+        data::MarkDown md;
+        benchmark::DoNotOptimize(md.ToHTML(text));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_MarkDownHostile)
+    ->ArgsProduct({benchmark::CreateDenseRange(
+                       0, static_cast<std::int64_t>(std::size(data::mdhostile::kFamilies)) - 1, 1),
+                   {100 << 10, 1 << 20, 10 << 20}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "data/MarkDown.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/Dir.h"
+#include "data/MarkDownHostile.h"
 #include "data/ToolBox.h"
 
 namespace data {
@@ -263,6 +266,103 @@ TEST(MarkDown, MailAddresses) {
     EXPECT_FALSE(IsMailAddress("a@b.com, c@d.com"));
     EXPECT_FALSE(IsMailAddress("a@@b.com"));
     EXPECT_FALSE(IsMailAddress("John <a@b.com"));
+}
+
+// Runs `work` on a thread of its own whose stack holds `stackBytes`, as a program thread's might.
+void RunWithStack(std::size_t stackBytes, std::function<void()> work) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        (*static_cast<std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, &work), 0);
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+}
+
+// The stack a Windows program thread gets by default.
+constexpr std::size_t kSmallStack = 1 << 20;
+
+TEST(MarkDown, TenMegabyteLineOfOpenTagsOnASmallStack) {
+    const std::string line = "<b " + mdhostile::NestedOpenAttributes(10 << 20);
+    std::string page;
+    RunWithStack(kSmallStack, [&] { page = MarkDown().ToHTML(line); });
+    // Nothing closes the tag, so it stays text.
+    EXPECT_TRUE(page.starts_with(kHead + "&lt;b &lt;a href=&#39;x href=&#39;x"));
+    EXPECT_TRUE(page.ends_with("x\r\n" + kEnd));
+}
+
+struct HostileCase {
+    mdhostile::Family family;
+    std::size_t bytes;
+};
+
+class MarkDownHostileInput : public testing::TestWithParam<HostileCase> {};
+
+// Each family renders to a whole page on a small stack; the benchmark measures their time.
+TEST_P(MarkDownHostileInput, RendersWholePage) {
+    const std::string text = GetParam().family.make(GetParam().bytes);
+    std::string page;
+    RunWithStack(kSmallStack, [&] { page = MarkDown().ToHTML(text); });
+    EXPECT_TRUE(page.starts_with(kHead));
+    EXPECT_TRUE(page.ends_with(kEnd));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, MarkDownHostileInput,
+                         testing::Values(HostileCase{mdhostile::kFamilies[0], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[1], 1 << 20},
+                                         HostileCase{mdhostile::kFamilies[2], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[3], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[4], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[5], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[6], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[7], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[8], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[9], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[10], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[11], 256 << 10}),
+                         [](const testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.family.name);
+                         });
+
+TEST(MarkDown, OpenQuotedValuesStayText) {
+    EXPECT_EQ(MarkDownInline("<a href='<a href='"), "&lt;a href=&#39;&lt;a href=&#39;");
+    EXPECT_EQ(MarkDownInline("<a b='x <i>y</i>"), "&lt;a b=&#39;x <i>y</i>");
+}
+
+TEST(MarkDown, FormFilledRowByRow) {
+    MarkDown md;
+    EXPECT_EQ(md.ToHTML(mdhostile::FormRows(60)),
+              Page({"<ul><li>row 0</li>", "<li>row 1</li>", "<li>row 2</li>", "</ul></p>"}));
+}
+
+// Lines that an HTML block takes the indentation from can become directives and end lines.
+TEST(MarkDown, HtmlBlockLinesBecomeDirectives) {
+    MarkDown md;
+    EXPECT_EQ(md.ToHTML("<div>\n  @x\n  a\n  @end_x\n</div>\n@x@"), Page({"<div>", "</div>", "a"}));
+}
+
+// A line waits for the values of its first 32 missing names; markers beyond stay as written.
+TEST(MarkDown, LineWaitsForAFewLateValues) {
+    std::string line, values, filled;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        line += "@n" + n + "@ ";
+        values += "\n@n" + n + " v" + n;
+        filled += i < 32 ? "v" + n + " " : "@n" + n + "@ ";
+    }
+    filled.pop_back();
+    MarkDown md;
+    EXPECT_EQ(md.ToHTML(line + values), Page({filled}));
+}
+
+TEST(MarkDown, BlocksOpenedMoreOftenThanClosed) {
+    MarkDown md;
+    EXPECT_EQ(md.ToHTML("@x\n@x\na\n@end_x\n[@x@]"), Page({"[a]"}));
+    EXPECT_EQ(md.Fields().at("x"), "a");
 }
 
 // A template folder on disk, removed at the end.

@@ -274,7 +274,27 @@ std::string PathID(std::string_view text) {
         ++count;
         if (count > 120) break;
     }
-    return std::string(TrimBytes(collected, " ._-"));
+    return AvoidDeviceName(std::string(TrimBytes(collected, " ._-")));
+}
+
+std::string AvoidDeviceName(std::string name) {
+    const std::size_t dot = name.find('.');
+    std::size_t end = dot == std::string::npos ? name.size() : dot;
+    while (end > 0 && name[end - 1] == ' ')
+        --end;
+    std::string base = name.substr(0, end);
+    for (char& c : base) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    bool device = base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" ||
+                  base == "CONIN$" || base == "CONOUT$";
+    if (!device && (base.starts_with("COM") || base.starts_with("LPT"))) {
+        const std::string_view number = std::string_view(base).substr(3);
+        device = (number.size() == 1 && number[0] >= '1' && number[0] <= '9') ||
+                 number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+    }
+    if (device) name.insert(end, 1, '_');
+    return name;
 }
 
 bool PathEqualID(std::string_view a, std::string_view b) {

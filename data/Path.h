@@ -48,6 +48,11 @@ bool IsExternalURL(std::string_view text);
 // A name made from free text that is safe as one file or folder name; may be empty.
 std::string PathID(std::string_view text);
 
+// The name with "_" after its part before the first dot when Windows would take it for a device
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$, any letter case, any
+// extension): "nul.txt" becomes "nul_.txt". Other names come back unchanged.
+std::string AvoidDeviceName(std::string name);
+
 // Whether two names denote the same file name, folder, extension or identifier: leading and
 // trailing blanks, dots, colons and separators don't count, and neither does letter case.
 bool PathEqualID(std::string_view a, std::string_view b);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/Strings.h"
+
 namespace data {
 namespace {
 
@@ -76,6 +78,29 @@ TEST(Path, PathExists) {
     EXPECT_FALSE(PathExists(JoinPath(KESTREL_SOURCE_DIR, "no such file.txt")));
     EXPECT_FALSE(PathExists(JoinPath(KESTREL_SOURCE_DIR, "no such folder", "x.txt")));
     EXPECT_FALSE(PathExists("https://localhost/"));
+}
+
+// Names from outside text never name a Windows device, whatever their case and extension.
+TEST(Path, DeviceNamesBecomeSafe) {
+    struct Case {
+        std::string text, path, file;
+    };
+    const Case cases[] = {
+        {"CON", "CON_", "CON_"},
+        {"nul.txt", "nul_.txt", "nul_.txt"},
+        {"Com1", "Com1_", "Com1_"},
+        {"lpt9.tar.gz", "lpt9_.tar.gz", "lpt9_.tar.gz"},
+        {"aux .doc", "aux_ .doc", "aux_ .doc"},
+        {"CONOUT$", "CONOUT$_", "CONOUT$_"},
+        {"COM\xC2\xB9", "COM\xC2\xB9_", "COM"},
+        {"COM0", "COM0", "COM0"},
+        {"CONSOLE", "CONSOLE", "CONSOLE"},
+        {"Re: nul", "Re nul", "Re_ nul"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathID(c.text), c.path) << c.text;
+        EXPECT_EQ(FileID(c.text), c.file) << c.text;
+    }
 }
 
 TEST(Path, PathID) {

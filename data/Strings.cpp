@@ -349,10 +349,11 @@ std::string VarID(std::string_view text) {
 
 std::string FileID(std::string_view text) {
     static constexpr std::string_view kExtra = " ._!@#$%+-=()[]{}";
-    return MakeID(text, [](unsigned char ch) {
+    // A file ID may become a file name, which must not name a Windows device.
+    return AvoidDeviceName(MakeID(text, [](unsigned char ch) {
         return IsLetter(ch) || IsDigit(ch) ||
                (ch < 0x80 && kExtra.find(static_cast<char>(ch)) != std::string_view::npos);
-    });
+    }));
 }
 
 std::string UniqueString(int length, std::string_view alphabet) {
