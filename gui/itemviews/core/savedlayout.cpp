@@ -122,13 +122,14 @@ OrderArrays RestoredOrderArrays(std::span<const ColumnLayout> visible,
     return arrays;
 }
 
-int RestoredSortColumn(std::span<const ColumnLayout> columns, std::string_view storedName,
-                       int current) {
+std::optional<int> RestoredSortColumn(std::span<const ColumnLayout> columns,
+                                      std::string_view storedName) {
     const auto visible = std::ranges::count(columns, true, &ColumnLayout::visible);
     const auto found = std::ranges::find(columns, storedName, &ColumnLayout::name);
-    if (found == columns.end()) return current;
+    if (found == columns.end()) return std::nullopt;
     const int position = static_cast<int>(found - columns.begin());
-    return position < visible ? position : current;
+    if (position >= visible) return std::nullopt;
+    return position;
 }
 
 }  // namespace gui

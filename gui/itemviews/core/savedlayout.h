@@ -5,6 +5,7 @@
 // their entry for 90 days after a save last saw them, so a column that comes back gets its
 // layout back.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,8 +103,8 @@ OrderArrays RestoredOrderArrays(std::span<const ColumnLayout> visible,
                                 std::span<const std::string> storedOrder);
 
 // The sort column after a restore: the position of the column bearing the stored name when that
-// position is below the number of visible columns, else `current`.
-int RestoredSortColumn(std::span<const ColumnLayout> columns, std::string_view storedName,
-                       int current);
+// position is below the number of visible columns; nothing (the sort column stays) otherwise.
+std::optional<int> RestoredSortColumn(std::span<const ColumnLayout> columns,
+                                      std::string_view storedName);
 
 }  // namespace gui

@@ -136,10 +136,10 @@ TEST(SavedLayout, OrderArraysFromTheStoredOrder) {
 
 TEST(SavedLayout, SortColumnByStoredName) {
     std::vector<ColumnLayout> columns = ABC();
-    EXPECT_EQ(RestoredSortColumn(columns, "C", 0), 2);
-    EXPECT_EQ(RestoredSortColumn(columns, "Gone", 1), 1);
+    EXPECT_EQ(RestoredSortColumn(columns, "C"), 2);
+    EXPECT_EQ(RestoredSortColumn(columns, "Gone"), std::nullopt);
     columns[0].visible = false;  // two visible columns: position 2 lies beyond them
-    EXPECT_EQ(RestoredSortColumn(columns, "C", 0), 0);
+    EXPECT_EQ(RestoredSortColumn(columns, "C"), std::nullopt);
 }
 
 TEST(SavedLayout, LayoutDateIsTheLocalDate) {
