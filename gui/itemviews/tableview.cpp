@@ -398,10 +398,12 @@ void TableView::ApplySysColors() {
     (void)WidgetBase::Invalidate();
     themeNormalBGColor_ = SysColor(COLOR_WINDOW);
     themeNormalTextColor_ = SysColor(COLOR_WINDOWTEXT);
-    themeSelectedBGColor_ = themeSelectedNotFocusedBGColor_ = themeNormalBGColor_;
-    themeSelectedTextColor_ = themeNormalTextColor_;
-    HTHEME theme = hwndNormalLV_ ? ::OpenThemeData(hwndNormalLV_, L"Listview") : nullptr;
-    if (theme) {
+    // The classic colours stand where the theme has none (a theme without list-item colours
+    // would otherwise paint the selection like any other row).
+    themeSelectedBGColor_ = SysColor(COLOR_HIGHLIGHT);
+    themeSelectedTextColor_ = SysColor(COLOR_HIGHLIGHTTEXT);
+    themeSelectedNotFocusedBGColor_ = SysColor(COLOR_BTNFACE);
+    if (HTHEME theme = hwndNormalLV_ ? ::OpenThemeData(hwndNormalLV_, L"Listview") : nullptr) {
         const auto read = [&](int state, int property, Color& field) {
             COLORREF color = 0;
             if (SUCCEEDED(::GetThemeColor(theme, LVP_LISTITEM, state, property, &color)))
@@ -413,10 +415,6 @@ void TableView::ApplySysColors() {
         read(LISS_SELECTED, TMT_TEXTCOLOR, themeSelectedTextColor_);
         read(LISS_SELECTEDNOTFOCUS, TMT_FILLCOLOR, themeSelectedNotFocusedBGColor_);
         ::CloseThemeData(theme);
-    } else {
-        themeSelectedBGColor_ = SysColor(COLOR_HIGHLIGHT);
-        themeSelectedTextColor_ = SysColor(COLOR_HIGHLIGHTTEXT);
-        themeSelectedNotFocusedBGColor_ = SysColor(COLOR_BTNFACE);
     }
     for (HWND part : {hwndNormalLV_, hwndFrozenLV_})
         if (part) ::SendMessageW(part, LVM_SETBKCOLOR, 0, themeNormalBGColor_.value);
@@ -600,6 +598,7 @@ void TableView::onGetDispInfo(HWND part, NMLVDISPINFOW* info) {
             item.pszText[units.size()] = L'\0';
         }
     }
+    if (item.mask & LVIF_IMAGE) item.iImage = -1;
     if ((item.mask & LVIF_IMAGE) && (imageProvider_ || styler_)) {
         PropertyValue image;
         if (item.iSubItem == 0 && imageProvider_) image = imageProvider_->Image(row);
@@ -978,7 +977,9 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
         const bool selected =
             (::SendMessageW(part, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
         itemBGColor_ = selected ? themeSelectedBGColor_ : themeNormalBGColor_;
-        itemTextColor_ = selected ? themeSelectedTextColor_ : themeNormalTextColor_;
+        // Without the focus a selected row shows on the pale not-focused colour, where the
+        // selection's text colour (white in the classic look) would not read.
+        itemTextColor_ = selected && Focused() ? themeSelectedTextColor_ : themeNormalTextColor_;
         if (!selected && row % 2 == 1 && alternatingRowBGColor_.value != 0)
             itemBGColor_ = alternatingRowBGColor_;
         style_.BackgroundColor = itemBGColor_;
