@@ -56,6 +56,16 @@ std::vector<int> SelectedRows(HWND part) {
     return rows;
 }
 
+// Takes focus and selection from every row of a part, one row at a time: a request for all rows
+// (-1) costs a notification per row in some list views, which a large table cannot afford.
+bool ClearRows(HWND part) {
+    const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
+    for (int row : SelectedRows(part))
+        if (!SetItemState(part, row, 0, mask)) return false;
+    const int focused = static_cast<int>(::SendMessageW(part, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    return focused < 0 || SetItemState(part, focused, 0, mask);
+}
+
 Color SysColor(int index) {
     return Color{static_cast<std::uint32_t>(::GetSysColor(index))};
 }
@@ -654,13 +664,13 @@ data::Status TableView::SetCurrentIndex(int index) {
     if (inSetCurrentIndex_) return {};
     Guard guard(inSetCurrentIndex_);
     const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
-    if (MultiSelection())
+    if (MultiSelection() || index < 0)
         for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
-            if (!SetItemState(part, -1, 0, mask))
+            if (!ClearRows(part)) return data::Fail("SendMessage(LVM_SETITEMSTATE)");
+    if (index >= 0)
+        for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+            if (!SetItemState(part, index, mask, mask))
                 return data::Fail("SendMessage(LVM_SETITEMSTATE)");
-    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
-        if (!SetItemState(part, index, index >= 0 ? mask : 0, mask))
-            return data::Fail("SendMessage(LVM_SETITEMSTATE)");
     if (index != -1)
         for (HWND part : {hwndFrozenLV_, hwndFrozenLV_, hwndNormalLV_, hwndNormalLV_})
             if (!::SendMessageW(part, LVM_ENSUREVISIBLE, index, FALSE))
@@ -682,7 +692,7 @@ data::Status TableView::SetSelectedIndexes(const std::vector<int>& indexes) {
     inSetSelectedIndexes_ = true;
     const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
     for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
-        if (!SetItemState(part, -1, 0, mask)) return data::Fail("SendMessage(LVM_SETITEMSTATE)");
+        if (!ClearRows(part)) return data::Fail("SendMessage(LVM_SETITEMSTATE)");
     for (int index : indexes)
         for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
             if (!SetItemState(part, index, mask, mask) && index != -1)
@@ -708,7 +718,7 @@ void TableView::publishSelectedIndexesChanged() {
 }
 
 void TableView::copySelectedIndexes(HWND to, HWND from) {
-    SetItemState(to, -1, 0, LVIS_FOCUSED | LVIS_SELECTED);
+    ClearRows(to);
     for (int row : SelectedRows(from))
         SetItemState(to, row, LVIS_SELECTED, LVIS_SELECTED);
 }
