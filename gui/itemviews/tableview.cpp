@@ -46,6 +46,7 @@ bool SetItemState(HWND part, int row, UINT state, UINT mask) {
 std::vector<int> SelectedRows(HWND part) {
     std::vector<int> rows;
     const int count = static_cast<int>(::SendMessageW(part, LVM_GETSELECTEDCOUNT, 0, 0));
+    if (count <= 0) return rows;  // no walk over the rows
     rows.reserve(count);
     int row = -1;
     while ((row = static_cast<int>(::SendMessageW(part, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >=

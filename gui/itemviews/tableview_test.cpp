@@ -302,11 +302,11 @@ TEST_F(TableViewTest, SpaceAndTheBoxFlipChecks) {
     LVHITTESTINFO hit{};
     hit.pt = {r.left - 8, (r.top + r.bottom) / 2};
     ::SendMessageW(table->NormalListView(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    if (hit.flags & LVHT_ONITEMSTATEICON) {
-        ::SendMessageW(table->NormalListView(), WM_LBUTTONDOWN, MK_LBUTTON,
-                       MAKELPARAM(hit.pt.x, hit.pt.y));
-        EXPECT_TRUE(model->Checked(3));
-    }
+    ASSERT_TRUE(hit.flags & LVHT_ONITEMSTATEICON) << hit.flags;
+    ::SendMessageW(table->NormalListView(), WM_LBUTTONDOWN, MK_LBUTTON,
+                   MAKELPARAM(hit.pt.x, hit.pt.y));
+    ::SendMessageW(table->NormalListView(), WM_LBUTTONUP, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
+    EXPECT_TRUE(model->Checked(3));
 }
 
 TEST_F(TableViewTest, MouseBesideAFrozenPartIsInTableCoordinates) {
