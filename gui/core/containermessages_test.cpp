@@ -23,7 +23,7 @@ class RecordingWidget : public Composite {
 TEST_F(GuiTest, ScrollAndCommandMessagesReachTheControlThatSentThem) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* parent = *Composite::New(*form.ClientComposite());
+    auto* parent = testing::MustNew(Composite::New(*form.ClientComposite()));
     auto* child = *New<RecordingWidget>(*parent);
     auto from = reinterpret_cast<LPARAM>(child->Handle());
     parent->SendMessage(WM_HSCROLL, SB_LINERIGHT, from);
@@ -36,7 +36,7 @@ TEST_F(GuiTest, ScrollAndCommandMessagesReachTheControlThatSentThem) {
 TEST_F(GuiTest, MenuCommandTriggersTheActionWithThatId) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* child = *Composite::New(*form.ClientComposite());
+    auto* child = testing::MustNew(Composite::New(*form.ClientComposite()));
     ActionPtr action = NewAction();
     int triggered = 0;
     action->Triggered().Attach([&] { ++triggered; });

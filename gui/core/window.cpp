@@ -717,14 +717,17 @@ void WindowBase::SetVisible(bool visible) {
     bool before = Visible();
     win::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
     visible_ = visible;
-    WalkDescendants(*this, [](WindowBase& w) {
-        w.visibleChanged_.Publish();
+    // Each call publishes once on the window and on every descendant, whose effective visibility
+    // follows.
+    WalkDescendants(*this, [this](WindowBase& w) {
+        if (&w != this) w.visibleChanged_.Publish();
         return true;
     });
-    if (visible == before) return;
-    if (auto* widget = AsWidget()) {
-        widget->invalidateBorderInParent();
-        widget->updateParentLayoutWithReset(true);
+    if (visible != before) {
+        if (auto* widget = AsWidget()) {
+            widget->invalidateBorderInParent();
+            widget->updateParentLayoutWithReset(true);
+        }
     }
     visibleChanged_.Publish();
 }
