@@ -26,7 +26,7 @@ std::atomic<FormBase*> currentForm{nullptr};
 
 struct SyncItem {
     std::function<void()> f;
-    std::weak_ptr<bool> target;
+    std::weak_ptr<AliveFlag> target;
     bool targeted = false;
 };
 
@@ -60,7 +60,7 @@ void Synchronize(std::function<void()> f) {
 
 namespace detail {
 
-void Synchronize(std::function<void()> f, std::weak_ptr<bool> target) {
+void Synchronize(std::function<void()> f, std::weak_ptr<AliveFlag> target) {
     std::lock_guard lock(syncMutex);
     syncQueue().push_back({std::move(f), std::move(target), true});
 }
@@ -71,12 +71,10 @@ namespace {
 // menu's, a common dialog's or the system's while a window is moved.
 LRESULT CALLBACK syncWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != SyncMessage()) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-    try {
+    return AtSystemEntry<LRESULT>(0, [] {
         RunSynchronized();
-    } catch (...) {
-        KeepError(std::current_exception());
-    }
-    return 0;
+        return LRESULT{0};
+    });
 }
 
 }  // namespace
@@ -554,10 +552,9 @@ void FormBase::HandleDpiChanged(int dpi, const RECT& suggested) {
                                                      progressIndicator_->OverlayIconDescription());
         applyDPIToDescendants(*this, dpi);
     }
-    if (auto s = SetBoundsPixels({suggested.left, suggested.top, suggested.right - suggested.left,
-                                  suggested.bottom - suggested.top});
-        !s)
-        data::Panic(s.error());
+    LogFailure("bounds after a DPI change",
+               SetBoundsPixels({suggested.left, suggested.top, suggested.right - suggested.left,
+                                suggested.bottom - suggested.top}));
     // Icon handles for the new DPI.
     if (icon_) (void)SetIcon(icon_);
 }

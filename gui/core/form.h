@@ -149,7 +149,7 @@ FormBase* CurrentForm();
 UINT SyncMessage();
 
 namespace detail {
-void Synchronize(std::function<void()> f, std::weak_ptr<bool> target);
+void Synchronize(std::function<void()> f, std::weak_ptr<AliveFlag> target);
 void WakeGuiThread();
 }  // namespace detail
 
@@ -172,7 +172,7 @@ void Synchronize(const WeakRef<T>& target, std::function<void(T&)> f) {
 }
 
 namespace detail {
-void Synchronize(std::function<void()> f, std::weak_ptr<bool> target);
+void Synchronize(std::function<void()> f, std::weak_ptr<AliveFlag> target);
 // Wakes the GUI thread's loop: one "GuiSync" message per burst of queued work, posted to a
 // message-only window of the toolkit that lives as long as the program, so a wake is never lost
 // with a window that is destroyed meanwhile. That window's procedure runs the queue.

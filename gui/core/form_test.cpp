@@ -336,7 +336,15 @@ TEST(Events, SlotsAreReusedAndReadWhenTheirTurnComes) {
     int c = event.Attach([&] { calls.push_back(2); });
     EXPECT_EQ((std::vector<int>{a, b, c}), (std::vector<int>{0, 1, 2}));
     event.Detach(1);
-    EXPECT_EQ(event.Attach([&] { calls.push_back(10); }), 1);
+    // The emptied slot is taken again, under a handle of its own.
+    int reused = event.Attach([&] { calls.push_back(10); });
+    EXPECT_NE(reused, b);
+    event.Detach(b);  // stale: leaves the new handler
+    event.Detach(a);
+    event.Detach(c);
+    EXPECT_TRUE(event.HasHandlers());
+    event.Detach(reused);
+    EXPECT_FALSE(event.HasHandlers());
     EXPECT_THROW(event.Detach(7), data::Fault);
     // A handler that detaches the next one prevents its call.
     EventPublisher publisher;
