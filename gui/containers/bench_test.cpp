@@ -28,15 +28,16 @@ TEST_F(GuiTest, DISABLED_BenchSynchronize100000FromAWorker) {
     constexpr int kCalls = 100'000;
     int ran = 0;
     Clock::time_point start;
+    testing::Workers workers;
     form.Starting().Attach([&] {
         start = Clock::now();
-        std::thread([&] {
+        workers.Start([&] {
             for (int i = 0; i < kCalls; ++i) {
                 form.Synchronize([&] {
                     if (++ran == kCalls) form.SendMessage(WM_CLOSE, 0, 0);
                 });
             }
-        }).detach();
+        });
     });
     form.Run();
     auto elapsed = Clock::now() - start;
@@ -84,10 +85,10 @@ TEST_F(GuiTest, DISABLED_BenchLayoutPassOverNestedBoxesOf1000Widgets) {
     ASSERT_TRUE(form.SetLayout(std::move(owned)));
     form.SetSuspended(true);
     for (int row = 0; row < 40; ++row) {
-        auto* line = *Composite::New(*form.ClientComposite());
+        auto* line = testing::MustNew(Composite::New(*form.ClientComposite()));
         ASSERT_TRUE(line->SetLayout(BoxLayout::NewHBoxLayout()));
         for (int i = 0; i < 25; ++i) {
-            auto* leaf = *Composite::New(*line);
+            auto* leaf = testing::MustNew(Composite::New(*line));
             ASSERT_TRUE(leaf->SetMinMaxSize({4, 4}, {}));
         }
     }
@@ -133,15 +134,7 @@ TEST_F(GuiTest, DISABLED_ShowForm) {
     ASSERT_TRUE(form.SetBoundsPixels({100, 80, 800, 600}));
     form.Show();
     ASSERT_TRUE(form.Activate());
-    wchar_t seconds[8] = L"3";
-    ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
-    int ms = _wtoi(seconds) * 1000;
-    form.Starting().Attach([&] {
-        std::thread([&form, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            form.Synchronize([&form] { form.SendMessage(WM_CLOSE, 0, 0); });
-        }).detach();
-    });
+    testing::CloseAfterShowSeconds(form);
     form.Run();
 }
 

@@ -36,9 +36,9 @@ struct ComboForm {
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
     }
-    ComboBox* Editable() { return *ComboBox::New(*form.ClientComposite()); }
+    ComboBox* Editable() { return testing::MustNew(ComboBox::New(*form.ClientComposite())); }
     ComboBox* DropDownList() {
-        return *ComboBox::NewWithStyle(*form.ClientComposite(), CBS_DROPDOWNLIST);
+        return testing::MustNew(ComboBox::NewWithStyle(*form.ClientComposite(), CBS_DROPDOWNLIST));
     }
 };
 
@@ -236,9 +236,10 @@ TEST_F(GuiTest, ComboBoxSelEndCancelKeepsTheItemMovedTo) {
 
 TEST_F(GuiTest, ComboBoxIgnoresTheWheelWhileDisabled) {
     ComboForm t;
-    auto* group = *GroupBox::New(*t.form.ClientComposite());
+    auto* group = testing::MustNew(GroupBox::New(*t.form.ClientComposite()));
     ASSERT_TRUE(group->SetLayout(BoxLayout::NewVBoxLayout()));
-    ComboBox* inGroup = *ComboBox::NewWithStyle(*group->AsContainer(), CBS_DROPDOWNLIST);
+    ComboBox* inGroup =
+        testing::MustNew(ComboBox::NewWithStyle(*group->AsContainer(), CBS_DROPDOWNLIST));
     ComboBox* alone = t.DropDownList();
     for (ComboBox* box : {inGroup, alone}) {
         ASSERT_TRUE(box->SetModel(std::make_shared<ValueListModel>(Texts({"a", "b", "c"}))));

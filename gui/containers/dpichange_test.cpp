@@ -87,7 +87,7 @@ struct NestedForm {
         inner = *New<CountingComposite>(*middle);
         SetStackLayout(*inner);
         EXPECT_TRUE(inner->SetMinMaxSize({10, 30}, {}));
-        box = *GroupBox::New(*middle);
+        box = testing::MustNew(GroupBox::New(*middle));
         EXPECT_TRUE(box->SetTitle("Nested group"));
         boxLayout = SetStackLayout(*box->AsContainer());
         leaf = *New<CountingComposite>(*box->AsContainer());
@@ -147,7 +147,7 @@ TEST_F(GuiTest, FontsAndScalingAfterTheDpiChangeFollowEveryLaterChange) {
     }
     EXPECT_EQ(t.middleLayout->MarginsPixels(), (Margins{3, 3, 3, 3}));
     // Outside a DPI change a font set on the form still reaches every nested window.
-    auto* font = *Font::New("MS Shell Dlg 2", 12, 0);
+    auto* font = testing::MustNew(Font::New("MS Shell Dlg 2", 12, 0));
     t.form.SetFont(font);
     EXPECT_EQ(FontHeight(*t.leaf), -16);
     EXPECT_EQ(FontHeight(t.box->FrameHandle()), -16);
@@ -194,7 +194,7 @@ TEST_F(GuiTest, TheMainWindowsBarsTakeTheNewDpi) {
 TEST_F(GuiTest, DpiChangeShow) {
     if (!testing::Looking()) GTEST_SKIP() << "look only";
     NestedForm t;
-    auto* second = *GroupBox::New(*t.inner);
+    auto* second = testing::MustNew(GroupBox::New(*t.inner));
     ASSERT_TRUE(second->SetTitle("Innermost group"));
     SetStackLayout(*second->AsContainer());
     ASSERT_TRUE(t.form.SetBoundsPixels({0, 0, 400, 300}));

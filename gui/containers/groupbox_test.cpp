@@ -19,7 +19,7 @@ struct GroupForm {
     GroupForm() {
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
-        box = *GroupBox::New(*form.ClientComposite());
+        box = testing::MustNew(GroupBox::New(*form.ClientComposite()));
     }
 };
 

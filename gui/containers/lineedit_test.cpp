@@ -31,7 +31,7 @@ struct EditForm {
     EditForm() {
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetLayout(std::make_unique<StackLayout>()));
-        edit = *LineEdit::New(*form.ClientComposite());
+        edit = testing::MustNew(LineEdit::New(*form.ClientComposite()));
     }
     // The width of "M" in the edit's font.
     int CharWidth() const {
@@ -182,7 +182,7 @@ TEST_F(GuiTest, LineEditInDialogWithDefaultButtonLeavesReturnToTheDialog) {
     auto dialog = newDialogWithStyle(&owner, 0);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE((*dialog)->SetLayout(std::make_unique<StackLayout>()));
-    auto* edit = *LineEdit::New(*(*dialog)->ClientComposite());
+    auto* edit = testing::MustNew(LineEdit::New(*(*dialog)->ClientComposite()));
     auto* button = *New<TestButton>(*(*dialog)->ClientComposite());
     EXPECT_EQ(edit->SendMessage(WM_GETDLGCODE, VK_RETURN, 0), DLGC_WANTALLKEYS);
     ASSERT_TRUE((*dialog)->SetDefaultButton(button));
@@ -207,8 +207,8 @@ CtlColor AskColors(WindowBase& parent, WindowBase& edit, UINT msg = WM_CTLCOLORE
 
 TEST_F(GuiTest, EditsWithoutBrushGetReadOnlyOrWindowColour) {
     EditForm t;
-    auto* text = *TextEdit::New(*t.form.ClientComposite());
-    auto* number = *NumberEdit::New(*t.form.ClientComposite());
+    auto* text = testing::MustNew(TextEdit::New(*t.form.ClientComposite()));
+    auto* number = testing::MustNew(NumberEdit::New(*t.form.ClientComposite()));
     auto* parent = t.form.ClientComposite();
     struct Case {
         const char* name;
@@ -254,26 +254,26 @@ TEST_F(GuiTest, EditsShowcase) {
     ASSERT_TRUE(form.Create());
     ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
     auto* parent = form.ClientComposite();
-    auto* name = *LineEdit::New(*parent);
+    auto* name = testing::MustNew(LineEdit::New(*parent));
     ASSERT_TRUE(name->SetCueBanner("Name of the company"));
-    auto* locked = *LineEdit::New(*parent);
+    auto* locked = testing::MustNew(LineEdit::New(*parent));
     ASSERT_TRUE(locked->SetText("BE 0123.456.789 (read-only)"));
     ASSERT_TRUE(locked->SetReadOnly(true));
-    auto* secret = *LineEdit::New(*parent);
+    auto* secret = testing::MustNew(LineEdit::New(*parent));
     ASSERT_TRUE(secret->SetText("password"));
     secret->SetPasswordMode(true);
-    auto* amount = *NumberEdit::New(*parent);
+    auto* amount = testing::MustNew(NumberEdit::New(*parent));
     ASSERT_TRUE(amount->SetDecimals(2));
     ASSERT_TRUE(amount->SetPrefix("EUR "));
     ASSERT_TRUE(amount->SetValue(1234567.891));
-    auto* fixed = *NumberEdit::New(*parent);
+    auto* fixed = testing::MustNew(NumberEdit::New(*parent));
     ASSERT_TRUE(fixed->SetSuffix(" %"));
     ASSERT_TRUE(fixed->SetValue(21));
     ASSERT_TRUE(fixed->SetReadOnly(true));
-    auto* date = *DateEdit::New(*parent);
+    auto* date = testing::MustNew(DateEdit::New(*parent));
     ASSERT_TRUE(date->SetFormat("ddd yyyy-MM-dd"));
     ASSERT_TRUE(date->SetDate(data::Time::Date(2021, 3, 3)));
-    auto* notes = *TextEdit::New(*parent, WS_VSCROLL);
+    auto* notes = testing::MustNew(TextEdit::New(*parent, WS_VSCROLL));
     notes->AddLine("First line of the notes");
     notes->AddLine("Second line");
     ASSERT_TRUE(form.SetBoundsPixels({20, 20, 360, 330}));

@@ -25,8 +25,10 @@ struct ListForm {
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
     }
-    ListBox* Single() { return *ListBox::New(*form.ClientComposite()); }
-    ListBox* Multi() { return *ListBox::NewWithStyle(*form.ClientComposite(), LBS_EXTENDEDSEL); }
+    ListBox* Single() { return testing::MustNew(ListBox::New(*form.ClientComposite())); }
+    ListBox* Multi() {
+        return testing::MustNew(ListBox::NewWithStyle(*form.ClientComposite(), LBS_EXTENDEDSEL));
+    }
 };
 
 std::shared_ptr<ValueListModel> SixItems() {
@@ -225,8 +227,8 @@ TEST_F(GuiTest, ReturnReachesTheDefaultButtonUnlessEditing) {
     ASSERT_TRUE(made);
     std::unique_ptr<Dialog> dialog = std::move(*made);
     ASSERT_TRUE(dialog->SetLayout(BoxLayout::NewVBoxLayout()));
-    ComboBox* combo = *ComboBox::New(*dialog->ClientComposite());
-    ListBox* list = *ListBox::New(*dialog->ClientComposite());
+    ComboBox* combo = testing::MustNew(ComboBox::New(*dialog->ClientComposite()));
+    ListBox* list = testing::MustNew(ListBox::New(*dialog->ClientComposite()));
     auto wantsReturn = [](HWND hwnd) {
         return (::SendMessageW(hwnd, WM_GETDLGCODE, VK_RETURN, 0) & DLGC_WANTALLKEYS) ==
                DLGC_WANTALLKEYS;
@@ -252,16 +254,18 @@ TEST_F(GuiTest, ListsShownTogether) {
     FormBase form;
     ASSERT_TRUE(form.Create());
     ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
-    ComboBox* list = *ComboBox::NewWithStyle(*form.ClientComposite(), CBS_DROPDOWNLIST);
+    ComboBox* list =
+        testing::MustNew(ComboBox::NewWithStyle(*form.ClientComposite(), CBS_DROPDOWNLIST));
     ASSERT_TRUE(list->SetDisplayMember("Name"));
     ASSERT_TRUE(list->SetModel(Currencies()));
     ASSERT_TRUE(list->SetCurrentIndex(1));
-    ComboBox* editable = *ComboBox::New(*form.ClientComposite());
+    ComboBox* editable = testing::MustNew(ComboBox::New(*form.ClientComposite()));
     auto rates = std::make_shared<ValueListModel>(std::vector<data::Value>{
         data::Value(data::Rational(2, 3)), data::Value(data::Rational(1234567, 8))});
     ASSERT_TRUE(editable->SetModel(rates));
     ASSERT_TRUE(editable->SetText("0.67"));
-    ListBox* box = *ListBox::NewWithStyle(*form.ClientComposite(), LBS_EXTENDEDSEL);
+    ListBox* box =
+        testing::MustNew(ListBox::NewWithStyle(*form.ClientComposite(), LBS_EXTENDEDSEL));
     ASSERT_TRUE(box->SetModel(SixItems()));
     box->SetSelectedIndexes({2, 5});
     ASSERT_TRUE(form.SetBoundsPixels({40, 40, form.IntFrom96DPI(260), form.IntFrom96DPI(240)}));

@@ -63,7 +63,7 @@ TEST_F(GuiTest, ShortcutsTriggerOnlyActionsOfTheMenuBar) {
     ASSERT_TRUE((*fileAction)->SetText("&File"));
     ASSERT_TRUE(mw->Menu()->Actions()->Add(refresh));
     ASSERT_TRUE(mw->ToolBar()->Actions()->Add(toolOnly));
-    auto* child = *Composite::New(*mw->ClientComposite());
+    auto* child = testing::MustNew(Composite::New(*mw->ClientComposite()));
 
     {
         HoldControl ctrl;
@@ -80,6 +80,34 @@ TEST_F(GuiTest, ShortcutsTriggerOnlyActionsOfTheMenuBar) {
     ASSERT_TRUE(refresh->SetEnabled(false));
     KeyDown(*mw, VK_F5);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(GuiTest, TwoFormsWithOneShortcutEachFireTheirOwnAction) {
+    auto first = NewMain();
+    auto second = NewMain();
+    auto firstSave = Named("Save", {ModControl, Key('S')});
+    auto secondSave = Named("Save", {ModControl, Key('S')});
+    int firstSaves = 0, secondSaves = 0;
+    firstSave->Triggered().Attach([&] { ++firstSaves; });
+    secondSave->Triggered().Attach([&] { ++secondSaves; });
+    ASSERT_TRUE(first->Menu()->Actions()->Add(firstSave));
+    ASSERT_TRUE(second->Menu()->Actions()->Add(secondSave));
+    auto* inFirst = testing::MustNew(Composite::New(*first->ClientComposite()));
+    auto* inSecond = testing::MustNew(Composite::New(*second->ClientComposite()));
+
+    HoldControl ctrl;
+    KeyDown(*inFirst, 'S');
+    EXPECT_EQ(firstSaves, 1);
+    EXPECT_EQ(secondSaves, 0);
+    KeyDown(*inSecond, 'S');
+    EXPECT_EQ(firstSaves, 1);
+    EXPECT_EQ(secondSaves, 1);
+
+    // The form that goes takes only its own action along.
+    second->Dispose();
+    KeyDown(*inFirst, 'S');
+    EXPECT_EQ(firstSaves, 2);
+    EXPECT_EQ(secondSaves, 1);
 }
 
 TEST_F(GuiTest, MenuAndToolBarCommandsTriggerTheirActions) {
@@ -260,7 +288,7 @@ TEST_F(GuiTest, MainWindowWithMenuToolBarStatusBarAndCustomWidget) {
     }
 
     int paints = 0;
-    auto* font = *Font::New("Segoe UI", 12, FontBold);
+    auto* font = testing::MustNew(Font::New("Segoe UI", 12, FontBold));
     auto custom = std::make_unique<CustomWidget>();
     ASSERT_TRUE(
         custom->Create(*mw->ClientComposite(), 0, [&](Canvas& c, Rectangle) -> data::Status {
@@ -314,7 +342,7 @@ TEST_F(GuiTest, MainWindowDpiChild) {
     auto canvas = newCanvasFromHWND(mw->Handle());
     ASSERT_TRUE(canvas);
     EXPECT_EQ((*canvas)->DPI(), 144);
-    auto font = *Font::New("Arial", 10, 0);
+    auto font = testing::MustNew(Font::New("Arial", 10, 0));
     auto px = (*canvas)->measureTextForDPI("Kestrel books", font, {0, 0, 1000, 1000},
                                            TextCalcRect | TextSingleLine, 144);
     auto in96 = (*canvas)->MeasureText("Kestrel books", font, {0, 0, 1000, 1000},

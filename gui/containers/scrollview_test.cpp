@@ -17,7 +17,7 @@ struct ScrollForm {
     explicit ScrollForm(std::unique_ptr<Layout> inner) {
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetClientSizePixels({400, 400}));
-        view = *ScrollView::New(*form.ClientComposite());
+        view = testing::MustNew(ScrollView::New(*form.ClientComposite()));
         EXPECT_TRUE(view->SetLayout(std::move(inner)));
     }
 };
@@ -76,7 +76,7 @@ TEST_F(GuiTest, ScrollViewInABoxTakesTheSpaceGivenNotItsContentHeight) {
     FormBase form;
     ASSERT_TRUE(form.Create());
     ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
-    auto* view = *ScrollView::New(*form.ClientComposite());
+    auto* view = testing::MustNew(ScrollView::New(*form.ClientComposite()));
     ASSERT_TRUE(view->SetLayout(TightVBox()));
     NewBlock(*view->AsContainer(), {100, 1000}, GrowableHorz);
     ASSERT_TRUE(form.SetClientSizePixels({400, 400}));

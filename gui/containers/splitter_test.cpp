@@ -23,7 +23,7 @@ struct SplitterForm {
         auto box = BoxLayout::NewVBoxLayout();
         (void)box->SetMargins({});
         EXPECT_TRUE(form.SetLayout(std::move(box)));
-        splitter = *Splitter::New(*form.ClientComposite(), o);
+        splitter = testing::MustNew(Splitter::New(*form.ClientComposite(), o));
         splitter->SetName("split");
     }
     Block* Pane(Size min = {10, 10}) { return NewBlock(*splitter, min); }

@@ -31,7 +31,7 @@ struct TabForm {
         form.SetName("Main");
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
-        tabs = *TabWidget::New(*form.ClientComposite());
+        tabs = testing::MustNew(TabWidget::New(*form.ClientComposite()));
         tabs->SetName("tabs");
         tabs->CurrentIndexChanged().Attach([this] { ++changes; });
     }
@@ -363,15 +363,7 @@ TEST_F(GuiTest, DISABLED_ShowTabsInASplitter) {
     ASSERT_TRUE(form.SetBoundsPixels({40, 40, 640, 400}));
     form.Show();
     ASSERT_TRUE(form.Activate());
-    wchar_t seconds[8] = L"3";
-    ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
-    int ms = _wtoi(seconds) * 1000;
-    form.Starting().Attach([&] {
-        std::thread([&form, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            form.Synchronize([&form] { form.SendMessage(WM_CLOSE, 0, 0); });
-        }).detach();
-    });
+    testing::CloseAfterShowSeconds(form);
     form.Run();
 }
 

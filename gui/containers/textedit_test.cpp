@@ -15,7 +15,7 @@ struct TextForm {
     explicit TextForm(DWORD style = 0) {
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
-        edit = *TextEdit::New(*form.ClientComposite(), style);
+        edit = testing::MustNew(TextEdit::New(*form.ClientComposite(), style));
         EXPECT_TRUE(form.SetBoundsPixels({50, 50, 400, 300}));
         form.Show();
     }

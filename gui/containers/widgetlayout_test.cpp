@@ -43,11 +43,11 @@ TEST_F(GuiTest, DISABLED_ShowLayouts) {
     ASSERT_TRUE(form.SetTitle("Kestrel layouts"));
     ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
     auto& client = *form.ClientComposite();
-    auto* outer = *Splitter::NewHSplitter(client);
-    auto* left = *Splitter::NewVSplitter(*outer);
+    auto* outer = testing::MustNew(Splitter::NewHSplitter(client));
+    auto* left = testing::MustNew(Splitter::NewVSplitter(*outer));
 
     // Top left: a checkable group box with a grid of fields.
-    auto* group = *GroupBox::New(*left);
+    auto* group = testing::MustNew(GroupBox::New(*left));
     ASSERT_TRUE(group->SetTitle("Checkable group box"));
     group->SetCheckable(true);
     auto grid = GridLayout::NewGridLayout();
@@ -62,7 +62,7 @@ TEST_F(GuiTest, DISABLED_ShowLayouts) {
     }
 
     // Bottom left: a scroll view over a long column.
-    auto* view = *ScrollView::New(*left);
+    auto* view = testing::MustNew(ScrollView::New(*left));
     view->SetScrollbars(false, true);
     ASSERT_TRUE(view->SetLayout(BoxLayout::NewVBoxLayout()));
     for (int i = 0; i < 20; ++i) {
@@ -73,7 +73,7 @@ TEST_F(GuiTest, DISABLED_ShowLayouts) {
 
     // Right: a tab widget, a flow of blocks on its first page and a box with a spacer on the
     // second.
-    auto* tabs = *TabWidget::New(*outer);
+    auto* tabs = testing::MustNew(TabWidget::New(*outer));
     TabPage* flowPage = *tabs->AddPage("Flow layout");
     ASSERT_TRUE(flowPage->SetLayout(FlowLayout::NewFlowLayout()));
     for (int i = 0; i < 14; ++i) {
@@ -91,15 +91,7 @@ TEST_F(GuiTest, DISABLED_ShowLayouts) {
                                       form.IntFrom96DPI(820), form.IntFrom96DPI(560)}));
     form.Show();
     ASSERT_TRUE(form.Activate());
-    wchar_t seconds[8] = L"3";
-    ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
-    int ms = _wtoi(seconds) * 1000;
-    form.Starting().Attach([&] {
-        std::thread([&form, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            form.Synchronize([&form] { form.SendMessage(WM_CLOSE, 0, 0); });
-        }).detach();
-    });
+    testing::CloseAfterShowSeconds(form);
     form.Run();
 }
 
@@ -115,7 +107,7 @@ TEST_F(GuiTest, DISABLED_BenchNestedLayoutsOf1000Widgets) {
     ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
     form.SetSuspended(true);
     for (int r = 0; r < 20; ++r) {
-        auto* row = *Composite::New(*form.ClientComposite());
+        auto* row = testing::MustNew(Composite::New(*form.ClientComposite()));
         auto box = BoxLayout::NewHBoxLayout();
         (void)box->SetMargins({});
         (void)box->SetSpacing(2);

@@ -19,7 +19,7 @@ using testing::GuiTest;
 TEST_F(GuiTest, ToolTipTextPropertyFollowsTheSharedToolTip) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* w = *Composite::New(*form.ClientComposite());
+    auto* w = testing::MustNew(Composite::New(*form.ClientComposite()));
     Property* p = w->Property("ToolTipText");
     ASSERT_NE(p, nullptr);
     int changes = 0;
@@ -45,8 +45,8 @@ TEST_F(GuiTest, WidgetsJoinTheSharedToolTipWithTheirFirstText) {
     ASSERT_TRUE(form.Create());
     auto tools = [] { return globalToolTip().SendMessage(TTM_GETTOOLCOUNT, 0, 0); };
     const LRESULT before = tools();
-    auto* plain = *Composite::New(*form.ClientComposite());
-    auto* tipped = *Composite::New(*form.ClientComposite());
+    auto* plain = testing::MustNew(Composite::New(*form.ClientComposite()));
+    auto* tipped = testing::MustNew(Composite::New(*form.ClientComposite()));
     EXPECT_EQ(tools(), before);
     EXPECT_EQ(plain->ToolTipText(), "");
     ASSERT_TRUE(tipped->SetToolTipText("Saves the books"));
@@ -83,11 +83,11 @@ TEST_F(GuiTest, ScrollViewsAreLeftOutOfStatePaths) {
     form.SetName("F");
     ASSERT_TRUE(form.Create());
     form.ClientComposite()->SetName("");
-    auto* c = *Composite::New(*form.ClientComposite());
+    auto* c = testing::MustNew(Composite::New(*form.ClientComposite()));
     c->SetName("c");
-    auto* scroll = *ScrollView::New(*c);
+    auto* scroll = testing::MustNew(ScrollView::New(*c));
     scroll->SetName("scroll");
-    auto* w = *Composite::New(*scroll->AsContainer());
+    auto* w = testing::MustNew(Composite::New(*scroll->AsContainer()));
     w->SetName("w");
     EXPECT_EQ(scroll->Path(), "F//c/scroll");
     EXPECT_EQ(scroll->InnerComposite()->Path(), "F//c/");

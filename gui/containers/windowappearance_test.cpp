@@ -20,9 +20,9 @@ TEST_F(GuiTest, BringToTopRaisesTheWidgetAndItsParents) {
     FormBase form;
     ASSERT_TRUE(form.Create());
     auto* client = form.ClientComposite();
-    auto* a = *Composite::New(*client);
-    auto* b = *Composite::New(*client);
-    auto* inA = *Composite::New(*a);
+    auto* a = testing::MustNew(Composite::New(*client));
+    auto* b = testing::MustNew(Composite::New(*client));
+    auto* inA = testing::MustNew(Composite::New(*a));
     ASSERT_TRUE(b->BringToTop());
     EXPECT_EQ(TopChild(*client), b->Handle());
     ASSERT_TRUE(a->BringToTop());
@@ -50,7 +50,7 @@ TEST_F(GuiTest, ScreenshotHasTheWindowSize) {
 TEST_F(GuiTest, SetThemeTakesAnApplicationName) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* c = *Composite::New(*form.ClientComposite());
+    auto* c = testing::MustNew(Composite::New(*form.ClientComposite()));
     EXPECT_TRUE(c->setTheme("Explorer"));
     form.Dispose();
 }
@@ -80,20 +80,20 @@ struct TwoTabs {
     TwoTabs() {
         EXPECT_TRUE(form.Create());
         form.SetVisible(true);
-        first = *TabWidget::New(*form.ClientComposite());
-        second = *TabWidget::New(*form.ClientComposite());
+        first = testing::MustNew(TabWidget::New(*form.ClientComposite()));
+        second = testing::MustNew(TabWidget::New(*form.ClientComposite()));
         for (const char* title : {"Ledger", "Journal", "Accounts"})
             (void)first->AddPage(title);
         for (const char* title : {"Mail", "Diary"})
             (void)second->AddPage(title);
         // A tab widget inside a page is left alone when the form switches its outer ones.
-        auto* nested = *TabWidget::New(*first->Pages()->Items()[0]);
+        auto* nested = testing::MustNew(TabWidget::New(*first->Pages()->Items()[0]));
         (void)nested->AddPage("a");
         (void)nested->AddPage("b");
         this->nested = nested;
         for (auto* page : first->Pages()->Items())
-            inFirst.push_back(*Composite::New(*page));
-        outside = *Composite::New(*form.ClientComposite());
+            inFirst.push_back(testing::MustNew(Composite::New(*page)));
+        outside = testing::MustNew(Composite::New(*form.ClientComposite()));
     }
     bool Press(HWND focus, bool control, bool shift) {
         ::SetFocus(focus);

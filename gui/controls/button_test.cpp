@@ -40,7 +40,7 @@ void Click(Button& button) {
 
 TEST_F(GuiTest, ButtonCaptionChangesPublishAndLayOutOnlyWhenNew) {
     ButtonForm t;
-    auto* button = *PushButton::New(t.client());
+    auto* button = testing::MustNew(PushButton::New(t.client()));
     int published = 0;
     button->TextChanged().Attach([&] { ++published; });
     ASSERT_TRUE(button->SetText("Save"));
@@ -62,7 +62,7 @@ TEST_F(GuiTest, ButtonCaptionChangesPublishAndLayOutOnlyWhenNew) {
 
 TEST_F(GuiTest, PushButtonSizesToItsCaptionAndImage) {
     ButtonForm t;
-    auto* button = *PushButton::New(t.client());
+    auto* button = testing::MustNew(PushButton::New(t.client()));
     EXPECT_EQ(button->LayoutFlags(), GrowableHorz);
     gui::Size dlu = button->DialogBaseUnitsToPixels({50, 14});
     ASSERT_TRUE(button->SetText("OK"));
@@ -93,7 +93,7 @@ TEST_F(GuiTest, PushButtonSizesToItsCaptionAndImage) {
 
 TEST_F(GuiTest, ButtonImagePropertyTakesImagesAndNamesOnly) {
     ButtonForm t;
-    auto* button = *PushButton::New(t.client());
+    auto* button = testing::MustNew(PushButton::New(t.client()));
     std::shared_ptr<Image> image = *NewBitmap({16, 16});
     ASSERT_TRUE(button->Property("Image")->Set(image));
     EXPECT_EQ(button->Image(), image);
@@ -119,7 +119,7 @@ TEST_F(GuiTest, ButtonImagePropertyTakesImagesAndNamesOnly) {
 
 TEST_F(GuiTest, TristateCheckBoxIndeterminateIsNotChecked) {
     ButtonForm t;
-    auto* box = *CheckBox::New(t.client());
+    auto* box = testing::MustNew(CheckBox::New(t.client()));
     EXPECT_FALSE(box->Tristate());
     ASSERT_TRUE(box->SetTristate(true));
     EXPECT_TRUE(box->Tristate());
@@ -154,7 +154,7 @@ TEST_F(GuiTest, TwoStateCheckBoxTakesIndeterminateAsChecked) {
     // The control keeps a state it can show; a change is told once, and no change is told not at
     // all.
     ButtonForm t;
-    auto* box = *CheckBox::New(t.client());
+    auto* box = testing::MustNew(CheckBox::New(t.client()));
     int changes = 0;
     box->CheckStateChanged().Attach([&] { ++changes; });
     box->SetCheckState(CheckIndeterminate);
@@ -166,8 +166,8 @@ TEST_F(GuiTest, TwoStateCheckBoxTakesIndeterminateAsChecked) {
 
 TEST_F(GuiTest, ClicksPublishInOrder) {
     ButtonForm t;
-    auto* push = *PushButton::New(t.client());
-    auto* box = *CheckBox::New(t.client());
+    auto* push = testing::MustNew(PushButton::New(t.client()));
+    auto* box = testing::MustNew(CheckBox::New(t.client()));
     std::vector<std::string> log;
     push->Clicked().Attach([&] { log.push_back("push clicked"); });
     box->CheckedChanged().Attach([&] { log.push_back("checked"); });
@@ -183,7 +183,7 @@ TEST_F(GuiTest, ClicksPublishInOrder) {
 
 TEST_F(GuiTest, MenuCommandThatReachesAButtonTriggersItsAction) {
     ButtonForm t;
-    auto* push = *PushButton::New(t.client());
+    auto* push = testing::MustNew(PushButton::New(t.client()));
     auto action = NewAction();
     int triggered = 0, clicked = 0;
     action->Triggered().Attach([&] { ++triggered; });
@@ -195,11 +195,11 @@ TEST_F(GuiTest, MenuCommandThatReachesAButtonTriggersItsAction) {
 
 TEST_F(GuiTest, RadioButtonsMadeInARowShareAGroup) {
     ButtonForm t;
-    auto* a = *RadioButton::New(t.client());
-    auto* b = *RadioButton::New(t.client());
-    (void)*Label::New(t.client());
-    auto* c = *RadioButton::New(t.client());
-    auto* d = *RadioButton::New(t.client());
+    auto* a = testing::MustNew(RadioButton::New(t.client()));
+    auto* b = testing::MustNew(RadioButton::New(t.client()));
+    (void)testing::MustNew(Label::New(t.client()));
+    auto* c = testing::MustNew(RadioButton::New(t.client()));
+    auto* d = testing::MustNew(RadioButton::New(t.client()));
     EXPECT_EQ(a->Group(), b->Group());
     EXPECT_NE(b->Group(), c->Group());
     EXPECT_EQ(c->Group(), d->Group());
@@ -220,7 +220,7 @@ TEST_F(GuiTest, RadioButtonClicksMoveTheCheckWithinTheGroup) {
     ButtonForm t;
     RadioButton* buttons[3];
     for (auto*& b : buttons)
-        b = *RadioButton::New(t.client());
+        b = testing::MustNew(RadioButton::New(t.client()));
     std::vector<std::string> log;
     for (int i = 0; i < 3; ++i) {
         buttons[i]->CheckedChanged().Attach([&, i] {
@@ -247,9 +247,9 @@ TEST_F(GuiTest, RadioButtonClicksMoveTheCheckWithinTheGroup) {
 
 TEST_F(GuiTest, CheckedValueChecksTheButtonWithAnEqualValue) {
     ButtonForm t;
-    auto* one = *RadioButton::New(t.client());
-    auto* two = *RadioButton::New(t.client());
-    auto* text = *RadioButton::New(t.client());
+    auto* one = testing::MustNew(RadioButton::New(t.client()));
+    auto* two = testing::MustNew(RadioButton::New(t.client()));
+    auto* text = testing::MustNew(RadioButton::New(t.client()));
     one->SetValue(1);
     two->SetValue(2);
     text->SetValue(std::string("2"));
@@ -300,7 +300,7 @@ TEST_F(ButtonStateTest, CheckBoxKeepsItsThreeStates) {
         {
             ButtonForm t;
             t.form.SetName("Main");
-            auto* box = *CheckBox::New(t.client());
+            auto* box = testing::MustNew(CheckBox::New(t.client()));
             box->SetName("box");
             box->SetPersistent(true);
             ASSERT_TRUE(box->SetTristate(true));
@@ -311,7 +311,7 @@ TEST_F(ButtonStateTest, CheckBoxKeepsItsThreeStates) {
         EXPECT_EQ(saved, std::to_string(static_cast<int>(state)));
         ButtonForm t;
         t.form.SetName("Main");
-        auto* box = *CheckBox::New(t.client());
+        auto* box = testing::MustNew(CheckBox::New(t.client()));
         box->SetName("box");
         box->SetPersistent(true);
         ASSERT_TRUE(box->SetTristate(true));
@@ -324,11 +324,11 @@ TEST_F(ButtonStateTest, CheckBoxKeepsItsThreeStates) {
 TEST_F(ButtonStateTest, SavedStatesRestoreOrFail) {
     ButtonForm t;
     t.form.SetName("Main");
-    auto* push = *PushButton::New(t.client());
+    auto* push = testing::MustNew(PushButton::New(t.client()));
     push->SetName("push");
-    auto* radio = *RadioButton::New(t.client());
+    auto* radio = testing::MustNew(RadioButton::New(t.client()));
     radio->SetName("radio");
-    auto* box = *CheckBox::New(t.client());
+    auto* box = testing::MustNew(CheckBox::New(t.client()));
     box->SetName("box");
     ASSERT_TRUE(store_->PutExpiring("Main/clientComposite/push", "true"));
     ASSERT_TRUE(push->RestoreState());
@@ -355,9 +355,9 @@ TEST_F(GuiTest, DialogDefaultButtonTakesItsFrameBackWhenTheFocusLeavesThePushBut
     ASSERT_TRUE(owner.Create());
     auto dlg = std::move(*newDialogWithStyle(&owner, 0));
     ASSERT_TRUE(dlg->SetLayout(std::make_unique<StackLayout>()));
-    auto* ok = *PushButton::New(*dlg->ClientComposite());
-    auto* cancel = *PushButton::New(*dlg->ClientComposite());
-    auto* box = *CheckBox::New(*dlg->ClientComposite());
+    auto* ok = testing::MustNew(PushButton::New(*dlg->ClientComposite()));
+    auto* cancel = testing::MustNew(PushButton::New(*dlg->ClientComposite()));
+    auto* box = testing::MustNew(CheckBox::New(*dlg->ClientComposite()));
     ASSERT_TRUE(dlg->SetDefaultButton(ok));
     dlg->Show();
     auto isDefault = [](Button* b) {

@@ -40,15 +40,15 @@ TEST_F(GuiTest, ControlsDpiChild) {
     ASSERT_TRUE(form.Create());
     testing::TellDpiChildStarted();
     ASSERT_EQ(form.DPI(), 144);
-    auto* button = *PushButton::New(*form.ClientComposite());
+    auto* button = testing::MustNew(PushButton::New(*form.ClientComposite()));
     ASSERT_TRUE(button->SetImage(*NewBitmap({16, 16})));
     // The button shows the image's bitmap made for its DPI.
     auto shown = reinterpret_cast<HBITMAP>(button->SendMessage(BM_GETIMAGE, IMAGE_BITMAP, 0));
     EXPECT_EQ(BitmapSize(shown), (gui::Size{24, 24}));
     EXPECT_EQ(button->MinSizeHint(), button->DialogBaseUnitsToPixels({50, 14}));
-    auto* slider = *Slider::New(*form.ClientComposite());
+    auto* slider = testing::MustNew(Slider::New(*form.ClientComposite()));
     EXPECT_EQ(slider->MinSizeHint(), slider->DialogBaseUnitsToPixels({20, 20}));
-    auto* view = *ImageView::New(*form.ClientComposite());
+    auto* view = testing::MustNew(ImageView::New(*form.ClientComposite()));
     ASSERT_TRUE(view->SetMargin(4));
     ASSERT_TRUE(view->SetImage(std::make_shared<BlankImage>(), false));
     EXPECT_EQ(view->SizeHint(), (gui::Size{60, 60}));  // 48 and twice a margin of 6

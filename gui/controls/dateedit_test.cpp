@@ -18,7 +18,7 @@ struct DateForm {
     explicit DateForm(DWORD style = 0) {
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetLayout(std::make_unique<StackLayout>()));
-        edit = *DateEdit::New(*form.ClientComposite(), style);
+        edit = testing::MustNew(DateEdit::New(*form.ClientComposite(), style));
     }
 };
 

@@ -48,7 +48,7 @@ struct ViewForm {
     ImageView* view = nullptr;
     ViewForm() {
         EXPECT_TRUE(form.Create());
-        view = *ImageView::New(*form.ClientComposite());
+        view = testing::MustNew(ImageView::New(*form.ClientComposite()));
     }
     // Paints the view into a memory bitmap of its size.
     void Paint() {

@@ -4,6 +4,7 @@
 
 #include "data/Convert.h"
 #include "data/Rational.h"
+#include "data/TimeHelpers.h"
 #include "gui/graphics/font.h"
 #include "win/win.h"
 
@@ -11,40 +12,9 @@ namespace gui {
 
 namespace {
 
-// Go-style layout tokens of a point in time, longest first where one is the start of another.
-std::string TimeText(const data::Time& time, std::string_view layout) {
-    const data::CivilTime c = time.Civil();
-    auto two = [](int v) {
-        std::string s = std::to_string(v);
-        return s.size() < 2 ? "0" + s : s;
-    };
-    std::string out;
-    for (size_t i = 0; i < layout.size();) {
-        std::string_view rest = layout.substr(i);
-        if (rest.starts_with("2006")) {
-            std::string y = std::to_string(c.year);
-            out += std::string(y.size() < 4 ? 4 - y.size() : 0, '0') + y;
-            i += 4;
-        } else if (rest.starts_with("01")) {
-            out += two(c.month), i += 2;
-        } else if (rest.starts_with("02")) {
-            out += two(c.day), i += 2;
-        } else if (rest.starts_with("15")) {
-            out += two(c.hour), i += 2;
-        } else if (rest.starts_with("04")) {
-            out += two(c.minute), i += 2;
-        } else if (rest.starts_with("05")) {
-            out += two(c.second), i += 2;
-        } else if (rest.starts_with("06")) {
-            out += two(c.year % 100), i += 2;
-        } else {
-            out += layout[i++];
-        }
-    }
-    return out;
-}
-
-// `format` with its first verb replaced by the value's text ("%%" is a percent sign).
+// `format` with its first conversion (a '%', optional flags, width and precision, and a letter)
+// replaced by the value's text; a later conversion shows as "%!<letter>(MISSING)" and "%%" as a
+// percent sign.
 std::string PatternText(std::string_view format, const data::Value& value) {
     const std::string text = data::AnyString(value);
     std::string out;
@@ -59,7 +29,7 @@ std::string PatternText(std::string_view format, const data::Value& value) {
             ++i;
             continue;
         }
-        size_t j = i + 1;  // flags, width and precision up to the verb letter
+        size_t j = i + 1;  // flags, width and precision up to the conversion letter
         while (j < format.size() &&
                std::string_view("+-# 0123456789.").find(format[j]) != std::string_view::npos)
             ++j;
@@ -84,7 +54,7 @@ std::string listItemString(const data::Value& value, std::string_view format, in
     if (auto* text = value.If<std::string>()) return *text;
     if (auto* rational = value.If<data::Rational>())
         return data::RationalString(*rational, precision);
-    if (auto* time = value.If<data::Time>()) return TimeText(*time, format);
+    if (auto* time = value.If<data::Time>()) return data::FormatTimeLayout(*time, format);
     return PatternText(format, value);
 }
 

@@ -18,10 +18,10 @@ namespace gui {
 data::Error ErrMemberOfTexts();
 
 // The text of an item value: a text unchanged; an exact rational number with `precision`
-// decimals (halves away from zero; no point for 0 or less); a point in time with `format` as its
-// layout ("2006-01-02 15:04:05" style); anything else, null included, by `format` as a pattern
-// whose first verb (%v, %s, %d ...) takes the value's text, or the value's text alone when
-// `format` has no verb.
+// decimals (halves away from zero; no point for 0 or less); a point in time written by `format`
+// as a time layout (data::FormatTimeLayout); anything else, null included, through `format` as a
+// pattern whose first conversion (%v, %s, %d ...) becomes the value's text, or the value's text
+// alone when `format` has none.
 std::string listItemString(const data::Value& value, std::string_view format, int precision);
 
 // The handles of a view's handlers on the four events of its model.

@@ -30,7 +30,7 @@ struct NumberForm {
     NumberForm() {
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetLayout(std::make_unique<StackLayout>()));
-        edit = *NumberEdit::New(*form.ClientComposite());
+        edit = testing::MustNew(NumberEdit::New(*form.ClientComposite()));
         EXPECT_TRUE(form.SetBoundsPixels({50, 50, 300, 200}));
     }
     HWND Inner() const { return edit->InnerEdit()->Handle(); }

@@ -15,7 +15,7 @@ using testing::GuiTest;
 TEST_F(GuiTest, ProgressBarKeepsRangeAndPositionInTheControl) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* bar = *ProgressBar::New(*form.ClientComposite());
+    auto* bar = testing::MustNew(ProgressBar::New(*form.ClientComposite()));
     EXPECT_EQ(bar->LayoutFlags(), 21);
     EXPECT_EQ(bar->MinSizeHint(), bar->DialogBaseUnitsToPixels({10, 14}));
     EXPECT_EQ(bar->SizeHint(), bar->DialogBaseUnitsToPixels({50, 14}));
@@ -39,7 +39,7 @@ TEST_F(GuiTest, ProgressBarKeepsRangeAndPositionInTheControl) {
 TEST_F(GuiTest, MarqueeModeSwitchesOnAndOff) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* bar = *ProgressBar::New(*form.ClientComposite());
+    auto* bar = testing::MustNew(ProgressBar::New(*form.ClientComposite()));
     EXPECT_FALSE(bar->MarqueeMode());
     ASSERT_TRUE(bar->SetMarqueeMode(true));
     EXPECT_TRUE(bar->MarqueeMode());

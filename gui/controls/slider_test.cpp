@@ -25,7 +25,7 @@ struct SliderForm {
     explicit SliderForm(SliderCfg cfg = {}) {
         EXPECT_TRUE(form.Create());
         EXPECT_TRUE(form.SetLayout(std::make_unique<StackLayout>()));
-        slider = *Slider::New(*form.ClientComposite(), cfg);
+        slider = testing::MustNew(Slider::New(*form.ClientComposite(), cfg));
         slider->ValueChanged().Attach([this] { ++changes; });
         slider->SetRange(0, 100);
         changes = 0;

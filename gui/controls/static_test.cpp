@@ -40,7 +40,7 @@ DWORD InnerAlignBits(const Static& s) {
 
 TEST_F(GuiTest, LabelTextChangesPublishAndLayOutOnlyWhenNew) {
     LabelForm t;
-    auto* label = *Label::New(t.client());
+    auto* label = testing::MustNew(Label::New(t.client()));
     int published = 0;
     label->TextChanged().Attach([&] { ++published; });
     ASSERT_TRUE(label->SetText("Balance"));
@@ -62,7 +62,7 @@ TEST_F(GuiTest, LabelTextChangesPublishAndLayOutOnlyWhenNew) {
 
 TEST_F(GuiTest, LabelFreezesItsSizeOnceItHasShownTheTilde) {
     LabelForm t;
-    auto* label = *Label::New(t.client());
+    auto* label = testing::MustNew(Label::New(t.client()));
     t.layout->passes = 0;
     ASSERT_TRUE(label->SetText("~"));
     EXPECT_EQ(t.layout->passes, 1);
@@ -77,7 +77,7 @@ TEST_F(GuiTest, LabelFreezesItsSizeOnceItHasShownTheTilde) {
 
 TEST_F(GuiTest, LabelAlignsAlongOneLine) {
     LabelForm t;
-    auto* label = *Label::New(t.client());
+    auto* label = testing::MustNew(Label::New(t.client()));
     EXPECT_EQ(label->TextAlignment(), AlignNear);
     EXPECT_EQ(label->textAlignment(), AlignHNearVCenter);
     EXPECT_EQ(label->Alignment(), AlignHNearVCenter);
@@ -103,7 +103,7 @@ TEST_F(GuiTest, LabelAlignsAlongOneLine) {
 
 TEST_F(GuiTest, TextLabelAlignsInTwoDimensions) {
     LabelForm t;
-    auto* label = *TextLabel::New(t.client());
+    auto* label = testing::MustNew(TextLabel::New(t.client()));
     EXPECT_EQ(label->TextAlignment(), AlignHNearVNear);
     EXPECT_EQ(label->LayoutFlags(), GrowableHorz | GrowableVert);
     ASSERT_TRUE(label->SetTextAlignment(AlignHFarVFar));
@@ -117,7 +117,7 @@ TEST_F(GuiTest, TextLabelAlignsInTwoDimensions) {
 
 TEST_F(GuiTest, InnerControlFollowsTheVerticalAlignment) {
     LabelForm t;
-    auto* label = *TextLabel::New(t.client());
+    auto* label = testing::MustNew(TextLabel::New(t.client()));
     ASSERT_TRUE(label->SetText("Line"));
     int lineHeight = label->CalculateTextSizeImplForWidth("Line", 0).Height;
     ASSERT_TRUE(label->SetBoundsPixels({0, 0, 200, 60}));
@@ -141,7 +141,7 @@ TEST_F(GuiTest, InnerControlFollowsTheVerticalAlignment) {
 
 TEST_F(GuiTest, CentredTextTallerThanTheLabelStartsAboveIt) {
     LabelForm t;
-    auto* label = *Label::New(t.client());
+    auto* label = testing::MustNew(Label::New(t.client()));
     ASSERT_TRUE(label->SetText("one\ntwo\nthree"));
     int textHeight = label->MinSizeHint().Height;
     ASSERT_TRUE(label->SetBoundsPixels({0, 0, 100, 9}));
@@ -153,7 +153,7 @@ TEST_F(GuiTest, CentredTextTallerThanTheLabelStartsAboveIt) {
 
 TEST_F(GuiTest, TextLabelWrapsAtItsMinimumWidth) {
     LabelForm t;
-    auto* label = *TextLabel::New(t.client());
+    auto* label = testing::MustNew(TextLabel::New(t.client()));
     const std::string text = "A block of text that wraps over several lines when it is narrow";
     ASSERT_TRUE(label->SetText(text));
     gui::Size unwrapped = label->CalculateTextSizeImplForWidth(text, 0);
@@ -168,7 +168,7 @@ TEST_F(GuiTest, TextLabelWrapsAtItsMinimumWidth) {
 
 TEST_F(GuiTest, StaticTextColourZeroIsTheSystemWindowTextColour) {
     LabelForm t;
-    auto* label = *Label::New(t.client());
+    auto* label = testing::MustNew(Label::New(t.client()));
     HDC dc = ::CreateCompatibleDC(nullptr);
     struct Case {
         Color set;
@@ -189,7 +189,7 @@ TEST_F(GuiTest, StaticTextColourZeroIsTheSystemWindowTextColour) {
 
 TEST_F(GuiTest, DisabledLabelDisablesItsInnerControl) {
     LabelForm t;
-    auto* label = *Label::New(t.client());
+    auto* label = testing::MustNew(Label::New(t.client()));
     label->SetEnabled(false);
     EXPECT_FALSE(::IsWindowEnabled(label->StaticHandle()));
     label->SetEnabled(true);
@@ -204,7 +204,7 @@ TEST_F(GuiTest, InnerStaticWithoutItsWidgetStillReachesItsOwnProcedure) {
     // Inner controls outlive their widget when a whole window tree goes; they must still be
     // served by the system's procedure then (which frees what the control holds).
     LabelForm t;
-    auto* label = *Label::New(t.client());
+    auto* label = testing::MustNew(Label::New(t.client()));
     ASSERT_TRUE(label->SetText("Kept"));
     HWND inner = label->StaticHandle();
     HWND stranger = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr,

@@ -91,12 +91,13 @@ bool TriggerActionById(std::uint16_t id) {
 }
 
 bool handleShortcutKey(WindowBase& window, Key key) {
-    Action* a = ActionByShortcut({ModifiersDown(), key});
-    if (!a || !a->Visible() || !a->Enabled()) return false;
+    // Each form answers from its own menu bar: two forms may give one shortcut each an action.
     WindowBase* root = &window;
     if (window.AsWidget()) root = Ancestor(window);
     auto* menuer = dynamic_cast<Menuer*>(root);
-    if (!menuer || !menuer->Menu() || !menuer->Menu()->containsAction(*a)) return false;
+    if (!menuer || !menuer->Menu()) return false;
+    Action* a = menuer->Menu()->actionWithShortcut({ModifiersDown(), key});
+    if (!a) return false;
     ActionPtr keep = a->shared_from_this();
     keep->raiseTriggered();
     return true;

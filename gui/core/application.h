@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "data/Error.h"
 #include "gui/core/event.h"
@@ -63,5 +64,18 @@ bool HasKeptErrors();
 // when there is no handler.
 void RaiseKeptErrors();
 }  // namespace detail
+
+// The barrier at every entry from the system (window, subclass, timer and hook procedures,
+// enumeration callbacks, COM methods): returns what `f` returns; an exception it throws is kept
+// for the message loop's error path and `failed` is returned, so none crosses a system frame.
+template <class R, class F>
+R AtSystemEntry(R failed, F&& f) noexcept {
+    try {
+        return std::forward<F>(f)();
+    } catch (...) {
+        detail::KeepError(std::current_exception());
+        return failed;
+    }
+}
 
 }  // namespace gui

@@ -8,6 +8,7 @@
 #include "data/Log.h"
 #include "gui/core/action.h"
 #include "gui/core/application.h"
+#include "gui/core/error.h"
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
 #include "gui/graphics/brush.h"
@@ -36,10 +37,6 @@ bool ActiveFormHasEventInProgress() {
     auto& map = inProgress();
     auto it = map.find(App().ActiveForm());
     return App().ActiveForm() && it != map.end() && it->second > 0;
-}
-
-void Check(const data::Status& status) {
-    if (!status) data::Panic(status.error());
 }
 
 }  // namespace
@@ -91,13 +88,13 @@ void PerformScheduledLayouts() {
     performing = true;
     if (formResizeScheduled) {
         formResizeScheduled = false;
-        if (active) Check(active->ReapplyBounds());
+        if (active) LogFailure("form layout", active->ReapplyBounds());
         return;
     }
     for (Layout* layout : layouts) {
         ContainerBase* container = layout->Container();
         if (container && container->Form() != active) continue;
-        Check(layout->Update(false));
+        LogFailure("layout update", layout->Update(false));
     }
 }
 
@@ -126,7 +123,7 @@ void WidgetBase::updateParentLayoutWithReset(bool reset) {
             if (ActiveFormHasEventInProgress()) {
                 formResizeScheduled = true;
             } else {
-                Check(clientOf_->ReapplyBounds());
+                LogFailure("form layout", clientOf_->ReapplyBounds());
                 return;
             }
         } else {
@@ -507,7 +504,7 @@ LRESULT ContainerBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     switch (msg) {
         case WM_SIZE:
         case WM_SIZING:
-            if (layout_) Check(layout_->Update(false));
+            if (layout_) LogFailure("layout update", layout_->Update(false));
             // Whatever shows through from the parent moved relative to this container.
             if (Background() == NullBrush()) (void)Invalidate();
             break;

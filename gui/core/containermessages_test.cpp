@@ -1,6 +1,10 @@
-// Messages a container hands to its children or turns into actions.
+// Messages a container hands to its children or turns into actions, and a layout that fails
+// while the container is sized.
 
+#include <memory>
 #include <vector>
+
+#include "data/Log.h"
 
 #include "gui/core/action.h"
 #include "gui/core/testing_test.h"
@@ -20,10 +24,40 @@ class RecordingWidget : public Composite {
     std::vector<UINT> received;
 };
 
+// A layout whose windows can never be moved.
+class StuckLayout : public Layout {
+  public:
+    ContainerBase* Container() const override { return container_; }
+    void SetContainer(ContainerBase* container) override { container_ = container; }
+    gui::LayoutFlags LayoutFlags() const override { return gui::LayoutFlags{}; }
+    gui::Margins Margins() const override { return {}; }
+    data::Status SetMargins(gui::Margins) override { return {}; }
+    int Spacing() const override { return 0; }
+    data::Status SetSpacing(int) override { return {}; }
+    gui::Size MinSize() override { return {}; }
+    gui::Size MinSizeForSize(gui::Size) override { return {}; }
+    data::Status Update(bool) override { return data::Fail("SetWindowPos failed"); }
+
+  private:
+    ContainerBase* container_ = nullptr;
+};
+
+TEST_F(GuiTest, ALayoutThatFailsWhileSizingIsLoggedAndTheProgramGoesOn) {
+    FormBase form;
+    ASSERT_OK(form.Create());
+    auto* parent = testing::MustNew(Composite::New(*form.ClientComposite()));
+    ASSERT_OK(parent->SetLayout(std::make_unique<StuckLayout>()));
+    data::LogCapture log;
+    ASSERT_OK(parent->SetBoundsPixels({0, 0, 120, 80}));
+    EXPECT_FALSE(detail::HasKeptErrors());  // no fault waits for the message loop
+    EXPECT_TRUE(log.Contains("layout update failed: SetWindowPos failed"));
+    EXPECT_EQ(parent->BoundsPixels().Width, 120);
+}
+
 TEST_F(GuiTest, ScrollAndCommandMessagesReachTheControlThatSentThem) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* parent = *Composite::New(*form.ClientComposite());
+    auto* parent = testing::MustNew(Composite::New(*form.ClientComposite()));
     auto* child = *New<RecordingWidget>(*parent);
     auto from = reinterpret_cast<LPARAM>(child->Handle());
     parent->SendMessage(WM_HSCROLL, SB_LINERIGHT, from);
@@ -36,7 +70,7 @@ TEST_F(GuiTest, ScrollAndCommandMessagesReachTheControlThatSentThem) {
 TEST_F(GuiTest, MenuCommandTriggersTheActionWithThatId) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* child = *Composite::New(*form.ClientComposite());
+    auto* child = testing::MustNew(Composite::New(*form.ClientComposite()));
     ActionPtr action = NewAction();
     int triggered = 0;
     action->Triggered().Attach([&] { ++triggered; });

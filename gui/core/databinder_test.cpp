@@ -46,9 +46,9 @@ TEST_F(GuiTest, DataBinderGetsTheWidgetsBoundToAPath) {
     BoundWidget* first = bound(*form.ClientComposite(), "Name");
     ASSERT_TRUE(first);
     ASSERT_TRUE(bound(*form.ClientComposite(), {}));  // not bound
-    auto* group = *Composite::New(*form.ClientComposite());
+    auto* group = testing::MustNew(Composite::New(*form.ClientComposite()));
     BoundWidget* nested = bound(*group, "Address.City");
-    auto* own = *Composite::New(*form.ClientComposite());
+    auto* own = testing::MustNew(Composite::New(*form.ClientComposite()));
     BoundWidget* ownChild = bound(*own, "Other");
     ASSERT_TRUE(nested && ownChild);
 

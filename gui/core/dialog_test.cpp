@@ -297,7 +297,7 @@ TEST(ToolTipText, CutOnCharacterBoundaries) {
 TEST_F(GuiTest, GlobalToolTipServesWidgetTexts) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* w = *Composite::New(*form.ClientComposite());
+    auto* w = testing::MustNew(Composite::New(*form.ClientComposite()));
     ToolTip& tip = globalToolTip();
     EXPECT_EQ(tip.Text(*w), "");
     ASSERT_TRUE(tip.RemoveTool(*w));  // every widget is a tool from its creation on
@@ -316,7 +316,7 @@ TEST_F(GuiTest, GlobalToolTipServesWidgetTexts) {
 TEST_F(GuiTest, TrackedBalloonWaitsForItsFormToStart) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* w = *Composite::New(*form.ClientComposite());
+    auto* w = testing::MustNew(Composite::New(*form.ClientComposite()));
     ToolTip balloon;
     ASSERT_TRUE(balloon.Create(0x40));
     EXPECT_EQ(balloon.untrack(*w).error().Message(), "unknown tool");

@@ -24,7 +24,7 @@ class DisposableTest : public GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(form.Create());
-        child = *Composite::New(*form.ClientComposite());
+        child = testing::MustNew(Composite::New(*form.ClientComposite()));
     }
     void TearDown() override {
         form.Dispose();

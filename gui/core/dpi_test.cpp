@@ -38,7 +38,7 @@ struct DpiForm {
         EXPECT_TRUE(form.SetLayout(std::move(owned)));
         EXPECT_TRUE(layout->SetMargins({3, 3, 3, 3}));
         EXPECT_TRUE(layout->SetSpacing(5));
-        child = *Composite::New(*form.ClientComposite());
+        child = testing::MustNew(Composite::New(*form.ClientComposite()));
         EXPECT_TRUE(child->SetMinMaxSize({10, 30}, {}));
     }
 };
@@ -82,7 +82,7 @@ TEST_F(GuiTest, SizesAndFontsScaleAt144Dpi) {
         EXPECT_EQ(FontHeight(*t.child), -11);
         EXPECT_EQ(t.child->MinSizePixels(), (Size{10, 30}));
     }
-    auto* font = *Font::New("MS Shell Dlg 2", 8, 0);
+    auto* font = testing::MustNew(Font::New("MS Shell Dlg 2", 8, 0));
     EXPECT_NE(font->HandleForDPI(96), font->HandleForDPI(144));
     EXPECT_EQ(font->HandleForDPI(144), font->HandleForDPI(144));
 

@@ -26,7 +26,7 @@ std::atomic<FormBase*> currentForm{nullptr};
 
 struct SyncItem {
     std::function<void()> f;
-    std::weak_ptr<bool> target;
+    std::weak_ptr<AliveFlag> target;
     bool targeted = false;
 };
 
@@ -60,13 +60,33 @@ void Synchronize(std::function<void()> f) {
 
 namespace detail {
 
-void Synchronize(std::function<void()> f, std::weak_ptr<bool> target) {
+void Synchronize(std::function<void()> f, std::weak_ptr<AliveFlag> target) {
     std::lock_guard lock(syncMutex);
     syncQueue().push_back({std::move(f), std::move(target), true});
 }
 
+namespace {
+
+// The wake message drains the queue in whatever loop dispatches it: the form's, a message box's, a
+// menu's, a common dialog's or the system's while a window is moved.
+LRESULT CALLBACK syncWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != SyncMessage()) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    return AtSystemEntry<LRESULT>(0, [] {
+        RunSynchronized();
+        return LRESULT{0};
+    });
+}
+
+}  // namespace
+
 void CreateSyncWindow() {
     if (syncWindow.load()) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = syncWindowProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"Gui_Sync_Class";
+    if (!::RegisterClassExW(&wc)) data::Panic(win::LastError("RegisterClassEx"));
     HWND h = ::CreateWindowExW(0, L"Gui_Sync_Class", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                ::GetModuleHandleW(nullptr), nullptr);
     if (!h) data::Panic(win::LastError("CreateWindowEx"));
@@ -250,14 +270,15 @@ void FormBase::SetPersistent(bool persistent) {
     if (clientComposite_) clientComposite_->SetPersistent(persistent);
 }
 
+// The client composite takes the mouse; before it exists the form's own events stand in.
 MouseEvent& FormBase::MouseDown() {
-    return clientComposite_->MouseDown();
+    return clientComposite_ ? clientComposite_->MouseDown() : WindowBase::MouseDown();
 }
 MouseEvent& FormBase::MouseUp() {
-    return clientComposite_->MouseUp();
+    return clientComposite_ ? clientComposite_->MouseUp() : WindowBase::MouseUp();
 }
 MouseEvent& FormBase::MouseMove() {
-    return clientComposite_->MouseMove();
+    return clientComposite_ ? clientComposite_->MouseMove() : WindowBase::MouseMove();
 }
 
 data::Status FormBase::Activate() {
@@ -359,18 +380,29 @@ int FormBase::Run() {
     return mainLoop();
 }
 
+FormBase* FormBase::formOfMessage(const MSG& msg) {
+    if (!msg.hwnd) return this;
+    WindowBase* top = FromHandle(::GetAncestor(msg.hwnd, GA_ROOT));
+    FormBase* form = top ? top->AsForm() : nullptr;
+    return form ? form : this;
+}
+
 int FormBase::mainLoop() {
     MSG msg;
     while (hwnd_) {
         int result = ::GetMessageW(&msg, nullptr, 0, 0);
         if (result == -1) return -1;
         if (result == 0) return static_cast<int>(msg.wParam);
-        if (msg.message == WM_KEYDOWN && handleKeyDown(msg)) continue;
-        if (!hwnd_ || !::IsDialogMessageW(hwnd_, &msg)) {
+        // Keys go to the form that holds the message's window, which may be another top-level
+        // form than this one (a modeless form beside the main window).
+        FormBase* keyForm = formOfMessage(msg);
+        if (msg.message == WM_KEYDOWN && keyForm->handleKeyDown(msg)) continue;
+        if (!hwnd_ || !keyForm->hwnd_ || !::IsDialogMessageW(keyForm->hwnd_, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }
-        detail::RunSynchronized();
+        // Posted work ran when its wake message was dispatched, in order with the messages
+        // posted before it; its errors leave the loop here.
         detail::RaiseKeptErrors();
     }
     return 0;
@@ -520,10 +552,9 @@ void FormBase::HandleDpiChanged(int dpi, const RECT& suggested) {
                                                      progressIndicator_->OverlayIconDescription());
         applyDPIToDescendants(*this, dpi);
     }
-    if (auto s = SetBoundsPixels({suggested.left, suggested.top, suggested.right - suggested.left,
-                                  suggested.bottom - suggested.top});
-        !s)
-        data::Panic(s.error());
+    LogFailure("bounds after a DPI change",
+               SetBoundsPixels({suggested.left, suggested.top, suggested.right - suggested.left,
+                                suggested.bottom - suggested.top}));
     // Icon handles for the new DPI.
     if (icon_) (void)SetIcon(icon_);
 }

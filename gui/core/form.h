@@ -106,12 +106,13 @@ class FormBase : public WindowBase, public WidgetListObserver {
     data::Status onClearingWidgets() override;
     data::Status onClearedWidgets() override;
 
-    // Key handling of the message loop before dispatch: Ctrl+Tab and Ctrl+Shift+Tab switch the
-    // pages of the tab widget that holds the focus, or of every outermost tab widget of the form
-    // when none does. Other keys (and Ctrl+Tab when no tab widget took it) go to the browsers of
-    // the web views around the key's window that let their shortcuts take keys. True when the key
-    // was used.
+    // Key handling of the message loop before dispatch: Ctrl+Tab and Ctrl+Shift+Tab go to the key
+    // previewer around the focus (a tab widget turns its page), else to the first of the form that
+    // takes them. Other keys, and Ctrl+Tab that none took, go to every key previewer of the form
+    // (a browser's shortcuts). True when the key was used.
     bool handleKeyDown(const MSG& msg);
+    // The toolkit form at the top of the message's window, or this one.
+    FormBase* formOfMessage(const MSG& msg);
 
   protected:
     data::Status init() override;
@@ -148,11 +149,13 @@ FormBase* CurrentForm();
 UINT SyncMessage();
 
 namespace detail {
-void Synchronize(std::function<void()> f, std::weak_ptr<bool> target);
+void Synchronize(std::function<void()> f, std::weak_ptr<AliveFlag> target);
 void WakeGuiThread();
 }  // namespace detail
 
-// Queues f for the GUI thread and wakes the loop: f runs after the next dispatched message.
+// Queues f for the GUI thread and wakes it: f runs when the wake message is dispatched, by any
+// message loop of the thread (a form's, a message box's, a menu's), after the messages posted
+// before it.
 void Synchronize(std::function<void()> f);
 
 // Queues f for a window, from any thread: it runs on the GUI thread with the window, unless the
@@ -169,10 +172,10 @@ void Synchronize(const WeakRef<T>& target, std::function<void(T&)> f) {
 }
 
 namespace detail {
-void Synchronize(std::function<void()> f, std::weak_ptr<bool> target);
+void Synchronize(std::function<void()> f, std::weak_ptr<AliveFlag> target);
 // Wakes the GUI thread's loop: one "GuiSync" message per burst of queued work, posted to a
 // message-only window of the toolkit that lives as long as the program, so a wake is never lost
-// with a window that is destroyed meanwhile.
+// with a window that is destroyed meanwhile. That window's procedure runs the queue.
 void WakeGuiThread();
 void CreateSyncWindow();
 // Runs the queued functions in queuing order; work queued meanwhile waits for the next message.

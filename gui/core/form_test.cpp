@@ -1,10 +1,14 @@
 #include "gui/core/form.h"
+#include "gui/core/messagebox.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -55,9 +59,10 @@ TEST_F(GuiTest, SynchronizeFromFourThreadsRunsOnGuiThreadInPerThreadOrder) {
     std::atomic<int> offThread{0};
     int done = 0;
     FormBase& form = *t.form;
+    testing::Workers workers;
     t.form->Starting().Attach([&] {
         for (int thread = 0; thread < kThreads; ++thread) {
-            std::thread([&, thread] {
+            workers.Start([&, thread] {
                 for (int i = 0; i < kCalls; ++i) {
                     form.Synchronize([&, thread, i] {
                         if (!win::IsMessageThread()) ++offThread;
@@ -65,7 +70,7 @@ TEST_F(GuiTest, SynchronizeFromFourThreadsRunsOnGuiThreadInPerThreadOrder) {
                         if (++done == kThreads * kCalls) form.SendMessage(WM_CLOSE, 0, 0);
                     });
                 }
-            }).detach();
+            });
         }
     });
     EXPECT_EQ(t.form->Run(), 0);
@@ -139,11 +144,12 @@ TEST_F(GuiTest, FailingActionPostedFromWorkerReachesTheRunLoopErrorPath) {
         int handle =
             App().Panicking().Attach([&](const data::Error& e) { errors.push_back(e.Message()); });
         FormBase& form = *t.form;
+        testing::Workers workers;
         t.form->Starting().Attach([&] {
-            std::thread([&] {
+            workers.Start([&] {
                 form.Synchronize([] { throw std::runtime_error("action failed"); });
                 form.Synchronize([&] { form.SendMessage(WM_CLOSE, 0, 0); });
-            }).detach();
+            });
         });
         EXPECT_EQ(t.form->Run(), 0);
         App().Panicking().Detach(handle);
@@ -154,8 +160,9 @@ TEST_F(GuiTest, FailingActionPostedFromWorkerReachesTheRunLoopErrorPath) {
         TestForm t;
         t.ShowActive();
         FormBase& form = *t.form;
+        testing::Workers workers;
         t.form->Starting().Attach([&] {
-            std::thread([&] { form.Synchronize([] { data::Panic("fault in action"); }); }).detach();
+            workers.Start([&] { form.Synchronize([] { data::Panic("fault in action"); }); });
         });
         try {
             t.form->Run();
@@ -178,6 +185,58 @@ TEST_F(GuiTest, ErrorInWindowProcedureIsKeptAndRaisedAfterDispatch) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "in WM_SIZE");
     }
+}
+
+TEST_F(GuiTest, WorkPostedWhileAMessageBoxIsOpenRunsInItsLoop) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    form.Show();
+    const wchar_t* title = L"Work while a box is open";
+    std::mutex mutex;
+    std::condition_variable ranSignal;
+    bool ran = false, boxWasOpen = false;
+    int answer = -1;
+    testing::Workers workers;
+    auto closeBox = [title] {
+        if (HWND box = ::FindWindowW(L"#32770", title)) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    };
+    form.Starting().Attach([&] {
+        form.Synchronize([&] {
+            workers.Start([&] {
+                form.Synchronize([&] {
+                    // Only the box's own loop runs now: the form's waits below MsgBox.
+                    std::lock_guard lock(mutex);
+                    boxWasOpen = ::FindWindowW(L"#32770", title) != nullptr;
+                    ran = true;
+                    ranSignal.notify_all();
+                    closeBox();
+                });
+                // Should the work never run, the box is closed from here so the test fails
+                // instead of hanging.
+                std::unique_lock lock(mutex);
+                if (!ranSignal.wait_for(lock, std::chrono::seconds(60), [&] { return ran; }))
+                    closeBox();
+            });
+            answer = MsgBox(&form, "Work while a box is open", "waiting for posted work", MsgBoxOK);
+            form.SendMessage(WM_CLOSE, 0, 0);
+        });
+    });
+    form.Run();
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(boxWasOpen);
+    EXPECT_EQ(answer, IDOK);
+}
+
+TEST_F(GuiTest, MouseEventsOfAFormWithoutItsWindowAreItsOwn) {
+    FormBase form;  // not created: no client composite yet
+    int seen = 0;
+    for (MouseEvent* event : {&form.MouseDown(), &form.MouseUp(), &form.MouseMove()}) {
+        int handle = event->Attach([&](int, int, MouseButton) { ++seen; });
+        EXPECT_TRUE(event->HasHandlers());
+        event->Detach(handle);
+    }
+    EXPECT_EQ(seen, 0);
 }
 
 TEST_F(GuiTest, WorkForADisposedWindowDoesNotRun) {
@@ -277,7 +336,15 @@ TEST(Events, SlotsAreReusedAndReadWhenTheirTurnComes) {
     int c = event.Attach([&] { calls.push_back(2); });
     EXPECT_EQ((std::vector<int>{a, b, c}), (std::vector<int>{0, 1, 2}));
     event.Detach(1);
-    EXPECT_EQ(event.Attach([&] { calls.push_back(10); }), 1);
+    // The emptied slot is taken again, under a handle of its own.
+    int reused = event.Attach([&] { calls.push_back(10); });
+    EXPECT_NE(reused, b);
+    event.Detach(b);  // stale: leaves the new handler
+    event.Detach(a);
+    event.Detach(c);
+    EXPECT_TRUE(event.HasHandlers());
+    event.Detach(reused);
+    EXPECT_FALSE(event.HasHandlers());
     EXPECT_THROW(event.Detach(7), data::Fault);
     // A handler that detaches the next one prevents its call.
     EventPublisher publisher;
@@ -380,15 +447,16 @@ TEST_F(GuiTest, ModalFormRunsNestedAndDisablesItsOwner) {
             ASSERT_TRUE(dialog.Create(&main, WS_POPUP | WS_CAPTION | WS_SYSMENU));
             EXPECT_EQ(dialog.Owner(), &main);
             dialog.Show();
+            testing::Workers workers;
             dialog.Starting().Attach([&] {
                 ownerDisabledDuringRun = !::IsWindowEnabled(main.Handle());
                 currentInside = CurrentForm();
-                std::thread([&] {
+                workers.Start([&] {
                     dialog.Synchronize([&] {
                         innerRanWork = true;  // drained by the inner loop
                         dialog.SendMessage(WM_CLOSE, 0, 0);
                     });
-                }).detach();
+                });
             });
             dialog.Run();
             EXPECT_EQ(CurrentForm(), &main);

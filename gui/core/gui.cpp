@@ -20,7 +20,6 @@ void Initialize() {
     MustRegisterWindowClass(L"Gui_Composite_Class");
     MustRegisterWindowClass(L"Gui_MainWindow_Class");
     MustRegisterWindowClass(L"Gui_Dialog_Class");
-    MustRegisterWindowClass(L"Gui_Sync_Class");
     (void)SyncMessage();
     detail::CreateSyncWindow();
     (void)::RegisterWindowMessageW(L"TaskbarButtonCreated");

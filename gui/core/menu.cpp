@@ -163,6 +163,16 @@ void Menu::updateItemsWithImageForWindow(WindowBase* window) {
     window_ = own;
 }
 
+Action* Menu::actionWithShortcut(Shortcut shortcut) const {
+    for (auto& a : actions_.Items()) {
+        if (!a->Visible() || !a->Enabled()) continue;
+        if (a->Shortcut().Key != 0 && a->Shortcut() == shortcut) return a.get();
+        if (a->Menu())
+            if (Action* found = a->Menu()->actionWithShortcut(shortcut)) return found;
+    }
+    return nullptr;
+}
+
 bool Menu::containsAction(const Action& action) const {
     for (auto& a : actions_.Items()) {
         if (a.get() == &action) return true;

@@ -33,6 +33,8 @@ class Menu : public ActionItemsView {
     void updateItemsWithImageForWindow(WindowBase* window);
     // Whether the action is in this menu or any of its submenus.
     bool containsAction(const Action& action) const;
+    // The first visible, enabled action of the menu or its submenus that has the shortcut, or null.
+    Action* actionWithShortcut(Shortcut shortcut) const;
 
   private:
     friend data::Result<std::shared_ptr<Menu>> newMenuBar(WindowBase* window);

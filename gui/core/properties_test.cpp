@@ -22,7 +22,7 @@ struct Flag : Condition {
 TEST_F(GuiTest, EveryWindowRegistersEnabledVisibleAndFocused) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* child = *Composite::New(*form.ClientComposite());
+    auto* child = testing::MustNew(Composite::New(*form.ClientComposite()));
     for (WindowBase* w : {static_cast<WindowBase*>(&form), static_cast<WindowBase*>(child)}) {
         for (const char* name : {"Enabled", "Visible", "Focused"})
             EXPECT_NE(w->Property(name), nullptr) << name;
@@ -37,7 +37,7 @@ TEST_F(GuiTest, EveryWindowRegistersEnabledVisibleAndFocused) {
 TEST_F(GuiTest, EnabledAndVisiblePropertiesDriveTheWindow) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* child = *Composite::New(*form.ClientComposite());
+    auto* child = testing::MustNew(Composite::New(*form.ClientComposite()));
     int enabledChanges = 0;
     child->EnabledChanged().Attach([&] { ++enabledChanges; });
     ASSERT_TRUE(child->Property("Enabled")->Set(false));
@@ -55,7 +55,7 @@ TEST_F(GuiTest, EnabledAndVisiblePropertiesDriveTheWindow) {
 TEST_F(GuiTest, EnabledFollowsItsConditionUntilTheWindowIsDisposed) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto* child = *Composite::New(*form.ClientComposite());
+    auto* child = testing::MustNew(Composite::New(*form.ClientComposite()));
     Flag flag;
     ASSERT_TRUE(child->Property("Enabled")->SetSource(&flag));
     EXPECT_FALSE(child->Enabled());

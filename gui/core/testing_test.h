@@ -10,6 +10,8 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "gui/core/application.h"
 #include "gui/core/container.h"
@@ -77,6 +79,39 @@ inline void KeepUpForLooking() {
     PumpMessagesFor(1000ull * std::wcstoul(seconds, nullptr, 10));
 }
 
+// Closes the form once its loop has run KESTREL_SHOW_SECONDS seconds (3 when unset), by a timer of
+// the GUI thread.
+inline void CloseAfterShowSeconds(FormBase& form) {
+    wchar_t seconds[8] = L"3";
+    ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
+    UINT ms = 1000 * static_cast<UINT>(std::wcstoul(seconds, nullptr, 10));
+    form.Starting().Attach([&form, ms] {
+        ::SetTimer(form.Handle(), 1, ms, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(hwnd, id);
+            ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        });
+    });
+}
+
+// The threads a test starts, each joined when this goes: declare it after what the threads use.
+class Workers {
+  public:
+    Workers() = default;
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+    ~Workers() {
+        for (auto& thread : threads_)
+            thread.join();
+    }
+    template <class F>
+    void Start(F&& f) {
+        threads_.emplace_back(std::forward<F>(f));
+    }
+
+  private:
+    std::vector<std::thread> threads_;
+};
+
 class GuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -103,9 +138,9 @@ class NestedWindowsTest : public GuiTest {
         GuiTest::SetUp();
         ASSERT_TRUE(form.Create());
         ASSERT_TRUE(form.SetClientSizePixels({300, 300}));
-        outer = *Composite::New(*form.ClientComposite());
+        outer = testing::MustNew(Composite::New(*form.ClientComposite()));
         ASSERT_TRUE(outer->SetBoundsPixels({10, 10, 150, 150}));
-        inner = *Composite::New(*outer);
+        inner = testing::MustNew(Composite::New(*outer));
         ASSERT_TRUE(inner->SetBoundsPixels({20, 20, 60, 60}));
     }
     void TearDown() override {

@@ -85,7 +85,8 @@ std::string WindowText(HWND hwnd) {
 }
 
 LRESULT CALLBACK DefaultWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
+    // Never unwind through Windows: the message loop raises the error after the dispatch.
+    return AtSystemEntry<LRESULT>(0, [&]() -> LRESULT {
         win::CheckMessageThread();
         WindowBase* window = WindowBase::FromHandle(hwnd);
         if (!window && creating) {
@@ -95,11 +96,7 @@ LRESULT CALLBACK DefaultWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         }
         if (window) return window->WndProc(hwnd, msg, wParam, lParam);
         return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-    } catch (...) {
-        // Never unwind through Windows: the message loop raises the error after the dispatch.
-        detail::KeepError(std::current_exception());
-        return 0;
-    }
+    });
 }
 
 WindowBase::WindowBase() {
@@ -717,14 +714,17 @@ void WindowBase::SetVisible(bool visible) {
     bool before = Visible();
     win::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
     visible_ = visible;
-    WalkDescendants(*this, [](WindowBase& w) {
-        w.visibleChanged_.Publish();
+    // Each call publishes once on the window and on every descendant, whose effective visibility
+    // follows.
+    WalkDescendants(*this, [this](WindowBase& w) {
+        if (&w != this) w.visibleChanged_.Publish();
         return true;
     });
-    if (visible == before) return;
-    if (auto* widget = AsWidget()) {
-        widget->invalidateBorderInParent();
-        widget->updateParentLayoutWithReset(true);
+    if (visible != before) {
+        if (auto* widget = AsWidget()) {
+            widget->invalidateBorderInParent();
+            widget->updateParentLayoutWithReset(true);
+        }
     }
     visibleChanged_.Publish();
 }

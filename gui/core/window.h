@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,22 +41,26 @@ class WidgetBase;
 class ContainerBase;
 class FormBase;
 
-// A reference that turns null when its window is disposed or destroyed.
+// Whether a window still lives: set false on the GUI thread when it is disposed, read by workers.
+using AliveFlag = std::atomic<bool>;
+
+// A reference that turns null when its window is disposed or destroyed. Get is safe on any
+// thread; what it returns is for the GUI thread.
 template <class T>
 class WeakRef {
   public:
     WeakRef() = default;
-    WeakRef(T* p, std::weak_ptr<bool> alive) : p_(p), alive_(std::move(alive)) {}
+    WeakRef(T* p, std::weak_ptr<AliveFlag> alive) : p_(p), alive_(std::move(alive)) {}
     T* Get() const {
         auto alive = alive_.lock();
         return alive && *alive ? p_ : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
-    const std::weak_ptr<bool>& AliveToken() const { return alive_; }
+    const std::weak_ptr<AliveFlag>& AliveToken() const { return alive_; }
 
   private:
     T* p_ = nullptr;
-    std::weak_ptr<bool> alive_;
+    std::weak_ptr<AliveFlag> alive_;
 };
 
 // Windows that choose the colour of their text on their parent's background (0: the system's
@@ -82,7 +87,7 @@ class WindowBase {
     virtual void Dispose();
 
     // Turns expired when the window is disposed or destroyed.
-    std::weak_ptr<bool> AliveToken() const { return alive_; }
+    std::weak_ptr<AliveFlag> AliveToken() const { return alive_; }
 
     // The window procedure; concrete windows handle their messages and end with their base's.
     virtual LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -330,7 +335,7 @@ class WindowBase {
         int x = 0, y = 0;
         ULONGLONG start = 0;
     } click_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<AliveFlag> alive_ = std::make_shared<AliveFlag>(true);
     struct TextSizeCache {
         int width = 0;
         std::string family;

@@ -42,7 +42,7 @@ TEST_F(GuiTest, ExtendedStyleSwitchesSetAndClearTheirBitOnly) {
         SCOPED_TRACE(c.name);
         FormBase form;
         ASSERT_TRUE(form.Create());
-        Composite* child = *Composite::New(*form.ClientComposite());
+        Composite* child = testing::MustNew(Composite::New(*form.ClientComposite()));
         EXPECT_FALSE((child->*c.get)());
         ASSERT_TRUE((child->*c.set)(true));
         EXPECT_TRUE((child->*c.get)());
@@ -59,7 +59,7 @@ TEST_F(GuiTest, StyleBitsCanBeSetOnAWindowWithoutExtendedStyle) {
     // An extended style of 0 is a style like any other, not a failure to read it.
     FormBase form;
     ASSERT_TRUE(form.Create());
-    Composite* child = *Composite::New(*form.ClientComposite());
+    Composite* child = testing::MustNew(Composite::New(*form.ClientComposite()));
     ::SetWindowLongW(child->Handle(), GWL_EXSTYLE, 0);
     ASSERT_EQ(ExStyle(*child), 0);
     ASSERT_TRUE(child->SetDoubleBuffering(true));
@@ -119,7 +119,7 @@ TEST_F(GuiTest, FocusEnabledAndSizeChangesRepaintTheStripsAroundAWidget) {
     ASSERT_TRUE(layout->SetSpacing(6));
     ASSERT_TRUE(form.SetLayout(std::move(layout)));
     Composite* client = form.ClientComposite();
-    Composite* child = *Composite::New(*client);
+    Composite* child = testing::MustNew(Composite::New(*client));
     ASSERT_TRUE(form.SetBoundsPixels({0, 0, 300, 200}));
     form.Show();
     gui::Rectangle b = child->BoundsPixels();
@@ -176,7 +176,7 @@ TEST_F(GuiTest, EditsOnNoBackgroundTakeTheWindowOrButtonFaceColour) {
                                       reinterpret_cast<LPARAM>(edit->Handle()))),
               ::GetSysColorBrush(COLOR_BTNFACE));
     // Any other control on no background is left to the system.
-    Composite* other = *Composite::New(*client);
+    Composite* other = testing::MustNew(Composite::New(*client));
     other->SetBackground(nullptr);
     EXPECT_EQ(client->handleWMCTLCOLOR(dc, other->Handle()), nullptr);
     ::ReleaseDC(edit->Handle(), dc);

@@ -1,6 +1,7 @@
 #include "gui/graphics/bitmap.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "gui/graphics/canvas.h"
 #include "win/gdiplus.h"
@@ -91,15 +92,40 @@ data::Result<BitmapPtr> NewBitmapWithTransparentPixels(gui::Size size) {
     return newBitmapFromHBITMAP(*h);
 }
 
-data::Result<BitmapPtr> NewBitmapFromFile(const std::string& filePath) {
+data::Result<GdiplusSession> GdiplusSession::Start() {
     KestrelGdiplusStartupInput input{1, nullptr, FALSE, FALSE};
     ULONG_PTR token = 0;
     if (int st = GdiplusStartup(&token, &input, nullptr); st != 0)
         return data::Fail("GdiplusStartup failed with status '" + win::GpStatusString(st) + "'");
-    struct Shutdown {
-        ULONG_PTR token;
-        ~Shutdown() { GdiplusShutdown(token); }
-    } shutdown{token};
+    GdiplusSession session;
+    session.token_ = token;
+    return session;
+}
+
+GdiplusSession::~GdiplusSession() {
+    if (token_) GdiplusShutdown(token_);
+}
+
+data::Status GdiplusSession::ForProgram() {
+    // Started at first use, ended when the program ends; a failed start is tried again next time.
+    static std::mutex mutex;
+    static GdiplusSession session;
+    std::lock_guard lock(mutex);
+    if (session.token_) return {};
+    auto started = Start();
+    if (!started) return std::unexpected(started.error());
+    session = std::move(*started);
+    return {};
+}
+
+data::Result<BitmapPtr> NewBitmapFromFile(const std::string& filePath) {
+    if (auto s = GdiplusSession::ForProgram(); !s) return std::unexpected(s.error());
+    return detail::DecodeImageFile(filePath);
+}
+
+namespace detail {
+
+data::Result<BitmapPtr> DecodeImageFile(const std::string& filePath) {
     void* gpBitmap = nullptr;
     if (int st = GdipCreateBitmapFromFile(win::Wide(filePath).c_str(), &gpBitmap); st != 0)
         return data::Fail("GdipCreateBitmapFromFile failed with status '" +
@@ -112,6 +138,8 @@ data::Result<BitmapPtr> NewBitmapFromFile(const std::string& filePath) {
                           win::GpStatusString(st) + "' for file '" + filePath + "'");
     return newBitmapFromHBITMAP(hbmp);
 }
+
+}  // namespace detail
 
 data::Result<BitmapPtr> NewBitmapFromImage(const RgbaImage& image) {
     BITMAPV5HEADER bi{};

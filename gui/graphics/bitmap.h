@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/graphics/image.h"
@@ -63,6 +64,30 @@ data::Result<BitmapPtr> NewBitmap(gui::Size size);
 data::Result<BitmapPtr> NewBitmapWithTransparentPixels(gui::Size size);
 // Any image file GDI+ reads (PNG, JPEG, GIF, BMP, ICO, TIFF ...).
 data::Result<BitmapPtr> NewBitmapFromFile(const std::string& filePath);
+
+// A GDI+ session: the program keeps one for its whole run (ForProgram) instead of starting and
+// ending one around each image.
+class GdiplusSession {
+  public:
+    GdiplusSession() = default;
+    GdiplusSession(GdiplusSession&& other) noexcept : token_(std::exchange(other.token_, 0)) {}
+    GdiplusSession& operator=(GdiplusSession&& other) noexcept {
+        std::swap(token_, other.token_);
+        return *this;
+    }
+    ~GdiplusSession();
+    static data::Result<GdiplusSession> Start();
+    // Starts the program's session at first use.
+    static data::Status ForProgram();
+
+  private:
+    ULONG_PTR token_ = 0;
+};
+
+namespace detail {
+// Decodes an image file into a bitmap; GDI+ must be running.
+data::Result<BitmapPtr> DecodeImageFile(const std::string& filePath);
+}  // namespace detail
 data::Result<BitmapPtr> NewBitmapFromImage(const RgbaImage& image);
 data::Result<BitmapPtr> NewBitmapFromResource(const std::string& name);
 data::Result<BitmapPtr> NewBitmapFromResourceId(int id);

@@ -106,7 +106,7 @@ TEST_F(GuiTest, TenPointFontHeightPerDPI) {
     ASSERT_TRUE(font);
     EXPECT_EQ(LogFontHeight((*font)->HandleForDPI(96)), -13);
     EXPECT_EQ(LogFontHeight((*font)->HandleForDPI(144)), -20);
-    EXPECT_EQ(*Font::New("Arial", 10, 0), *font);
+    EXPECT_EQ(testing::MustNew(Font::New("Arial", 10, 0)), *font);
     EXPECT_FALSE(Font::New("Arial", 10, 16));
 }
 

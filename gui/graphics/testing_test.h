@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "data/result_test.h"
 #include "win/assert.h"
 
 namespace gui::testing {
@@ -21,6 +23,13 @@ inline std::string TempFolder() {
     std::string result(n - 1, '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, result.data(), n, nullptr, nullptr);
     return result;
+}
+
+// A window or object the test makes and needs: a failure to make it ends the test with the error
+// instead of crashing the test run.
+template <class T>
+T MustNew(data::Result<T> made) {
+    return data::testing::Must(std::move(made));
 }
 
 // Drawing needs no window, only the thread that owns the user interface.

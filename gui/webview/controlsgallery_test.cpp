@@ -53,7 +53,7 @@ std::shared_ptr<Image> Picture(int size) {
 // A labelled row of the dialog's form grid.
 template <class W>
 W* Row(ContainerBase& grid, GridLayout& layout, int row, const char* caption, W* widget) {
-    auto* label = *Label::New(grid);
+    auto* label = testing::MustNew(Label::New(grid));
     EXPECT_TRUE(label->SetText(caption));
     EXPECT_TRUE(layout.SetRange(label, {0, row, 1, 1}));
     EXPECT_TRUE(layout.SetRange(widget, {1, row, 1, 1}));
@@ -69,81 +69,84 @@ TEST_F(GuiTest, ControlsGallery) {
     ASSERT_TRUE(dlg.SetLayout(BoxLayout::NewVBoxLayout()));
     ContainerBase& client = *dlg.ClientComposite();
 
-    auto* columns = *Composite::New(client);
+    auto* columns = testing::MustNew(Composite::New(client));
     ASSERT_TRUE(columns->SetLayout(BoxLayout::NewHBoxLayout()));
 
     // Left: a form grid of edits and boxes.
-    auto* grid = *Composite::New(*columns);
+    auto* grid = testing::MustNew(Composite::New(*columns));
     auto gridLayout = GridLayout::NewGridLayout();
     GridLayout& layout = *gridLayout;
     ASSERT_TRUE(grid->SetLayout(std::move(gridLayout)));
-    auto* company = Row(*grid, layout, 0, "Company:", *LineEdit::New(*grid));
+    auto* company = Row(*grid, layout, 0, "Company:", testing::MustNew(LineEdit::New(*grid)));
     ASSERT_TRUE(company->SetCueBanner("Name of the company"));
-    auto* vat = Row(*grid, layout, 1, "VAT number:", *LineEdit::New(*grid));
+    auto* vat = Row(*grid, layout, 1, "VAT number:", testing::MustNew(LineEdit::New(*grid)));
     ASSERT_TRUE(vat->SetText("BE 0123.456.789"));
     ASSERT_TRUE(vat->SetReadOnly(true));
-    auto* amount = Row(*grid, layout, 2, "Amount:", *NumberEdit::New(*grid));
+    auto* amount = Row(*grid, layout, 2, "Amount:", testing::MustNew(NumberEdit::New(*grid)));
     ASSERT_TRUE(amount->SetDecimals(2));
     ASSERT_TRUE(amount->SetPrefix("EUR "));
     ASSERT_TRUE(amount->SetValue(1234567.891));
-    auto* date = Row(*grid, layout, 3, "Date:", *DateEdit::New(*grid));
+    auto* date = Row(*grid, layout, 3, "Date:", testing::MustNew(DateEdit::New(*grid)));
     ASSERT_TRUE(date->SetDate(data::Time::Date(2021, 3, 3, 14, 25, 0, 0, data::Time::Zone::Local)));
     auto* currency =
-        Row(*grid, layout, 4, "Currency:", *ComboBox::NewWithStyle(*grid, CBS_DROPDOWNLIST));
+        Row(*grid, layout, 4,
+            "Currency:", testing::MustNew(ComboBox::NewWithStyle(*grid, CBS_DROPDOWNLIST)));
     ASSERT_TRUE(currency->SetModel(std::vector<std::string>{"Euro", "Dollar", "Pound"}));
     ASSERT_TRUE(currency->SetCurrentIndex(0));
-    auto* share = Row(*grid, layout, 5, "Share:", *ComboBox::New(*grid));
+    auto* share = Row(*grid, layout, 5, "Share:", testing::MustNew(ComboBox::New(*grid)));
     ASSERT_TRUE(share->SetModel(std::vector<std::string>{"1/2", "1/3", "2/3"}));
     ASSERT_TRUE(share->SetText("2/3"));
     auto* accounts =
-        Row(*grid, layout, 6, "Accounts:", *ListBox::NewWithStyle(*grid, LBS_EXTENDEDSEL));
+        Row(*grid, layout, 6,
+            "Accounts:", testing::MustNew(ListBox::NewWithStyle(*grid, LBS_EXTENDEDSEL)));
     ASSERT_TRUE(accounts->SetModel(std::vector<std::string>{
         "550000 Bank", "570000 Cash", "600000 Purchases", "700000 Sales", "400000 Customers"}));
     accounts->SetSelectedIndexes({1, 3});
-    auto* notes = Row(*grid, layout, 7, "Notes:", *TextEdit::New(*grid, WS_VSCROLL));
+    auto* notes =
+        Row(*grid, layout, 7, "Notes:", testing::MustNew(TextEdit::New(*grid, WS_VSCROLL)));
     notes->AddLine("First line of the notes");
     notes->AddLine("Second line");
 
     // Right: buttons in a group box, and a tab widget with the rest.
-    auto* right = *Composite::New(*columns);
+    auto* right = testing::MustNew(Composite::New(*columns));
     ASSERT_TRUE(right->SetLayout(BoxLayout::NewVBoxLayout()));
-    auto* group = *GroupBox::New(*right);
+    auto* group = testing::MustNew(GroupBox::New(*right));
     auto groupLayout = BoxLayout::NewVBoxLayout();
     ASSERT_TRUE(groupLayout->SetAlignment(AlignHNearVNear));
     ASSERT_TRUE(group->SetLayout(std::move(groupLayout)));
     ASSERT_TRUE(group->SetTitle("Options"));
     group->SetCheckable(true);
     ContainerBase& options = *group->AsContainer();
-    auto* two = *CheckBox::New(options);
+    auto* two = testing::MustNew(CheckBox::New(options));
     ASSERT_TRUE(two->SetText("Checked check box"));
     two->SetChecked(true);
-    auto* three = *CheckBox::New(options);
+    auto* three = testing::MustNew(CheckBox::New(options));
     ASSERT_TRUE(three->SetText("Indeterminate check box"));
     ASSERT_TRUE(three->SetTristate(true));
     three->SetCheckState(CheckIndeterminate);
     for (const char* text : {"First choice", "Second choice"}) {
-        auto* radio = *RadioButton::New(options);
+        auto* radio = testing::MustNew(RadioButton::New(options));
         ASSERT_TRUE(radio->SetText(text));
         if (std::string(text) == "Second choice") radio->SetChecked(true);
     }
-    auto* wrapped = *TextLabel::New(options);
+    auto* wrapped = testing::MustNew(TextLabel::New(options));
     ASSERT_TRUE(wrapped->SetText(
         "A text label wraps its words at the width its layout gives it, line after line."));
 
-    auto* tabs = *TabWidget::New(*right);
+    auto* tabs = testing::MustNew(TabWidget::New(*right));
     auto* progress = *tabs->AddPage("Progress");
     ASSERT_TRUE(progress->SetLayout(BoxLayout::NewVBoxLayout()));
     ASSERT_TRUE(progress->SetImage(Picture(16)));
-    auto* bar = *ProgressBar::New(*progress);
+    auto* bar = testing::MustNew(ProgressBar::New(*progress));
     bar->SetRange(0, 100);
     bar->SetValue(60);
-    auto* slider = *Slider::New(*progress);
+    auto* slider = testing::MustNew(Slider::New(*progress));
     slider->SetRange(0, 10);
     slider->SetValue(3);
-    auto* farLabel = *Label::New(*progress);
+    auto* farLabel = testing::MustNew(Label::New(*progress));
     ASSERT_TRUE(farLabel->SetText("Right-aligned label"));
     ASSERT_TRUE(farLabel->SetTextAlignment(AlignFar));
-    auto* view = *ImageView::New(*progress);
+    auto* view = testing::MustNew(ImageView::New(*progress));
     ASSERT_TRUE(view->SetMargin(4));
     ASSERT_TRUE(view->SetImage(Picture(48), true));
     auto* web = *tabs->AddPage("Web page");
@@ -153,16 +156,16 @@ TEST_F(GuiTest, ControlsGallery) {
     }));
 
     // Bottom: the dialog's buttons on the right.
-    auto* buttons = *Composite::New(client);
+    auto* buttons = testing::MustNew(Composite::New(client));
     ASSERT_TRUE(buttons->SetLayout(BoxLayout::NewHBoxLayout()));
     ASSERT_TRUE(Spacer::New(
         *buttons, static_cast<LayoutFlags>(ShrinkableHorz | GrowableHorz | GreedyHorz), {}));
-    auto* pictured = *PushButton::New(*buttons);
+    auto* pictured = testing::MustNew(PushButton::New(*buttons));
     ASSERT_TRUE(pictured->SetText("Picture"));
     ASSERT_TRUE(pictured->SetImage(Picture(16)));
-    auto* ok = *PushButton::New(*buttons);
+    auto* ok = testing::MustNew(PushButton::New(*buttons));
     ASSERT_TRUE(ok->SetText("OK"));
-    auto* cancel = *PushButton::New(*buttons);
+    auto* cancel = testing::MustNew(PushButton::New(*buttons));
     ASSERT_TRUE(cancel->SetText("Cancel"));
     ASSERT_TRUE(dlg.SetDefaultButton(ok));
     ASSERT_TRUE(dlg.SetCancelButton(cancel));

@@ -1,7 +1,6 @@
 #include "gui/webview/webview.h"
 
 #include <chrono>
-#include <thread>
 
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
@@ -308,18 +307,25 @@ void WebView::resizeBrowser() {
     });
 }
 
+namespace {
+// The timers of the re-layouts after completed pages: one each, so every page gets its own.
+constexpr UINT_PTR kFirstRelayoutTimer = 0x4B00;
+constexpr UINT_PTR kRelayoutTimers = 0x100;
+}  // namespace
+
+// A timer of the window, so the re-layout runs on the GUI thread and goes with the window.
 void WebView::scheduleRelayout() {
-    WeakRef<WebView> target = Weak(*this);
-    std::thread([target] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        gui::Synchronize<WebView>(target, [](WebView& view) {
-            gui::Rectangle bounds = view.BoundsPixels();
-            gui::Rectangle wider = bounds;
-            ++wider.Width;
-            (void)view.SetBoundsPixels(wider);
-            (void)view.SetBoundsPixels(bounds);
-        });
-    }).detach();
+    if (!Handle()) return;
+    UINT_PTR id = kFirstRelayoutTimer + (nextRelayoutTimer_++ % kRelayoutTimers);
+    ::SetTimer(Handle(), id, 100, nullptr);
+}
+
+void WebView::relayout() {
+    gui::Rectangle bounds = BoundsPixels();
+    gui::Rectangle wider = bounds;
+    ++wider.Width;
+    (void)SetBoundsPixels(wider);
+    (void)SetBoundsPixels(bounds);
 }
 
 void WebView::paintPlaceholder(HWND hwnd) {
@@ -350,6 +356,12 @@ LRESULT WebView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEACTIVATE:
             invalidateBorderInParent();
             break;
+        case WM_TIMER:
+            if (wParam < kFirstRelayoutTimer || wParam >= kFirstRelayoutTimer + kRelayoutTimers)
+                break;
+            ::KillTimer(hwnd, wParam);
+            relayout();
+            return 0;
         case WM_PAINT:
             if (!browserObject_) {
                 paintPlaceholder(hwnd);

@@ -246,7 +246,10 @@ class WebView : public WidgetBase, public KeyPreviewer {
     void closeBrowser();
     void resizeBrowser();
     // Schedules the one-pixel width nudge that makes the page lay itself out again, 100 ms on.
+    // The browser lays the page out again 100 ms after it completed.
     void scheduleRelayout();
+    void relayout();
+    unsigned nextRelayoutTimer_ = 0;
     void paintPlaceholder(HWND hwnd);
 
     std::optional<win::OleInitializer> ole_;

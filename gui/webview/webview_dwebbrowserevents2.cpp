@@ -2,6 +2,7 @@
 
 #include <exdispid.h>
 
+#include "gui/core/application.h"
 #include "gui/webview/webview.h"
 #include "gui/webview/webview_ioleclientsite.h"
 #include "win/oleaut32.h"
@@ -75,6 +76,12 @@ std::string ReferencedText(const VARIANT* v) {
 
 HRESULT WebViewDWebBrowserEvents2::Invoke(DISPID dispIdMember, REFIID, LCID, WORD,
                                           DISPPARAMS* pDispParams, VARIANT*, EXCEPINFO*, UINT*) {
+    // A handler that fails reaches the message loop's error path, not the browser.
+    return AtSystemEntry<HRESULT>(E_UNEXPECTED,
+                                  [&] { return handleEvent(dispIdMember, pDispParams); });
+}
+
+HRESULT WebViewDWebBrowserEvents2::handleEvent(DISPID dispIdMember, DISPPARAMS* pDispParams) {
     WebView* view = host_.webView();
     if (!view) return DISP_E_MEMBERNOTFOUND;
     // Handlers may dispose the web view; the record stays alive for the whole call.

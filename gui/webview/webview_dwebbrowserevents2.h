@@ -28,6 +28,7 @@ class WebViewDWebBrowserEvents2 final : public IDispatch {
                                      EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
   private:
+    HRESULT handleEvent(DISPID dispIdMember, DISPPARAMS* pDispParams);
     WebViewIOleClientSite& host_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include "gui/containers/boxlayout.h"
 #include "gui/core/property.h"
@@ -141,6 +143,24 @@ TEST_F(GuiTest, WebViewNavigatingHandlersSeeTheAddressAndCanCancel) {
     auto url = t.view->URL();
     ASSERT_TRUE(url);
     EXPECT_EQ(*url, "http://127.0.0.1/docs/page.html");
+}
+
+TEST_F(GuiTest, AFailingDocumentCompletedHandlerReachesTheLoopsErrorPathAndEventsGoOn) {
+    ViewForm t;
+    t.Count();
+    bool fail = true;
+    t.view->DocumentCompleted().Attach([&](const std::string&) {
+        if (std::exchange(fail, false)) throw std::runtime_error("page handler failed");
+    });
+    std::vector<std::string> errors;
+    Subscription panicking =
+        App().Panicking().Subscribe([&](const data::Error& e) { errors.push_back(e.Message()); });
+    // The pump raises kept errors after each round, as the message loop does.
+    ASSERT_TRUE(t.Open("http://127.0.0.1/a.html"));
+    EXPECT_EQ(errors, (std::vector<std::string>{"page handler failed"}));
+    ASSERT_TRUE(t.Open("http://127.0.0.1/b.html"));
+    EXPECT_EQ(t.completed, 2);
+    EXPECT_FALSE(detail::HasKeptErrors());
 }
 
 TEST_F(GuiTest, WebViewEventsCarryTheBrowsersValues) {
