@@ -1,45 +1,8 @@
 #include "data/ValueText.h"
 
-#include <algorithm>
-
 #include "data/Convert.h"
 
 namespace data {
-
-namespace {
-
-std::string TwoDigits(int value) {
-    std::string text = std::to_string(value);
-    return text.size() < 2 ? "0" + text : text;
-}
-
-}  // namespace
-
-std::string TimeLayoutText(const Time& time, std::string_view layout) {
-    const CivilTime c = time.Civil();
-    std::string out;
-    for (size_t i = 0; i < layout.size();) {
-        const std::string_view rest = layout.substr(i);
-        if (rest.starts_with("2006")) {
-            const std::string year = std::to_string(c.year);
-            out += std::string(year.size() < 4 ? 4 - year.size() : 0, '0') + year;
-            i += 4;
-            continue;
-        }
-        const std::pair<std::string_view, int> tokens[] = {{"01", c.month},  {"02", c.day},
-                                                           {"15", c.hour},   {"04", c.minute},
-                                                           {"05", c.second}, {"06", c.year % 100}};
-        const auto token =
-            std::ranges::find_if(tokens, [&](const auto& t) { return rest.starts_with(t.first); });
-        if (token != std::end(tokens)) {
-            out += TwoDigits(token->second);
-            i += 2;
-        } else {
-            out += layout[i++];
-        }
-    }
-    return out;
-}
 
 std::string PatternText(std::string_view format, const Value& value) {
     const std::string text = AnyString(value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Rational.h"
+#include "data/TimeHelpers.h"
 #include "data/Utf.h"
 #include "data/ValueText.h"
 
@@ -26,7 +27,7 @@ std::string CellText(const data::Value& value, const CellFormat& format,
     if (const auto* f = value.If<float>())
         return data::FormatFloatGrouped(*f, decimals, separators);
     if (const auto* time = value.If<data::Time>())
-        return time->Year() <= 1601 ? std::string() : data::TimeLayoutText(*time, format.format);
+        return time->Year() <= 1601 ? std::string() : data::FormatTimeLayout(*time, format.format);
     if (const auto* flag = value.If<bool>()) return *flag ? std::string(kHeavyCheckMark) : "";
     return data::PatternText(format.format, value);
 }
