@@ -7,47 +7,47 @@
 # only for Windows.
 #
 # Dependencies are one-way: a file may include headers of its own folder and of the libraries it
-# depends on (directly or through them), nothing else. Configuration fails on any other include.
+# depends on (directly or through them), nothing else (cmake/KestrelIncludes.cmake). Configuration
+# and every build fail on any other include. Every library, built here or not, is checked.
 
-set_property(GLOBAL PROPERTY KESTREL_FOLDERS "")
+include(${CMAKE_CURRENT_LIST_DIR}/KestrelIncludes.cmake)
 
-function(kestrel_folder_of include_path out)
-    get_property(folders GLOBAL PROPERTY KESTREL_ALL_FOLDERS)
-    set(best "")
-    foreach(folder IN LISTS folders)
-        string(LENGTH "${folder}/" len)
-        string(SUBSTRING "${include_path}" 0 ${len} head)
-        if(head STREQUAL "${folder}/")
-            string(LENGTH "${best}" best_len)
-            if(len GREATER best_len)
-                set(best "${folder}")
-            endif()
-        endif()
-    endforeach()
-    set(${out} "${best}" PARENT_SCOPE)
-endfunction()
+set_property(GLOBAL PROPERTY KESTREL_CHECKED_FOLDERS "")
+set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
 
+# The includes are checked again on every build, before anything compiles.
+add_custom_target(kestrel_include_check ALL
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DRULES=${KESTREL_INCLUDE_RULES}
+            -P ${CMAKE_CURRENT_LIST_DIR}/KestrelIncludeCheck.cmake
+    COMMENT "Checking includes against the library order"
+    VERBATIM)
+
+# Checks the folder now and records its reach for the check at build time.
 function(kestrel_check_includes name folder)
-    get_property(allowed GLOBAL PROPERTY KESTREL_REACH_${name})
-    file(GLOB files ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-    foreach(file IN LISTS files)
-        file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-        foreach(line IN LISTS lines)
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
-            kestrel_folder_of("${inc}" target_folder)
-            if(target_folder AND NOT target_folder IN_LIST allowed)
-                message(FATAL_ERROR "${file}: includes \"${inc}\", but ${folder} may not depend on ${target_folder}")
-            endif()
-        endforeach()
+    get_property(folders GLOBAL PROPERTY KESTREL_ALL_FOLDERS)
+    get_property(reach GLOBAL PROPERTY KESTREL_REACH_${name})
+    set(faults "")
+    kestrel_include_faults("${CMAKE_SOURCE_DIR}" "${folder}" "${folders}" "${reach}" faults)
+    if(faults)
+        list(JOIN faults "\n" text)
+        message(FATAL_ERROR "${text}")
+    endif()
+
+    set_property(GLOBAL APPEND PROPERTY KESTREL_CHECKED_FOLDERS ${folder})
+    string(MAKE_C_IDENTIFIER "${folder}" id)
+    set_property(GLOBAL PROPERTY KESTREL_RULE_${id} "set(KESTREL_REACH_${id} \"${reach}\")\n")
+    get_property(checked GLOBAL PROPERTY KESTREL_CHECKED_FOLDERS)
+    set(rules "set(KESTREL_ALL_FOLDERS \"${folders}\")\nset(KESTREL_CHECKED_FOLDERS \"${checked}\")\n")
+    foreach(each IN LISTS checked)
+        string(MAKE_C_IDENTIFIER "${each}" each_id)
+        get_property(rule GLOBAL PROPERTY KESTREL_RULE_${each_id})
+        string(APPEND rules "${rule}")
     endforeach()
+    file(WRITE ${KESTREL_INCLUDE_RULES} "${rules}")
 endfunction()
 
 function(kestrel_library name folder)
     cmake_parse_arguments(ARG "PORTABLE" "" "DEPENDS;SYSLIBS" ${ARGN})
-    if(NOT KESTREL_WINDOWS AND NOT ARG_PORTABLE)
-        return()
-    endif()
-
     # Reach: this folder plus every folder reachable through the dependencies.
     set(reach ${folder})
     foreach(dep IN LISTS ARG_DEPENDS)
@@ -57,6 +57,10 @@ function(kestrel_library name folder)
     list(REMOVE_DUPLICATES reach)
     set_property(GLOBAL PROPERTY KESTREL_REACH_${name} ${reach})
     kestrel_check_includes(${name} ${folder})
+
+    if(NOT KESTREL_WINDOWS AND NOT ARG_PORTABLE)
+        return()
+    endif()
 
     set(dir ${CMAKE_SOURCE_DIR}/${folder})
     file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -86,6 +90,7 @@ function(kestrel_library name folder)
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
     endif()
+    add_dependencies(${name} kestrel_include_check)
 
     if(tests)
         add_executable(${name}_tests ${tests})

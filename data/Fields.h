@@ -20,6 +20,16 @@
 // The name given to Field is the field's external name (the key of the stored files); members
 // that exist only in memory are simply not listed. The fields of an embedded record stand in the
 // place of the embedding field: Booking's fields are Seq, ID and Title.
+//
+// A record may also list methods by name: const member functions without arguments that give a
+// value (or a Result of one), such as a total computed from other fields. Member paths (and so
+// table columns and bindings) read them like fields; the data files and every field walk below
+// skip them.
+//
+//     static constexpr auto Fields() {
+//         return std::tuple{data::Field("Amount", &Line::Amount), data::Method("Total",
+//         &Line::Total)};
+//     }
 
 #include <cstddef>
 #include <string_view>
@@ -62,6 +72,20 @@ constexpr Embedded<Class, Inner> Embed(Inner Class::*member) {
     return Embedded<Class, Inner>{member};
 }
 
+// A named method of a record: a const member function without arguments.
+template <class Class, class R>
+struct Method {
+    using ClassType = Class;
+    using ResultType = R;
+
+    std::string_view name;
+    R (Class::*method)() const;
+
+    constexpr Method(std::string_view methodName, R (Class::*pointer)() const)
+        : name(methodName), method(pointer) {}
+    R Call(const Class& record) const { return (record.*method)(); }
+};
+
 // A type that describes its fields.
 template <class T>
 concept Record = requires {
@@ -75,6 +99,11 @@ struct IsEmbedded : std::false_type {};
 template <class C, class I>
 struct IsEmbedded<Embedded<C, I>> : std::true_type {};
 
+template <class T>
+struct IsMethod : std::false_type {};
+template <class C, class R>
+struct IsMethod<Method<C, R>> : std::true_type {};
+
 }  // namespace detail
 
 // Calls f(name, member) for every field of the record in declared order, embedded records
@@ -85,7 +114,10 @@ constexpr void ForEachField(T& record, F&& f) {
         [&](const auto&... fields) {
             (
                 [&](const auto& field) {
-                    if constexpr (detail::IsEmbedded<std::remove_cvref_t<decltype(field)>>::value) {
+                    if constexpr (detail::IsMethod<std::remove_cvref_t<decltype(field)>>::value) {
+                        // methods are no fields
+                    } else if constexpr (detail::IsEmbedded<
+                                             std::remove_cvref_t<decltype(field)>>::value) {
                         ForEachField(field.Of(record), f);
                     } else {
                         f(field.name, field.Of(record));
@@ -103,7 +135,10 @@ constexpr bool FindField(T& record, Match&& match, F&& f) {
     return std::apply(
         [&](const auto&... fields) {
             return ([&](const auto& field) -> bool {
-                if constexpr (detail::IsEmbedded<std::remove_cvref_t<decltype(field)>>::value) {
+                if constexpr (detail::IsMethod<std::remove_cvref_t<decltype(field)>>::value) {
+                    return false;
+                } else if constexpr (detail::IsEmbedded<
+                                         std::remove_cvref_t<decltype(field)>>::value) {
                     return FindField(field.Of(record), match, f);
                 } else {
                     if (!match(field.name)) return false;
@@ -131,7 +166,9 @@ constexpr void ForEachFieldAccess(F&& f) {
             (
                 [&](const auto& field) {
                     using FieldType = std::remove_cvref_t<decltype(field)>;
-                    if constexpr (detail::IsEmbedded<FieldType>::value) {
+                    if constexpr (detail::IsMethod<FieldType>::value) {
+                        // methods are no fields
+                    } else if constexpr (detail::IsEmbedded<FieldType>::value) {
                         ForEachFieldAccess<typename FieldType::MemberType>(
                             [&](std::string_view name, auto innerAccess) {
                                 f(
@@ -147,6 +184,42 @@ constexpr void ForEachFieldAccess(F&& f) {
                 ...);
         },
         T::Fields());
+}
+
+// Calls f(name, call) for every method of the record type, embedded records' included, in
+// declared order; call(r) calls the method on a record r (of type const T).
+template <Record T, class F>
+constexpr void ForEachMethodAccess(F&& f) {
+    std::apply(
+        [&](const auto&... entries) {
+            (
+                [&](const auto& entry) {
+                    using EntryType = std::remove_cvref_t<decltype(entry)>;
+                    if constexpr (detail::IsMethod<EntryType>::value) {
+                        f(entry.name, [=](const T& record) { return entry.Call(record); });
+                    } else if constexpr (detail::IsEmbedded<EntryType>::value) {
+                        ForEachMethodAccess<typename EntryType::MemberType>(
+                            [&](std::string_view name, auto innerCall) {
+                                f(name, [=](const T& outer) { return innerCall(entry.Of(outer)); });
+                            });
+                    }
+                }(entries),
+                ...);
+        },
+        T::Fields());
+}
+
+// Calls f(name, result) with the result of the record's method of that exact name; returns
+// whether there is one.
+template <Record T, class F>
+bool VisitMethod(const T& record, std::string_view name, F&& f) {
+    bool found = false;
+    ForEachMethodAccess<std::remove_cvref_t<T>>([&](std::string_view methodName, auto call) {
+        if (found || methodName != name) return;
+        found = true;
+        f(methodName, call(record));
+    });
+    return found;
 }
 
 // The names of the record's fields in declared order.

@@ -152,7 +152,14 @@ void JsonWriter::PutString(std::string_view text) {
     PutJsonString(out, text);
 }
 
+JsonWriter JsonWriter::Compact() {
+    JsonWriter writer;
+    writer.compact_ = true;
+    return writer;
+}
+
 void JsonWriter::NewLine(std::size_t depth) {
+    if (compact_) return;
     char* at = Space(depth + 1);
     *at = '\n';
     std::memset(at + 1, '\t', depth);
@@ -178,7 +185,7 @@ void JsonWriter::BeginObject() {
 void JsonWriter::Key(std::string_view key) {
     BeginValue();
     PutString(key);
-    Put(": ");
+    Put(compact_ ? std::string_view(":") : std::string_view(": "));
     afterKey_ = true;
 }
 

@@ -41,6 +41,8 @@ class JsonWriter {
 
     JsonWriter() = default;
     explicit JsonWriter(Sink sink) : sink_(std::move(sink)) {}
+    // A writer of the compact form: no line breaks, no indent, no blank after a colon.
+    static JsonWriter Compact();
 
     void BeginObject();
     void Key(std::string_view key);
@@ -73,6 +75,7 @@ class JsonWriter {
     std::size_t used_ = 0;
     std::vector<bool> hasItems_;  // one per open container
     bool afterKey_ = false;
+    bool compact_ = false;
     std::optional<Error> error_;
 };
 
@@ -412,6 +415,15 @@ void ReadJsonValue(JsonReader& reader, T& value) {
 template <class T>
 Result<std::string> ToJson(const T& value) {
     JsonWriter writer;
+    WriteJsonValue(writer, value);
+    return std::move(writer).Finish();
+}
+
+// The compact JSON text of a value (no white space outside strings), as short texts stored in
+// settings are written; fails on a value that has no JSON form.
+template <class T>
+Result<std::string> ToCompactJson(const T& value) {
+    JsonWriter writer = JsonWriter::Compact();
     WriteJsonValue(writer, value);
     return std::move(writer).Finish();
 }

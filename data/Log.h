@@ -146,17 +146,19 @@ class RotatingLog {
 };
 
 // The program's log: StartLog once at start-up, StopLog as the last step before the process ends.
-// A pattern without exactly one '*' or a second StartLog ends the process (exit code 1) after
-// logging why.
-void StartLog(std::string_view fileName, Duration interval, int keepFiles, bool printLogging);
+// A pattern without exactly one '*', a count below 1 or a second StartLog is logged and returned
+// as the error.
+[[nodiscard]] Status StartLog(std::string_view fileName, Duration interval, int keepFiles,
+                              bool printLogging);
 void StopLog();
 
 // Packs every file matching the pattern (one '*') but the `keepFiles` last by name, each into an
 // archive named like it plus ".zip"; the packed file is deleted once its archive is written.
-// A count below 1 or a pattern without '*' ends the process.
-void CompressFiles(std::string_view fileName, int keepFiles);
-// Deletes every file matching the pattern (exactly one '*') but the `keepFiles` last by name.
-void PurgeFiles(std::string_view fileName, int keepFiles);
+// A count below 1 or a pattern without '*' is logged and returned as the error.
+[[nodiscard]] Status CompressFiles(std::string_view fileName, int keepFiles);
+// Deletes every file matching the pattern (exactly one '*') but the `keepFiles` last by name; a
+// count below 1 or a pattern without exactly one '*' is logged and returned as the error.
+[[nodiscard]] Status PurgeFiles(std::string_view fileName, int keepFiles);
 
 // The names of the plain files directly in `dirName` whose names match `wildcard` (one '*',
 // letter case counts), in the order the folder lists them; empty when the folder can't be read.

@@ -36,13 +36,13 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-// Logs the line, then ends the process: the misuses of the log that the program can't go on from.
+// Logs the line of a misuse and returns it as the caller's error.
 template <class... Operands>
-[[noreturn]] void EndProcess(const Operands&... operands) {
-    Log(operands...);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(1);
+Error Misuse(const char* operation, const Operands&... operands) {
+    Log(operation, "ERROR", operands...);
+    std::string text = operation;
+    ((text += ' ', text += LogText(operands)), ...);
+    return Error(std::move(text));
 }
 
 // The pattern's folder and the wildcard of its file names, the extension in lower case.
@@ -63,13 +63,13 @@ std::vector<std::string> MatchingNames(std::string_view pattern) {
     return names;
 }
 
-void CheckPattern(const char* operation, std::string_view pattern, int keepFiles,
-                  bool exactlyOneStar) {
-    if (keepFiles <= 0) EndProcess(operation, "ERROR", "file count", keepFiles);
+Status CheckPattern(const char* operation, std::string_view pattern, int keepFiles,
+                    bool exactlyOneStar) {
+    if (keepFiles <= 0) return Fail(Misuse(operation, "file count", keepFiles));
     const auto stars = std::count(pattern.begin(), pattern.end(), '*');
-    if (exactlyOneStar ? stars != 1 : stars == 0) {
-        EndProcess(operation, "ERROR", "Missing filename wildcard", pattern);
-    }
+    if (exactlyOneStar ? stars != 1 : stars == 0)
+        return Fail(Misuse(operation, "Missing filename wildcard", pattern));
+    return {};
 }
 
 // Writes each line to the log file, after the standard error stream when echoing.
@@ -149,8 +149,9 @@ Result<std::unique_ptr<RotatingLog>> RotatingLog::Start(Options options) {
     log->rotationTask_ = StoppableThread([state](StopToken stop) {
         const std::string& pattern = state->options.pattern;
         for (;;) {
-            CompressFiles(pattern, 1);
-            PurgeFiles(pattern + ".zip", state->options.keepFiles);
+            // Start checked the pattern and the count.
+            (void)CompressFiles(pattern, 1);
+            (void)PurgeFiles(pattern + ".zip", state->options.keepFiles);
             state->passes.fetch_add(1);
             if (!WaitForInterval(state->options.interval, stop)) return;
             state->Open();
@@ -191,19 +192,18 @@ std::unique_ptr<RotatingLog>& programLog = *new std::unique_ptr<RotatingLog>;
 
 }  // namespace
 
-void StartLog(std::string_view fileName, Duration interval, int keepFiles, bool printLogging) {
+Status StartLog(std::string_view fileName, Duration interval, int keepFiles, bool printLogging) {
     std::lock_guard lock(programLogMutex);
-    if (std::count(fileName.begin(), fileName.end(), '*') != 1) {
-        EndProcess("StartLog", "ERROR", "Missing filename wildcard", fileName);
-    }
-    if (programLogPattern.find_first_not_of(' ') != std::string::npos) {
-        EndProcess("StartLog", "ERROR", "Already started", fileName);
-    }
-    if (keepFiles <= 0) EndProcess("PurgeFiles", "ERROR", "file count", keepFiles);
-    programLogPattern = fileName;
+    if (std::count(fileName.begin(), fileName.end(), '*') != 1)
+        return Fail(Misuse("StartLog", "Missing filename wildcard", fileName));
+    if (keepFiles <= 0) return Fail(Misuse("StartLog", "file count", keepFiles));
+    if (programLogPattern.find_first_not_of(' ') != std::string::npos)
+        return Fail(Misuse("StartLog", "Already started", fileName));
     auto log = RotatingLog::Start({std::string(fileName), interval, keepFiles, printLogging});
-    if (!log) EndProcess("StartLog", "ERROR", log.error());
+    if (!log) return Fail(Misuse("StartLog", log.error()));
+    programLogPattern = fileName;
     programLog = std::move(*log);
+    return {};
 }
 
 void StopLog() {
@@ -220,8 +220,9 @@ void StopLog() {
     }
 }
 
-void CompressFiles(std::string_view fileName, int keepFiles) {
-    CheckPattern("CompressFiles", fileName, keepFiles, /*exactlyOneStar=*/false);
+Status CompressFiles(std::string_view fileName, int keepFiles) {
+    if (auto s = CheckPattern("CompressFiles", fileName, keepFiles, /*exactlyOneStar=*/false); !s)
+        return s;
     const std::string folder = SplitPattern(fileName).first;
     const std::vector<std::string> names = MatchingNames(fileName);
     for (std::size_t i = 0; i + keepFiles < names.size(); ++i) {
@@ -230,10 +231,12 @@ void CompressFiles(std::string_view fileName, int keepFiles) {
         // A file that can't be packed stays, and is tried again in the next pass.
         (void)ZipFile{path + ".zip"}.Import(folder, "", names[i], /*move=*/true);
     }
+    return {};
 }
 
-void PurgeFiles(std::string_view fileName, int keepFiles) {
-    CheckPattern("PurgeFiles", fileName, keepFiles, /*exactlyOneStar=*/true);
+Status PurgeFiles(std::string_view fileName, int keepFiles) {
+    if (auto s = CheckPattern("PurgeFiles", fileName, keepFiles, /*exactlyOneStar=*/true); !s)
+        return s;
     const std::string folder = SplitPattern(fileName).first;
     const std::vector<std::string> names = MatchingNames(fileName);
     for (std::size_t i = 0; i + keepFiles < names.size(); ++i) {
@@ -242,6 +245,7 @@ void PurgeFiles(std::string_view fileName, int keepFiles) {
         std::error_code ignored;  // a file that can't be deleted is passed over
         fs::remove(PathOf(path), ignored);
     }
+    return {};
 }
 
 std::vector<std::string> FileWildcard(std::string_view dirName, std::string_view wildcard) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "data/Log.h"
@@ -235,36 +236,57 @@ TEST(LogFile, CompressAndPurgeSortByLowerCaseName) {
         folder.Write(name, name);
     SetClock clock(Local(2026, 12, 13, 12));
     LogCapture quiet;
-    CompressFiles(folder.Path("Log *.txt"), 1);
+    ASSERT_TRUE(CompressFiles(folder.Path("Log *.txt"), 1));
     EXPECT_EQ(folder.Names(),
               (std::vector<std::string>{"Log B.txt.zip", "Log a.txt.zip", "Log c.txt"}));
     EXPECT_EQ(Unzipped(folder.Path("Log B.txt.zip")), "Log B.txt");
-    PurgeFiles(folder.Path("Log *.txt.zip"), 1);
+    ASSERT_TRUE(PurgeFiles(folder.Path("Log *.txt.zip"), 1));
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Log B.txt.zip", "Log c.txt"}));
     EXPECT_TRUE(quiet.Contains("PurgeFiles " + folder.Path("Log a.txt.zip")));
 }
 
-using LogFileDeathTest = ::testing::Test;
+TEST(LogFile, MisuseIsLoggedAndReturnedAndTheProcessGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<Status()> call;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"start without a wildcard", [] { return StartLog("Kestrel.log", 24h, 10, false); },
+         "StartLog ERROR Missing filename wildcard Kestrel.log"},
+        {"start with two wildcards", [] { return StartLog("K*e*.log", 24h, 10, false); },
+         "StartLog ERROR Missing filename wildcard K*e*.log"},
+        {"start keeping no file", [] { return StartLog("K *.log", 24h, 0, false); },
+         "StartLog ERROR file count 0"},
+        {"compress keeping no file", [] { return CompressFiles("K *.log", 0); },
+         "CompressFiles ERROR file count 0"},
+        {"purge without a wildcard", [] { return PurgeFiles("K.log", 3); },
+         "PurgeFiles ERROR Missing filename wildcard K.log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        Status status = c.call();
+        ASSERT_FALSE(status);
+        // The error reads like the line, without its level.
+        std::string error = c.line;
+        error.erase(error.find(" ERROR"), 6);
+        EXPECT_EQ(status.error().Message(), error);
+        EXPECT_TRUE(capture.Contains(c.line));
+    }
+}
 
-TEST(LogFileDeathTest, MisuseEndsTheProcess) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(StartLog("Kestrel.log", 24h, 10, false), ::testing::ExitedWithCode(1),
-                "StartLog ERROR Missing filename wildcard Kestrel.log");
-    EXPECT_EXIT(StartLog("K*e*.log", 24h, 10, false), ::testing::ExitedWithCode(1),
-                "StartLog ERROR Missing filename wildcard");
-    EXPECT_EXIT(CompressFiles("K *.log", 0), ::testing::ExitedWithCode(1),
-                "CompressFiles ERROR file count 0");
-    EXPECT_EXIT(PurgeFiles("K.log", 3), ::testing::ExitedWithCode(1),
-                "PurgeFiles ERROR Missing filename wildcard K.log");
+TEST(LogFile, ASecondStartIsRefusedAndTheFirstLogGoesOn) {
     TempFolder folder;
+    SetClock clock(Local(2026, 12, 13, 12));
     const std::string pattern = folder.Path("Kestrel *.log");
-    // The second start's line goes to the first one's file, so only the exit code shows.
-    EXPECT_EXIT(
-        {
-            StartLog(pattern, 24h, 10, false);
-            StartLog(pattern, 24h, 10, false);
-        },
-        ::testing::ExitedWithCode(1), "");
+    ASSERT_TRUE(StartLog(pattern, 24h, 10, false));
+    Status second = StartLog(pattern, 24h, 10, false);
+    StopLog();
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error().Message(), "StartLog Already started " + pattern);
+    EXPECT_NE(folder.Read("Kestrel 2026-12-13 00.00.00.log").find("StartLog ERROR Already started"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -297,4 +297,37 @@ bool IsOlderThan(const Time& t1, const Time& t2, std::string_view age) {
     return limit < t2;
 }
 
+// The tokens are tried longest first where one is the start of another.
+std::string FormatTimeLayout(const Time& time, std::string_view layout) {
+    const CivilTime c = time.Civil();
+    auto two = [](int v) {
+        std::string s = std::to_string(v);
+        return s.size() < 2 ? "0" + s : s;
+    };
+    std::string out;
+    for (size_t i = 0; i < layout.size();) {
+        std::string_view rest = layout.substr(i);
+        if (rest.starts_with("2006")) {
+            std::string y = std::to_string(c.year);
+            out += std::string(y.size() < 4 ? 4 - y.size() : 0, '0') + y;
+            i += 4;
+        } else if (rest.starts_with("01")) {
+            out += two(c.month), i += 2;
+        } else if (rest.starts_with("02")) {
+            out += two(c.day), i += 2;
+        } else if (rest.starts_with("15")) {
+            out += two(c.hour), i += 2;
+        } else if (rest.starts_with("04")) {
+            out += two(c.minute), i += 2;
+        } else if (rest.starts_with("05")) {
+            out += two(c.second), i += 2;
+        } else if (rest.starts_with("06")) {
+            out += two(c.year % 100), i += 2;
+        } else {
+            out += layout[i++];
+        }
+    }
+    return out;
+}
+
 }  // namespace data

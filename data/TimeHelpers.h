@@ -63,6 +63,12 @@ std::string DateHHMMSS(const Time& time);        // "hh:mm:ss"
 std::string DateYYMMDD(const Time& time);        // "YYYY-MM-DD"
 std::string DateYYMMDDHHMMSS(const Time& time);  // "YYYY-MM-DD hh:mm:ss"
 
+// The time in its own zone written by a layout of numbered fields: "2006" the year, "06" its last
+// two digits, "01" the month, "02" the day, "15" the hour (0-23), "04" the minute, "05" the
+// second, each two digits but the year; any other character stands as it is. For example
+// "2006-01-02 15:04" gives "2026-12-14 21:05".
+std::string FormatTimeLayout(const Time& time, std::string_view layout);
+
 // The name of the dated backup of a file: "#" and the stamp inserted before the path's last '.';
 // empty when the path has no '.'.
 std::string TimeStampPath(std::string_view path, std::string_view stamp);

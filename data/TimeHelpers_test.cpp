@@ -29,6 +29,22 @@ void ExpectSameInstant(const Time& actual, const Time& expected) {
     EXPECT_TRUE(actual.Equal(expected)) << actual.RFC3339() << " != " << expected.RFC3339();
 }
 
+TEST(TimeHelpers, FormatTimeLayoutWritesTheNumberedFields) {
+    const struct {
+        const char* layout;
+        const char* want;
+    } cases[] = {
+        {"2006-01-02 15:04:05", "2026-03-07 09:05:01"},
+        {"02/01/06", "07/03/26"},
+        {"15h04", "09h05"},
+        {"no fields", "no fields"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatTimeLayout(Local(2026, 3, 7, 9, 5, 1), c.layout), c.want) << c.layout;
+    EXPECT_EQ(FormatTimeLayout(Local(987, 1, 2), "2006"), "0987");
+}
+
 TEST(TimeHelpers, TimeRangeBoundsAndIndexes) {
     struct Case {
         Time time;

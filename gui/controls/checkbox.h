@@ -1,0 +1,44 @@
+#pragma once
+// A check box with two or three states; its state can be kept in the GUI settings file.
+
+#include "gui/controls/button.h"
+#include "gui/core/container.h"
+
+namespace gui {
+
+class CheckBox : public Button {
+  public:
+    static data::Result<CheckBox*> New(ContainerBase& parent);
+    // `parent` is a container, or the window of a compound widget that keeps the check box itself.
+    data::Status Create(WindowBase& parent);
+
+    gui::LayoutFlags LayoutFlags() const override { return 0; }
+    gui::Size SizeHint() const override { return MinSizeHint(); }
+
+    bool TextOnLeftSide() const;
+    data::Status SetTextOnLeftSide(bool left);
+    // Three states: the click cycles through unchecked, checked and indeterminate.
+    bool Tristate() const;
+    data::Status SetTristate(bool tristate);
+
+    gui::CheckState CheckState() const;
+    // A change publishes CheckedChanged, then CheckStateChanged.
+    void SetCheckState(gui::CheckState state);
+    gui::Event& CheckStateChanged() { return checkStateChanged_.Event(); }
+
+    // The state as a decimal number: "0", "1" or "2".
+    data::Status SaveState() override;
+    // A saved state that is no number (an empty one included) is an error and changes nothing.
+    data::Status RestoreState() override;
+
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  protected:
+    data::Status init() override;
+    void setChecked(bool checked) override;
+
+  private:
+    EventPublisher checkStateChanged_;
+};
+
+}  // namespace gui

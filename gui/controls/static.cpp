@@ -1,0 +1,212 @@
+#include "gui/controls/static.h"
+
+#include "gui/core/application.h"
+#include "gui/core/widgetlayout.h"
+#include "gui/graphics/brush.h"
+#include "gui/graphics/font.h"
+#include "win/win.h"
+
+namespace gui {
+
+namespace {
+
+// The procedure of the system's static class, for inner controls whose widget is already gone
+// (they are destroyed after their outer window when a whole form goes): they must still reach
+// the control's own procedure, which frees what it holds. GUI thread only.
+WNDPROC systemStaticWndProc = nullptr;
+
+}  // namespace
+
+gui::Alignment1D horizontalPart(gui::Alignment2D alignment) {
+    switch (alignment) {
+        case AlignHCenterVNear:
+        case AlignHCenterVCenter:
+        case AlignHCenterVFar:
+            return AlignCenter;
+        case AlignHFarVNear:
+        case AlignHFarVCenter:
+        case AlignHFarVFar:
+            return AlignFar;
+        default:
+            return AlignNear;
+    }
+}
+
+LRESULT CALLBACK staticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    try {
+        auto* owner = dynamic_cast<Static*>(WindowBase::FromHandle(::GetParent(hwnd)));
+        WNDPROC original = owner ? owner->origStaticWndProc_ : systemStaticWndProc;
+        if (msg == WM_NCHITTEST && owner) return HTCLIENT;
+        if (!original) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        return ::CallWindowProcW(original, hwnd, msg, wParam, lParam);
+    } catch (...) {
+        detail::KeepError(std::current_exception());
+        return 0;
+    }
+}
+
+Static::~Static() {
+    if (hwndStatic_) ::DestroyWindow(std::exchange(hwndStatic_, nullptr));
+}
+
+void Static::Dispose() {
+    if (hwndStatic_) ::DestroyWindow(std::exchange(hwndStatic_, nullptr));
+    WidgetBase::Dispose();
+}
+
+data::Status Static::create(WindowBase& parent) {
+    EnsureWindowClass(L"Gui_Static_Class");
+    if (auto s = InitWidget(parent, L"Gui_Static_Class", WS_VISIBLE, WS_EX_CONTROLPARENT); !s)
+        return s;
+    hwndStatic_ = ::CreateWindowExW(0, L"static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (!hwndStatic_) {
+        Dispose();
+        return data::Fail("creating static failed");
+    }
+    ::SetLastError(0);
+    auto previous =
+        ::SetWindowLongPtrW(hwndStatic_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticWndProc));
+    if (!previous) {
+        auto error = win::LastError("SetWindowLongPtr");
+        Dispose();
+        return data::Fail(error);
+    }
+    origStaticWndProc_ = reinterpret_cast<WNDPROC>(previous);
+    if (!systemStaticWndProc) systemStaticWndProc = origStaticWndProc_;
+    applyFont(Font());
+    SetBackground(SharedNullBrush());
+    (void)SetAlignment(AlignHNearVCenter);
+    return {};
+}
+
+void Static::SetTextColor(gui::Color color) {
+    textColor_ = color;
+    (void)Invalidate();
+}
+
+gui::Size Static::textSize(int width) const {
+    auto* self = const_cast<Static*>(this);
+    return self->CalculateTextSizeImplForWidth(Text(), width);
+}
+
+gui::LayoutFlags Static::LayoutFlags() const {
+    if (frozenSize_) return ShrinkableHorz | GrowableHorz | GreedyHorz;
+    return horizontalPart(textAlignment_) == AlignNear ? 0 : GrowableHorz;
+}
+
+gui::Size Static::MinSizeHint() const {
+    return textSize(0);
+}
+
+gui::Size Static::SizeHint() const {
+    return textSize(0);
+}
+
+void Static::applyEnabled(bool enabled) {
+    WidgetBase::applyEnabled(enabled);
+    if (hwndStatic_) ::EnableWindow(hwndStatic_, enabled);
+}
+
+void Static::applyFont(gui::Font* font) {
+    WidgetBase::applyFont(font);
+    if (hwndStatic_) SetWindowFont(hwndStatic_, FontHandle());
+}
+
+data::Status Static::setTextAlignment1D(gui::Alignment1D alignment) {
+    switch (alignment) {
+        case AlignCenter:
+            return setTextAlignment(AlignHCenterVCenter);
+        case AlignFar:
+            return setTextAlignment(AlignHFarVCenter);
+        default:
+            return setTextAlignment(AlignHNearVCenter);
+    }
+}
+
+data::Status Static::setTextAlignment(gui::Alignment2D alignment) {
+    if (alignment == textAlignment_) return {};
+    DWORD bits = SS_LEFT;
+    switch (horizontalPart(alignment)) {
+        case AlignCenter:
+            bits = SS_CENTER;
+            break;
+        case AlignFar:
+            bits = SS_RIGHT;
+            break;
+        default:
+            break;
+    }
+    ::SetLastError(0);
+    auto style = static_cast<DWORD>(::GetWindowLongW(hwndStatic_, GWL_STYLE));
+    if (style == 0 && ::GetLastError() != 0) return data::Fail(win::LastError("GetWindowLong"));
+    DWORD next = bits | (style & ~static_cast<DWORD>(SS_CENTER | SS_RIGHT));
+    if (next != style) {
+        ::SetLastError(0);
+        if (!::SetWindowLongW(hwndStatic_, GWL_STYLE, static_cast<LONG>(next)) &&
+            ::GetLastError() != 0)
+            return data::Fail(win::LastError("SetWindowLong"));
+    }
+    textAlignment_ = alignment;
+    (void)Invalidate();
+    if (hwndStatic_) ::InvalidateRect(hwndStatic_, nullptr, TRUE);
+    return {};
+}
+
+data::Result<bool> Static::setText(std::string_view text) {
+    if (Text() == text) return false;
+    if (auto s = WindowBase::SetText(text); !s) return std::unexpected(s.error());
+    std::wstring wide = win::Wide(text);
+    if (!::SetWindowTextW(hwndStatic_, wide.c_str()))
+        return data::Fail(win::LastError("SetWindowText"));
+    if (!frozenSize_) {
+        if (text == "~") frozenSize_ = true;
+        gui::Size before = BoundsPixels().Size();
+        updateParentLayoutWithReset(false);
+        gui::Size after = BoundsPixels().Size();
+        // No WM_SIZE comes to place the inner control.
+        if (after == before && after != gui::Size{}) updateStaticBounds();
+    }
+    return true;
+}
+
+void Static::updateStaticBounds() {
+    if (!hwndStatic_) return;
+    RECT r{};
+    ::GetClientRect(Handle(), &r);
+    int width = r.right - r.left, height = r.bottom - r.top;
+    int top = r.top, h = height;
+    auto v = static_cast<int>(textAlignment_);
+    if (v >= AlignHNearVCenter) {
+        bool wraps = dynamic_cast<const HeightForWidther*>(this) != nullptr;
+        int textHeight = textSize(wraps ? width : 0).Height;
+        h = textHeight;
+        top = v <= AlignHFarVCenter ? r.top + (height - textHeight) / 2 : r.bottom - textHeight;
+    }
+    ::MoveWindow(hwndStatic_, r.left, top, width, h, TRUE);
+    (void)Invalidate();
+}
+
+LRESULT Static::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_SIZE:
+            updateStaticBounds();
+            break;
+        case WM_CTLCOLORSTATIC: {
+            auto hdc = reinterpret_cast<HDC>(wParam);
+            if (HBRUSH brush = handleWMCTLCOLOR(hdc, Handle()))
+                return reinterpret_cast<LRESULT>(brush);
+            // No brush up to the form: the window class's face colour, in the label's text colour.
+            ::SetTextColor(
+                hdc, textColor_.value != 0 ? textColor_.value : ::GetSysColor(COLOR_WINDOWTEXT));
+            ::SetBkColor(hdc, ::GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+        }
+        default:
+            break;
+    }
+    return WidgetBase::WndProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace gui

@@ -1,0 +1,220 @@
+// Labels and text labels.
+
+#include <string>
+
+#include "gui/controls/label.h"
+#include "gui/controls/textlabel.h"
+#include "gui/core/property.h"
+#include "gui/core/testing_test.h"
+
+namespace gui {
+namespace {
+
+using testing::GuiTest;
+using testing::StackLayout;
+
+struct LabelForm {
+    FormBase form;
+    StackLayout* layout = nullptr;
+    LabelForm() {
+        EXPECT_TRUE(form.Create());
+        auto owned = std::make_unique<StackLayout>();
+        layout = owned.get();
+        EXPECT_TRUE(form.SetLayout(std::move(owned)));
+        EXPECT_TRUE(form.SetClientSizePixels({400, 300}));
+    }
+    ContainerBase& client() { return *form.ClientComposite(); }
+};
+
+RECT InnerRect(const Static& s) {
+    RECT r{};
+    ::GetWindowRect(s.StaticHandle(), &r);
+    ::MapWindowPoints(nullptr, s.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+DWORD InnerAlignBits(const Static& s) {
+    return static_cast<DWORD>(::GetWindowLongW(s.StaticHandle(), GWL_STYLE)) &
+           (SS_CENTER | SS_RIGHT);
+}
+
+TEST_F(GuiTest, LabelTextChangesPublishAndLayOutOnlyWhenNew) {
+    LabelForm t;
+    auto* label = testing::MustNew(Label::New(t.client()));
+    int published = 0;
+    label->TextChanged().Attach([&] { ++published; });
+    ASSERT_TRUE(label->SetText("Balance"));
+    EXPECT_EQ(published, 1);
+    EXPECT_EQ(WindowText(label->StaticHandle()), "Balance");
+    t.layout->passes = 0;
+    ASSERT_TRUE(label->SetText("Balance"));
+    EXPECT_EQ(published, 1);
+    EXPECT_EQ(t.layout->passes, 0);
+    ASSERT_TRUE(label->Property("Text")->Set(std::string("Totals")));
+    EXPECT_EQ(published, 2);
+    EXPECT_EQ(label->Text(), "Totals");
+    EXPECT_GE(t.layout->passes, 1);
+    // The label is as large as its unwrapped text.
+    gui::Size text = label->CalculateTextSizeImplForWidth("Totals", 0);
+    EXPECT_EQ(label->MinSizeHint(), text);
+    EXPECT_EQ(label->SizeHint(), text);
+}
+
+TEST_F(GuiTest, LabelFreezesItsSizeOnceItHasShownTheTilde) {
+    LabelForm t;
+    auto* label = testing::MustNew(Label::New(t.client()));
+    t.layout->passes = 0;
+    ASSERT_TRUE(label->SetText("~"));
+    EXPECT_EQ(t.layout->passes, 1);
+    EXPECT_TRUE(label->frozenSize());
+    EXPECT_EQ(label->LayoutFlags(), 21);
+    gui::Rectangle before = label->BoundsPixels();
+    ASSERT_TRUE(label->SetText("A status line far longer than the tilde it started with"));
+    EXPECT_EQ(t.layout->passes, 1);
+    EXPECT_EQ(label->BoundsPixels(), before);
+    EXPECT_EQ(label->LayoutFlags(), 21);
+}
+
+TEST_F(GuiTest, LabelAlignsAlongOneLine) {
+    LabelForm t;
+    auto* label = testing::MustNew(Label::New(t.client()));
+    EXPECT_EQ(label->TextAlignment(), AlignNear);
+    EXPECT_EQ(label->textAlignment(), AlignHNearVCenter);
+    EXPECT_EQ(label->Alignment(), AlignHNearVCenter);
+    struct Case {
+        Alignment1D set, want;
+        Alignment2D stored;
+        DWORD bits;
+        LayoutFlags flags;
+    } cases[] = {
+        {AlignCenter, AlignCenter, AlignHCenterVCenter, SS_CENTER, GrowableHorz},
+        {AlignFar, AlignFar, AlignHFarVCenter, SS_RIGHT, GrowableHorz},
+        {AlignDefault, AlignNear, AlignHNearVCenter, SS_LEFT, 0},
+        {AlignNear, AlignNear, AlignHNearVCenter, SS_LEFT, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(label->SetTextAlignment(c.set));
+        EXPECT_EQ(label->TextAlignment(), c.want);
+        EXPECT_EQ(label->textAlignment(), c.stored);
+        EXPECT_EQ(InnerAlignBits(*label), c.bits);
+        EXPECT_EQ(label->LayoutFlags(), c.flags);
+    }
+}
+
+TEST_F(GuiTest, TextLabelAlignsInTwoDimensions) {
+    LabelForm t;
+    auto* label = testing::MustNew(TextLabel::New(t.client()));
+    EXPECT_EQ(label->TextAlignment(), AlignHNearVNear);
+    EXPECT_EQ(label->LayoutFlags(), GrowableHorz | GrowableVert);
+    ASSERT_TRUE(label->SetTextAlignment(AlignHFarVFar));
+    EXPECT_EQ(label->TextAlignment(), AlignHFarVFar);
+    EXPECT_EQ(InnerAlignBits(*label), static_cast<DWORD>(SS_RIGHT));
+    ASSERT_TRUE(label->SetTextAlignment(AlignHVDefault));
+    EXPECT_EQ(label->TextAlignment(), AlignHNearVNear);
+    EXPECT_EQ(InnerAlignBits(*label), static_cast<DWORD>(SS_LEFT));
+    EXPECT_EQ(label->LayoutFlags(), GrowableHorz | GrowableVert);
+}
+
+TEST_F(GuiTest, InnerControlFollowsTheVerticalAlignment) {
+    LabelForm t;
+    auto* label = testing::MustNew(TextLabel::New(t.client()));
+    ASSERT_TRUE(label->SetText("Line"));
+    int lineHeight = label->CalculateTextSizeImplForWidth("Line", 0).Height;
+    ASSERT_TRUE(label->SetBoundsPixels({0, 0, 200, 60}));
+    struct Case {
+        Alignment2D alignment;
+        LONG top, bottom;
+    } cases[] = {
+        {AlignHNearVNear, 0, 60},
+        {AlignHCenterVCenter, (60 - lineHeight) / 2, (60 - lineHeight) / 2 + lineHeight},
+        {AlignHFarVFar, 60 - lineHeight, 60},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(label->SetTextAlignment(c.alignment));
+        label->updateStaticBounds();
+        RECT r = InnerRect(*label);
+        EXPECT_EQ(r.top, c.top) << int(c.alignment);
+        EXPECT_EQ(r.bottom, c.bottom) << int(c.alignment);
+        EXPECT_EQ(r.right - r.left, 200);
+    }
+}
+
+TEST_F(GuiTest, CentredTextTallerThanTheLabelStartsAboveIt) {
+    LabelForm t;
+    auto* label = testing::MustNew(Label::New(t.client()));
+    ASSERT_TRUE(label->SetText("one\ntwo\nthree"));
+    int textHeight = label->MinSizeHint().Height;
+    ASSERT_TRUE(label->SetBoundsPixels({0, 0, 100, 9}));
+    RECT r = InnerRect(*label);
+    EXPECT_EQ(r.top, (9 - textHeight) / 2);  // truncated toward zero
+    EXPECT_LT(r.top, 0);
+    EXPECT_EQ(r.bottom - r.top, textHeight);
+}
+
+TEST_F(GuiTest, TextLabelWrapsAtItsMinimumWidth) {
+    LabelForm t;
+    auto* label = testing::MustNew(TextLabel::New(t.client()));
+    const std::string text = "A block of text that wraps over several lines when it is narrow";
+    ASSERT_TRUE(label->SetText(text));
+    gui::Size unwrapped = label->CalculateTextSizeImplForWidth(text, 0);
+    EXPECT_EQ(label->MinSizeHint(), unwrapped);
+    ASSERT_TRUE(label->SetMinMaxSize({80, 0}, {}));
+    EXPECT_LE(label->MinSizeHint().Width, 80);
+    EXPECT_GT(label->MinSizeHint().Height, unwrapped.Height);
+    EXPECT_EQ(label->HeightForWidth(80), label->MinSizeHint().Height);
+    EXPECT_GT(label->HeightForWidth(60), label->HeightForWidth(400));
+    EXPECT_EQ(label->HeightForWidth(2000), unwrapped.Height);
+}
+
+TEST_F(GuiTest, StaticTextColourZeroIsTheSystemWindowTextColour) {
+    LabelForm t;
+    auto* label = testing::MustNew(Label::New(t.client()));
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    struct Case {
+        Color set;
+        COLORREF want;
+    } cases[] = {
+        {Color{0}, ::GetSysColor(COLOR_WINDOWTEXT)},
+        {RGB(200, 10, 20), RGB(200, 10, 20).value},
+    };
+    for (const auto& c : cases) {
+        label->SetTextColor(c.set);
+        ::SetTextColor(dc, RGB(1, 2, 3).value);
+        label->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(label->StaticHandle()));
+        EXPECT_EQ(::GetTextColor(dc), c.want);
+    }
+    ::DeleteDC(dc);
+}
+
+TEST_F(GuiTest, DisabledLabelDisablesItsInnerControl) {
+    LabelForm t;
+    auto* label = testing::MustNew(Label::New(t.client()));
+    label->SetEnabled(false);
+    EXPECT_FALSE(::IsWindowEnabled(label->StaticHandle()));
+    label->SetEnabled(true);
+    EXPECT_TRUE(::IsWindowEnabled(label->StaticHandle()));
+    // The inner control takes the mouse over its own area.
+    EXPECT_EQ(::SendMessageW(label->StaticHandle(), WM_NCHITTEST, 0, 0), HTCLIENT);
+    label->Dispose();
+    EXPECT_EQ(label->StaticHandle(), nullptr);
+}
+
+TEST_F(GuiTest, InnerStaticWithoutItsWidgetStillReachesItsOwnProcedure) {
+    // Inner controls outlive their widget when a whole window tree goes; they must still be
+    // served by the system's procedure then (which frees what the control holds).
+    LabelForm t;
+    auto* label = testing::MustNew(Label::New(t.client()));
+    ASSERT_TRUE(label->SetText("Kept"));
+    HWND inner = label->StaticHandle();
+    HWND stranger = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                      ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(stranger, nullptr);
+    ::SetParent(inner, stranger);
+    EXPECT_EQ(::SendMessageW(inner, WM_GETTEXTLENGTH, 0, 0), 4);
+    ::SetParent(inner, label->Handle());
+    ::DestroyWindow(stranger);
+}
+
+}  // namespace
+}  // namespace gui

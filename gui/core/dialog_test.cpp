@@ -1,0 +1,338 @@
+#include "gui/core/dialog.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <commdlg.h>
+
+#include "gui/core/clipboard.h"
+#include "gui/core/commondialogs.h"
+#include "gui/core/messagebox.h"
+#include "gui/core/testing_test.h"
+#include "gui/core/tooltip.h"
+#include "win/win.h"
+
+namespace gui {
+namespace {
+
+using testing::GuiTest;
+using testing::StackLayout;
+
+// A push button that counts its clicks (the BN_CLICKED its parent hands to it).
+class TestButton : public WidgetBase {
+  public:
+    int clicks = 0;
+    data::Status Create(ContainerBase& parent) {
+        return InitWidget(parent, L"BUTTON", WS_TABSTOP | WS_VISIBLE | BS_PUSHBUTTON, 0);
+    }
+    gui::Size MinSizeHint() const override { return {80, 24}; }
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+            ++clicks;
+            if (onClick) onClick();
+            return 0;
+        }
+        return WidgetBase::WndProc(hwnd, msg, wParam, lParam);
+    }
+    std::function<void()> onClick;
+};
+
+struct DialogFixture {
+    FormBase owner;
+    std::unique_ptr<Dialog> dlg;
+    TestButton* ok = nullptr;
+    TestButton* cancel = nullptr;
+    DialogFixture() {
+        EXPECT_TRUE(owner.Create());
+        EXPECT_TRUE(owner.SetBoundsPixels({100, 100, 500, 400}));
+        auto d = newDialogWithStyle(&owner, 0);
+        EXPECT_TRUE(d);
+        dlg = std::move(*d);
+        EXPECT_TRUE(dlg->SetLayout(std::make_unique<StackLayout>()));
+        ok = *New<TestButton>(*dlg->ClientComposite());
+        cancel = *New<TestButton>(*dlg->ClientComposite());
+        EXPECT_TRUE(dlg->SetDefaultButton(ok));
+        EXPECT_TRUE(dlg->SetCancelButton(cancel));
+        ok->onClick = [this] { dlg->Accept(); };
+        cancel->onClick = [this] { dlg->Cancel(); };
+    }
+};
+
+TEST_F(GuiTest, DialogRunAnswersOneAfterAcceptTwoAfterCancelZeroFromCloseBox) {
+    struct Case {
+        std::function<void(Dialog&)> end;
+        int want;
+    } cases[] = {
+        {[](Dialog& d) { d.Accept(); }, DlgCmdOK},
+        {[](Dialog& d) { d.Cancel(); }, DlgCmdCancel},
+        {[](Dialog& d) { ::PostMessageW(d.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, DlgCmdNone},
+        // Enter and Escape reach the dialog as IDOK and IDCANCEL and press the buttons.
+        {[](Dialog& d) { ::PostMessageW(d.Handle(), WM_COMMAND, IDOK, 0); }, DlgCmdOK},
+        {[](Dialog& d) { ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0); }, DlgCmdCancel},
+    };
+    for (auto& c : cases) {
+        DialogFixture f;
+        Dialog& d = *f.dlg;
+        f.dlg->Starting().Attach([&] { d.Synchronize([&] { c.end(d); }); });
+        EXPECT_EQ(f.dlg->Run(), c.want);
+        EXPECT_TRUE(f.dlg->IsDisposed());
+        EXPECT_TRUE(::IsWindowEnabled(f.owner.Handle()));
+    }
+}
+
+TEST_F(GuiTest, EnterPressesOnlyAVisibleEnabledDefaultButton) {
+    DialogFixture f;
+    f.ok->onClick = nullptr;
+    f.dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(f.ok->clicks, 1);
+    f.ok->SetEnabled(false);
+    f.dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(f.ok->clicks, 1);
+    f.ok->SetEnabled(true);
+    f.ok->SetVisible(false);
+    f.dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(f.ok->clicks, 1);
+    ASSERT_TRUE(f.dlg->SetDefaultButton(nullptr));
+    f.ok->SetVisible(true);
+    f.dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(f.ok->clicks, 1);
+}
+
+TEST_F(GuiTest, DefaultButtonLookMovesAndForeignButtonsAreRefused) {
+    DialogFixture f;
+    auto style = [](WidgetBase* b) { return ::GetWindowLongW(b->Handle(), GWL_STYLE) & 0xF; };
+    EXPECT_EQ(style(f.ok), BS_DEFPUSHBUTTON);
+    ASSERT_TRUE(f.dlg->SetDefaultButton(f.cancel));
+    EXPECT_EQ(style(f.ok), BS_PUSHBUTTON);
+    EXPECT_EQ(style(f.cancel), BS_DEFPUSHBUTTON);
+    TestButton* foreign = *New<TestButton>(*f.owner.ClientComposite());
+    EXPECT_EQ(f.dlg->SetDefaultButton(foreign).error().Message(), "not a descendant of the dialog");
+    EXPECT_EQ(f.dlg->SetCancelButton(foreign).error().Message(), "not a descendant of the dialog");
+    EXPECT_EQ(f.dlg->DefaultButton(), f.cancel);
+}
+
+TEST_F(GuiTest, FitRectToScreenMovesOnlyAlongAxesThatFit) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ::GetMonitorInfoW(::MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTOPRIMARY), &mi);
+    RECT w = mi.rcWork;
+    int tall = (w.bottom - w.top) - ::GetSystemMetrics(SM_CYCAPTION) + 1;
+    Rectangle r = fitRectToScreen(form.Handle(), {w.right - 100, w.top - 50, 300, tall});
+    EXPECT_EQ(r.X, w.right - 300);
+    EXPECT_EQ(r.Y, w.top - 50);
+    r = fitRectToScreen(form.Handle(), {w.left - 20, w.bottom - 100, 300, 200});
+    EXPECT_EQ(r.X, w.left);
+    EXPECT_EQ(r.Y, w.top + (w.bottom - w.top) - ::GetSystemMetrics(SM_CYCAPTION) - 200);
+}
+
+// Drives the modal boxes of the GUI thread from another thread: finds a dialog window of the
+// thread (class #32770) and posts it a command; posts Cancel to whatever is still open later.
+class Automation {
+  public:
+    Automation(WORD command, std::string* seenTitle = nullptr)
+        : gui_(::GetCurrentThreadId()), thread_([this, command, seenTitle] {
+              HWND box = waitForBox();
+              if (!box) return;
+              if (seenTitle) *seenTitle = windowText(box);
+              ::PostMessageW(box, WM_COMMAND, command, 0);
+              for (int i = 0; i < 40 && !stop_; ++i)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              // Anything still open (a refusal box, say) is cancelled so the test ends.
+              while (!stop_) {
+                  if (HWND h = findBox()) {
+                      ++leftOpen;
+                      ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+              }
+          }) {}
+    ~Automation() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::atomic<int> leftOpen{0};
+
+  private:
+    static std::string windowText(HWND h) {
+        wchar_t buffer[256] = {};
+        ::GetWindowTextW(h, buffer, 256);
+        return win::Narrow(buffer);
+    }
+    HWND findBox() {
+        HWND found = nullptr;
+        ::EnumThreadWindows(
+            gui_,
+            [](HWND h, LPARAM p) -> BOOL {
+                wchar_t cls[64] = {};
+                ::GetClassNameW(h, cls, 64);
+                if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(h)) {
+                    *reinterpret_cast<HWND*>(p) = h;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    HWND waitForBox() {
+        for (int i = 0; i < 300 && !stop_; ++i) {
+            if (HWND h = findBox()) return h;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return nullptr;
+    }
+    DWORD gui_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(GuiTest, MessageBoxAnswersTheButtonPressedAndShowsNulVisibly) {
+    std::string title;
+    int answer;
+    {
+        Automation bot(IDNO, &title);
+        answer = MsgBox(nullptr, std::string("Confirmation\0required", 21), "Delete the file?",
+                        MsgBoxYesNo | MsgBoxDefButton2);
+    }
+    EXPECT_EQ(answer, DlgCmdNo);
+    EXPECT_EQ(title, "Confirmation\u2400required");
+}
+
+TEST_F(GuiTest, SaveDialogAcceptsANewFileName) {
+    std::string folder = testing::TempFolder();
+    FileDialog fd;
+    fd.Title = "Save test";
+    fd.Filter = "Text|*.txt|All files|*.*";
+    fd.FilterIndex = 1;
+    fd.FilePath = folder + "\\new-report.txt";
+    ::DeleteFileW(win::Wide(fd.FilePath).c_str());
+    data::Result<bool> accepted = false;
+    int leftOpen = 0;
+    {
+        Automation bot(IDOK);
+        accepted = fd.ShowSave(nullptr);
+        leftOpen = bot.leftOpen;
+    }
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(*accepted);
+    EXPECT_EQ(leftOpen, 0) << "the dialog refused the new name";
+    EXPECT_NE(fd.FilePath.find("new-report.txt"), std::string::npos);
+}
+
+TEST_F(GuiTest, CancelledOpenDialogKeepsThePathAndIsNoError) {
+    FileDialog fd;
+    fd.Title = "Open test";
+    fd.FilePath = "C:\\kept.txt";
+    data::Result<bool> accepted = true;
+    {
+        Automation bot(IDCANCEL);
+        accepted = fd.ShowOpen(nullptr);
+    }
+    ASSERT_TRUE(accepted);
+    EXPECT_FALSE(*accepted);
+    EXPECT_EQ(fd.FilePath, "C:\\kept.txt");
+}
+
+TEST(CommonDialogs, MultipleSelectionAndFilterBuffers) {
+    using namespace std::string_literals;
+    EXPECT_EQ(splitMultiSelection(L"C:\\A\\x.txt\0\0"s),
+              (std::vector<std::string>{"C:\\A\\x.txt"}));
+    EXPECT_EQ(splitMultiSelection(L"C:\\A\0x.txt\0y.txt\0\0"s),
+              (std::vector<std::string>{"C:\\A\\x.txt", "C:\\A\\y.txt"}));
+    EXPECT_TRUE(splitMultiSelection(L"\0\0"s).empty());
+    EXPECT_EQ(filterBuffer("Text|*.txt"), L"Text\0*.txt\0\0"s);
+    // Saving accepts a new file name; opening needs an existing file.
+    EXPECT_EQ(fileDialogFlags(true, 0, false), static_cast<DWORD>(OFN_HIDEREADONLY));
+    EXPECT_EQ(fileDialogFlags(false, 0, true), static_cast<DWORD>(OFN_FILEMUSTEXIST));
+    EXPECT_EQ(fileDialogFlags(false, OFN_ALLOWMULTISELECT, false),
+              static_cast<DWORD>(OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY));
+}
+
+TEST_F(GuiTest, ClipboardRoundTripsUnicodeAndDropsStaleFormats) {
+    // An earlier owner left a format of its own on the clipboard.
+    UINT custom = ::RegisterClipboardFormatW(L"Kestrel stale format");
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, 4);
+    ASSERT_TRUE(::SetClipboardData(custom, block));
+    ::CloseClipboard();
+
+    ASSERT_TRUE(Clipboard().SetText("h\u00e9llo\u20ac"));
+    auto text = Clipboard().Text();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "h\u00e9llo\u20ac");
+    EXPECT_FALSE(::IsClipboardFormatAvailable(custom));
+
+    ASSERT_TRUE(Clipboard().SetText(""));
+    EXPECT_EQ(*Clipboard().Text(), "");
+    EXPECT_FALSE(Clipboard().SetText(std::string("a\0b", 3)));
+
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    auto none = Clipboard().Text();
+    ASSERT_FALSE(none);
+    EXPECT_TRUE(none.error().Message().starts_with("GetClipboardData"));
+}
+
+TEST(ToolTipText, CutOnCharacterBoundaries) {
+    std::wstring bmp(1100, L'x');
+    EXPECT_EQ(TruncateUtf16(bmp, maxToolTipTextLen - 1).size(), 1023u);
+    std::wstring astral;
+    for (int i = 0; i < 600; ++i)
+        astral += L"\U0001F600";  // 1,200 units
+    std::wstring cut = TruncateUtf16(astral, maxToolTipTextLen - 1);
+    EXPECT_EQ(cut.size(), 1022u);  // 511 characters, no half pair
+    EXPECT_EQ(TruncateUtf8(std::string(120, 'a'), 99).size(), 99u);
+    std::string euros;
+    for (int i = 0; i < 40; ++i)
+        euros += "\u20ac";  // 3 bytes each
+    EXPECT_EQ(TruncateUtf8(euros, 99).size(), 99u);
+    EXPECT_EQ(TruncateUtf8(euros + "\u00e9", 121).size(), 120u);  // the 2-byte é does not fit
+}
+
+TEST_F(GuiTest, GlobalToolTipServesWidgetTexts) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto* w = testing::MustNew(Composite::New(*form.ClientComposite()));
+    ToolTip& tip = globalToolTip();
+    EXPECT_EQ(tip.Text(*w), "");
+    ASSERT_TRUE(tip.RemoveTool(*w));  // every widget is a tool from its creation on
+    EXPECT_EQ(tip.SetText(*w, "x").error().Message(), "unknown tool");
+    ASSERT_TRUE(tip.AddTool(*w));
+    std::string longText;
+    for (int i = 0; i < 600; ++i)
+        longText += "\U0001F600";
+    ASSERT_TRUE(tip.SetText(*w, longText));
+    EXPECT_EQ(win::Wide(tip.Text(*w)).size(), 1022u);
+    ASSERT_TRUE(tip.SetText(*w, "Saves the books"));
+    EXPECT_EQ(tip.Text(*w), "Saves the books");
+    ASSERT_TRUE(tip.RemoveTool(*w));
+}
+
+TEST_F(GuiTest, TrackedBalloonWaitsForItsFormToStart) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto* w = testing::MustNew(Composite::New(*form.ClientComposite()));
+    ToolTip balloon;
+    ASSERT_TRUE(balloon.Create(0x40));
+    EXPECT_EQ(balloon.untrack(*w).error().Message(), "unknown tool");
+    ASSERT_TRUE(balloon.addTool(*w, true));
+    ASSERT_TRUE(balloon.SetText(*w, "Amount must be positive"));
+    ASSERT_TRUE(balloon.track(*w));  // not started: waits
+    bool shown = false;
+    form.Starting().Attach([&] {
+        form.Synchronize([&] {
+            shown = ::IsWindowVisible(balloon.Handle()) != FALSE;
+            form.SendMessage(WM_CLOSE, 0, 0);
+        });
+    });
+    form.Run();
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace gui

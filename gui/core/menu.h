@@ -1,0 +1,64 @@
+#pragma once
+// Menus built from an action list: the menu bar of a main window, submenus and context menus. An
+// item exists exactly while its action is in the list and visible; its position is the number of
+// visible actions in front of it and its command id is the action's id.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "gui/core/actionlist.h"
+
+namespace gui {
+
+class WindowBase;
+
+class Menu : public ActionItemsView {
+  public:
+    ~Menu() override;
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+
+    HMENU Handle() const { return hMenu_; }
+    WindowBase* Window() const { return window_; }
+    void setWindow(WindowBase* window) { window_ = window; }
+    // Destroys the Win32 menu; owners clear the list first.
+    void Dispose();
+    bool IsDisposed() const { return hMenu_ == nullptr; }
+
+    data::Status onActionChanged(Action& action) override;
+
+    // Refreshes the item bitmaps (and those of the submenus) at the DPI of the window for which
+    // the menu is about to open.
+    void updateItemsWithImageForWindow(WindowBase* window);
+    // Whether the action is in this menu or any of its submenus.
+    bool containsAction(const Action& action) const;
+    // The first visible, enabled action of the menu or its submenus that has the shortcut, or null.
+    Action* actionWithShortcut(Shortcut shortcut) const;
+
+  private:
+    friend data::Result<std::shared_ptr<Menu>> newMenuBar(WindowBase* window);
+    friend data::Result<std::shared_ptr<Menu>> NewMenu();
+    Menu(HMENU hMenu, WindowBase* window) : hMenu_(hMenu), window_(window) {}
+
+    data::Status insertAction(Action& action, bool visibleChanged) override;
+    data::Status removeAction(Action& action, bool visibleChanged) override;
+    data::Status handleDefaultState(Action& action);
+    void initMenuItemInfo(MENUITEMINFOW& mii, Action& action, std::wstring& text);
+    void redrawMenuBar();
+
+    HMENU hMenu_;
+    WindowBase* window_;
+};
+
+using MenuPtr = std::shared_ptr<Menu>;
+
+// A menu bar for a window ("CreateMenu").
+data::Result<MenuPtr> newMenuBar(WindowBase* window);
+// A popup menu showing check marks or bitmaps in one column ("CreatePopupMenu").
+data::Result<MenuPtr> NewMenu();
+
+// The text of an action's item: the caption, then a tab and the shortcut's name when it has one.
+std::string menuItemText(const Action& action);
+
+}  // namespace gui

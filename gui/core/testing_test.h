@@ -1,0 +1,176 @@
+#pragma once
+// Shared pieces of the toolkit's tests: start-up, a stacking layout that counts its passes, a
+// settings file in a temporary folder, and the look-only tests' message pumps.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/core/application.h"
+#include "gui/core/container.h"
+#include "gui/core/form.h"
+#include "gui/core/gui.h"
+#include "gui/core/inifilesettings.h"
+#include "gui/graphics/testing_test.h"
+
+namespace gui::testing {
+
+// Stacks the children top to bottom, each as high as its effective minimum (at least 20 pixels).
+class StackLayout : public LayoutBase {
+  public:
+    int passes = 0;
+    gui::LayoutFlags LayoutFlags() const override {
+        return static_cast<gui::LayoutFlags>(GrowableHorz | GrowableVert);
+    }
+
+  protected:
+    std::vector<LayoutResultItem> Compute(gui::Size client) override {
+        ++passes;
+        std::vector<LayoutResultItem> items;
+        gui::Margins m = MarginsPixels();
+        int y = m.VNear;
+        for (auto* w : Container()->Children()->Items()) {
+            int h = std::max(MinSizeEffective(*w).Height, 20);
+            items.push_back({w, {m.HNear, y, std::max(client.Width - m.HNear - m.HFar, 0), h}});
+            y += h + SpacingPixels();
+        }
+        return items;
+    }
+    gui::Size ComputeMinSize(gui::Size) override {
+        gui::Margins m = MarginsPixels();
+        gui::Size s{m.HNear + m.HFar, m.VNear + m.VFar};
+        for (auto* w : Container()->Children()->Items()) {
+            gui::Size e = MinSizeEffective(*w);
+            s.Width = std::max(s.Width, e.Width + m.HNear + m.HFar);
+            s.Height += std::max(e.Height, 20) + SpacingPixels();
+        }
+        return s;
+    }
+};
+
+// Dispatches the thread's messages for `milliseconds`.
+inline void PumpMessagesFor(ULONGLONG milliseconds) {
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    MSG msg;
+    while (::GetTickCount64() < end) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(20);
+    }
+}
+
+// Look-only tests show windows for a screenshot of the display. They run when KESTREL_SHOT is set
+// and keep each window up for KESTREL_SHOW_SECONDS seconds (10 when unset).
+inline bool Looking() {
+    return ::GetEnvironmentVariableW(L"KESTREL_SHOT", nullptr, 0) != 0;
+}
+inline void KeepUpForLooking() {
+    wchar_t seconds[8] = L"10";
+    ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
+    PumpMessagesFor(1000ull * std::wcstoul(seconds, nullptr, 10));
+}
+
+// Closes the form once its loop has run KESTREL_SHOW_SECONDS seconds (3 when unset), by a timer of
+// the GUI thread.
+inline void CloseAfterShowSeconds(FormBase& form) {
+    wchar_t seconds[8] = L"3";
+    ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
+    UINT ms = 1000 * static_cast<UINT>(std::wcstoul(seconds, nullptr, 10));
+    form.Starting().Attach([&form, ms] {
+        ::SetTimer(form.Handle(), 1, ms, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(hwnd, id);
+            ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        });
+    });
+}
+
+// The threads a test starts, each joined when this goes: declare it after what the threads use.
+class Workers {
+  public:
+    Workers() = default;
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+    ~Workers() {
+        for (auto& thread : threads_)
+            thread.join();
+    }
+    template <class F>
+    void Start(F&& f) {
+        threads_.emplace_back(std::forward<F>(f));
+    }
+
+  private:
+    std::vector<std::thread> threads_;
+};
+
+class GuiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Initialize();
+        App().SetSettings(nullptr);
+    }
+    void TearDown() override {
+        // Errors a test left behind must not leak into the next one.
+        while (detail::HasKeptErrors()) {
+            try {
+                detail::RaiseKeptErrors();
+            } catch (...) {
+            }
+        }
+        App().SetSettings(nullptr);
+    }
+};
+
+// A form of 300×300 client pixels holding a composite at (10,10) 150×150 that holds another at
+// (20,20) 60×60.
+class NestedWindowsTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(form.Create());
+        ASSERT_TRUE(form.SetClientSizePixels({300, 300}));
+        outer = testing::MustNew(Composite::New(*form.ClientComposite()));
+        ASSERT_TRUE(outer->SetBoundsPixels({10, 10, 150, 150}));
+        inner = testing::MustNew(Composite::New(*outer));
+        ASSERT_TRUE(inner->SetBoundsPixels({20, 20, 60, 60}));
+    }
+    void TearDown() override {
+        form.Dispose();
+        GuiTest::TearDown();
+    }
+    FormBase form;
+    Composite* outer = nullptr;
+    Composite* inner = nullptr;
+};
+
+// A settings file of its own for each test suite, removed before each test; `Store()` opens it the
+// way the program does, keeping entries 400 days.
+class SettingsFileTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        path_ = TempFolder() + "\\" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+                "_settings.ini";
+        std::wstring w(path_.begin(), path_.end());
+        ::DeleteFileW(w.c_str());
+    }
+    std::unique_ptr<IniFileSettings> Store() {
+        auto store = std::make_unique<IniFileSettings>(path_);
+        store->SetPortable(true);
+        store->SetExpireDuration(std::chrono::hours(24 * 400));
+        return store;
+    }
+    std::string path_;
+};
+
+}  // namespace gui::testing

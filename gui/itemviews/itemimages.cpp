@@ -1,0 +1,95 @@
+#include "gui/itemviews/itemimages.h"
+
+#include <shellapi.h>
+
+#include "data/Utf.h"
+#include "gui/graphics/iconcache.h"
+#include "gui/graphics/resourcemanager.h"
+
+namespace gui {
+
+namespace {
+
+// The image object of a value: the value itself, or the resource image a text names.
+std::shared_ptr<Image> ImageObject(const PropertyValue& image) {
+    if (image.type() == typeid(std::shared_ptr<Image>))
+        return std::any_cast<const std::shared_ptr<Image>&>(image);
+    if (image.type() == typeid(std::string)) {
+        auto resource = Resources().Image(std::any_cast<const std::string&>(image));
+        if (resource && *resource) return *resource;
+    }
+    return nullptr;
+}
+
+const std::string* FilePath(const PropertyValue& image) {
+    return image.type() == typeid(std::string) ? &std::any_cast<const std::string&>(image)
+                                               : nullptr;
+}
+
+}  // namespace
+
+data::Result<std::pair<HIMAGELIST, bool>> imageListForImage(const PropertyValue& image, int dpi) {
+    if (!ImageObject(image) && FilePath(image)) {
+        SHFILEINFOW info{};
+        auto list = reinterpret_cast<HIMAGELIST>(
+            ::SHGetFileInfoW(data::Wide(*FilePath(image)).c_str(), 0, &info, sizeof info,
+                             SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+        if (list) return std::pair{list, true};
+    }
+    const int width = ::GetSystemMetrics(SM_CXSMICON) * dpi / 96;
+    const int height = ::GetSystemMetrics(SM_CYSMICON) * dpi / 96;
+    HIMAGELIST list = ::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 8, 8);
+    if (!list) return data::Fail("ImageList_Create failed");
+    return std::pair{list, false};
+}
+
+int imageIndexMaybeAdd(const PropertyValue& image, HIMAGELIST hIml, bool isSysIml,
+                       ImageIndexCaches& caches, int dpi) {
+    if (isSysIml) {
+        const std::string* path = FilePath(image);
+        if (!path) return -1;
+        if (auto it = caches.filePath2IconIndex.find(*path); it != caches.filePath2IconIndex.end())
+            return it->second;
+        SHFILEINFOW info{};
+        int index = -1;
+        if (::SHGetFileInfoW(data::Wide(*path).c_str(), 0, &info, sizeof info,
+                             SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+            index = info.iIcon;
+        caches.filePath2IconIndex[*path] = index;
+        return index;
+    }
+    std::shared_ptr<Image> object = ImageObject(image);
+    if (!object) return -1;
+    if (auto it = caches.imageUintptr2Index.find(object.get());
+        it != caches.imageUintptr2Index.end())
+        return it->second.second;
+    auto icon = iconCache().Icon(object, dpi);
+    if (!icon || !*icon) return -1;
+    HICON handle = (*icon)->handleForDPI(dpi);
+    const int index = handle ? ::ImageList_AddIcon(hIml, handle) : -1;
+    if (index >= 0) caches.imageUintptr2Index[object.get()] = {object, index};
+    return index;
+}
+
+int ItemImageList::IndexOf(const PropertyValue& image, int dpi,
+                           const std::function<void(HIMAGELIST)>& install) {
+    if (!image.has_value()) return -1;
+    if (!hIml_) {
+        auto list = imageListForImage(image, dpi);
+        if (!list) return -1;
+        hIml_ = list->first;
+        isSysIml_ = list->second;
+        caches_ = {};
+        install(hIml_);
+    }
+    return imageIndexMaybeAdd(image, hIml_, isSysIml_, caches_, dpi);
+}
+
+void ItemImageList::Dispose() {
+    if (hIml_ && !isSysIml_) ::ImageList_Destroy(hIml_);
+    hIml_ = nullptr;
+    isSysIml_ = false;
+    caches_ = {};
+}
+
+}  // namespace gui

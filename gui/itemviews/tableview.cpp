@@ -1,0 +1,1113 @@
+#include "gui/itemviews/tableview.h"
+
+#include <uxtheme.h>
+#include <vssym32.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "data/Utf.h"
+#include "gui/core/dialog.h"
+#include "gui/core/form.h"
+#include "gui/core/graphicseffects.h"
+#include "gui/core/keyboard.h"
+#include "gui/core/property.h"
+#include "gui/graphics/font.h"
+#include "gui/itemviews/core/celltext.h"
+
+namespace gui {
+
+namespace {
+
+constexpr UINT_PTR kCurrentIndexTimer = 1;
+constexpr UINT_PTR kSelectedIndexesTimer = 2;
+constexpr UINT_PTR kPartSubclass = 1;
+
+// Holds a re-entry guard for the length of a step.
+class Guard {
+  public:
+    explicit Guard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Guard() { flag_ = false; }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+bool SetItemState(HWND part, int row, UINT state, UINT mask) {
+    LVITEMW item{};
+    item.stateMask = mask;
+    item.state = state;
+    return ::SendMessageW(part, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                          reinterpret_cast<LPARAM>(&item)) != 0;
+}
+
+std::vector<int> SelectedRows(HWND part) {
+    std::vector<int> rows;
+    const int count = static_cast<int>(::SendMessageW(part, LVM_GETSELECTEDCOUNT, 0, 0));
+    if (count <= 0) return rows;  // no walk over the rows
+    rows.reserve(count);
+    int row = -1;
+    while ((row = static_cast<int>(::SendMessageW(part, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >=
+           0) {
+        rows.push_back(row);
+        if (static_cast<int>(rows.size()) >= count) break;
+    }
+    return rows;
+}
+
+// Takes focus and selection from every row of a part, one row at a time: a request for all rows
+// (-1) costs a notification per row in some list views, which a large table cannot afford.
+bool ClearRows(HWND part) {
+    const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
+    for (int row : SelectedRows(part))
+        if (!SetItemState(part, row, 0, mask)) return false;
+    const int focused = static_cast<int>(::SendMessageW(part, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    return focused < 0 || SetItemState(part, focused, 0, mask);
+}
+
+Color SysColor(int index) {
+    return Color{static_cast<std::uint32_t>(::GetSysColor(index))};
+}
+
+}  // namespace
+
+TableView::TableView() : columns_(this) {}
+
+TableView::~TableView() {
+    detachModel();
+    for (const auto& column : columns_.items_)
+        column->tv_ = nullptr;
+    if (hwndFrozenLV_) ::RemoveWindowSubclass(hwndFrozenLV_, PartProc, kPartSubclass);
+    if (hwndNormalLV_) ::RemoveWindowSubclass(hwndNormalLV_, PartProc, kPartSubclass);
+    DestroyQuietly();
+}
+
+data::Result<TableView*> TableView::NewWithCfg(ContainerBase& parent, const TableViewCfg& cfg) {
+    return gui::New<TableView>(parent, cfg);
+}
+
+data::Status TableView::Create(ContainerBase& parent, const TableViewCfg& cfg) {
+    static const bool registered = [] {
+        MustRegisterWindowClass(L"Gui_TableView_Class");
+        return true;
+    }();
+    (void)registered;
+    customHeaderHeight_ = cfg.CustomHeaderHeight;
+    customRowHeight_ = cfg.CustomRowHeight;
+    if (auto s =
+            InitWidget(parent, L"Gui_TableView_Class", WS_VISIBLE | WS_BORDER, WS_EX_CONTROLPARENT);
+        !s)
+        return s;
+    auto fail = [this](data::Error error) -> data::Status {
+        Dispose();
+        return data::Fail(std::move(error));
+    };
+    const DWORD rowHeightStyle = cfg.CustomRowHeight >= 1 ? LVS_OWNERDRAWFIXED : 0;
+    const DWORD style = rowHeightStyle | cfg.Style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
+                        WS_TABSTOP | LVS_OWNERDATA | LVS_REPORT;
+    for (HWND* part : {&hwndFrozenLV_, &hwndNormalLV_}) {
+        *part = ::CreateWindowExW(0, WC_LISTVIEWW, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+        if (!*part)
+            return fail(data::Error(part == &hwndFrozenLV_ ? "creating frozen lv failed"
+                                                           : "creating normal lv failed"));
+        if (!::SetWindowSubclass(*part, PartProc, kPartSubclass, reinterpret_cast<DWORD_PTR>(this)))
+            return fail(data::Error("SetWindowSubclass"));
+    }
+    persistent_ = true;
+    const auto exStyle =
+        static_cast<DWORD>(::SendMessageW(hwndFrozenLV_, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    const DWORD wanted = exStyle | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT |
+                         LVS_EX_HEADERDRAGDROP | LVS_EX_SUBITEMIMAGES;
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_}) {
+        ::SendMessageW(part, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, wanted);
+        if (const HRESULT hr = ::SetWindowTheme(part, L"Explorer", nullptr); FAILED(hr))
+            return fail(data::Error("SetWindowTheme: Error " + std::to_string(hr)));
+        ::SendMessageW(part, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    }
+    applyFont(parent.Font());
+    style_.setDPI(DPI());
+    ApplySysColors();
+    currentIndex_ = -1;
+    if (InteractionEffect) (void)GraphicsEffects().Add(InteractionEffect);
+    if (FocusEffect) (void)GraphicsEffects().Add(FocusEffect);
+
+    MustRegisterProperty("ColumnsOrderable",
+                         std::make_unique<BoolProperty>([this] { return ColumnsOrderable(); },
+                                                        [this](bool b) -> data::Status {
+                                                            SetColumnsOrderable(b);
+                                                            return {};
+                                                        },
+                                                        ColumnsOrderableChanged()));
+    MustRegisterProperty("ColumnsSizable", std::make_unique<BoolProperty>(
+                                               [this] { return ColumnsSizable(); },
+                                               [this](bool b) { return SetColumnsSizable(b); },
+                                               ColumnsSizableChanged()));
+    MustRegisterProperty("CurrentIndex", std::make_unique<ValueProperty>(
+                                             [this]() -> PropertyValue { return currentIndex_; },
+                                             [this](const PropertyValue& v) -> data::Status {
+                                                 return SetCurrentIndex(v.type() == typeid(int)
+                                                                            ? std::any_cast<int>(v)
+                                                                            : -1);
+                                             },
+                                             CurrentIndexChanged()));
+    MustRegisterProperty("CurrentItem", std::make_unique<ValueProperty>(
+                                            [this]() -> PropertyValue {
+                                                auto* items =
+                                                    dynamic_cast<currentItemer*>(model_.get());
+                                                if (!items || currentIndex_ < 0) return {};
+                                                return items->itemAt(currentIndex_);
+                                            },
+                                            nullptr, CurrentIndexChanged()));
+    MustRegisterProperty("HasCurrentItem",
+                         std::make_unique<BoolProperty>([this] { return currentIndex_ != -1; },
+                                                        nullptr, CurrentIndexChanged()));
+    MustRegisterProperty("ItemCount", std::make_unique<ValueProperty>(
+                                          [this]() -> PropertyValue { return ItemCount(); },
+                                          nullptr, ItemCountChanged()));
+    MustRegisterProperty("SelectedCount", std::make_unique<ValueProperty>(
+                                              [this]() -> PropertyValue {
+                                                  return static_cast<int>(selectedIndexes_.size());
+                                              },
+                                              nullptr, SelectedIndexesChanged()));
+    return {};
+}
+
+void TableView::Dispose() {
+    // The model may publish after this: it must find nothing of the table.
+    detachModel();
+    model_.reset();
+    providedModel_ = nullptr;
+    itemChecker_ = nullptr;
+    imageProvider_ = nullptr;
+    for (const auto& column : columns_.items_)
+        column->tv_ = nullptr;
+    disposeImageListAndCaches();
+    if (hwnd_) {
+        ::KillTimer(hwnd_, kCurrentIndexTimer);
+        ::KillTimer(hwnd_, kSelectedIndexesTimer);
+    }
+    for (HWND* part : {&hwndFrozenLV_, &hwndNormalLV_}) {
+        if (!*part) continue;
+        ::RemoveWindowSubclass(*part, PartProc, kPartSubclass);
+        ::DestroyWindow(*part);
+        *part = nullptr;
+    }
+    if (activatingForm_ && formActivatingHandle_ >= 0)
+        activatingForm_->Activating().Detach(formActivatingHandle_);
+    formActivatingHandle_ = -1;
+    activatingForm_ = nullptr;
+    WidgetBase::Dispose();
+}
+
+// ---- Columns and parts ----
+
+std::vector<ColumnPlacement> TableView::placements() const {
+    std::vector<ColumnPlacement> out;
+    out.reserve(columns_.items_.size());
+    for (const auto& c : columns_.items_)
+        out.push_back({c->visible_, c->frozen_, c->width_});
+    return out;
+}
+
+int TableView::visibleColumnCount() const {
+    return VisibleColumnCount(placements());
+}
+
+int TableView::visibleFrozenColumnCount() const {
+    return VisibleFrozenColumnCount(placements());
+}
+
+void TableView::updateHasFrozenColumn() {
+    hasFrozenColumn_ = visibleFrozenColumnCount() > 0;
+}
+
+int TableView::frozenWidthPixels() const {
+    int width = 0;
+    for (const auto& c : columns_.items_)
+        if (c->frozen_) width += c->visible_ ? c->Width() : c->width_;
+    return IntFrom96DPI(width);
+}
+
+void TableView::updateLVSizes() {
+    if (!hwnd_ || !hwndNormalLV_) return;
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    const int w = frozenWidthPixels();
+    ::MoveWindow(hwndNormalLV_, w, 0, client.right - w, client.bottom, TRUE);
+    int frozenHeight = client.bottom;
+    if (::GetWindowLongW(hwndNormalLV_, GWL_STYLE) & WS_HSCROLL)
+        frozenHeight -= ::GetSystemMetrics(SM_CYHSCROLL);
+    ::MoveWindow(hwndFrozenLV_, 0, 0, w, frozenHeight, TRUE);
+}
+
+std::vector<TableViewColumn*> TableView::VisibleColumnsInDisplayOrder() const {
+    const auto columns = placements();
+    const int frozen = VisibleFrozenColumnCount(columns);
+    const int normal = VisibleColumnCount(columns) - frozen;
+    std::vector<int> frozenOrder(frozen), normalOrder(normal);
+    if ((frozen > 0 && !::SendMessageW(hwndFrozenLV_, LVM_GETCOLUMNORDERARRAY, frozen,
+                                       reinterpret_cast<LPARAM>(frozenOrder.data()))) ||
+        (normal > 0 && !::SendMessageW(hwndNormalLV_, LVM_GETCOLUMNORDERARRAY, normal,
+                                       reinterpret_cast<LPARAM>(normalOrder.data())))) {
+        return {};
+    }
+    std::vector<TableViewColumn*> out;
+    for (int index : DisplayOrder(columns, frozenOrder, normalOrder))
+        out.push_back(columns_.items_[index].get());
+    return out;
+}
+
+int TableView::RowsPerPage() const {
+    return static_cast<int>(::SendMessageW(hwndNormalLV_, LVM_GETCOUNTPERPAGE, 0, 0));
+}
+
+bool TableView::ItemVisible(int row) const {
+    return ::SendMessageW(hwndNormalLV_, LVM_ISITEMVISIBLE, row, 0) != 0;
+}
+
+void TableView::EnsureItemVisible(int row) {
+    ::SendMessageW(hwndNormalLV_, LVM_ENSUREVISIBLE, row, FALSE);
+}
+
+// ---- Options ----
+
+bool TableView::ColumnsOrderable() const {
+    return (::SendMessageW(hwndNormalLV_, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
+            LVS_EX_HEADERDRAGDROP) != 0;
+}
+
+void TableView::SetColumnsOrderable(bool orderable) {
+    auto exStyle =
+        static_cast<DWORD>(::SendMessageW(checkBoxPart(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    exStyle = orderable ? exStyle | LVS_EX_HEADERDRAGDROP : exStyle & ~LVS_EX_HEADERDRAGDROP;
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        ::SendMessageW(part, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, exStyle);
+    columnsOrderableChanged_.Publish();
+}
+
+bool TableView::ColumnsSizable() const {
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(hwndNormalLV_, LVM_GETHEADER, 0, 0));
+    return (::GetWindowLongW(header, GWL_STYLE) & HDS_NOSIZING) == 0;
+}
+
+data::Status TableView::SetColumnsSizable(bool sizable) {
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_}) {
+        HWND header = reinterpret_cast<HWND>(::SendMessageW(part, LVM_GETHEADER, 0, 0));
+        if (auto s = setAndClearWindowLongBits(header, GWL_STYLE, sizable ? 0 : HDS_NOSIZING,
+                                               sizable ? HDS_NOSIZING : 0);
+            !s)
+            return s;
+    }
+    columnsSizableChanged_.Publish();
+    return {};
+}
+
+bool TableView::SortableByHeaderClick() const {
+    return !(::GetWindowLongW(hwndFrozenLV_, GWL_STYLE) & LVS_NOSORTHEADER) ||
+           !(::GetWindowLongW(hwndNormalLV_, GWL_STYLE) & LVS_NOSORTHEADER);
+}
+
+bool TableView::HeaderHidden() const {
+    return (::GetWindowLongW(hwndNormalLV_, GWL_STYLE) & LVS_NOCOLUMNHEADER) != 0;
+}
+
+data::Status TableView::SetHeaderHidden(bool hidden) {
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (auto s = setAndClearWindowLongBits(part, GWL_STYLE, hidden ? LVS_NOCOLUMNHEADER : 0,
+                                               hidden ? 0 : LVS_NOCOLUMNHEADER);
+            !s)
+            return s;
+    return {};
+}
+
+bool TableView::CheckBoxes() const {
+    if (!hwndNormalLV_) return false;
+    return (::SendMessageW(checkBoxPart(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
+            LVS_EX_CHECKBOXES) != 0;
+}
+
+void TableView::SetCheckBoxes(bool checkBoxes) {
+    if (!hwndNormalLV_) return;
+    HWND holder = checkBoxPart();
+    HWND other = holder == hwndFrozenLV_ ? hwndNormalLV_ : hwndFrozenLV_;
+    const auto exStyle =
+        static_cast<DWORD>(::SendMessageW(holder, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    const DWORD wanted = checkBoxes ? exStyle | LVS_EX_CHECKBOXES : exStyle & ~LVS_EX_CHECKBOXES;
+    if (wanted != exStyle) ::SendMessageW(holder, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, wanted);
+    ::SendMessageW(other, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, wanted & ~LVS_EX_CHECKBOXES);
+    auto mask = static_cast<UINT>(::SendMessageW(holder, LVM_GETCALLBACKMASK, 0, 0));
+    mask = checkBoxes ? mask | LVIS_STATEIMAGEMASK : mask & ~LVIS_STATEIMAGEMASK;
+    ::SendMessageW(holder, LVM_SETCALLBACKMASK, mask, 0);
+}
+
+data::Status TableView::SetLastColumnStretched(bool stretched) {
+    if (stretched)
+        if (auto s = StretchLastColumn(); !s) return s;
+    lastColumnStretched_ = stretched;
+    return {};
+}
+
+data::Status TableView::StretchLastColumn() {
+    // The normal part's own last column, also when frozen columns stand before it.
+    const int subItem = StretchedSubItem(placements());
+    if (subItem < 0) return {};
+    if (!::SendMessageW(hwndNormalLV_, LVM_SETCOLUMNWIDTH, subItem, LVSCW_AUTOSIZE_USEHEADER))
+        return data::Fail("LVM_SETCOLUMNWIDTH failed");
+    return {};
+}
+
+void TableView::SetAlternatingRowBGColor(Color color) {
+    alternatingRowBGColor_ = color;
+    (void)Invalidate();
+}
+
+data::Status TableView::Invalidate() {
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (part) ::InvalidateRect(part, nullptr, TRUE);
+    return WidgetBase::Invalidate();
+}
+
+gui::LayoutFlags TableView::LayoutFlags() const {
+    return ShrinkableHorz | ShrinkableVert | GrowableHorz | GrowableVert | GreedyHorz | GreedyVert;
+}
+
+gui::Size TableView::MinSizeHint() const {
+    return SizeFrom96DPI({10, 10});
+}
+
+gui::Size TableView::SizeHint() const {
+    return SizeFrom96DPI({100, 100});
+}
+
+void TableView::applyEnabled(bool enabled) {
+    WidgetBase::applyEnabled(enabled);
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (part) ::EnableWindow(part, enabled);
+}
+
+void TableView::applyFont(gui::Font* font) {
+    WidgetBase::applyFont(font);
+    if (!font) return;
+    HFONT handle = font->HandleForDPI(DPI());
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (part) ::SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
+}
+
+void TableView::ApplyDPI(int dpi) {
+    style_.setDPI(dpi);
+    WidgetBase::ApplyDPI(dpi);
+    for (const auto& column : columns_.items_)
+        (void)column->update();
+    disposeImageListAndCaches();
+}
+
+void TableView::ApplySysColors() {
+    (void)WidgetBase::Invalidate();
+    themeNormalBGColor_ = SysColor(COLOR_WINDOW);
+    themeNormalTextColor_ = SysColor(COLOR_WINDOWTEXT);
+    // The classic colours stand where the theme has none (a theme without list-item colours
+    // would otherwise paint the selection like any other row).
+    themeSelectedBGColor_ = SysColor(COLOR_HIGHLIGHT);
+    themeSelectedTextColor_ = SysColor(COLOR_HIGHLIGHTTEXT);
+    themeSelectedNotFocusedBGColor_ = SysColor(COLOR_BTNFACE);
+    if (HTHEME theme = hwndNormalLV_ ? ::OpenThemeData(hwndNormalLV_, L"Listview") : nullptr) {
+        const auto read = [&](int state, int property, Color& field) {
+            COLORREF color = 0;
+            if (SUCCEEDED(::GetThemeColor(theme, LVP_LISTITEM, state, property, &color)))
+                field = Color{static_cast<std::uint32_t>(color)};
+        };
+        read(LISS_NORMAL, TMT_FILLCOLOR, themeNormalBGColor_);
+        read(LISS_NORMAL, TMT_TEXTCOLOR, themeNormalTextColor_);
+        read(LISS_SELECTED, TMT_FILLCOLOR, themeSelectedBGColor_);
+        read(LISS_SELECTED, TMT_TEXTCOLOR, themeSelectedTextColor_);
+        read(LISS_SELECTEDNOTFOCUS, TMT_FILLCOLOR, themeSelectedNotFocusedBGColor_);
+        ::CloseThemeData(theme);
+    }
+    for (HWND part : {hwndNormalLV_, hwndFrozenLV_})
+        if (part) ::SendMessageW(part, LVM_SETBKCOLOR, 0, themeNormalBGColor_.value);
+}
+
+// ---- Model ----
+
+data::Status TableView::SetModel(TableSource mdl) {
+    std::shared_ptr<gui::TableModel> model;
+    if (auto direct = mdl.AsTableModel()) {
+        model = direct;
+    } else if (!mdl.IsNull()) {
+        auto reflect = newReflectTableModel(mdl);
+        if (reflect) {
+            model = *reflect;
+        } else {
+            auto map = newMapTableModel(mdl);
+            if (!map) return data::Fail(map.error());
+            model = *map;
+        }
+    }
+    SetSuspended(true);
+    struct Resume {
+        TableView* view;
+        ~Resume() {
+            view->SetSuspended(false);
+            (void)view->Invalidate();
+        }
+    } resume{this};
+    if (model_) {
+        detachModel();
+        disposeImageListAndCaches();
+    }
+    if (auto* styler = mdl.As<gui::CellStyler>()) {
+        styler_ = styler;
+        stylerIsModel_ = true;
+    } else if (stylerIsModel_) {
+        styler_ = nullptr;
+        stylerIsModel_ = false;
+    }
+    providedModel_ = std::move(mdl);
+    model_ = std::move(model);
+    itemChecker_ = dynamic_cast<gui::ItemChecker*>(model_.get());
+    imageProvider_ = dynamic_cast<ImageProvider*>(model_.get());
+    if (model_) {
+        attachModel();
+        std::vector<std::string> members;
+        std::vector<RowLess> less;
+        for (const auto& column : columns_.items_) {
+            members.push_back(column->DataMemberEffective());
+            less.push_back(column->lessFunc_);
+        }
+        if (auto* setter = dynamic_cast<dataMembersSetter*>(model_.get()))
+            setter->setDataMembers(std::move(members));
+        if (auto* setter = dynamic_cast<lessFuncsSetter*>(model_.get()))
+            setter->setLessFuncs(std::move(less));
+        if (auto* sorter = dynamic_cast<Sorter*>(model_.get())) {
+            const int visible = visibleColumnCount();
+            if (sortedColumnIndex_ >= visible) {
+                sortedColumnIndex_ = visible > 0 ? 0 : -1;
+                sortOrder_ = data::SortAscending;
+            }
+            (void)sorter->Sort(sortedColumnIndex_, sortOrder_);
+        }
+    }
+    (void)SetCurrentIndex(-1);
+    (void)setItemCount();
+    itemCountChanged_.Publish();
+    return {};
+}
+
+void TableView::attachModel() {
+    rowsResetHandle_ = model_->RowsReset().Attach([this] { onRowsReset(); });
+    rowChangedHandle_ = model_->RowChanged().Attach([this](int row) { (void)UpdateItem(row); });
+    rowsInsertedHandle_ =
+        model_->RowsInserted().Attach([this](int from, int to) { onRowsInserted(from, to); });
+    rowsRemovedHandle_ =
+        model_->RowsRemoved().Attach([this](int from, int to) { onRowsRemoved(from, to); });
+    if (auto* sorter = dynamic_cast<Sorter*>(model_.get())) {
+        sortChangedHandle_ = sorter->SortChanged().Attach([this, sorter] {
+            (void)setSortIcon(sorter->SortedColumn(), sorter->SortOrder());
+            (void)Invalidate();
+        });
+    }
+}
+
+void TableView::detachModel() {
+    if (!model_) return;
+    if (rowsResetHandle_ >= 0) model_->RowsReset().Detach(rowsResetHandle_);
+    if (rowChangedHandle_ >= 0) model_->RowChanged().Detach(rowChangedHandle_);
+    if (rowsInsertedHandle_ >= 0) model_->RowsInserted().Detach(rowsInsertedHandle_);
+    if (rowsRemovedHandle_ >= 0) model_->RowsRemoved().Detach(rowsRemovedHandle_);
+    if (auto* sorter = dynamic_cast<Sorter*>(model_.get()); sorter && sortChangedHandle_ >= 0)
+        sorter->SortChanged().Detach(sortChangedHandle_);
+    rowsResetHandle_ = rowChangedHandle_ = rowsInsertedHandle_ = rowsRemovedHandle_ =
+        sortChangedHandle_ = -1;
+}
+
+data::Status TableView::setItemCount() {
+    const int count = ItemCount();
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (!part || !::SendMessageW(part, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL))
+            return data::Fail("SendMessage(LVM_SETITEMCOUNT)");
+    return {};
+}
+
+void TableView::onRowsReset() {
+    (void)setItemCount();
+    (void)SetCurrentIndex(CurrentRowAfterRowsReset());
+    itemCountChanged_.Publish();
+}
+
+void TableView::onRowsInserted(int from, int to) {
+    const int current = currentIndex_;
+    (void)setItemCount();
+    if (const int moved = CurrentRowAfterRowsInserted(current, from, to); moved != current)
+        (void)SetCurrentIndex(moved);
+    itemCountChanged_.Publish();
+}
+
+void TableView::onRowsRemoved(int from, int to) {
+    const int current = currentIndex_;
+    (void)setItemCount();
+    if (const int moved = CurrentRowAfterRowsRemoved(current, from, to); moved != current)
+        (void)SetCurrentIndex(moved);
+    itemCountChanged_.Publish();
+}
+
+data::Status TableView::UpdateItem(int row) {
+    if (auto* sorter = dynamic_cast<Sorter*>(model_.get())) {
+        auto sorted = sorter->Sort(sorter->SortedColumn(), sorter->SortOrder());
+        (void)Invalidate();
+        return sorted;
+    }
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (!::SendMessageW(part, LVM_UPDATE, row, 0)) return data::Fail("LVM_UPDATE");
+    return {};
+}
+
+// ---- Images ----
+
+int TableView::imageIndex(const PropertyValue& image) {
+    return images_.IndexOf(image, DPI(), [this](HIMAGELIST list) {
+        for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+            ::SendMessageW(part, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(list));
+    });
+}
+
+void TableView::reapplyImageList() {
+    if (!images_.Handle()) return;
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (part)
+            ::SendMessageW(part, LVM_SETIMAGELIST, LVSIL_SMALL,
+                           reinterpret_cast<LPARAM>(images_.Handle()));
+}
+
+void TableView::disposeImageListAndCaches() {
+    if (images_.Handle() && !images_.IsSystemList())
+        for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+            if (part) ::SendMessageW(part, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+    images_.Dispose();
+}
+
+// ---- Cells ----
+
+void TableView::onGetDispInfo(HWND part, NMLVDISPINFOW* info) {
+    LVITEMW& item = info->item;
+    const int row = item.iItem;
+    const int col = FromLVColIdx(placements(), part == hwndFrozenLV_, item.iSubItem);
+    if (col < 0 || !model_ || row < 0 || row >= model_->RowCount()) return;
+    const TableViewColumn& column = *columns_.items_[col];
+    if (item.mask & LVIF_TEXT) {
+        CellFormat format;
+        format.format = column.format_;
+        format.precision = column.precision_;
+        format.formatFunc = column.formatFunc_;
+        const std::string text = CellText(model_->Value(row, col), format);
+        const std::u16string units = ItemBufferText(text, item.cchTextMax);
+        if (item.cchTextMax > 0 && item.pszText) {
+            std::copy(units.begin(), units.end(), item.pszText);
+            item.pszText[units.size()] = L'\0';
+        }
+    }
+    if (item.mask & LVIF_IMAGE) item.iImage = -1;
+    if ((item.mask & LVIF_IMAGE) && (imageProvider_ || styler_)) {
+        PropertyValue image;
+        if (item.iSubItem == 0 && imageProvider_) image = imageProvider_->Image(row);
+        if (!image.has_value() && styler_) {
+            style_.prepare(row, col, {}, nullptr);
+            style_.Image.reset();
+            styler_->StyleCell(style_);
+            image = style_.Image;
+        }
+        if (image.has_value())
+            if (const int index = imageIndex(image); index >= 0) item.iImage = index;
+    }
+    if (item.iSubItem == 0 && (item.mask & LVIF_STATE) && (item.stateMask & LVIS_STATEIMAGEMASK) &&
+        itemChecker_) {
+        item.state = INDEXTOSTATEIMAGEMASK(itemChecker_->Checked(row) ? 2 : 1);
+    }
+}
+
+// ---- Selection ----
+
+bool TableView::MultiSelection() const {
+    return !(::GetWindowLongW(hwndNormalLV_, GWL_STYLE) & LVS_SINGLESEL);
+}
+
+data::Status TableView::SetMultiSelection(bool multi) {
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (auto s = setAndClearWindowLongBits(part, GWL_STYLE, multi ? 0 : LVS_SINGLESEL,
+                                               multi ? LVS_SINGLESEL : 0);
+            !s)
+            return s;
+    return {};
+}
+
+bool TableView::SelectionHiddenWithoutFocus() const {
+    return !(::GetWindowLongW(hwndNormalLV_, GWL_STYLE) & LVS_SHOWSELALWAYS);
+}
+
+data::Status TableView::SetSelectionHiddenWithoutFocus(bool hidden) {
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (auto s = setAndClearWindowLongBits(part, GWL_STYLE, hidden ? 0 : LVS_SHOWSELALWAYS,
+                                               hidden ? LVS_SHOWSELALWAYS : 0);
+            !s)
+            return s;
+    return {};
+}
+
+bool TableView::Focused() const {
+    HWND focus = ::GetFocus();
+    return focus && (focus == hwndFrozenLV_ || focus == hwndNormalLV_);
+}
+
+data::Status TableView::SetCurrentIndex(int index) {
+    if (inSetCurrentIndex_) return {};
+    Guard guard(inSetCurrentIndex_);
+    const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
+    if (MultiSelection() || index < 0)
+        for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+            if (!ClearRows(part)) return data::Fail("SendMessage(LVM_SETITEMSTATE)");
+    if (index >= 0)
+        for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+            if (!SetItemState(part, index, mask, mask))
+                return data::Fail("SendMessage(LVM_SETITEMSTATE)");
+    if (index != -1)
+        for (HWND part : {hwndFrozenLV_, hwndFrozenLV_, hwndNormalLV_, hwndNormalLV_})
+            if (!::SendMessageW(part, LVM_ENSUREVISIBLE, index, FALSE))
+                return data::Fail("SendMessage(LVM_ENSUREVISIBLE)");
+    currentIndex_ = index;
+    if (index == -1 || delay_ <= 0) currentIndexChanged_.Publish();
+    if (MultiSelection()) updateSelectedIndexes();
+    return {};
+}
+
+data::Status TableView::SetSelectedIndexes(const std::vector<int>& indexes) {
+    struct Finish {
+        TableView* view;
+        ~Finish() {
+            view->inSetSelectedIndexes_ = false;
+            view->publishSelectedIndexesChanged();
+        }
+    } finish{this};
+    inSetSelectedIndexes_ = true;
+    const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (!ClearRows(part)) return data::Fail("SendMessage(LVM_SETITEMSTATE)");
+    for (int index : indexes)
+        for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+            if (!SetItemState(part, index, mask, mask) && index != -1)
+                return data::Fail("SendMessage(LVM_SETITEMSTATE)");
+    selectedIndexes_ = SelectedIndexesAfterRequest(
+        indexes, static_cast<int>(::SendMessageW(hwndNormalLV_, LVM_GETSELECTEDCOUNT, 0, 0)));
+    return {};
+}
+
+void TableView::updateSelectedIndexes() {
+    std::vector<int> rows = SelectedRows(hwndNormalLV_);
+    if (rows == selectedIndexes_) return;
+    selectedIndexes_ = std::move(rows);
+    publishSelectedIndexesChanged();
+}
+
+void TableView::publishSelectedIndexesChanged() {
+    if (delay_ <= 0) {
+        selectedIndexesChanged_.Publish();
+    } else {
+        ::SetTimer(hwnd_, kSelectedIndexesTimer, delay_, nullptr);
+    }
+}
+
+void TableView::copySelectedIndexes(HWND to, HWND from) {
+    ClearRows(to);
+    for (int row : SelectedRows(from))
+        SetItemState(to, row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void TableView::onItemChanged(HWND part, NMLISTVIEW* change) {
+    if (change->iItem == -1 && !publishNextSelClear_) return;
+    publishNextSelClear_ = false;
+    const bool selectedNow = (change->uNewState & LVIS_SELECTED) != 0;
+    const bool selectedBefore = (change->uOldState & LVIS_SELECTED) != 0;
+    if (itemIndexOfLastMouseButtonDown_ != -1 && selectedNow && !selectedBefore &&
+        (ModifiersDown() & (ModShift | ModControl)) == 0) {
+        prevIndex_ = currentIndex_;
+        currentIndex_ = change->iItem;
+        if (delay_ > 0) {
+            delayedCurrentIndex_.Selected();
+            ::SetTimer(hwnd_, kCurrentIndexTimer, delay_, nullptr);
+        }
+        (void)SetCurrentIndex(change->iItem);
+    }
+    if (selectedNow != selectedBefore && !inSetSelectedIndexes_ && MultiSelection())
+        updateSelectedIndexes();
+}
+
+data::Status TableView::toggleItemChecked(int row) {
+    if (!itemChecker_) return {};
+    if (auto s = itemChecker_->SetChecked(row, !itemChecker_->Checked(row)); !s) return s;
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        if (!::SendMessageW(part, LVM_UPDATE, row, 0)) return data::Fail("SendMessage(LVM_UPDATE)");
+    return {};
+}
+
+data::Status TableView::setSortIcon(int column, data::SortOrder order) {
+    for (const HeaderMark& mark : SortMarks(placements(), column, order)) {
+        HWND part = mark.frozen ? hwndFrozenLV_ : hwndNormalLV_;
+        HWND header = reinterpret_cast<HWND>(::SendMessageW(part, LVM_GETHEADER, 0, 0));
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        if (!::SendMessageW(header, HDM_GETITEMW, mark.item, reinterpret_cast<LPARAM>(&item)))
+            return data::Fail("SendMessage(HDM_GETITEM)");
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (mark.mark == SortMark::Up) item.fmt |= HDF_SORTUP;
+        if (mark.mark == SortMark::Down) item.fmt |= HDF_SORTDOWN;
+        if (!::SendMessageW(header, HDM_SETITEMW, mark.item, reinterpret_cast<LPARAM>(&item)))
+            return data::Fail("SendMessage(HDM_SETITEM)");
+    }
+    return {};
+}
+
+void TableView::maybePublishFocusChanged(UINT msg, WPARAM wParam) {
+    const bool gaining = msg == WM_SETFOCUS;
+    HWND other = reinterpret_cast<HWND>(wParam);
+    if (gaining == focused_ || other == hwndFrozenLV_ || other == hwndNormalLV_) return;
+    focused_ = gaining;
+    // The window base publishes FocusedChanged for the host; the parts raise it the same way.
+    WidgetBase::WndProc(hwnd_, msg, 0, 0);
+}
+
+// ---- Messages ----
+
+void TableView::onMouseButton(HWND part, UINT msg, LPARAM lParam, bool& swallow) {
+    swallow = false;
+    LVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const int row =
+        static_cast<int>(::SendMessageW(part, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    itemIndexOfLastMouseButtonDown_ = row;
+    if (hit.flags == LVHT_NOWHERE) {
+        if (MultiSelection()) {
+            publishNextSelClear_ = true;
+        } else if (!CheckBoxes()) {
+            ::SetFocus(hwndFrozenLV_);
+            swallow = true;
+            return;
+        } else if (currentIndex_ != -1) {
+            (void)SetCurrentIndex(-1);
+        }
+        if (ignoreNowhere_) {
+            swallow = true;
+            return;
+        }
+    }
+    const bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN;
+    if (down && (hit.flags & LVHT_ONITEMSTATEICON) && itemChecker_ && CheckBoxes())
+        (void)toggleItemChecked(row);
+    const bool doubleClick = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK;
+    if (doubleClick && currentIndex_ != prevIndex_ && delay_ > 0) {
+        prevIndex_ = currentIndex_;
+        currentIndexChanged_.Publish();
+    }
+}
+
+LRESULT CALLBACK TableView::PartProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR data) {
+    auto* table = reinterpret_cast<TableView*>(data);
+    try {
+        return table->partProc(hwnd, msg, wParam, lParam);
+    } catch (...) {
+        return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const bool frozen = hwnd == hwndFrozenLV_;
+    HWND other = frozen ? hwndNormalLV_ : hwndFrozenLV_;
+    if (frozen) {
+        // The frozen part never shows scroll bars.
+        const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+        if (style & (WS_HSCROLL | WS_VSCROLL))
+            ::SetWindowLongW(hwnd, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
+    }
+    switch (msg) {
+        case WM_SETFOCUS:
+            if (frozen) {
+                ::SetFocus(hwndNormalLV_);
+                return 0;
+            }
+            maybePublishFocusChanged(msg, wParam);
+            break;
+        case WM_KILLFOCUS:
+            if (!frozen) {
+                ::SendMessageW(hwndFrozenLV_, WM_KILLFOCUS, wParam, lParam);
+                maybePublishFocusChanged(msg, wParam);
+            }
+            break;
+        case WM_MOUSEWHEEL:
+            if (frozen) ::SendMessageW(hwndNormalLV_, msg, wParam, lParam);
+            break;
+        case WM_ERASEBKGND:
+            if (lastColumnStretched_ && !inEraseBkgnd_) {
+                Guard guard(inEraseBkgnd_);
+                (void)StretchLastColumn();
+            }
+            return 1;
+        case WM_GETDLGCODE:
+            if (wParam == VK_RETURN) return DLGC_WANTALLKEYS;
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK: {
+            if (!frozen && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN))
+                ::SetFocus(hwndFrozenLV_);
+            bool swallow = false;
+            onMouseButton(hwnd, msg, lParam, swallow);
+            if (swallow) return 0;
+            break;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+            itemIndexOfLastMouseButtonDown_ = -1;
+            break;
+        case WM_MOUSEMOVE:
+        case WM_MOUSELEAVE:
+            if (!inMouseEvent_) {
+                Guard guard(inMouseEvent_);
+                if (msg == WM_MOUSEMOVE) lParam = MAKELPARAM(0, HIWORD(lParam));
+                ::SendMessageW(other, msg, wParam, lParam);
+            }
+            break;
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE && currentIndex_ >= 0 && itemChecker_ && CheckBoxes())
+                (void)toggleItemChecked(currentIndex_);
+            handleKeyDown(wParam, lParam);
+            break;
+        case WM_KEYUP:
+            publishKeyUp(static_cast<std::uint16_t>(wParam));
+            break;
+        case WM_UPDATEUISTATE:
+            if (LOWORD(wParam) == UIS_SET) {
+                wParam = MAKEWPARAM(UIS_SET, HIWORD(wParam) | UISF_HIDEFOCUS);
+            } else if (LOWORD(wParam) == UIS_CLEAR || LOWORD(wParam) == UIS_INITIALIZE) {
+                wParam = MAKEWPARAM(0, HIWORD(wParam) & UISF_HIDEFOCUS);
+            }
+            break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->code == HDN_ITEMCHANGEDW) updateLVSizes();
+            break;
+        }
+        default:
+            break;
+    }
+    // Positions in the table's coordinates: the normal part stands right of the frozen one.
+    if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN ||
+        msg == WM_MBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_RBUTTONUP ||
+        msg == WM_MBUTTONUP || msg == WM_MOUSEWHEEL) {
+        LPARAM at = lParam;
+        if (!frozen && hasFrozenColumn_) {
+            const int x = GET_X_LPARAM(lParam) + frozenWidthPixels();
+            at = MAKELPARAM(x & 0xFFFF, HIWORD(lParam));
+        }
+        WidgetBase::WndProc(hwnd_, msg, wParam, at);
+    }
+    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT TableView::onPartNotify(HWND part, NMHDR* header, bool& handled) {
+    handled = true;
+    HWND other = part == hwndFrozenLV_ ? hwndNormalLV_ : hwndFrozenLV_;
+    switch (header->code) {
+        case LVN_GETDISPINFOW:
+            onGetDispInfo(part, reinterpret_cast<NMLVDISPINFOW*>(header));
+            return 0;
+        case LVN_BEGINSCROLL: {
+            if (scrolling_) return 0;
+            Guard guard(scrolling_);
+            RECT bounds{LVIR_BOUNDS};
+            ::SendMessageW(part, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));
+            const int rowHeight = bounds.bottom - bounds.top;
+            const int dy = reinterpret_cast<NMLVSCROLL*>(header)->dy;
+            ::SendMessageW(other, LVM_SCROLL, 0, dy * rowHeight);
+            return 0;
+        }
+        case LVN_ITEMCHANGED:
+        case LVN_ODSTATECHANGED: {
+            if (hwndItemChanged_ && hwndItemChanged_ != part) break;
+            HWND outer = hwndItemChanged_;
+            hwndItemChanged_ = part;
+            copySelectedIndexes(other, part);
+            if (header->code == LVN_ODSTATECHANGED) {
+                updateSelectedIndexes();
+            } else {
+                onItemChanged(part, reinterpret_cast<NMLISTVIEW*>(header));
+            }
+            hwndItemChanged_ = outer;
+            return 0;
+        }
+        case LVN_ITEMACTIVATE: {
+            const int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
+            if (delay_ > 0) delayedCurrentIndex_.Activated();
+            if (row != currentIndex_) {
+                (void)SetCurrentIndex(row);
+                currentIndexChanged_.Publish();
+            }
+            itemActivated_.Publish();
+            return 0;
+        }
+        case LVN_COLUMNCLICK: {
+            const int col = FromLVColIdx(placements(), part == hwndFrozenLV_,
+                                         reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+            if (auto* sorter = dynamic_cast<Sorter*>(model_.get());
+                sorter && col >= 0 && sorter->ColumnSortable(col)) {
+                const data::SortOrder order =
+                    OrderForHeaderClick(col, sorter->SortedColumn(), sorter->SortOrder());
+                sortedColumnIndex_ = col;
+                sortOrder_ = order;
+                (void)sorter->Sort(col, order);
+            }
+            columnClicked_.Publish(col);
+            return 0;
+        }
+        case NM_CUSTOMDRAW:
+            return onCustomDraw(part, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+        default:
+            break;
+    }
+    handled = false;
+    return 0;
+}
+
+LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
+    const DWORD stage = draw->nmcd.dwDrawStage;
+    if (stage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+    if (stage == CDDS_ITEMPREPAINT) {
+        const bool selected =
+            (::SendMessageW(part, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+        itemBGColor_ = selected ? themeSelectedBGColor_ : themeNormalBGColor_;
+        // Without the focus a selected row shows on the pale not-focused colour, where the
+        // selection's text colour (white in the classic look) would not read.
+        itemTextColor_ = selected && Focused() ? themeSelectedTextColor_ : themeNormalTextColor_;
+        if (!selected && row % 2 == 1 && alternatingRowBGColor_.value != 0)
+            itemBGColor_ = alternatingRowBGColor_;
+        style_.BackgroundColor = itemBGColor_;
+        style_.TextColor = itemTextColor_;
+        itemFont_ = nullptr;
+        if (styler_) {
+            RECT r = draw->nmcd.rc;
+            style_.prepare(row, -1,
+                           RectangleTo96DPI({r.left, r.top, r.right - r.left, r.bottom - r.top}),
+                           nullptr);
+            style_.Font = nullptr;
+            style_.Image.reset();
+            styler_->StyleCell(style_);
+            itemFont_ = style_.Font;
+        }
+        if (!selected) {
+            itemBGColor_ = style_.BackgroundColor;
+            itemTextColor_ = style_.TextColor;
+        } else {
+            style_.BackgroundColor = itemBGColor_;
+            style_.TextColor = itemTextColor_;
+        }
+        Color fill = style_.BackgroundColor;
+        if (selected && !Focused()) fill = themeSelectedNotFocusedBGColor_;
+        if (fill != themeNormalBGColor_) {
+            HBRUSH brush = ::CreateSolidBrush(fill.value);
+            ::FillRect(draw->nmcd.hdc, &draw->nmcd.rc, brush);
+            ::DeleteObject(brush);
+        }
+        draw->clrText = style_.TextColor.value;
+        draw->clrTextBk = fill.value;
+        return CDRF_NOTIFYSUBITEMDRAW;
+    }
+    if (stage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM) ||
+        stage == (CDDS_ITEMPOSTPAINT | CDDS_SUBITEM)) {
+        const int col = FromLVColIdx(placements(), part == hwndFrozenLV_, draw->iSubItem);
+        if (col < 0) return CDRF_DODEFAULT;
+        if (itemFont_ && stage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
+            ::SelectObject(draw->nmcd.hdc, itemFont_->HandleForDPI(ScreenDPI()));
+        bool painted = false;
+        if (styler_) {
+            RECT r = draw->nmcd.rc;
+            style_.prepare(row, col,
+                           RectangleTo96DPI({r.left, r.top, r.right - r.left, r.bottom - r.top}),
+                           draw->nmcd.hdc);
+            style_.BackgroundColor = itemBGColor_;
+            style_.TextColor = itemTextColor_;
+            style_.Font = nullptr;
+            style_.Image.reset();
+            styler_->StyleCell(style_);
+            if (style_.hasCanvas()) {
+                painted = true;
+            } else {
+                draw->clrTextBk = style_.BackgroundColor.value;
+                draw->clrText = style_.TextColor.value;
+                if (style_.Font) ::SelectObject(draw->nmcd.hdc, style_.Font->HandleForDPI(DPI()));
+            }
+            style_.disposeCanvas();
+        }
+        if (stage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
+            return painted && ::IsAppThemed() ? CDRF_SKIPDEFAULT
+                                              : CDRF_NEWFONT | CDRF_NOTIFYPOSTPAINT;
+        return painted ? CDRF_SKIPDEFAULT : CDRF_NEWFONT;
+    }
+    return CDRF_DODEFAULT;
+}
+
+LRESULT TableView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_SIZE:
+            if (formActivatingHandle_ < 0) {
+                if (FormBase* form = Form()) {
+                    activatingForm_ = form;
+                    formActivatingHandle_ = form->Activating().Attach([this] {
+                        if (::GetFocus() == hwndNormalLV_) ::SetFocus(hwndFrozenLV_);
+                    });
+                }
+            }
+            updateLVSizes();
+            break;
+        case WM_SETFOCUS:
+            if (hwndNormalLV_) ::SetFocus(hwndNormalLV_);
+            break;
+        case WM_MEASUREITEM:
+            if (customRowHeight_ > 0) {
+                reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = customRowHeight_;
+                for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+                    (void)setAndClearWindowLongBits(part, GWL_STYLE, 0, LVS_OWNERDRAWFIXED);
+                return TRUE;
+            }
+            break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->hwndFrom == hwndFrozenLV_ || header->hwndFrom == hwndNormalLV_) {
+                bool handled = false;
+                const LRESULT result = onPartNotify(header->hwndFrom, header, handled);
+                if (handled) return result;
+                return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+            }
+            break;
+        }
+        case WM_TIMER:
+            if (wParam == kCurrentIndexTimer) {
+                ::KillTimer(hwnd, kCurrentIndexTimer);
+                if (delayedCurrentIndex_.Expired()) currentIndexChanged_.Publish();
+                return 0;
+            }
+            if (wParam == kSelectedIndexesTimer) {
+                ::KillTimer(hwnd, kSelectedIndexesTimer);
+                selectedIndexesChanged_.Publish();
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return WidgetBase::WndProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace gui

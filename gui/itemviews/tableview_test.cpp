@@ -1,0 +1,443 @@
+// The table view: the model's events and the current row, cell texts, header clicks and the sort
+// mark, selection, the delayed current-row event, check boxes, mouse positions beside a frozen
+// part, the saved layout, and leaving the model.
+
+#include "gui/itemviews/tableview.h"
+
+#include <windowsx.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/Rational.h"
+#include "data/TimeHelpers.h"
+#include "gui/core/application.h"
+#include "gui/core/testing_test.h"
+
+namespace gui {
+namespace {
+
+using testing::GuiTest;
+using testing::StackLayout;
+
+// A model of n rows computing each value on demand: column 0 the row number as text, column 1 a
+// value the test sets for every row.
+class ComputedModel : public TableModelBase, public SorterBase, public ItemChecker {
+  public:
+    explicit ComputedModel(int rows) : rows_(rows) {}
+    int RowCount() const override { return rows_; }
+    data::Value Value(int row, int col) const override {
+        if (col == 0) return "row " + std::to_string(row);
+        return value;
+    }
+    void SetRows(int rows) { rows_ = rows; }
+    bool Checked(int row) const override { return checks.contains(row); }
+    data::Status SetChecked(int row, bool checked) override {
+        if (checked) {
+            checks.insert(row);
+        } else {
+            checks.erase(row);
+        }
+        return {};
+    }
+    bool HasHandlers() {
+        return RowChanged().HasHandlers() || RowsInserted().HasHandlers() ||
+               RowsRemoved().HasHandlers() || RowsReset().HasHandlers() ||
+               SortChanged().HasHandlers();
+    }
+
+    data::Value value;
+    std::set<int> checks;
+
+  private:
+    int rows_;
+};
+
+class TableViewTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(form.Create());
+        form.SetName("Main");
+        ASSERT_TRUE(form.SetLayout(std::make_unique<StackLayout>()));
+        ASSERT_TRUE(form.SetClientSizePixels({400, 300}));
+        table = *TableView::New(*form.ClientComposite());
+        table->SetName("table");
+        ASSERT_TRUE(table->SetBoundsPixels({0, 0, 400, 300}));
+    }
+    void TearDown() override {
+        form.Dispose();
+        GuiTest::TearDown();
+    }
+    TableViewColumn* AddColumn(std::string name, bool frozen = false, int width = 50) {
+        auto column = TableViewColumn::New();
+        column->SetName(std::move(name));
+        EXPECT_TRUE(column->SetWidth(width));
+        EXPECT_TRUE(column->SetFrozen(frozen));
+        EXPECT_TRUE(table->Columns().Add(column));
+        return column.get();
+    }
+    // The text a part shows in a cell, asked for as the list view asks for it.
+    std::wstring CellText(HWND part, int row, int subItem, int buffer = 1024) {
+        std::wstring text(buffer, L'\0');
+        LVITEMW item{};
+        item.iSubItem = subItem;
+        item.cchTextMax = buffer;
+        item.pszText = text.data();
+        const auto n = ::SendMessageW(part, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        text.resize(n);
+        return text;
+    }
+    void ClickHeader(HWND part, int subItem) {
+        NMLISTVIEW click{};
+        click.hdr.hwndFrom = part;
+        click.hdr.code = LVN_COLUMNCLICK;
+        click.iItem = -1;
+        click.iSubItem = subItem;
+        table->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+    }
+    int HeaderFormat(HWND part, int item) {
+        HWND header = reinterpret_cast<HWND>(::SendMessageW(part, LVM_GETHEADER, 0, 0));
+        HDITEMW hd{};
+        hd.mask = HDI_FORMAT;
+        ::SendMessageW(header, HDM_GETITEMW, item, reinterpret_cast<LPARAM>(&hd));
+        return hd.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    }
+    LPARAM RowPoint(int row) {
+        RECT r{LVIR_BOUNDS};
+        ::SendMessageW(table->NormalListView(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+        return MAKELPARAM(r.left + 20, (r.top + r.bottom) / 2);
+    }
+
+    FormBase form;
+    TableView* table = nullptr;
+};
+
+TEST_F(TableViewTest, CurrentRowFollowsInsertionsAndRemovals) {
+    AddColumn("A");
+    auto model = std::make_shared<ComputedModel>(10);
+    ASSERT_TRUE(table->SetModel(model));
+    int currentChanges = 0;
+    table->CurrentIndexChanged().Attach([&] { ++currentChanges; });
+
+    struct Case {
+        int current;
+        bool removed;
+        int from, to, want;
+        bool setCalled;
+    };
+    for (const Case& c : std::vector<Case>{{6, true, 2, 4, 3, true},
+                                           {3, true, 2, 4, -1, true},
+                                           {1, true, 2, 4, 1, false},
+                                           {2, false, 2, 3, 4, true},
+                                           {1, false, 2, 3, 1, false}}) {
+        model->SetRows(10);
+        ASSERT_TRUE(table->SetCurrentIndex(c.current));
+        currentChanges = 0;
+        if (c.removed) {
+            model->SetRows(10 - (c.to - c.from + 1));
+            model->PublishRowsRemoved(c.from, c.to);
+        } else {
+            model->SetRows(10 + (c.to - c.from + 1));
+            model->PublishRowsInserted(c.from, c.to);
+        }
+        EXPECT_EQ(table->CurrentIndex(), c.want) << c.current;
+        EXPECT_EQ(currentChanges > 0, c.setCalled) << c.current;
+        EXPECT_EQ(table->ItemCount(), model->RowCount());
+    }
+
+    ASSERT_TRUE(table->SetModel(nullptr));
+    EXPECT_EQ(table->ItemCount(), 0);
+    EXPECT_EQ(std::any_cast<int>(table->Property("ItemCount")->Get()), 0);
+    EXPECT_EQ(table->CurrentIndex(), -1);
+    EXPECT_FALSE(model->HasHandlers());
+}
+
+TEST_F(TableViewTest, CellTexts) {
+    AddColumn("A");
+    TableViewColumn* b = AddColumn("B");
+    auto model = std::make_shared<ComputedModel>(3);
+    ASSERT_TRUE(table->SetModel(model));
+    HWND part = table->NormalListView();
+    EXPECT_EQ(CellText(part, 1, 0), L"row 1");
+
+    struct Case {
+        data::Value value;
+        int precision;
+        std::wstring want;
+    };
+    const std::vector<Case> cases = {
+        {data::Value(1234.5), 0, L"1,234.50"},
+        {data::Value(1234.5), 3, L"1,234.500"},
+        {data::Value(data::Rational(2, 3)), 0, L"0.67"},
+        {data::Value(true), 0, L"\u2714"},
+        {data::Value(false), 0, L""},
+        {data::Value(data::Time::Date(1601, 6, 1)), 0, L""},
+    };
+    for (const Case& c : cases) {
+        model->value = c.value;
+        ASSERT_TRUE(b->SetPrecision(c.precision));
+        EXPECT_EQ(CellText(part, 0, 1), c.want) << c.value.TypeName();
+    }
+    model->value = data::Value(std::string(300, 'x'));
+    EXPECT_EQ(CellText(part, 0, 1).size(), 263u);
+    EXPECT_EQ(CellText(part, 0, 1, 100).size(), 99u);
+    model->value = data::Value(std::string("cut\0here", 8));
+    EXPECT_EQ(CellText(part, 0, 1), L"cut");
+}
+
+TEST_F(TableViewTest, HeaderClicksSortAndOneHeaderCarriesTheMark) {
+    AddColumn("A");
+    TableViewColumn* b = AddColumn("B");
+    AddColumn("C");
+    auto model = std::make_shared<ComputedModel>(3);
+    ASSERT_TRUE(table->SetModel(model));
+    std::vector<int> clicked;
+    table->ColumnClicked().Attach([&](int col) { clicked.push_back(col); });
+    HWND part = table->NormalListView();
+
+    std::vector<data::SortOrder> orders;
+    for (int i = 0; i < 3; ++i) {
+        ClickHeader(part, 1);
+        orders.push_back(model->SortOrder());
+    }
+    EXPECT_EQ(orders, (std::vector<data::SortOrder>{data::SortAscending, data::SortDescending,
+                                                    data::SortAscending}));
+    ClickHeader(part, 2);
+    EXPECT_EQ(model->SortedColumn(), 2);
+    EXPECT_EQ(model->SortOrder(), data::SortAscending);
+    EXPECT_EQ(clicked, (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_EQ(HeaderFormat(part, 0), 0);
+    EXPECT_EQ(HeaderFormat(part, 1), 0);
+    EXPECT_EQ(HeaderFormat(part, 2), HDF_SORTUP);
+
+    // The sort column hidden: no header carries the mark.
+    ClickHeader(part, 1);
+    ASSERT_TRUE(b->SetVisible(false));
+    ASSERT_TRUE(model->Sort(1, data::SortDescending));
+    EXPECT_EQ(HeaderFormat(part, 0), 0);
+    EXPECT_EQ(HeaderFormat(part, 1), 0);
+}
+
+struct Record {
+    std::string Name;
+    double Score = 0;
+    static constexpr auto Fields() {
+        return std::tuple{data::Field("Name", &Record::Name), data::Field("Score", &Record::Score)};
+    }
+};
+
+TEST_F(TableViewTest, ReflectionModelReordersTheCallersVector) {
+    AddColumn("Name");
+    AddColumn("Score");
+    auto records = std::make_shared<std::vector<Record>>(
+        std::vector<Record>{{"e", 5}, {"b", 2}, {"d", 4}, {"a", 1}, {"c", 3}});
+    ASSERT_TRUE(table->SetModel(records));
+    ClickHeader(table->NormalListView(), 1);
+    ClickHeader(table->NormalListView(), 1);
+    std::string names;
+    for (const Record& r : *records)
+        names += r.Name;
+    EXPECT_EQ(names, "edcba");
+    EXPECT_EQ(CellText(table->NormalListView(), 0, 0), L"e");
+}
+
+TEST_F(TableViewTest, SelectionAndTheDelayedCurrentRowEvent) {
+    AddColumn("A");
+    auto model = std::make_shared<ComputedModel>(20);
+    ASSERT_TRUE(table->SetModel(model));
+    form.SetVisible(true);
+    ASSERT_TRUE(table->SetSelectedIndexes({3, 1, 3}));
+    EXPECT_EQ(table->SelectedIndexes(), (std::vector<int>{3, 1, 3}));
+
+    table->SetItemStateChangedEventDelay(300);
+    int published = 0;
+    table->CurrentIndexChanged().Attach([&] { ++published; });
+    ASSERT_TRUE(table->SetCurrentIndex(5));
+    EXPECT_EQ(published, 0);
+
+    HWND part = table->NormalListView();
+    ASSERT_TRUE(table->SetCurrentIndex(-1));
+    published = 0;
+    ::SendMessageW(part, WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(5));
+    ::SendMessageW(part, WM_LBUTTONUP, 0, RowPoint(5));
+    EXPECT_EQ(table->CurrentIndex(), 5);
+    EXPECT_EQ(published, 0);
+    testing::PumpMessagesFor(600);
+    EXPECT_EQ(published, 1);
+
+    // An activation publishes at once and voids the pending event.
+    published = 0;
+    ::SendMessageW(part, WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(7));
+    ::SendMessageW(part, WM_LBUTTONUP, 0, RowPoint(7));
+    NMITEMACTIVATE activate{};
+    activate.hdr.hwndFrom = part;
+    activate.hdr.code = LVN_ITEMACTIVATE;
+    activate.iItem = 7;
+    int activated = 0;
+    table->ItemActivated().Attach([&] { ++activated; });
+    table->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+    const int atOnce = published;
+    testing::PumpMessagesFor(600);
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(published, atOnce);
+}
+
+TEST_F(TableViewTest, SpaceAndTheBoxFlipChecks) {
+    AddColumn("A");
+    auto model = std::make_shared<ComputedModel>(5);
+    ASSERT_TRUE(table->SetModel(model));
+    table->SetCheckBoxes(true);
+    form.SetVisible(true);
+    ASSERT_TRUE(table->SetCurrentIndex(2));
+    ::SendMessageW(table->NormalListView(), WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_TRUE(model->Checked(2));
+    ::SendMessageW(table->NormalListView(), WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(model->Checked(2));
+
+    RECT r{LVIR_ICON};
+    ::SendMessageW(table->NormalListView(), LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r));
+    LVHITTESTINFO hit{};
+    hit.pt = {r.left - 8, (r.top + r.bottom) / 2};
+    ::SendMessageW(table->NormalListView(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    ASSERT_TRUE(hit.flags & LVHT_ONITEMSTATEICON) << hit.flags;
+    ::SendMessageW(table->NormalListView(), WM_LBUTTONDOWN, MK_LBUTTON,
+                   MAKELPARAM(hit.pt.x, hit.pt.y));
+    ::SendMessageW(table->NormalListView(), WM_LBUTTONUP, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
+    EXPECT_TRUE(model->Checked(3));
+}
+
+TEST_F(TableViewTest, MouseBesideAFrozenPartIsInTableCoordinates) {
+    AddColumn("Frozen", true, 120);
+    AddColumn("B");
+    auto model = std::make_shared<ComputedModel>(5);
+    ASSERT_TRUE(table->SetModel(model));
+    int x = -1;
+    table->MouseDown().Attach([&](int mx, int, MouseButton) { x = mx; });
+    ::SendMessageW(table->NormalListView(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+    ::SendMessageW(table->NormalListView(), WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
+    EXPECT_EQ(x, 10 + table->IntFrom96DPI(120));
+}
+
+TEST_F(TableViewTest, DisposedTableLeavesItsModel) {
+    AddColumn("A");
+    auto model = std::make_shared<ComputedModel>(5);
+    ASSERT_TRUE(table->SetModel(model));
+    table->Dispose();
+    EXPECT_FALSE(model->HasHandlers());
+    model->PublishRowsReset();  // reaches nothing
+}
+
+using TableLayoutTest = testing::SettingsFileTest;
+
+struct LayoutForm {
+    FormBase form;
+    TableView* table = nullptr;
+    std::shared_ptr<ComputedModel> model = std::make_shared<ComputedModel>(4);
+    LayoutForm(bool frozenA, std::vector<std::string> names = {"A", "B", "C"}) {
+        EXPECT_TRUE(form.Create());
+        form.SetName("Main");
+        EXPECT_TRUE(form.SetLayout(std::make_unique<StackLayout>()));
+        table = *TableView::New(*form.ClientComposite());
+        table->SetName("table");
+        for (const std::string& name : names) {
+            auto column = TableViewColumn::New();
+            column->SetName(name);
+            EXPECT_TRUE(column->SetFrozen(name == "A" && frozenA));
+            EXPECT_TRUE(table->Columns().Add(column));
+        }
+        EXPECT_TRUE(table->SetModel(model));
+    }
+    std::vector<std::string> Shown() {
+        std::vector<std::string> names;
+        for (TableViewColumn* c : table->VisibleColumnsInDisplayOrder())
+            names.push_back(c->Name());
+        return names;
+    }
+};
+
+TEST_F(TableLayoutTest, SavedLineAndRestart) {
+    const std::string today = data::DateYYMMDD(data::Now());
+    {
+        auto store = Store();
+        App().SetSettings(store.get());
+        LayoutForm t(true);
+        // Sorted descending by B; the user drags C before B in the normal part.
+        NMLISTVIEW click{};
+        click.hdr.hwndFrom = t.table->NormalListView();
+        click.hdr.code = LVN_COLUMNCLICK;
+        click.iSubItem = 0;
+        t.table->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+        t.table->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+        int order[] = {1, 0};
+        ::SendMessageW(t.table->NormalListView(), LVM_SETCOLUMNORDERARRAY, 2,
+                       reinterpret_cast<LPARAM>(order));
+        ASSERT_TRUE(t.table->SaveState());
+        const std::string entry = R"("Title":"","Width":50,"Visible":true,"Frozen":)";
+        EXPECT_EQ(store->Get(t.table->Path()).value_or(""),
+                  R"({"SortColumnName":"B","SortOrder":1,"ColumnDisplayOrder":["A","C","B"],)"
+                  R"("Columns":[{"Name":"A",)" +
+                      entry + R"(true,"LastSeenDate":")" + today + R"("},{"Name":"B",)" + entry +
+                      R"(false,"LastSeenDate":")" + today + R"("},{"Name":"C",)" + entry +
+                      R"(false,"LastSeenDate":")" + today + R"("}]})");
+        EXPECT_EQ(store->Timestamp(t.table->Path()).has_value(), true);
+        ASSERT_TRUE(store->Save());
+        App().SetSettings(nullptr);
+    }
+    auto store = Store();
+    ASSERT_TRUE(store->Load());
+    App().SetSettings(store.get());
+    LayoutForm t(true);
+    ASSERT_TRUE(t.table->RestoreState());
+    EXPECT_EQ(t.Shown(), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(t.model->SortedColumn(), 1);
+    EXPECT_EQ(t.model->SortOrder(), data::SortDescending);
+    App().SetSettings(nullptr);
+}
+
+TEST_F(TableLayoutTest, OrderThatNoLongerFitsTheFrozenSplitAndBadText) {
+    auto store = Store();
+    App().SetSettings(store.get());
+    LayoutForm t(true);
+    // Saved when nothing was frozen, C first: A is frozen now.
+    ASSERT_TRUE(store->Put(
+        t.table->Path(),
+        R"({"SortColumnName":"","SortOrder":0,"ColumnDisplayOrder":["C","A","B"],"Columns":[]})"));
+    ASSERT_TRUE(t.table->RestoreState());
+    EXPECT_EQ(t.Shown(), (std::vector<std::string>{"A", "C", "B"}));
+
+    ASSERT_TRUE(store->Put(t.table->Path(), "no json"));
+    EXPECT_FALSE(t.table->RestoreState());
+    EXPECT_EQ(t.Shown(), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_FALSE(t.table->Suspended());
+    App().SetSettings(nullptr);
+}
+
+TEST_F(TableLayoutTest, GoneColumnsLiveNinetyDays) {
+    auto store = Store();
+    App().SetSettings(store.get());
+    const data::Time start = data::Time::Date(2026, 1, 10, 12, 0);
+    {
+        data::ScopedClock clock([&] { return start; });
+        LayoutForm t(false, {"A", "B", "Old"});
+        ASSERT_TRUE(t.table->SaveState());
+    }
+    const std::string saved = store->Get("Main/clientComposite/table").value_or("");
+    ASSERT_NE(saved.find("\"Old\""), std::string::npos) << saved;
+    for (auto [days, kept] : std::vector<std::pair<int, bool>>{{89, true}, {91, false}}) {
+        ASSERT_TRUE(store->Put("Main/clientComposite/table", saved));
+        data::ScopedClock clock([&, days = days] { return start.AddDate(0, 0, days); });
+        LayoutForm t(false, {"A", "B"});
+        ASSERT_TRUE(t.table->RestoreState());
+        ASSERT_TRUE(t.table->SaveState());
+        EXPECT_EQ(store->Get(t.table->Path()).value_or("").find("\"Old\"") != std::string::npos,
+                  kept)
+            << days;
+    }
+    App().SetSettings(nullptr);
+}
+
+}  // namespace
+}  // namespace gui

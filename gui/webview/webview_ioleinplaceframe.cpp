@@ -1,0 +1,71 @@
+#include "gui/webview/webview_ioleinplaceframe.h"
+
+#include "gui/webview/webview.h"
+#include "gui/webview/webview_ioleclientsite.h"
+
+namespace gui {
+
+HRESULT WebViewIOleInPlaceFrame::QueryInterface(REFIID, void**) {
+    return E_NOTIMPL;
+}
+
+ULONG WebViewIOleInPlaceFrame::AddRef() {
+    return host_.addRef();
+}
+
+ULONG WebViewIOleInPlaceFrame::Release() {
+    return host_.release();
+}
+
+HRESULT WebViewIOleInPlaceFrame::GetWindow(HWND* phwnd) {
+    if (!phwnd) return E_POINTER;
+    WebView* view = host_.webView();
+    *phwnd = view ? view->Handle() : nullptr;
+    return view ? S_OK : E_FAIL;
+}
+
+HRESULT WebViewIOleInPlaceFrame::ContextSensitiveHelp(BOOL) {
+    return E_NOTIMPL;
+}
+
+HRESULT WebViewIOleInPlaceFrame::GetBorder(LPRECT) {
+    return E_NOTIMPL;
+}
+
+HRESULT WebViewIOleInPlaceFrame::RequestBorderSpace(LPCBORDERWIDTHS) {
+    return E_NOTIMPL;
+}
+
+HRESULT WebViewIOleInPlaceFrame::SetBorderSpace(LPCBORDERWIDTHS) {
+    return E_NOTIMPL;
+}
+
+HRESULT WebViewIOleInPlaceFrame::SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) {
+    return S_OK;
+}
+
+HRESULT WebViewIOleInPlaceFrame::InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) {
+    return E_NOTIMPL;
+}
+
+HRESULT WebViewIOleInPlaceFrame::SetMenu(HMENU, HOLEMENU, HWND) {
+    return S_OK;
+}
+
+HRESULT WebViewIOleInPlaceFrame::RemoveMenus(HMENU) {
+    return E_NOTIMPL;
+}
+
+HRESULT WebViewIOleInPlaceFrame::SetStatusText(LPCOLESTR) {
+    return S_OK;
+}
+
+HRESULT WebViewIOleInPlaceFrame::EnableModeless(BOOL) {
+    return S_OK;
+}
+
+HRESULT WebViewIOleInPlaceFrame::TranslateAccelerator(LPMSG, WORD) {
+    return E_NOTIMPL;
+}
+
+}  // namespace gui
