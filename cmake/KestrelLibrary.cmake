@@ -100,6 +100,11 @@ function(kestrel_library name folder)
         endif()
         add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
         set_tests_properties(${name} PROPERTIES TIMEOUT 420)
+        # Windows tests of libraries that make windows share the Wine session's settings (a test at
+        # 144 DPI sets the session's DPI for its child process): they run one at a time.
+        if(KESTREL_WINDOWS AND NOT ARG_PORTABLE)
+            set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_session)
+        endif()
     endif()
 
     if(NOT KESTREL_WINDOWS AND benches AND KESTREL_BENCHMARKS)

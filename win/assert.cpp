@@ -1,28 +1,36 @@
 #include "win/assert.h"
 
-#include <windows.h>
+#include <mutex>
+#include <thread>
 
+#include "data/Assert.h"
 #include "data/Error.h"
+#include "data/SingleThreaded.h"
 #include "win/log.h"
 
 namespace win {
-namespace {
-std::atomic<bool> useAssert{false};
-std::atomic<DWORD> messageThreadId{0};
-}  // namespace
 
+// One switch and one GUI thread for the whole program: data's.
 void SetUseAssert(bool on) {
-    useAssert.store(on);
+    data::UseAssert.store(on);
 }
 bool UseAssert() {
-    return useAssert.load();
+    return data::UseAssert.load();
 }
 
 void CheckMessageThread() {
-    DWORD current = GetCurrentThreadId();
-    DWORD expected = 0;
-    if (messageThreadId.compare_exchange_strong(expected, current)) return;
-    if (useAssert.load() && expected != current) {
+    const std::thread::id current = std::this_thread::get_id();
+    std::thread::id gui = data::GuiThreadId();
+    if (gui == std::thread::id()) {
+        static std::mutex recording;
+        std::lock_guard lock(recording);
+        gui = data::GuiThreadId();
+        if (gui == std::thread::id()) {
+            data::SetGuiThreadId(current);
+            return;
+        }
+    }
+    if (data::UseAssert.load() && gui != current) {
         static constexpr const char* text = "assert failed: win.CheckMessageThread";
         Log(text);
         data::Panic(text);
@@ -30,12 +38,11 @@ void CheckMessageThread() {
 }
 
 bool IsMessageThread() {
-    DWORD id = messageThreadId.load();
-    return id != 0 && id == GetCurrentThreadId();
+    return data::IsGuiThread();
 }
 
 void ResetMessageThreadForTest() {
-    messageThreadId.store(0);
+    data::SetGuiThreadId({});
 }
 
 }  // namespace win

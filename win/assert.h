@@ -1,7 +1,8 @@
 #pragma once
 // The user interface lives on one thread. The first CheckMessageThread fixes it (the program's
 // toolkit set-up calls it before any window exists); later calls from other threads stop the
-// program with a fault when assertions are on (debug mode).
+// program with a fault when assertions are on (debug mode). The thread and the switch are data's
+// (data::GuiThreadId, data::UseAssert), shared with the utility library.
 
 #include <atomic>
 

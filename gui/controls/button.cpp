@@ -11,6 +11,7 @@
 #include "gui/core/property.h"
 #include "gui/graphics/iconcache.h"
 #include "gui/graphics/resourcemanager.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -88,7 +89,7 @@ data::Status Button::SetImage(std::shared_ptr<gui::Image> image) {
 }
 
 bool Button::Checked() const {
-    return Handle() && ::SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return Handle() && win::SendMessage(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void Button::SetChecked(bool checked) {
@@ -113,7 +114,7 @@ data::Status Button::RestoreState() {
 
 gui::Size Button::MinSizeHint() const {
     SIZE ideal{};
-    if (Handle()) ::SendMessageW(Handle(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+    if (Handle()) win::SendMessage(Handle(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
     gui::Size min = DialogBaseUnitsToPixels({50, 14});
     return {std::max(static_cast<int>(ideal.cx), min.Width),
             std::max(static_cast<int>(ideal.cy), min.Height)};

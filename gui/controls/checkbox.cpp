@@ -4,6 +4,7 @@
 
 #include "gui/core/property.h"
 #include "gui/graphics/brush.h"
+#include "win/user32.h"
 
 namespace gui {
 
@@ -52,7 +53,7 @@ data::Status CheckBox::SetTristate(bool tristate) {
 }
 
 gui::CheckState CheckBox::CheckState() const {
-    return Handle() ? static_cast<gui::CheckState>(::SendMessageW(Handle(), BM_GETCHECK, 0, 0))
+    return Handle() ? static_cast<gui::CheckState>(win::SendMessage(Handle(), BM_GETCHECK, 0, 0))
                     : CheckUnchecked;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/controls/customwidget.h"
 
 #include "win/handles.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -49,7 +50,7 @@ LRESULT CustomWidget::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (paintMode_ != PaintNormal) return 1;
             break;
         case WM_PRINTCLIENT:
-            ::SendMessageW(hwnd, WM_PAINT, wParam, lParam);
+            win::SendMessage(hwnd, WM_PAINT, wParam, lParam);
             break;
         case WM_PAINT: {
             if (!paint_) break;

@@ -6,6 +6,7 @@
 
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -82,7 +83,7 @@ data::Time DateEdit::fromSystemTime(const SYSTEMTIME& st, bool none) const {
 data::Result<SYSTEMTIME> DateEdit::systemTime(bool& none) const {
     SYSTEMTIME st{};
     none = false;
-    LRESULT r = ::SendMessageW(hwnd_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+    LRESULT r = win::SendMessage(hwnd_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
     if (r == GDT_VALID) return st;
     if (r == GDT_NONE) {
         none = true;
@@ -95,20 +96,20 @@ data::Status DateEdit::setSystemTime(const SYSTEMTIME* st) {
     if (!st) {
         bool ignored = false;
         SYSTEMTIME today = toSystemTime(data::Now(), ignored);
-        ::SendMessageW(hwnd_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&today));
+        win::SendMessage(hwnd_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&today));
         // Some pickers refuse the none state without a time to ignore.
-        if (!::SendMessageW(hwnd_, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&today)))
+        if (!win::SendMessage(hwnd_, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&today)))
             return data::Fail("SendMessage(DTM_SETSYSTEMTIME)");
         return {};
     }
-    if (!::SendMessageW(hwnd_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(st)))
+    if (!win::SendMessage(hwnd_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(st)))
         return data::Fail("SendMessage(DTM_SETSYSTEMTIME)");
     return {};
 }
 
 data::Status DateEdit::SetFormat(std::string_view format) {
     std::wstring wide = win::Wide(format);
-    if (!::SendMessageW(hwnd_, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(wide.c_str())))
+    if (!win::SendMessage(hwnd_, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(wide.c_str())))
         return data::Fail("DTM_SETFORMAT failed");
     format_ = std::string(format);
     return {};
@@ -116,7 +117,7 @@ data::Status DateEdit::SetFormat(std::string_view format) {
 
 std::pair<data::Time, data::Time> DateEdit::Range() const {
     SYSTEMTIME st[2] = {};
-    auto flags = ::SendMessageW(hwnd_, DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(st));
+    auto flags = win::SendMessage(hwnd_, DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(st));
     data::Time min, max;
     if (flags & GDTR_MIN) min = fromSystemTime(st[0], false);
     if (flags & GDTR_MAX) max = fromSystemTime(st[1], false);
@@ -143,7 +144,7 @@ data::Status DateEdit::SetRange(data::Time min, data::Time max) {
         flags |= GDTR_MAX;
         st[1] = toSystemTime(max, none);
     }
-    if (!::SendMessageW(hwnd_, DTM_SETRANGE, flags, reinterpret_cast<LPARAM>(st)))
+    if (!win::SendMessage(hwnd_, DTM_SETRANGE, flags, reinterpret_cast<LPARAM>(st)))
         return data::Fail("SendMessage(DTM_SETRANGE)");
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -22,22 +23,22 @@ data::Status EditBase::init() {
 }
 
 int EditBase::MaxLength() const {
-    return static_cast<int>(::SendMessageW(hwnd_, EM_GETLIMITTEXT, 0, 0));
+    return static_cast<int>(win::SendMessage(hwnd_, EM_GETLIMITTEXT, 0, 0));
 }
 
 void EditBase::SetMaxLength(int n) {
-    ::SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(n), 0);
+    win::SendMessage(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(n), 0);
 }
 
 std::pair<int, int> EditBase::TextSelection() const {
     DWORD start = 0, end = 0;
-    ::SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
+    win::SendMessage(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
     return {static_cast<int>(start), static_cast<int>(end)};
 }
 
 void EditBase::SetTextSelection(int start, int end) {
-    ::SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+    win::SendMessage(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
 Alignment1D EditBase::TextAlignment() const {
@@ -57,7 +58,7 @@ bool EditBase::ReadOnly() const {
 }
 
 data::Status EditBase::SetReadOnly(bool readOnly) {
-    if (!::SendMessageW(hwnd_, EM_SETREADONLY, readOnly, 0))
+    if (!win::SendMessage(hwnd_, EM_SETREADONLY, readOnly, 0))
         return data::Fail(win::LastError("SendMessage(EM_SETREADONLY)"));
     readOnlyChanged_.Publish();
     return {};

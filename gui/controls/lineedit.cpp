@@ -9,6 +9,7 @@
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
 #include "gui/graphics/font.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -32,7 +33,7 @@ data::Status LineEdit::CreateInside(WindowBase& parent, DWORD style) {
 
 std::string LineEdit::CueBanner() const {
     wchar_t buffer[128] = {};
-    if (!::SendMessageW(hwnd_, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(buffer), 128)) {
+    if (!win::SendMessage(hwnd_, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(buffer), 128)) {
         data::Log("EM_GETCUEBANNER failed");
         return {};
     }
@@ -42,7 +43,7 @@ std::string LineEdit::CueBanner() const {
 
 data::Status LineEdit::SetCueBanner(std::string_view text) {
     std::wstring wide = win::Wide(text);
-    if (!::SendMessageW(hwnd_, EM_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(wide.c_str())))
+    if (!win::SendMessage(hwnd_, EM_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(wide.c_str())))
         return data::Fail("EM_SETCUEBANNER failed");
     return {};
 }
@@ -67,11 +68,11 @@ data::Status LineEdit::SetCaseMode(gui::CaseMode mode) {
 }
 
 bool LineEdit::PasswordMode() const {
-    return ::SendMessageW(hwnd_, EM_GETPASSWORDCHAR, 0, 0) != 0;
+    return win::SendMessage(hwnd_, EM_GETPASSWORDCHAR, 0, 0) != 0;
 }
 
 void LineEdit::SetPasswordMode(bool on) {
-    ::SendMessageW(hwnd_, EM_SETPASSWORDCHAR, on ? L'*' : 0, 0);
+    win::SendMessage(hwnd_, EM_SETPASSWORDCHAR, on ? L'*' : 0, 0);
     (void)Invalidate();
 }
 

@@ -12,6 +12,7 @@
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
 #include "gui/core/widgetlayout.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -60,10 +61,10 @@ class NumberLineEdit : public LineEdit {
     }
 
     std::wstring textUTF16() const {
-        int n = static_cast<int>(::SendMessageW(hwnd_, WM_GETTEXTLENGTH, 0, 0));
+        int n = static_cast<int>(win::SendMessage(hwnd_, WM_GETTEXTLENGTH, 0, 0));
         std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-        int got = static_cast<int>(
-            ::SendMessageW(hwnd_, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+        int got = static_cast<int>(win::SendMessage(hwnd_, WM_GETTEXT, text.size(),
+                                                    reinterpret_cast<LPARAM>(text.data())));
         text.resize(static_cast<std::size_t>(std::clamp(got, 0, n)));
         return text;
     }
@@ -88,7 +89,7 @@ class NumberLineEdit : public LineEdit {
     }
 
     void setSel(int start, int end) {
-        ::SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+        win::SendMessage(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
     }
     void selectNumber() { setSel(prefixEnd(), numberEnd()); }
 
@@ -170,7 +171,7 @@ class NumberLineEdit : public LineEdit {
 
     // The character position at a point of the client area.
     int charFromPos(LPARAM point) const {
-        return LOWORD(::SendMessageW(hwnd_, EM_CHARFROMPOS, 0, point));
+        return LOWORD(win::SendMessage(hwnd_, EM_CHARFROMPOS, 0, point));
     }
     int caretChar() const {
         POINT p{};

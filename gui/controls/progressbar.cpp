@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "gui/controls/button.h"
+#include "win/user32.h"
 
 namespace gui {
 
@@ -28,11 +29,11 @@ gui::Size ProgressBar::SizeHint() const {
 }
 
 int ProgressBar::MinValue() const {
-    return static_cast<int>(::SendMessageW(Handle(), PBM_GETRANGE, TRUE, 0));
+    return static_cast<int>(win::SendMessage(Handle(), PBM_GETRANGE, TRUE, 0));
 }
 
 int ProgressBar::MaxValue() const {
-    return static_cast<int>(::SendMessageW(Handle(), PBM_GETRANGE, FALSE, 0));
+    return static_cast<int>(win::SendMessage(Handle(), PBM_GETRANGE, FALSE, 0));
 }
 
 void ProgressBar::SetRange(int min, int max) {
@@ -40,7 +41,7 @@ void ProgressBar::SetRange(int min, int max) {
 }
 
 int ProgressBar::Value() const {
-    return static_cast<int>(::SendMessageW(Handle(), PBM_GETPOS, 0, 0));
+    return static_cast<int>(win::SendMessage(Handle(), PBM_GETPOS, 0, 0));
 }
 
 void ProgressBar::SetValue(int value) {

@@ -9,6 +9,7 @@
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
 #include "gui/graphics/brush.h"
+#include "win/user32.h"
 
 namespace gui {
 
@@ -52,11 +53,11 @@ gui::Size Slider::MinSizeHint() const {
 }
 
 int Slider::MinValue() const {
-    return static_cast<int>(::SendMessageW(Handle(), TBM_GETRANGEMIN, 0, 0));
+    return static_cast<int>(win::SendMessage(Handle(), TBM_GETRANGEMIN, 0, 0));
 }
 
 int Slider::MaxValue() const {
-    return static_cast<int>(::SendMessageW(Handle(), TBM_GETRANGEMAX, 0, 0));
+    return static_cast<int>(win::SendMessage(Handle(), TBM_GETRANGEMAX, 0, 0));
 }
 
 void Slider::SetRange(int min, int max) {
@@ -65,7 +66,7 @@ void Slider::SetRange(int min, int max) {
 }
 
 int Slider::Value() const {
-    return static_cast<int>(::SendMessageW(Handle(), TBM_GETPOS, 0, 0));
+    return static_cast<int>(win::SendMessage(Handle(), TBM_GETPOS, 0, 0));
 }
 
 void Slider::SetValue(int value) {
@@ -74,7 +75,7 @@ void Slider::SetValue(int value) {
 }
 
 int Slider::LineSize() const {
-    return static_cast<int>(::SendMessageW(Handle(), TBM_GETLINESIZE, 0, 0));
+    return static_cast<int>(win::SendMessage(Handle(), TBM_GETLINESIZE, 0, 0));
 }
 
 void Slider::SetLineSize(int size) {
@@ -82,7 +83,7 @@ void Slider::SetLineSize(int size) {
 }
 
 int Slider::PageSize() const {
-    return static_cast<int>(::SendMessageW(Handle(), TBM_GETPAGESIZE, 0, 0));
+    return static_cast<int>(win::SendMessage(Handle(), TBM_GETPAGESIZE, 0, 0));
 }
 
 void Slider::SetPageSize(int size) {

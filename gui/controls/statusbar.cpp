@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -24,7 +25,7 @@ data::Status StatusBar::Create(WindowBase& parent) {
 void StatusBar::SetVisible(bool visible) {
     WindowBase::SetVisible(visible);
     if (HWND parent = Handle() ? ::GetParent(Handle()) : nullptr)
-        ::SendMessageW(parent, WM_SIZE, 0, 0);
+        win::SendMessage(parent, WM_SIZE, 0, 0);
 }
 
 void StatusBar::ApplyDPI(int dpi) {

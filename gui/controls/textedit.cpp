@@ -5,6 +5,7 @@
 #include "gui/controls/lineedit.h"
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -24,7 +25,7 @@ data::Status TextEdit::Create(ContainerBase& parent, DWORD style) {
 }
 
 int TextEdit::TextLength() const {
-    return static_cast<int>(::SendMessageW(hwnd_, WM_GETTEXTLENGTH, 0, 0));
+    return static_cast<int>(win::SendMessage(hwnd_, WM_GETTEXTLENGTH, 0, 0));
 }
 
 data::Status TextEdit::SetText(std::string_view text) {
@@ -37,13 +38,13 @@ data::Status TextEdit::SetText(std::string_view text) {
 }
 
 void TextEdit::ScrollToCaret() {
-    ::SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
+    win::SendMessage(hwnd_, EM_SCROLLCARET, 0, 0);
 }
 
 void TextEdit::ReplaceSelectedText(std::string_view text, bool canUndo) {
     havePainted_ = false;
     std::wstring wide = win::Wide(text);
-    ::SendMessageW(hwnd_, EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(wide.c_str()));
+    win::SendMessage(hwnd_, EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void TextEdit::AppendText(std::string_view text) {
@@ -80,7 +81,7 @@ gui::Size TextEdit::SizeHint() const {
 
 int TextEdit::HeightForWidth(int) {
     // The line count is the control's at its present width, whatever width is asked about.
-    int lines = static_cast<int>(::SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0));
+    int lines = static_cast<int>(win::SendMessage(hwnd_, EM_GETLINECOUNT, 0, 0));
     if (lines != lastLineCount_) {
         havePainted_ = false;
         lastLineCount_ = lines;

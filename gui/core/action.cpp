@@ -111,11 +111,7 @@ Action::~Action() {
         shortcuts.erase(it);
     // Quietly: nobody observes an action that is going away.
     changedHandlers_.clear();
-    for (auto [c, h] : {std::pair{checkedCondition_, checkedConditionChangedHandle_},
-                        {defaultCondition_, defaultConditionChangedHandle_},
-                        {enabledCondition_, enabledConditionChangedHandle_},
-                        {visibleCondition_, visibleConditionChangedHandle_}})
-        if (c && h >= 0) c->Changed().Detach(h);
+    // The condition subscriptions detach with the members.
 }
 
 void Action::removeChangedHandler(ActionChangedHandler* h) {
@@ -178,7 +174,7 @@ data::Status Action::SetImage(std::shared_ptr<gui::Image> value) {
 
 data::Status Action::SetChecked(bool value) {
     if (checkedCondition_) {
-        auto* prop = dynamic_cast<BoolProperty*>(checkedCondition_);
+        auto* prop = dynamic_cast<BoolProperty*>(checkedCondition_.get());
         if (!prop) return data::Fail("CheckedCondition != nil");
         if (auto s = prop->Set(value); !s) return s;
     }
@@ -187,7 +183,7 @@ data::Status Action::SetChecked(bool value) {
 
 data::Status Action::SetDefault(bool value) {
     if (defaultCondition_) {
-        auto* prop = dynamic_cast<BoolProperty*>(defaultCondition_);
+        auto* prop = dynamic_cast<BoolProperty*>(defaultCondition_.get());
         if (!prop) return data::Fail("DefaultCondition != nil");
         if (auto s = prop->Set(value); !s) return s;
     }
@@ -214,15 +210,14 @@ data::Status Action::SetShortcut(gui::Shortcut value) {
     return {};
 }
 
-void Action::setCondition(Condition*& field, int& handle, Condition* c, bool& flag,
-                          bool visibility) {
-    if (field && handle >= 0) field->Changed().Detach(handle);
-    handle = -1;
-    field = c;
-    if (c) {
-        flag = c->Satisfied();
-        handle = c->Changed().Attach([this, c, &flag, visibility] {
-            if (c->Satisfied() == flag) return;
+void Action::setCondition(std::shared_ptr<Condition>& field, Subscription& changed,
+                          std::shared_ptr<Condition> c, bool& flag, bool visibility) {
+    changed.Reset();
+    field = std::move(c);
+    if (Condition* condition = field.get()) {
+        flag = condition->Satisfied();
+        changed = condition->Changed().Subscribe([this, condition, &flag, visibility] {
+            if (condition->Satisfied() == flag) return;
             flag = !flag;
             (void)(visibility ? raiseVisibleChanged() : raiseChanged());
         });
@@ -230,17 +225,17 @@ void Action::setCondition(Condition*& field, int& handle, Condition* c, bool& fl
     (void)raiseChanged();
 }
 
-void Action::SetCheckedCondition(Condition* c) {
-    setCondition(checkedCondition_, checkedConditionChangedHandle_, c, checked_, false);
+void Action::SetCheckedCondition(std::shared_ptr<Condition> c) {
+    setCondition(checkedCondition_, checkedConditionChanged_, std::move(c), checked_, false);
 }
-void Action::SetDefaultCondition(Condition* c) {
-    setCondition(defaultCondition_, defaultConditionChangedHandle_, c, isDefault_, false);
+void Action::SetDefaultCondition(std::shared_ptr<Condition> c) {
+    setCondition(defaultCondition_, defaultConditionChanged_, std::move(c), isDefault_, false);
 }
-void Action::SetEnabledCondition(Condition* c) {
-    setCondition(enabledCondition_, enabledConditionChangedHandle_, c, enabled_, false);
+void Action::SetEnabledCondition(std::shared_ptr<Condition> c) {
+    setCondition(enabledCondition_, enabledConditionChanged_, std::move(c), enabled_, false);
 }
-void Action::SetVisibleCondition(Condition* c) {
-    setCondition(visibleCondition_, visibleConditionChangedHandle_, c, visible_, true);
+void Action::SetVisibleCondition(std::shared_ptr<Condition> c) {
+    setCondition(visibleCondition_, visibleConditionChanged_, std::move(c), visible_, true);
 }
 
 void Action::raiseTriggered() {

@@ -53,10 +53,10 @@ class Action : public std::enable_shared_from_this<Action> {
     gui::Shortcut Shortcut() const { return shortcut_; }
     const std::string& Text() const { return text_; }
     const std::string& ToolTip() const { return toolTip_; }
-    Condition* CheckedCondition() const { return checkedCondition_; }
-    Condition* DefaultCondition() const { return defaultCondition_; }
-    Condition* EnabledCondition() const { return enabledCondition_; }
-    Condition* VisibleCondition() const { return visibleCondition_; }
+    Condition* CheckedCondition() const { return checkedCondition_.get(); }
+    Condition* DefaultCondition() const { return defaultCondition_.get(); }
+    Condition* EnabledCondition() const { return enabledCondition_.get(); }
+    Condition* VisibleCondition() const { return visibleCondition_.get(); }
     gui::Event& Triggered() { return triggered_.Event(); }
 
     // Each setter does nothing for an unchanged value; otherwise it stores the value and tells
@@ -76,10 +76,10 @@ class Action : public std::enable_shared_from_this<Action> {
     data::Status SetShortcut(gui::Shortcut value);
 
     // Attach (or, with null, detach) a condition that drives the flag. Not owned.
-    void SetCheckedCondition(Condition* c);
-    void SetDefaultCondition(Condition* c);
-    void SetEnabledCondition(Condition* c);
-    void SetVisibleCondition(Condition* c);
+    void SetCheckedCondition(std::shared_ptr<Condition> c);
+    void SetDefaultCondition(std::shared_ptr<Condition> c);
+    void SetEnabledCondition(std::shared_ptr<Condition> c);
+    void SetVisibleCondition(std::shared_ptr<Condition> c);
 
     // Flips a checkable action's check, then publishes Triggered.
     void raiseTriggered();
@@ -104,21 +104,23 @@ class Action : public std::enable_shared_from_this<Action> {
 
     template <class T>
     data::Status change(T& field, T value, bool visibility);
-    void setCondition(Condition*& field, int& handle, Condition* c, bool& flag, bool visibility);
+    // The action shares the condition and follows it while it is set.
+    void setCondition(std::shared_ptr<Condition>& field, Subscription& changed,
+                      std::shared_ptr<Condition> c, bool& flag, bool visibility);
 
     std::shared_ptr<gui::Menu> menu_;
     EventPublisher triggered_;
     std::vector<ActionChangedHandler*> changedHandlers_;
     std::string text_, toolTip_;
     std::shared_ptr<gui::Image> image_;
-    Condition* checkedCondition_ = nullptr;
-    int checkedConditionChangedHandle_ = -1;
-    Condition* defaultCondition_ = nullptr;
-    int defaultConditionChangedHandle_ = -1;
-    Condition* enabledCondition_ = nullptr;
-    int enabledConditionChangedHandle_ = -1;
-    Condition* visibleCondition_ = nullptr;
-    int visibleConditionChangedHandle_ = -1;
+    std::shared_ptr<Condition> checkedCondition_;
+    Subscription checkedConditionChanged_;
+    std::shared_ptr<Condition> defaultCondition_;
+    Subscription defaultConditionChanged_;
+    std::shared_ptr<Condition> enabledCondition_;
+    Subscription enabledConditionChanged_;
+    std::shared_ptr<Condition> visibleCondition_;
+    Subscription visibleConditionChanged_;
     int refCount_ = 0;
     gui::Shortcut shortcut_;
     bool enabled_ = true, visible_ = true, checkable_ = false, checked_ = false, isDefault_ = false,

@@ -176,9 +176,9 @@ TEST_F(GuiTest, SettersTellObserversOnlyOfChangesAndRollBackOnRefusal) {
 TEST_F(GuiTest, ConditionsDriveFlagsAndRefuseDirectChanges) {
     EventPublisher changed;
     bool value = false;
-    BoolProperty prop([&] { return value; }, nullptr, changed.Event());
+    auto prop = std::make_shared<BoolProperty>([&] { return value; }, nullptr, changed.Event());
     auto a = Named("Paste");
-    a->SetEnabledCondition(&prop);
+    a->SetEnabledCondition(prop);
     EXPECT_FALSE(a->Enabled());
     EXPECT_EQ(a->SetEnabled(true).error().Message(), "EnabledCondition != nil");
     value = true;
@@ -188,9 +188,23 @@ TEST_F(GuiTest, ConditionsDriveFlagsAndRefuseDirectChanges) {
     EXPECT_TRUE(a->SetEnabled(false));
 
     // A read-only boolean property as checked condition refuses the check.
-    a->SetCheckedCondition(&prop);
+    a->SetCheckedCondition(prop);
     EXPECT_EQ(a->SetChecked(false).error().Message(), "read-only property");
     a->SetCheckedCondition(nullptr);
+}
+
+TEST_F(GuiTest, AConditionWhoseEventGoesFirstLeavesTheActionSafe) {
+    auto changed = std::make_unique<EventPublisher>();
+    auto prop = std::make_shared<BoolProperty>([] { return true; }, nullptr, changed->Event());
+    auto a = Named("Copy");
+    a->SetEnabledCondition(prop);
+    prop.reset();  // the action keeps its condition
+    EXPECT_TRUE(a->Enabled());
+    ASSERT_NE(a->EnabledCondition(), nullptr);
+    EXPECT_TRUE(a->EnabledCondition()->Satisfied());
+    changed.reset();  // the condition's event goes before the action lets go of it
+    a->SetEnabledCondition(nullptr);
+    EXPECT_OK(a->SetEnabled(false));
 }
 
 TEST_F(GuiTest, TriggeringCheckableActionChecksItsItemBeforeHandlersRun) {

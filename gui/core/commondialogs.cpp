@@ -7,6 +7,7 @@
 
 #include "gui/core/form.h"
 #include "win/ole32.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -98,7 +99,7 @@ int CALLBACK browseCallback(HWND hwnd, UINT msg, LPARAM lParam, LPARAM) {
     if (msg == BFFM_SELCHANGED) {
         wchar_t path[MAX_PATH] = {};
         BOOL hasPath = ::SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path);
-        ::SendMessageW(hwnd, BFFM_ENABLEOK, 0, hasPath && path[0] ? 1 : 0);
+        win::SendMessage(hwnd, BFFM_ENABLEOK, 0, hasPath && path[0] ? 1 : 0);
     }
     return 0;
 }

@@ -216,13 +216,13 @@ data::Status ApplyLayoutResults(ContainerBase& container,
     constexpr std::size_t kQuietMoveThreshold = 32;
     HWND handle = container.Handle();
     bool quiet = items.size() >= kQuietMoveThreshold && ::IsWindowVisible(handle);
-    if (quiet) ::SendMessageW(handle, WM_SETREDRAW, FALSE, 0);
+    if (quiet) win::SendMessage(handle, WM_SETREDRAW, FALSE, 0);
     struct Redraw {
         HWND handle;
         bool quiet;
         ~Redraw() {
             if (!quiet) return;
-            ::SendMessageW(handle, WM_SETREDRAW, TRUE, 0);
+            win::SendMessage(handle, WM_SETREDRAW, TRUE, 0);
             ::RedrawWindow(handle, nullptr, nullptr,
                            RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
         }

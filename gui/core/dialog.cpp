@@ -2,6 +2,7 @@
 
 #include "gui/core/action.h"
 #include "win/assert.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 namespace gui {
@@ -113,8 +114,8 @@ bool Dialog::press(WidgetBase* button) {
     if (!visible || !button->Enabled()) return false;
     // The notification the button sends when it is clicked; its parent hands it to the button.
     HWND h = button->Handle();
-    ::SendMessageW(::GetParent(h), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(h), BN_CLICKED),
-                   reinterpret_cast<LPARAM>(h));
+    win::SendMessage(::GetParent(h), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(h), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(h));
     return true;
 }
 

@@ -303,7 +303,7 @@ data::Status FormBase::SetRightToLeftLayout(bool rtl) {
 }
 
 data::Status FormBase::SetOwner(FormBase* owner) {
-    owner_ = owner;
+    owner_ = owner ? Weak(*owner) : WeakRef<FormBase>();
     ::SetLastError(0);
     if (!::SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT,
                              reinterpret_cast<LONG_PTR>(owner ? owner->Handle() : nullptr)) &&
@@ -364,13 +364,14 @@ int FormBase::Run() {
     FormBase* previous = currentForm.exchange(this);
     struct Restore {
         FormBase* previous;
-        FormBase* owner;
+        WeakRef<FormBase> owner;
         ~Restore() {
             currentForm.store(previous);
-            if (owner && owner->Handle()) ::EnableWindow(owner->Handle(), TRUE);
+            if (FormBase* form = owner.Get(); form && form->Handle())
+                ::EnableWindow(form->Handle(), TRUE);
         }
-    } restore{previous, owner_ && hwnd_ ? owner_ : nullptr};
-    if (owner_ && owner_->Handle()) ::EnableWindow(owner_->Handle(), FALSE);
+    } restore{previous, hwnd_ ? owner_ : WeakRef<FormBase>()};
+    if (FormBase* owner = Owner(); owner && owner->Handle()) ::EnableWindow(owner->Handle(), FALSE);
     if (auto* layout = Layout()) (void)layout->Update(false);
     if (clientComposite_) clientComposite_->focusFirstCandidateDescendant();
     started_ = true;
@@ -452,9 +453,9 @@ void FormBase::HandleClose(CloseReason reason) {
     closing_.Publish(canceled, reason);
     // When Windows ends the session nothing can keep the form open.
     if (canceled && reason != CloseReasonSessionEnd) return;
-    if (owner_ && owner_->Handle()) {
-        ::EnableWindow(owner_->Handle(), TRUE);
-        if (!win::SetWindowPos(owner_->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0,
+    if (FormBase* owner = Owner(); owner && owner->Handle()) {
+        ::EnableWindow(owner->Handle(), TRUE);
+        if (!win::SetWindowPos(owner->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0,
                                SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW))
             (void)win::LastError("SetWindowPos");
     }

@@ -69,7 +69,8 @@ class FormBase : public WindowBase, public WidgetListObserver {
     // Mirrored layout (WS_EX_LAYOUTRTL) for right-to-left reading.
     bool RightToLeftLayout() const;
     data::Status SetRightToLeftLayout(bool rtl);
-    FormBase* Owner() const { return owner_; }
+    // Null once the owner is disposed or gone.
+    FormBase* Owner() const { return owner_.Get(); }
     data::Status SetOwner(FormBase* owner);
     // Progress and an overlay icon on the form's task-bar button: made when Windows announces the
     // button; null before, or without a shell task bar.
@@ -127,7 +128,8 @@ class FormBase : public WindowBase, public WidgetListObserver {
 
     std::unique_ptr<Composite> clientComposite_;
     std::unique_ptr<gui::ProgressIndicator> progressIndicator_;
-    FormBase* owner_ = nullptr;
+    // Weak: a modal run may outlast its owner.
+    WeakRef<FormBase> owner_;
     std::shared_ptr<Image> icon_;
     EventPublisher iconChanged_;
     CloseEventPublisher closing_;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -226,6 +227,24 @@ TEST_F(GuiTest, WorkPostedWhileAMessageBoxIsOpenRunsInItsLoop) {
     EXPECT_TRUE(ran);
     EXPECT_TRUE(boxWasOpen);
     EXPECT_EQ(answer, IDOK);
+}
+
+TEST_F(GuiTest, AModalRunOutlivingItsOwnerReadsNothingOfIt) {
+    auto owner = std::make_unique<FormBase>();
+    ASSERT_OK(owner->Create());
+    owner->Show();
+    FormBase dialog;
+    ASSERT_OK(dialog.Create(owner.get(), WS_POPUP | WS_CAPTION | WS_SYSMENU));
+    EXPECT_EQ(dialog.Owner(), owner.get());
+    dialog.Show();
+    dialog.Starting().Attach([&] {
+        dialog.Synchronize([&] {
+            owner.reset();  // the owner goes while the dialog runs
+            dialog.SendMessage(WM_CLOSE, 0, 0);
+        });
+    });
+    EXPECT_EQ(dialog.Run(), 0);
+    EXPECT_EQ(dialog.Owner(), nullptr);
 }
 
 TEST_F(GuiTest, MouseEventsOfAFormWithoutItsWindowAreItsOwn) {

@@ -420,10 +420,10 @@ void WindowBase::SetBackground(std::shared_ptr<gui::Brush> brush) {
             wchar_t name[32] = {};
             ::GetClassNameW(child, name, 32);
             if (std::wstring_view(name) == TRACKBAR_CLASSW) {
-                auto min = ::SendMessageW(child, TBM_GETRANGEMIN, 0, 0);
-                auto max = ::SendMessageW(child, TBM_GETRANGEMAX, 0, 0);
-                ::SendMessageW(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max + 1));
-                ::SendMessageW(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max));
+                auto min = win::SendMessage(child, TBM_GETRANGEMIN, 0, 0);
+                auto max = win::SendMessage(child, TBM_GETRANGEMAX, 0, 0);
+                win::SendMessage(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max + 1));
+                win::SendMessage(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max));
             }
             return TRUE;
         },

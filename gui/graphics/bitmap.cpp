@@ -6,6 +6,7 @@
 #include "gui/graphics/canvas.h"
 #include "win/gdiplus.h"
 #include "win/handles.h"
+#include "win/user32.h"
 #include "win/win.h"
 
 // The few GDI+ flat procedures the bitmaps need.
@@ -221,8 +222,8 @@ data::Result<BitmapPtr> NewBitmapFromWindow(HWND window) {
     }
     if (!hbmp) return data::Fail("CreateCompatibleBitmap failed");
     HGDIOBJ old = ::SelectObject(hdcMem.get(), hbmp);
-    ::SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(hdcMem.get()),
-                   PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED);
+    win::SendMessage(window, WM_PRINT, reinterpret_cast<WPARAM>(hdcMem.get()),
+                     PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED);
     ::SelectObject(hdcMem.get(), old);
     return newBitmapFromHBITMAP(hbmp);
 }

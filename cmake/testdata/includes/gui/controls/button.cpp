@@ -1,0 +1,2 @@
+#include "gui/core/window.h"
+#include "gui/graphics/brush.h"

@@ -1,0 +1,2 @@
+#include "gui/controls/button.h"
+#include "gui/graphics/brush.h"

@@ -1,0 +1,2 @@
+#include <gui/core/window.h>
+#include <windows.h>
