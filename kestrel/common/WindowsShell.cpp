@@ -9,6 +9,7 @@
 #include "data/Path.h"
 #include "data/WildCard.h"
 #include "kestrel/common/core/ProcessList.h"
+#include "kestrel/common/core/ProgramFolder.h"
 #include "win/handles.h"
 #include "win/win.h"
 
@@ -218,14 +219,6 @@ ScreenExtent Screensize(int border, double width, double height) {
     const int screenWidth = screen ? ::GetDeviceCaps(screen.get(), HORZRES) : 0;
     const int screenHeight = screen ? ::GetDeviceCaps(screen.get(), VERTRES) : 0;
     return kestrel::Screensize(screenWidth, screenHeight, border, width, height);
-}
-
-std::string ResourceFile(std::string_view name) {
-    wchar_t path[MAX_PATH * 4];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-    if (length == 0 || length >= std::size(path)) return {};
-    const std::string folder = data::SplitPath(win::Narrow(std::wstring_view(path, length))).Folder;
-    return data::JoinPath(folder, "Resource", name);
 }
 
 std::string TemplatesFolder() {

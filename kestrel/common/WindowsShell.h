@@ -73,9 +73,6 @@ std::string GetVolumeName(std::string_view volume);
 // The size a window takes of the primary screen (see the portable Screensize).
 ScreenExtent Screensize(int border, double width, double height);
 
-// The path of `name` in the folder "Resource" beside the program; the folder itself for an empty
-// name.
-std::string ResourceFile(std::string_view name);
 // The user's templates folder, <Documents>\Kestrel\Templates, seeded from the resource folder's
 // Templates when it holds no file.
 std::string TemplatesFolder();

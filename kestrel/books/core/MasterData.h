@@ -3,7 +3,6 @@
 // booking types that split a booking's money over posts, and colour labels, with the rules that
 // tie them together.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "data/Fields.h"
 #include "data/List.h"
 #include "data/Time.h"
+#include "kestrel/common/core/SettingsRecords.h"
 
 namespace kestrel {
 
@@ -85,33 +85,6 @@ struct BookingType {
                           data::Field("Label", &BookingType::Label),
                           data::Field("Comment", &BookingType::Comment)};
     }
-};
-
-struct Post {
-    std::string ID, Title, Comment;
-
-    static constexpr auto Fields() {
-        return std::tuple{data::Field("ID", &Post::ID), data::Field("Title", &Post::Title),
-                          data::Field("Comment", &Post::Comment)};
-    }
-};
-
-// Colours are Windows colour values: blue * 65536 + green * 256 + red.
-struct ColorLabel {
-    std::string ID, Title;
-    std::uint32_t TextColor = 0, LabelColor = 0;
-
-    static constexpr std::uint32_t kNoBackground = 16777215;  // white
-
-    static constexpr auto Fields() {
-        return std::tuple{data::Field("ID", &ColorLabel::ID),
-                          data::Field("Title", &ColorLabel::Title),
-                          data::Field("TextColor", &ColorLabel::TextColor),
-                          data::Field("LabelColor", &ColorLabel::LabelColor)};
-    }
-
-    // The text a record stores for this label: ID, "# " and the title.
-    std::string Text() const { return ID + "# " + Title; }
 };
 
 using Posts = Owned<Post>;

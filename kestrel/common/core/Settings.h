@@ -23,7 +23,9 @@
 #include "data/Time.h"
 #include "data/ToolBox.h"
 #include "kestrel/common/core/JsonNode.h"
+#include "kestrel/common/core/Program.h"
 #include "kestrel/common/core/SettingsRecords.h"
+#include "kestrel/common/core/Tool.h"
 
 namespace kestrel {
 
@@ -92,6 +94,7 @@ struct EditorSettings {
     }
 };
 
+// Spoken feedback and its switches. Paused and Stopped are never both on.
 struct SpeechSettings {
     bool Assist = false, ClipBoard = false, PauseBetweenSentences = false, Punctuation = false,
          Paused = false, Stopped = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The small records the settings file holds for the program's areas: fonts, document types,
-// posts, colour labels, program shortcuts, the tool tree, note styles, subtitle appearance,
-// release records, play-list buttons and named calculations. Each lists its stored fields in
-// file order; members written in lower case live in memory only.
+// posts, colour labels, note styles, subtitle appearance, release records, play-list buttons and
+// named values. (Program shortcuts and the tool tree have their own headers.) Each lists its stored
+// fields in file order; members written in lower case live in memory only.
 
 #include <cstdint>
 #include <memory>
@@ -67,9 +67,12 @@ struct Post {
     bool operator==(const Post&) const = default;
 };
 
+// A colour label the user gives files and the books' records.
 struct ColorLabel {
     std::string ID, Title;
     Color TextColor = 0, LabelColor = 0;
+
+    static constexpr Color kNoBackground = 16777215;  // white
 
     static constexpr auto Fields() {
         using data::Field;
@@ -78,31 +81,9 @@ struct ColorLabel {
                           Field("TextColor", &T::TextColor), Field("LabelColor", &T::LabelColor)};
     }
     bool operator==(const ColorLabel&) const = default;
-};
 
-// A shortcut of the Run menu: its menu text and the program, file or address it opens.
-struct Program {
-    std::string ID, Title;
-
-    static constexpr auto Fields() {
-        using data::Field;
-        return std::tuple{Field("ID", &Program::ID), Field("Title", &Program::Title)};
-    }
-    bool operator==(const Program&) const = default;
-};
-
-// A node of the user's tool tree: a program, file, folder or address to open, or a folder of
-// nodes. A node that never had children keeps its list null.
-struct Tool {
-    std::string Title, Link, Comment;
-    data::List<Tool> Children;
-
-    static constexpr auto Fields() {
-        using data::Field;
-        return std::tuple{Field("Title", &Tool::Title), Field("Link", &Tool::Link),
-                          Field("Comment", &Tool::Comment), Field("Children", &Tool::Children)};
-    }
-    bool operator==(const Tool&) const = default;
+    // The text a record stores for this label: ID, "# " and the title.
+    std::string Text() const { return ID + "# " + Title; }
 };
 
 // The look of a note's title or body text.
@@ -217,6 +198,7 @@ struct MediaPlayListButton {
     bool operator==(const MediaPlayListButton&) const = default;
 };
 
+// A name with a text value: a named calculation, a row of the EXIF dialog.
 struct NamedStringValue {
     std::string Name, Value;
 

@@ -37,16 +37,17 @@ void Fill(kestrel::KestrelSettings& settings) {
         settings.FileLabel["C:\\Users\\someone\\Documents\\Photos\\2029\\IMG_" +
                            std::to_string(10000 + i) + ".jpg"] = i % 2 ? "red" : "archive";
     }
+    auto& groups = settings.Help.Children.emplace();
     for (int folder = 0; folder < 50; ++folder) {
         kestrel::Tool group{"Group " + std::to_string(folder), "", "tools of one kind", {}};
+        auto& tools = group.Children.emplace();
         for (int i = 0; i < 10; ++i) {
-            group.Children.push_back(
-                kestrel::Tool{"Tool " + std::to_string(i),
-                              "C:\\Program Files\\Tool" + std::to_string(i) + ".exe",
-                              "a tool with a comment of some length to make it real",
-                              {}});
+            tools.push_back(kestrel::Tool{"Tool " + std::to_string(i),
+                                          "C:\\Program Files\\Tool" + std::to_string(i) + ".exe",
+                                          "a tool with a comment of some length to make it real",
+                                          {}});
         }
-        settings.Help.Children.push_back(std::move(group));
+        groups.push_back(std::move(group));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/Exif.h"
 #include "data/Lists.h"
 #include "data/Time.h"
+#include "kestrel/common/core/SettingsRecords.h"
 
 namespace kestrel {
 
@@ -43,13 +44,9 @@ void AddExifStats(data::Strings& items, const EXIF& exif);
 // A real with six decimals, trailing zeros and a trailing point stripped: 2.8, 100.
 std::string ExifNumber(double value);
 
-// One row of the EXIF dialog.
-struct NamedStringValue {
-    std::string Name, Value;
-    bool operator==(const NamedStringValue&) const = default;
-};
-// Every tag as a row: the value's text with "[" and "]" trimmed from the ends and double quotes
-// removed, then annotated by the tag's meaning; sorted by name ignoring letter case.
+// Every tag as a row of the EXIF dialog: the value's text with "[" and "]" trimmed from the ends
+// and double quotes removed, then annotated by the tag's meaning; sorted by name ignoring letter
+// case.
 std::vector<NamedStringValue> ExifFields(const data::Exif& exif);
 // The annotation of a tag's first integer value, e.g. " (inch)" for ResolutionUnit 2.
 std::string ExifAnnotation(std::string_view name, std::int64_t value);

@@ -1,7 +1,6 @@
 #include "kestrel/shell/core/Resource.h"
 
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 #include "data/Path.h"
@@ -9,9 +8,6 @@
 
 namespace kestrel {
 namespace {
-
-std::mutex programDirLock;
-std::string programDir;
 
 // An existing path that is not a folder.
 bool IsExistingFile(const std::string& path) {
@@ -22,32 +18,6 @@ bool IsExistingFile(const std::string& path) {
 }
 
 }  // namespace
-
-void SetProgramDir(std::string_view programPath) {
-    std::lock_guard lock(programDirLock);
-    programDir = data::SplitPath(programPath).Folder;
-}
-
-std::string ProgramDir() {
-    std::lock_guard lock(programDirLock);
-    return programDir;
-}
-
-std::string ProgramFile(std::string_view name) {
-    return data::JoinPath(ProgramDir(), name);
-}
-
-std::string ResourceFile(std::string_view name) {
-    return data::JoinPath(ProgramDir(), "Resource", name);
-}
-
-std::string SoundFile(std::string_view name) {
-    return data::JoinPath(ProgramDir(), "Resource", "sound", name);
-}
-
-std::string HelpFile(std::string_view name) {
-    return data::JoinPath(ProgramDir(), "Resource", "help", name);
-}
 
 std::string ResourceIconFile(std::string_view name) {
     std::string iconName(name);

@@ -1,7 +1,6 @@
 #pragma once
-// Where the program finds what it ships with: files beside the executable and, below them, the
-// "Resource" folder with its "icon", "sound" and "help" folders. Every name becomes a path here,
-// and every icon name a bitmap through the icon cache, which searches the disk once per name.
+// The program's icons: every icon name becomes a file in the "Resource" folder beside the
+// program, and a bitmap through the icon cache, which searches the disk once per name.
 
 #include <functional>
 #include <map>
@@ -10,19 +9,9 @@
 #include <string_view>
 
 #include "data/ToolBox.h"
+#include "kestrel/common/core/ProgramFolder.h"
 
 namespace kestrel {
-
-// The program folder: the folder part of the program path as the command line gives it (empty
-// when it names the program without a folder, so that paths are relative to the current
-// folder). Set once at start-up.
-void SetProgramDir(std::string_view programPath);
-std::string ProgramDir();
-
-std::string ProgramFile(std::string_view name);   // program folder + name
-std::string ResourceFile(std::string_view name);  // + "Resource"; empty name: the folder itself
-std::string SoundFile(std::string_view name);     // + "Resource" + "sound" (name may be "*.wav")
-std::string HelpFile(std::string_view name);      // + "Resource" + "help"; empty name: the folder
 
 // The file of an icon: the first of ".bmp", ".png", ".jpg" and ".gif" beside each other in
 // "Resource\icon" that exists, else the ".gif" path. "money" stands for "euro", or "dollar" with

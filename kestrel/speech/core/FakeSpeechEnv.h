@@ -93,7 +93,8 @@ class FakeSpeechHost : public SpeechHost {
   private:
     const std::thread::id guiThread_;
     mutable std::mutex lock_;
-    SpeechSettings settings_;
+    // Those of a new settings file.
+    SpeechSettings settings_{.Assist = true, .ClipBoard = true, .PauseBetweenSentences = true};
     bool stopping_ = false;
     bool debug_ = false;
     int resumed_ = 0;

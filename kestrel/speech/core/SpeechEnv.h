@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "kestrel/common/core/Settings.h"
+
 namespace kestrel {
 
 // The speech library. Both calls block until done and report nothing: speech fails quietly.
@@ -48,21 +50,12 @@ class SystemSpeechClock : public SpeechClock {
     void SleepFor(Duration duration) override;
 };
 
-// The speech settings of the settings record. Paused and Stopped are never both on.
-struct SpeechSettings {
-    bool Assist = true;
-    bool ClipBoard = true;
-    bool PauseBetweenSentences = true;
-    bool Punctuation = false;
-    bool Paused = false;
-    bool Stopped = false;
-};
-
 // The program around the speech.
 class SpeechHost {
   public:
     virtual ~SpeechHost() = default;
-    // The current speech settings; read often, from any thread.
+    // The current speech settings of the settings record (Paused and Stopped are never both on);
+    // read often, from any thread.
     virtual SpeechSettings Settings() = 0;
     // Switches Paused and Stopped off and refreshes the Speak menu (which also starts the
     // clipboard reader).
