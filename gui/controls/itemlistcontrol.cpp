@@ -5,46 +5,11 @@
 #include "data/Convert.h"
 #include "data/Rational.h"
 #include "data/TimeHelpers.h"
+#include "data/ValueText.h"
 #include "gui/graphics/font.h"
 #include "win/win.h"
 
 namespace gui {
-
-namespace {
-
-// `format` with its first conversion (a '%', optional flags, width and precision, and a letter)
-// replaced by the value's text; a later conversion shows as "%!<letter>(MISSING)" and "%%" as a
-// percent sign.
-std::string PatternText(std::string_view format, const data::Value& value) {
-    const std::string text = data::AnyString(value);
-    std::string out;
-    bool used = false;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%' || i + 1 >= format.size()) {
-            out += format[i];
-            continue;
-        }
-        if (format[i + 1] == '%') {
-            out += '%';
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;  // flags, width and precision up to the conversion letter
-        while (j < format.size() &&
-               std::string_view("+-# 0123456789.").find(format[j]) != std::string_view::npos)
-            ++j;
-        if (j >= format.size()) {
-            out += format.substr(i);
-            break;
-        }
-        out += used ? std::string("%!") + format[j] + "(MISSING)" : text;
-        used = true;
-        i = j;
-    }
-    return used ? out : (format.empty() ? text : out);
-}
-
-}  // namespace
 
 data::Error ErrMemberOfTexts() {
     return data::Error("invalid for []string model");
@@ -55,7 +20,7 @@ std::string listItemString(const data::Value& value, std::string_view format, in
     if (auto* rational = value.If<data::Rational>())
         return data::RationalString(*rational, precision);
     if (auto* time = value.If<data::Time>()) return data::FormatTimeLayout(*time, format);
-    return PatternText(format, value);
+    return data::PatternText(format, value);
 }
 
 void ModelHandlers::Attach(std::shared_ptr<ListModel> model, std::function<void()> reset,
