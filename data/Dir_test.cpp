@@ -49,8 +49,12 @@ TEST_F(DirTest, ListsNamedFilesAndSkipsHiddenEntries) {
     EXPECT_TRUE(top_->SubDirs().empty());
     EXPECT_TRUE(top_->HasHidden());
     for (const File* file : top_->Files()) {
-        if (file->ID == "Accounting") EXPECT_EQ(file->Ext, "bookings.kst");
-        if (file->ID == "a.b") EXPECT_EQ(file->Ext, "txt");
+        if (file->ID == "Accounting") {
+            EXPECT_EQ(file->Ext, "bookings.kst");
+        }
+        if (file->ID == "a.b") {
+            EXPECT_EQ(file->Ext, "txt");
+        }
         EXPECT_FALSE(file->IsHidden());
     }
 }

@@ -1,6 +1,6 @@
 // Speed figures of the toolkit under Wine, where Google Benchmark is not available. Disabled in
-// normal runs; run them with
-//   scripts/wine-run build/windows/gui_tests.exe --gtest_also_run_disabled_tests \
+// normal runs; run them with (one command line)
+//   scripts/wine-run build/windows/gui_containers_tests.exe --gtest_also_run_disabled_tests
 //       --gtest_filter='*DISABLED_Bench*'
 
 #include <chrono>
@@ -113,8 +113,8 @@ namespace gui {
 namespace {
 
 // Shows a laid-out form for a few seconds, for a look at the screen:
-//   KESTREL_SHOW_SECONDS=5 scripts/wine-run build/windows/gui_tests.exe \
-//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowForm*'
+//   KESTREL_SHOW_SECONDS=5 scripts/wine-run build/windows/gui_containers_tests.exe
+//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowForm*'  (one command line)
 TEST_F(GuiTest, DISABLED_ShowForm) {
     FormBase form;
     form.SetName("ShowForm");

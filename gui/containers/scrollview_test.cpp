@@ -30,7 +30,9 @@ std::unique_ptr<BoxLayout> TightVBox() {
 }
 
 int ScrollPos(HWND hwnd, int bar) {
-    SCROLLINFO si{sizeof si, SIF_ALL};
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
     ::GetScrollInfo(hwnd, bar, &si);
     return si.nPos;
 }
@@ -41,7 +43,9 @@ TEST_F(GuiTest, ScrollViewPagesDownToTheEndOfItsContent) {
     NewBlock(*t.view->AsContainer(), {100, 1000}, GrowableHorz);
     ASSERT_TRUE(t.view->SetBoundsPixels({0, 0, 200, 300}));
     ASSERT_EQ(t.view->ClientBoundsPixels().Height, 300);
-    SCROLLINFO si{sizeof si, SIF_ALL};
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
     ASSERT_TRUE(::GetScrollInfo(t.view->Handle(), SB_VERT, &si));
     EXPECT_EQ(si.nMax, 999);
     EXPECT_EQ(si.nPage, 300u);

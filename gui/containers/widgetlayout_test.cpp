@@ -1,8 +1,9 @@
 // The layouts together in one form: a look at the screen, and the speed of a layout pass over
-// nested layouts of 1,000 real windows. Both are disabled in normal runs; run them with
-//   KESTREL_SHOW_SECONDS=5 scripts/wine-run build/windows/gui_tests.exe \
+// nested layouts of 1,000 real windows. Both are disabled in normal runs; run them with (each one
+// command line)
+//   KESTREL_SHOW_SECONDS=5 scripts/wine-run build/windows/gui_containers_tests.exe
 //       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowLayouts*'
-//   scripts/wine-run build/windows/gui_tests.exe --gtest_also_run_disabled_tests \
+//   scripts/wine-run build/windows/gui_containers_tests.exe --gtest_also_run_disabled_tests
 //       --gtest_filter='*DISABLED_BenchNestedLayouts*'
 
 #include "gui/core/widgetlayout.h"

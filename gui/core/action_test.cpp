@@ -134,7 +134,9 @@ TEST_F(GuiTest, SeparatorsShowOnlyBetweenVisibleActions) {
         ASSERT_TRUE(menu);
         for (auto& name : c.items) {
             ActionPtr a = name == "-" ? NewSeparatorAction() : Named(name.substr(name[0] == '~'));
-            if (name[0] == '~') ASSERT_TRUE(a->SetVisible(false));
+            if (name[0] == '~') {
+                ASSERT_TRUE(a->SetVisible(false));
+            }
             ASSERT_TRUE((*menu)->Actions()->Add(a));
         }
         EXPECT_EQ(::GetMenuItemCount((*menu)->Handle()), c.count);

@@ -103,7 +103,9 @@ TEST_F(GuiTest, ItemViewsGallery) {
         auto column = TableViewColumn::New();
         column->SetName(names[i]);
         ASSERT_TRUE(column->SetWidth(i == 0 ? 110 : 120));
-        if (i == 1) ASSERT_TRUE(column->SetAlignment(AlignFar));
+        if (i == 1) {
+            ASSERT_TRUE(column->SetAlignment(AlignFar));
+        }
         ASSERT_TRUE(column->SetFrozen(i == 0));
         ASSERT_TRUE(table->Columns().Add(column));
     }

@@ -926,7 +926,8 @@ LRESULT TableView::onPartNotify(HWND part, NMHDR* header, bool& handled) {
         case LVN_BEGINSCROLL: {
             if (scrolling_) return 0;
             Guard guard(scrolling_);
-            RECT bounds{LVIR_BOUNDS};
+            RECT bounds{};
+            bounds.left = LVIR_BOUNDS;  // which rectangle the list view is asked for
             ::SendMessageW(part, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));
             const int rowHeight = bounds.bottom - bounds.top;
             const int dy = reinterpret_cast<NMLVSCROLL*>(header)->dy;
