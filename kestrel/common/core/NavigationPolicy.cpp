@@ -1,9 +1,9 @@
 #include "kestrel/common/core/NavigationPolicy.h"
 
+#include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/common/core/FileChecks.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/common/core/WebAddress.h"
@@ -140,8 +140,9 @@ NavigationDecision NavigationPolicy::Decide(ViewID view, NavigationKind kind, bo
 
 NavigationDecision NavigationPolicy::OnEvent(ViewID view, NavigationKind kind, std::string_view url,
                                              bool openLinks) {
-    const bool local =
-        IsLocalTarget(url, [](const std::string& path) { return IsExistingEntry(path); });
+    const bool local = IsLocalTarget(url, [](const std::string& path) {
+        return data::FileExists(path) || data::DirExists(path);
+    });
     const NavigationDecision decision = Decide(view, kind, local);
     if (decision.rememberTarget) nextURL_ = std::string(url);
     if (decision.cancel) (void)HandLinkOutside(url, openLinks);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "data/FileOps.h"
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/common/core/FileChecks.h"
 
 namespace kestrel {
 
@@ -46,7 +46,7 @@ bool Validate(Program& program) {
         AskNote("Missing program.Path");
         return false;
     }
-    if (IsExistingFile(program.Title)) return true;
+    if (data::FileExists(program.Title)) return true;
     return AskConfirm("Program [" + program.Title + "] not found, Save shortcut anyway");
 }
 

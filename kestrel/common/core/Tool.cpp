@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/FileOps.h"
 #include "data/JsonZipFile.h"
 #include "data/Path.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/common/core/FileChecks.h"
 
 namespace kestrel {
 
@@ -193,7 +193,7 @@ void ExportToolAsked(ToolTree& tree) {
 
 std::optional<ToolPath> ImportToolAsked(ToolTree& tree) {
     const std::string fileName = AskInputFile(kToolQuestion, kToolFilter);
-    if (!IsExistingFile(fileName)) return std::nullopt;
+    if (!data::FileExists(fileName)) return std::nullopt;
     auto imported = tree.Import(fileName);
     if (!imported) {
         AskNote("ERROR import " + fileName + "\n" + imported.error().Text());

@@ -1,23 +1,10 @@
 #include "kestrel/shell/core/Resource.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "data/FileOps.h"
 #include "data/Path.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
-namespace {
-
-// An existing path that is not a folder.
-bool IsExistingFile(const std::string& path) {
-    std::error_code error;
-    auto status = std::filesystem::status(
-        std::filesystem::path(std::u8string(path.begin(), path.end())), error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
-
-}  // namespace
 
 std::string ResourceIconFile(std::string_view name) {
     std::string iconName(name);
@@ -29,7 +16,7 @@ std::string ResourceIconFile(std::string_view name) {
     std::string path;
     for (std::string_view extension : {".bmp", ".png", ".jpg", ".gif"}) {
         path = data::JoinPath(ProgramDir(), "Resource", "icon", iconName + std::string(extension));
-        if (IsExistingFile(path)) {
+        if (data::FileExists(path)) {
             break;
         }
     }
