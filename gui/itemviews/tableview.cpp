@@ -67,6 +67,45 @@ bool ClearRows(HWND part) {
     return focused < 0 || SetItemState(part, focused, 0, mask);
 }
 
+// The row a plain navigation key moves the focus to in a part, as the list view moves it, or -1
+// for every other key. The table moves the focus itself for these keys: some list views deselect
+// an owner-data list by visiting every row, so each arrow or page key would cost the whole table.
+int NavigationTarget(HWND part, WPARAM key) {
+    const int count = static_cast<int>(::SendMessageW(part, LVM_GETITEMCOUNT, 0, 0));
+    if (count <= 0) return -1;
+    const int focused = static_cast<int>(::SendMessageW(part, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    const int top = static_cast<int>(::SendMessageW(part, LVM_GETTOPINDEX, 0, 0));
+    const int perPage =
+        std::max(1, static_cast<int>(::SendMessageW(part, LVM_GETCOUNTPERPAGE, 0, 0)));
+    int row = -1;
+    switch (key) {
+        case VK_UP:
+            row = focused < 0 ? 0 : focused - 1;
+            break;
+        case VK_DOWN:
+            row = focused < 0 ? 0 : focused + 1;
+            break;
+        case VK_HOME:
+            row = 0;
+            break;
+        case VK_END:
+            row = count - 1;
+            break;
+        // A page key first goes to the edge of the visible rows, then a page beyond it.
+        case VK_PRIOR:
+            row = focused == top ? focused - perPage + 1 : top;
+            break;
+        case VK_NEXT: {
+            const int bottom = top + perPage - 1;
+            row = focused == bottom ? focused + perPage - 1 : bottom;
+            break;
+        }
+        default:
+            return -1;
+    }
+    return std::clamp(row, 0, count - 1);
+}
+
 Color SysColor(int index) {
     return Color{static_cast<std::uint32_t>(::GetSysColor(index))};
 }
@@ -724,6 +763,17 @@ void TableView::copySelectedIndexes(HWND to, HWND from) {
         SetItemState(to, row, LVIS_SELECTED, LVIS_SELECTED);
 }
 
+void TableView::moveFocusByKey(HWND part, int row) {
+    // As the list view does it: the row alone is selected and focused, it anchors a later
+    // Shift selection and both parts show it. The notifications of these changes keep the other
+    // part, the current row and the selection in step as for the list view's own moves.
+    const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
+    if (!ClearRows(part) || !SetItemState(part, row, mask, mask)) return;
+    ::SendMessageW(part, LVM_SETSELECTIONMARK, 0, row);
+    for (HWND each : {hwndFrozenLV_, hwndNormalLV_})
+        ::SendMessageW(each, LVM_ENSUREVISIBLE, row, FALSE);
+}
+
 void TableView::onItemChanged(HWND part, NMLISTVIEW* change) {
     if (change->iItem == -1 && !publishNextSelClear_) return;
     publishNextSelClear_ = false;
@@ -879,11 +929,18 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 ::SendMessageW(other, msg, wParam, lParam);
             }
             break;
-        case WM_KEYDOWN:
+        case WM_KEYDOWN: {
             if (wParam == VK_SPACE && currentIndex_ >= 0 && itemChecker_ && CheckBoxes())
                 (void)toggleItemChecked(currentIndex_);
+            const int target = ModifiersDown() == 0 ? NavigationTarget(hwnd, wParam) : -1;
+            if (target >= 0) {
+                moveFocusByKey(hwnd, target);
+                handleKeyDown(wParam, lParam);
+                return 0;
+            }
             handleKeyDown(wParam, lParam);
             break;
+        }
         case WM_KEYUP:
             publishKeyUp(static_cast<std::uint16_t>(wParam));
             break;

@@ -156,6 +156,7 @@ class TableView : public WidgetBase {
     void updateSelectedIndexes();
     void publishSelectedIndexesChanged();
     void copySelectedIndexes(HWND to, HWND from);
+    void moveFocusByKey(HWND part, int row);
     data::Status toggleItemChecked(int row);
     int imageIndex(const PropertyValue& image);
     void reapplyImageList();

@@ -285,6 +285,41 @@ TEST_F(TableViewTest, SelectionAndTheDelayedCurrentRowEvent) {
     EXPECT_EQ(published, atOnce);
 }
 
+TEST_F(TableViewTest, NavigationKeysMoveTheCurrentRowAsTheListViewDoes) {
+    AddColumn("A");
+    AddColumn("B", /*frozen=*/true);
+    ASSERT_TRUE(table->SetModel(std::make_shared<ComputedModel>(100)));
+    form.SetVisible(true);
+    HWND part = table->NormalListView();
+    ::SetFocus(part);
+    const int p = table->RowsPerPage();
+    ASSERT_GT(p, 2);
+    const int last = 99;
+    // Each key from where the previous one left the focus; page keys go to the edge of the
+    // visible rows first, then a page beyond.
+    const struct {
+        WPARAM key;
+        int row;
+    } steps[] = {
+        {VK_HOME, 0},     {VK_DOWN, 1},         {VK_UP, 0},        {VK_UP, 0},
+        {VK_NEXT, p - 1}, {VK_NEXT, 2 * p - 2}, {VK_PRIOR, p - 1}, {VK_PRIOR, 0},
+        {VK_END, last},   {VK_DOWN, last},      {VK_NEXT, last},   {VK_PRIOR, last - p + 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "key " << step.key << " to row " << step.row);
+        ::SendMessageW(part, WM_KEYDOWN, step.key, 0);
+        EXPECT_EQ(::SendMessageW(part, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), step.row);
+        EXPECT_EQ(::SendMessageW(part, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+        EXPECT_EQ(::SendMessageW(part, LVM_GETNEXTITEM, -1, LVNI_SELECTED), step.row);
+        EXPECT_EQ(::SendMessageW(table->FrozenListView(), LVM_GETNEXTITEM, -1, LVNI_SELECTED),
+                  step.row);
+        EXPECT_EQ(table->CurrentIndex(), step.row);
+        const int top = static_cast<int>(::SendMessageW(part, LVM_GETTOPINDEX, 0, 0));
+        EXPECT_LE(top, step.row);
+        EXPECT_GT(top + p, step.row);
+    }
+}
+
 TEST_F(TableViewTest, SpaceAndTheBoxFlipChecks) {
     AddColumn("A");
     auto model = std::make_shared<ComputedModel>(5);
