@@ -79,6 +79,12 @@ inline std::string DistantHtmlBlocks(std::size_t bytes) {
     return Repeat("", "<div>\n", bytes / 2) + Repeat("", "</div>\n", bytes / 2);
 }
 
+// Opening tag lines of many names whose closing lines follow in the same order, so each block
+// reaches past the next one's start, with an indented line inside each.
+inline std::string CrossedHtmlBlocks(std::size_t bytes) {
+    return Numbered("", "<t#>\n", bytes / 2) + Numbered("", " x\n</t#>\n", bytes / 2);
+}
+
 // One line with a value marker again and again.
 inline std::string MarkersOnOneLine(std::size_t bytes) {
     return Repeat("@v x\n", "@v@ ", bytes);
@@ -117,6 +123,7 @@ inline constexpr Family kFamilies[] = {
     {"LateValuesOnOneLine", LateValuesOnOneLine},
     {"DeepListThenIndented", DeepListThenIndented},
     {"OpenInlineMarkup", OpenInlineMarkup},
+    {"CrossedHtmlBlocks", CrossedHtmlBlocks},
 };
 
 }  // namespace data::mdhostile

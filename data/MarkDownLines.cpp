@@ -50,19 +50,19 @@ RenderLines::RenderLines(std::vector<std::string> lines) {
 }
 
 const Line& RenderLines::operator[](std::size_t k) const {
-    return k < done_.size() ? done_[k] : ahead_[ToAhead(k)].line;
+    return k < done_.size() ? done_[k] : ahead_[ToAhead(k)];
 }
 
 void RenderLines::Push(Line line) {
     // The line that was current now lies after the current one.
     if (!ahead_.empty()) {
-        const std::string& previous = ahead_.back().line.text;
+        const std::string& previous = ahead_.back().text;
         if (const int kind = FenceKind(previous); kind >= 0) {
             const std::size_t run = LeadingRun(previous);
             if (run >= noFenceFrom_[kind]) noFenceFrom_[kind] = run + 1;
         }
     }
-    ahead_.push_back(Entry{std::move(line), npos});
+    ahead_.push_back(std::move(line));
     Index(ahead_.size() - 1);
 }
 
@@ -72,39 +72,29 @@ void RenderLines::Pop() {
 }
 
 void RenderLines::Index(std::size_t j) {
-    Entry& entry = ahead_[j];
-    const std::string& text = entry.line.text;
-    if (IsIndented(text)) indented_.push_back(j);
-    if (const std::string_view name = OpenerName(text); !name.empty()) {
-        const auto open = openClosers_.find(std::string(name));
-        if (open != openClosers_.end() && !open->second.empty()) {
-            entry.match = open->second.back();
-            open->second.pop_back();
-        }
-    }
-    if (const std::string_view name = CloserName(text); !name.empty()) {
-        openClosers_[std::string(name)].push_back(j);
-    }
-    if (IsHtmlCloser(text)) htmlClosers_[text].push_back(j);
+    const std::string& text = ahead_[j].text;
+    if (IsIndented(text)) indented_.insert(j);
+    if (const std::string_view name = OpenerName(text); !name.empty())
+        blocks_[std::string(name)].Add(j, +1);
+    if (const std::string_view name = CloserName(text); !name.empty())
+        blocks_[std::string(name)].Add(j, -1);
+    if (IsHtmlCloser(text)) htmlClosers_[text].insert(j);
     if (const int kind = FenceKind(text); kind >= 0 && j + 1 < ahead_.size()) {
         const std::size_t run = LeadingRun(text);
         if (run >= noFenceFrom_[kind]) noFenceFrom_[kind] = run + 1;
     }
 }
 
-// Undoes Index(j); the lines after j in ahead_ are unindexed already.
+// Undoes Index(j). The fence bound stays: it only ever says what is certain.
 void RenderLines::Unindex(std::size_t j) {
-    Entry& entry = ahead_[j];
-    const std::string& text = entry.line.text;
-    if (IsHtmlCloser(text)) htmlClosers_[text].pop_back();
-    if (const std::string_view name = CloserName(text); !name.empty()) {
-        openClosers_[std::string(name)].pop_back();
+    const std::string& text = ahead_[j].text;
+    if (IsHtmlCloser(text)) htmlClosers_[text].erase(j);
+    for (const std::string_view name : {OpenerName(text), CloserName(text)}) {
+        if (name.empty()) continue;
+        if (const auto found = blocks_.find(std::string(name)); found != blocks_.end())
+            found->second.Remove(j);
     }
-    if (const std::string_view name = OpenerName(text); !name.empty() && entry.match != npos) {
-        openClosers_[std::string(name)].push_back(entry.match);
-        entry.match = npos;
-    }
-    if (!indented_.empty() && indented_.back() == j) indented_.pop_back();
+    indented_.erase(j);
 }
 
 void RenderLines::Replace(std::size_t to, std::vector<Line> added) {
@@ -116,7 +106,7 @@ void RenderLines::Replace(std::size_t to, std::vector<Line> added) {
 
 void RenderLines::Finish(std::string text) {
     Unindex(ahead_.size() - 1);
-    Line line = std::move(ahead_.back().line);
+    Line line = std::move(ahead_.back());
     ahead_.pop_back();
     line.text = std::move(text);
     done_.push_back(std::move(line));
@@ -128,32 +118,25 @@ void RenderLines::SetText(std::size_t k, std::string text) {
         return;
     }
     const std::size_t j = ToAhead(k);
-    for (std::size_t i = ahead_.size(); i-- > j;)
-        Unindex(i);
-    ahead_[j].line.text = std::move(text);
-    for (std::size_t i = j; i < ahead_.size(); ++i)
-        Index(i);
+    Unindex(j);
+    ahead_[j].text = std::move(text);
+    Index(j);
 }
 
 std::size_t RenderLines::FindAfter(const std::string& text) const {
     const auto found = htmlClosers_.find(text);
     if (found == htmlClosers_.end()) return npos;
-    const std::vector<std::size_t>& at = found->second;
-    const std::size_t top = ahead_.size() - 1;
-    for (std::size_t i = at.size(); i-- > 0;) {
-        if (at[i] < top) return FromAhead(at[i]);
-    }
-    return npos;
+    // The nearest such line after the current one: the highest position below the current's.
+    const auto after = found->second.lower_bound(ahead_.size() - 1);
+    if (after == found->second.begin()) return npos;
+    return FromAhead(*std::prev(after));
 }
 
 std::size_t RenderLines::BlockEnd(std::string_view name) const {
-    const Entry& current = ahead_.back();
-    if (OpenerName(current.line.text) == name) {
-        return current.match == npos ? npos : FromAhead(current.match);
-    }
-    const auto open = openClosers_.find(std::string(name));
-    if (open == openClosers_.end() || open->second.empty()) return npos;
-    return FromAhead(open->second.back());
+    const auto found = blocks_.find(std::string(name));
+    if (found == blocks_.end()) return npos;
+    const std::size_t closer = found->second.CloserBelow(ahead_.size() - 1);
+    return closer == BlockEvents::npos ? npos : FromAhead(closer);
 }
 
 bool RenderLines::MayHoldFence(std::string_view fence) const {
@@ -167,27 +150,23 @@ void RenderLines::NoFence(std::string_view fence) {
 }
 
 void RenderLines::StripBetween(std::size_t k) {
-    const std::size_t low = ToAhead(k);  // the lines strictly above it in ahead_, but the current
+    // The indented lines strictly between the current one and k.
+    const std::size_t low = ToAhead(k);
     const std::size_t top = ahead_.size() - 1;
-    auto first = std::upper_bound(indented_.begin(), indented_.end(), low);
-    std::vector<std::size_t> strip(first, indented_.end());
-    std::erase(strip, top);
-    if (strip.empty()) return;
-    for (std::size_t i = ahead_.size(); i-- > strip.front();)
-        Unindex(i);
+    const std::vector<std::size_t> strip(indented_.upper_bound(low), indented_.lower_bound(top));
     for (const std::size_t j : strip) {
-        std::string& text = ahead_[j].line.text;
+        Unindex(j);
+        std::string& text = ahead_[j].text;
         text.erase(0, std::min(text.find_first_not_of(" \t"), text.size()));
+        Index(j);
     }
-    for (std::size_t i = strip.front(); i < ahead_.size(); ++i)
-        Index(i);
 }
 
 std::vector<Line> RenderLines::TakeAll() {
     for (std::size_t j = ahead_.size(); j-- > 0;)
-        done_.push_back(std::move(ahead_[j].line));
+        done_.push_back(std::move(ahead_[j]));
     ahead_.clear();
-    openClosers_.clear();
+    blocks_.clear();
     htmlClosers_.clear();
     indented_.clear();
     return std::move(done_);

@@ -5,13 +5,17 @@
 //
 // The lines ahead are indexed for the searches the renderer makes from its line on (the closing
 // line of a value block, of an HTML block and of a fence), so that none of them has to read the
-// rest of the document again for every line that asks.
+// rest of the document again for every line that asks. A line's entries do not depend on the
+// lines around it, so changing a line anywhere costs that line alone.
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "data/MarkDownBlocks.h"
 
 namespace data::mdtext {
 
@@ -54,11 +58,6 @@ class RenderLines {
     std::vector<Line> TakeAll();
 
   private:
-    struct Entry {
-        Line line;
-        std::size_t match = npos;  // for a "@name" line: the "@end_name" line that closes it
-    };
-
     std::size_t ToAhead(std::size_t k) const { return ahead_.size() - 1 - (k - done_.size()); }
     std::size_t FromAhead(std::size_t j) const { return done_.size() + ahead_.size() - 1 - j; }
     void Push(Line line);
@@ -67,12 +66,12 @@ class RenderLines {
     void Unindex(std::size_t j);
 
     std::vector<Line> done_;
-    std::vector<Entry> ahead_;  // last line first
+    std::vector<Line> ahead_;  // last line first
 
     // Index of the lines ahead, by position in ahead_.
-    std::unordered_map<std::string, std::vector<std::size_t>> openClosers_;  // by name, unmatched
-    std::unordered_map<std::string, std::vector<std::size_t>> htmlClosers_;  // by text, ascending
-    std::vector<std::size_t> indented_;  // lines that begin with a blank or TAB, ascending
+    std::unordered_map<std::string, BlockEvents> blocks_;  // "@name" and "@end_name", by name
+    std::unordered_map<std::string, std::set<std::size_t>> htmlClosers_;  // by text
+    std::set<std::size_t> indented_;  // lines that begin with a blank or TAB
     // For "`" and "~": no line ahead begins with a run of this length or longer.
     std::size_t noFenceFrom_[2] = {npos, npos};
 };

@@ -323,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Families, MarkDownHostileInput,
                                          HostileCase{mdhostile::kFamilies[8], 256 << 10},
                                          HostileCase{mdhostile::kFamilies[9], 256 << 10},
                                          HostileCase{mdhostile::kFamilies[10], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[11], 256 << 10}),
+                                         HostileCase{mdhostile::kFamilies[11], 256 << 10},
+                                         HostileCase{mdhostile::kFamilies[12], 256 << 10}),
                          [](const testing::TestParamInfo<HostileCase>& info) {
                              return std::string(info.param.family.name);
                          });
