@@ -22,6 +22,7 @@ namespace {
 constexpr UINT_PTR kCurrentIndexTimer = 1;
 constexpr UINT_PTR kSelectedIndexesTimer = 2;
 constexpr UINT_PTR kPartSubclass = 1;
+constexpr UINT_PTR kHeaderSubclass = 2;
 
 // Holds a re-entry guard for the length of a step.
 class Guard {
@@ -106,6 +107,10 @@ int NavigationTarget(HWND part, WPARAM key) {
     return std::clamp(row, 0, count - 1);
 }
 
+HWND HeaderOf(HWND part) {
+    return reinterpret_cast<HWND>(::SendMessageW(part, LVM_GETHEADER, 0, 0));
+}
+
 Color SysColor(int index) {
     return Color{static_cast<std::uint32_t>(::GetSysColor(index))};
 }
@@ -118,8 +123,11 @@ TableView::~TableView() {
     detachModel();
     for (const auto& column : columns_.items_)
         column->tv_ = nullptr;
-    if (hwndFrozenLV_) ::RemoveWindowSubclass(hwndFrozenLV_, PartProc, kPartSubclass);
-    if (hwndNormalLV_) ::RemoveWindowSubclass(hwndNormalLV_, PartProc, kPartSubclass);
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_}) {
+        if (!part) continue;
+        ::RemoveWindowSubclass(HeaderOf(part), HeaderProc, kHeaderSubclass);
+        ::RemoveWindowSubclass(part, PartProc, kPartSubclass);
+    }
     DestroyQuietly();
 }
 
@@ -153,7 +161,10 @@ data::Status TableView::Create(ContainerBase& parent, const TableViewCfg& cfg) {
         if (!*part)
             return fail(data::Error(part == &hwndFrozenLV_ ? "creating frozen lv failed"
                                                            : "creating normal lv failed"));
-        if (!::SetWindowSubclass(*part, PartProc, kPartSubclass, reinterpret_cast<DWORD_PTR>(this)))
+        if (!::SetWindowSubclass(*part, PartProc, kPartSubclass,
+                                 reinterpret_cast<DWORD_PTR>(this)) ||
+            !::SetWindowSubclass(HeaderOf(*part), HeaderProc, kHeaderSubclass,
+                                 reinterpret_cast<DWORD_PTR>(this)))
             return fail(data::Error("SetWindowSubclass"));
     }
     persistent_ = true;
@@ -231,6 +242,7 @@ void TableView::Dispose() {
     }
     for (HWND* part : {&hwndFrozenLV_, &hwndNormalLV_}) {
         if (!*part) continue;
+        ::RemoveWindowSubclass(HeaderOf(*part), HeaderProc, kHeaderSubclass);
         ::RemoveWindowSubclass(*part, PartProc, kPartSubclass);
         ::DestroyWindow(*part);
         *part = nullptr;
@@ -466,8 +478,12 @@ void TableView::ApplySysColors() {
         read(LISS_SELECTEDNOTFOCUS, TMT_FILLCOLOR, themeSelectedNotFocusedBGColor_);
         ::CloseThemeData(theme);
     }
-    for (HWND part : {hwndNormalLV_, hwndFrozenLV_})
-        if (part) ::SendMessageW(part, LVM_SETBKCOLOR, 0, themeNormalBGColor_.value);
+    for (HWND part : {hwndNormalLV_, hwndFrozenLV_}) {
+        if (!part) continue;
+        // Common controls learn of a colour change only from their parent.
+        ::SendMessageW(part, WM_SYSCOLORCHANGE, 0, 0);
+        ::SendMessageW(part, LVM_SETBKCOLOR, 0, themeNormalBGColor_.value);
+    }
 }
 
 // ---- Model ----
@@ -871,6 +887,44 @@ LRESULT CALLBACK TableView::PartProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     }
 }
 
+LRESULT CALLBACK TableView::HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR data) {
+    auto* table = reinterpret_cast<TableView*>(data);
+    const LRESULT result = ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    // A header of its own height: the header's layout runs first, then takes the height.
+    if (msg == HDM_LAYOUT && table->customHeaderHeight_ != 0) {
+        auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
+        layout->prc->top = table->customHeaderHeight_;
+        layout->pwpos->cy = table->customHeaderHeight_;
+    }
+    return result;
+}
+
+LRESULT TableView::onHeaderCustomDraw(HWND part, NMCUSTOMDRAW* draw) {
+    switch (draw->dwDrawStage) {
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT:
+            return CDRF_NOTIFYPOSTPAINT;
+        case CDDS_ITEMPOSTPAINT: {
+            const int col = FromLVColIdx(placements(), part == hwndFrozenLV_,
+                                         static_cast<int>(draw->dwItemSpec));
+            if (!styler_ || col < 0) return CDRF_DODEFAULT;
+            const RECT r = draw->rc;
+            style_.prepare(-1, col,
+                           RectangleTo96DPI({r.left, r.top, r.right - r.left, r.bottom - r.top}),
+                           draw->hdc);
+            style_.TextColor = themeNormalTextColor_;
+            style_.Font = nullptr;
+            styler_->StyleCell(style_);
+            style_.disposeCanvas();
+            return CDRF_DODEFAULT;
+        }
+        default:
+            return CDRF_DODEFAULT;
+    }
+}
+
 LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool frozen = hwnd == hwndFrozenLV_;
     HWND other = frozen ? hwndNormalLV_ : hwndFrozenLV_;
@@ -954,6 +1008,9 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
             if (header->code == HDN_ITEMCHANGEDW) updateLVSizes();
+            if (header->code == NM_CUSTOMDRAW && customHeaderHeight_ != 0 &&
+                header->hwndFrom == HeaderOf(hwnd))
+                return onHeaderCustomDraw(hwnd, reinterpret_cast<NMCUSTOMDRAW*>(header));
             break;
         }
         default:

@@ -132,6 +132,9 @@ class TableView : public WidgetBase {
 
     static LRESULT CALLBACK PartProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR data);
+    static LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR data);
+    LRESULT onHeaderCustomDraw(HWND part, NMCUSTOMDRAW* draw);
     LRESULT partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT onPartNotify(HWND part, NMHDR* header, bool& handled);
     LRESULT onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw);

@@ -320,6 +320,67 @@ TEST_F(TableViewTest, NavigationKeysMoveTheCurrentRowAsTheListViewDoes) {
     }
 }
 
+// Records the header cells it is asked to style.
+struct HeaderStyler : CellStyler {
+    void StyleCell(CellStyle& style) override {
+        if (style.Row() == -1) headerColumns.insert(style.Col());
+    }
+    std::set<int> headerColumns;
+};
+
+TEST_F(TableViewTest, ACustomHeaderHeightSizesAndStylesTheHeader) {
+    for (const int height : {0, 40}) {
+        SCOPED_TRACE(height);
+        FormBase host;
+        ASSERT_TRUE(host.Create());
+        ASSERT_TRUE(host.SetLayout(std::make_unique<StackLayout>()));
+        ASSERT_TRUE(host.SetClientSizePixels({300, 200}));
+        TableViewCfg cfg;
+        cfg.CustomHeaderHeight = height;
+        auto* view = *TableView::NewWithCfg(*host.ClientComposite(), cfg);
+        ASSERT_TRUE(view->SetBoundsPixels({0, 0, 300, 200}));
+        for (const char* name : {"A", "B"}) {
+            auto column = TableViewColumn::New();
+            column->SetName(name);
+            ASSERT_TRUE(view->Columns().Add(column));
+        }
+        HeaderStyler styler;
+        view->SetCellStyler(&styler);
+        ASSERT_TRUE(view->SetModel(std::make_shared<ComputedModel>(3)));
+        host.SetVisible(true);
+        HWND header =
+            reinterpret_cast<HWND>(::SendMessageW(view->NormalListView(), LVM_GETHEADER, 0, 0));
+        ::RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        // Wine's header stops after the item pre-paint; the post-paint is sent as Windows does.
+        HDC dc = ::GetDC(header);
+        for (int item = 0; item < 2; ++item) {
+            NMCUSTOMDRAW draw{};
+            draw.hdr.hwndFrom = header;
+            draw.hdr.idFrom = ::GetDlgCtrlID(header);
+            draw.hdr.code = NM_CUSTOMDRAW;
+            draw.dwDrawStage = CDDS_ITEMPOSTPAINT;
+            draw.dwItemSpec = item;
+            draw.hdc = dc;
+            ::SendMessageW(header, HDM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&draw.rc));
+            EXPECT_EQ(::SendMessageW(view->NormalListView(), WM_NOTIFY, draw.hdr.idFrom,
+                                     reinterpret_cast<LPARAM>(&draw)),
+                      CDRF_DODEFAULT);
+        }
+        ::ReleaseDC(header, dc);
+        RECT r{};
+        ::GetWindowRect(header, &r);
+        if (height == 0) {
+            EXPECT_LT(r.bottom - r.top, 40);
+            EXPECT_TRUE(styler.headerColumns.empty());
+        } else {
+            EXPECT_EQ(r.bottom - r.top, 40);
+            EXPECT_EQ(styler.headerColumns, (std::set<int>{0, 1}));
+        }
+        view->SetCellStyler(nullptr);
+        host.Dispose();
+    }
+}
+
 TEST_F(TableViewTest, SpaceAndTheBoxFlipChecks) {
     AddColumn("A");
     auto model = std::make_shared<ComputedModel>(5);
