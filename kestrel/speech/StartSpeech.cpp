@@ -50,6 +50,13 @@ data::Strings ProgramSpeechUi::LoadSoundFiles() {
     return ids;
 }
 
+void ProgramSpeechUi::SelectSoundDirectory() {
+    KestrelSettings& settings = kestrelSettings();
+    std::string soundDir = settings.Exclusive([&settings] { return settings.Sound.Dir; });
+    if (!kestrel::SelectSoundDirectory(soundDir)) return;
+    settings.Exclusive([&settings, &soundDir] { settings.Sound.Dir = std::move(soundDir); });
+}
+
 std::unique_ptr<ProgramSpeechUi> StartSpeech(SpeechShell shell) {
     return std::make_unique<ProgramSpeechUi>(std::move(shell), ResourceFile("voxtalk.dll"));
 }

@@ -36,6 +36,9 @@ class ProgramSpeechUi {
     // Builds the sound map from the program's and the user's sound folder (Sound.Dir) for the
     // cues, and returns the IDs for the sound choosers; once, after the settings load.
     data::Strings LoadSoundFiles();
+    // The Select button of the sound settings: lets the user choose the sound folder and keeps it
+    // in Sound.Dir (see SelectSoundDirectory); the record's lock is not held while asking.
+    void SelectSoundDirectory();
 
     // The Speak menu (see SpeechUi), CheckSpeechSettings and RunSpeechDialog; GUI thread.
     data::Result<gui::MenuPtr> MakeSpeakMenu() { return ui_.MakeSpeakMenu(); }

@@ -8,6 +8,7 @@
 #include "gui/core/testing_test.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
@@ -43,6 +44,16 @@ TEST_F(StartSpeechTest, InstallsTheSpeechKnowsTheSoundsAndEndsItsReader) {
         EXPECT_TRUE(speech->Ui().Action(SpeakCommand::ToggleStopped)->Checked());
         EXPECT_TRUE(speech->Ui().Action(SpeakCommand::ToggleClipboard)->Checked());
         Speak("Stopped: not spoken");
+
+        // The sound folder's choice asks first; refused, the folder stays.
+        settings.Exclusive([&] { settings.Sound.Dir = "C:\\windows\\media"; });
+        auto refuse = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{false});
+        ScopedAsker asker(refuse);
+        speech->SelectSoundDirectory();
+        EXPECT_EQ(
+            refuse->Asked(),
+            (std::vector<std::string>{"Confirm: Replace sound directory\r\nC:\\windows\\media"}));
+        EXPECT_EQ(settings.Exclusive([&] { return settings.Sound.Dir; }), "C:\\windows\\media");
     }
     EXPECT_EQ(CurrentAssist(), nullptr);
     settings.Exclusive([&] {
