@@ -283,6 +283,24 @@ TEST_F(SpeechUiTest, TheMonitorEnablesAgainWhileIdleAndBreakWhileSpeaking) {
     EXPECT_EQ(voice.Spoken(), (std::vector<std::string>{"One sentence."}));
 }
 
+// The monitor's own refresh, once a second, sets the buttons from the speech's state without a
+// click. The check waits for it on the dialog's loop.
+TEST_F(SpeechUiTest, TheMonitorRefreshesItsButtonsWhileOpen) {
+    static SpeechMonitor* open = nullptr;
+    ui.RunSpeechDialog([](SpeechMonitor& monitor) {
+        open = &monitor;
+        monitor.Button(MonitorButton::Again).SetEnabled(false);
+        monitor.Button(MonitorButton::Break).SetEnabled(true);
+        SetTimer(monitor.Dialog().Handle(), 1, 50, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+            if (!open->Button(MonitorButton::Again).Enabled()) return;
+            KillTimer(hwnd, id);
+            EXPECT_FALSE(open->Button(MonitorButton::Break).Enabled());
+            open->Dialog().Cancel();
+        });
+    });
+    open = nullptr;
+}
+
 // How long a look-only window stays up, in milliseconds.
 UINT ShowMilliseconds() {
     wchar_t seconds[8] = L"10";
