@@ -1,5 +1,6 @@
 #include "kestrel/speech/SpeechMonitor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <tuple>
 
@@ -21,6 +22,16 @@ constexpr int kScreenBorder = 40;
 // Again, Pause, Stop, Break and Close keep to these sizes; help has its own.
 constexpr gui::Size kMinButtonSize{50, 40};
 constexpr gui::Size kMaxButtonSize{100, 40};
+
+// A push button as high as its minimum size asks: across a row the box layout gives a button its
+// size hint, not its minimum.
+class SizedPushButton : public gui::PushButton {
+  public:
+    gui::Size SizeHint() const override {
+        const gui::Size hint = PushButton::SizeHint(), least = MinSizePixels();
+        return {std::max(hint.Width, least.Width), std::max(hint.Height, least.Height)};
+    }
+};
 
 data::Status HorizontalSpacer(gui::ContainerBase& row) {
     auto spacer = gui::Spacer::New(
@@ -128,8 +139,8 @@ data::Result<gui::PushButton*> SpeechMonitor::AddButton(gui::ContainerBase& row,
                                                         MonitorButton button,
                                                         std::string_view caption,
                                                         std::string_view icon) {
-    auto made = gui::PushButton::New(row);
-    if (!made) return made;
+    auto made = gui::New<SizedPushButton>(row);
+    if (!made) return data::Fail(made.error());
     buttons_[Index(button)] = *made;
     SetFace(button, caption, icon);
     if (button != MonitorButton::Help) {
@@ -137,7 +148,7 @@ data::Result<gui::PushButton*> SpeechMonitor::AddButton(gui::ContainerBase& row,
             return data::Fail(s.error());
         }
     }
-    return made;
+    return static_cast<gui::PushButton*>(*made);
 }
 
 void SpeechMonitor::SetFace(MonitorButton button, std::string_view caption, std::string_view icon) {
