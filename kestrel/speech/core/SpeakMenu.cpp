@@ -21,6 +21,12 @@ const std::vector<SpeakMenuEntry>& SpeakMenuEntries() {
     return entries;
 }
 
+void ToggleSpeechSetting(SpeechSettings& settings, bool SpeechSettings::*setting) {
+    settings.*setting = !(settings.*setting);
+    if (setting == &SpeechSettings::Paused) settings.Stopped = false;
+    if (setting == &SpeechSettings::Stopped) settings.Paused = false;
+}
+
 ButtonFace PauseButtonFace(const SpeechSettings& settings) {
     return settings.Paused ? ButtonFace{" Paused", "play"} : ButtonFace{" Pause", "pause"};
 }

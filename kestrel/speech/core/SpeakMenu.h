@@ -34,6 +34,10 @@ struct SpeakMenuEntry {
 // The entries of the Speak menu, in order, separators included.
 const std::vector<SpeakMenuEntry>& SpeakMenuEntries();
 
+// Flips one switch of the speech settings, as its menu entry or monitor button does. Paused and
+// Stopped exclude each other: switching either always switches the other off.
+void ToggleSpeechSetting(SpeechSettings& settings, bool SpeechSettings::*setting);
+
 // The caption and icon of a monitor button.
 struct ButtonFace {
     std::string_view caption;

@@ -30,6 +30,28 @@ TEST(SpeakMenu, ElevenEntriesWithTheirTextsIconsAndCheckMarks) {
     EXPECT_FALSE(paused.*entries[7].checked);
 }
 
+TEST(SpeakMenu, TogglesFlipTheirSwitchAndPausedAndStoppedExcludeEachOther) {
+    SpeechSettings settings;
+    settings.Stopped = true;
+    ToggleSpeechSetting(settings, &SpeechSettings::Paused);
+    EXPECT_TRUE(settings.Paused);
+    EXPECT_FALSE(settings.Stopped);
+    ToggleSpeechSetting(settings, &SpeechSettings::Paused);
+    EXPECT_FALSE(settings.Paused);
+    EXPECT_FALSE(settings.Stopped);
+    ToggleSpeechSetting(settings, &SpeechSettings::Paused);
+    ToggleSpeechSetting(settings, &SpeechSettings::Stopped);
+    EXPECT_FALSE(settings.Paused);
+    EXPECT_TRUE(settings.Stopped);
+    ToggleSpeechSetting(settings, &SpeechSettings::Punctuation);
+    ToggleSpeechSetting(settings, &SpeechSettings::Assist);
+    EXPECT_TRUE(settings.Punctuation);
+    EXPECT_TRUE(settings.Assist);
+    EXPECT_TRUE(settings.Stopped);
+    ToggleSpeechSetting(settings, &SpeechSettings::Assist);
+    EXPECT_FALSE(settings.Assist);
+}
+
 TEST(SpeakMenu, ThePauseAndStopButtonsShowTheState) {
     SpeechSettings settings;
     EXPECT_EQ(PauseButtonFace(settings), (ButtonFace{" Pause", "pause"}));

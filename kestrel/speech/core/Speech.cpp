@@ -161,14 +161,16 @@ void Speech::SpeakText(std::string_view text) {
     for (const auto& sentence : SplitSentences(text)) {
         if (data::StringIsEmpty(sentence)) continue;
         if (spokenOne && host_.Settings().PauseBetweenSentences) clock_.SleepFor(kSentencePause);
+        // A reading paused or in progress when the program ends goes no further, so its task
+        // ends with the program.
         for (;;) {
             SpeechSettings settings = host_.Settings();
-            if (!settings.Paused || settings.Stopped || breakSpeaking_) break;
+            if (!settings.Paused || settings.Stopped || breakSpeaking_ || host_.Stopping()) break;
             clock_.SleepFor(kPausedPoll);
         }
         if (breakSpeaking_.exchange(false)) return;
         SpeechSettings settings = host_.Settings();
-        if (settings.Stopped) return;
+        if (settings.Stopped || host_.Stopping()) return;
         SpeakLogged(settings.Punctuation
                         ? PronounsePunctuation(sentence, settings.PauseBetweenSentences)
                         : sentence,

@@ -225,6 +225,24 @@ TEST_F(SpeechTextTest, PausedReadingEndsWhenStopped) {
     EXPECT_TRUE(voice.Spoken().empty());
 }
 
+// A paused reading used to wait for Paused to go off even while the program ended, so its task
+// held up the shutdown for good.
+TEST_F(SpeechTextTest, ReadingEndsWhenTheProgramStops) {
+    SetSettings([](SpeechSettings& s) { s.Paused = true; });
+    clock.OnSleep([&](SpeechClock::Duration) {
+        if (clock.SleepsBegun() == 2) host.SetStopping(true);
+    });
+    speech.SpeakText("Hello there. Not read.");
+    EXPECT_TRUE(voice.Spoken().empty());
+    EXPECT_EQ(clock.Sleeps(), (std::vector<SpeechClock::Duration>{500ms, 500ms, 500ms}));
+
+    host.SetStopping(false);
+    SetSettings([](SpeechSettings& s) { s.Paused = false; });
+    clock.OnSleep([&](SpeechClock::Duration) { host.SetStopping(true); });
+    speech.SpeakText("First is read. Second is not.");
+    EXPECT_EQ(voice.Spoken(), (Texts{"First is read."}));
+}
+
 TEST_F(SpeechTextTest, PunctuationIsSpokenWhenSwitchedOn) {
     SetSettings([](SpeechSettings& s) {
         s.Punctuation = true;

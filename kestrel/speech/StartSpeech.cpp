@@ -1,0 +1,64 @@
+#include "kestrel/speech/StartSpeech.h"
+
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/speech/ProgramSpeech.h"
+#include "kestrel/speech/SystemClipboardSource.h"
+#include "kestrel/speech/core/Sound.h"
+
+namespace kestrel {
+namespace {
+
+// The speech with the host it reads, which lives as long as any holder of the speech.
+std::shared_ptr<Speech> SpeechOver(const std::shared_ptr<ProgramSpeechHost>& host,
+                                   std::string voxtalkPath) {
+    struct Parts {
+        std::shared_ptr<ProgramSpeechHost> host;
+        std::shared_ptr<Speech> speech;  // goes first, its host after it
+    };
+    auto parts = std::make_shared<Parts>();
+    parts->host = host;
+    parts->speech = MakeProgramSpeech(*host, std::move(voxtalkPath));
+    Speech* speech = parts->speech.get();
+    return std::shared_ptr<Speech>(std::move(parts), speech);
+}
+
+}  // namespace
+
+ProgramSpeechUi::ProgramSpeechUi(SpeechShell shell, std::string voxtalkPath)
+    : host_(std::make_shared<ProgramSpeechHost>(shell.post)),
+      speech_(SpeechOver(host_, std::move(voxtalkPath))),
+      clipboard_(std::make_unique<SystemClipboardSource>()),
+      reader_(*speech_, *host_, clock_, *clipboard_),
+      ui_(*speech_, *host_, std::move(shell), [this] { reader_.Start(); }),
+      installed_(speech_) {
+    host_->SetSettingsCheck([this] { ui_.CheckSpeechSettings(); });
+}
+
+ProgramSpeechUi::~ProgramSpeechUi() {
+    host_->SetSettingsCheck({});
+    host_->Stop();
+    reader_.Wait();
+}
+
+data::Strings ProgramSpeechUi::LoadSoundFiles() {
+    KestrelSettings& settings = kestrelSettings();
+    const std::string userDir = settings.Exclusive([&settings] { return settings.Sound.Dir; });
+    SoundMap sounds = SoundFiles(SoundFile(""), userDir);
+    data::Strings ids = SoundFileIDs(sounds);
+    speech_->SetSoundFiles(std::move(sounds));
+    return ids;
+}
+
+void ProgramSpeechUi::SelectSoundDirectory() {
+    KestrelSettings& settings = kestrelSettings();
+    std::string soundDir = settings.Exclusive([&settings] { return settings.Sound.Dir; });
+    if (!kestrel::SelectSoundDirectory(soundDir)) return;
+    settings.Exclusive([&settings, &soundDir] { settings.Sound.Dir = std::move(soundDir); });
+}
+
+std::unique_ptr<ProgramSpeechUi> StartSpeech(SpeechShell shell) {
+    return std::make_unique<ProgramSpeechUi>(std::move(shell), ResourceFile("voxtalk.dll"));
+}
+
+}  // namespace kestrel
