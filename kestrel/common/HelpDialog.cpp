@@ -47,7 +47,10 @@ std::string AskHelp(std::string_view title, std::string_view fileName, std::stri
     std::string result;
     if (!buttons.empty()) {
         gui::Composite* row = MustBuild(gui::Composite::New(*dialog->ClientComposite()));
-        MustBuild(row->SetLayout(gui::FlowLayout::NewFlowLayout()));
+        // Without margins: the row is as high as its buttons.
+        auto flow = gui::FlowLayout::NewFlowLayout();
+        MustBuild(flow->SetMargins({}));
+        MustBuild(row->SetLayout(std::move(flow)));
         MustBuild(row->SetMinMaxSize({}, {600, 40}));
         MustBuild(AddHSpacer(*row));
         for (const std::string& label : buttons) {

@@ -39,6 +39,10 @@ data::Result<std::unique_ptr<gui::Dialog>> NewServiceDialog(std::string_view nam
     // A program without its icon resource (a test program) keeps the default icon.
     if (auto icon = gui::NewIconFromResourceId(AppIconResource())) (void)dialog->SetIcon(*icon);
     if (auto s = dialog->SetMinMaxSize(minSize, {}); !s) return std::unexpected(s.error());
+    // As small as it may be: a dialog with an owner is sized so when shown, one without keeps
+    // the size it has.
+    if (auto s = dialog->SetWidth(minSize.Width); !s) return std::unexpected(s.error());
+    if (auto s = dialog->SetHeight(minSize.Height); !s) return std::unexpected(s.error());
     return dialog;
 }
 

@@ -36,7 +36,7 @@ data::Status WebStyleScreen::Create(gui::ContainerBase& parent) {
     if (!table) return std::unexpected(table.error());
     table_ = *table;
     table_->SetName("WebStyleTableView");
-    if (auto s = AddTableColumns(*table_, {{"ID", 0}, {"Fields", 0}, {"Dir", 0}}); !s) return s;
+    if (auto s = AddTableColumns(*table_, {{"ID", 120}, {"Fields", 200}, {"Dir", 0}}); !s) return s;
     model_ = std::make_shared<WebStyleTableModel>();
     if (auto s = table_->SetModel(model_); !s) return s;
     if (auto s = table_->SetLastColumnStretched(true); !s) return s;
@@ -49,6 +49,8 @@ data::Status WebStyleScreen::Create(gui::ContainerBase& parent) {
     if (auto s = editor_->SetText(kNoStyle); !s) return s;
     if (auto s = Layout()->SetStretchFactor(*table_, 3); !s) return s;
     if (auto s = Layout()->SetStretchFactor(*editor_, 1); !s) return s;
+    // The panes are sized anew by the stretch factors.
+    if (auto s = Layout()->Update(true); !s) return s;
 
     table_->CurrentIndexChanged().Attach([this] { OnCurrentRow(); });
     table_->ItemActivated().Attach([this] { EditStyle(); });

@@ -14,8 +14,8 @@ namespace {
 using testing::ServiceWindowTest;
 using testing::WhenFormRuns;
 
-// A bitmap of 2 x 2 pixels, 24 bits each.
-std::string SmallBitmap() {
+// A bitmap of 2 x 2 pixels of one colour, 24 bits each.
+std::string SmallBitmap(unsigned char red, unsigned char green, unsigned char blue) {
     std::string bmp = {'B', 'M'};
     auto add32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -29,7 +29,8 @@ std::string SmallBitmap() {
     add32(40), add32(2), add32(2), add16(1), add16(24), add32(0), add32(16), add32(2835),
         add32(2835), add32(0), add32(0);
     for (int row = 0; row < 2; ++row) {
-        bmp += std::string("\x00\x80\xff\x00\x80\xff", 6);
+        for (int pixel = 0; pixel < 2; ++pixel)
+            bmp += {static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red)};
         bmp += std::string(2, '\0');
     }
     return bmp;
@@ -47,8 +48,9 @@ class ToolTreeViewTest : public ServiceWindowTest {
   protected:
     void SetUp() override {
         ServiceWindowTest::SetUp();
-        for (const char* icon : {"eye", "folder", "modify"})
-            WriteProgramFile(std::string("Resource/icon/") + icon + ".bmp", SmallBitmap());
+        WriteProgramFile("Resource/icon/eye.bmp", SmallBitmap(40, 90, 220));
+        WriteProgramFile("Resource/icon/folder.bmp", SmallBitmap(240, 200, 60));
+        WriteProgramFile("Resource/icon/modify.bmp", SmallBitmap(60, 170, 80));
         ASSERT_TRUE(form_.Create());
         ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewHBoxLayout()));
     }
