@@ -1,9 +1,8 @@
 #include "kestrel/common/HelpDialog.h"
 
-#include <algorithm>
-
 #include "data/FileOps.h"
 #include "data/Path.h"
+#include "data/Strings.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/flowlayout.h"
 #include "kestrel/common/ServiceWindowParts.h"
@@ -19,13 +18,6 @@ namespace {
 
 bool TextIsMarkdown() {
     return kestrelSettings().Exclusive([] { return kestrelSettings().Mail.TextIsMD; });
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
 }
 
 }  // namespace
@@ -73,13 +65,13 @@ std::string AskHelp(std::string_view title, std::string_view fileName, std::stri
 std::string HelpTopicFile(std::string_view topic) {
     const std::string direct = HelpFile(std::string(topic) + ".md");
     if (data::FileExists(direct)) return direct;
-    const std::string word = Lower(topic);
+    const std::string word = data::AsciiLower(topic);
     if (word.empty()) return "";
     auto entries = data::ListDirectory(HelpFile(""));
     if (!entries) return "";
     for (const data::DirEntry& entry : *entries) {
         if (entry.IsDir) continue;
-        const std::string name = Lower(entry.Name);
+        const std::string name = data::AsciiLower(entry.Name);
         if (!name.ends_with(".md")) continue;
         const std::string stem = name.substr(0, name.size() - 3);
         if (stem.starts_with(word) || stem.ends_with(word)) return HelpFile(entry.Name);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/Log.h"
+#include "data/Strings.h"
 #include "gui/core/form.h"
 #include "kestrel/common/core/NavigationPolicy.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -112,6 +113,25 @@ std::string WebViewURL(const gui::WebView& view) {
     auto location = view.URL();
     if (!location) return "";
     return LocationToPath(*location, WebPolicy().NextURL());
+}
+
+void WatchExplorerLocation(gui::WebView& explorer,
+                           std::function<void(const std::string& location)> shown) {
+    gui::WebView* view = &explorer;
+    explorer.URLChanged().Attach([view, shown = std::move(shown)] {
+        const std::string location = WebViewURL(*view);
+        data::Log("web goto " + location);
+        if (shown) shown(location);
+    });
+}
+
+bool FollowsShownFolder(std::string_view folder, bool exists, std::string_view currentFolder,
+                        bool urlBoxFocused, std::string_view resourceFolder) {
+    if (folder.empty() || !exists || urlBoxFocused) return false;
+    const std::string shown = data::AsciiLower(folder);
+    if (shown == data::AsciiLower(currentFolder)) return false;
+    return resourceFolder.empty() ||
+           shown.find(data::AsciiLower(resourceFolder)) == std::string::npos;
 }
 
 }  // namespace kestrel

@@ -5,6 +5,7 @@
 // user's browser as the settings or the user allow. Pages are sent with Web, which counts each as
 // one authorisation of its view.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,17 @@ void Web(gui::WebView& view, std::string_view url, bool reload, bool isExplorerV
 void WebPending(gui::WebView& explorerView);
 // The view's location as a file path when it is a local file, else as the browser gives it.
 std::string WebViewURL(const gui::WebView& view);
+
+// Follows the Explorer view's completed navigations: each logs "web goto <location>" and hands
+// the location (WebViewURL) to `shown`, where the shell moves the folder tree along when
+// FollowsShownFolder allows it.
+void WatchExplorerLocation(gui::WebView& explorer,
+                           std::function<void(const std::string& location)> shown);
+// Whether the folder tree moves to the folder that the Explorer view shows: an existing folder
+// other than the current one, while the focus is not in the URL box, and not inside the program's
+// own resource folder (compared in lower case), so browsing folders moves the tree along except
+// inside the program's resources and while the user types an address.
+bool FollowsShownFolder(std::string_view folder, bool exists, std::string_view currentFolder,
+                        bool urlBoxFocused, std::string_view resourceFolder);
 
 }  // namespace kestrel

@@ -133,6 +133,36 @@ TEST_F(PolicedViewsTest, TheLocationOfALocalFileReadsAsItsPath) {
     EXPECT_EQ(WebViewURL(*viewA_), "https://www.example.org/a?b=c");
 }
 
+TEST_F(PolicedViewsTest, TheExplorerViewTellsEachLocationItShows) {
+    std::vector<std::string> shown;
+    WatchExplorerLocation(*viewA_, [&](const std::string& location) { shown.push_back(location); });
+    Web(*viewA_, "file:///C:/Books/2026", false);
+    A().CompletePending();
+    EXPECT_EQ(shown, std::vector<std::string>{"C:\\Books\\2026"});
+}
+
+TEST(FollowsShownFolder, OnlyAnotherExistingFolderOutsideTheResourcesWhileNoAddressIsTyped) {
+    const struct {
+        const char* folder;
+        bool exists;
+        const char* current;
+        bool urlBoxFocused;
+        bool follows;
+    } cases[] = {
+        {"C:\\Books\\2026", true, "C:\\Books", false, true},
+        {"C:\\Books\\2026", false, "C:\\Books", false, false},
+        {"C:\\Books\\2026", true, "c:\\books\\2026", false, false},
+        {"C:\\Books\\2026", true, "C:\\Books", true, false},
+        {"C:\\Program\\RESOURCE\\help", true, "C:\\Books", false, false},
+        {"", true, "C:\\Books", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FollowsShownFolder(c.folder, c.exists, c.current, c.urlBoxFocused,
+                                     "C:\\Program\\Resource"),
+                  c.follows)
+            << c.folder << " " << c.current;
+}
+
 TEST_F(ServiceWindowTest, TheMailViewRunsWithoutScriptsJavaOrActiveX) {
     gui::FormBase form;
     ASSERT_TRUE(form.Create());
