@@ -86,6 +86,30 @@ TEST_F(StylesScreenTest, InsertOffersTheFolderThenMakesTheEmptyStyleInItsStyleFo
     EXPECT_EQ(screen_->Table().CurrentIndex(), 0);
 }
 
+TEST_F(StylesScreenTest, AnEditedStyleIsWrittenWhenTheEditLosesTheFocusAndOnlyWhenChanged) {
+    Write("D/@x.html", "<p>@a@</p>");
+    const std::string file = folder_ / "D/@x.html";
+    screen_->Show(Folder("D"));
+    ASSERT_TRUE(screen_->Table().SetCurrentIndex(0));
+    ASSERT_TRUE(testing::PumpUntil([&] { return screen_->CurrentStyle() != nullptr; }, 2000));
+    HWND editor = screen_->Editor().Handle();
+    EXPECT_FALSE(::IsWindowEnabled(editor));
+    const auto old = fs::last_write_time(file) - std::chrono::hours(1);
+    fs::last_write_time(file, old);
+    // Left without a change: nothing is written.
+    screen_->EditStyle();
+    EXPECT_TRUE(::IsWindowEnabled(editor));
+    ::SendMessageW(editor, WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(::IsWindowEnabled(editor));
+    EXPECT_EQ(fs::last_write_time(file), old);
+    // Changed: written.
+    screen_->EditStyle();
+    testing::TypeText(editor, "<p>@a@ @b@</p>");
+    ::SendMessageW(editor, WM_KILLFOCUS, 0, 0);
+    std::ifstream in(fs::path(file), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<p>@a@ @b@</p>");
+}
+
 TEST_F(StylesScreenTest, StylesScreenShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     Write("D/style/emailheader.txt", "not a style");
