@@ -2,11 +2,13 @@
 
 #include <chrono>
 
+#include "data/Log.h"
 #include "gui/core/form.h"
 #include "gui/core/keyboard.h"
 #include "gui/core/menu.h"
 #include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/ToolDialog.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
 
 namespace kestrel {
@@ -66,6 +68,7 @@ void ToolTreeModel::Build() {
 }
 
 int ToolTreeModel::RootCount() const {
+    if (IsDebugMode()) data::Log("HelpTreeModel.RootCount");
     if (!counted_) {
         counted_ = true;
         if (FirstCounted) FirstCounted();

@@ -127,6 +127,32 @@ TEST_F(ToolTreeViewTest, InsertAddsTheEditedNodeLastUnderTheCurrentNodeAndSelect
     EXPECT_EQ(root_.ChildCount(), 2);
 }
 
+TEST_F(ToolTreeViewTest, EditWritesTheDialogsFieldsIntoTheCurrentNode) {
+    root_.Insert(0, Node("Calc", "calc.exe", "kept"));
+    ToolTreeView& view = MakeView();
+    view.Goto({0});
+    asker_->Push(std::string("C:\\Tools\\calc2.exe"));
+    WhenFormRuns("ToolDialog", [](gui::FormBase& dialog) {
+        HWND title = testing::FindChild(dialog.Handle(), L"Edit", "Calc");
+        ASSERT_NE(title, nullptr);
+        testing::TypeText(title, "Calculator");
+        testing::ClickButton(dialog, "Find");  // the chosen file becomes the link
+        testing::ClickButton(dialog, "OK");
+    });
+    view.EditHelp();
+    EXPECT_EQ((*root_.Children)[0], Node("Calculator", "C:\\Tools\\calc2.exe", "kept"));
+    EXPECT_EQ(view.ToolModel().RootAt(0)->Text(), "Calculator# C:\\Tools\\calc2.exe");
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"InputFile: Select executable program file"});
+    // Cancel leaves the node.
+    WhenFormRuns("ToolDialog", [](gui::FormBase& dialog) {
+        testing::TypeText(testing::FindChild(dialog.Handle(), L"Edit", "Calculator"), "Other");
+        testing::ClickButton(dialog, "Cancel");
+    });
+    view.EditHelp();
+    EXPECT_EQ((*root_.Children)[0].Title, "Calculator");
+}
+
 TEST_F(ToolTreeViewTest, ImportPutsTheSubtreeLastAndSelectsItAndAFaultyFileChangesNothing) {
     root_.Insert(0, Node("Calc", "calc.exe"));
     ToolTreeView& view = MakeView();
