@@ -113,6 +113,10 @@ TEST_F(ShortcutTableTest, DeleteAsksAndMovesStopAtTheEnds) {
     EXPECT_EQ(table.CurrentIndex(), 1);
     EXPECT_EQ(asker_->Asked(), (std::vector<std::string>{"Confirm: Delete this program: c",
                                                          "Confirm: Delete this program: a"}));
+    // The Delete key acts on its release.
+    asker_->Push(true);
+    ::SendMessageW(table.NormalListView(), WM_KEYUP, VK_DELETE, 0);
+    EXPECT_EQ(IDs(), (std::vector<std::string>{"b"}));
 }
 
 TEST_F(ShortcutTableTest, RunMenuEntriesStartProgramsOrOpenFiles) {

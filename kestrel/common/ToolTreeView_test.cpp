@@ -190,6 +190,18 @@ TEST_F(ToolTreeViewTest, DeletingTheOnlyChildMakesItsFolderCurrent) {
               std::vector<std::string>{"Confirm: Delete help item and all attached sub-items"});
 }
 
+TEST_F(ToolTreeViewTest, TheDeleteKeyDeletesOnItsRelease) {
+    root_.Insert(0, Node("Calc", "calc.exe"));
+    root_.Insert(1, Node("Notes"));
+    ToolTreeView& view = MakeView();
+    view.Goto({0});
+    asker_->Push(true);
+    ::SendMessageW(view.Handle(), WM_KEYUP, VK_DELETE, 0);
+    ASSERT_EQ(root_.ChildCount(), 1);
+    EXPECT_EQ((*root_.Children)[0].Title, "Notes");
+    EXPECT_EQ(CurrentPath(), (ToolPath{0}));
+}
+
 TEST_F(ToolTreeViewTest, ToolTreeShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     Tool office = Node("Office", "", "Programs of the office");
