@@ -94,7 +94,7 @@ data::Result<int> RunMarkdownDialog() {
         kestrelSettings().Exclusive([] { return kestrelSettings().Mail.TextIsMD; });
     auto refresh = [open, edit, view, &renderer, preview, textIsMD](gui::Dialog&) {
         if (!*open) return;
-        const std::string html = renderer.ToHTML(edit->Text());
+        const std::string html = renderer.ToHTML(FromEditText(edit->Text()));
         // A failed write leaves the previous preview on screen.
         if (data::SetFileContent(preview, html))
             Web(*view, WebMarkdownURL(preview, textIsMD), true);
@@ -104,7 +104,7 @@ data::Result<int> RunMarkdownDialog() {
     edit->TextChanged().Attach([&tasks] { tasks.Start(); });
     dialog->Starting().Attach([edit] {
         auto text = data::ReadWholeFile(HelpFile("Markdown.md"), kMaxHelpText);
-        (void)edit->SetText(text ? *text : "");
+        (void)edit->SetText(ToEditText(text ? *text : ""));
     });
 
     const int result = dialog->Run();

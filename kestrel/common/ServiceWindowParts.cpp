@@ -87,6 +87,24 @@ gui::PropertyValue ResourceIconValue(std::string_view name) {
     return {};
 }
 
+std::string ToEditText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+        lines += text[i];
+    }
+    return lines;
+}
+
+std::string FromEditText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+    return lines;
+}
+
 namespace {
 
 data::Status AddMenuEntry(gui::Menu& menu, const MenuEntry& entry) {

@@ -57,6 +57,11 @@ gui::PropertyValue ResourceIconValue(std::string_view name);
 void AddOkCancel(gui::Dialog& dialog, gui::ContainerBase& row, gui::Size minSize, gui::Size maxSize,
                  std::function<void()> accept);
 
+// Text for a multi-line edit, whose lines end in CR LF; and the edit's text with lines ending in
+// LF again.
+std::string ToEditText(std::string_view text);
+std::string FromEditText(std::string_view text);
+
 // One entry of a context menu: its text, icon and the shortcut shown beside it (the keys act
 // through the view's own key handling); an entry without a command is a separator.
 struct MenuEntry {

@@ -105,14 +105,15 @@ void WebStyleScreen::OnCurrentRow() {
         return;
     }
     current_->Load();
-    (void)editor_->SetText(current_->style);
+    (void)editor_->SetText(ToEditText(current_->style));
 }
 
 void WebStyleScreen::OnEditingFinished() {
     if (!editor_->Enabled()) return;
     if (current_) {
+        // The edit shows lines ending in CR LF; a style left as it was is not written.
         const std::string text = editor_->Text();
-        if (text != current_->style) {
+        if (text != ToEditText(current_->style)) {
             current_->style = text;
             current_->changed = true;
             current_->Save();
