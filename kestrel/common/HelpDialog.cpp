@@ -1,0 +1,104 @@
+#include "kestrel/common/HelpDialog.h"
+
+#include "data/FileOps.h"
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "gui/containers/boxlayout.h"
+#include "gui/containers/flowlayout.h"
+#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/WebViewPolicy.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/Settings.h"
+#include "win/assert.h"
+
+namespace kestrel {
+
+namespace {
+
+bool TextIsMarkdown() {
+    return kestrelSettings().Exclusive([] { return kestrelSettings().Mail.TextIsMD; });
+}
+
+}  // namespace
+
+std::string AskHelp(std::string_view title, std::string_view fileName, std::string_view selected,
+                    const std::vector<std::string>& buttons) {
+    win::CheckMessageThread();
+    std::unique_ptr<gui::Dialog> dialog = MustBuild(NewServiceDialog("AskHelp", title, {400, 400}));
+    auto layout = gui::BoxLayout::NewVBoxLayout();
+    MustBuild(layout->SetMargins({}));
+    MustBuild(layout->SetSpacing(0));
+    MustBuild(dialog->SetLayout(std::move(layout)));
+
+    gui::WebView* view = MustBuild(NewProgramWebView(*dialog->ClientComposite()));
+    view->SetShortcutsEnabled(true);
+    view->SetNativeContextMenuEnabled(true);
+    PoliceWebView(*view);
+
+    std::string result;
+    if (!buttons.empty()) {
+        gui::Composite* row = MustBuild(gui::Composite::New(*dialog->ClientComposite()));
+        // Without margins: the row is as high as its buttons.
+        auto flow = gui::FlowLayout::NewFlowLayout();
+        MustBuild(flow->SetMargins({}));
+        MustBuild(row->SetLayout(std::move(flow)));
+        MustBuild(row->SetMinMaxSize({}, {600, 40}));
+        MustBuild(AddHSpacer(*row));
+        for (const std::string& label : buttons) {
+            gui::PushButton* button = MustBuild(
+                AddPushButton(*row, label, {50, 40}, {200, 40}, [&result, label, &dialog] {
+                    result = label;
+                    dialog->Accept();
+                }));
+            button->SetEnabled(label != selected);
+        }
+        MustBuild(AddHSpacer(*row));
+    }
+
+    const std::string page = WebMarkdownURL(fileName, TextIsMarkdown());
+    dialog->Starting().Attach([view, page] { Web(*view, page, false); });
+    (void)dialog->Run();
+    return result;
+}
+
+std::string HelpTopicFile(std::string_view topic) {
+    const std::string direct = HelpFile(std::string(topic) + ".md");
+    if (data::FileExists(direct)) return direct;
+    const std::string word = data::AsciiLower(topic);
+    if (word.empty()) return "";
+    auto entries = data::ListDirectory(HelpFile(""));
+    if (!entries) return "";
+    for (const data::DirEntry& entry : *entries) {
+        if (entry.IsDir) continue;
+        const std::string name = data::AsciiLower(entry.Name);
+        if (!name.ends_with(".md")) continue;
+        const std::string stem = name.substr(0, name.size() - 3);
+        if (stem.starts_with(word) || stem.ends_with(word)) return HelpFile(entry.Name);
+    }
+    return "";
+}
+
+void ShowHelp(const std::vector<std::string>& topics) {
+    if (topics.empty()) return;
+    std::vector<std::string> buttons = topics;
+    buttons.push_back("OK");
+    std::string topic = topics.front();
+    while (true) {
+        const std::string chosen = AskHelp(topic, HelpTopicFile(topic), topic, buttons);
+        if (chosen.empty() || chosen == "OK") return;
+        topic = chosen;
+    }
+}
+
+gui::Composite* AddHelpRow(gui::ContainerBase& parent, std::vector<std::string> topics) {
+    gui::Composite* row = MustBuild(gui::Composite::New(parent));
+    MustBuild(row->SetLayout(gui::BoxLayout::NewHBoxLayout()));
+    gui::PushButton* help = MustBuild(
+        AddPushButton(*row, " help", {}, {}, [topics = std::move(topics)] { ShowHelp(topics); }));
+    if (auto icon = ResourceIcon("about")) (void)help->SetImage(icon);
+    MustBuild(AddHSpacer(*row));
+    return row;
+}
+
+}  // namespace kestrel

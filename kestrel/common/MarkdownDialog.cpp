@@ -1,0 +1,120 @@
+#include "kestrel/common/MarkdownDialog.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "data/FileOps.h"
+#include "data/FileSystem.h"
+#include "data/MarkDown.h"
+#include "gui/containers/boxlayout.h"
+#include "gui/controls/textedit.h"
+#include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/WebViewPolicy.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/Settings.h"
+#include "win/assert.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr auto kRefreshDelay = std::chrono::seconds(1);
+constexpr std::uint64_t kMaxHelpText = std::uint64_t{16} << 20;
+
+// The refreshes of one dialog run: each change of the text starts a task that sleeps a second;
+// only the task that finds no later change waiting posts the refresh. The tasks end early, and are
+// joined, when the run ends.
+class RefreshTasks {
+  public:
+    explicit RefreshTasks(std::function<void()> post) : post_(std::move(post)) {}
+    ~RefreshTasks() {
+        for (auto& task : tasks_)
+            task.request_stop();
+        wake_.notify_all();
+    }  // the tasks are joined here, before anything they use goes
+
+    void Start() {
+        tasks_.emplace_back([this](std::stop_token stop) {
+            sleepers_.fetch_add(1);
+            {
+                std::unique_lock lock(lock_);
+                wake_.wait_for(lock, stop, kRefreshDelay, [] { return false; });
+            }
+            if (sleepers_.fetch_sub(1) - 1 != 0) return;  // another change came meanwhile
+            if (!stop.stop_requested()) post_();
+        });
+    }
+
+  private:
+    std::function<void()> post_;
+    std::atomic<std::int32_t> sleepers_{0};
+    std::mutex lock_;
+    std::condition_variable_any wake_;
+    std::vector<std::jthread> tasks_;
+};
+
+}  // namespace
+
+std::string MarkdownPreviewFile() {
+    return TemplatesFolder() + "\\Markdown.html";
+}
+
+data::Result<int> RunMarkdownDialog() {
+    win::CheckMessageThread();
+    data::MarkDown renderer = NewMarkDown();
+    const std::string preview = MarkdownPreviewFile();
+
+    auto made = NewServiceDialog("MarkdownDialog", "Markdown (Text -> HTML)", {600, 400});
+    if (!made) return std::unexpected(made.error());
+    std::unique_ptr<gui::Dialog> dialog = std::move(*made);
+    const ScreenExtent screen = Screensize(50, 1, 1);
+    MustBuild(dialog->SetMinMaxSizePixels(dialog->MinSizePixels(), {screen.width, screen.height}));
+    MustBuild(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
+
+    gui::Composite* panes = MustBuild(gui::Composite::New(*dialog->ClientComposite()));
+    MustBuild(panes->SetLayout(gui::BoxLayout::NewHBoxLayout()));
+    gui::TextEdit* edit = MustBuild(gui::TextEdit::New(*panes, WS_VSCROLL));
+    // The preview follows its own links: it is no policed view.
+    gui::WebView* view = MustBuild(NewProgramWebView(*panes));
+    ForgetWebViewWhenDisposed(*view);
+
+    gui::Dialog* window = dialog.get();
+    gui::Composite* buttons = AddHelpRow(*dialog->ClientComposite(), {"Markdown", "input"});
+    AddOkCancel(*dialog, *buttons, {}, {}, [window] { window->Accept(); });
+
+    // Set false when the run ends: a refresh that falls due later is dropped.
+    auto open = std::make_shared<bool>(true);
+    const bool textIsMD =
+        kestrelSettings().Exclusive([] { return kestrelSettings().Mail.TextIsMD; });
+    auto refresh = [open, edit, view, &renderer, preview, textIsMD](gui::Dialog&) {
+        if (!*open) return;
+        const std::string html = renderer.ToHTML(FromEditText(edit->Text()));
+        // A failed write leaves the previous preview on screen.
+        if (data::SetFileContent(preview, html))
+            Web(*view, WebMarkdownURL(preview, textIsMD), true);
+    };
+    RefreshTasks tasks(
+        [weak = gui::Weak(*window), refresh] { gui::Synchronize<gui::Dialog>(weak, refresh); });
+    edit->TextChanged().Attach([&tasks] { tasks.Start(); });
+    dialog->Starting().Attach([edit] {
+        auto text = data::ReadWholeFile(HelpFile("Markdown.md"), kMaxHelpText);
+        (void)edit->SetText(ToEditText(text ? *text : ""));
+    });
+
+    const int result = dialog->Run();
+    *open = false;
+    (void)data::RemovePath(preview);
+    return result;
+}
+
+void AboutMarkdown() {
+    (void)RunMarkdownDialog();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,157 @@
+#include "kestrel/common/ServiceWindowParts.h"
+
+#include <map>
+#include <mutex>
+
+#include "data/FileOps.h"
+#include "gui/controls/spacer.h"
+#include "gui/core/action.h"
+#include "gui/graphics/font.h"
+#include "gui/graphics/icon.h"
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/Settings.h"
+
+namespace kestrel {
+
+namespace {
+
+gui::Font* SettingsFont() {
+    const kestrel::Font& font = kestrelSettings().Font;
+    if (font.Family.empty() || font.PointSize <= 0) return nullptr;
+    const int style = (font.Bold ? gui::FontBold : 0) | (font.Italic ? gui::FontItalic : 0) |
+                      (font.Underline ? gui::FontUnderline : 0) |
+                      (font.StrikeOut ? gui::FontStrikeOut : 0);
+    auto made = gui::Font::New(font.Family, font.PointSize, style);
+    return made ? *made : nullptr;
+}
+
+}  // namespace
+
+data::Result<std::unique_ptr<gui::Dialog>> NewServiceDialog(std::string_view name,
+                                                            std::string_view title,
+                                                            gui::Size minSize) {
+    auto made = gui::newDialogWithStyle(gui::CurrentForm(), WS_THICKFRAME);
+    if (!made) return std::unexpected(made.error());
+    std::unique_ptr<gui::Dialog> dialog = std::move(*made);
+    dialog->SetName(std::string(name));
+    if (auto s = dialog->SetTitle(title); !s) return std::unexpected(s.error());
+    if (gui::Font* font = SettingsFont()) dialog->SetFont(font);
+    // A program without its icon resource (a test program) keeps the default icon.
+    if (auto icon = gui::NewIconFromResourceId(AppIconResource())) (void)dialog->SetIcon(*icon);
+    if (auto s = dialog->SetMinMaxSize(minSize, {}); !s) return std::unexpected(s.error());
+    // As small as it may be: a dialog with an owner is sized so when shown, one without keeps
+    // the size it has.
+    if (auto s = dialog->SetWidth(minSize.Width); !s) return std::unexpected(s.error());
+    if (auto s = dialog->SetHeight(minSize.Height); !s) return std::unexpected(s.error());
+    return dialog;
+}
+
+data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::string_view text,
+                                             gui::Size minSize, gui::Size maxSize,
+                                             std::function<void()> clicked) {
+    auto made = gui::PushButton::New(parent);
+    if (!made) return made;
+    gui::PushButton* button = *made;
+    if (auto s = button->SetText(text); !s) return std::unexpected(s.error());
+    if (auto s = button->SetMinMaxSize(minSize, maxSize); !s) return std::unexpected(s.error());
+    button->Clicked().Attach(std::move(clicked));
+    return button;
+}
+
+data::Status AddHSpacer(gui::ContainerBase& parent) {
+    auto made =
+        gui::Spacer::New(parent, gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz, {});
+    if (!made) return std::unexpected(made.error());
+    return {};
+}
+
+std::shared_ptr<gui::Image> ResourceIcon(std::string_view name) {
+    static std::mutex lock;
+    static std::map<std::string, std::shared_ptr<gui::Image>, std::less<>> cache;
+    const std::string stem = ResourceFile("icon\\" + std::string(name));
+    std::lock_guard guard(lock);
+    if (auto found = cache.find(stem); found != cache.end()) return found->second;
+    std::shared_ptr<gui::Image> image;
+    for (const char* extension : {".bmp", ".png", ".jpg", ".gif"}) {
+        const std::string path = stem + extension;
+        if (!data::FileExists(path)) continue;
+        if (auto loaded = gui::NewImageFromFile(path)) image = *loaded;
+        break;
+    }
+    cache.emplace(stem, image);
+    return image;
+}
+
+gui::PropertyValue ResourceIconValue(std::string_view name) {
+    if (auto image = ResourceIcon(name)) return image;
+    return {};
+}
+
+std::string ToEditText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+        lines += text[i];
+    }
+    return lines;
+}
+
+std::string FromEditText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+    return lines;
+}
+
+namespace {
+
+data::Status AddMenuEntry(gui::Menu& menu, const MenuEntry& entry) {
+    gui::ActionPtr action = gui::NewAction();
+    if (auto s = action->SetText(entry.text); !s) return s;
+    if (auto image = ResourceIcon(entry.icon))
+        if (auto s = action->SetImage(image); !s) return s;
+    if (entry.shortcut.Key != 0)
+        if (auto s = action->SetShortcut(entry.shortcut); !s) return s;
+    action->Triggered().Attach(entry.command);
+    return menu.Actions()->Add(std::move(action));
+}
+
+}  // namespace
+
+void AddOkCancel(gui::Dialog& dialog, gui::ContainerBase& row, gui::Size minSize, gui::Size maxSize,
+                 std::function<void()> accept) {
+    gui::Dialog* window = &dialog;
+    gui::PushButton* ok = MustBuild(AddPushButton(row, "OK", minSize, maxSize, std::move(accept)));
+    gui::PushButton* cancel =
+        MustBuild(AddPushButton(row, "Cancel", minSize, maxSize, [window] { window->Cancel(); }));
+    MustBuild(dialog.SetDefaultButton(ok));
+    MustBuild(dialog.SetCancelButton(cancel));
+}
+
+data::Result<gui::MenuPtr> NewContextMenu(const std::vector<MenuEntry>& entries) {
+    auto made = gui::NewMenu();
+    if (!made) return made;
+    for (const MenuEntry& entry : entries) {
+        data::Status added = entry.command ? AddMenuEntry(**made, entry)
+                                           : (*made)->Actions()->Add(gui::NewSeparatorAction());
+        if (!added) return std::unexpected(added.error());
+    }
+    return made;
+}
+
+data::Status AddTableColumns(gui::TableView& table,
+                             const std::vector<std::pair<std::string, int>>& columns) {
+    for (const auto& [name, width] : columns) {
+        auto column = gui::TableViewColumn::New();
+        column->SetName(name);
+        if (auto s = column->SetTitle(name); !s) return s;
+        if (width > 0)
+            if (auto s = column->SetWidth(width); !s) return s;
+        if (auto s = table.Columns().Add(column); !s) return s;
+    }
+    return {};
+}
+
+}  // namespace kestrel

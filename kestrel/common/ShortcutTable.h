@@ -1,0 +1,61 @@
+#pragma once
+// The user's program shortcuts on screen: the table of the "Run Programs" group of the Settings
+// tab with its commands, the entries of the Run menu, and the button that opens the system's
+// regional settings. The table shows the settings' list itself; the commands change it at once.
+
+#include <vector>
+
+#include "data/List.h"
+#include "gui/core/action.h"
+#include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/Program.h"
+
+namespace kestrel {
+
+// The rows: the shortcuts of the list, column 0 the ID and 1 the path; the path is the row's
+// image (the table shows that file's shell icon).
+class ProgramTableModel : public gui::TableModelBase, public gui::ImageProvider {
+  public:
+    explicit ProgramTableModel(data::List<Program>& programs);
+
+    int RowCount() const override;
+    data::Value Value(int row, int col) const override;
+    gui::PropertyValue Image(int row) const override;
+    // Sorts the list as every start does (by ID, then path) and announces a reset.
+    void ResetRows();
+    data::List<Program>& Programs() { return programs_; }
+
+  private:
+    data::List<Program>& programs_;
+};
+
+class ProgramTableView : public gui::TableView {
+  public:
+    // The table over the list, named "ProgramTableView", sorted once when made.
+    static data::Result<ProgramTableView*> New(gui::ContainerBase& parent,
+                                               data::List<Program>& programs);
+    data::Status Create(gui::ContainerBase& parent, data::List<Program>& programs);
+
+    ProgramTableModel& Programs() { return *model_; }
+
+    void EditProgram();
+    void InsertProgram();
+    void DeleteProgram();
+    void MoveUpProgram();
+    void MoveDownProgram();
+
+  private:
+    data::Status BuildColumnsAndMenu();
+    void Swap(int row, int other);
+
+    std::shared_ptr<ProgramTableModel> model_;
+};
+
+// One action per shortcut for the Run menu, in list order: a program path (ending with ".exe")
+// starts that program, anything else is opened by the shell; both in a view tab titled with the ID.
+std::vector<gui::ActionPtr> ProgramMenuItems(const std::vector<Program>& programs);
+
+// Opens the system's regional settings (date and currency formats) in a view tab "Config".
+void RunConfigInternational();
+
+}  // namespace kestrel
