@@ -1,0 +1,62 @@
+#include "kestrel/shell/CrashFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/FileOps.h"
+#include "data/Path.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/shell/core/RunTimeError.h"
+
+namespace kestrel {
+namespace {
+
+std::string TempFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, buffer);
+    std::wstring wide(buffer);
+    return std::string(wide.begin(), wide.end());
+}
+
+TEST(CrashFile, AnAccessViolationNamesItsKindAddressAndModule) {
+    EXCEPTION_RECORD record{};
+    record.ExceptionCode = EXCEPTION_ACCESS_VIOLATION;
+    record.ExceptionAddress = reinterpret_cast<void*>(&CrashStack);
+    record.NumberParameters = 2;
+    record.ExceptionInformation[0] = 1;  // a write
+    record.ExceptionInformation[1] = 0x10;
+    std::string text = CrashFaultText(record);
+    EXPECT_EQ(text.rfind("Exception 0xC0000005 access violation at kestrel_shell_tests.exe+0x", 0),
+              0u)
+        << text;
+    EXPECT_NE(text.find(" writing 0x10"), std::string::npos) << text;
+}
+
+TEST(CrashFile, TheStackNamesModuleAndOffsetPerFrame) {
+    std::string stack = CrashStack(0);
+    EXPECT_EQ(stack.rfind("kestrel_shell_tests.exe+0x", 0), 0u) << stack;
+    EXPECT_NE(stack.find("\r\n"), std::string::npos);
+}
+
+TEST(CrashFile, TheNextStartStoresAndShowsTheWrittenEntry) {
+    std::string folder = TempFolder();
+    std::string file = CrashFileName(folder);
+    std::string entry = RunTimeErrorEntry("Exception 0xC0000005 access violation", CrashStack(0));
+    ASSERT_TRUE(WriteCrashFile(file, entry));
+
+    auto asker = std::make_shared<ScriptedAsker>();
+    ScopedAsker scoped(asker);
+    std::vector<std::string> stored;
+    EXPECT_TRUE(TakeCrashFile(folder, [&](std::string e) { stored.push_back(std::move(e)); }));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_NE(stored[0].find("access violation"), std::string::npos);
+    EXPECT_EQ(asker->Asked().size(), 1u);
+    EXPECT_FALSE(data::FileExists(file));
+    EXPECT_FALSE(TakeCrashFile(folder, {}));  // gone: nothing the next time
+}
+
+}  // namespace
+}  // namespace kestrel
