@@ -59,8 +59,7 @@ void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::Conta
         hook(parent);
         return;
     }
-    gui::Composite* empty = ui::NewComposite(parent, std::move(name), Orientation::Vertical);
-    ui::SetStretch(*empty, 1);
+    ui::SetStretch(*ui::NewEmptyView(parent, std::move(name)), 1);
 }
 
 struct PaneSpec {
@@ -137,7 +136,7 @@ gui::TabWidget* NewTabs(gui::ContainerBase& parent, std::string name) {
 gui::TextEdit* AddViewAboveComment(gui::ContainerBase& page, std::string commentName) {
     gui::Splitter* split = ui::NewSplitter(page, "Splitter", Orientation::Vertical);
     ui::SetStretch(*split, 1);
-    ui::NewComposite(*split, "View", Orientation::Vertical, Box::Tight);
+    ui::NewEmptyView(*split, "View");
     gui::TextEdit* comment = ui::NewCommentBox(*split, std::move(commentName), {100, 100});
     ui::FixSplitterItems(*split, 0, 1);
     return comment;
@@ -413,7 +412,7 @@ void CheckViewSettings() {
         }
     }
     // Outside any books the bookings pane shows only while the booking table is not hidden.
-    if (showingNav && h.com[2] && !h.comSplit) {
+    if (showingNav && h.com[2]) {
         h.com[2]->SetVisible(!view.Visual.HideBookingTable);
     }
     const std::pair<gui::ActionPtr*, bool> marks[] = {

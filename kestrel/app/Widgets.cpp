@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "gui/containers/splitterhandle.h"
 #include "gui/containers/splitterlayout.h"
+#include "gui/controls/customwidget.h"
 #include "gui/graphics/brush.h"
 #include "kestrel/shell/ResourceIcons.h"
 
@@ -50,10 +52,24 @@ void FixSplitterItems(gui::Splitter& splitter, int firstFixed, int lastFixed) {
     const auto& items = splitter.Children()->Items();
     const int count = static_cast<int>(items.size());
     for (int i = 0; i < count; ++i) {
+        // Handles keep their width anyway: only the panes are marked.
+        if (dynamic_cast<gui::SplitterHandle*>(items[i])) {
+            continue;
+        }
         if (i < firstFixed || i >= count - lastFixed) {
             Must(splitter.SetFixed(*items[i], true));
         }
     }
+}
+
+gui::Composite* NewEmptyView(gui::ContainerBase& parent, std::string name) {
+    gui::Composite* view =
+        NewComposite(parent, std::move(name), gui::Orientation::Vertical, Box::Tight);
+    // A blank surface that grows both ways, so that splitters give the place its share.
+    Must(gui::New<gui::CustomWidget>(
+        *view, DWORD{0},
+        gui::PaintFunc([](gui::Canvas&, gui::Rectangle) { return data::Status{}; })));
+    return view;
 }
 
 gui::Label* NewTitleLabel(gui::ContainerBase& parent, std::string_view text) {

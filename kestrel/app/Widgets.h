@@ -46,6 +46,9 @@ gui::Splitter* NewSplitter(gui::ContainerBase& parent, std::string name,
                            gui::Orientation orientation);
 void FixSplitterItems(gui::Splitter& splitter, int firstFixed, int lastFixed);
 
+// An empty place that takes the room a view will fill: named, growing both ways.
+gui::Composite* NewEmptyView(gui::ContainerBase& parent, std::string name);
+
 // A centred title label.
 gui::Label* NewTitleLabel(gui::ContainerBase& parent, std::string_view text);
 // A multi-line comment box with a vertical scroll bar.
