@@ -11,6 +11,7 @@
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/core/CurrentSelection.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/MenuActions.h"
@@ -126,6 +127,10 @@ void GotoDir(std::string_view path) {
     GUA([folder] {
         ShowTitle();
         ShowPaneLabels();
+        // Comments belong to books: outside them the panes do not apply.
+        CommentSet(Handles().dirComment, "~");
+        CommentSet(Handles().fileComment, "~");
+        CommentSet(Handles().bookingComment, "~");
         SetRecentDir(folder);
         if (MainWindowExists()) {
             RememberDataDir(folder);
