@@ -307,8 +307,9 @@ void BuildMainWindow() {
     auto made = ui::Must(gui::NewMainWindowWithName("MainWindow"));
     h.mainWindow = made.release();  // lives until the process ends, as the handles do
     gui::MainWindow& window = *h.mainWindow;
-    mainWindowMade = true;
+    // Posts wait for the window's loop from now on.
     ProgramPoster()->Open(window);
+    mainWindowMade = true;
     ui::Must(window.SetTitle(kProductTitle));
     if (auto icon = AppIcon()) {
         ui::Must(window.SetIcon(icon));
