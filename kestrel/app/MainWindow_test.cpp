@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/Error.h"
 #include "gui/core/testing_test.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
@@ -14,6 +15,7 @@
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -136,6 +138,28 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     EXPECT_EQ(tabAfterToggle, kTabSettings);
     EXPECT_TRUE(lateGuiReturned);
     EXPECT_EQ(asker->Unexpected(), 0);
+}
+
+// A second run in the same program: a fault in a posted action ends the loop, is recorded and
+// shown, and the run returns as after a close, so that the shutdown still saves.
+TEST(MainWindow, AFaultInAPostedActionEndsTheRunRecordedAndShown) {
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.RTE.Items().clear(); });
+    auto asker = std::make_shared<ScriptedAsker>();
+    ScopedAsker scopedAsker(asker);
+    std::thread task([] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUA([] { data::Panic("fault in a posted action"); });
+    });
+    RunMainWindow();
+    task.join();
+    std::vector<std::string> errors = settings.Exclusive([&] { return settings.RTE.Items(); });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\r\nfault in a posted action"), std::string::npos);
+    ASSERT_EQ(asker->Asked().size(), 1u);
+    EXPECT_NE(asker->Asked()[0].find("fault in a posted action"), std::string::npos);
 }
 
 }  // namespace
