@@ -4,7 +4,6 @@
 // show the "Not Implemented Yet." note, as unfinished menu entries do).
 
 #include <functional>
-#include <string_view>
 
 #include "gui/core/container.h"
 #include "gui/core/menu.h"
@@ -14,8 +13,8 @@ namespace kestrel {
 struct AreaHooks {
     // Side panes: the folder tree and the file table (stand-in: an empty pane).
     std::function<void(gui::ContainerBase&parent)> DirTreeView, FileTableView;
-    // Menus built by their areas: Edit (the viewer's modes), Speak, Run (program shortcuts);
-    // a menu without a hook is left out (Edit: its entries show the note).
+    // Menus built by their areas, Speak and Run (the program shortcuts); a menu without its hook
+    // is left out of the bar.
     std::function<void(gui::Menu&menu)> SpeakMenuItems, ProgramMenuItems;
     // The Speak menu's check marks and the clipboard reader (stand-in: nothing).
     std::function<void()> CheckSpeechSettings;
@@ -23,8 +22,6 @@ struct AreaHooks {
     std::function<void()> CloseViewTabs;
     // File ▸ &Account ▸ "Save DB changes" (stand-in: nothing, no books are open).
     std::function<void()> SaveAccounts;
-    // Properties of the current file, folder and disk (About ▸ "selected ...").
-    std::function<void(std::string_view path)> ShowProperties;
 };
 
 // The program's hooks; set them on the GUI thread before the main window is built.

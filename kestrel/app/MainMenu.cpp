@@ -225,11 +225,13 @@ void BuildViewMenu(gui::Menu& view) {
     h.actionViewDeleted = Toggle(view, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
 }
 
-void ShowProperties(std::string path) {
-    if (path.empty() || !Hooks().ShowProperties) {
+// The shell's properties sheet of a file, folder or drive, owned by the main window.
+void ShowProperties(const std::string& path) {
+    if (path.empty()) {
         return;
     }
-    Hooks().ShowProperties(path);
+    HWND owner = Handles().mainWindow ? Handles().mainWindow->Handle() : nullptr;
+    (void)FileShowProperties(owner, path);
 }
 
 void BuildAboutMenu(gui::Menu& about) {
