@@ -58,5 +58,39 @@ TEST(CrashFile, TheNextStartStoresAndShowsTheWrittenEntry) {
     EXPECT_FALSE(TakeCrashFile(folder, {}));  // gone: nothing the next time
 }
 
+// A real fault in a program of its own: the filter leaves the crash file and ends the process.
+TEST(CrashFile, AnAccessViolationLeavesTheCrashFileAndEndsTheProcess) {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring helper(self);
+    helper = helper.substr(0, helper.find_last_of(L"\\/") + 1) + L"kestrel_shell_crash_helper.exe";
+    std::string folder = TempFolder();
+    std::string file = CrashFileName(folder);
+    ::DeleteFileW(std::wstring(file.begin(), file.end()).c_str());
+
+    std::wstring line = L"\"" + helper + L"\" \"" + std::wstring(file.begin(), file.end()) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &process));
+    ::WaitForSingleObject(process.hProcess, 60000);
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 3u);
+
+    auto asker = std::make_shared<ScriptedAsker>();
+    ScopedAsker scoped(asker);
+    std::vector<std::string> stored;
+    ASSERT_TRUE(TakeCrashFile(folder, [&](std::string e) { stored.push_back(std::move(e)); }));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_NE(stored[0].find("access violation at kestrel_shell_crash_helper.exe+0x"),
+              std::string::npos)
+        << stored[0];
+    EXPECT_NE(stored[0].find(" reading 0x0"), std::string::npos) << stored[0];
+}
+
 }  // namespace
 }  // namespace kestrel
