@@ -52,6 +52,7 @@ void Build(EditWindow& edit) {
     }
     ui::SetMinMax(window, {600, 400});
     ui::SetVBox(*window.ClientComposite(), ui::Box::Tight);
+    window.SetSuspended(true);
     edit.viewer = ui::NewTitleLabel(*window.ClientComposite(), "");
     edit.viewer->SetName("Viewer");
     BuildMenus(*window.Menu());
@@ -63,6 +64,7 @@ void Build(EditWindow& edit) {
         }
     });
     window.Starting().Attach([] { SetPsMain(ProgramState::Running); });
+    window.SetSuspended(false);
 }
 
 }  // namespace

@@ -317,6 +317,8 @@ void BuildMainWindow() {
     SetFont(window);
     ui::SetMinMax(window, {600, 400});
     ui::SetBoxLayout(*window.ClientComposite(), Orientation::Horizontal, Box::Tight);
+    // One layout pass once everything is in place, not one per widget added.
+    window.SetSuspended(true);
 
     gui::Splitter* main =
         ui::NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
@@ -335,6 +337,7 @@ void BuildMainWindow() {
     // In pixels, once the menu bar is in place.
     ui::Must(window.SetSizePixels({1280, 640}));
     window.Starting().Attach(OnStarted);
+    window.SetSuspended(false);
     window.Show();
 }
 
