@@ -98,6 +98,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             navBefore = kestrelSettings().ViewNav;
             Key('N', true);  // the panes, not Edit ▸ "Navigate"
             navAfter = kestrelSettings().ViewNav;
+            Key('O', true);     // File ▸ "&Open": its feature is still to come
             Key(VK_F6, false);  // a blank favourite: its entry is hidden
             dirAfterF6 = DataDirPath();
 
@@ -137,7 +138,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     EXPECT_EQ(settingsTitles, thirteen);
     EXPECT_EQ(tabAfterToggle, kTabSettings);
     EXPECT_TRUE(lateGuiReturned);
-    EXPECT_EQ(asker->Unexpected(), 0);
+    ASSERT_EQ(asker->Asked().size(), 1u);
+    EXPECT_EQ(asker->Asked()[0].rfind("Note: Not Implemented Yet.", 0), 0u) << asker->Asked()[0];
 }
 
 // A second run in the same program: a fault in a posted action ends the loop, is recorded and
