@@ -153,6 +153,11 @@ void GotoFile(std::string_view path) {
         std::lock_guard lock(currentLock);
         dataFile = file;
     }
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] {
+        settings.LastUsed.FileID = PathIDOf(file);
+        settings.LastUsed.FileExt = data::SplitPath(file).Extension;
+    });
     GUA([file, outside] {
         ShowTitle();
         SetRecentFile(file);
