@@ -1,0 +1,30 @@
+#pragma once
+// Where the areas built elsewhere plug into the main window: each hook is set before the window
+// is built by the area that provides it; one left empty gives the stand-in named beside it (most
+// show the "Not Implemented Yet." note, as unfinished menu entries do).
+
+#include <functional>
+
+#include "gui/core/container.h"
+#include "gui/core/menu.h"
+
+namespace kestrel {
+
+struct AreaHooks {
+    // Side panes: the folder tree and the file table (stand-in: an empty pane).
+    std::function<void(gui::ContainerBase&parent)> DirTreeView, FileTableView;
+    // Menus built by their areas, Speak and Run (the program shortcuts); a menu without its hook
+    // is left out of the bar.
+    std::function<void(gui::Menu&menu)> SpeakMenuItems, ProgramMenuItems;
+    // The Speak menu's check marks and the clipboard reader (stand-in: nothing).
+    std::function<void()> CheckSpeechSettings;
+    // File ▸ "Close all views" (stand-in: nothing, no viewer is docked).
+    std::function<void()> CloseViewTabs;
+    // File ▸ &Account ▸ "Save DB changes" (stand-in: nothing, no books are open).
+    std::function<void()> SaveAccounts;
+};
+
+// The program's hooks; set them on the GUI thread before the main window is built.
+AreaHooks& Hooks();
+
+}  // namespace kestrel

@@ -1,0 +1,330 @@
+#include "kestrel/app/MainMenu.h"
+
+#include <utility>
+
+#include "data/FileOps.h"
+#include "data/Path.h"
+#include "kestrel/app/AreaHooks.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramTasks.h"
+#include "kestrel/app/Widgets.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/core/Dispatch.h"
+
+namespace kestrel {
+namespace {
+
+using gui::Key;
+using gui::Shortcut;
+
+constexpr gui::Modifiers kNone{};
+
+Shortcut Ctrl(int key) {
+    return {gui::ModControl, Key(key)};
+}
+Shortcut Alt(int key) {
+    return {gui::ModAlt, Key(key)};
+}
+Shortcut Plain(int key) {
+    return {kNone, Key(key)};
+}
+
+gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
+                     std::function<void()> handler, Shortcut shortcut = {}) {
+    gui::ActionPtr entry = ui::NewEntry(std::move(text), icon, shortcut);
+    entry->Triggered().Attach(std::move(handler));
+    ui::Add(menu, entry);
+    return entry;
+}
+
+// An entry whose key a later entry of the bar receives: it shows the key only.
+gui::ActionPtr Shadowed(gui::Menu& menu, std::string text, std::string_view icon,
+                        std::function<void()> handler, Shortcut shortcut) {
+    gui::ActionPtr entry = ui::NewShadowedEntry(std::move(text), icon, shortcut);
+    entry->Triggered().Attach(std::move(handler));
+    ui::Add(menu, entry);
+    return entry;
+}
+
+// A checkable entry whose feature is still to come: the note, and no check mark.
+gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view icon,
+                          Shortcut shortcut = {}, bool shadowed = false, bool checkable = false) {
+    gui::ActionPtr entry = shadowed ? ui::NewShadowedEntry(std::move(text), icon, shortcut)
+                                    : ui::NewEntry(std::move(text), icon, shortcut);
+    std::weak_ptr<gui::Action> weak = entry;
+    if (checkable) {
+        ui::Must(entry->SetCheckable(true));
+    }
+    entry->Triggered().Attach([weak, checkable] {
+        if (auto self = weak.lock(); self && checkable) {
+            (void)self->SetChecked(false);
+        }
+        niy();
+    });
+    ui::Add(menu, entry);
+    return entry;
+}
+
+gui::ActionPtr Toggle(gui::Menu& menu, std::string text, ViewToggle toggle,
+                      Shortcut shortcut = {}) {
+    gui::ActionPtr entry = ui::NewEntry(std::move(text), {}, shortcut);
+    ui::Must(entry->SetCheckable(true));
+    entry->Triggered().Attach([toggle] { ToggleView(toggle); });
+    ui::Add(menu, entry);
+    return entry;
+}
+
+std::vector<std::string> Recent(bool files) {
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive(
+        [&] { return files ? settings.LastUsed.Files.Items() : settings.LastUsed.Dirs.Items(); });
+}
+
+void BuildFileMenu(gui::Menu& file) {
+    MainWindowWidgets& h = Handles();
+    Unfinished(file, "&Open", "notes", Ctrl('O'));
+    Unfinished(file, "&Save", "save", Ctrl('S'), true);
+    Unfinished(file, "&Close", "exit", Alt(VK_F4), true);
+    ui::AddSeparator(file);
+    auto files = ui::AddSubMenu(file, "go back", "document");
+    h.actionRecentFiles = DeclareMenuActions(*files, Recent(true), false, false,
+                                             [](MenuActions&, const std::string& path, bool) {
+                                                 if (data::FileExists(path)) {
+                                                     GotoFile(path);
+                                                 }
+                                             });
+    auto dirs = ui::AddSubMenu(file, "go back", "folder");
+    h.actionRecentDirs = DeclareMenuActions(*dirs, Recent(false), false, false,
+                                            [](MenuActions&, const std::string& path, bool) {
+                                                if (data::DirExists(path)) {
+                                                    GotoDir(path);
+                                                }
+                                            });
+    SetRecentMenus(h.actionRecentFiles, h.actionRecentDirs);
+    Unfinished(file, "go &Next file", "right", Ctrl(VK_NEXT));
+    Unfinished(file, "go &Prev file", "left", Ctrl(VK_PRIOR));
+    Unfinished(file, "go &First file", "first", Ctrl(VK_HOME));
+    Unfinished(file, "go &Last file", "last", Ctrl(VK_END));
+    h.actionEditorSlideShow = Unfinished(file, "Sli&de show", "display", {}, false, true);
+    ui::AddSeparator(file);
+
+    auto manage = ui::AddSubMenu(file, "&Manage", "harddisk");
+    for (auto [text, icon] : {std::pair{"&Photographs", "photo"},
+                              {"&Search", "filter"},
+                              {"&Rename", "rename"},
+                              {"&Backup", "copy"},
+                              {"&Duplicates", "cut"},
+                              {"Disk &Usage", "harddisk"}}) {
+        Unfinished(*manage, text, icon);
+    }
+    ui::AddSeparator(*manage);
+    Unfinished(*manage, "Help", "about");
+
+    auto account = ui::AddSubMenu(file, "&Account", "money");
+    Unfinished(*account, "Create Account &Document", "list");
+    Unfinished(*account, "Create Account &Period", "calendar");
+    Unfinished(*account, "Create Account &DB", "database");
+    Entry(
+        *account, "Save DB changes", "save",
+        [] {
+            if (Hooks().SaveAccounts) {
+                Hooks().SaveAccounts();
+            }
+        },
+        Ctrl('S'));
+    Unfinished(*account, "Discard DB changes", "undo", Ctrl('Z'));
+    Unfinished(*account, "Debug Account DB", "repair");
+
+    auto port = ui::AddSubMenu(file, "&Import/Export", "database");
+    Unfinished(*port, "Import Tools", "import");
+    Unfinished(*port, "Export Tools", "export");
+    ui::AddSeparator(*port);
+    for (const char* kind : {"Bookings", "Post types", "Booking types", "Contacts", "Diary",
+                             "Document types", "Label styles", "Note styles", "HTML styles"}) {
+        Unfinished(*port, std::string("Import ") + kind, "import");
+        Unfinished(*port, std::string("Export ") + kind, "export");
+        ui::AddSeparator(*port);
+    }
+    Unfinished(*port, "Help", "about");
+
+    Unfinished(file, "&Open Directory", "display");
+    Unfinished(file, "&Create Directory", "create");
+    ui::AddSeparator(file);
+    Entry(
+        file, "Close all views", "exit",
+        [] {
+            if (Hooks().CloseViewTabs) {
+                Hooks().CloseViewTabs();
+            }
+        },
+        Ctrl(VK_F4));
+    Entry(file, "Close program", "exit", CloseProgram, Alt(VK_F4));
+}
+
+void BuildEditMenu(gui::Menu& edit) {
+    Unfinished(edit, "Navigate", {}, Ctrl('N'), true, true);
+    Unfinished(edit, "Note", {}, Ctrl('E'), false, true);
+    Unfinished(edit, "Book", {}, Ctrl('B'), false, true);
+    Unfinished(edit, "Margins", {}, Ctrl('M'), false, true);
+    ui::AddSeparator(edit);
+    Unfinished(edit, "go Next page", {}, Alt(VK_NEXT));
+    Unfinished(edit, "go Prev page", {}, Alt(VK_PRIOR));
+    Unfinished(edit, "go First page", {}, Alt(VK_HOME));
+    Unfinished(edit, "go Last page", {}, Alt(VK_END));
+}
+
+void BuildViewMenu(gui::Menu& view) {
+    MainWindowWidgets& h = Handles();
+    Entry(
+        view, "Document", "list", [] { GotoTab({kTabView}); }, Plain(VK_F1));
+    Entry(
+        view, "Balance", "sum", [] { GotoTab({kTabBalance}); }, Plain(VK_F2));
+    Entry(
+        view, "Bills", "euro", [] { GotoTab({kTabBills}); }, Plain(VK_F3));
+    Entry(
+        view, "Email", "e-mail", [] { GotoTab({kTabEmail}); }, Plain(VK_F4));
+    ui::AddSeparator(view);
+    FavoriteSettings favourites =
+        kestrelSettings().Exclusive([] { return kestrelSettings().Favorite; });
+    // The texts and visibility are those of the build; the paths are read when chosen.
+    for (int k = 0; k < 4; ++k) {
+        gui::ActionPtr entry = Entry(
+            view, favourites.Dir[k], "folder",
+            [k] {
+                GotoDir(
+                    kestrelSettings().Exclusive([k] { return kestrelSettings().Favorite.Dir[k]; }));
+            },
+            Plain(VK_F5 + k));
+        ui::Must(entry->SetVisible(!data::IsBlank(favourites.Dir[k])));
+    }
+    ui::AddSeparator(view);
+    for (int k = 0; k < 4; ++k) {
+        gui::ActionPtr entry = Entry(
+            view, favourites.File[k], "list",
+            [k] {
+                GotoFile(kestrelSettings().Exclusive(
+                    [k] { return kestrelSettings().Favorite.File[k]; }));
+            },
+            Plain(VK_F9 + k));
+        ui::Must(entry->SetVisible(!data::IsBlank(favourites.File[k])));
+    }
+    ui::AddSeparator(view);
+    h.actionFileShowGeoTag[2] = Unfinished(view, "Show GeoTag", "info");
+    ui::Must(h.actionFileShowGeoTag[2]->SetVisible(false));
+    h.actionFileShowEXIF[2] = Unfinished(view, "Show EXIF", "info");
+    ui::Must(h.actionFileShowEXIF[2]->SetVisible(false));
+    ui::AddSeparator(view);
+    h.actionViewSettings = Toggle(view, "&Settings", ViewToggle::Settings);
+    h.actionViewSelected = Toggle(view, "File se&lection in Explorer", ViewToggle::Selected);
+    h.actionViewExplorer = Toggle(view, "File in E&xplorer", ViewToggle::Explorer);
+    h.actionViewEditor = Toggle(view, "File in &Editor", ViewToggle::Editor);
+    h.actionViewNav = Toggle(view, "Files, Dirs, Bookings", ViewToggle::ShowNav, Ctrl('N'));
+    h.actionViewDeleted = Toggle(view, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
+}
+
+// The shell's properties sheet of a file, folder or drive, owned by the main window.
+void ShowProperties(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    HWND owner = Handles().mainWindow ? Handles().mainWindow->Handle() : nullptr;
+    (void)FileShowProperties(owner, path);
+}
+
+void BuildAboutMenu(gui::Menu& about) {
+    MainWindowWidgets& h = Handles();
+    Entry(about, "Tools", "work", [] {
+        if (Handles().mainTabs) {
+            (void)Handles().mainTabs->SetCurrentIndex(kTabTools);
+        }
+    });
+    Unfinished(about, "Weather", "weather");
+    Unfinished(about, "Getting started", "about");
+    Unfinished(about, "this menu", "about");
+    Unfinished(about, "Help me", "about");
+    Unfinished(about, "Know How", "about");
+    Unfinished(about, "Settings", "about");
+    Unfinished(about, "MarkDown", "about");
+    Unfinished(about, "Calculator", "about");
+    auto played = ui::AddSubMenu(about, "Played title", "WWW");
+    // Titles arrive from the media player; until it plays, the menu stays empty.
+    h.actionRecentMediaTitles =
+        DeclareMenuActions(*played, std::vector<std::string>(50), false, false, {});
+    Entry(about, "QVN", "WWW", [] {
+        // The shell may take its time: the menu does not wait for it.
+        StartTask([] { OpenWebsite(kMakerWebsite); });
+    });
+    Unfinished(about, "Update software", "WWW");
+    Unfinished(about, "Software version", "info");
+    Entry(about, "selected File", "info", [] { ShowProperties(DataFilePath()); });
+    Entry(about, "selected Dir", "info", [] { ShowProperties(DataDirPath()); });
+    Entry(about, "selected Disk", "info", [] {
+        std::string dir = DataDirPath();
+        auto levels = data::PathLevels(dir);
+        ShowProperties(levels.empty() ? std::string() : levels.front() + "\\");
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
+                                                const std::vector<std::string>& values,
+                                                bool checked, bool multiple,
+                                                MenuFunction callback) {
+    const int count = static_cast<int>(values.size());
+    auto actions = std::make_shared<MenuActions>(count, checked, multiple, std::move(callback));
+    std::vector<gui::ActionPtr> entries;
+    std::weak_ptr<MenuActions> weak = actions;
+    for (int i = 0; i < count; ++i) {
+        gui::ActionPtr entry = ui::NewEntry("-");
+        ui::Must(entry->SetVisible(false));
+        if (checked) {
+            ui::Must(entry->SetCheckable(true));
+        }
+        std::weak_ptr<gui::Action> self = entry;
+        entry->Triggered().Attach([weak, self, i] {
+            auto menuActions = weak.lock();
+            auto action = self.lock();
+            if (!menuActions || !action) {
+                return;
+            }
+            if (action->Checkable()) {
+                menuActions->SetChecked(i, action->Checked());
+            }
+            menuActions->DoAction(i);
+        });
+        ui::Add(menu, entry);
+        entries.push_back(entry);
+    }
+    actions->Bind([entries](int index, const MenuEntry& state) {
+        if (index < 0 || index >= static_cast<int>(entries.size())) {
+            return;
+        }
+        const gui::ActionPtr& entry = entries[index];
+        (void)entry->SetText(state.Text);
+        (void)entry->SetVisible(state.Visible);
+        if (entry->Checkable()) {
+            (void)entry->SetChecked(state.Checked);
+        }
+    });
+    actions->Declares(values);
+    return actions;
+}
+
+void BuildMainMenu(gui::Menu& bar) {
+    BuildFileMenu(*ui::AddSubMenu(bar, "&File", {}));
+    BuildEditMenu(*ui::AddSubMenu(bar, "&Edit", {}));
+    BuildViewMenu(*ui::AddSubMenu(bar, "&View", {}));
+    if (Hooks().SpeakMenuItems) {
+        Hooks().SpeakMenuItems(*ui::AddSubMenu(bar, "&Speak", {}));
+    }
+    if (Hooks().ProgramMenuItems) {
+        Hooks().ProgramMenuItems(*ui::AddSubMenu(bar, "&Run", {}));
+    }
+    BuildAboutMenu(*ui::AddSubMenu(bar, "&About", {}));
+}
+
+}  // namespace kestrel

@@ -1,0 +1,26 @@
+#pragma once
+// The main window's menu bar: File, Edit, View, Speak, Run and About, with their keys and icons.
+// Entries whose feature is still to come show the "Not Implemented Yet." note.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/core/menu.h"
+#include "kestrel/shell/core/MenuActions.h"
+
+namespace kestrel {
+
+// Fills the bar; the actions other code reaches go into the window's handles. GUI thread.
+void BuildMainMenu(gui::Menu& bar);
+
+// A menu of values: `values.size()` hidden entries appended to `menu`, given titles and values
+// later through the returned MenuActions.
+std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
+                                                const std::vector<std::string>& values,
+                                                bool checked, bool multiple, MenuFunction callback);
+
+// The maker's web site, opened by About ▸ "QVN".
+inline constexpr const char* kMakerWebsite = "https://www.qvn.be/";
+
+}  // namespace kestrel

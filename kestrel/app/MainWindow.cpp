@@ -1,0 +1,480 @@
+#include "kestrel/app/MainWindow.h"
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Log.h"
+#include "gui/controls/imageview.h"
+#include "gui/graphics/font.h"
+#include "gui/graphics/icon.h"
+#include "gui/webview/webview.h"
+#include "kestrel/app/AppIcon.h"
+#include "kestrel/app/AreaHooks.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainMenu.h"
+#include "kestrel/app/Widgets.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/FormPoster.h"
+#include "kestrel/shell/InitGui.h"
+#include "kestrel/shell/ResourceIcons.h"
+#include "kestrel/shell/core/CurrentSelection.h"
+#include "kestrel/shell/core/MainTabs.h"
+#include "kestrel/shell/core/ProgramValues.h"
+#include "kestrel/shell/core/RunTimeError.h"
+#include "kestrel/shell/core/StatusBar.h"
+
+namespace kestrel {
+namespace {
+
+using gui::Orientation;
+using ui::Box;
+
+std::atomic<bool> mainWindowMade{false};
+// The navigation panes are shown: they are when the window is built.
+bool showingNav = true;
+
+// What the description reads of the settings, once, when the window is built.
+struct BuildSettings {
+    bool slender = false, editURL = false, quickView = false;
+};
+
+BuildSettings ReadBuildSettings() {
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive([&] {
+        return BuildSettings{settings.Visual.SlenderLayout, settings.Visual.EditURL,
+                             settings.Mail.QuickView};
+    });
+}
+
+// A pane's view from its area, or an empty stand-in of the same place.
+void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::ContainerBase&)>& hook,
+                 std::string name) {
+    if (hook) {
+        hook(parent);
+        return;
+    }
+    ui::SetStretch(*ui::NewEmptyView(parent, std::move(name)), 1);
+}
+
+struct PaneSpec {
+    const char* name;
+    const char* title;
+    gui::Size max, min;
+    int stretch;
+    gui::Size commentMin;
+};
+
+// One side pane: the title label, the view and the comment box (in the normal layout the view
+// above the box in a splitter of their own).
+gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bool slender,
+                            gui::Label*& label, gui::TextEdit*& comment,
+                            const std::function<void(gui::ContainerBase&)>& view) {
+    gui::Composite* pane = ui::NewComposite(parent, spec.name, Orientation::Vertical);
+    ui::SetMinMax(*pane, spec.min, spec.max);
+    ui::SetStretch(*pane, spec.stretch);
+    label = ui::NewTitleLabel(*pane, spec.title);
+    std::string commentName = std::string(spec.name) + "Comment";
+    if (slender) {
+        AddPaneView(*pane, view, "View");
+        comment = ui::NewCommentBox(*pane, commentName, {100, 20});
+        ui::SetMinMax(*comment, {100, 20}, {1000, 60});
+    } else {
+        gui::Splitter* split = ui::NewSplitter(*pane, "Splitter", Orientation::Vertical);
+        ui::SetStretch(*split, 1);
+        AddPaneView(*split, view, "View");
+        comment = ui::NewCommentBox(*split, commentName, spec.commentMin);
+    }
+    return pane;
+}
+
+void AddSidePanes(gui::ContainerBase& parent, bool slender) {
+    MainWindowWidgets& h = Handles();
+    ScreenExtent screen = Screensize(50, 0.5, 0);
+    const PaneSpec normal[3] = {
+        {"Dirs", "Directories", {400, 4096}, {100, 400}, 1, {100, 100}},
+        {"Files", "Files", {600, 4096}, {150, 400}, 2, {150, 100}},
+        {"Bookings", "Bookings", {600, 4096}, {150, 400}, 2, {150, 100}},
+    };
+    const PaneSpec slim[3] = {
+        {"Dirs", "Directories", {2048, 4096}, {200, 200}, 1, {}},
+        {"Files", "Files", {2048, 4096}, {200, 200}, 2, {}},
+        {"Bookings", "Bookings", {screen.width, screen.height}, {200, 200}, 2, {}},
+    };
+    const PaneSpec* specs = slender ? slim : normal;
+    gui::ContainerBase* holder = &parent;
+    if (slender) {
+        h.comSplit = ui::NewSplitter(parent, "Splitter", Orientation::Vertical);
+        ui::SetMinMax(*h.comSplit, {200, 400});
+        ui::SetStretch(*h.comSplit, 2);
+        holder = h.comSplit;
+    }
+    AreaHooks& hooks = Hooks();
+    h.com[0] =
+        AddSidePane(*holder, specs[0], slender, h.dirsLabel, h.dirComment, hooks.DirTreeView);
+    h.com[1] =
+        AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment, hooks.FileTableView);
+    h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment, {});
+    if (slender) {
+        ui::FixSplitterItems(*h.comSplit, 1, 0);
+    }
+}
+
+// A tab widget of sub-pages, named for the saved layout.
+gui::TabWidget* NewTabs(gui::ContainerBase& parent, std::string name) {
+    gui::TabWidget* tabs = ui::Must(gui::TabWidget::New(parent));
+    tabs->SetName(std::move(name));
+    return tabs;
+}
+
+// A vertical splitter of a tab whose comment box keeps its size below the tab's view.
+gui::TextEdit* AddViewAboveComment(gui::ContainerBase& page, std::string commentName) {
+    gui::Splitter* split = ui::NewSplitter(page, "Splitter", Orientation::Vertical);
+    ui::SetStretch(*split, 1);
+    ui::NewEmptyView(*split, "View");
+    gui::TextEdit* comment = ui::NewCommentBox(*split, std::move(commentName), {100, 100});
+    ui::FixSplitterItems(*split, 0, 1);
+    return comment;
+}
+
+void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
+    MainWindowWidgets& h = Handles();
+    gui::TabPage* page =
+        ui::AddTabPage(viewTabs, "Explorer", "folder", Box::Default, palette::vlyellow);
+    auto grid = std::make_unique<gui::GridLayout>();
+    gui::GridLayout& layout = *grid;
+    ui::Must(layout.SetMargins({9, 9, 9, 9}));
+    ui::Must(layout.SetSpacing(6));
+    ui::Must(page->SetLayout(std::move(grid)));
+
+    gui::ImageView* back = ui::Must(gui::ImageView::New(*page));
+    back->SetName("Backward");
+    ui::Must(back->SetImage(ResourceIcon("backward"), false));
+    h.urlEdit = ui::Must(gui::LineEdit::New(*page));
+    h.urlEdit->SetName("URL");
+    h.urlEdit->SetEnabled(editURL);
+    gui::ImageView* forward = ui::Must(gui::ImageView::New(*page));
+    forward->SetName("Forward");
+    ui::Must(forward->SetImage(ResourceIcon("forward"), false));
+    ui::Must(layout.SetRange(back, {0, 0, 1, 1}));
+    ui::Must(layout.SetRange(h.urlEdit, {1, 0, 1, 1}));
+    ui::Must(layout.SetRange(forward, {2, 0, 1, 1}));
+    ui::Must(layout.SetColumnStretchFactor(1, 100));
+
+    // The browser may be missing (it is under Wine): the page then stays empty below the box.
+    gui::WidgetBase* web = nullptr;
+    if (auto view = gui::WebView::New(*page)) {
+        web = *view;
+    } else {
+        data::Log("WebView", "ERROR", view.error().Text());
+        web = ui::NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
+    }
+    web->SetName("WebView");
+    ui::Must(layout.SetRange(web, {0, 1, 3, 1}));
+    ui::Must(layout.SetRowStretchFactor(1, 1));
+}
+
+void AddViewTab(gui::TabWidget& mainTabs, bool editURL) {
+    MainWindowWidgets& h = Handles();
+    gui::TabPage* page = ui::AddTabPage(mainTabs, "View", "eye", Box::Default, palette::lcyan);
+    h.viewTabs = NewTabs(*page, "Views");
+    AddExplorerPage(*h.viewTabs, editURL);
+    gui::TabPage* editor =
+        ui::AddTabPage(*h.viewTabs, "Editor", "modify", Box::Tight, ui::kNoBackground);
+    // The document viewer's page: until the viewer arrives it names the shown file.
+    h.editorFile = ui::NewTitleLabel(*editor, "");
+    ui::AddTabPage(*h.viewTabs, "Play List", "PlayList", "script", Box::Tight, palette::vlyellow);
+    h.viewTabs->CurrentIndexChanged().Attach(
+        [] { SetCurrentViewTab(Handles().viewTabs->CurrentIndex()); });
+}
+
+void AddMainTabs(gui::ContainerBase& view, const BuildSettings& build) {
+    MainWindowWidgets& h = Handles();
+    h.mainTabs = NewTabs(view, "Tabs");
+    ui::SetStretch(*h.mainTabs, 4);
+    gui::TabWidget& tabs = *h.mainTabs;
+    const auto cyan = palette::lcyan;
+
+    AddViewTab(tabs, build.editURL);
+    ui::AddTabPage(tabs, "Balance", "sum", Box::Default, cyan);
+
+    gui::TabPage* bills = ui::AddTabPage(tabs, "Bills", "money", Box::Default, cyan);
+    gui::TabWidget* billTabs = NewTabs(*bills, "View");
+    ui::AddTabPage(*billTabs, "Debit (+)", "Debit", "money", Box::Tight, palette::vlyellow);
+    ui::AddTabPage(*billTabs, "Credit (-)", "Credit", "money", Box::Tight, palette::vlyellow);
+    ui::AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
+
+    gui::TabPage* email = ui::AddTabPage(tabs, "Email", "e-mail", Box::Tight, cyan);
+    gui::Splitter* mail = ui::NewSplitter(*email, "Vsplitter", Orientation::Vertical);
+    ui::SetStretch(*mail, 1);
+    gui::Splitter* boxes = ui::NewSplitter(*mail, "Hsplitter", Orientation::Horizontal);
+    ui::SetMinMax(*boxes, {200, 200});
+    gui::Composite* preview = ui::NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
+    ui::SetMinMax(*preview, {200, 200});
+    preview->SetVisible(build.quickView);
+    if (build.quickView) {
+        ui::FixSplitterItems(*mail, 1, 0);
+    }
+
+    gui::TabPage* contacts = ui::AddTabPage(tabs, "Contacts", "contact", Box::Default, cyan);
+    h.contactTabs = NewTabs(*contacts, "Contacts");
+    ui::SetStretch(*h.contactTabs, 4);
+    gui::TabPage* booking =
+        ui::AddTabPage(*h.contactTabs, "Booking", "money", Box::Default, palette::vlyellow);
+    AddViewAboveComment(*booking, "contactComment");
+    ui::AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
+    h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
+
+    ui::AddTabPage(tabs, "Diary", "notes", Box::Tight, cyan);
+    gui::TabPage* tools = ui::AddTabPage(tabs, "Tools", "work", Box::Default, cyan);
+    AddViewAboveComment(*tools, "toolComment");
+    gui::TabPage* periods = ui::AddTabPage(tabs, "Periods", "calendar", Box::NoMargins, cyan);
+    AddViewAboveComment(*periods, "periodComment");
+
+    gui::TabPage* posts = ui::AddTabPage(tabs, "Post types", "info", Box::Default, cyan);
+    gui::Splitter* postSplit = ui::NewSplitter(*posts, "Splitter", Orientation::Vertical);
+    ui::SetStretch(*postSplit, 10);
+    ui::SetBackground(*postSplit, cyan);
+    gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
+    ui::AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
+    ui::AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
+    ui::NewCommentBox(*postSplit, "postComment", {100, 100});
+    ui::FixSplitterItems(*postSplit, 0, 1);
+
+    gui::TabPage* bookingTypes = ui::AddTabPage(tabs, "Booking types", "info", Box::Default, cyan);
+    AddViewAboveComment(*bookingTypes, "bookingTypeComment");
+    gui::TabPage* documentTypes =
+        ui::AddTabPage(tabs, "Document types", "info", Box::Default, cyan);
+    AddViewAboveComment(*documentTypes, "documentTypeComment");
+
+    gui::TabPage* styles = ui::AddTabPage(tabs, "Styles", "yellow star", Box::Default, cyan);
+    h.styleTabs = NewTabs(*styles, "Labels");
+    ui::SetStretch(*h.styleTabs, 4);
+    ui::AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
+    ui::AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
+    ui::AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
+
+    gui::TabPage* settings =
+        ui::AddTabPage(tabs, "Settings", "tune", Box::Default, palette::vlgray);
+    h.settingsTabs = {posts, bookingTypes, documentTypes, styles, settings};
+}
+
+void AddViewArea(gui::ContainerBase& parent, const BuildSettings& build) {
+    MainWindowWidgets& h = Handles();
+    gui::Composite* view = ui::NewComposite(parent, "View", Orientation::Vertical, Box::Tight);
+    ScreenExtent screen = Screensize(0, 0, 0);
+    ui::SetMinMax(*view, {200, 400}, {screen.width, screen.height});
+    ui::Must(view->SetAlwaysConsumeSpace(true));
+    ui::SetStretch(*view, 5);
+    h.statusBar = ui::Must(gui::Label::New(*view));
+    h.statusBar->SetName("Status");
+    ui::Must(h.statusBar->SetText("~"));
+    AddMainTabs(*view, build);
+}
+
+void OnMainTabChanged() {
+    int tab = Handles().mainTabs ? Handles().mainTabs->CurrentIndex() : kTabNone;
+    SetCurrentMainTab(tab);
+    data::Log("onMainTabChanged(", std::to_string(tab), ")");
+    UpdateStatus();
+}
+
+void SetFont(gui::MainWindow& window) {
+    kestrel::Font font = kestrelSettings().Exclusive([] { return kestrelSettings().Font; });
+    int style = (font.Bold ? gui::FontBold : 0) | (font.Italic ? gui::FontItalic : 0) |
+                (font.Underline ? gui::FontUnderline : 0) |
+                (font.StrikeOut ? gui::FontStrikeOut : 0);
+    if (auto made = gui::Font::New(font.Family, font.PointSize, style)) {
+        window.SetFont(*made);
+    }
+}
+
+// The started handler: the window is shown, its loop not yet running.
+void OnStarted() {
+    RestorePreviousSelection();
+    SetPsMain(ProgramState::Running);
+    SpeakAssist("Started");
+}
+
+void BuildMainWindow() {
+    MainWindowWidgets& h = Handles();
+    BuildSettings build = ReadBuildSettings();
+    auto made = ui::Must(gui::NewMainWindowWithName("MainWindow"));
+    h.mainWindow = made.release();  // lives until the process ends, as the handles do
+    gui::MainWindow& window = *h.mainWindow;
+    // Posts wait for the window's loop from now on.
+    ProgramPoster()->Open(window);
+    mainWindowMade = true;
+    ui::Must(window.SetTitle(kProductTitle));
+    if (auto icon = AppIcon()) {
+        ui::Must(window.SetIcon(icon));
+    }
+    SetFont(window);
+    ui::SetMinMax(window, {600, 400});
+    ui::SetBoxLayout(*window.ClientComposite(), Orientation::Horizontal, Box::Tight);
+    // One layout pass once everything is in place, not one per widget added.
+    window.SetSuspended(true);
+
+    gui::Splitter* main =
+        ui::NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
+    ui::SetBackground(*main, palette::vlyellow);
+    AddSidePanes(*main, build.slender);
+    AddViewArea(*main, build);
+    ui::FixSplitterItems(*main, build.slender ? 1 : 2, 0);
+
+    ProgramStatusBar().SetLabel([](const std::string& text) {
+        if (Handles().statusBar) {
+            (void)Handles().statusBar->SetText(text);
+        }
+    });
+    BuildMainMenu(*window.Menu());
+    h.mainTabs->CurrentIndexChanged().Attach(OnMainTabChanged);
+    // In pixels, once the menu bar is in place.
+    ui::Must(window.SetSizePixels({1280, 640}));
+    window.Starting().Attach(OnStarted);
+    window.SetSuspended(false);
+    window.Show();
+}
+
+void RunBuiltWindow() {
+    BuildMainWindow();
+    CheckViewSettings();
+    CheckSpeechSettings();
+    Handles().mainWindow->Run();
+}
+
+}  // namespace
+
+MainWindowWidgets& Handles() {
+    static MainWindowWidgets handles;
+    return handles;
+}
+
+bool MainWindowExists() {
+    return mainWindowMade.load();
+}
+
+void RunMainWindow() {
+    InitGui();
+    if (IsDebugMode()) {
+        RunBuiltWindow();  // a fault is the developer's to see
+    } else if (!RunRecovering(SettingsRunTimeErrors(), RunBuiltWindow)) {
+        data::Log("RunMainWindow", "recovered from a fault");
+    }
+    ProgramPoster()->Close();
+    if (Hooks().CloseViewTabs) {
+        Hooks().CloseViewTabs();
+    }
+}
+
+void GotoTab(std::initializer_list<int> candidates) {
+    gui::TabWidget* tabs = Handles().mainTabs;
+    int current = tabs ? tabs->CurrentIndex() : kTabNone;
+    if (auto choice = GotoTabChoice(current, candidates, TabPlace{}); choice && tabs) {
+        (void)tabs->SetCurrentIndex(*choice);
+    }
+}
+
+void CloseProgram() {
+    if (Handles().mainWindow && !Handles().mainWindow->IsDisposed()) {
+        Handles().mainWindow->SendMessage(WM_CLOSE, 0, 0);
+    }
+}
+
+void CheckViewSettings() {
+    if (IsDebugMode()) {
+        data::Log("CheckViewSettings");
+    }
+    MainWindowWidgets& h = Handles();
+    KestrelSettings& settings = kestrelSettings();
+    SettingsFields view = settings.Exclusive([&] {
+        SettingsFields copy;
+        copy.ViewNav = settings.ViewNav;
+        copy.ViewSettings = settings.ViewSettings;
+        copy.ViewSelectedFiles = settings.ViewSelectedFiles;
+        copy.ViewFileInExplorer = settings.ViewFileInExplorer;
+        copy.ViewFileInEditor = settings.ViewFileInEditor;
+        copy.ViewDeleted = settings.ViewDeleted;
+        copy.Visual = settings.Visual;
+        return copy;
+    });
+    if (view.ViewNav != showingNav) {
+        showingNav = view.ViewNav;
+        if (h.comSplit) {
+            h.comSplit->SetVisible(showingNav);
+        } else {
+            for (gui::WidgetBase* pane : h.com) {
+                if (pane) {
+                    pane->SetVisible(showingNav);
+                }
+            }
+        }
+    }
+    // Outside any books the bookings pane shows only while the booking table is not hidden.
+    if (showingNav && h.com[2]) {
+        h.com[2]->SetVisible(!view.Visual.HideBookingTable);
+    }
+    const std::pair<gui::ActionPtr*, bool> marks[] = {
+        {&h.actionViewNav, view.ViewNav},
+        {&h.actionViewSettings, view.ViewSettings},
+        {&h.actionViewSelected, view.ViewSelectedFiles},
+        {&h.actionViewExplorer, view.ViewFileInExplorer},
+        {&h.actionViewEditor, view.ViewFileInEditor},
+        {&h.actionViewDeleted, view.ViewDeleted},
+    };
+    for (const auto& [action, checked] : marks) {
+        if (*action) {
+            (void)(*action)->SetChecked(checked);
+        }
+    }
+    if (!h.mainTabs || !h.settingsTabs[0]) {
+        return;
+    }
+    gui::TabPageList& pages = *h.mainTabs->Pages();
+    switch (SettingsTabsChangeFor(view.ViewSettings, pages.Contains(*h.settingsTabs[0]))) {
+        case SettingsTabsChange::Append:
+            for (gui::TabPage* page : h.settingsTabs) {
+                (void)pages.Add(*page);
+            }
+            break;
+        case SettingsTabsChange::Remove:
+            for (gui::TabPage* page : h.settingsTabs) {
+                (void)pages.Remove(*page);
+            }
+            break;
+        case SettingsTabsChange::None:
+            break;
+    }
+}
+
+void CheckSpeechSettings() {
+    if (IsDebugMode()) {
+        data::Log("CheckSpeechSettings");
+    }
+    if (Hooks().CheckSpeechSettings) {
+        Hooks().CheckSpeechSettings();
+    }
+}
+
+void ToggleView(ViewToggle toggle) {
+    KestrelSettings& settings = kestrelSettings();
+    bool settingsOn = settings.Exclusive([&] {
+        ApplyViewToggle(settings, toggle);
+        return settings.ViewSettings;
+    });
+    CheckViewSettings();
+    if (toggle == ViewToggle::Settings && settingsOn) {
+        GotoTab({kTabSettings});
+    }
+    if (auto viewTab = ViewTabAfter(toggle); viewTab && Handles().viewTabs) {
+        GotoTab({kTabView});
+        (void)Handles().viewTabs->SetCurrentIndex(*viewTab);
+    }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,72 @@
+#pragma once
+// The program's main window: side panes for folders, files and bookings beside the view area with
+// its status line and the thirteen main tabs, the menu bar, the started handler that finishes the
+// start-up, and the services other code uses (GotoTab, CloseProgram, the view checks).
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+#include "gui/containers/mainwindow.h"
+#include "gui/containers/splitter.h"
+#include "gui/containers/tabwidget.h"
+#include "gui/controls/label.h"
+#include "gui/controls/lineedit.h"
+#include "gui/controls/textedit.h"
+#include "kestrel/shell/core/MenuActions.h"
+#include "kestrel/shell/core/Toggles.h"
+
+namespace kestrel {
+
+// The widgets other code reaches, filled while the window is built; GUI thread only. All are
+// null before the window exists and in the edit-only mode.
+struct MainWindowWidgets {
+    gui::MainWindow* mainWindow = nullptr;
+    gui::TabWidget* mainTabs = nullptr;
+    gui::TabWidget* viewTabs = nullptr;
+    gui::TabWidget* contactTabs = nullptr;
+    gui::TabWidget* styleTabs = nullptr;
+    gui::Label* statusBar = nullptr;
+    gui::LineEdit* urlEdit = nullptr;
+    gui::Label* dirsLabel = nullptr;
+    gui::Label* filesLabel = nullptr;
+    gui::Label* bookingLabel = nullptr;
+    gui::Label* editorFile = nullptr;  // the Editor page's name of the shown file
+    gui::TextEdit* dirComment = nullptr;
+    gui::TextEdit* fileComment = nullptr;
+    gui::TextEdit* bookingComment = nullptr;
+    std::array<gui::WidgetBase*, 3> com{};  // the Directories, Files and Bookings panes
+    gui::Splitter* comSplit = nullptr;      // the slender layout's stack of the panes
+    // Post types, Booking types, Document types, Styles and Settings.
+    std::array<gui::TabPage*, 5> settingsTabs{};
+
+    gui::ActionPtr actionViewSettings, actionViewSelected, actionViewExplorer, actionViewEditor,
+        actionViewNav, actionViewDeleted;
+    gui::ActionPtr actionEditorSlideShow;
+    std::array<gui::ActionPtr, 3> actionFileShowGeoTag{}, actionFileShowEXIF{};
+    std::shared_ptr<MenuActions> actionRecentFiles, actionRecentDirs, actionRecentMediaTitles;
+};
+MainWindowWidgets& Handles();
+
+// True from the main window's creation until the process ends; readable from any thread.
+bool MainWindowExists();
+
+// Builds the main window and runs its loop until it closes. A fault in the build or the loop is
+// recorded and shown outside debug mode, and the call returns as after a close.
+void RunMainWindow();
+
+// Keeps the current main tab when it is a candidate and suits the current folder, else shows
+// the first candidate. GUI thread.
+void GotoTab(std::initializer_list<int> candidates);
+// Closes the main window (as its close box does) and returns when it has handled it.
+void CloseProgram();
+
+// Makes the panes, the View menu's check marks and the five settings tabs agree with the
+// settings; and the same for the Speak menu.
+void CheckViewSettings();
+void CheckSpeechSettings();
+// A View menu switch: the settings change, the check, then the view tab it names.
+void ToggleView(ViewToggle toggle);
+
+}  // namespace kestrel

@@ -1,0 +1,150 @@
+#include "kestrel/app/ProgramStart.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "data/Diagnostics.h"
+#include "data/FileOps.h"
+#include "data/Log.h"
+#include "gui/core/inifilesettings.h"
+#include "kestrel/app/EditWindow.h"
+#include "kestrel/app/GuiSettings.h"
+#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramServices.h"
+#include "kestrel/app/ProgramTasks.h"
+#include "kestrel/common/Process.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/CrashFile.h"
+#include "kestrel/shell/FormPoster.h"
+#include "kestrel/shell/InitGui.h"
+#include "kestrel/shell/core/ProgramValues.h"
+#include "kestrel/shell/core/RunTimeError.h"
+#include "kestrel/shell/core/Startup.h"
+#include "kestrel/speech/core/Speech.h"
+#include "win/win.h"
+
+namespace kestrel {
+namespace {
+
+ProgramPaths SetUpPaths(std::string_view programPath) {
+    SetProgramDir(programPath);
+    auto appData = gui::AppDataPath();
+    ProgramPaths paths = MakeProgramPaths(appData ? *appData : std::string());
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(win::Wide(paths.SettingsDir)),
+                                        ignored);
+    SetSettingsFileName(paths.SettingsFile);
+    SetSettingsResourceFolder(ResourceFile(""));
+    return paths;
+}
+
+void StartLogging(const ProgramPaths& paths) {
+    if (auto started = data::StartLog(paths.LogFile, std::chrono::hours(24), 10, IsDebugMode());
+        !started) {
+        data::Log("StartLog", "ERROR", started.error().Text());
+    }
+}
+
+// The settings record, then the GUI settings with the selection to restore, then a crash of the
+// previous run.
+void LoadSettings(const ProgramPaths& paths, const std::vector<std::string>& arguments) {
+    KestrelSettings& settings = kestrelSettings();
+    settings.Load();
+    bool keep = settings.Exclusive([&] { return settings.Visual.KeepSizeAndPos; });
+    std::string dir, file;
+    LoadGuiSettings(keep, arguments, dir, file);
+    settings.Exclusive([&] {
+        settings.prevDataDirName = dir;
+        settings.prevDataFileName = file;
+    });
+    (void)TakeCrashFile(paths.SettingsDir, SettingsRunTimeErrors());
+}
+
+void SaveGuiSettings() {
+    if (auto saved = GuiSettings().Save(); !saved) {
+        data::Log("GuiSettings", "ERROR", saved.error().Text());
+    }
+}
+
+// The recent lists back into the record, the GUI settings file, then the record.
+void SaveSettings() {
+    KestrelSettings& settings = kestrelSettings();
+    MainWindowWidgets& handles = Handles();
+    settings.Exclusive([&] {
+        if (handles.actionRecentFiles) {
+            settings.LastUsed.Files.Items() = handles.actionRecentFiles->Values();
+        }
+        if (handles.actionRecentDirs) {
+            settings.LastUsed.Dirs.Items() = handles.actionRecentDirs->Values();
+        }
+    });
+    SaveGuiSettings();
+    if (auto saved = settings.Save(); !saved) {
+        AskNote("!ERROR saving " + SettingsFileName() + "\n" + saved.error().Text());
+    }
+}
+
+int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& arguments,
+                const std::string& file) {
+    InitGui();
+    LoadSettings(paths, arguments);
+    std::shared_ptr<Speech> speech = InstallProgramSpeech();
+    RunEditWindow(file);
+    // Only the GUI settings are written: the settings record is not saved in this mode.
+    SaveGuiSettings();
+    SetPsMain(ProgramState::Stopped);
+    JoinTasks();
+    speech->WaitForTasks();
+    SetAssist(nullptr);
+    data::StopLog();
+    return 0;
+}
+
+}  // namespace
+
+int RunKestrel(std::string_view programPath, const std::vector<std::string>& arguments) {
+    ProgramPaths paths = SetUpPaths(programPath);
+    InstallCrashFilter(CrashFileName(paths.SettingsDir));
+    StartLogging(paths);
+    (void)ProgramPoster();
+    InstallProgramQuestions();
+
+    if (std::optional<std::string> file =
+            EditOnlyFile(arguments, IsDebugMode(),
+                         [](std::string_view path) { return data::FileExists(path); })) {
+        return RunEditOnly(paths, arguments, *file);
+    }
+
+    SetPsMain(ProgramState::Starting);
+    std::shared_ptr<Speech> speech = InstallProgramSpeech();
+    StartTask([] { Speak("Starting"); });
+    InitGui();
+    if (auto active = CheckProcessActive(); !active) {
+        data::Log("exe already running");
+        JoinTasks();
+        return 1;
+    }
+    LoadSettings(paths, arguments);
+    RunMainWindow();
+
+    ShutdownSteps steps;
+    steps.SpeakAssist = [](std::string_view text) { SpeakAssist(text); };
+    steps.SaveSettings = SaveSettings;
+    steps.PrintMemUsage = data::PrintMemUsage;
+    steps.StopLog = data::StopLog;
+    JoinTasks();
+    RunShutdown(steps);
+    JoinTasks();
+    speech->WaitForTasks();
+    SetAssist(nullptr);
+    return 0;
+}
+
+}  // namespace kestrel

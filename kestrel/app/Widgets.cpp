@@ -1,0 +1,168 @@
+#include "kestrel/app/Widgets.h"
+
+#include <utility>
+
+#include "gui/containers/splitterhandle.h"
+#include "gui/containers/splitterlayout.h"
+#include "gui/controls/customwidget.h"
+#include "gui/graphics/brush.h"
+#include "kestrel/shell/ResourceIcons.h"
+
+namespace kestrel::ui {
+
+void Must(const data::Status& status) {
+    if (!status) {
+        data::Panic(status.error());
+    }
+}
+
+gui::BoxLayout& SetBoxLayout(gui::ContainerBase& container, gui::Orientation orientation, Box box) {
+    auto layout = std::make_unique<gui::BoxLayout>(orientation);
+    gui::BoxLayout& made = *layout;
+    if (box == Box::Default) {
+        Must(made.SetMargins({9, 9, 9, 9}));
+    }
+    if (box != Box::Tight) {
+        Must(made.SetSpacing(6));
+    }
+    Must(container.SetLayout(std::move(layout)));
+    return made;
+}
+
+gui::BoxLayout& SetVBox(gui::ContainerBase& container, Box box) {
+    return SetBoxLayout(container, gui::Orientation::Vertical, box);
+}
+
+gui::Composite* NewComposite(gui::ContainerBase& parent, std::string name,
+                             gui::Orientation orientation, Box box) {
+    gui::Composite* composite = Must(gui::Composite::New(parent));
+    composite->SetName(std::move(name));
+    SetBoxLayout(*composite, orientation, box);
+    return composite;
+}
+
+gui::Splitter* NewSplitter(gui::ContainerBase& parent, std::string name,
+                           gui::Orientation orientation) {
+    gui::Splitter* splitter = Must(gui::Splitter::New(parent, orientation));
+    splitter->SetName(std::move(name));
+    return splitter;
+}
+
+void FixSplitterItems(gui::Splitter& splitter, int firstFixed, int lastFixed) {
+    const auto& items = splitter.Children()->Items();
+    const int count = static_cast<int>(items.size());
+    for (int i = 0; i < count; ++i) {
+        // Handles keep their width anyway: only the panes are marked.
+        if (dynamic_cast<gui::SplitterHandle*>(items[i])) {
+            continue;
+        }
+        if (i < firstFixed || i >= count - lastFixed) {
+            Must(splitter.SetFixed(*items[i], true));
+        }
+    }
+}
+
+gui::Composite* NewEmptyView(gui::ContainerBase& parent, std::string name) {
+    gui::Composite* view =
+        NewComposite(parent, std::move(name), gui::Orientation::Vertical, Box::Tight);
+    // A blank surface that grows both ways, so that splitters give the place its share.
+    Must(gui::New<gui::CustomWidget>(
+        *view, DWORD{0},
+        gui::PaintFunc([](gui::Canvas&, gui::Rectangle) { return data::Status{}; })));
+    return view;
+}
+
+gui::Label* NewTitleLabel(gui::ContainerBase& parent, std::string_view text) {
+    gui::Label* label = Must(gui::Label::New(parent));
+    Must(label->SetText(text));
+    Must(label->SetTextAlignment(gui::AlignCenter));
+    return label;
+}
+
+gui::TextEdit* NewCommentBox(gui::ContainerBase& parent, std::string name, gui::Size minSize) {
+    gui::TextEdit* box = Must(gui::TextEdit::New(parent, WS_VSCROLL));
+    box->SetName(std::move(name));
+    SetMinMax(*box, minSize);
+    return box;
+}
+
+void SetBackground(gui::WindowBase& window, std::uint32_t color) {
+    std::shared_ptr<gui::Brush> brush = Must(gui::NewSolidColorBrush(gui::Color{color}));
+    window.SetBackground(std::move(brush));
+}
+
+void SetMinMax(gui::WindowBase& window, gui::Size min, gui::Size max) {
+    Must(window.SetMinMaxSize(min, max));
+}
+
+void SetStretch(gui::WidgetBase& widget, int factor) {
+    gui::ContainerBase* parent = widget.Parent();
+    if (!parent || !parent->Layout()) {
+        return;
+    }
+    if (auto* box = dynamic_cast<gui::BoxLayout*>(parent->Layout())) {
+        Must(box->SetStretchFactor(widget, factor));
+    } else if (auto* split = dynamic_cast<gui::SplitterLayout*>(parent->Layout())) {
+        Must(split->SetStretchFactor(widget, factor));
+    }
+}
+
+gui::TabPage* AddTabPage(gui::TabWidget& tabs, std::string title, std::string name,
+                         std::string_view icon, Box box, std::uint32_t background) {
+    gui::TabPage* page = Must(tabs.AddPage(std::move(title)));
+    page->SetName(std::move(name));
+    if (auto image = ResourceIcon(icon)) {
+        Must(page->SetImage(image));
+    }
+    SetVBox(*page, box);
+    if (background != kNoBackground) {
+        SetBackground(*page, background);
+    }
+    return page;
+}
+
+gui::TabPage* AddTabPage(gui::TabWidget& tabs, std::string title, std::string_view icon, Box box,
+                         std::uint32_t background) {
+    std::string name = title;
+    return AddTabPage(tabs, std::move(title), std::move(name), icon, box, background);
+}
+
+gui::ActionPtr NewEntry(std::string text, std::string_view icon, gui::Shortcut shortcut) {
+    gui::ActionPtr entry = gui::NewAction();
+    Must(entry->SetText(std::move(text)));
+    if (!icon.empty()) {
+        if (auto image = ResourceIcon(icon)) {
+            Must(entry->SetImage(image));
+        }
+    }
+    if (shortcut.Key != 0) {
+        Must(entry->SetShortcut(shortcut));
+    }
+    return entry;
+}
+
+gui::ActionPtr NewShadowedEntry(std::string text, std::string_view icon, gui::Shortcut shortcut) {
+    return NewEntry(std::move(text) + "\t" + gui::ShortcutText(shortcut), icon);
+}
+
+void Add(gui::Menu& menu, const gui::ActionPtr& entry) {
+    Must(menu.Actions()->Add(entry));
+}
+
+void AddSeparator(gui::Menu& menu) {
+    Must(menu.Actions()->Add(gui::NewSeparatorAction()));
+}
+
+std::shared_ptr<gui::Menu> AddSubMenu(gui::Menu& menu, std::string text, std::string_view icon) {
+    std::shared_ptr<gui::Menu> sub = Must(gui::NewMenu());
+    gui::ActionPtr entry = Must(menu.Actions()->AddMenu(sub));
+    Must(entry->SetText(std::move(text)));
+    if (!icon.empty()) {
+        if (auto image = ResourceIcon(icon)) {
+            Must(entry->SetImage(image));
+        }
+    }
+    return sub;
+}
+
+}  // namespace kestrel::ui

@@ -1,0 +1,131 @@
+#include "kestrel/shell/CrashFile.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "data/ToolBox.h"
+#include "kestrel/shell/core/RunTimeError.h"
+#include "win/win.h"
+
+namespace kestrel {
+namespace {
+
+std::wstring crashFileWide;
+
+const char* FaultName(DWORD code) {
+    switch (code) {
+        case EXCEPTION_ACCESS_VIOLATION:
+            return "access violation";
+        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+            return "array bounds exceeded";
+        case EXCEPTION_DATATYPE_MISALIGNMENT:
+            return "misaligned data";
+        case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+            return "floating-point division by zero";
+        case EXCEPTION_ILLEGAL_INSTRUCTION:
+            return "illegal instruction";
+        case EXCEPTION_IN_PAGE_ERROR:
+            return "page error";
+        case EXCEPTION_INT_DIVIDE_BY_ZERO:
+            return "integer division by zero";
+        case EXCEPTION_PRIV_INSTRUCTION:
+            return "privileged instruction";
+        case EXCEPTION_STACK_OVERFLOW:
+            return "stack overflow";
+        default:
+            return "fault";
+    }
+}
+
+// "Kestrel.exe+0x1a2b" for an address inside a loaded module, else the bare address.
+std::string ModuleOffset(const void* address) {
+    HMODULE module = nullptr;
+    char text[MAX_PATH + 32];
+    if (::GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            static_cast<LPCWSTR>(address), &module) &&
+        module) {
+        wchar_t path[MAX_PATH] = {};
+        DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH);
+        const wchar_t* name = path;
+        for (DWORD i = 0; i < length; ++i) {
+            if (path[i] == L'\\' || path[i] == L'/') {
+                name = path + i + 1;
+            }
+        }
+        auto offset =
+            reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(module);
+        std::snprintf(text, sizeof text, "%ls+0x%llx", name,
+                      static_cast<unsigned long long>(offset));
+        return text;
+    }
+    std::snprintf(text, sizeof text, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+    return text;
+}
+
+LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pointers) {
+    std::string fault = pointers && pointers->ExceptionRecord
+                            ? CrashFaultText(*pointers->ExceptionRecord)
+                            : std::string("fault");
+    std::string entry = RunTimeErrorEntry(fault, CrashStack(1));
+    (void)WriteCrashFile(win::Narrow(crashFileWide), entry);
+    // Nothing is saved: data in memory may be damaged.
+    ::TerminateProcess(::GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+void InstallCrashFilter(std::string crashFile) {
+    crashFileWide = win::Wide(crashFile);
+    ::SetUnhandledExceptionFilter(CrashFilter);
+}
+
+std::string CrashFaultText(const EXCEPTION_RECORD& record) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(record.ExceptionCode));
+    std::string text = std::string("Exception ") + code + " " + FaultName(record.ExceptionCode) +
+                       " at " + ModuleOffset(record.ExceptionAddress);
+    if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
+        const char* how = record.ExceptionInformation[0] == 0   ? "reading"
+                          : record.ExceptionInformation[0] == 8 ? "executing"
+                                                                : "writing";
+        char address[32];
+        std::snprintf(address, sizeof address, "0x%llx",
+                      static_cast<unsigned long long>(record.ExceptionInformation[1]));
+        text += std::string(" ") + how + " " + address;
+    }
+    return text;
+}
+
+std::string CrashStack(int skipFrames) {
+    void* frames[62];
+    USHORT count =
+        ::RtlCaptureStackBackTrace(static_cast<DWORD>(skipFrames + 1), 62, frames, nullptr);
+    std::string stack;
+    for (USHORT i = 0; i < count; ++i) {
+        stack += ModuleOffset(frames[i]);
+        stack += "\r\n";
+    }
+    return stack;
+}
+
+data::Status WriteCrashFile(std::string_view crashFile, std::string_view entry) {
+    std::wstring path = win::Wide(crashFile);
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return data::Fail(data::Error("CreateFile: " + std::string(crashFile)));
+    }
+    DWORD written = 0;
+    BOOL ok = ::WriteFile(file, entry.data(), static_cast<DWORD>(entry.size()), &written, nullptr);
+    ::FlushFileBuffers(file);
+    ::CloseHandle(file);
+    if (!ok || written != entry.size()) {
+        return data::Fail(data::Error("WriteFile: " + std::string(crashFile)));
+    }
+    return {};
+}
+
+}  // namespace kestrel

@@ -1,0 +1,11 @@
+#pragma once
+// The toolkit's set-up for the program, before the first window is built: the calling thread
+// becomes the GUI thread, its stack is grown up front, the program's HTTP user agent is set and
+// the toolkit's focus, interaction and validation-error effects are made.
+
+namespace kestrel {
+
+// Runs on the thread that is to be the GUI thread. Repeated calls make only the effects again.
+void InitGui();
+
+}  // namespace kestrel
