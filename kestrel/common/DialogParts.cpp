@@ -78,6 +78,17 @@ data::Result<QuestionBox> AddQuestionBox(gui::ContainerBase& parent, std::string
     return box;
 }
 
+data::Result<QuestionWindow> NewQuestionWindow(std::string name, std::string_view title,
+                                               std::string_view question) {
+    KestrelSettings& settings = kestrelSettings();
+    const Font font = settings.Exclusive([&] { return settings.Font; });
+    auto dialog = NewProgramDialog(std::move(name), title, font, {400, 200});
+    if (!dialog) return data::Fail(dialog.error());
+    auto box = AddQuestionBox(*(*dialog)->ClientComposite(), question);
+    if (!box) return data::Fail(box.error());
+    return QuestionWindow{std::move(*dialog), *box};
+}
+
 data::Result<gui::PushButton*> NewDialogButton(gui::ContainerBase& parent, std::string_view text) {
     auto button = gui::New<FixedSizeButton>(parent);
     if (!button) return data::Fail(button.error());

@@ -42,6 +42,14 @@ struct QuestionBox {
 };
 data::Result<QuestionBox> AddQuestionBox(gui::ContainerBase& parent, std::string_view question);
 
+// A question window of the settings' font, at least 400 x 200, holding the question's group box.
+struct QuestionWindow {
+    std::unique_ptr<gui::Dialog> dialog;
+    QuestionBox box;
+};
+data::Result<QuestionWindow> NewQuestionWindow(std::string name, std::string_view title,
+                                               std::string_view question);
+
 // A push button fixed at 100 x 40.
 data::Result<gui::PushButton*> NewDialogButton(gui::ContainerBase& parent, std::string_view text);
 

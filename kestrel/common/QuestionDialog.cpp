@@ -3,21 +3,16 @@
 #include "gui/controls/lineedit.h"
 #include "kestrel/common/DialogParts.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 
 data::Result<std::optional<std::string>> RunQuestionDialog(std::string_view question,
                                                            std::string_view defaultAnswer,
                                                            bool password) {
-    KestrelSettings& settings = kestrelSettings();
-    const Font font = settings.Exclusive([&] { return settings.Font; });
-    auto made = NewProgramDialog("AskQuestion", "Question \u2753", font, {400, 200});
+    auto made = NewQuestionWindow("AskQuestion", "Question \u2753", question);
     if (!made) return data::Fail(made.error());
-    gui::Dialog& dialog = **made;
-
-    auto box = AddQuestionBox(*dialog.ClientComposite(), question);
-    if (!box) return data::Fail(box.error());
+    gui::Dialog& dialog = *made->dialog;
+    const QuestionBox* box = &made->box;
     auto edit = gui::LineEdit::New(*box->grid);
     if (!edit) return data::Fail(edit.error());
     gui::LineEdit& answer = **edit;
@@ -27,9 +22,9 @@ data::Result<std::optional<std::string>> RunQuestionDialog(std::string_view ques
 
     gui::PushButton* reveal = nullptr;
     auto buttons = AddOkCancelRow(dialog, [&](gui::ContainerBase& row) -> data::Status {
-        auto made = NewDialogButton(row, "reveal password");
-        if (!made) return data::Fail(made.error());
-        reveal = *made;
+        auto button = NewDialogButton(row, "reveal password");
+        if (!button) return data::Fail(button.error());
+        reveal = *button;
         reveal->SetVisible(password);
         return {};
     });

@@ -5,7 +5,6 @@
 #include "gui/controls/combobox.h"
 #include "gui/core/models.h"
 #include "kestrel/common/DialogParts.h"
-#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 
@@ -69,14 +68,10 @@ data::Result<std::optional<Selection>> RunSelectDialog(std::string_view question
                                                        const std::vector<std::string>& answers,
                                                        std::string_view defaultAnswer,
                                                        PostNamedAction post) {
-    KestrelSettings& settings = kestrelSettings();
-    const Font font = settings.Exclusive([&] { return settings.Font; });
-    auto made = NewProgramDialog("AskSelect", "Question", font, {400, 200});
+    auto made = NewQuestionWindow("AskSelect", "Question", question);
     if (!made) return data::Fail(made.error());
-    gui::Dialog& dialog = **made;
-
-    auto box = AddQuestionBox(*dialog.ClientComposite(), question);
-    if (!box) return data::Fail(box.error());
+    gui::Dialog& dialog = *made->dialog;
+    const QuestionBox* box = &made->box;
     auto combo = gui::ComboBox::New(*box->grid);
     if (!combo) return data::Fail(combo.error());
     gui::ComboBox& answer = **combo;
