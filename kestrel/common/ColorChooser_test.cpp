@@ -55,6 +55,7 @@ TEST_F(ColorChooserTest, ACustomColourDefinedInTheDialogIsKeptInTheSettings) {
                                   ::SetDlgItemTextW(box, kGreen, L"20");
                                   ::SetDlgItemTextW(box, kBlue, L"30");
                                   ::SendMessageW(box, WM_COMMAND, kAddToCustomColors, 0);
+                                  testing::HoldForLook();
                                   Press(box, IDOK);
                               }}});
         chosen = ChooseColor(gui::RGB(1, 2, 3), &owner_);

@@ -113,6 +113,11 @@ inline int LookSeconds() {
     return std::atoi(seconds);
 }
 
+// Holds a window up for a screenshot when one is asked for.
+inline void HoldForLook() {
+    std::this_thread::sleep_for(std::chrono::seconds(LookSeconds()));
+}
+
 // Answers the windows the GUI thread shows, one step per window in the order expected. A window
 // that doesn't come within the wait fails the test; from then on, and after the last step,
 // whatever the thread still shows is closed so the test ends.

@@ -20,6 +20,7 @@ namespace {
 using testing::ChildrenOfClass;
 using testing::ChildTexts;
 using ::testing::Contains;
+using testing::HoldForLook;
 using testing::Press;
 using testing::RunBesideForm;
 using testing::TestGuiThread;
@@ -51,11 +52,6 @@ HWND ButtonNamed(HWND window, const std::string& text) {
     return nullptr;
 }
 
-// Holds the window up for a screenshot when one is asked for.
-void HoldForLook() {
-    std::this_thread::sleep_for(std::chrono::seconds(testing::LookSeconds()));
-}
-
 TEST_F(DialogWindowsTest, ConfirmationFromATaskShowsTheQuestionAndSpeaksTheAnswer) {
     struct Case {
         int press;
@@ -69,6 +65,7 @@ TEST_F(DialogWindowsTest, ConfirmationFromATaskShowsTheQuestionAndSpeaksTheAnswe
         {
             WindowDriver driver({{"Confirmation required", [&](HWND box) {
                                       texts = ChildTexts(box, "Static");
+                                      HoldForLook();
                                       Press(box, c.press);
                                   }}});
             RunBesideForm([&] { answer = AskConfirm("Delete?\nAll of it"); });
@@ -102,6 +99,7 @@ TEST_F(DialogWindowsTest, NotesShowAWarningOrInformationWithTheirSounds) {
                                           if ((::GetWindowLongW(s, GWL_STYLE) & SS_TYPEMASK) ==
                                               SS_ICON)
                                               icon = true;
+                                      HoldForLook();
                                       Press(box, IDOK);
                                   }}});
             RunBesideForm([&] { AskNote(c.note); });

@@ -39,6 +39,7 @@ class FileChooserTest : public gui::testing::GuiTest {
     }
     static std::function<void(HWND)> ChooseName(std::string name) {
         return [name](HWND dialog) {
+            testing::HoldForLook();
             ::SetDlgItemTextW(dialog, kFileName, win::Wide(name).c_str());
             Press(dialog, IDOK);
         };
@@ -113,7 +114,10 @@ TEST_F(FileChooserTest, ANewFileToSaveIsReturnedAndItsPathSpoken) {
 TEST_F(FileChooserTest, ACancelledFolderChoiceIsEmpty) {
     std::string chosen = "not asked";
     {
-        WindowDriver driver({{"Browse for Folder", [](HWND dialog) { Press(dialog, IDCANCEL); }}});
+        WindowDriver driver({{"Browse for Folder", [](HWND dialog) {
+                                  testing::HoldForLook();
+                                  Press(dialog, IDCANCEL);
+                              }}});
         RunBesideForm([&] { chosen = AskDir("Books folder", folder_); });
         EXPECT_EQ(driver.Missed(), 0);
     }

@@ -82,8 +82,7 @@ TEST_F(ProgressWindowTest, AnUpdateWithCountsShowsThePercentageAndTheBarInThousa
                                   });
                                   Eventually([&] { return BarOf(window) == Bar{1000, 250}; });
                                   bar = BarOf(window);
-                                  std::this_thread::sleep_for(
-                                      std::chrono::seconds(testing::LookSeconds()));
+                                  testing::HoldForLook();
                                   done.Release();
                               }}});
         RunInsideForm([&] {
