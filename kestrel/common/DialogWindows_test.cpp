@@ -242,18 +242,21 @@ TEST_F(DialogWindowsTest, TheSelectionCompletesTypedTextAndTakesAnyAnswer) {
     }
 }
 
-TEST_F(DialogWindowsTest, AChosenRowIsReportedInTheCallersList) {
+TEST_F(DialogWindowsTest, TheDefaultAnswerIsShownAndAChosenRowIsReportedInTheCallersList) {
     const std::vector<std::string> fruit{"Apple", "Apricot", "Banana"};
     Selection answer;
+    std::string shown;
     {
         WindowDriver driver({{"Question", [&](HWND window) {
                                   HWND box = ChildrenOfClass(window, "ComboBox").at(0);
+                                  shown = WindowText(box);
                                   ::SendMessageW(box, CB_SETCURSEL, 1, 0);
                                   Press(window, IDOK);
                               }}});
         RunBesideForm([&] { answer = AskSelect("Fruit", fruit, "Apple", true); });
         EXPECT_EQ(driver.Missed(), 0);
     }
+    EXPECT_EQ(shown, "Apple");
     EXPECT_EQ(answer, (Selection{"Apricot", 1}));
 }
 

@@ -86,10 +86,10 @@ void ShowProgress(std::string_view title, std::string_view action, data::Duratio
                   std::function<void()> process) {
     // Busy from here on, so a window closed at once is never taken for a finished job.
     const std::shared_ptr<ProgressJob> job = ProgressJob::New(std::string(action), remaining);
-    if (auto shown = RunProgressDialog(title, action, remaining, std::move(process), job); !shown) {
+    // A window that can't be made runs no job: it stays busy, so the caller takes it as
+    // cancelled rather than finished.
+    if (auto shown = RunProgressDialog(title, action, remaining, std::move(process), job); !shown)
         data::Log("ShowProgress", "ERROR", shown.error().Text());
-        job->State()->Finish();
-    }
 }
 
 }  // namespace kestrel
