@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "data/DirTestFolder.h"
@@ -10,6 +13,7 @@
 #include "gui/core/testing_test.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileNavigation.h"
 #include "kestrel/files/core/FileModel.h"
 
@@ -177,6 +181,53 @@ TEST_F(FileTableTest, TheMonitorShowsTheCurrentFolderAgainAfterItChanged) {
     EXPECT_TRUE(monitor.Check());
 }
 
+// Measurements (run with --gtest_also_run_disabled_tests): a folder of 100,000 files shown until
+// the table has painted, against a rescan of the folder alone; and one page scrolled and painted.
+TEST_F(FileTableTest, DISABLED_BenchShowAndScroll100000Files) {
+    // Files made by Wine one by one take minutes: a folder made beforehand (from the host) can
+    // be named in KESTREL_BENCH_FOLDER.
+    constexpr int kFiles = 100000;
+    std::string folder = temp.text;
+    if (const char* given = std::getenv("KESTREL_BENCH_FOLDER")) {
+        folder = given;
+    } else {
+        for (int i = 0; i < kFiles; ++i)
+            temp.Write("file " + std::to_string(i) + (i % 3 ? ".txt" : ".pdf"));
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    data::Dir* dir = FileTree().GetByName(folder, false);
+    ASSERT_NE(dir, nullptr);
+    form.Show();
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        (void)dir->Refresh(0);
+        const double rescan = ms(Clock::now() - start);
+        // Older than the 10 ms after which showing the folder lists it again.
+        ::Sleep(20);
+        start = Clock::now();
+        model->SetDir(dir);
+        ::UpdateWindow(view->NormalListView());
+        const double shown = ms(Clock::now() - start);
+        std::printf("rescan %.0f ms, shown and painted %.0f ms (%.2fx)\n", rescan, shown,
+                    shown / rescan);
+    }
+    ASSERT_EQ(model->RowCount(), kFiles);
+    const int page = view->RowsPerPage();
+    RECT item{LVIR_BOUNDS};
+    ::SendMessageW(view->NormalListView(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    const int frames = 50;
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        ::SendMessageW(view->NormalListView(), LVM_SCROLL, 0, page * (item.bottom - item.top));
+        ::UpdateWindow(view->NormalListView());
+    }
+    std::printf("scroll one page (%d rows): %.2f ms a frame\n", page,
+                ms(Clock::now() - start) / frames);
+}
+
 // A look-only test: the file table with its colours, for a screenshot.
 TEST_F(FileTableTest, LookAtTheFileTable) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
@@ -193,6 +244,8 @@ TEST_F(FileTableTest, LookAtTheFileTable) {
     (void)Dir()->Refresh(0);
     model->SetDir(Dir());
     (void)view->SetCurrentIndex(Row("notes"));
+    DocumentActions actions(selection, *model);
+    ASSERT_TRUE(actions.AttachTo(*view));
     form.Show();
     gui::testing::KeepUpForLooking();
 }
