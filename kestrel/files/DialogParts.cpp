@@ -1,8 +1,10 @@
 #include "kestrel/files/DialogParts.h"
 
+#include "data/DirRules.h"
 #include "gui/controls/pushbutton.h"
 #include "gui/core/form.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
 
@@ -45,6 +47,14 @@ data::Status AddTableColumn(gui::TableView& table, const ColumnSpec& spec) {
 void StretchLastColumn(gui::FormBase& form, gui::TableView& table) {
     if (table.SetLastColumnStretched(true)) return;
     form.Starting().Attach([&table] { (void)table.SetLastColumnStretched(true); });
+}
+
+bool TypedNameAccepted(std::string_view name) {
+    if (auto checked = data::CheckEntryName(name); !checked) {
+        AskNote(checked.error().Message());
+        return false;
+    }
+    return true;
 }
 
 gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run) {

@@ -41,6 +41,10 @@ data::Status AddTableColumn(gui::TableView& table, const ColumnSpec& spec);
 // its form starts.
 void StretchLastColumn(gui::FormBase& form, gui::TableView& table);
 
+// A name the user typed for a file or folder: a name that would leave the folder, or that Windows
+// can't hold, is refused with a note naming the reason (false), so it never reaches a path.
+bool TypedNameAccepted(std::string_view name);
+
 // An item of a context menu running `run`; an empty text adds a separator.
 gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run);
 

@@ -97,26 +97,12 @@ void DirTreePane::Changed(data::Dir* dir) {
     model_->PublishItemChanged(node);
 }
 
-namespace {
-
-// A typed name never reaches a path unchecked: a name that would leave the folder or that Windows
-// can't hold is refused with a note naming the reason.
-bool NameAccepted(std::string_view name) {
-    if (auto checked = data::CheckEntryName(name); !checked) {
-        AskNote(checked.error().Message());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void DirTreePane::MakeSubDirHere() {
     data::Dir* dir = selection_.DataDir();
     if (!dir) return;
     const std::string answer = AskQuestion(dir->Title.Str() + "\nName for subdirectory", "");
     if (answer.empty()) return;
-    if (!NameAccepted(answer)) return;
+    if (!TypedNameAccepted(answer)) return;
     (void)dir->MakeSubDir(answer);
     Changed(dir);
 }
@@ -140,7 +126,7 @@ void DirTreePane::RenameDirHere() {
     const std::string id = dir->ID.Str();
     const std::string answer = AskQuestion("Rename directory to", id);
     if (answer.empty() || answer == id) return;
-    if (!NameAccepted(answer)) return;
+    if (!TypedNameAccepted(answer)) return;
     const std::string from = dir->Title.Str();
     const std::string to = data::JoinPath(dir->Parent->Title.View(), answer);
     // Only a real rename moves the mirror along: the old folder was there, the new path was free.

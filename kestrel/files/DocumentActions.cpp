@@ -39,6 +39,18 @@ void DocumentActions::Close(data::File* file) {
     if (closeViewer) closeViewer(file);
 }
 
+bool DocumentActions::MoveAndFollow(data::File* file, const std::string& from,
+                                    const std::string& to) {
+    Close(file);
+    if (auto moved = kestrel::MoveDocument(from, to); !moved) {
+        AskNote(moved.error().Message());
+        return false;
+    }
+    if (bookingsRenamed) bookingsRenamed(from, to);
+    ShowAgain();
+    return true;
+}
+
 void DocumentActions::ShowAgain() {
     table_.SetDir(selection_.DataDir() ? selection_.DataDir() : table_.Dir());
 }
@@ -70,12 +82,7 @@ void DocumentActions::RenameDocument() {
         AskNote("Document not renamed");
         return;
     }
-    // A typed name never reaches a path unchecked: one that would leave the folder, or that
-    // Windows can't hold, is refused with the reason and nothing is renamed.
-    if (auto checked = data::CheckEntryName(answer); !checked) {
-        AskNote(checked.error().Message());
-        return;
-    }
+    if (!TypedNameAccepted(answer)) return;
     const std::string oldName = parts.Name + "." + parts.Extension;
     const std::string newName = answer + "." + parts.Extension;
     const std::string to = data::JoinPath(parts.Folder, newName);
@@ -83,13 +90,7 @@ void DocumentActions::RenameDocument() {
         AskNote(*note);
         return;
     }
-    Close(file);
-    if (auto moved = kestrel::MoveDocument(path, to); !moved) {
-        AskNote(moved.error().Message());
-        return;
-    }
-    if (bookingsRenamed) bookingsRenamed(path, to);
-    ShowAgain();
+    if (!MoveAndFollow(file, path, to)) return;
     AskNote("Renamed document\nFrom  [" + oldName + "]\nTo  [" + newName + "]");
 }
 
@@ -137,13 +138,7 @@ void DocumentActions::CopyOrMove(bool move) {
         return;
     }
     if (move) {
-        Close(file);
-        if (auto moved = kestrel::MoveDocument(path, to); !moved) {
-            AskNote(moved.error().Message());
-            return;
-        }
-        if (bookingsRenamed) bookingsRenamed(path, to);
-        ShowAgain();
+        if (!MoveAndFollow(file, path, to)) return;
     } else if (auto copied = kestrel::CopyDocument(path, to); !copied) {
         AskNote(copied.error().Message());
         return;

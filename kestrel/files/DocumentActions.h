@@ -38,6 +38,9 @@ class DocumentActions {
     // Copies or moves the current file into a folder the user picks.
     void CopyOrMove(bool move);
     void Close(data::File* file);
+    // Moves the file (the viewer closes it first), points the bookings at it and shows the folder
+    // again; a failure is noted and false.
+    bool MoveAndFollow(data::File* file, const std::string& from, const std::string& to);
     void ShowAgain();
 
     FileSelection& selection_;
