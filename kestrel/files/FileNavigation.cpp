@@ -3,7 +3,11 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "data/Strings.h"
+#include "data/Utf.h"
+#include "kestrel/common/Process.h"
+#include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/files/core/ChildProgramFile.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -43,6 +47,56 @@ void GotoFile(FilePanes panes, std::string_view fileName, std::function<void(dat
             }
             return;
         }
+    });
+}
+
+namespace {
+
+std::vector<FolderFile> FolderFiles(data::Dir* dir) {
+    std::vector<FolderFile> files;
+    for (data::File* file : dir->Files())
+        files.push_back({file->Title.Str(), file->ID.Str(), file->Ext.Str()});
+    return files;
+}
+
+std::string WindowTitle(HWND window) {
+    wchar_t text[512] = {};
+    ::GetWindowTextW(window, text, 512);
+    return data::Utf8(std::wstring_view(text));
+}
+
+}  // namespace
+
+void SelectDataFileFromProcessAttributes(
+    FilePanes panes, std::uint32_t pid, std::function<bool()> viewTabCurrent,
+    std::function<void(void* window, const std::string& id, const std::string& path)> dock) {
+    const std::string commandLine = ProcessCommandLine(pid);
+    HWND window = ProcessMainWindow(pid);
+    const std::string title = window ? WindowTitle(window) : std::string();
+    // The folder and its files are read where they belong, on the GUI thread.
+    GUA([panes, commandLine, window, title, viewTabCurrent, dock] {
+        data::Dir* dir = panes.selection.DataDir();
+        if (!dir) return;
+        const std::vector<FolderFile> files = FolderFiles(dir);
+        const auto select = [&](std::size_t index) {
+            data::File* file = dir->Files()[index];
+            if (file != panes.selection.DataFile()) (void)panes.table.SetFile(file);
+        };
+        const auto dockWindow = [&] {
+            data::File* current = panes.selection.DataFile();
+            if (window && current && dock) dock(window, current->ID.Str(), current->Title.Str());
+        };
+        if (auto named =
+                FileNamedByArgument(data::SplitAttributes(commandLine), dir->Title.View(), files)) {
+            select(*named);
+            if (!viewTabCurrent || viewTabCurrent()) dockWindow();
+            return;
+        }
+        if (!window) return;
+        if (auto named =
+                FileNamedByWindow(data::AsciiLower(title), data::AsciiLower(commandLine), files))
+            select(*named);
+        dockWindow();
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string_view>
@@ -27,6 +28,15 @@ void GotoDir(FilePanes panes, std::string_view dirName);
 // opened too (`open` is called with it).
 void GotoFile(FilePanes panes, std::string_view fileName,
               std::function<void(data::File*)> open = {});
+
+// Makes the file a child program shows the current file, from the task that adopts the child's
+// windows: a command-line argument naming a file of the current folder, else the longest file
+// name in the window's title or command line. `dock` then docks the child's window as a view tab
+// (with the current file's ID and path; not when an argument matched and `viewTabCurrent` says
+// the View tab is not current).
+void SelectDataFileFromProcessAttributes(
+    FilePanes panes, std::uint32_t pid, std::function<bool()> viewTabCurrent,
+    std::function<void(void* window, const std::string& id, const std::string& path)> dock);
 
 // Shows the current folder again when it changed on disk after the file table showed it: first
 // after `firstWait`, then every `interval`, until the monitor goes.
