@@ -4,9 +4,11 @@
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/files/DialogParts.h"
+#include "kestrel/files/TotalsDialogs.h"
 #include "kestrel/files/core/DirTotal.h"
 #include "kestrel/files/core/FileTableCells.h"
 #include "kestrel/files/core/FileViewText.h"
@@ -73,6 +75,8 @@ data::Status DirTreePane::Create(gui::ContainerBase& parent) {
     AddMenuItem(**menu, "Create Directory", [this] { MakeSubDirHere(); });
     AddMenuItem(**menu, "Rename Directory", [this] { RenameDirHere(); });
     AddMenuItem(**menu, "Delete Directory", [this] { DeleteDirHere(); });
+    AddMenuItem(**menu, "Disk usage", [this] { DisplayDirTotal(); });
+    AddMenuItem(**menu, "Properties", [this] { AboutDir(); });
     view_->SetContextMenu(*menu);
     return {};
 }
@@ -95,6 +99,15 @@ void DirTreePane::Changed(data::Dir* dir) {
     DirNode* node = model_->Node(dir);
     model_->PublishItemsReset(node);
     model_->PublishItemChanged(node);
+}
+
+void DirTreePane::DisplayDirTotal() {
+    if (data::Dir* dir = selection_.DataDir()) DisplayGatheredTotal(dir, 60000);
+}
+
+void DirTreePane::AboutDir() {
+    data::Dir* dir = selection_.DataDir();
+    if (dir && dir->Exists()) (void)FileShowProperties(nullptr, dir->Title.View());
 }
 
 void DirTreePane::MakeSubDirHere() {

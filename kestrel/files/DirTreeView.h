@@ -71,6 +71,10 @@ class DirTreePane {
     void MakeSubDirHere();
     void RenameDirHere();
     void DeleteDirHere();
+    // The disk-usage dialog of the current folder.
+    void DisplayDirTotal();
+    // The shell's property sheet of the current folder.
+    void AboutDir();
 
   private:
     void OnCurrentItemChanged();

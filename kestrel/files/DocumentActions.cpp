@@ -6,6 +6,7 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "gui/core/menu.h"
+#include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/files/DialogParts.h"
 #include "kestrel/files/ExifDialog.h"
@@ -62,6 +63,9 @@ data::Status DocumentActions::AttachTo(gui::TableView& table) {
     AddMenuItem(**menu, "Move", [this] { MoveDocument(); });
     AddMenuItem(**menu, "Rename", [this] { RenameDocument(); });
     AddMenuItem(**menu, "Delete", [this] { DeleteDocument(); });
+    AddMenuItem(**menu, "Properties", [this] {
+        if (data::File* file = Current()) (void)FileShowProperties(nullptr, file->Title.View());
+    });
     AddMenuItem(**menu, "", {});
     AddMenuItem(**menu, "Show EXIF", [this] { ShowEXIF(Current()); });
     table.SetContextMenu(*menu);
