@@ -527,6 +527,19 @@ TEST_F(GuiTest, PresenterShowsAPlainErrorAsInvalidInput) {
     EXPECT_EQ(presenter->CurrentWidget(), nullptr);
 }
 
+TEST_F(GuiTest, ADisposedBinderFollowsNoWidget) {
+    BindingForm t;
+    NumberEdit* edit = t.Number("Count");
+    Payment payment;
+    auto binder = t.Bind(&payment);
+    ASSERT_TRUE(binder->Reset());
+    EXPECT_EQ(binder->BoundProperties().size(), 1u);
+    binder->Dispose();
+    EXPECT_TRUE(binder->BoundProperties().empty());
+    ASSERT_TRUE(edit->SetValue(3));
+    EXPECT_FALSE(binder->Dirty());
+}
+
 TEST_F(GuiTest, ATipTextKeepsTheToolTracking) {
     // Regression: setting a text replaced the tool's flags, so a tracked balloon lost its
     // tracking and showed by the mouse.
