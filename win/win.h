@@ -13,7 +13,9 @@
 namespace win {
 
 // The error of a failed Win32 call, read from GetLastError right after the call:
-// "SetParent: Error 5", or the bare function name when the system set no error code.
+// "SetParent: Error 5", or the bare function name when the system set no error code. Like every
+// system error (data/SystemError.h) it carries the code's kind and, in System(), the system's
+// own text ("Access is denied").
 data::Error LastError(std::string_view function);
 data::Error ErrorWithCode(std::string_view function, DWORD code);
 

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "data/SystemError.h"
 #include "win/assert.h"
 #include "win/gdiplus.h"
 #include "win/oleaut32.h"
@@ -22,10 +23,25 @@ TEST(Errors, LastErrorNamesTheFunctionAndCode) {
     EXPECT_EQ(ErrorFromHRESULT("CoGetClassObject", E_FAIL).Message(),
               "CoGetClassObject: Error -2147467259");
     EXPECT_FALSE(Failed(S_FALSE));
+    EXPECT_EQ(e.Kind(), data::ErrorKind::Failure);
+    ASSERT_NE(e.System(), nullptr);
+    EXPECT_EQ(e.System()->operation, "SetParent");
+    EXPECT_EQ(e.System()->text, data::SystemErrorText(1400));
     EXPECT_TRUE(Failed(E_FAIL));
     EXPECT_EQ(Utf16PtrToString(nullptr), "");
     EXPECT_EQ(Utf16PtrToString(L""), "");
     EXPECT_EQ(Utf16PtrToString(L"d\u00e9j\u00e0"), "d\xc3\xa9j\xc3\xa0");
+}
+
+TEST(Errors, SystemKindsAndTextsTravelWithTheFixedMessage) {
+    const data::Error denied = ErrorWithCode("SetParent", ERROR_ACCESS_DENIED);
+    EXPECT_EQ(denied.Message(), "SetParent: Error 5");
+    EXPECT_EQ(denied.Kind(), data::ErrorKind::AccessDenied);
+    ASSERT_NE(denied.System(), nullptr);
+    EXPECT_FALSE(denied.System()->text.empty());
+    const data::Error cancelled = ErrorFromHRESULT("Show", HRESULT_FROM_WIN32(ERROR_CANCELLED));
+    EXPECT_EQ(cancelled.Kind(), data::ErrorKind::Cancelled);
+    EXPECT_EQ(cancelled.Code(), static_cast<long>(HRESULT_FROM_WIN32(ERROR_CANCELLED)));
 }
 
 TEST(GuiThread, FirstCheckFixesTheThreadAndAssertionsStopOthers) {

@@ -88,9 +88,9 @@ data::Status IniFileSettings::Load() {
     win::KernelHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
-        DWORD code = ::GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
-        return data::Fail(win::ErrorWithCode("CreateFile", code));
+        data::Error error = win::LastError("CreateFile");
+        if (error.IsNotFound()) return {};
+        return data::Fail(std::move(error));
     }
     std::string text;
     char buffer[4096];
