@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "data/Log.h"
 #include "data/SystemError.h"
 #include "win/assert.h"
 #include "win/gdiplus.h"
@@ -50,6 +51,7 @@ TEST(GuiThread, FirstCheckFixesTheThreadAndAssertionsStopOthers) {
     CheckMessageThread();
     EXPECT_TRUE(IsMessageThread());
     bool otherIsGui = true, thrown = false;
+    data::LogCapture log;  // the failed assertion is written to the program's log
     std::thread([&] {
         otherIsGui = IsMessageThread();
         CheckMessageThread();  // silent while assertions are off
@@ -63,6 +65,7 @@ TEST(GuiThread, FirstCheckFixesTheThreadAndAssertionsStopOthers) {
     }).join();
     EXPECT_FALSE(otherIsGui);
     EXPECT_TRUE(thrown);
+    EXPECT_TRUE(log.Contains("assert failed: win.CheckMessageThread"));
 }
 
 TEST(OptionalProcedures, AnswerWithOrWithoutTheSystem) {

@@ -1,11 +1,11 @@
 #include "gui/containers/splitter.h"
 
+#include "data/Log.h"
 #include "gui/containers/tabwidget.h"
 #include "gui/core/graphicseffects.h"
 #include "gui/core/widgetlayout.h"
 #include "gui/graphics/brush.h"
 #include "gui/graphics/cursor.h"
-#include "win/log.h"
 #include "win/user32.h"
 
 namespace gui {
@@ -269,7 +269,7 @@ data::Status Splitter::RestoreState() {
     int panes = Children()->Len() / 2 + 1;
     auto parts = SplitterStateParts(*state, panes);
     if (!parts) {
-        win::Log("*Splitter.RestoreState: failed due to unexpected child count (FIXME!)");
+        data::LogLine("*Splitter.RestoreState: failed due to unexpected child count (FIXME!)");
         return {};
     }
     SetSuspended(true);

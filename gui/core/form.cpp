@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "data/Log.h"
 #include "gui/core/application.h"
 #include "gui/core/error.h"
 #include "gui/core/keyboard.h"
@@ -15,7 +16,6 @@
 #include "gui/graphics/iconcache.h"
 #include "gui/graphics/resourcemanager.h"
 #include "win/assert.h"
-#include "win/log.h"
 #include "win/user32.h"
 #include "win/win.h"
 
@@ -355,7 +355,7 @@ void FormBase::Show() {
     proposedSize_ = MinSizePixels();
     if (Persistent() && App().Settings()) {
         if (auto s = RestoreState(); !s)
-            win::Log("RestoreState " + Name() + " ERROR " + s.error().Text());
+            data::LogLine("RestoreState " + Name() + " ERROR " + s.error().Text());
     }
     SetVisible(true);
 }
@@ -465,7 +465,7 @@ void FormBase::HandleClose(CloseReason reason) {
 void FormBase::close() {
     if (Persistent() && App().Settings()) {
         if (auto s = SaveState(); !s)
-            win::Log("SaveState " + Name() + " ERROR " + s.error().Text());
+            data::LogLine("SaveState " + Name() + " ERROR " + s.error().Text());
     }
     Dispose();
 }

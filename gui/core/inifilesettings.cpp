@@ -4,9 +4,9 @@
 
 #include <shlobj.h>
 
+#include "data/Log.h"
 #include "gui/core/application.h"
 #include "win/handles.h"
-#include "win/log.h"
 #include "win/win.h"
 
 namespace gui {
@@ -103,7 +103,7 @@ data::Status IniFileSettings::Load() {
     }
     auto parsed = data::ParseIni(text, data::Now());
     for (const auto& message : parsed.skipped)
-        win::Log("Load GUI settings " + path + " " + message + " SKIPPED");
+        data::LogLine("Load GUI settings " + path + " " + message + " SKIPPED");
     for (auto& [key, entry] : parsed.entries)
         entries_.insert_or_assign(key, std::move(entry));
     return {};

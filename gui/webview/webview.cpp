@@ -2,12 +2,12 @@
 
 #include <chrono>
 
+#include "data/Log.h"
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
 #include "gui/core/widgetlayout.h"
 #include "gui/webview/webview_ioleclientsite.h"
-#include "win/log.h"
 #include "win/oleaut32.h"
 #include "win/win.h"
 
@@ -148,7 +148,7 @@ data::Status WebView::Create(ContainerBase& parent, WebBrowserFactory factory) {
     auto browser = factory ? factory() : win::NewWebBrowser();
     if (!browser) {
         // No browser on this system: the widget stays, showing why there is no page.
-        win::Log("WebView browser ERROR " + browser.error().Text());
+        data::LogLine("WebView browser ERROR " + browser.error().Text());
         (void)SetText(kWebBrowserUnavailableText);
         return {};
     }
