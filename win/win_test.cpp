@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 #include "data/Log.h"
 #include "data/SystemError.h"
 #include "win/assert.h"
+#include "win/comobject.h"
 #include "win/gdiplus.h"
+#include "win/ole32.h"
 #include "win/oleaut32.h"
 #include "win/user32.h"
 
@@ -66,6 +69,81 @@ TEST(GuiThread, FirstCheckFixesTheThreadAndAssertionsStopOthers) {
     EXPECT_FALSE(otherIsGui);
     EXPECT_TRUE(thrown);
     EXPECT_TRUE(log.Contains("assert failed: win.CheckMessageThread"));
+}
+
+// Two interfaces of one object, counting its deletion.
+class Pair final : public ComObject<Pair, IOleWindow, IPersist> {
+  public:
+    explicit Pair(int& deleted) : deleted_(deleted) {}
+    std::array<ComInterface, 3> Interfaces() {
+        return {{{&IID_IUnknown, static_cast<IOleWindow*>(this)},
+                 {&IID_IOleWindow, static_cast<IOleWindow*>(this)},
+                 {&IID_IPersist, static_cast<IPersist*>(this)}}};
+    }
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID*) override { return E_NOTIMPL; }
+
+  private:
+    friend ComObject;
+    ~Pair() { ++deleted_; }
+    int& deleted_;
+};
+
+TEST(ComObjects, AnswerTheirInterfacesAndLiveWhileReferenced) {
+    int deleted = 0;
+    auto pair = ComPtr<Pair>::Attach(new Pair(deleted));
+    ComPtr<IUnknown> unknown;
+    ASSERT_EQ(pair->QueryInterface(IID_IUnknown, unknown.putVoid()), S_OK);
+    EXPECT_EQ(unknown.get(), static_cast<IOleWindow*>(pair.get()));
+    ComPtr<IPersist> persist;
+    ASSERT_EQ(unknown->QueryInterface(IID_IPersist, persist.putVoid()), S_OK);
+    EXPECT_EQ(persist.get(), static_cast<IPersist*>(pair.get()));
+    void* none = &deleted;
+    EXPECT_EQ(persist->QueryInterface(IID_IDispatch, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(persist->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+    pair.Reset();
+    unknown.Reset();
+    EXPECT_EQ(deleted, 0);
+    persist.Reset();  // the last reference
+    EXPECT_EQ(deleted, 1);
+}
+
+// An object made of parts: a part's identity and count are the object's.
+class Frame final : public ComObject<Frame, IOleWindow> {
+  public:
+    class PersistPart final : public ComPart<IPersist> {
+      public:
+        using ComPart::ComPart;
+        HRESULT STDMETHODCALLTYPE GetClassID(CLSID*) override { return E_NOTIMPL; }
+    };
+    explicit Frame(int& deleted) : persist(*this), deleted_(deleted) {}
+    std::array<ComInterface, 3> Interfaces() {
+        return {{{&IID_IUnknown, this}, {&IID_IOleWindow, this}, {&IID_IPersist, &persist}}};
+    }
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    PersistPart persist;
+
+  private:
+    friend ComObject;
+    ~Frame() { ++deleted_; }
+    int& deleted_;
+};
+
+TEST(ComObjects, PartsShareTheObjectsIdentityAndCount) {
+    int deleted = 0;
+    auto frame = ComPtr<Frame>::Attach(new Frame(deleted));
+    auto persist = ComPtr<IPersist>::Share(&frame->persist);
+    ComPtr<IUnknown> unknown;
+    ASSERT_EQ(persist->QueryInterface(IID_IUnknown, unknown.putVoid()), S_OK);
+    EXPECT_EQ(unknown.get(), static_cast<IOleWindow*>(frame.get()));
+    frame.Reset();
+    unknown.Reset();
+    EXPECT_EQ(deleted, 0);
+    persist.Reset();
+    EXPECT_EQ(deleted, 1);
 }
 
 TEST(OptionalProcedures, AnswerWithOrWithoutTheSystem) {

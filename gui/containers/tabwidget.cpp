@@ -66,13 +66,7 @@ class Selection {
 LRESULT CALLBACK tabWidgetTabWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* widget = reinterpret_cast<TabWidget*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!widget) return ::CallWindowProcW(tabClassWndProc, hwnd, msg, wParam, lParam);
-    try {
-        return widget->tabWndProc(hwnd, msg, wParam, lParam);
-    } catch (...) {
-        // Never unwind through Windows: the message loop raises the error after the dispatch.
-        detail::KeepError(std::current_exception());
-        return 0;
-    }
+    return AtSystemEntry<LRESULT>(0, [&] { return widget->tabWndProc(hwnd, msg, wParam, lParam); });
 }
 
 TabWidget::TabWidget() : pages_(this) {

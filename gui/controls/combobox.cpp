@@ -325,13 +325,7 @@ LRESULT ComboBox::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK ComboBox::comboBoxEditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* box = reinterpret_cast<ComboBox*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!box) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-    try {
-        return box->editWndProc(hwnd, msg, wParam, lParam);
-    } catch (...) {
-        // Never unwind through Windows: the message loop raises the error after the dispatch.
-        detail::KeepError(std::current_exception());
-        return 0;
-    }
+    return AtSystemEntry<LRESULT>(0, [&] { return box->editWndProc(hwnd, msg, wParam, lParam); });
 }
 
 LRESULT ComboBox::editWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -5,8 +5,10 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "data/Utf.h"
+#include "gui/core/application.h"
 #include "gui/core/dialog.h"
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
@@ -814,11 +816,10 @@ void TableView::onMouseButton(HWND part, UINT msg, LPARAM lParam, bool& swallow)
 LRESULT CALLBACK TableView::PartProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR data) {
     auto* table = reinterpret_cast<TableView*>(data);
-    try {
-        return table->partProc(hwnd, msg, wParam, lParam);
-    } catch (...) {
-        return ::DefSubclassProc(hwnd, msg, wParam, lParam);
-    }
+    // A failed handler's error reaches the message loop; the part still gets its default answer.
+    const std::optional<LRESULT> handled = AtSystemEntry<std::optional<LRESULT>>(
+        std::nullopt, [&] { return std::optional(table->partProc(hwnd, msg, wParam, lParam)); });
+    return handled ? *handled : ::DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

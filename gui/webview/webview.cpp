@@ -131,7 +131,7 @@ data::Status WebView::Create(ContainerBase& parent, WebBrowserFactory factory) {
         ole_.reset();
         return data::Fail("OleInitialize Error: " + std::to_string(static_cast<long>(hr)));
     }
-    clientSite_ = WebViewIOleClientSite::New(*this);
+    clientSite_ = win::ComPtr<WebViewIOleClientSite>::Attach(WebViewIOleClientSite::New(*this));
     EnsureWindowClass(kClassName);
     if (auto s = InitWidget(parent, kClassName, WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0); !s) {
         closeBrowser();
@@ -154,7 +154,7 @@ data::Status WebView::Create(ContainerBase& parent, WebBrowserFactory factory) {
     }
     browserObject_ = std::move(*browser);
     IOleObject* object = browserObject_.get();
-    if (HRESULT hr = object->SetClientSite(clientSite_); FAILED(hr))
+    if (HRESULT hr = object->SetClientSite(clientSite_.get()); FAILED(hr))
         return fail(win::ErrorFromHRESULT("IOleObject.SetClientSite", hr));
     if (HRESULT hr = object->SetHostNames(L"Gui.WebView", nullptr); FAILED(hr))
         return fail(win::ErrorFromHRESULT("IOleObject.SetHostNames", hr));
@@ -162,7 +162,7 @@ data::Status WebView::Create(ContainerBase& parent, WebBrowserFactory factory) {
         return fail(win::ErrorFromHRESULT("OleSetContainedObject", hr));
     RECT rect{};
     ::GetClientRect(Handle(), &rect);
-    if (HRESULT hr = object->DoVerb(OLEIVERB_SHOW, nullptr, clientSite_, 0, Handle(), &rect);
+    if (HRESULT hr = object->DoVerb(OLEIVERB_SHOW, nullptr, clientSite_.get(), 0, Handle(), &rect);
         FAILED(hr))
         return fail(win::ErrorFromHRESULT("IOleObject.DoVerb", hr));
     win::ComPtr<IConnectionPointContainer> container;
@@ -200,9 +200,9 @@ void WebView::closeBrowser() {
         (void)browser->Close(OLECLOSE_NOSAVE);
         (void)browser->SetClientSite(nullptr);
     }
-    if (auto* site = std::exchange(clientSite_, nullptr)) {
-        site->detach();
-        site->release();
+    if (clientSite_) {
+        clientSite_->detach();
+        clientSite_.Reset();
     }
     // OLE stays initialised until the browser object is gone.
     ole_.reset();
