@@ -28,6 +28,11 @@ data::Error ErrorFromHRESULT(std::string_view function, HRESULT hr) {
                                            data::SystemErrorText(systemCode)});
 }
 
+data::Status CheckHRESULT(std::string_view function, HRESULT hr) {
+    if (Failed(hr)) return data::Fail(ErrorFromHRESULT(function, hr));
+    return {};
+}
+
 std::string Utf16PtrToString(const wchar_t* p) {
     if (!p) return {};
     return data::Utf8(std::wstring_view(p, std::wcslen(p)));

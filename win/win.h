@@ -27,6 +27,10 @@ constexpr bool Failed(HRESULT hr) {
     return hr < 0;
 }
 
+// A COM call's result as a Status, for an early return:
+//     if (auto s = win::CheckHRESULT("IWebBrowser2.Refresh", browser.Refresh()); !s) return s;
+[[nodiscard]] data::Status CheckHRESULT(std::string_view function, HRESULT hr);
+
 // The NUL-terminated UTF-16 text at p; the empty text for a null p.
 std::string Utf16PtrToString(const wchar_t* p);
 

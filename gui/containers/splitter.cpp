@@ -1,6 +1,7 @@
 #include "gui/containers/splitter.h"
 
 #include "data/Log.h"
+#include "data/ScopeExit.h"
 #include "gui/containers/tabwidget.h"
 #include "gui/core/graphicseffects.h"
 #include "gui/core/widgetlayout.h"
@@ -77,10 +78,7 @@ data::Status Splitter::RemoveHandle(int index) {
     auto* handle = dynamic_cast<SplitterHandle*>(&Children()->At(index));
     if (!handle) return {};
     removing_ = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{removing_};
+    const data::ScopeExit clear([this] { removing_ = false; });
     if (draggedHandle_ == handle) draggedHandle_ = nullptr;
     if (auto s = Children()->RemoveAt(index); !s) return s;
     layout_->ForEachItem([](SplitterItem& item) {
@@ -220,16 +218,12 @@ void Splitter::OnHandleMouseUp(SplitterHandle& handle) {
     next->invalidateBorderInParent();
     prev->SetSuspended(true);
     next->SetSuspended(true);
-    struct Resume {
-        WidgetBase* prev;
-        WidgetBase* next;
-        ~Resume() {
-            next->SetSuspended(false);
-            (void)next->Invalidate();
-            prev->SetSuspended(false);
-            (void)prev->Invalidate();
-        }
-    } resume{prev, next};
+    const data::ScopeExit resume([prev, next] {
+        next->SetSuspended(false);
+        (void)next->Invalidate();
+        prev->SetSuspended(false);
+        (void)prev->Invalidate();
+    });
     gui::Rectangle hb = handle.BoundsPixels(), pb = prev->BoundsPixels(), nb = next->BoundsPixels();
     int prevSize, nextSize;
     if (Orientation() == Orientation::Horizontal) {
@@ -274,13 +268,10 @@ data::Status Splitter::RestoreState() {
     }
     SetSuspended(true);
     layout_->SetSuspended(true);
-    struct Resume {
-        Splitter* splitter;
-        ~Resume() {
-            splitter->layout_->SetSuspended(false);
-            splitter->SetSuspended(false);
-        }
-    } resume{this};
+    const data::ScopeExit resume([this] {
+        layout_->SetSuspended(false);
+        SetSuspended(false);
+    });
     int space = layout_->SpaceForPanes();
     for (int i = 0; i < Children()->Len(); ++i) {
         WidgetBase& child = Children()->At(i);

@@ -5,6 +5,7 @@
 
 #include "data/Convert.h"
 #include "data/Rational.h"
+#include "data/ScopeExit.h"
 #include "gui/core/application.h"
 #include "gui/core/dialog.h"
 #include "gui/core/form.h"
@@ -167,13 +168,9 @@ data::Status ComboBox::resetItems() {
     if (IsDisposed()) return {};
     const bool wasSuspended = Suspended();
     SetSuspended(true);
-    struct Resume {
-        ComboBox* box;
-        bool was;
-        ~Resume() {
-            if (!box->IsDisposed()) box->SetSuspended(was);
-        }
-    } resume{this, wasSuspended};
+    const data::ScopeExit resume([this, wasSuspended] {
+        if (!IsDisposed()) SetSuspended(wasSuspended);
+    });
     selChangeIndex_ = -1;
     if (SendMessage(CB_RESETCONTENT, 0, 0) == 0) return data::Fail("SendMessage(CB_RESETCONTENT)");
     maxItemTextWidth_ = 0;

@@ -7,6 +7,7 @@
 #include "data/TimeHelpers.h"
 #include "data/ValueText.h"
 #include "gui/graphics/font.h"
+#include "win/handles.h"
 #include "win/win.h"
 
 namespace gui {
@@ -128,23 +129,22 @@ data::Status ItemListControl::removeItem(int index) {
 int ItemListControl::widestItemText(int dpi) const {
     HWND hwnd = Handle();
     if (!hwnd) return -1;
-    HDC dc = ::GetDC(hwnd);
+    const win::WindowDC dc(hwnd);
     if (!dc) return -1;  // "GetDC failed", dropped
     gui::Font* font = Font() ? Font() : gui::Font::Default();
-    HGDIOBJ old = ::SelectObject(dc, font->HandleForDPI(dpi));
+    const win::SelectedObject selected(dc.get(), font->HandleForDPI(dpi));
     int widest = 0;
     const int count = model_ ? model_->ItemCount() : 0;
     for (int i = 0; i < count; ++i) {
         std::wstring text = win::Wide(itemString(i));
         SIZE size{};
-        if (!::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) {
+        if (!::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()),
+                                     &size)) {
             widest = -1;  // "GetTextExtentPoint32 failed", dropped
             break;
         }
         widest = std::max(widest, static_cast<int>(size.cx));
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
     return widest;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Log.h"
+#include "data/ScopeExit.h"
 #include "gui/core/application.h"
 #include "gui/core/error.h"
 #include "gui/core/keyboard.h"
@@ -487,10 +488,7 @@ data::Status FormBase::SaveState() {
 data::Status FormBase::RestoreState() {
     if (isInRestoreState_) return {};
     isInRestoreState_ = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{isInRestoreState_};
+    const data::ScopeExit clear([this] { isInRestoreState_ = false; });
     auto state = ReadState();
     if (!state) return std::unexpected(state.error());
     if (state->empty()) return {};
@@ -536,11 +534,9 @@ void FormBase::HandleDpiChanged(int dpi, const RECT& suggested) {
     if (!clientComposite_) return;
     bool wasSuspended = clientComposite_->Suspended();
     clientComposite_->SetSuspended(true);
-    struct Resume {
-        Composite* composite;
-        bool was;
-        ~Resume() { composite->SetSuspended(was); }
-    } resume{clientComposite_.get(), wasSuspended};
+    const data::ScopeExit resume([composite = clientComposite_.get(), wasSuspended] {
+        composite->SetSuspended(wasSuspended);
+    });
     {
         // Nested containers walk their subtrees again; each window is scaled once.
         detail::DpiChangeScope scope;

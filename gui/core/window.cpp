@@ -913,8 +913,10 @@ data::Result<RgbaImage> WindowBase::Screenshot() const {
 
 data::Status WindowBase::setTheme(std::string_view appName) {
     std::wstring name = win::Wide(appName);
-    if (HRESULT hr = ::SetWindowTheme(hwnd_, name.c_str(), nullptr); FAILED(hr))
-        return data::Fail(win::ErrorFromHRESULT("SetWindowTheme", hr));
+    if (auto s =
+            win::CheckHRESULT("SetWindowTheme", ::SetWindowTheme(hwnd_, name.c_str(), nullptr));
+        !s)
+        return s;
     return {};
 }
 

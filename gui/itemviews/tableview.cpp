@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "data/ScopeExit.h"
 #include "data/Utf.h"
 #include "gui/core/application.h"
 #include "gui/core/dialog.h"
@@ -26,16 +27,10 @@ constexpr UINT_PTR kSelectedIndexesTimer = 2;
 constexpr UINT_PTR kPartSubclass = 1;
 
 // Holds a re-entry guard for the length of a step.
-class Guard {
-  public:
-    explicit Guard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Guard() { flag_ = false; }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-  private:
-    bool& flag_;
-};
+auto Guard(bool& flag) {
+    flag = true;
+    return data::ScopeExit([&flag] { flag = false; });
+}
 
 bool SetItemState(HWND part, int row, UINT state, UINT mask) {
     LVITEMW item{};
@@ -450,13 +445,10 @@ data::Status TableView::SetModel(TableSource mdl) {
         }
     }
     SetSuspended(true);
-    struct Resume {
-        TableView* view;
-        ~Resume() {
-            view->SetSuspended(false);
-            (void)view->Invalidate();
-        }
-    } resume{this};
+    const data::ScopeExit resume([this] {
+        SetSuspended(false);
+        (void)Invalidate();
+    });
     if (model_) {
         detachModel();
         disposeImageListAndCaches();
@@ -665,7 +657,7 @@ bool TableView::Focused() const {
 
 data::Status TableView::SetCurrentIndex(int index) {
     if (inSetCurrentIndex_) return {};
-    Guard guard(inSetCurrentIndex_);
+    const auto guard = Guard(inSetCurrentIndex_);
     const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
     if (MultiSelection() || index < 0)
         for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
@@ -685,13 +677,10 @@ data::Status TableView::SetCurrentIndex(int index) {
 }
 
 data::Status TableView::SetSelectedIndexes(const std::vector<int>& indexes) {
-    struct Finish {
-        TableView* view;
-        ~Finish() {
-            view->inSetSelectedIndexes_ = false;
-            view->publishSelectedIndexesChanged();
-        }
-    } finish{this};
+    const data::ScopeExit finish([this] {
+        inSetSelectedIndexes_ = false;
+        publishSelectedIndexesChanged();
+    });
     inSetSelectedIndexes_ = true;
     const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
     for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
@@ -850,7 +839,7 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_ERASEBKGND:
             if (lastColumnStretched_ && !inEraseBkgnd_) {
-                Guard guard(inEraseBkgnd_);
+                const auto guard = Guard(inEraseBkgnd_);
                 (void)StretchLastColumn();
             }
             return 1;
@@ -875,7 +864,7 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
         case WM_MOUSELEAVE:
             if (!inMouseEvent_) {
-                Guard guard(inMouseEvent_);
+                const auto guard = Guard(inMouseEvent_);
                 if (msg == WM_MOUSEMOVE) lParam = MAKELPARAM(0, HIWORD(lParam));
                 ::SendMessageW(other, msg, wParam, lParam);
             }
@@ -926,7 +915,7 @@ LRESULT TableView::onPartNotify(HWND part, NMHDR* header, bool& handled) {
             return 0;
         case LVN_BEGINSCROLL: {
             if (scrolling_) return 0;
-            Guard guard(scrolling_);
+            const auto guard = Guard(scrolling_);
             RECT bounds{};
             bounds.left = LVIR_BOUNDS;  // which rectangle the list view is asked for
             ::SendMessageW(part, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));

@@ -1,5 +1,6 @@
 #include "gui/itemviews/treeview.h"
 
+#include "data/ScopeExit.h"
 #include "data/Utf.h"
 #include "gui/core/dialog.h"
 #include "gui/core/graphicseffects.h"
@@ -101,10 +102,7 @@ data::Status TreeView::SetModel(std::shared_ptr<TreeModel> model) {
 data::Status TreeView::resetItems() {
     if (!hwnd_) return {};
     SetSuspended(true);
-    struct Resume {
-        TreeView* view;
-        ~Resume() { view->SetSuspended(false); }
-    } resume{this};
+    const data::ScopeExit resume([this] { SetSuspended(false); });
     // The old handles are forgotten first, so no request of the deletion reaches an old item.
     item2Info_.clear();
     handle2Item_.clear();
@@ -240,10 +238,7 @@ void TreeView::onItemsReset(TreeItem* parent) {
     }
     if (!item2Info_.contains(parent)) return;
     SetSuspended(true);
-    struct Resume {
-        TreeView* view;
-        ~Resume() { view->SetSuspended(false); }
-    } resume{this};
+    const data::ScopeExit resume([this] { SetSuspended(false); });
     // The model may have freed the old children already: they are forgotten by their handles,
     // every descendant with them, and never asked anything again.
     ItemInfo& info = item2Info_[parent];
