@@ -96,7 +96,7 @@ data::Status Splitter::onInsertedWidget(int index, WidgetBase& widget) {
         SplitterItem& item = layout_->EnsureItem(widget);
         item = SplitterItem{};
         WidgetBase* pane = &widget;
-        visibleHandlers_[widget.Handle()] = widget.VisibleChanged().Attach([this, pane] {
+        visibleHandlers_[widget.Handle()] = widget.VisibleChanged().Subscribe([this, pane] {
             if (layout_->Suspended()) return;
             SplitterItem* item = layout_->Item(*pane);
             if (item && AnyVisibleWidgetInHierarchy(*pane) != item->wasVisible)
@@ -119,10 +119,7 @@ data::Status Splitter::onRemovingWidget(int index, WidgetBase& widget) {
 data::Status Splitter::onRemovedWidget(int index, WidgetBase& widget) {
     bool isHandle = dynamic_cast<SplitterHandle*>(&widget) != nullptr;
     if (!isHandle) {
-        if (auto it = visibleHandlers_.find(widget.Handle()); it != visibleHandlers_.end()) {
-            widget.VisibleChanged().Detach(it->second);
-            visibleHandlers_.erase(it);
-        }
+        visibleHandlers_.erase(widget.Handle());
     }
     if (auto s = ContainerBase::onRemovedWidget(index, widget); !s) return s;
     if (!isHandle && Children()->Len() >= 2)

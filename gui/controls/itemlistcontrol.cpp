@@ -30,20 +30,16 @@ void ModelHandlers::Attach(std::shared_ptr<ListModel> model, std::function<void(
     Detach();
     if (!model) return;
     model_ = std::move(model);
-    reset_ = model_->ItemsReset().Attach(std::move(reset));
-    changed_ = model_->ItemChanged().Attach(std::move(changed));
-    inserted_ = model_->ItemsInserted().Attach(std::move(inserted));
-    removed_ = model_->ItemsRemoved().Attach(std::move(removed));
+    reset_ = model_->ItemsReset().Subscribe(std::move(reset));
+    changed_ = model_->ItemChanged().Subscribe(std::move(changed));
+    inserted_ = model_->ItemsInserted().Subscribe(std::move(inserted));
+    removed_ = model_->ItemsRemoved().Subscribe(std::move(removed));
 }
 
 void ModelHandlers::Detach() {
-    if (!model_) return;
-    model_->ItemsReset().Detach(reset_);
-    model_->ItemChanged().Detach(changed_);
-    model_->ItemsInserted().Detach(inserted_);
-    model_->ItemsRemoved().Detach(removed_);
+    for (Subscription* subscription : {&reset_, &changed_, &inserted_, &removed_})
+        subscription->Reset();
     model_.reset();
-    reset_ = changed_ = inserted_ = removed_ = -1;
 }
 
 void ItemListControl::Dispose() {

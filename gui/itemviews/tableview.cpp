@@ -193,10 +193,7 @@ void TableView::Dispose() {
         ::DestroyWindow(*part);
         *part = nullptr;
     }
-    if (activatingForm_ && formActivatingHandle_ >= 0)
-        activatingForm_->Activating().Detach(formActivatingHandle_);
-    formActivatingHandle_ = -1;
-    activatingForm_ = nullptr;
+    formActivating_.Reset();
     WidgetBase::Dispose();
 }
 
@@ -492,14 +489,14 @@ data::Status TableView::SetModel(TableSource mdl) {
 }
 
 void TableView::attachModel() {
-    rowsResetHandle_ = model_->RowsReset().Attach([this] { onRowsReset(); });
-    rowChangedHandle_ = model_->RowChanged().Attach([this](int row) { (void)UpdateItem(row); });
-    rowsInsertedHandle_ =
-        model_->RowsInserted().Attach([this](int from, int to) { onRowsInserted(from, to); });
-    rowsRemovedHandle_ =
-        model_->RowsRemoved().Attach([this](int from, int to) { onRowsRemoved(from, to); });
+    rowsReset_ = model_->RowsReset().Subscribe([this] { onRowsReset(); });
+    rowChanged_ = model_->RowChanged().Subscribe([this](int row) { (void)UpdateItem(row); });
+    rowsInserted_ =
+        model_->RowsInserted().Subscribe([this](int from, int to) { onRowsInserted(from, to); });
+    rowsRemoved_ =
+        model_->RowsRemoved().Subscribe([this](int from, int to) { onRowsRemoved(from, to); });
     if (auto* sorter = dynamic_cast<Sorter*>(model_.get())) {
-        sortChangedHandle_ = sorter->SortChanged().Attach([this, sorter] {
+        sortChanged_ = sorter->SortChanged().Subscribe([this, sorter] {
             (void)setSortIcon(sorter->SortedColumn(), sorter->SortOrder());
             (void)Invalidate();
         });
@@ -507,15 +504,9 @@ void TableView::attachModel() {
 }
 
 void TableView::detachModel() {
-    if (!model_) return;
-    if (rowsResetHandle_ >= 0) model_->RowsReset().Detach(rowsResetHandle_);
-    if (rowChangedHandle_ >= 0) model_->RowChanged().Detach(rowChangedHandle_);
-    if (rowsInsertedHandle_ >= 0) model_->RowsInserted().Detach(rowsInsertedHandle_);
-    if (rowsRemovedHandle_ >= 0) model_->RowsRemoved().Detach(rowsRemovedHandle_);
-    if (auto* sorter = dynamic_cast<Sorter*>(model_.get()); sorter && sortChangedHandle_ >= 0)
-        sorter->SortChanged().Detach(sortChangedHandle_);
-    rowsResetHandle_ = rowChangedHandle_ = rowsInsertedHandle_ = rowsRemovedHandle_ =
-        sortChangedHandle_ = -1;
+    for (Subscription* subscription :
+         {&rowsReset_, &rowChanged_, &rowsInserted_, &rowsRemoved_, &sortChanged_})
+        subscription->Reset();
 }
 
 data::Status TableView::setItemCount() {
@@ -1052,10 +1043,9 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
 LRESULT TableView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SIZE:
-            if (formActivatingHandle_ < 0) {
+            if (!formActivating_.Active()) {
                 if (FormBase* form = Form()) {
-                    activatingForm_ = form;
-                    formActivatingHandle_ = form->Activating().Attach([this] {
+                    formActivating_ = form->Activating().Subscribe([this] {
                         if (::GetFocus() == hwndNormalLV_) ::SetFocus(hwndFrozenLV_);
                     });
                 }

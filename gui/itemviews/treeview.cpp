@@ -65,10 +65,8 @@ data::Status TreeView::Create(ContainerBase& parent) {
 }
 
 void TreeView::detachModel() {
-    if (!model_) return;
-    model_->ItemsReset().Detach(itemsResetHandle_);
-    model_->ItemChanged().Detach(itemChangedHandle_);
-    itemsResetHandle_ = itemChangedHandle_ = -1;
+    itemsReset_.Reset();
+    itemChanged_.Reset();
 }
 
 void TreeView::Dispose() {
@@ -91,10 +89,10 @@ data::Status TreeView::SetModel(std::shared_ptr<TreeModel> model) {
     model_ = std::move(model);
     if (model_) {
         lazyPopulation_ = model_->LazyPopulation();
-        itemsResetHandle_ =
-            model_->ItemsReset().Attach([this](TreeItem* parent) { onItemsReset(parent); });
-        itemChangedHandle_ =
-            model_->ItemChanged().Attach([this](TreeItem* item) { onItemChanged(item); });
+        itemsReset_ =
+            model_->ItemsReset().Subscribe([this](TreeItem* parent) { onItemsReset(parent); });
+        itemChanged_ =
+            model_->ItemChanged().Subscribe([this](TreeItem* item) { onItemChanged(item); });
     }
     return resetItems();
 }
