@@ -17,6 +17,7 @@
 #include "gui/core/property.h"
 #include "gui/graphics/font.h"
 #include "gui/itemviews/core/celltext.h"
+#include "win/handles.h"
 
 namespace gui {
 
@@ -998,9 +999,8 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
         Color fill = style_.BackgroundColor;
         if (selected && !Focused()) fill = themeSelectedNotFocusedBGColor_;
         if (fill != themeNormalBGColor_) {
-            HBRUSH brush = ::CreateSolidBrush(fill.value);
-            ::FillRect(draw->nmcd.hdc, &draw->nmcd.rc, brush);
-            ::DeleteObject(brush);
+            const win::Brush brush(::CreateSolidBrush(fill.value));
+            ::FillRect(draw->nmcd.hdc, &draw->nmcd.rc, brush.get());
         }
         draw->clrText = style_.TextColor.value;
         draw->clrTextBk = fill.value;
