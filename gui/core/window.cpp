@@ -168,6 +168,12 @@ bool WindowBase::hasPropertyBoundToPath() const {
     });
 }
 
+void WindowBase::ForEachProperty(
+    const std::function<void(std::string_view, gui::Property&)>& f) const {
+    for (const auto& [name, property] : name2Property_)
+        f(name, *property);
+}
+
 gui::Property* WindowBase::Property(std::string_view name) const {
     auto it = name2Property_.find(name);
     return it == name2Property_.end() ? nullptr : it->second.get();
