@@ -29,6 +29,7 @@ struct Order {
     PayKind Kind = PayKind::Cash;
     Address Home;
     std::shared_ptr<Address> Work;
+    std::unique_ptr<Address> Owned;
     AnyMap Extra;
     std::string Label() const { return "#" + std::to_string(Count); }
     static constexpr auto Fields() {
@@ -37,7 +38,8 @@ struct Order {
                           Field("Price", &Order::Price), Field("Ratio", &Order::Ratio),
                           Field("Method", &Order::Pay),  Field("Kind", &Order::Kind),
                           Field("Home", &Order::Home),   Field("Work", &Order::Work),
-                          Field("Extra", &Order::Extra), Method("Label", &Order::Label)};
+                          Field("Owned", &Order::Owned), Field("Extra", &Order::Extra),
+                          Method("Label", &Order::Label)};
     }
 };
 
@@ -161,6 +163,11 @@ TEST(DataSource, PathsThroughRecordsPointersAndMaps) {
     auto label = field(source, "Label");
     EXPECT_EQ(std::any_cast<std::string>(label->Get()), "#4");
     EXPECT_FALSE(label->CanSet());
+
+    // Through a pointer that owns its record; the pointer itself can't be copied out.
+    order.Owned = std::make_unique<Address>(Address{"Mons"});
+    EXPECT_EQ(std::any_cast<std::string>(field(source, "Owned.City")->Get()), "Mons");
+    EXPECT_FALSE(field(source, "Owned")->CanSet());
 
     auto bad = source.Field("Home.Town");
     ASSERT_FALSE(bad);

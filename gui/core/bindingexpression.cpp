@@ -1,5 +1,6 @@
 #include "gui/core/bindingexpression.h"
 
+#include "data/BindingPaths.h"
 #include "data/DataSource.h"
 #include "data/Log.h"
 #include "gui/core/databinder.h"
@@ -25,30 +26,6 @@ PropertyValue ReflectExpression::Value() const {
 }
 
 namespace {
-
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isLetterOrDigit(char c) {
-    return isLetter(c) || (c >= '0' && c <= '9');
-}
-
-// The length of a dotted path of two or more parts starting at `at` (each part a letter, then
-// letters and digits), or 0.
-size_t dottedPathAt(std::string_view text, size_t at) {
-    if (!isLetter(text[at])) return 0;
-    size_t end = at + 1;
-    while (end < text.size() && isLetterOrDigit(text[end]))
-        ++end;
-    size_t parts = 1;
-    while (end + 1 < text.size() && text[end] == '.' && isLetter(text[end + 1])) {
-        end += 2;
-        while (end < text.size() && isLetterOrDigit(text[end]))
-            ++end;
-        ++parts;
-    }
-    return parts >= 2 ? end - at : 0;
-}
 
 // The same value: a change of type or value counts. Values of types that cannot be compared
 // never count as the same, and comparing them never fails.
@@ -149,20 +126,8 @@ BindingTarget ConditionOrProperty(std::string_view text, const BindingScope& sco
     BindingExpressionParts parts;
     parts.text = std::string(text);
     BindingTarget whole;
-    std::string rewritten;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t length = dottedPathAt(text, at);
-        if (length == 0) {
-            rewritten += text[at++];
-            continue;
-        }
-        const std::string path(text.substr(at, length));
-        for (char c : path) {
-            if (c == '.') rewritten += '\\';
-            rewritten += c;
-        }
-        at += length;
+    for (const data::DottedPath& found : data::FindDottedPaths(text)) {
+        const std::string path(text.substr(found.offset, found.length));
         if (parts.has(path)) continue;
 
         const size_t firstDot = path.find('.');
@@ -197,7 +162,7 @@ BindingTarget ConditionOrProperty(std::string_view text, const BindingScope& sco
         }
     }
 
-    auto parsed = data::ParseExpression(rewritten, scope.functions);
+    auto parsed = data::ParseExpression(data::EscapeDottedPaths(text), scope.functions);
     if (!parsed) data::Panic("invalid expression \"" + parts.text + "\": " + parsed.error().Text());
     parts.parsed = std::move(*parsed);
     if (scope.expression) {

@@ -59,14 +59,20 @@ void ToolTipErrorPresenter::PresentError(const ValidationResult& error, WidgetBa
     }
     if (!shown) {
         untrack();
+        shownTitle_.clear();
+        shownMessage_.clear();
         return;
     }
     if (shown != curWidget_) untrack();
 
     const std::string title =
         shownError->Titled() ? shownError->Title() : Translate("Invalid Input");
-    (void)toolTip_->SetErrorTitle(title);
-    (void)toolTip_->SetText(*shown, shownError->Message());
+    // Only what changed: a new text makes some tool tips show the tip again by the mouse.
+    if (shown != curWidget_ || title != shownTitle_) (void)toolTip_->SetErrorTitle(title);
+    if (shown != curWidget_ || shownError->Message() != shownMessage_)
+        (void)toolTip_->SetText(*shown, shownError->Message());
+    shownTitle_ = title;
+    shownMessage_ = shownError->Message();
 
     if (shown != curWidget_) {
         track(*shown);

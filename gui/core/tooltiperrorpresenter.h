@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "data/Error.h"
 #include "gui/core/event.h"
@@ -35,6 +36,8 @@ class ToolTipErrorPresenter : public ErrorPresenter {
 
     // The widget the balloon is under now, or null.
     WidgetBase* CurrentWidget() const { return curWidget_; }
+    // The title the balloon shows, empty while it is hidden.
+    const std::string& Title() const { return shownTitle_; }
     // The balloon window (null after Dispose), for tests and screenshots.
     ToolTip* Balloon() const { return toolTip_.get(); }
 
@@ -46,6 +49,7 @@ class ToolTipErrorPresenter : public ErrorPresenter {
 
     std::unique_ptr<ToolTip> toolTip_;
     WidgetBase* curWidget_ = nullptr;
+    std::string shownTitle_, shownMessage_;
     std::map<WidgetBase*, ValidationError> widget2error_;
     std::map<WindowBase*, Subscription> trackedBoundsChanged_;
     FormBase* form_ = nullptr;
