@@ -287,6 +287,42 @@ TEST_F(BuilderTest, CheckedConditionMakesActionCheckable) {
     EXPECT_TRUE(action->Checked());
 }
 
+TEST_F(BuilderTest, TabPagesWithContentTakeTheTabWidgetsMargins) {
+    gui::TabPage *content = nullptr, *own = nullptr;
+    auto built = Dialog{.Layout = VBox{},
+                        .Children = {TabWidget{.ContentMargins = {.Left = 2, .Top = 3},
+                                               .Pages = {TabPage{.AssignTo = &content,
+                                                                 .Content = Label{.Text = "a"},
+                                                                 .Title = "One"},
+                                                         TabPage{.Layout = Grid{.Columns = 1},
+                                                                 .Children = {Label{.Text = "b"}},
+                                                                 .AssignTo = &own,
+                                                                 .Title = "Two"}}}}}
+                     .Create(nullptr);
+    ASSERT_TRUE(built) << built.error().Text();
+    EXPECT_EQ(content->Layout()->Margins(), (gui::Margins{2, 3, 0, 0}));
+    EXPECT_EQ(content->Children()->Len(), 1);
+    EXPECT_EQ(content->Title(), "One");
+    EXPECT_NE(dynamic_cast<gui::GridLayout*>(own->Layout()), nullptr);
+    EXPECT_EQ(own->Layout()->Margins(), (gui::Margins{9, 9, 9, 9}));
+}
+
+TEST_F(BuilderTest, ToolBarWithItemsReplacesTheDefaultOne) {
+    gui::MainWindow* mw = nullptr;
+    gui::ToolBar* bar = nullptr;
+    auto built = MainWindow{.Window = {.Visible = false},
+                            .AssignTo = &mw,
+                            .ToolBar = {.AssignTo = &bar,
+                                        .Items = {Action{.Text = "One"}, Action{.Text = "Two"}}},
+                            .ToolBarItems = {Action{.Text = "ignored"}}}
+                     .Create();
+    ASSERT_TRUE(built) << built.error().Text();
+    EXPECT_EQ(mw->ToolBar(), bar);
+    ASSERT_EQ(bar->Actions()->Len(), 2);
+    EXPECT_EQ(bar->Actions()->At(1)->Text(), "Two");
+    EXPECT_EQ(bar->MaxTextRows(), 1);
+}
+
 // Regression: styling a cell of a column added after the description read past the list of
 // column functions; such cells get the whole-table styler only.
 TEST_F(BuilderTest, CellsOfLaterColumnsGetTheWholeTableStylerOnly) {
