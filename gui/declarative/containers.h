@@ -163,4 +163,6 @@ void SuspendUntilBuilt(Builder& b, gui::WindowBase& container);
 void AddExpressions(Builder& b, const ExpressionsFunc& expressions,
                     const data::ExpressionFunctions& functions);
 
+#undef KESTREL_DECL_CONTAINER
+
 }  // namespace gui::decl

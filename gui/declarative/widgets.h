@@ -451,4 +451,6 @@ struct RadioButtonGroup {
     data::Status Create(Builder& b) const;
 };
 
+#undef KESTREL_DECL_GROUPS
+
 }  // namespace gui::decl
