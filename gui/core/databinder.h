@@ -45,7 +45,8 @@ class DataBinder : public std::enable_shared_from_this<DataBinder> {
     DataBinder(const DataBinder&) = delete;
     DataBinder& operator=(const DataBinder&) = delete;
 
-    // An empty binder: no data source, no widgets, CanSubmit false.
+    // An empty binder: no data source, no widgets, CanSubmit false. A binder lives in a
+    // shared_ptr: a delayed automatic submit reaches it through a weak reference.
     static std::shared_ptr<DataBinder> New();
 
     const data::DataSource& DataSource() const { return dataSource_; }
