@@ -14,6 +14,7 @@
 #include "gui/core/testing_test.h"
 #include "gui/declarative/actions.h"
 #include "gui/declarative/containers.h"
+#include "gui/declarative/databinder.h"
 #include "gui/declarative/forms.h"
 #include "gui/declarative/itemviews.h"
 #include "gui/declarative/layouts.h"
@@ -321,6 +322,52 @@ TEST_F(BuilderTest, ToolBarWithItemsReplacesTheDefaultOne) {
     ASSERT_EQ(bar->Actions()->Len(), 2);
     EXPECT_EQ(bar->Actions()->At(1)->Text(), "Two");
     EXPECT_EQ(bar->MaxTextRows(), 1);
+}
+
+TEST_F(BuilderTest, EveryControlDescriptionBuilds) {
+    struct Case {
+        const char* name;
+        Widget description;
+    };
+    const std::vector<Case> cases = {
+        {"push button", PushButton{.Text = "Go", .ImageAboveText = true}},
+        {"list box", ListBox{.Model = gui::ModelSource(std::vector<std::string>{"a", "b"}),
+                             .MultiSelection = true}},
+        {"text edit", TextEdit{.MaxLength = 10, .Text = "x", .VScroll = true}},
+        {"date edit", DateEdit{.Format = "yyyy-MM-dd", .Optional = true}},
+        {"text label", TextLabel{.Text = "wrapped"}},
+        {"image view", ImageView{.Margin = 2, .Mode = gui::ImageViewModeZoom}},
+        {"progress bar", ProgressBar{.MaxValue = 10, .Value = 4}},
+        {"slider", Slider{.LineSize = 2, .MaxValue = 10, .PageSize = 5, .Value = 3}},
+        {"spacers", Composite{.Layout = HBox{}, .Children = {HSpacer{.Size = 20}, VSpacer{}}}},
+        {"scroll view",
+         ScrollView{.Layout = Flow{}, .Children = {Label{.Text = "in"}}, .HorizontalFixed = true}},
+        {"vertical splitter", VSplitter{.Children = {Label{}, Label{}}, .HandleWidth = 8}},
+        {"editable combo box", ComboBox{.Editable = true, .MaxLength = 5}},
+        {"line edit", LineEdit{.CaseMode = gui::CaseModeUpper,
+                               .CueBanner = "name",
+                               .PasswordMode = true,
+                               .TextAlignment = gui::AlignFar}},
+    };
+    for (const auto& c : cases) {
+        auto built = Dialog{.Layout = VBox{}, .Children = {c.description}}.Create(nullptr);
+        EXPECT_TRUE(built) << c.name << ": " << built.error().Text();
+    }
+}
+
+TEST_F(BuilderTest, ChecksBeforeMakingAWidget) {
+    auto combo =
+        Dialog{.Layout = VBox{},
+               .Children = {ComboBox{.DisplayMember = "Name",
+                                     .Model = gui::ModelSource(std::vector<std::string>{"a"})}}}
+            .Create(nullptr);
+    ASSERT_FALSE(combo);
+    EXPECT_EQ(combo.error().Message(),
+              "ComboBox.Create: BindingMember and DisplayMember must be empty for []string "
+              "models.");
+    auto range = Range{.Min = 2, .Max = 1}.Create();
+    ASSERT_FALSE(range);
+    EXPECT_EQ(range.error().Message(), "max < min");
 }
 
 // Regression: styling a cell of a column added after the description read past the list of
