@@ -50,8 +50,11 @@ ScreenRect DockedPlacement(int originX, int originY, int width, int height) {
 }
 
 WindowSearch::WindowSearch(std::vector<std::string> searchWords, std::set<WindowHandle> before,
-                           WindowHandle mainWindow)
-    : words_(std::move(searchWords)), before_(std::move(before)), main_(mainWindow) {}
+                           WindowHandle mainWindow, std::set<WindowHandle> docked)
+    : words_(std::move(searchWords)),
+      before_(std::move(before)),
+      main_(mainWindow),
+      docked_(std::move(docked)) {}
 
 WindowHandle WindowSearch::Poll(WindowHandle foreground, const std::vector<TopWindow>& windows,
                                 std::vector<std::string>* checked) {
@@ -60,7 +63,7 @@ WindowHandle WindowSearch::Poll(WindowHandle foreground, const std::vector<TopWi
     for (const TopWindow& window : windows) {
         const bool candidate = !before_.contains(window.handle) ||
                                (window.handle == foreground && window.handle != main_);
-        if (!candidate) continue;
+        if (!candidate || docked_.contains(window.handle)) continue;
         const std::string title = data::AsciiLower(window.title);
         if (!checkedTitles_.insert(title).second) continue;
         if (checked) checked->push_back(title);

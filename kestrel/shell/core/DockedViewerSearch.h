@@ -42,8 +42,9 @@ struct TopWindow {
 // scored once per search, and a title holding "cmd.exe" never wins.
 class WindowSearch {
   public:
+    // `docked` windows are never candidates, not even in front: they have their pages already.
     WindowSearch(std::vector<std::string> searchWords, std::set<WindowHandle> before,
-                 WindowHandle mainWindow);
+                 WindowHandle mainWindow, std::set<WindowHandle> docked = {});
 
     // The best window of one poll (the first in the given order among equals, with a score of at
     // least 1), or 0. `checked` receives each title checked in this poll.
@@ -54,6 +55,7 @@ class WindowSearch {
     std::vector<std::string> words_;
     std::set<WindowHandle> before_;
     WindowHandle main_;
+    std::set<WindowHandle> docked_;
     std::set<std::string> checkedTitles_;
 };
 

@@ -55,6 +55,11 @@ TEST(WindowSearchTest, OldWindowInFrontIsACandidate) {
     EXPECT_EQ(search.Poll(5, {{1, "viewer report"}, {5, "Viewer - report"}}), 5u);
 }
 
+TEST(WindowSearchTest, DockedWindowInFrontIsNoCandidate) {
+    WindowSearch search(SearchWords("viewer b"), {1, 5}, 1, {5});
+    EXPECT_EQ(search.Poll(5, {{5, "viewer a"}}), 0u);
+}
+
 TEST(WindowSearchTest, CmdWindowsNeverWin) {
     WindowSearch search(SearchWords("cmd exe report"), {}, 0);
     EXPECT_EQ(search.Poll(0, {{7, "C:\\Windows\\cmd.exe - report"}}), 0u);

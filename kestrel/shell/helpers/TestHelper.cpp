@@ -12,6 +12,7 @@
 
 namespace {
 
+// A window without a caption, so that the system puts no least size on it.
 int Window(const wchar_t* title, int lifetime) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM w, LPARAM l) -> LRESULT {
@@ -23,8 +24,8 @@ int Window(const wchar_t* title, int lifetime) {
     windowClass.lpszClassName = L"KestrelShellHelperWindow";
     ::RegisterClassW(&windowClass);
     HWND window =
-        ::CreateWindowExW(0, windowClass.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20,
-                          20, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+        ::CreateWindowExW(0, windowClass.lpszClassName, title, WS_POPUP | WS_BORDER | WS_VISIBLE,
+                          20, 20, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!window) return 2;
     ::SetTimer(window, 1, static_cast<UINT>(lifetime),
                [](HWND w, UINT, UINT_PTR, DWORD) { ::DestroyWindow(w); });
