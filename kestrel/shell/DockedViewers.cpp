@@ -7,6 +7,7 @@
 #include "data/Log.h"
 #include "data/Strings.h"
 #include "gui/core/form.h"
+#include "gui/graphics/brush.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Settings.h"
@@ -59,6 +60,18 @@ class StartingPointer {
     StartingPointer() { ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING)); }
     ~StartingPointer() { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); }
 };
+
+// The background of a docked page: yellow, blue, green and red corners around a white middle.
+std::shared_ptr<gui::Brush> PageBackground() {
+    auto brush = gui::NewGradientBrush({{0, 0, gui::RGB(255, 255, 127)},
+                                        {1, 0, gui::RGB(127, 191, 255)},
+                                        {0.5, 0.5, gui::RGB(255, 255, 255)},
+                                        {1, 1, gui::RGB(127, 255, 127)},
+                                        {0, 1, gui::RGB(255, 127, 127)}},
+                                       {{0, 1, 2}, {1, 3, 2}, {3, 4, 2}, {4, 0, 2}});
+    if (!brush) return nullptr;
+    return std::shared_ptr<gui::Brush>(std::move(*brush));
+}
 
 }  // namespace
 
@@ -142,6 +155,9 @@ void DockedViewers::OpenViewTab(HWND window, std::string_view title, std::string
             return;
         }
         page = *made;
+        if (host_.colorExternalViews && host_.colorExternalViews()) {
+            if (auto background = PageBackground()) page->SetBackground(std::move(background));
+        }
         page->MouseDown().Attach(
             [this](int, int, gui::MouseButton) { ShowSelectedViewTabWindow(); });
         tabs_[window] = Docked{page, started};

@@ -33,6 +33,8 @@ struct DockedViewerHost {
     std::function<void()> showViewTab;
     // The settings' switch: dock outside viewers, or only start them.
     std::function<bool()> manageExternalViews;
+    // The settings' switch: paint a docked page with a gradient.
+    std::function<bool()> colorExternalViews;
 };
 
 class DockedViewers {

@@ -49,8 +49,9 @@ class DockedViewersTest : public gui::testing::GuiTest {
         ASSERT_TRUE(tabs_->SetBoundsPixels({0, 0, 680, 440}));
         const ULONGLONG laidOut = ::GetTickCount64() + 300;
         PumpUntil([&] { return ::GetTickCount64() > laidOut; });
-        viewers_ = std::make_unique<DockedViewers>(DockedViewerHost{
-            tabs_, form_->Handle(), [this] { return viewShown_; }, [] {}, [] { return true; }});
+        viewers_ = std::make_unique<DockedViewers>(
+            DockedViewerHost{tabs_, form_->Handle(), [this] { return viewShown_; }, [] {},
+                             [] { return true; }, [] { return true; }});
     }
     void TearDown() override {
         viewers_->CloseViewTabs();
