@@ -14,6 +14,14 @@ serves until killed. Every port serves:
   GET /stall               headers and 10 of 1000 announced bytes, then silence (at most 20 s)
   GET /stall-headers       silence before the headers (at most 20 s)
   GET /to-http             302 to the plain HTTP server's /echo
+The software update's tests keep files in slots of their own (SLOT is any word):
+  PUT /update/SLOT/NAME            stores the body as the file NAME of the slot
+  POST /update/SLOT/NAME?sign=A|B  signs the stored program with test certificate A or B
+                                   (osslsigncode; both certificates are made at start)
+  GET|POST /update/SLOT/NAME       200 with the stored file, 404 when there is none; the update
+                                   check fetches its release record by POST and its installer by
+                                   GET
+  GET /update/SLOT/log             every GET and POST of the slot's files, one a line
 """
 import http.server
 import os
@@ -25,6 +33,32 @@ import sys
 import tempfile
 import threading
 import time
+
+
+class UpdateFiles:
+    """The software update's slots: their files and the requests they saw."""
+    lock = threading.Lock()
+    files = {}
+    log = {}
+    signing = {}  # certificate name to (certificate, key) paths
+
+
+def sign(data, certificate_name):
+    certificate, key = UpdateFiles.signing[certificate_name]
+    folder = tempfile.mkdtemp(prefix="kestrel-test-sign-")
+    try:
+        unsigned, signed = os.path.join(folder, "in.exe"), os.path.join(folder, "out.exe")
+        with open(unsigned, "wb") as out:
+            out.write(data)
+        subprocess.run(["osslsigncode", "sign", "-certs", certificate, "-key", key,
+                        "-n", "Kestrel test", "-in", unsigned, "-out", signed],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(signed, "rb") as file:
+            return file.read()
+    finally:
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        os.rmdir(folder)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -61,10 +95,34 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     break
         self.close_connection = True
 
+    def handle_update(self, method, slot, name, query, request_body):
+        key = (slot, name)
+        with UpdateFiles.lock:
+            if method == "PUT":
+                UpdateFiles.files[key] = request_body
+                self.reply(200, "stored")
+            elif name == "log":
+                self.reply(200, "".join(line + "\n" for line in UpdateFiles.log.get(slot, [])))
+            elif query.startswith("sign="):
+                certificate = query[len("sign="):]
+                if key not in UpdateFiles.files or certificate not in UpdateFiles.signing:
+                    self.reply(404, "not found")
+                    return
+                UpdateFiles.files[key] = sign(UpdateFiles.files[key], certificate)
+                self.reply(200, "signed")
+            else:
+                UpdateFiles.log.setdefault(slot, []).append("%s %s" % (method, name))
+                if key in UpdateFiles.files:
+                    self.reply(200, UpdateFiles.files[key], "application/octet-stream")
+                else:
+                    self.reply(404, "not found")
+
     def handle_any(self, method):
         request_body = self.body()
         path = self.path
-        if path.startswith("/echo"):
+        if m := re.fullmatch(r"/update/(\w+)/([\w.-]+)(?:\?(.*))?", path):
+            self.handle_update(method, m.group(1), m.group(2), m.group(3) or "", request_body)
+        elif path.startswith("/echo"):
             text = "%s %s\nContent-Type: %s\n\n" % (
                 method, path, self.headers.get("Content-Type", "<none>"))
             self.reply(200, text.encode() + request_body)
@@ -101,6 +159,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         self.handle_any("POST")
 
+    def do_PUT(self):
+        self.handle_any("PUT")
+
 
 def openssl(*args):
     subprocess.run(["openssl", *args], check=True, stdout=subprocess.DEVNULL,
@@ -128,6 +189,13 @@ def make_certificates(folder):
     openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
             "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
             "-keyout", path("self.key"), "-out", path("self.pem"))
+    # Two code-signing certificates for the software update's tests.
+    for name in ("A", "B"):
+        openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                "-subj", "/CN=Kestrel Test Publisher " + name,
+                "-addext", "extendedKeyUsage=codeSigning",
+                "-keyout", path("sign%s.key" % name), "-out", path("sign%s.pem" % name))
+        UpdateFiles.signing[name] = (path("sign%s.pem" % name), path("sign%s.key" % name))
     return path
 
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,6 +67,23 @@ inline void PumpMessagesFor(ULONGLONG milliseconds) {
         }
         ::Sleep(20);
     }
+}
+
+// Dispatches the thread's messages and the work synchronised to it until `done` holds; false when
+// `milliseconds` passed first.
+inline bool PumpUntil(const std::function<bool()>& done, ULONGLONG milliseconds) {
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    MSG msg;
+    while (!done()) {
+        if (::GetTickCount64() > end) return false;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        detail::RunSynchronized();
+        ::Sleep(10);
+    }
+    return true;
 }
 
 // Look-only tests show windows for a screenshot of the display. They run when KESTREL_SHOT is set

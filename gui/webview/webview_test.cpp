@@ -25,19 +25,12 @@ using testing::GuiTest;
 
 // Dispatches messages and runs the synchronize queue until `done` holds or `ms` have passed.
 bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
-    ULONGLONG end = ::GetTickCount64() + ms;
-    MSG msg;
-    while (!done()) {
-        if (::GetTickCount64() > end) return false;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        detail::RunSynchronized();
-        detail::RaiseKeptErrors();
-        ::Sleep(5);
-    }
-    return true;
+    return testing::PumpUntil(
+        [&] {
+            detail::RaiseKeptErrors();
+            return done();
+        },
+        static_cast<ULONGLONG>(ms));
 }
 
 void PumpFor(int ms) {

@@ -8,6 +8,7 @@
 #include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/HelpTopics.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "win/assert.h"
@@ -80,15 +81,17 @@ std::string HelpTopicFile(std::string_view topic) {
 }
 
 void ShowHelp(const std::vector<std::string>& topics) {
-    if (topics.empty()) return;
-    std::vector<std::string> buttons = topics;
-    buttons.push_back("OK");
-    std::string topic = topics.front();
-    while (true) {
-        const std::string chosen = AskHelp(topic, HelpTopicFile(topic), topic, buttons);
-        if (chosen.empty() || chosen == "OK") return;
-        topic = chosen;
-    }
+    const std::string folder = HelpFile("");
+    const auto listing = [&folder] {
+        std::vector<std::string> names;
+        if (auto entries = data::ListDirectory(folder)) {
+            for (const data::DirEntry& entry : *entries) {
+                if (!entry.IsDir) names.push_back(entry.Name);
+            }
+        }
+        return names;
+    };
+    RunHelpTopics(topics, folder, listing, AskHelp);
 }
 
 gui::Composite* AddHelpRow(gui::ContainerBase& parent, std::vector<std::string> topics) {

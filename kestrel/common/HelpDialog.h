@@ -22,8 +22,8 @@ std::string AskHelp(std::string_view title, std::string_view fileName, std::stri
 // begins or ends with the topic word (letter case ignored); empty when there is none.
 std::string HelpTopicFile(std::string_view topic);
 
-// The help viewer: shows the first topic, with every topic and OK as buttons; a chosen topic is
-// shown next, OK or closing ends.
+// The help viewer over the help folder: shows the first topic, with the topics (or the topic's
+// extra pages) and OK as buttons; a chosen topic is shown next, OK or closing ends.
 void ShowHelp(const std::vector<std::string>& topics);
 
 // The button row of a dialog: a " help" button that shows the topics, then a gap that takes the

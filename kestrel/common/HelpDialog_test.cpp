@@ -44,7 +44,7 @@ TEST_F(ServiceWindowTest, TheCloseBoxReturnsTheEmptyText) {
 
 TEST_F(ServiceWindowTest, TheHelpViewerGoesFromTopicToTopicUntilOK) {
     WriteProgramFile("Resource/help/alpha.md", "# Alpha\n");
-    WriteProgramFile("Resource/help/more-beta.md", "# Beta\n");
+    WriteProgramFile("Resource/help/beta.md", "# Beta\n");
     std::vector<std::string> titles;
     WhenFormRuns("AskHelp", [&](gui::FormBase& dialog) {
         titles.push_back(dialog.Title());
@@ -55,10 +55,43 @@ TEST_F(ServiceWindowTest, TheHelpViewerGoesFromTopicToTopicUntilOK) {
         ClickButton(dialog, "OK");
     });
     ShowHelp({"alpha", "beta"});
-    EXPECT_EQ(titles, (std::vector<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Help: alpha", "Help: beta"}));
     ASSERT_EQ(browsers_.size(), 2u);
     ASSERT_EQ(browsers_[1]->Navigations().size(), 1u);
-    EXPECT_EQ(browsers_[1]->Navigations()[0], win::Wide(folder_ / "Resource/help/.more-beta.HTML"));
+    EXPECT_EQ(browsers_[1]->Navigations()[0], win::Wide(folder_ / "Resource/help/.beta.HTML"));
+}
+
+TEST_F(ServiceWindowTest, TheHelpViewerOffersATopicsExtraPages) {
+    WriteProgramFile("Resource/help/manage.md", "# Manage\n");
+    WriteProgramFile("Resource/help/manage search.md", "# Search\n");
+    WriteProgramFile("Resource/help/manage Rename.md", "# Rename\n");
+    WriteProgramFile("Resource/help/X a.md", "# X a\n");
+    WriteProgramFile("Resource/help/X b.md", "# X b\n");
+    const auto expectButtons = [](gui::FormBase& dialog, std::string_view disabled,
+                                  const std::vector<std::string>& enabled) {
+        HWND selected = FindChild(dialog.Handle(), L"Button", disabled);
+        ASSERT_NE(selected, nullptr) << disabled;
+        EXPECT_FALSE(::IsWindowEnabled(selected));
+        for (const std::string& label : enabled) {
+            HWND button = FindChild(dialog.Handle(), L"Button", label);
+            ASSERT_NE(button, nullptr) << label;
+            EXPECT_TRUE(::IsWindowEnabled(button)) << label;
+        }
+    };
+    WhenFormRuns("AskHelp", [&](gui::FormBase& dialog) {
+        EXPECT_EQ(dialog.Title(), "Help: manage");
+        expectButtons(dialog, "manage", {"manage search", "manage Rename", "OK"});
+        ClickButton(dialog, "OK");
+    });
+    ShowHelp({"manage"});
+    WhenFormRuns("AskHelp", [&](gui::FormBase& dialog) {
+        EXPECT_EQ(dialog.Title(), "Help: X a");
+        expectButtons(dialog, "X a", {"X b", "OK"});
+        ClickButton(dialog, "OK");
+    });
+    ShowHelp({"X"});
+    ShowHelp({"OK"});  // shows nothing
+    EXPECT_TRUE(testing::AllStepsRan());
 }
 
 TEST_F(ServiceWindowTest, HelpTopicFiles) {

@@ -1,11 +1,6 @@
 #include "kestrel/common/MarkdownDialog.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
@@ -13,6 +8,7 @@
 #include "gui/containers/boxlayout.h"
 #include "gui/controls/textedit.h"
 #include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/RefreshTasks.h"
 #include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
@@ -24,40 +20,7 @@ namespace kestrel {
 
 namespace {
 
-constexpr auto kRefreshDelay = std::chrono::seconds(1);
 constexpr std::uint64_t kMaxHelpText = std::uint64_t{16} << 20;
-
-// The refreshes of one dialog run: each change of the text starts a task that sleeps a second;
-// only the task that finds no later change waiting posts the refresh. The tasks end early, and are
-// joined, when the run ends.
-class RefreshTasks {
-  public:
-    explicit RefreshTasks(std::function<void()> post) : post_(std::move(post)) {}
-    ~RefreshTasks() {
-        for (auto& task : tasks_)
-            task.request_stop();
-        wake_.notify_all();
-    }  // the tasks are joined here, before anything they use goes
-
-    void Start() {
-        tasks_.emplace_back([this](std::stop_token stop) {
-            sleepers_.fetch_add(1);
-            {
-                std::unique_lock lock(lock_);
-                wake_.wait_for(lock, stop, kRefreshDelay, [] { return false; });
-            }
-            if (sleepers_.fetch_sub(1) - 1 != 0) return;  // another change came meanwhile
-            if (!stop.stop_requested()) post_();
-        });
-    }
-
-  private:
-    std::function<void()> post_;
-    std::atomic<std::int32_t> sleepers_{0};
-    std::mutex lock_;
-    std::condition_variable_any wake_;
-    std::vector<std::jthread> tasks_;
-};
 
 }  // namespace
 
@@ -99,8 +62,9 @@ data::Result<int> RunMarkdownDialog() {
         if (data::SetFileContent(preview, html))
             Web(*view, WebMarkdownURL(preview, textIsMD), true);
     };
-    RefreshTasks tasks(
-        [weak = gui::Weak(*window), refresh] { gui::Synchronize<gui::Dialog>(weak, refresh); });
+    RefreshTasks tasks(std::chrono::seconds(1), [weak = gui::Weak(*window), refresh] {
+        gui::Synchronize<gui::Dialog>(weak, refresh);
+    });
     edit->TextChanged().Attach([&tasks] { tasks.Start(); });
     dialog->Starting().Attach([edit] {
         auto text = data::ReadWholeFile(HelpFile("Markdown.md"), kMaxHelpText);

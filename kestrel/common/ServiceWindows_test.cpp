@@ -109,18 +109,7 @@ bool AllStepsRan() {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int ms) {
-    const ULONGLONG end = ::GetTickCount64() + ms;
-    MSG msg;
-    while (!done()) {
-        if (::GetTickCount64() > end) return false;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        gui::detail::RunSynchronized();
-        ::Sleep(5);
-    }
-    return true;
+    return gui::testing::PumpUntil(done, static_cast<ULONGLONG>(ms));
 }
 
 void PumpFor(int ms) {

@@ -1,0 +1,150 @@
+#include "kestrel/shell/CalculatorDialog.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/containers/boxlayout.h"
+#include "gui/controls/combobox.h"
+#include "gui/controls/label.h"
+#include "gui/controls/textedit.h"
+#include "gui/core/clipboard.h"
+#include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/RefreshTasks.h"
+#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/core/CalculatorSession.h"
+#include "win/assert.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr auto kRecalculationDelay = std::chrono::seconds(1);
+
+// A row of the dialog without margins.
+gui::Composite* AddRow(gui::ContainerBase& parent, int spacing) {
+    gui::Composite* row = MustBuild(gui::Composite::New(parent));
+    auto layout = gui::BoxLayout::NewHBoxLayout();
+    MustBuild(layout->SetMargins({}));
+    MustBuild(layout->SetSpacing(spacing));
+    MustBuild(row->SetLayout(std::move(layout)));
+    return row;
+}
+
+gui::PushButton* AddImageButton(gui::ContainerBase& parent, std::string_view icon,
+                                std::function<void()> clicked) {
+    auto image = ResourceIcon(icon);
+    // Without its icon file the button says what it does.
+    gui::PushButton* button = MustBuild(AddPushButton(parent, image ? "" : icon, {32, 26},
+                                                      {image ? 40 : 60, 32}, std::move(clicked)));
+    if (image) MustBuild(button->SetImage(image));
+    return button;
+}
+
+gui::BoxLayout& BoxOf(gui::Composite& row) {
+    return static_cast<gui::BoxLayout&>(*row.Layout());
+}
+
+}  // namespace
+
+data::Result<int> RunCalcDialog(data::Calculator& calculator) {
+    win::CheckMessageThread();
+    Calculations& saved = kestrelSettings().Calculations;
+    CalculatorSession session(calculator, saved);
+    // The saved list belongs to the settings: every change is made under their lock.
+    const auto withSettings = [](auto&& action) {
+        return kestrelSettings().Exclusive(std::forward<decltype(action)>(action));
+    };
+
+    auto made = NewServiceDialog("CalcDialog", calculator.Title, {500, 350});
+    if (!made) return std::unexpected(made.error());
+    std::unique_ptr<gui::Dialog> dialog = std::move(*made);
+    gui::Dialog* window = dialog.get();
+    MustBuild(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    gui::Composite& client = *dialog->ClientComposite();
+
+    gui::Composite* nameRow = AddRow(client, 10);
+    gui::Label* caption = MustBuild(gui::Label::New(*nameRow));
+    MustBuild(caption->SetText("Name"));
+    gui::ComboBox* names = MustBuild(gui::ComboBox::NewWithStyle(*nameRow, CBS_DROPDOWNLIST));
+    MustBuild(BoxOf(*nameRow).SetStretchFactor(*names, 40));
+
+    gui::Composite* boxes = AddRow(client, 6);
+    gui::TextEdit* input = MustBuild(gui::TextEdit::New(*boxes, WS_VSCROLL | ES_RIGHT));
+    MustBuild(input->SetTextAlignment(gui::AlignFar));
+    MustBuild(BoxOf(*boxes).SetStretchFactor(*input, 4));
+    gui::TextEdit* output = MustBuild(gui::TextEdit::New(*boxes, WS_VSCROLL));
+    output->SetEnabled(false);
+    MustBuild(input->SetText(ToEditText(JoinCalculatorLines(calculator.Input))));
+
+    // The names shown, in the list's order; filling the list runs its selection handler.
+    std::vector<std::string> shown;
+    const auto refresh = [&](bool select) {
+        shown = withSettings([&] { return session.NameList(); });
+        MustBuild(names->SetModel(shown));
+        if (shown.size() == 1) {
+            MustBuild(names->SetCurrentIndex(0));
+        } else if (select) {
+            MustBuild(names->SetCurrentIndex(withSettings([&] { return session.NameIndex(); })));
+        }
+    };
+    names->CurrentIndexChanged().Attach([&] {
+        const int index = names->CurrentIndex();
+        if (index < 0 || index >= static_cast<int>(shown.size())) return;
+        const std::string chosen = shown[index];
+        if (auto formula = withSettings([&] { return session.Choose(chosen); })) {
+            MustBuild(input->SetText(ToEditText(*formula)));
+        }
+    });
+    AddImageButton(*nameRow, "create", [&] {
+        const std::string answer = AskQuestion("Name for this calculation", calculator.Title);
+        withSettings([&] { session.Rename(answer); });
+        if (!calculator.Title.empty()) refresh(true);
+    });
+    AddImageButton(*nameRow, "delete", [&] {
+        if (!AskConfirm("Delete " + calculator.Title)) return;
+        withSettings([&] { session.Delete(); });
+        refresh(true);
+    });
+
+    gui::Composite* buttons = AddHelpRow(client, {"Calc", "input"});
+    MustBuild(AddPushButton(*buttons, "Copy", {100, 40}, {100, 40}, [&] {
+        (void)gui::Clipboard().SetText(CalculatorCopyText(calculator.Result));
+        output->SetEnabled(true);  // so its text can be selected
+    }));
+    AddOkCancel(*dialog, *buttons, {}, {}, [&] {
+        withSettings([&] { session.SaveCurrent(); });
+        window->Accept();
+    });
+
+    const auto recalculate = [&](gui::Dialog&) {
+        if (auto text = session.Recalculate(FromEditText(input->Text()))) {
+            MustBuild(output->SetText(ToEditText(*text)));
+            CopyScrollPos(input->Handle(), output->Handle(), false);
+        }
+    };
+    {
+        RefreshTasks recalculations(kRecalculationDelay, [weak = gui::Weak(*window), recalculate] {
+            gui::Synchronize<gui::Dialog>(weak, recalculate);
+        });
+        input->TextChanged().Attach([&recalculations] { recalculations.Start(); });
+        dialog->Starting().Attach([&] {
+            refresh(false);
+            (void)input->SetFocus();
+            input->ScrollToCaret();
+        });
+        const int result = dialog->Run();
+        return result;
+    }
+}
+
+void RunCalculator() {
+    data::Calculator calculator = data::NewCalculator("Calculator", "");
+    (void)RunCalcDialog(calculator);
+}
+
+}  // namespace kestrel
