@@ -13,6 +13,7 @@
 #include "data/Path.h"
 #include "data/ToolBox.h"
 #include "kestrel/common/ChildWindows.h"
+#include "kestrel/common/TestHelperProgram_test.h"
 #include "win/win.h"
 
 namespace kestrel {
@@ -20,12 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The test helper program beside this test program.
 std::string Helper() {
-    wchar_t path[MAX_PATH * 2];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
-    const auto parts = data::SplitPath(win::Narrow(std::wstring_view(path, length)));
-    return parts.Folder + parts.Separator + "kestrel_common_test_helper.exe";
+    return TestHelperProgram();
 }
 
 TEST(CaptureCommand, CollectsTheOutputLinesOfASystemTool) {

@@ -4,18 +4,16 @@
 #include "gui/controls/pushbutton.h"
 #include "gui/core/form.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/DialogParts.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/ResourceIcons.h"
 
 namespace kestrel {
 
 data::Result<std::unique_ptr<gui::Dialog>> NewViewDialog(std::string name, std::string_view title,
                                                          gui::Size minSize) {
-    auto dialog = gui::newDialogWithStyle(gui::CurrentForm(), WS_THICKFRAME);
-    if (!dialog) return dialog;
-    (*dialog)->SetName(std::move(name));
-    if (auto s = (*dialog)->SetTitle(title); !s) return data::Fail(s.error());
-    if (auto s = (*dialog)->SetMinMaxSize(minSize, {}); !s) return data::Fail(s.error());
-    return dialog;
+    return NewProgramDialog(std::move(name), title, kestrelSettings().Font, minSize);
 }
 
 data::Result<gui::PushButton*> AddButton(gui::ContainerBase& parent, std::string_view text,
@@ -57,10 +55,13 @@ bool TypedNameAccepted(std::string_view name) {
     return true;
 }
 
-gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run) {
+gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run,
+                           std::string_view icon) {
     gui::ActionPtr action = text.empty() ? gui::NewSeparatorAction() : gui::NewAction();
     if (!text.empty()) {
         (void)action->SetText(text);
+        if (auto bitmap = icon.empty() ? nullptr : ResourceIcon(icon))
+            (void)action->SetImage(std::move(bitmap));
         if (run) action->Triggered().Attach(std::move(run));
     }
     (void)menu.Actions()->Add(action);

@@ -21,7 +21,7 @@ class TableView;
 namespace kestrel {
 
 // A resizable modal dialog owned by the current form, with its window name, title and minimum
-// size (1/96 inch).
+// size (1/96 inch), the program's icon and the settings' font.
 data::Result<std::unique_ptr<gui::Dialog>> NewViewDialog(std::string name, std::string_view title,
                                                          gui::Size minSize);
 
@@ -45,7 +45,9 @@ void StretchLastColumn(gui::FormBase& form, gui::TableView& table);
 // can't hold, is refused with a note naming the reason (false), so it never reaches a path.
 bool TypedNameAccepted(std::string_view name);
 
-// An item of a context menu running `run`; an empty text adds a separator.
-gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run);
+// An item of a context menu running `run`, with the program's icon of that name when it has one;
+// an empty text adds a separator.
+gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run,
+                           std::string_view icon = {});
 
 }  // namespace kestrel

@@ -8,6 +8,7 @@
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/files/DialogParts.h"
+#include "kestrel/files/FileCommands.h"
 #include "kestrel/files/TotalsDialogs.h"
 #include "kestrel/files/core/DirTotal.h"
 #include "kestrel/files/core/FileTableCells.h"
@@ -72,12 +73,21 @@ data::Status DirTreePane::Create(gui::ContainerBase& parent) {
     view_->CurrentItemChanged().Attach([this] { OnCurrentItemChanged(); });
     auto menu = gui::NewMenu();
     if (!menu) return data::Fail(menu.error());
-    AddMenuItem(**menu, "Create Directory", [this] { MakeSubDirHere(); });
-    AddMenuItem(**menu, "Rename Directory", [this] { RenameDirHere(); });
-    AddMenuItem(**menu, "Delete Directory", [this] { DeleteDirHere(); });
-    AddMenuItem(**menu, "Disk usage", [this] { DisplayDirTotal(); });
-    AddMenuItem(**menu, "Properties", [this] { AboutDir(); });
+    AddMenuItem(
+        **menu, "Open Directory", [this] { ViewExternDataDir(selection_.DataDir()); }, "display");
+    AddMenuItem(
+        **menu, "Create Directory", [this] { MakeSubDirHere(); }, "create");
+    AddMenuItem(
+        **menu, "Rename Directory", [this] { RenameDirHere(); }, "rename");
+    AddMenuItem(
+        **menu, "Delete Directory", [this] { DeleteDirHere(); }, "delete");
+    AddMenuItem(
+        **menu, "Disk usage", [this] { DisplayDirTotal(); }, "harddisk");
+    AddMenuItem(
+        **menu, "Properties", [this] { AboutDir(); }, "info");
     view_->SetContextMenu(*menu);
+    view_->DropFiles().Attach(
+        [this](const std::vector<std::string>& names) { ReceiveDroppedFiles(selection_, names); });
     return {};
 }
 
@@ -102,7 +112,7 @@ void DirTreePane::Changed(data::Dir* dir) {
 }
 
 void DirTreePane::DisplayDirTotal() {
-    if (data::Dir* dir = selection_.DataDir()) DisplayGatheredTotal(dir, 60000);
+    if (data::Dir* dir = selection_.DataDir()) DisplayGatheredTotal(dir, 60000, {}, gotoPath);
 }
 
 void DirTreePane::AboutDir() {

@@ -3,6 +3,7 @@
 // (a folder's children are listed when it is first expanded), and the folder commands of its
 // context menu. Selecting a node makes its folder current.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ class DirTreePane {
     data::Status Create(gui::ContainerBase& parent);
 
     gui::TreeView* View() const { return view_; }
+    // Goes to a file or folder (`isDir`) in the panes: the disk-usage dialog's way to the main
+    // window (navigation sets it).
+    std::function<void(std::string_view path, bool isDir)> gotoPath;
     const std::shared_ptr<DirTreeModel>& Model() const { return model_; }
     // Selects the folder's node (its ancestors are expanded as needed).
     data::Status Select(data::Dir* dir);

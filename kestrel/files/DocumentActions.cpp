@@ -10,6 +10,7 @@
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/files/DialogParts.h"
 #include "kestrel/files/ExifDialog.h"
+#include "kestrel/files/FileCommands.h"
 #include "kestrel/files/core/FileOperations.h"
 #include "kestrel/files/core/FileTableCells.h"
 
@@ -59,16 +60,31 @@ void DocumentActions::ShowAgain() {
 data::Status DocumentActions::AttachTo(gui::TableView& table) {
     auto menu = gui::NewMenu();
     if (!menu) return data::Fail(menu.error());
-    AddMenuItem(**menu, "Copy", [this] { CopyDocument(); });
-    AddMenuItem(**menu, "Move", [this] { MoveDocument(); });
-    AddMenuItem(**menu, "Rename", [this] { RenameDocument(); });
-    AddMenuItem(**menu, "Delete", [this] { DeleteDocument(); });
-    AddMenuItem(**menu, "Properties", [this] {
-        if (data::File* file = Current()) (void)FileShowProperties(nullptr, file->Title.View());
-    });
+    AddMenuItem(
+        **menu, "Copy", [this] { CopyDocument(); }, "copy");
+    AddMenuItem(
+        **menu, "Move", [this] { MoveDocument(); }, "move");
+    AddMenuItem(
+        **menu, "Rename", [this] { RenameDocument(); }, "rename");
+    AddMenuItem(
+        **menu, "Delete", [this] { DeleteDocument(); }, "delete");
+    AddMenuItem(
+        **menu, "Properties",
+        [this] {
+            if (data::File* file = Current()) (void)FileShowProperties(nullptr, file->Title.View());
+        },
+        "info");
     AddMenuItem(**menu, "", {});
-    AddMenuItem(**menu, "Show EXIF", [this] { ShowEXIF(Current()); });
+    // The photo entries show only for a file that has what they show (CheckFileMenuItems).
+    PhotoMenuEntries& photo = FileMenuEntries();
+    photo.showGeoTag.push_back(AddMenuItem(
+        **menu, "Show GeoTag", [this] { ShowGeoTagOnMap(selection_.DataFile()); }, "info"));
+    photo.showEXIF.push_back(AddMenuItem(
+        **menu, "Show EXIF", [this] { ShowEXIF(Current()); }, "info"));
+    CheckFileMenuItems(selection_.DataFile());
     table.SetContextMenu(*menu);
+    table.DropFiles().Attach(
+        [this](const std::vector<std::string>& names) { ReceiveDroppedFiles(selection_, names); });
     table.KeyUp().Attach([this](std::uint16_t key) {
         if (key == VK_DELETE) DeleteDocument();
     });

@@ -22,8 +22,8 @@ class DocumentActions {
     // Points the bookings that name a document at its new path (set by the books).
     std::function<void(std::string_view from, std::string_view to)> bookingsRenamed;
 
-    // The table's context menu (Copy, Move, Rename, Delete, Properties, Show EXIF) and its Delete
-    // key.
+    // The table's context menu (Copy, Move, Rename, Delete, Properties, Show GeoTag, Show EXIF),
+    // its Delete key and the files dropped on it.
     data::Status AttachTo(gui::TableView& table);
 
     void RenameDocument();

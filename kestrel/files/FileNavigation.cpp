@@ -50,6 +50,25 @@ void GotoFile(FilePanes panes, std::string_view fileName, std::function<void(dat
     });
 }
 
+void GotoDirOrFile(FilePanes panes, std::string_view path, bool isDir) {
+    if (isDir)
+        GotoDir(panes, path);
+    else
+        GotoFile(panes, path);
+}
+
+void BackwardDir(DirNavigationHistory& history, const AddressBox& box,
+                 const FileSelection& selection) {
+    if (!box.text || !box.setText) return;
+    if (auto back = history.Backward(box.text(), selection.DataFile(), selection.DataDir()))
+        box.setText(*back);
+}
+
+void ForwardDir(DirNavigationHistory& history, const AddressBox& box) {
+    if (!box.setText) return;
+    if (auto forward = history.Forward()) box.setText(*forward);
+}
+
 namespace {
 
 std::vector<FolderFile> FolderFiles(data::Dir* dir) {

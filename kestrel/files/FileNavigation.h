@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "kestrel/files/DirTreeView.h"
 #include "kestrel/files/FileTableModel.h"
+#include "kestrel/files/core/DirNavigation.h"
 
 namespace kestrel {
 
@@ -28,6 +30,21 @@ void GotoDir(FilePanes panes, std::string_view dirName);
 // opened too (`open` is called with it).
 void GotoFile(FilePanes panes, std::string_view fileName,
               std::function<void(data::File*)> open = {});
+// GotoDir of a folder, GotoFile of a file.
+void GotoDirOrFile(FilePanes panes, std::string_view path, bool isDir);
+
+// The Explorer view's address box as navigation sees it: its text, and a new text, which makes
+// the box navigate there.
+struct AddressBox {
+    std::function<std::string()> text;
+    std::function<void(const std::string&)> setText;
+};
+// A step back from what the box shows: from the current file to its folder, else from the
+// current folder to its parent; the text left is kept for ForwardDir.
+void BackwardDir(DirNavigationHistory& history, const AddressBox& box,
+                 const FileSelection& selection);
+// The text kept last by BackwardDir back into the box.
+void ForwardDir(DirNavigationHistory& history, const AddressBox& box);
 
 // Makes the file a child program shows the current file, from the task that adopts the child's
 // windows: a command-line argument naming a file of the current folder, else the longest file

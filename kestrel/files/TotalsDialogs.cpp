@@ -335,7 +335,8 @@ data::Result<gui::ComboBox*> AddChoice(gui::ContainerBase& parent,
     return combo;
 }
 
-data::Status RunDiskUsage(data::Dir* dir, std::int64_t msec, const DialogStarted& started) {
+data::Status RunDiskUsage(data::Dir* dir, std::int64_t msec, const DialogStarted& started,
+                          const GotoPath& gotoPath) {
     DiskFigures disk;
     if (auto figures = DirDiskTotal(dir->Title.View()))
         disk = {figures->Free, figures->Total, figures->Available};
@@ -430,24 +431,43 @@ data::Status RunDiskUsage(data::Dir* dir, std::int64_t msec, const DialogStarted
     if (auto s = grid->SetRange(w.view, {0, 7, 2, 1}); !s) return s;
     (void)grid->SetRowStretchFactor(7, 1);
     (void)grid->SetColumnStretchFactor(1, 1);
-    w.view->ItemActivated().Attach([m, &w, &dlg] {
+    const auto goTo = [m, &w, gotoPath] {
+        const PathTotal* item = m->Selected(w.view->CurrentIndex());
+        if (item && gotoPath) gotoPath(item->Path(), item->file == nullptr);
+    };
+    const auto closeAndGoto = [m, &w, &dlg, gotoPath] {
+        const PathTotal* item = m->Selected(w.view->CurrentIndex());
+        if (!item) return;
+        const std::string path = item->Path();
+        const bool isDir = item->file == nullptr;
+        dlg.Accept();
+        if (gotoPath) gotoPath(path, isDir);
+    };
+    const auto open = [m, &w, &dlg] {
         if (const PathTotal* item = m->Selected(w.view->CurrentIndex())) {
             const std::string path = item->Path();
             dlg.Accept();
             (void)FileShellExecute(nullptr, "open", path);
         }
-    });
+    };
+    w.view->CurrentIndexChanged().Attach(goTo);
+    w.view->ItemActivated().Attach(open);
     auto menu = gui::NewMenu();
     if (!menu) return data::Fail(menu.error());
-    AddMenuItem(**menu, "Disk usage", [m, &w] {
-        const PathTotal* item = m->Selected(w.view->CurrentIndex());
-        if (!item) return;
-        if (item->file) {
-            DisplayTotal({1, item->size, 0}, data::JoinWords({"Total", item->file->ID.Str()}));
-        } else if (auto total = KeptTotal(*item->dir)) {
-            DisplayTotal(*total, data::JoinWords({"Total", item->dir->ID.Str()}));
-        }
-    });
+    AddMenuItem(**menu, "Goto", closeAndGoto, "right");
+    AddMenuItem(**menu, "Open", open, "eye");
+    AddMenuItem(
+        **menu, "Disk usage",
+        [m, &w] {
+            const PathTotal* item = m->Selected(w.view->CurrentIndex());
+            if (!item) return;
+            if (item->file) {
+                DisplayTotal({1, item->size, 0}, data::JoinWords({"Total", item->file->ID.Str()}));
+            } else if (auto total = KeptTotal(*item->dir)) {
+                DisplayTotal(*total, data::JoinWords({"Total", item->dir->ID.Str()}));
+            }
+        },
+        "harddisk");
     w.view->SetContextMenu(*menu);
 
     // The walk reports to the dialog while it is open; after it closed the reports are dropped.
@@ -488,9 +508,10 @@ data::Status RunDiskUsage(data::Dir* dir, std::int64_t msec, const DialogStarted
 
 }  // namespace
 
-void DisplayGatheredTotal(data::Dir* dir, std::int64_t msec, const DialogStarted& started) {
+void DisplayGatheredTotal(data::Dir* dir, std::int64_t msec, const DialogStarted& started,
+                          GotoPath gotoPath) {
     if (!dir) return;
-    if (auto s = RunDiskUsage(dir, msec, started); !s)
+    if (auto s = RunDiskUsage(dir, msec, started, gotoPath); !s)
         data::Log("DisplayGatheredTotal", s.error().Message());
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Dir.h"
@@ -108,8 +109,14 @@ class PathTotalTableModel : public gui::TableModelBase,
     std::int64_t lastShown_ = 0;
 };
 
+// Goes to a file or folder (`isDir`) in the main window's panes.
+using GotoPath = std::function<void(std::string_view path, bool isDir)>;
+
 // The disk-usage dialog of the folder; returns when it closes. The walk refreshes folders older
-// than `msec`.
-void DisplayGatheredTotal(data::Dir* dir, std::int64_t msec, const DialogStarted& started = {});
+// than `msec`. The current row is gone to with `gotoPath` while the dialog stays open; "Goto"
+// closes the dialog and goes there, "Open" (and a double click) closes it and opens the row with
+// the shell.
+void DisplayGatheredTotal(data::Dir* dir, std::int64_t msec, const DialogStarted& started = {},
+                          GotoPath gotoPath = {});
 
 }  // namespace kestrel

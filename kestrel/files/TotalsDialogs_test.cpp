@@ -37,6 +37,9 @@ std::string Text(const gui::TableModel& model, int row, int col) {
     return text ? *text : std::string();
 }
 
+// The table of the disk-usage dialog that runs now.
+gui::TableView* walkedTable = nullptr;
+
 // Closes the dialog once the table holds what the walk found.
 void CloseWhenWalked(PathTotalTableModel*& seen, gui::Dialog& dlg,
                      const std::function<void(PathTotalTableModel&)>& look) {
@@ -50,6 +53,7 @@ void CloseWhenWalked(PathTotalTableModel*& seen, gui::Dialog& dlg,
         return;
     }
     seen = model;
+    walkedTable = table;
     if (!model->Listed()) {
         dlg.Synchronize([&seen, &dlg, look] { CloseWhenWalked(seen, dlg, look); });
         ::Sleep(10);
@@ -62,11 +66,14 @@ void CloseWhenWalked(PathTotalTableModel*& seen, gui::Dialog& dlg,
 
 // Runs the disk-usage dialog of the folder until the walk has listed its rows; `look` sees them
 // before the dialog closes.
-void RunDiskUsage(data::Dir* dir, const std::function<void(PathTotalTableModel&)>& look) {
+void RunDiskUsage(data::Dir* dir, const std::function<void(PathTotalTableModel&)>& look,
+                  GotoPath gotoPath = {}) {
     PathTotalTableModel* seen = nullptr;
-    DisplayGatheredTotal(dir, 0, [&](gui::Dialog& dlg) {
-        dlg.Synchronize([&] { CloseWhenWalked(seen, dlg, look); });
-    });
+    DisplayGatheredTotal(
+        dir, 0,
+        [&](gui::Dialog& dlg) { dlg.Synchronize([&] { CloseWhenWalked(seen, dlg, look); }); },
+        std::move(gotoPath));
+    walkedTable = nullptr;
 }
 
 std::vector<std::string> ListedPaths(const PathTotalTableModel& model) {
@@ -144,6 +151,32 @@ TEST_F(TotalsTest, DiskUsageOfAnEmptyFolderShowsTheFolderAlone) {
     std::vector<std::string> paths;
     RunDiskUsage(Dir(), [&](PathTotalTableModel& model) { paths = ListedPaths(model); });
     EXPECT_EQ(paths, std::vector<std::string>{temp.text});
+}
+
+TEST_F(TotalsTest, TheCurrentRowIsGoneToWhileTheDialogStaysOpen) {
+    temp.MakeDirs("big");
+    temp.Write("big/a.bin", std::string(5000, 'x'));
+    std::vector<std::pair<std::string, bool>> went;
+    std::vector<std::pair<std::string, bool>> expected;
+    RunDiskUsage(
+        Dir(),
+        [&](PathTotalTableModel& model) {
+            ASSERT_TRUE(walkedTable->SetCurrentIndex(-1));
+            went.clear();
+            for (int row = 0; row < model.RowCount(); ++row) {
+                const PathTotal* item = model.Selected(row);
+                expected.push_back({item->Path(), item->file == nullptr});
+                ASSERT_TRUE(walkedTable->SetCurrentIndex(row));
+            }
+        },
+        [&](std::string_view path, bool isDir) {
+            went.push_back({std::string(path), isDir});
+        });
+    // The folder, its subfolder and the file, largest first; each gone to once.
+    ASSERT_EQ(expected.size(), 3u);
+    EXPECT_EQ(went, expected);
+    EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](auto& e) { return !e.second; }),
+              1);
 }
 
 }  // namespace

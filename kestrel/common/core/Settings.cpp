@@ -10,6 +10,7 @@
 #include "data/JsonZipFile.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "data/Strings.h"
 #include "data/TimeHelpers.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/DocumentTypes.h"
@@ -244,6 +245,7 @@ void KestrelSettings::Repair() {
     MediaPlayer.Allow.Download = false;
     InitFontStyle();
     Manage.Duplicates.EnableDeleteFiles = false;
+    if (data::StringIsEmpty(Visual.MapHost)) Visual.MapHost = VisualSettings::kDefaultMapHost;
     {
         std::lock_guard lock(globalsMutex);
         dollar = Units.Dollar;

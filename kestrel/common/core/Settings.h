@@ -65,6 +65,9 @@ struct VisualSettings {
     bool KeepSizeAndPos = false, SlenderLayout = false, Center = false, HideBookingTable = false,
          ColorExternalViews = false, ManageExternalViews = false, EditURL = false,
          ShowHiddenFiles = false, EXIF = false, MarkGeoTag = false;
+    // The web map site that shows a photo's position (its "/maps?q=" page).
+    std::string MapHost = std::string(kDefaultMapHost);
+    static constexpr std::string_view kDefaultMapHost = "https://www.google.com";
     static constexpr auto Fields() {
         using T = VisualSettings;
         return std::tuple{data::Field("KeepSizeAndPos", &T::KeepSizeAndPos),
@@ -76,7 +79,8 @@ struct VisualSettings {
                           data::Field("EditURL", &T::EditURL),
                           data::Field("ShowHiddenFiles", &T::ShowHiddenFiles),
                           data::Field("EXIF", &T::EXIF),
-                          data::Field("MarkGeoTag", &T::MarkGeoTag)};
+                          data::Field("MarkGeoTag", &T::MarkGeoTag),
+                          data::Field("MapHost", &T::MapHost)};
     }
 };
 

@@ -312,6 +312,15 @@ TEST_F(SettingsTest, LoadRepairsValuesOutOfBounds) {
     }
 }
 
+TEST_F(SettingsTest, MapHostIsKeptAndABlankOneGetsTheDefault) {
+    WriteSettingsFile(R"({"Visual": {"MapHost": "https://maps.example"}})");
+    EXPECT_EQ(Loaded()->Visual.MapHost, "https://maps.example");
+    WriteSettingsFile(R"({"Visual": {"MapHost": "  "}})");
+    EXPECT_EQ(Loaded()->Visual.MapHost, VisualSettings::kDefaultMapHost);
+    WriteSettingsFile(R"({"Visual": {}})");
+    EXPECT_EQ(Loaded()->Visual.MapHost, VisualSettings::kDefaultMapHost);
+}
+
 TEST_F(SettingsTest, ListButtonAnswersAboveOneHundredAreEmptied) {
     for (const int count : {100, 101}) {
         std::string answers;

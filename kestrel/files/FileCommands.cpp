@@ -1,0 +1,92 @@
+#include "kestrel/files/FileCommands.h"
+
+#include "data/Dir.h"
+#include "data/File.h"
+#include "data/Log.h"
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "gui/core/application.h"
+#include "gui/core/inifilesettings.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/ViewTab.h"
+#include "kestrel/files/DocumentActions.h"
+#include "kestrel/files/core/FileExif.h"
+#include "kestrel/files/core/FileOperations.h"
+
+namespace kestrel {
+
+namespace {
+
+void RememberInGuiSettings(std::string_view key, std::string value) {
+    gui::Settings* store = gui::App().Settings();
+    if (!store) return;
+    if (auto stored = store->Put(key, std::move(value)); !stored)
+        data::Log("GuiSettings", "ERROR", stored.error().Text());
+}
+
+void SetVisible(const std::vector<std::weak_ptr<gui::Action>>& entries, bool visible) {
+    for (const auto& entry : entries)
+        if (auto action = entry.lock()) (void)action->SetVisible(visible);
+}
+
+}  // namespace
+
+void ViewExternDataDir(data::Dir* dir) {
+    if (!dir) return;
+    const std::string path = dir->Title.Str();
+    RememberInGuiSettings("DataDir", path);
+    RememberInGuiSettings("DataFile", "");
+    StartInViewTab({.program = "explorer.exe", .arguments = {path}}, dir->ID.View(), path);
+}
+
+void AboutDisk(data::Dir* dir) {
+    if (!dir || !dir->Exists()) return;
+    data::Dir* root = dir;
+    while (root->Parent)
+        root = root->Parent;
+    (void)FileShowProperties(nullptr, root->Title.View());
+}
+
+void ShowGeoTagOnMap(data::File* file) {
+    if (!HasGeoTag(file)) return;
+    const auto exif = LoadEXIF(file);
+    const std::string address =
+        GeoTagMapAddress(kestrelSettings().Visual.MapHost, exif->lat, exif->long_);
+    StartInViewTab({.verb = "open", .arguments = {address}}, "GeoTag on map", address);
+}
+
+PhotoMenuEntries& FileMenuEntries() {
+    static PhotoMenuEntries entries;
+    return entries;
+}
+
+void CheckFileMenuItems(data::File* file) {
+    const bool exif = file && LoadEXIF(file) != nullptr;
+    SetVisible(FileMenuEntries().showGeoTag, exif && HasGeoTag(file));
+    SetVisible(FileMenuEntries().showEXIF, exif);
+}
+
+void ReceiveDroppedFiles(FileSelection& selection, const std::vector<std::string>& fileNames) {
+    data::Dir* dir = selection.DataDir();
+    if (!dir || data::StringIsEmpty(dir->Title.View())) return;
+    const std::string folder = dir->Title.Str();
+    std::string question;
+    for (const std::string& name : fileNames)
+        question += (question.empty() ? "" : "\n") + name;
+    if (!AskConfirm(question + "\n\nImport account documents to [" + folder + "] ")) return;
+    for (const std::string& from : fileNames) {
+        const data::PathParts parts = data::SplitPath(from);
+        const std::string name = parts.Name + "." + parts.Extension;
+        const std::string to = data::JoinPath(folder, name);
+        if (auto note = ExistingTargetNote(to, name)) {
+            AskNote(*note);
+            break;
+        }
+        if (auto moved = MoveDocument(from, to); !moved) AskNote(moved.error().Message());
+    }
+    selection.SetDataDir(dir);
+}
+
+}  // namespace kestrel

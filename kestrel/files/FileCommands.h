@@ -1,0 +1,41 @@
+#pragma once
+// Commands of the file views that hand a folder or a file to the system: the folder in the file
+// explorer, the drive's property sheet, a photo's position on a web map; the photo entries of the
+// menus shown and hidden for the current file; and files dropped on the panes moved into the
+// current folder.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/core/action.h"
+#include "kestrel/files/FileSelection.h"
+
+namespace kestrel {
+
+// Opens the folder in the system's file explorer, docked as a view tab titled with its ID; the
+// GUI settings remember it as the folder to show at the next start.
+void ViewExternDataDir(data::Dir* dir);
+// The shell's property sheet of the drive that holds the folder (while the folder exists).
+void AboutDisk(data::Dir* dir);
+// Opens the photo's position on the web map of the settings' map host, as a view tab "GeoTag on
+// map"; nothing for a file without a position.
+void ShowGeoTagOnMap(data::File* file);
+
+// The "Show GeoTag" and "Show EXIF" entries of every menu that has them (the viewer's file menu,
+// the file table and the main menu each add theirs). An entry whose menu is gone is passed over.
+struct PhotoMenuEntries {
+    std::vector<std::weak_ptr<gui::Action>> showGeoTag, showEXIF;
+};
+PhotoMenuEntries& FileMenuEntries();
+// Shows "Show GeoTag" only for a photo with a position and "Show EXIF" only for a file with EXIF
+// data; without a file both are hidden.
+void CheckFileMenuItems(data::File* file);
+
+// Files dropped on the file views: after a confirmation each is moved into the current folder
+// (labels and comments follow). A name the folder already holds, as file or folder, is refused
+// with a note and ends the drop; a failed move is noted and the next file taken. The folder is
+// then made current (nothing when it is already).
+void ReceiveDroppedFiles(FileSelection& selection, const std::vector<std::string>& fileNames);
+
+}  // namespace kestrel
