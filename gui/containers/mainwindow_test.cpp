@@ -318,15 +318,16 @@ TEST_F(GuiTest, MainWindowWithMenuToolBarStatusBarAndCustomWidget) {
                    RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_GT(paints, 0);
     if (testing::Looking()) {
-        // The window first, then the File menu open over it for a look at its pictures, closed
-        // again when the time is up.
-        testing::PumpMessagesFor(500);
+        // The window alone for the first half of the time, then with the File menu open over it
+        // for a look at the menu's pictures.
+        const unsigned half = 500 * testing::ShowSeconds();
+        testing::PumpMessagesFor(half);
         ::PostMessageW(mw->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'f');
-        ::SetTimer(nullptr, 0, 1000 * testing::ShowSeconds(), [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::SetTimer(nullptr, 0, half, [](HWND, UINT, UINT_PTR id, DWORD) {
             ::KillTimer(nullptr, id);
             ::EndMenu();
         });
-        testing::KeepUpForLooking();
+        testing::PumpMessagesFor(half);
     }
 }
 
