@@ -13,6 +13,12 @@
 include(${CMAKE_CURRENT_LIST_DIR}/KestrelIncludes.cmake)
 
 set_property(GLOBAL PROPERTY KESTREL_CHECKED_FOLDERS "")
+
+# Headers nearly every file includes, compiled once per target instead of once per file.
+set(KESTREL_PCH_STD <algorithm> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
+    <string> <string_view> <utility> <vector>)
+set(KESTREL_PCH_WINDOWS <windows.h> <commctrl.h>)
+set(KESTREL_PCH_TESTS <gmock/gmock.h> <gtest/gtest.h>)
 set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
 
 # The includes are checked again on every build, before anything compiles.
@@ -83,9 +89,16 @@ function(kestrel_library name folder)
         list(FILTER tests EXCLUDE REGEX "_win_test\\.cpp$")
     endif()
 
+    # Portable code never sees the Windows headers, not even precompiled.
+    set(pch ${KESTREL_PCH_STD})
+    if(KESTREL_WINDOWS AND NOT ARG_PORTABLE)
+        list(APPEND pch ${KESTREL_PCH_WINDOWS})
+    endif()
+
     if(sources)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
+        target_precompile_headers(${name} PRIVATE ${pch})
     else()
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
@@ -95,6 +108,9 @@ function(kestrel_library name folder)
     if(tests)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest_main)
+        target_precompile_headers(${name}_tests PRIVATE ${pch} ${KESTREL_PCH_TESTS})
+        # Test code needs no heavy optimisation: the libraries under test keep theirs.
+        target_compile_options(${name}_tests PRIVATE -O1)
         if(KESTREL_WINDOWS)
             target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/win/manifest.rc)
         endif()

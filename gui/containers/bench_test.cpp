@@ -112,10 +112,9 @@ TEST_F(GuiTest, DISABLED_BenchLayoutPassOverNestedBoxesOf1000Widgets) {
 namespace gui {
 namespace {
 
-// Shows a laid-out form for a few seconds, for a look at the screen:
-//   KESTREL_SHOW_SECONDS=5 scripts/wine-run build/windows/gui_containers_tests.exe
-//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowForm*'  (one command line)
-TEST_F(GuiTest, DISABLED_ShowForm) {
+// Shows a laid-out form, for a look at the screen: scripts/look gui_containers_tests '*LookForm'
+TEST_F(GuiTest, LookForm) {
+    if (!testing::Looking()) GTEST_SKIP() << "look only";
     FormBase form;
     form.SetName("ShowForm");
     ASSERT_TRUE(form.Create());
@@ -131,7 +130,7 @@ TEST_F(GuiTest, DISABLED_ShowForm) {
         ASSERT_TRUE(child);
         ASSERT_TRUE((*child)->SetMinMaxSize({0, many ? 8 : 30 + 15 * i}, {}));
     }
-    ASSERT_TRUE(form.SetBoundsPixels({100, 80, 800, 600}));
+    ASSERT_TRUE(form.SetBounds({100, 80, 800, 600}));
     form.Show();
     ASSERT_TRUE(form.Activate());
     testing::CloseAfterShowSeconds(form);

@@ -276,7 +276,7 @@ TEST_F(GuiTest, EditsShowcase) {
     auto* notes = testing::MustNew(TextEdit::New(*parent, WS_VSCROLL));
     notes->AddLine("First line of the notes");
     notes->AddLine("Second line");
-    ASSERT_TRUE(form.SetBoundsPixels({20, 20, 360, 330}));
+    ASSERT_TRUE(form.SetBounds({20, 20, 360, 330}));
     form.Show();
     testing::KeepUpForLooking();
 }

@@ -57,7 +57,9 @@ gui::Rectangle MainWindow::ClientBoundsPixels() const {
         r.Y += h;
         r.Height -= h;
     }
-    if (statusBar_ && statusBar_->Handle() && ::IsWindowVisible(statusBar_->Handle()))
+    // The status bar's own visibility: before the window shows, its sizes must already hold it.
+    if (statusBar_ && statusBar_->Handle() &&
+        (::GetWindowLongW(statusBar_->Handle(), GWL_STYLE) & WS_VISIBLE))
         r.Height -= statusBar_->HeightPixels();
     return r;
 }

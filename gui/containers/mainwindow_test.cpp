@@ -311,13 +311,24 @@ TEST_F(GuiTest, MainWindowWithMenuToolBarStatusBarAndCustomWidget) {
         }));
     ASSERT_TRUE(custom->SetMinMaxSize({560, 300}, {}));
     mw->ClientComposite()->Adopt(std::move(custom));
-    ASSERT_TRUE(mw->SetBoundsPixels({40, 40, 760, 520}));
+    ASSERT_TRUE(mw->SetBounds({40, 40, 760, 520}));
     mw->Show();
     ::UpdateWindow(mw->Handle());
     ::RedrawWindow(mw->Handle(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_GT(paints, 0);
-    if (testing::Looking()) testing::KeepUpForLooking();
+    if (testing::Looking()) {
+        // The window alone for the first half of the time, then with the File menu open over it
+        // for a look at the menu's pictures.
+        const unsigned half = 500 * testing::ShowSeconds();
+        testing::PumpMessagesFor(half);
+        ::PostMessageW(mw->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'f');
+        ::SetTimer(nullptr, 0, half, [](HWND, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(nullptr, id);
+            ::EndMenu();
+        });
+        testing::PumpMessagesFor(half);
+    }
 }
 
 }  // namespace
@@ -350,6 +361,27 @@ TEST_F(GuiTest, MainWindowDpiChild) {
     ASSERT_TRUE(px);
     ASSERT_TRUE(in96);
     EXPECT_EQ(in96->bounds.Width, ScaleInt(px->bounds.Width, 96.0 / 144));
+
+    // The smallest window holds the tool bar, the status bar and the content's minimum of 560 by
+    // 300 (1/96 inch) with the layout's margins, all at this DPI, though its size was set before
+    // it showed.
+    ASSERT_TRUE(mw->ToolBar()->Actions()->Add(Named("&Open")));
+    auto layout = std::make_unique<StackLayout>();
+    ASSERT_TRUE(layout->SetMargins({8, 8, 8, 8}));
+    ASSERT_TRUE(mw->SetLayout(std::move(layout)));
+    auto* content = testing::MustNew(Composite::New(*mw->ClientComposite()));
+    ASSERT_TRUE(content->SetMinMaxSize({560, 300}, {}));
+    ASSERT_TRUE(mw->SetBoundsPixels({0, 0, 200, 200}));
+    mw->Show();
+    const Rectangle client = mw->ClientBoundsPixels();
+    EXPECT_GE(client.Width, 840 + 2 * 12);
+    EXPECT_GE(client.Height, 450 + 2 * 12);
+    EXPECT_EQ(content->BoundsPixels().Height, 450);
+    RECT bar{};
+    ::GetWindowRect(mw->StatusBar()->Handle(), &bar);
+    POINT top{bar.left, bar.top};
+    ::ScreenToClient(mw->Handle(), &top);
+    EXPECT_GE(top.y, client.Y + client.Height);
 }
 
 TEST_F(GuiTest, StatusBarPartsScaleAt144Dpi) {

@@ -151,12 +151,15 @@ TEST_F(GuiTest, SplitterFirstFixedPaneKeepsItsSizeWhenResized) {
     SplitterForm t;
     Block* a = t.Pane();
     Block* b = t.Pane();
-    // Consumed by the next pass over a non-empty client area.
+    // The form first takes its size, so no pass at the screen's default window size decides the
+    // fixed width; the mark is consumed by the next pass over a non-empty client area.
+    ASSERT_TRUE(t.form.SetClientSizePixels({400, 200}));
     t.splitter->FirstFixed = 1;
     ASSERT_TRUE(t.form.SetClientSizePixels({405, 200}));
     EXPECT_TRUE(t.splitter->Fixed(*a));
     EXPECT_EQ(t.splitter->FirstFixed, 0);
     int before = Placed(*a).Width;
+    EXPECT_LT(before, 405 - 5);
     ASSERT_TRUE(t.form.SetClientSizePixels({505, 200}));
     EXPECT_EQ(Placed(*a).Width, before);
     EXPECT_EQ(Placed(*b).Width, 505 - 5 - before);

@@ -332,19 +332,33 @@ gui::Size TabWidget::MinSizeHint() const {
         min.Width = std::max(min.Width, s.Width);
         min.Height = std::max(min.Height, s.Height);
     }
-    gui::Size own = SizePixels(), first = pages_.At(0).SizePixels();
-    return {min.Width + own.Width - first.Width, min.Height + own.Height - first.Height};
+    const gui::Size chrome = pageChrome();
+    return {min.Width + chrome.Width, min.Height + chrome.Height};
 }
 
 int TabWidget::HeightForWidth(int width) {
     if (pages_.Len() == 0) return 0;
-    gui::Size own = SizePixels(), first = pages_.At(0).SizePixels();
-    int pageWidth = width + first.Width - own.Width;
+    const gui::Size chrome = pageChrome();
+    int pageWidth = width - chrome.Width;
     int height = 0;
     for (auto* page : pages_.Items())
         if (page->Layout())
             height = std::max(height, page->Layout()->MinSizeForSize({pageWidth, 0}).Height);
-    return height + own.Height - first.Height;
+    return height + chrome.Height;
+}
+
+gui::Size TabWidget::pageChrome() const {
+    // The own size less the first page's was wrong until the pages had been placed (a page of 0
+    // by 0 made the whole window the chrome, and a layout then kept the widget at that size).
+    // A generous rectangle keeps the tabs in one row when the widget is still small.
+    const gui::Size own = SizePixels();
+    RECT area{0, 0, std::max(own.Width, 1000), std::max(own.Height, 1000)};
+    const RECT window = area;
+    if (hWndTab_) win::SendMessage(hWndTab_, TCM_ADJUSTRECT, 0, reinterpret_cast<LPARAM>(&area));
+    // resizePages widens each page by 2 pixels to the left.
+    const int width = (window.right - window.left) - (area.right - area.left + 2);
+    const int height = (window.bottom - window.top) - (area.bottom - area.top);
+    return {std::max(0, width), std::max(0, height)};
 }
 
 void TabWidget::applyEnabled(bool enabled) {
@@ -496,17 +510,17 @@ bool TabWidget::paintTabs(HWND hwnd, HDC hdc) {
                 if (auto image =
                         iconCache().Bitmap(page.Image(), imageList_ ? imageListDPI_ : DPI());
                     image && *image) {
-                    win::MemoryDC source(::CreateCompatibleDC(dc));
-                    if (!source) return false;
-                    const win::SelectedObject selectImage(source.get(), (*image)->Handle());
-                    gui::Size size = (*image)->Size();
-                    if (!::TransparentBlt(dc, r.left + 6, r.top, 16, 16, source.get(), 0, 0,
-                                          size.Width, size.Height, 0))
+                    // At the size the other tabs show it, centred in the tab, with its alpha.
+                    const gui::Size size = (*image)->Size();
+                    const gui::Rectangle at{r.left + IntFrom96DPI(6),
+                                            r.top + (r.bottom - r.top - size.Height) / 2,
+                                            size.Width, size.Height};
+                    if (!(*image)->alphaBlendPart(dc, at, {0, 0, size.Width, size.Height}, 255))
                         return false;
-                    text.left += 22;
+                    text.left += IntFrom96DPI(6) + size.Width;
                 }
             }
-            text.left += 6;
+            text.left += IntFrom96DPI(6);
             text.top += 1;
             std::wstring title = win::Wide(page.Title());
             const win::SelectedObject selectFont(dc, FontHandle());

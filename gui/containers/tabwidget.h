@@ -84,6 +84,9 @@ class TabWidget : public WidgetBase,
     void setImageList(std::unique_ptr<gui::ImageList> list, int dpi);
     void onSelChange();
     data::Status resizePages();
+    // What the tab control adds around a page (the strip of tabs and the borders), as
+    // resizePages places the pages; it does not depend on whether the pages have been placed yet.
+    gui::Size pageChrome() const;
     data::Status removePage(TabPage& page);
 
     HWND hWndTab_ = nullptr;

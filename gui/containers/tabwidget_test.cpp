@@ -335,10 +335,26 @@ TEST_F(GuiTest, TabWidgetStripTakesTheParentAndPageBackgrounds) {
     }
 }
 
+// What the tab widget adds around its pages does not depend on whether the pages have been placed:
+// a page not placed yet once made the whole widget its chrome, and a box layout then kept the
+// widget at its old size (taller than the form).
+TEST_F(GuiTest, TabWidgetMinimumIsThePagesMinimumAndTheStrip) {
+    TabForm t;
+    TabPage* page = t.Page("First");
+    ASSERT_TRUE(page->SetLayout(BoxLayout::NewVBoxLayout()));
+    ASSERT_TRUE(t.form.SetClientSizePixels({400, 300}));
+    const Size placed = t.tabs->MinSizeHint();
+    ASSERT_TRUE(page->SetBoundsPixels({0, 0, 0, 0}));
+    EXPECT_EQ(t.tabs->MinSizeHint(), placed);
+    EXPECT_LT(placed.Height, 100);
+    EXPECT_LT(placed.Width, 100);
+    EXPECT_LT(t.tabs->HeightForWidth(300), 100);
+}
+
 // Shows a splitter with a tab widget whose tabs have images, for a look at the screen:
-//   KESTREL_SHOW_SECONDS=5 scripts/wine-run build/windows/gui_tests.exe
-//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowTabsInASplitter*'
-TEST_F(GuiTest, DISABLED_ShowTabsInASplitter) {
+//   scripts/look gui_containers_tests '*LookTabsInASplitter'
+TEST_F(GuiTest, LookTabsInASplitter) {
+    if (!testing::Looking()) GTEST_SKIP() << "look only";
     FormBase form;
     ASSERT_TRUE(form.Create());
     ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
@@ -360,7 +376,7 @@ TEST_F(GuiTest, DISABLED_ShowTabsInASplitter) {
     (*tabs)->Pages()->At(0).SetBackground(Solid(RGB(210, 230, 250)));
     Block* right = NewBlock(**splitter, {100, 40});
     ASSERT_TRUE(right->SetText("Right pane"));
-    ASSERT_TRUE(form.SetBoundsPixels({40, 40, 640, 400}));
+    ASSERT_TRUE(form.SetBounds({40, 40, 640, 400}));
     form.Show();
     ASSERT_TRUE(form.Activate());
     testing::CloseAfterShowSeconds(form);

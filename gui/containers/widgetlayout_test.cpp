@@ -1,8 +1,6 @@
-// The layouts together in one form: a look at the screen, and the speed of a layout pass over
-// nested layouts of 1,000 real windows. Both are disabled in normal runs; run them with (each one
-// command line)
-//   KESTREL_SHOW_SECONDS=5 scripts/wine-run build/windows/gui_containers_tests.exe
-//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowLayouts*'
+// The layouts together in one form: a look at the screen (scripts/look gui_containers_tests
+// '*LookLayouts'), and the speed of a layout pass over nested layouts of 1,000 real windows,
+// disabled in normal runs; run it with (one command line)
 //   scripts/wine-run build/windows/gui_containers_tests.exe --gtest_also_run_disabled_tests
 //       --gtest_filter='*DISABLED_BenchNestedLayouts*'
 
@@ -37,7 +35,8 @@ Block* Labelled(ContainerBase& parent, const char* text, Size min,
     return b;
 }
 
-TEST_F(GuiTest, DISABLED_ShowLayouts) {
+TEST_F(GuiTest, LookLayouts) {
+    if (!testing::Looking()) GTEST_SKIP() << "look only";
     FormBase form;
     form.SetName("ShowLayouts");
     ASSERT_TRUE(form.Create());

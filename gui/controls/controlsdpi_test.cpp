@@ -33,6 +33,20 @@ class BlankImage : public Image {
     data::Status drawStretched(HDC, gui::Rectangle) override { return {}; }
 };
 
+// An image of 32 by 32 (1/96 inch) that records where it was drawn, in pixels.
+class RecordingImage : public BlankImage {
+  public:
+    gui::Rectangle drawn;
+    data::Status draw(HDC, gui::Point at) override {
+        drawn = {at.X, at.Y, 0, 0};
+        return {};
+    }
+    data::Status drawStretched(HDC, gui::Rectangle bounds) override {
+        drawn = bounds;
+        return {};
+    }
+};
+
 // Runs in the child process only.
 TEST_F(GuiTest, ControlsDpiChild) {
     if (!testing::InDpiChild()) GTEST_SKIP() << "child only";
@@ -52,6 +66,14 @@ TEST_F(GuiTest, ControlsDpiChild) {
     ASSERT_TRUE(view->SetMargin(4));
     ASSERT_TRUE(view->SetImage(std::make_shared<BlankImage>(), false));
     EXPECT_EQ(view->SizeHint(), (gui::Size{60, 60}));  // 48 and twice a margin of 6
+    // It paints the image at that size too, centred in its 100 pixels.
+    auto recording = std::make_shared<RecordingImage>();
+    ASSERT_TRUE(view->SetImage(recording, false));
+    view->SetMode(ImageViewModeCenter);
+    ASSERT_TRUE(view->SetBoundsPixels({0, 0, 100, 100}));
+    form.Show();
+    ::RedrawWindow(view->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(recording->drawn, (gui::Rectangle{26, 26, 48, 48}));
 }
 
 TEST_F(GuiTest, ControlsScaleAt144Dpi) {

@@ -142,12 +142,13 @@ data::Status ImageView::paint(Canvas& canvas) {
             }
             return canvas.DrawImageStretched(image_.get(), ScaleRectangle(target, to96));
         }
+        // At the size the layout was told (a bitmap's pixels are 1/96 inch), not at pixel size.
         case ImageViewModeIdeal:
         case ImageViewModeCorner:
-            return canvas.DrawImage(image_.get(), ScalePoint({m, m}, to96));
+            return canvas.DrawImageStretched(image_.get(), ScaleRectangle({m, m, w, h}, to96));
         case ImageViewModeCenter:
-            return canvas.DrawImage(image_.get(),
-                                    ScalePoint({m + (bw - w) / 2, m + (bh - h) / 2}, to96));
+            return canvas.DrawImageStretched(
+                image_.get(), ScaleRectangle({m + (bw - w) / 2, m + (bh - h) / 2, w, h}, to96));
         default:
             return {};
     }

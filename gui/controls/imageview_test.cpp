@@ -29,9 +29,13 @@ class RecordingImage : public Image {
             gui::Rectangle{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
         return {};
     }
-    data::Status drawStretched(HDC, gui::Rectangle bounds) override {
+    data::Status drawStretched(HDC hdc, gui::Rectangle bounds) override {
         at = bounds;
         stretched = true;
+        RECT clip{};
+        ::GetClipBox(hdc, &clip);
+        clipBox =
+            gui::Rectangle{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
         return {};
     }
     int disposed = 0;
@@ -73,17 +77,16 @@ TEST_F(GuiTest, ImageViewPlacesTheImageByMode) {
         ImageViewMode mode;
         gui::Size image;
         gui::Rectangle want;
-        bool stretched;
     } cases[] = {
-        {"zoom wide", ImageViewModeZoom, {200, 100}, {m, m + 25, 100, 50}, true},
-        {"shrink small", ImageViewModeShrink, {50, 20}, {m + 25, m + 40, 50, 20}, true},
-        {"shrink large", ImageViewModeShrink, {200, 100}, {m, m + 25, 100, 50}, true},
-        {"zoom small", ImageViewModeZoom, {50, 20}, {m, m + 30, 100, 40}, true},
-        {"stretch", ImageViewModeStretch, {50, 20}, {m, m, 100, 100}, true},
-        {"ideal", ImageViewModeIdeal, {50, 20}, {m, m, 50, 20}, false},
-        {"corner", ImageViewModeCorner, {150, 150}, {m, m, 150, 150}, false},
-        {"center small", ImageViewModeCenter, {50, 20}, {m + 25, m + 40, 50, 20}, false},
-        {"center large", ImageViewModeCenter, {151, 151}, {m - 25, m - 25, 151, 151}, false},
+        {"zoom wide", ImageViewModeZoom, {200, 100}, {m, m + 25, 100, 50}},
+        {"shrink small", ImageViewModeShrink, {50, 20}, {m + 25, m + 40, 50, 20}},
+        {"shrink large", ImageViewModeShrink, {200, 100}, {m, m + 25, 100, 50}},
+        {"zoom small", ImageViewModeZoom, {50, 20}, {m, m + 30, 100, 40}},
+        {"stretch", ImageViewModeStretch, {50, 20}, {m, m, 100, 100}},
+        {"ideal", ImageViewModeIdeal, {50, 20}, {m, m, 50, 20}},
+        {"corner", ImageViewModeCorner, {150, 150}, {m, m, 150, 150}},
+        {"center small", ImageViewModeCenter, {50, 20}, {m + 25, m + 40, 50, 20}},
+        {"center large", ImageViewModeCenter, {151, 151}, {m - 25, m - 25, 151, 151}},
     };
     for (const auto& c : cases) {
         ViewForm t;
@@ -95,7 +98,8 @@ TEST_F(GuiTest, ImageViewPlacesTheImageByMode) {
         t.Paint();
         ASSERT_TRUE(image->at) << c.name;
         EXPECT_EQ(*image->at, c.want) << c.name;
-        EXPECT_EQ(image->stretched, c.stretched) << c.name;
+        // Every mode draws at a size in 1/96 inch, whatever the DPI.
+        EXPECT_TRUE(image->stretched) << c.name;
         // Corner and centre never draw over the margin.
         if (c.mode == ImageViewModeCorner || c.mode == ImageViewModeCenter) {
             EXPECT_EQ(image->clipBox, (gui::Rectangle{m, m, 100, 100})) << c.name;

@@ -9,6 +9,9 @@
 
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
+#include "gui/graphics/bitmap.h"
+#include "gui/graphics/brush.h"
+#include "gui/graphics/canvas.h"
 #include "gui/graphics/font.h"
 #include "win/handles.h"
 #include "win/user32.h"
@@ -59,6 +62,21 @@ TEST_F(GuiTest, DpiChild) {
     // 8 points at 144 DPI are 16 pixels high.
     EXPECT_EQ(FontHeight(*t.child), -16);
     EXPECT_EQ(FontHeight(t.form), -16);
+
+    // A picture drawn in 1/96 inch on a bitmap fills the bitmap's own pixels: 16 units are 16
+    // pixels, not the 24 of the screen's DPI.
+    {
+        auto bmp = NewBitmap({32, 32});
+        ASSERT_TRUE(bmp);
+        auto brush = NewSolidColorBrush(RGB(255, 0, 0));
+        ASSERT_TRUE(brush);
+        auto canvas = NewCanvasFromImage(**bmp);
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ((*canvas)->DPI(), 96);
+        ASSERT_TRUE((*canvas)->FillRectangle(**brush, {0, 0, 16, 16}));
+        EXPECT_EQ(::GetPixel((*canvas)->HDC(), 15, 15), RGB(255, 0, 0).value);
+        EXPECT_NE(::GetPixel((*canvas)->HDC(), 20, 20), RGB(255, 0, 0).value);
+    }
 
     // Windows moves the form to a screen of this DPI: fonts, margins and layout are applied again
     // and the form takes the suggested rectangle.

@@ -27,8 +27,7 @@ data::Status WidgetGraphicsEffectBase::create(Color color) {
         {
             auto ringCanvas = NewCanvasFromImage(**ring);
             if (!ringCanvas) return std::unexpected(ringCanvas.error());
-            // In pixels: a bitmap canvas is at 96 DPI unless told otherwise.
-            (*ringCanvas)->setDPI(96, 96);
+            // In pixels: the ring is a bitmap of 96 DPI.
             if (auto s = (*ringCanvas)->FillRoundedRectangle(**brush, {0, 0, a, a}, {2 * i, 2 * i});
                 !s)
                 return s;

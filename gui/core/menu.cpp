@@ -1,7 +1,10 @@
 #include "gui/core/menu.h"
 
+#include "gui/core/action.h"
 #include "gui/core/window.h"
+#include "gui/graphics/bitmap.h"
 #include "gui/graphics/iconcache.h"
+#include "gui/graphics/rectangle.h"
 #include "win/win.h"
 
 namespace gui {
@@ -49,9 +52,12 @@ void Menu::initMenuItemInfo(MENUITEMINFOW& mii, Action& action, std::wstring& te
     mii.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_STRING;
     if (action.Image()) {
         mii.fMask |= MIIM_BITMAP;
+        // Drawn by the window the menu opens for (WM_MEASUREITEM, WM_DRAWITEM), with its alpha:
+        // a plain item bitmap is copied without it, transparent parts black (and inverted when
+        // the item is highlighted under Wine).
         int dpi = window_ ? window_->DPI() : 96;
         if (auto bmp = iconCache().Bitmap(action.Image(), dpi); bmp && *bmp)
-            mii.hbmpItem = (*bmp)->Handle();
+            mii.hbmpItem = HBMMENU_CALLBACK;
     }
     if (action.Checkable()) mii.fMask |= MIIM_CHECKMARKS;
     if (action.Menu()) {
@@ -179,6 +185,37 @@ bool Menu::containsAction(const Action& action) const {
         if (a->Menu() && a->Menu()->containsAction(action)) return true;
     }
     return false;
+}
+
+namespace {
+// The picture of a menu item's action at a DPI, or null.
+Bitmap* menuPicture(UINT id, int dpi) {
+    Action* action = ActionById(static_cast<std::uint16_t>(id));
+    if (!action || !action->Image()) return nullptr;
+    auto bmp = iconCache().Bitmap(action->Image(), dpi);
+    return bmp && *bmp ? bmp->get() : nullptr;
+}
+}  // namespace
+
+bool measureMenuPicture(MEASUREITEMSTRUCT& item, int dpi) {
+    if (item.CtlType != ODT_MENU) return false;
+    Bitmap* picture = menuPicture(item.itemID, dpi);
+    if (!picture) return false;
+    // A gap of 4 (1/96 inch) keeps the caption off the picture.
+    item.itemWidth = static_cast<UINT>(picture->Size().Width + ScaleInt(4, dpi / 96.0));
+    item.itemHeight = static_cast<UINT>(picture->Size().Height);
+    return true;
+}
+
+bool drawMenuPicture(const DRAWITEMSTRUCT& item, int dpi) {
+    if (item.CtlType != ODT_MENU) return false;
+    Bitmap* picture = menuPicture(item.itemID, dpi);
+    if (!picture) return false;
+    const gui::Size size = picture->Size();
+    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - size.Height) / 2;
+    (void)picture->alphaBlendPart(item.hDC, {item.rcItem.left, top, size.Width, size.Height},
+                                  {0, 0, size.Width, size.Height}, 255);
+    return true;
 }
 
 }  // namespace gui

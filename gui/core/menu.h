@@ -59,6 +59,11 @@ data::Result<MenuPtr> newMenuBar(WindowBase* window);
 // A popup menu showing check marks or bitmaps in one column ("CreatePopupMenu").
 data::Result<MenuPtr> NewMenu();
 
+// The pictures of menu items, measured and drawn by the window a menu opens for, at its DPI; false
+// when the item is no menu item with a picture.
+bool measureMenuPicture(MEASUREITEMSTRUCT& item, int dpi);
+bool drawMenuPicture(const DRAWITEMSTRUCT& item, int dpi);
+
 // The text of an action's item: the caption, then a tab and the shortcut's name when it has one.
 std::string menuItemText(const Action& action);
 

@@ -86,23 +86,24 @@ inline bool PumpUntil(const std::function<bool()>& done, ULONGLONG milliseconds)
     return true;
 }
 
-// Look-only tests show windows for a screenshot of the display. They run when KESTREL_SHOT is set
-// and keep each window up for KESTREL_SHOW_SECONDS seconds (10 when unset).
+// Look-only tests show windows for a screenshot of the display (scripts/look). They run when
+// KESTREL_SHOT is set, and skip otherwise, and keep their windows up for KESTREL_SHOW_SECONDS
+// seconds (10 when unset).
 inline bool Looking() {
     return ::GetEnvironmentVariableW(L"KESTREL_SHOT", nullptr, 0) != 0;
 }
-inline void KeepUpForLooking() {
+inline unsigned ShowSeconds() {
     wchar_t seconds[8] = L"10";
     ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
-    PumpMessagesFor(1000ull * std::wcstoul(seconds, nullptr, 10));
+    return static_cast<unsigned>(std::wcstoul(seconds, nullptr, 10));
+}
+inline void KeepUpForLooking() {
+    PumpMessagesFor(1000ull * ShowSeconds());
 }
 
-// Closes the form once its loop has run KESTREL_SHOW_SECONDS seconds (3 when unset), by a timer of
-// the GUI thread.
+// Closes the form once its loop has run the stay-up time, by a timer of the GUI thread.
 inline void CloseAfterShowSeconds(FormBase& form) {
-    wchar_t seconds[8] = L"3";
-    ::GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
-    UINT ms = 1000 * static_cast<UINT>(std::wcstoul(seconds, nullptr, 10));
+    const UINT ms = 1000 * ShowSeconds();
     form.Starting().Attach([&form, ms] {
         ::SetTimer(form.Handle(), 1, ms, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
             ::KillTimer(hwnd, id);

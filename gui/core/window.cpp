@@ -328,6 +328,14 @@ void WindowBase::handleKeyDown(WPARAM wParam, LPARAM lParam) {
 
 LRESULT WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_MEASUREITEM:
+            if (measureMenuPicture(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), DPI()))
+                return TRUE;
+            break;
+        case WM_DRAWITEM:
+            if (drawMenuPicture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), DPI()))
+                return TRUE;
+            break;
         case WM_DESTROY: {
             if (origWndProc_)
                 ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(origWndProc_));

@@ -201,6 +201,7 @@ data::Result<BitmapPtr> NewBitmapFromImageWithSize(Image& image, gui::Size size)
     int dpi = own.Width > 0 ? static_cast<int>(std::trunc(size.Width * 96.0 / own.Width)) : 96;
     if (dpi <= 0) dpi = 96;
     (*canvas)->setDPI(dpi, dpi);
+    (*bmp)->setDPI(dpi);
     gui::Rectangle bounds = ScaleRectangle({0, 0, size.Width, size.Height}, 96.0 / dpi);
     auto s = (*canvas)->DrawImageStretched(&image, bounds);
     (*canvas)->Dispose();

@@ -41,6 +41,11 @@ class Bitmap : public Image {
     HBITMAP Handle() const { return hBmp_.get(); }
     void Dispose() override;
     gui::Size Size() const override { return hBmp_ ? size_ : gui::Size{}; }
+    // The DPI its pixels are meant for: a canvas over the bitmap draws at it. 96 unless the bitmap
+    // was rendered for another DPI, so a picture drawn in 1/96 inch fills a bitmap of its pixel
+    // size whatever the screen's DPI.
+    int DPI() const { return dpi_; }
+    void setDPI(int dpi) { dpi_ = dpi > 0 ? dpi : 96; }
     data::Status draw(HDC hdc, gui::Point location) override;
     data::Status drawStretched(HDC hdc, gui::Rectangle bounds) override;
     // Blends the src part of the bitmap into dst of the target (pixels) with a constant opacity
@@ -55,6 +60,7 @@ class Bitmap : public Image {
   private:
     win::Bitmap hBmp_;
     gui::Size size_;
+    int dpi_ = 96;
 };
 
 using BitmapPtr = std::shared_ptr<Bitmap>;

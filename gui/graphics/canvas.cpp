@@ -54,6 +54,8 @@ data::Result<CanvasPtr> NewCanvasFromImage(Image& image) {
         CanvasPtr c(new Canvas());
         c->hdc_ = hdc;
         c->bitmap_ = bmp;
+        // A memory DC reports the screen's DPI, which would scale and crop the picture.
+        c->dpix_ = c->dpiy_ = bmp->DPI();
         if (auto s = c->init(); !s) return std::unexpected(s.error());
         return c;
     }

@@ -5,6 +5,7 @@
 #include "data/Utf.h"
 #include "gui/graphics/iconcache.h"
 #include "gui/graphics/resourcemanager.h"
+#include "win/user32.h"
 
 namespace gui {
 
@@ -36,8 +37,10 @@ data::Result<std::pair<HIMAGELIST, bool>> imageListForImage(const PropertyValue&
                              SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
         if (list) return std::pair{list, true};
     }
-    const int width = ::GetSystemMetrics(SM_CXSMICON) * dpi / 96;
-    const int height = ::GetSystemMetrics(SM_CYSMICON) * dpi / 96;
+    // The small-icon size at 96 DPI, scaled once: GetSystemMetrics already answers at the
+    // system's DPI, and scaling that again gave 36-pixel icons at 144 DPI.
+    const int width = win::GetSystemMetricsForDpi(SM_CXSMICON, 96) * dpi / 96;
+    const int height = win::GetSystemMetricsForDpi(SM_CYSMICON, 96) * dpi / 96;
     HIMAGELIST list = ::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 8, 8);
     if (!list) return data::Fail("ImageList_Create failed");
     return std::pair{list, false};

@@ -115,7 +115,7 @@ TEST_F(GuiTest, ItemViewsGallery) {
     table->SetAlternatingRowBGColor(RGB(235, 242, 250));
     ASSERT_TRUE(model->Sort(1, data::SortDescending));
     ASSERT_TRUE(table->SetCurrentIndex(2));
-    ASSERT_TRUE(form.SetBoundsPixels({20, 20, 900, 420}));
+    ASSERT_TRUE(form.SetBounds({20, 20, 900, 420}));
     form.Show();
     ASSERT_TRUE(tree->SetExpanded(folders->RootAt(0), true));
     ASSERT_TRUE(tree->SetCurrentItem(folders->RootAt(0)->ChildAt(1)->ChildAt(2)));

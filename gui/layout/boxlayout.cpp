@@ -173,8 +173,9 @@ std::vector<ItemBounds> BoxLayoutItemsOf(std::span<const LayoutItem> children,
         const Alignment2D a = child.alignment != AlignHVDefault ? child.alignment : alignment;
 
         const bool fills = horizontal ? (child.flags & GrowableVert) : (child.flags & GrowableHorz);
+        const Size preferred = PreferredSize(child);
         const int secondarySize =
-            fills ? secondarySpace : (horizontal ? child.sizeHint.Height : child.sizeHint.Width);
+            fills ? secondarySpace : (horizontal ? preferred.Height : preferred.Width);
 
         int start;
         if (NearOnPrimary(orientation, a)) {

@@ -187,6 +187,34 @@ TEST(BoxLayout, PlacesOnTheSecondaryAxis) {
     EXPECT_EQ(result[0].bounds.X, 109);  // left margin
 }
 
+// A child whose minimum size is larger than its size hint across the layout keeps its minimum
+// there: a button asked to be 40 high stands 40 high in a row, not at its hint of 22.
+TEST(BoxLayout, KeepsTheMinimumSizeOnTheSecondaryAxis) {
+    struct Case {
+        const char* name;
+        Orientation orientation;
+        Size minSize, sizeHint;
+        Size want;
+    };
+    const Case cases[] = {
+        {"row, taller minimum", Orientation::Horizontal, {75, 40}, {75, 22}, {75, 40}},
+        {"row, hint above minimum", Orientation::Horizontal, {75, 10}, {75, 22}, {75, 22}},
+        {"column, wider minimum", Orientation::Vertical, {120, 22}, {75, 22}, {120, 22}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutItem button;
+        button.minSize = c.minSize;
+        button.sizeHint = c.sizeHint;
+        const std::vector<LayoutItem> items = {button};
+        const auto result =
+            BoxLayoutItems(items, c.orientation, AlignHNearVNear, {0, 0, 75, 22}, kNoMargins, 0);
+        ASSERT_EQ(result.size(), 1u);
+        EXPECT_EQ(result[0].bounds.Width, c.want.Width);
+        EXPECT_EQ(result[0].bounds.Height, c.want.Height);
+    }
+}
+
 TEST(BoxLayout, VerticalLayoutUsesHeightForTheInnerWidth) {
     LayoutItem label;
     label.minSize = {10, 5};

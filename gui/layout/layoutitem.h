@@ -6,6 +6,7 @@
 // A child takes part in a layout when it is a spacer, when it is visible, or when it is hidden but
 // keeps its space; of those, a child that has neither a size hint nor any layout flag is left out.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 
@@ -44,6 +45,13 @@ inline int EffectiveStretch(const LayoutItem& item) {
 // The height for a width when the child answers it, else its minimum height.
 inline int MinHeightForWidth(const LayoutItem& item, int width) {
     return item.heightForWidth ? item.heightForWidth(width) : item.minSize.Height;
+}
+
+// The size a child keeps across the room it is given when it does not fill it: its size hint, but
+// never less than its minimum size (a widget asked to be 40 high is not placed 22 high).
+inline Size PreferredSize(const LayoutItem& item) {
+    return {std::max(item.sizeHint.Width, item.minSize.Width),
+            std::max(item.sizeHint.Height, item.minSize.Height)};
 }
 
 // One computed place: the index of the child in the list given to the computation, and its bounds

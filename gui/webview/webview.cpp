@@ -354,7 +354,8 @@ void WebView::paintPlaceholder(HWND hwnd) {
     ::FillRect(hdc, &rect, ::GetSysColorBrush(COLOR_WINDOW));
     HGDIOBJ oldFont = FontHandle() ? ::SelectObject(hdc, FontHandle()) : nullptr;
     ::SetBkMode(hdc, TRANSPARENT);
-    ::SetTextColor(hdc, ::GetSysColor(COLOR_GRAYTEXT));
+    // Readable: the normal text colour on the window colour.
+    ::SetTextColor(hdc, ::GetSysColor(COLOR_WINDOWTEXT));
     ::InflateRect(&rect, -IntFrom96DPI(8), -IntFrom96DPI(8));
     std::wstring text = win::Wide(Text());
     ::DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &rect,

@@ -631,7 +631,7 @@ TEST_F(GuiTest, WebViewScreenshot) {
     ASSERT_TRUE(none);
     auto system = WebView::New(*form.ClientComposite());
     ASSERT_TRUE(system);
-    ASSERT_TRUE(form.SetBoundsPixels({40, 40, 900, 400}));
+    ASSERT_TRUE(form.SetBounds({40, 40, 900, 400}));
     form.Show();
     ASSERT_TRUE((*page)->SetURL("http://127.0.0.1/help/Welcome"));
     auto shown = (*system)->SetURL("about:blank");

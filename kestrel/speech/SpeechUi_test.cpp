@@ -303,9 +303,7 @@ TEST_F(SpeechUiTest, TheMonitorRefreshesItsButtonsWhileOpen) {
 
 // How long a look-only window stays up, in milliseconds.
 UINT ShowMilliseconds() {
-    wchar_t seconds[8] = L"10";
-    GetEnvironmentVariableW(L"KESTREL_SHOW_SECONDS", seconds, 8);
-    return 1000 * static_cast<UINT>(std::wcstoul(seconds, nullptr, 10));
+    return 1000 * gui::testing::ShowSeconds();
 }
 
 // The Speak menu opened over the program's window, then the monitor over it with a few lines, each

@@ -58,7 +58,8 @@ void KeepDatedCopy(const std::string& fileName, std::string_view stamp) {
     }
     const std::string pattern = DatedCopyPattern(fileName);
     if (std::count(pattern.begin(), pattern.end(), '*') == 1)
-        data::PurgeFiles(pattern, kSettingsCopiesKept);
+        if (auto purged = data::PurgeFiles(pattern, kSettingsCopiesKept); !purged)
+            data::Log("Settings.Save", "ERROR", purged.error().Text());
 }
 
 }  // namespace
