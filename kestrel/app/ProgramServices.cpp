@@ -3,38 +3,20 @@
 #include <optional>
 #include <string>
 
-#include "data/SingleThreaded.h"
+#include "data/Log.h"
 #include "gui/core/dialog.h"
 #include "gui/core/form.h"
 #include "gui/core/messagebox.h"
-#include "kestrel/common/core/Assist.h"
+#include "kestrel/app/AreaHooks.h"
+#include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/ShortcutTable.h"
 #include "kestrel/common/core/DialogAsker.h"
-#include "kestrel/common/core/ProgramFolder.h"
-#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/Dispatch.h"
-#include "kestrel/speech/ProgramSpeech.h"
-#include "kestrel/speech/core/Sound.h"
 
 namespace kestrel {
 namespace {
-
-class ProgramSpeechHost : public SpeechHost {
-  public:
-    SpeechSettings Settings() override {
-        return kestrelSettings().Exclusive([] { return kestrelSettings().Speech; });
-    }
-    void Resume() override {
-        kestrelSettings().Exclusive([] {
-            kestrelSettings().Speech.Paused = false;
-            kestrelSettings().Speech.Stopped = false;
-        });
-    }
-    bool OnGuiThread() override { return data::IsGuiThread(); }
-    bool Stopping() override { return ProgramIsEnding(); }
-    bool DebugMode() override { return IsDebugMode(); }
-    void ShowSpoken(std::string_view) override {}
-};
 
 // Message boxes owned by the current window, shown on the GUI thread. The other windows of the
 // questions (typed answers, choices, file choosers) come with the program's dialogs; until
@@ -71,18 +53,47 @@ class MessageBoxWindows : public QuestionWindows {
 
 }  // namespace
 
-std::shared_ptr<Speech> InstallProgramSpeech() {
-    static ProgramSpeechHost host;
-    std::shared_ptr<Speech> speech = MakeProgramSpeech(host, ResourceFile("voxtalk.dll"));
-    std::string userSounds =
-        kestrelSettings().Exclusive([] { return kestrelSettings().Sound.Dir; });
-    speech->SetSoundFiles(SoundFiles(SoundFile(""), userSounds));
-    SetAssist(speech);
-    return speech;
+std::unique_ptr<ProgramSpeechUi> StartProgramSpeech() {
+    return StartSpeech({
+        .post = [](std::function<void()> action) { GUA(std::move(action)); },
+        .icon = ResourceIcon,
+        .dressDialog = DressWindow,
+        .showHelp = ShowHelp,
+    });
 }
 
 void InstallProgramQuestions() {
     SetAsker(std::make_shared<DialogAsker>(std::make_shared<MessageBoxWindows>()));
+}
+
+void SetAreaHooks(ProgramSpeechUi& speech) {
+    AreaHooks& hooks = Hooks();
+    hooks.SpeakMenu = [&speech]() -> gui::MenuPtr {
+        auto menu = speech.MakeSpeakMenu();
+        if (!menu) {
+            data::Log("SpeakMenu", "ERROR", menu.error().Text());
+            return nullptr;
+        }
+        return std::move(*menu);
+    };
+    hooks.CheckSpeechSettings = [&speech] { speech.CheckSpeechSettings(); };
+    hooks.ProgramMenuItems = [](gui::Menu& menu) {
+        KestrelSettings& settings = kestrelSettings();
+        const std::vector<Program> programs =
+            settings.Exclusive([&settings] { return settings.Programs.Items(); });
+        for (const gui::ActionPtr& entry : ProgramMenuItems(programs)) {
+            if (auto added = menu.Actions()->Add(entry); !added) {
+                data::Log("ProgramMenuItems", "ERROR", added.error().Text());
+            }
+        }
+    };
+}
+
+void ClearAreaHooks() {
+    AreaHooks& hooks = Hooks();
+    hooks.SpeakMenu = nullptr;
+    hooks.CheckSpeechSettings = nullptr;
+    hooks.ProgramMenuItems = nullptr;
 }
 
 }  // namespace kestrel
