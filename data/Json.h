@@ -3,7 +3,8 @@
 // one TAB of indent per level, one blank after each colon, members in declared order, table keys
 // sorted by their bytes, '<', '>', '&', U+2028 and U+2029 escaped, numbers in their shortest form.
 // The reader checks the whole value before it touches the record, matches keys to field names
-// (exactly, else ignoring letter case), skips unknown keys and leaves unmentioned fields alone.
+// (exactly, else ignoring letter case), skips unknown keys and leaves unmentioned fields alone. A
+// list or table read replaces the one there, entries and all.
 //
 // Supported values: bool, integers, enumerations (as their number), double and float,
 // std::string, Time (RFC 3339), records (Fields.h), List, Map, std::vector, std::map with text
@@ -217,6 +218,9 @@ void ReadJsonArray(JsonReader& reader, Items& items) {
 
 template <class Items>
 void ReadJsonObject(JsonReader& reader, Items& items) {
+    // A table read from a file replaces what was there (the defaults), so entries the user
+    // deleted never come back.
+    items.clear();
     reader.BeginObject();
     std::string key;
     while (reader.NextKey(key)) {
@@ -387,7 +391,11 @@ void ReadJsonValue(JsonReader& reader, T& value) {
                     reader.SkipValue();
                 return reader.Mismatch("object", "array");
             }
-            if constexpr (Traits::isMap) value.Items();
+            if constexpr (Traits::isMap) {
+                value.Items().clear();
+            } else {
+                value.clear();
+            }
             return;
         }
         if (kind != Kind::Object) return reader.Mismatch("object");

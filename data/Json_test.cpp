@@ -242,6 +242,31 @@ TEST(Json, NullEmptyArrayAndEmptyObjectAllReadAsLists) {
     EXPECT_FALSE(FromJson(R"({"Notes": ["a"]})", holder));
 }
 
+TEST(Json, ATableReadReplacesItsDefaultEntries) {
+    // Entries the user deleted from a file must not come back from the record's defaults.
+    struct Case {
+        std::string json;
+        std::map<std::string, std::string> notes;
+        std::map<std::string, double> totals;
+    };
+    const Case cases[] = {
+        {R"({"Notes": {"b": "kept"}, "Totals": {"y": 2}})", {{"b", "kept"}}, {{"y", 2}}},
+        {R"({"Notes": {}, "Totals": {}})", {}, {}},
+        {R"({"Notes": [], "Totals": []})", {}, {}},
+        {R"({"Notes": {"a": "file"}})", {{"a", "file"}}, {{"x", 1}}},  // unmentioned: defaults
+    };
+    for (const auto& c : cases) {
+        Holder holder;
+        holder.Notes.Items() = {{"a", "default"}, {"c", "default"}};
+        holder.Totals = {{"x", 1}};
+        ASSERT_TRUE(FromJson(c.json, holder)) << c.json;
+        EXPECT_FALSE(holder.Notes.IsNull()) << c.json;
+        const std::map<std::string, std::string> notes(holder.Notes.begin(), holder.Notes.end());
+        EXPECT_EQ(notes, c.notes) << c.json;
+        EXPECT_EQ(holder.Totals, c.totals) << c.json;
+    }
+}
+
 TEST(Json, KeyMatchingAndDefaults) {
     Entry entry;
     entry.Money = 9.5;  // a default the text doesn't mention
