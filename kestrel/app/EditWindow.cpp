@@ -11,7 +11,7 @@
 #include "kestrel/app/MainMenu.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/Widgets.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogParts.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/FormPoster.h"

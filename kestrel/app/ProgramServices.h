@@ -1,7 +1,7 @@
 #pragma once
 // The program's speech and questions as Kestrel.exe installs them at start-up: the speech with
-// the shell's GUI hand-over, icons, dialog look and help viewer, and the questions as message
-// boxes owned by the current window; and the areas' hooks into the main window.
+// the shell's GUI hand-over, icons, dialog look and help viewer, and the question windows handed
+// to the GUI thread; and the areas' hooks into the main window.
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace kestrel {
 // Starts speech and sound (SpeakAssist, Speak, SoundAssist), installed until the result goes; on
 // the thread that becomes the GUI thread.
 std::unique_ptr<ProgramSpeechUi> StartProgramSpeech();
-// Installs the questions (AskNote, AskConfirm, ...).
+// Installs the questions (AskNote, AskConfirm, ...) behind the program's question windows.
 void InstallProgramQuestions();
 
 // Plugs the areas into the main window (the Speak menu and its check marks over `speech`, the Run

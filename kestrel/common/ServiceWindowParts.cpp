@@ -3,28 +3,16 @@
 #include "gui/controls/spacer.h"
 #include "gui/core/action.h"
 #include "gui/graphics/font.h"
-#include "gui/graphics/icon.h"
+#include "kestrel/common/DialogParts.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 
-std::shared_ptr<gui::Image> AppIcon() {
-    auto icon = gui::NewIconFromResourceId(AppIconResource());
-    if (!icon) return nullptr;
-    return *icon;
-}
-
 gui::Font* SettingsFont() {
     KestrelSettings& settings = kestrelSettings();
-    const kestrel::Font font = settings.Exclusive([&settings] { return settings.Font; });
-    if (font.Family.empty() || font.PointSize <= 0) return nullptr;
-    const int style = (font.Bold ? gui::FontBold : 0) | (font.Italic ? gui::FontItalic : 0) |
-                      (font.Underline ? gui::FontUnderline : 0) |
-                      (font.StrikeOut ? gui::FontStrikeOut : 0);
-    auto made = gui::Font::New(font.Family, font.PointSize, style);
-    return made ? *made : nullptr;
+    return ToolkitFont(settings.Exclusive([&settings] { return settings.Font; }));
 }
 
 void DressWindow(gui::FormBase& window) {
@@ -36,13 +24,11 @@ void DressWindow(gui::FormBase& window) {
 data::Result<std::unique_ptr<gui::Dialog>> NewServiceDialog(std::string_view name,
                                                             std::string_view title,
                                                             gui::Size minSize) {
-    auto made = gui::newDialogWithStyle(gui::CurrentForm(), WS_THICKFRAME);
-    if (!made) return std::unexpected(made.error());
+    KestrelSettings& settings = kestrelSettings();
+    const kestrel::Font font = settings.Exclusive([&settings] { return settings.Font; });
+    auto made = NewProgramDialog(std::string(name), title, font, minSize);
+    if (!made) return made;
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
-    dialog->SetName(std::string(name));
-    if (auto s = dialog->SetTitle(title); !s) return std::unexpected(s.error());
-    DressWindow(*dialog);
-    if (auto s = dialog->SetMinMaxSize(minSize, {}); !s) return std::unexpected(s.error());
     // As small as it may be: a dialog with an owner is sized so when shown, one without keeps
     // the size it has.
     if (auto s = dialog->SetWidth(minSize.Width); !s) return std::unexpected(s.error());

@@ -34,17 +34,14 @@ inline void MustBuild(data::Status status) {
     if (!status) throw data::Fault(status.error());
 }
 
-// The program's window icon: the euro icon, or the dollar icon with the dollar unit, from the
-// executable's icon resources; null when the executable carries none (a test program).
-std::shared_ptr<gui::Image> AppIcon();
 // The font the settings record names; null when it names none.
 gui::Font* SettingsFont();
-// Gives a window or dialog the program's icon and the settings' font; what is missing stays as it
-// is.
+// Gives a window or dialog the program's icon (AppIcon) and the settings' font; what is missing
+// stays as it is.
 void DressWindow(gui::FormBase& window);
 
-// A resizable modal dialog named `name`, owned by the current form, with the settings' font and
-// the program's window icon, and at least `minSize` big (1/96 inch).
+// A program dialog (NewProgramDialog) with the settings' font, at least `minSize` big (1/96 inch)
+// and that size at first.
 data::Result<std::unique_ptr<gui::Dialog>> NewServiceDialog(std::string_view name,
                                                             std::string_view title,
                                                             gui::Size minSize);
