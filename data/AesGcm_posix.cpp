@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/AesGcm.h"
+#include "data/SystemError.h"
 
 namespace data {
 namespace {
@@ -190,8 +191,7 @@ Status RandomBytes(std::span<std::uint8_t> out) {
         const ssize_t got = getrandom(out.data() + done, out.size() - done, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return Fail(Error("random source: " + std::string(std::strerror(errno)),
-                              ErrorKind::Failure, errno));
+            return Fail(LastSystemError("random source", ""));
         }
         done += static_cast<std::size_t>(got);
     }

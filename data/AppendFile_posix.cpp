@@ -2,26 +2,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "data/AppendFile.h"
+#include "data/SystemError.h"
 
 namespace data {
-namespace {
-
-Error SystemError(std::string_view what, std::string_view path) {
-    const int code = errno;
-    return Error(std::string(what) + " " + std::string(path) + ": " + std::strerror(code),
-                 code == ENOENT ? ErrorKind::NotFound : ErrorKind::Failure, code);
-}
-
-}  // namespace
-
 Result<std::unique_ptr<AppendFile>> AppendFile::Open(std::string_view path) {
     const std::string name(path);
     const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail(SystemError("open", path));
+    if (fd < 0) return Fail(LastSystemError("open", path));
     return std::unique_ptr<AppendFile>(new AppendFile(fd));
 }
 
@@ -34,7 +24,7 @@ Status AppendFile::Write(std::string_view bytes) {
         const ssize_t written = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            return Fail(SystemError("write", "log file"));
+            return Fail(LastSystemError("write", "log file"));
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -42,7 +32,7 @@ Status AppendFile::Write(std::string_view bytes) {
 }
 
 Status AppendFile::Sync() {
-    if (::fsync(static_cast<int>(handle_)) != 0) return Fail(SystemError("sync", "log file"));
+    if (::fsync(static_cast<int>(handle_)) != 0) return Fail(LastSystemError("sync", "log file"));
     return {};
 }
 

@@ -2,23 +2,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "data/FileOps.h"
+#include "data/SystemError.h"
 
 namespace data {
 
 Result<std::vector<DirEntry>> ListDirectory(std::string_view path) {
     const std::string name(path);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(name.c_str()), &::closedir);
-    if (!dir) {
-        const int code = errno;
-        const ErrorKind kind =
-            (code == ENOENT || code == ENOTDIR) ? ErrorKind::NotFound : ErrorKind::Failure;
-        return Fail(Error("list " + name + ": " + std::strerror(code), kind, code));
-    }
+    if (!dir) return Fail(LastSystemError("list", name));
     const int fd = ::dirfd(dir.get());
     std::vector<DirEntry> entries;
     while (const dirent* entry = ::readdir(dir.get())) {

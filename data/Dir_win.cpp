@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "data/FileOps.h"
+#include "data/SystemError.h"
 #include "data/Utf.h"
 
 namespace data {
@@ -35,11 +36,12 @@ class FindHandle {
     HANDLE handle_;
 };
 
+// A folder that is a file or has a name no folder can have is missing too.
 Error ListError(std::string_view path, DWORD code) {
-    const bool missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND ||
-                         code == ERROR_DIRECTORY || code == ERROR_INVALID_NAME;
-    return Error("list " + std::string(path) + ": error " + std::to_string(code),
-                 missing ? ErrorKind::NotFound : ErrorKind::Failure, static_cast<long>(code));
+    const bool missing = code == ERROR_DIRECTORY || code == ERROR_INVALID_NAME;
+    const long systemCode = static_cast<long>(code);
+    return SystemError("list", path, systemCode,
+                       missing ? ErrorKind::NotFound : SystemErrorKind(systemCode));
 }
 
 }  // namespace

@@ -18,6 +18,17 @@ enum class ErrorKind {
     EndOfInput,  // input ended before a complete value
     Timeout,
     Cancelled,
+    AccessDenied,  // the system refused the access (rights, a locked file)
+    Exists,        // something to be created is already there
+};
+
+// What the operating system reported about a failed call, kept beside the error's message
+// (data/SystemError.h builds these errors).
+struct SystemFailure {
+    std::string operation;  // the call or step: "open", "SetParent"
+    std::string subject;    // what it acted on (a path, a window class); may be empty
+    long code = 0;          // errno, the Win32 error code or the HRESULT
+    std::string text;       // the system's own description of the code
 };
 
 class Error {
@@ -25,6 +36,12 @@ class Error {
     Error() = default;
     explicit Error(std::string message, ErrorKind kind = ErrorKind::Failure, long code = 0)
         : message_(std::move(message)), kind_(kind), code_(code) {}
+    // An error reported by the operating system; its code is the system's code.
+    Error(std::string message, ErrorKind kind, SystemFailure failure)
+        : message_(std::move(message)),
+          kind_(kind),
+          code_(failure.code),
+          system_(std::make_shared<const SystemFailure>(std::move(failure))) {}
     // An error with the error that caused it, e.g. Error("load settings", ioError).
     Error(std::string message, const Error& cause)
         : message_(std::move(message)),
@@ -38,6 +55,14 @@ class Error {
     long Code() const { return code_; }
     const Error* Cause() const { return cause_.get(); }
     bool IsNotFound() const { return kind_ == ErrorKind::NotFound; }
+    // What the system reported, from this error or the nearest cause that has it; null when the
+    // failure did not come from a system call.
+    const SystemFailure* System() const {
+        for (const Error* error = this; error; error = error->Cause()) {
+            if (error->system_) return error->system_.get();
+        }
+        return nullptr;
+    }
 
     // The message followed by its causes: "load settings: open x.zip: not found".
     std::string Text() const {
@@ -54,6 +79,7 @@ class Error {
     ErrorKind kind_ = ErrorKind::Failure;
     long code_ = 0;
     std::shared_ptr<const Error> cause_;
+    std::shared_ptr<const SystemFailure> system_;
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 
 #include "data/FileSystem.h"
 #include "data/Path.h"
+#include "data/SystemError.h"
 
 namespace data {
 namespace fs = std::filesystem;
@@ -14,12 +15,6 @@ namespace {
 
 fs::path FsPath(std::string_view utf8) {
     return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
-Error FsError(std::string_view operation, std::string_view path, const std::error_code& error) {
-    const bool missing = error == std::errc::no_such_file_or_directory;
-    return Error(std::string(operation) + " " + std::string(path) + ": " + error.message(),
-                 missing ? ErrorKind::NotFound : ErrorKind::Failure, error.value());
 }
 
 // A path with a level whose name begins with a dot.
@@ -61,14 +56,14 @@ Status SetPathModified(std::string_view path, const Time& time) {
                         std::chrono::file_clock::from_sys(
                             std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys)),
                         error);
-    if (error) return Fail(FsError("set time of", path, error));
+    if (error) return Fail(SystemError("set time of", path, error));
     return {};
 }
 
 Result<std::int64_t> CopyPlainFile(std::string_view from, std::string_view to) {
     std::error_code error;
     const fs::file_status status = fs::status(FsPath(from), error);
-    if (error) return Fail(FsError("copy", from, error));
+    if (error) return Fail(SystemError("copy", from, error));
     if (!fs::is_regular_file(status)) return Fail(std::string(from) + " is not a regular file");
     const std::string temporary = TemporaryPathFor(to);
     Result<std::int64_t> copied = CopyIntoNewFile(from, temporary);
@@ -86,7 +81,7 @@ Status MovePlainFile(std::string_view from, std::string_view to) {
     std::error_code error;
     fs::rename(FsPath(from), FsPath(to), error);
     if (!error) return {};
-    const Error renameError = FsError("move", from, error);
+    const Error renameError = SystemError("move", from, error);
     // Another drive: a complete copy first, and only then the source goes.
     if (!CopyPlainFile(from, to)) return Fail(renameError);
     if (!RemoveFile(from)) return Fail(renameError);
@@ -97,7 +92,7 @@ Status RemovePath(std::string_view path) {
     std::error_code error;
     if (!fs::remove(FsPath(path), error)) {
         if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
-        return Fail(FsError("remove", path, error));
+        return Fail(SystemError("remove", path, error));
     }
     return {};
 }
@@ -105,14 +100,14 @@ Status RemovePath(std::string_view path) {
 Status MakeDir(std::string_view path) {
     std::error_code error;
     fs::create_directory(FsPath(path), error);
-    if (error) return Fail(FsError("make folder", path, error));
+    if (error) return Fail(SystemError("make folder", path, error));
     return {};
 }
 
 Status MakeDirs(std::string_view path) {
     std::error_code error;
     fs::create_directories(FsPath(path), error);
-    if (error) return Fail(FsError("make folder", path, error));
+    if (error) return Fail(SystemError("make folder", path, error));
     return {};
 }
 
@@ -120,7 +115,7 @@ Status MoveDir(std::string_view from, std::string_view to) {
     if (from == to || !DirExists(from) || DirExists(to)) return {};
     std::error_code error;
     fs::rename(FsPath(from), FsPath(to), error);
-    if (error) return Fail(FsError("move", from, error));
+    if (error) return Fail(SystemError("move", from, error));
     return {};
 }
 

@@ -4,25 +4,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "data/FileSystem.h"
+#include "data/SystemError.h"
 
 namespace data {
 
 namespace {
-
-Error SystemError(std::string_view operation, std::string_view path, int code) {
-    const ErrorKind kind =
-        (code == ENOENT || code == ENOTDIR) ? ErrorKind::NotFound : ErrorKind::Failure;
-    std::string message(operation);
-    message += ' ';
-    message += path;
-    message += ": ";
-    message += std::strerror(code);
-    return Error(std::move(message), kind, code);
-}
 
 class Descriptor {
   public:

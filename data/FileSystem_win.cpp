@@ -4,37 +4,12 @@
 #include <utility>
 
 #include "data/FileSystem.h"
+#include "data/SystemError.h"
 #include "data/Utf.h"
 
 namespace data {
 
 namespace {
-
-Error SystemError(std::string_view operation, std::string_view path, DWORD code) {
-    const ErrorKind kind = (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
-                               ? ErrorKind::NotFound
-                               : ErrorKind::Failure;
-    std::string message(operation);
-    message += ' ';
-    message += path;
-    message += ": ";
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length > 0 && text) {
-        std::string described = Utf8(std::wstring_view(text, length));
-        while (!described.empty() && (described.back() == '\n' || described.back() == '\r' ||
-                                      described.back() == ' ' || described.back() == '.')) {
-            described.pop_back();
-        }
-        message += described;
-    } else {
-        message += "system error " + std::to_string(code);
-    }
-    if (text) ::LocalFree(text);
-    return Error(std::move(message), kind, static_cast<long>(code));
-}
 
 class Handle {
   public:

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "data/HTTP.h"
+#include "data/SystemError.h"
 #include "data/Utf.h"
 
 namespace data {
@@ -65,10 +66,10 @@ Error WinHttpError(std::string_view what, DWORD code = GetLastError()) {
             text = "WinHTTP error " + std::to_string(code);
             break;
     }
-    return Error(std::string(what) + ": " + text,
-                 code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT ? ErrorKind::Timeout
-                                                                       : ErrorKind::Failure,
-                 static_cast<long>(code));
+    const long systemCode = static_cast<long>(code);
+    return SystemError(SystemFailure{std::string(what), "", systemCode, std::move(text)},
+                       SystemErrorKind(systemCode) == ErrorKind::Timeout ? ErrorKind::Timeout
+                                                                         : ErrorKind::Failure);
 }
 
 int TimeoutMs(Duration d) {

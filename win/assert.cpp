@@ -5,8 +5,8 @@
 
 #include "data/Assert.h"
 #include "data/Error.h"
+#include "data/Log.h"
 #include "data/SingleThreaded.h"
-#include "win/log.h"
 
 namespace win {
 
@@ -32,7 +32,7 @@ void CheckMessageThread() {
     }
     if (data::UseAssert.load() && gui != current) {
         static constexpr const char* text = "assert failed: win.CheckMessageThread";
-        Log(text);
+        data::LogLine(text);
         data::Panic(text);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <utility>
 
 namespace win {
@@ -58,6 +60,15 @@ struct CloseHandleFree {
 struct FreeLibraryFree {
     void operator()(HMODULE h) const { ::FreeLibrary(h); }
 };
+struct DeleteEnhMetaFileFree {
+    void operator()(HENHMETAFILE h) const { ::DeleteEnhMetaFile(h); }
+};
+struct GlobalFreeFree {
+    void operator()(HGLOBAL h) const { ::GlobalFree(h); }
+};
+struct ImageListDestroyFree {
+    void operator()(HIMAGELIST h) const { ::ImageList_Destroy(h); }
+};
 
 using OwnedWindow = Unique<HWND, DestroyWindowFree>;
 using GdiObject = Unique<HGDIOBJ, DeleteObjectFree>;
@@ -71,6 +82,9 @@ using Menu = Unique<HMENU, DestroyMenuFree>;
 using MemoryDC = Unique<HDC, DeleteDCFree>;
 using KernelHandle = Unique<HANDLE, CloseHandleFree>;
 using Module = Unique<HMODULE, FreeLibraryFree>;
+using EnhMetaFile = Unique<HENHMETAFILE, DeleteEnhMetaFileFree>;
+using ImageList = Unique<HIMAGELIST, ImageListDestroyFree>;
+using GlobalMemory = Unique<HGLOBAL, GlobalFreeFree>;
 
 // The device context of a window (GetDC), released with ReleaseDC.
 class WindowDC {
@@ -114,8 +128,10 @@ class SelectedObject {
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;
     ~SelectedObject() {
-        if (old_ && old_ != HGDI_ERROR) ::SelectObject(hdc_, old_);
+        if (*this) ::SelectObject(hdc_, old_);
     }
+    // False when the object could not be selected.
+    explicit operator bool() const { return old_ && old_ != HGDI_ERROR; }
 
   private:
     HDC hdc_;

@@ -8,12 +8,17 @@ namespace win {
 
 data::Result<ComPtr<IOleObject>> NewWebBrowser() {
     ComPtr<IClassFactory> factory;
-    HRESULT hr = ::CoGetClassObject(CLSID_WebBrowser, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER,
-                                    nullptr, IID_IClassFactory, factory.putVoid());
-    if (Failed(hr)) return data::Fail(ErrorFromHRESULT("CoGetClassObject", hr));
+    if (auto s = CheckHRESULT(
+            "CoGetClassObject",
+            ::CoGetClassObject(CLSID_WebBrowser, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER,
+                               nullptr, IID_IClassFactory, factory.putVoid()));
+        !s)
+        return std::unexpected(s.error());
     ComPtr<IOleObject> browser;
-    hr = factory->CreateInstance(nullptr, IID_IOleObject, browser.putVoid());
-    if (Failed(hr)) return data::Fail(ErrorFromHRESULT("IClassFactory.CreateInstance", hr));
+    if (auto s = CheckHRESULT("IClassFactory.CreateInstance",
+                              factory->CreateInstance(nullptr, IID_IOleObject, browser.putVoid()));
+        !s)
+        return std::unexpected(s.error());
     if (!browser) return data::Fail(ErrorFromHRESULT("IClassFactory.CreateInstance", E_POINTER));
     return browser;
 }

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "data/SystemError.h"
 #include "data/Utf.h"
 
 namespace win {
@@ -9,7 +10,10 @@ namespace win {
 data::Error ErrorWithCode(std::string_view function, DWORD code) {
     std::string message(function);
     if (code != 0) message += ": Error " + std::to_string(code);
-    return data::Error(std::move(message), data::ErrorKind::Failure, static_cast<long>(code));
+    const long systemCode = static_cast<long>(code);
+    return data::Error(std::move(message), data::SystemErrorKind(systemCode),
+                       data::SystemFailure{std::string(function), "", systemCode,
+                                           code != 0 ? data::SystemErrorText(systemCode) : ""});
 }
 
 data::Error LastError(std::string_view function) {
@@ -17,8 +21,16 @@ data::Error LastError(std::string_view function) {
 }
 
 data::Error ErrorFromHRESULT(std::string_view function, HRESULT hr) {
-    return data::Error(std::string(function) + ": Error " + std::to_string(static_cast<long>(hr)),
-                       data::ErrorKind::Failure, static_cast<long>(hr));
+    const long systemCode = static_cast<long>(hr);
+    return data::Error(std::string(function) + ": Error " + std::to_string(systemCode),
+                       data::SystemErrorKind(systemCode),
+                       data::SystemFailure{std::string(function), "", systemCode,
+                                           data::SystemErrorText(systemCode)});
+}
+
+data::Status CheckHRESULT(std::string_view function, HRESULT hr) {
+    if (Failed(hr)) return data::Fail(ErrorFromHRESULT(function, hr));
+    return {};
 }
 
 std::string Utf16PtrToString(const wchar_t* p) {

@@ -13,7 +13,9 @@
 namespace win {
 
 // The error of a failed Win32 call, read from GetLastError right after the call:
-// "SetParent: Error 5", or the bare function name when the system set no error code.
+// "SetParent: Error 5", or the bare function name when the system set no error code. Like every
+// system error (data/SystemError.h) it carries the code's kind and, in System(), the system's
+// own text ("Access is denied").
 data::Error LastError(std::string_view function);
 data::Error ErrorWithCode(std::string_view function, DWORD code);
 
@@ -24,6 +26,10 @@ data::Error ErrorFromHRESULT(std::string_view function, HRESULT hr);
 constexpr bool Failed(HRESULT hr) {
     return hr < 0;
 }
+
+// A COM call's result as a Status, for an early return:
+//     if (auto s = win::CheckHRESULT("IWebBrowser2.Refresh", browser.Refresh()); !s) return s;
+[[nodiscard]] data::Status CheckHRESULT(std::string_view function, HRESULT hr);
 
 // The NUL-terminated UTF-16 text at p; the empty text for a null p.
 std::string Utf16PtrToString(const wchar_t* p);

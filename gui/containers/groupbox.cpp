@@ -3,6 +3,7 @@
 #include "gui/core/property.h"
 #include "gui/graphics/brush.h"
 #include "gui/graphics/font.h"
+#include "win/handles.h"
 #include "win/user32.h"
 #include "win/win.h"
 
@@ -12,13 +13,11 @@ namespace {
 
 // The size of a text in a font, unwrapped.
 gui::Size TextSize(HWND hwnd, HFONT font, const std::wstring& text) {
-    HDC dc = ::GetDC(hwnd);
+    const win::WindowDC dc(hwnd);
     if (!dc) return {};
-    HGDIOBJ old = ::SelectObject(dc, font);
+    const win::SelectedObject selected(dc.get(), font);
     SIZE size{};
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
+    ::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
     return {size.cx, size.cy};
 }
 

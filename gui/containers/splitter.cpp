@@ -1,11 +1,12 @@
 #include "gui/containers/splitter.h"
 
+#include "data/Log.h"
+#include "data/ScopeExit.h"
 #include "gui/containers/tabwidget.h"
 #include "gui/core/graphicseffects.h"
 #include "gui/core/widgetlayout.h"
 #include "gui/graphics/brush.h"
 #include "gui/graphics/cursor.h"
-#include "win/log.h"
 #include "win/user32.h"
 
 namespace gui {
@@ -77,10 +78,7 @@ data::Status Splitter::RemoveHandle(int index) {
     auto* handle = dynamic_cast<SplitterHandle*>(&Children()->At(index));
     if (!handle) return {};
     removing_ = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{removing_};
+    const data::ScopeExit clear([this] { removing_ = false; });
     if (draggedHandle_ == handle) draggedHandle_ = nullptr;
     if (auto s = Children()->RemoveAt(index); !s) return s;
     layout_->ForEachItem([](SplitterItem& item) {
@@ -98,7 +96,7 @@ data::Status Splitter::onInsertedWidget(int index, WidgetBase& widget) {
         SplitterItem& item = layout_->EnsureItem(widget);
         item = SplitterItem{};
         WidgetBase* pane = &widget;
-        visibleHandlers_[widget.Handle()] = widget.VisibleChanged().Attach([this, pane] {
+        visibleHandlers_[widget.Handle()] = widget.VisibleChanged().Subscribe([this, pane] {
             if (layout_->Suspended()) return;
             SplitterItem* item = layout_->Item(*pane);
             if (item && AnyVisibleWidgetInHierarchy(*pane) != item->wasVisible)
@@ -121,10 +119,7 @@ data::Status Splitter::onRemovingWidget(int index, WidgetBase& widget) {
 data::Status Splitter::onRemovedWidget(int index, WidgetBase& widget) {
     bool isHandle = dynamic_cast<SplitterHandle*>(&widget) != nullptr;
     if (!isHandle) {
-        if (auto it = visibleHandlers_.find(widget.Handle()); it != visibleHandlers_.end()) {
-            widget.VisibleChanged().Detach(it->second);
-            visibleHandlers_.erase(it);
-        }
+        visibleHandlers_.erase(widget.Handle());
     }
     if (auto s = ContainerBase::onRemovedWidget(index, widget); !s) return s;
     if (!isHandle && Children()->Len() >= 2)
@@ -220,16 +215,12 @@ void Splitter::OnHandleMouseUp(SplitterHandle& handle) {
     next->invalidateBorderInParent();
     prev->SetSuspended(true);
     next->SetSuspended(true);
-    struct Resume {
-        WidgetBase* prev;
-        WidgetBase* next;
-        ~Resume() {
-            next->SetSuspended(false);
-            (void)next->Invalidate();
-            prev->SetSuspended(false);
-            (void)prev->Invalidate();
-        }
-    } resume{prev, next};
+    const data::ScopeExit resume([prev, next] {
+        next->SetSuspended(false);
+        (void)next->Invalidate();
+        prev->SetSuspended(false);
+        (void)prev->Invalidate();
+    });
     gui::Rectangle hb = handle.BoundsPixels(), pb = prev->BoundsPixels(), nb = next->BoundsPixels();
     int prevSize, nextSize;
     if (Orientation() == Orientation::Horizontal) {
@@ -269,18 +260,15 @@ data::Status Splitter::RestoreState() {
     int panes = Children()->Len() / 2 + 1;
     auto parts = SplitterStateParts(*state, panes);
     if (!parts) {
-        win::Log("*Splitter.RestoreState: failed due to unexpected child count (FIXME!)");
+        data::LogLine("*Splitter.RestoreState: failed due to unexpected child count (FIXME!)");
         return {};
     }
     SetSuspended(true);
     layout_->SetSuspended(true);
-    struct Resume {
-        Splitter* splitter;
-        ~Resume() {
-            splitter->layout_->SetSuspended(false);
-            splitter->SetSuspended(false);
-        }
-    } resume{this};
+    const data::ScopeExit resume([this] {
+        layout_->SetSuspended(false);
+        SetSuspended(false);
+    });
     int space = layout_->SpaceForPanes();
     for (int i = 0; i < Children()->Len(); ++i) {
         WidgetBase& child = Children()->At(i);

@@ -9,6 +9,7 @@
 #include "gui/containers/splitterhandle.h"
 #include "gui/containers/splitterlayout.h"
 #include "gui/core/container.h"
+#include "gui/core/event.h"
 
 namespace gui {
 
@@ -66,7 +67,7 @@ class Splitter : public ContainerBase {
     gui::Point mouseDownPos_;
     SplitterHandle* draggedHandle_ = nullptr;
     bool removing_ = false;
-    std::map<HWND, int> visibleHandlers_;
+    std::map<HWND, Subscription> visibleHandlers_;
 };
 
 }  // namespace gui

@@ -46,33 +46,12 @@ void prepareDCForBackground(HDC hdc, HWND hwnd, WindowBase* brushWindow) {
     ::SetBrushOrgEx(hdc, brushRect.left - rect.left, brushRect.top - rect.top, nullptr);
 }
 
-// Puts back what a device context had selected before.
-class Selection {
-  public:
-    Selection(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(::SelectObject(hdc, object)) {}
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-    ~Selection() {
-        if (old_) ::SelectObject(hdc_, old_);
-    }
-
-  private:
-    HDC hdc_;
-    HGDIOBJ old_;
-};
-
 }  // namespace
 
 LRESULT CALLBACK tabWidgetTabWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* widget = reinterpret_cast<TabWidget*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!widget) return ::CallWindowProcW(tabClassWndProc, hwnd, msg, wParam, lParam);
-    try {
-        return widget->tabWndProc(hwnd, msg, wParam, lParam);
-    } catch (...) {
-        // Never unwind through Windows: the message loop raises the error after the dispatch.
-        detail::KeepError(std::current_exception());
-        return 0;
-    }
+    return AtSystemEntry<LRESULT>(0, [&] { return widget->tabWndProc(hwnd, msg, wParam, lParam); });
 }
 
 TabWidget::TabWidget() : pages_(this) {
@@ -450,7 +429,7 @@ bool TabWidget::paintTabs(HWND hwnd, HDC hdc) {
     if (!bitmap) return false;
     win::MemoryDC mem(::CreateCompatibleDC(hdc));
     if (!mem) return false;
-    Selection selectBitmap(mem.get(), bitmap.get());
+    const win::SelectedObject selectBitmap(mem.get(), bitmap.get());
     HDC dc = mem.get();
     bool themed = ::IsAppThemed();
     // Themed tabs leave their background to the parent: without a brush there it would stay
@@ -519,7 +498,7 @@ bool TabWidget::paintTabs(HWND hwnd, HDC hdc) {
                     image && *image) {
                     win::MemoryDC source(::CreateCompatibleDC(dc));
                     if (!source) return false;
-                    Selection selectImage(source.get(), (*image)->Handle());
+                    const win::SelectedObject selectImage(source.get(), (*image)->Handle());
                     gui::Size size = (*image)->Size();
                     if (!::TransparentBlt(dc, r.left + 6, r.top, 16, 16, source.get(), 0, 0,
                                           size.Width, size.Height, 0))
@@ -530,7 +509,7 @@ bool TabWidget::paintTabs(HWND hwnd, HDC hdc) {
             text.left += 6;
             text.top += 1;
             std::wstring title = win::Wide(page.Title());
-            Selection selectFont(dc, FontHandle());
+            const win::SelectedObject selectFont(dc, FontHandle());
             if (themed) {
                 HTHEME theme = ::OpenThemeData(hwnd, L"tab");
                 if (!theme) return false;

@@ -5,6 +5,7 @@
 
 #include "data/Convert.h"
 #include "data/Rational.h"
+#include "data/ScopeExit.h"
 #include "gui/core/application.h"
 #include "gui/core/dialog.h"
 #include "gui/core/form.h"
@@ -167,13 +168,9 @@ data::Status ComboBox::resetItems() {
     if (IsDisposed()) return {};
     const bool wasSuspended = Suspended();
     SetSuspended(true);
-    struct Resume {
-        ComboBox* box;
-        bool was;
-        ~Resume() {
-            if (!box->IsDisposed()) box->SetSuspended(was);
-        }
-    } resume{this, wasSuspended};
+    const data::ScopeExit resume([this, wasSuspended] {
+        if (!IsDisposed()) SetSuspended(wasSuspended);
+    });
     selChangeIndex_ = -1;
     if (SendMessage(CB_RESETCONTENT, 0, 0) == 0) return data::Fail("SendMessage(CB_RESETCONTENT)");
     maxItemTextWidth_ = 0;
@@ -325,13 +322,7 @@ LRESULT ComboBox::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK ComboBox::comboBoxEditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* box = reinterpret_cast<ComboBox*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!box) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-    try {
-        return box->editWndProc(hwnd, msg, wParam, lParam);
-    } catch (...) {
-        // Never unwind through Windows: the message loop raises the error after the dispatch.
-        detail::KeepError(std::current_exception());
-        return 0;
-    }
+    return AtSystemEntry<LRESULT>(0, [&] { return box->editWndProc(hwnd, msg, wParam, lParam); });
 }
 
 LRESULT ComboBox::editWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -25,13 +25,8 @@ data::Status CustomWidget::bufferedPaint(Canvas& canvas, gui::Rectangle u) {
     int w = std::max(u.Width, 1), h = std::max(u.Height, 1);
     win::Bitmap bmp(::CreateCompatibleBitmap(canvas.HDC(), w, h));
     if (!bmp) return data::Fail(win::LastError("CreateCompatibleBitmap failed"));
-    HGDIOBJ old = ::SelectObject(mem.get(), bmp.get());
-    if (!old) return data::Fail("SelectObject failed");
-    struct Deselect {
-        HDC dc;
-        HGDIOBJ old;
-        ~Deselect() { ::SelectObject(dc, old); }
-    } deselect{mem.get(), old};
+    const win::SelectedObject selected(mem.get(), bmp.get());
+    if (!selected) return data::Fail("SelectObject failed");
     ::SetViewportOrgEx(mem.get(), -u.X, -u.Y, nullptr);
     ::SetBrushOrgEx(mem.get(), -u.X, -u.Y, nullptr);
     auto painted = paint_(**buffered, u);

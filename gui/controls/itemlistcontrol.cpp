@@ -7,6 +7,7 @@
 #include "data/TimeHelpers.h"
 #include "data/ValueText.h"
 #include "gui/graphics/font.h"
+#include "win/handles.h"
 #include "win/win.h"
 
 namespace gui {
@@ -29,20 +30,16 @@ void ModelHandlers::Attach(std::shared_ptr<ListModel> model, std::function<void(
     Detach();
     if (!model) return;
     model_ = std::move(model);
-    reset_ = model_->ItemsReset().Attach(std::move(reset));
-    changed_ = model_->ItemChanged().Attach(std::move(changed));
-    inserted_ = model_->ItemsInserted().Attach(std::move(inserted));
-    removed_ = model_->ItemsRemoved().Attach(std::move(removed));
+    reset_ = model_->ItemsReset().Subscribe(std::move(reset));
+    changed_ = model_->ItemChanged().Subscribe(std::move(changed));
+    inserted_ = model_->ItemsInserted().Subscribe(std::move(inserted));
+    removed_ = model_->ItemsRemoved().Subscribe(std::move(removed));
 }
 
 void ModelHandlers::Detach() {
-    if (!model_) return;
-    model_->ItemsReset().Detach(reset_);
-    model_->ItemChanged().Detach(changed_);
-    model_->ItemsInserted().Detach(inserted_);
-    model_->ItemsRemoved().Detach(removed_);
+    for (Subscription* subscription : {&reset_, &changed_, &inserted_, &removed_})
+        subscription->Reset();
     model_.reset();
-    reset_ = changed_ = inserted_ = removed_ = -1;
 }
 
 void ItemListControl::Dispose() {
@@ -128,23 +125,22 @@ data::Status ItemListControl::removeItem(int index) {
 int ItemListControl::widestItemText(int dpi) const {
     HWND hwnd = Handle();
     if (!hwnd) return -1;
-    HDC dc = ::GetDC(hwnd);
+    const win::WindowDC dc(hwnd);
     if (!dc) return -1;  // "GetDC failed", dropped
     gui::Font* font = Font() ? Font() : gui::Font::Default();
-    HGDIOBJ old = ::SelectObject(dc, font->HandleForDPI(dpi));
+    const win::SelectedObject selected(dc.get(), font->HandleForDPI(dpi));
     int widest = 0;
     const int count = model_ ? model_->ItemCount() : 0;
     for (int i = 0; i < count; ++i) {
         std::wstring text = win::Wide(itemString(i));
         SIZE size{};
-        if (!::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) {
+        if (!::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()),
+                                     &size)) {
             widest = -1;  // "GetTextExtentPoint32 failed", dropped
             break;
         }
         widest = std::max(widest, static_cast<int>(size.cx));
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
     return widest;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/core/event.h"
 #include "gui/core/models.h"
 #include "gui/core/reflectmodels.h"
 #include "gui/core/widget.h"
@@ -36,7 +37,7 @@ class ModelHandlers {
 
   private:
     std::shared_ptr<ListModel> model_;
-    int reset_ = -1, changed_ = -1, inserted_ = -1, removed_ = -1;
+    Subscription reset_, changed_, inserted_, removed_;
 };
 
 class ItemListControl : public WidgetBase {

@@ -9,6 +9,7 @@
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
 #include "gui/graphics/font.h"
+#include "win/handles.h"
 #include "win/user32.h"
 #include "win/win.h"
 
@@ -110,19 +111,17 @@ void LineEdit::initCharWidth() const {
     charWidthFont_ = font;
     charWidthDPI_ = dpi;
     charWidth_ = 8;
-    HDC dc = ::GetDC(hwnd_);
+    const win::WindowDC dc(hwnd_);
     if (!dc) {
         data::Log("GetDC failed");
         return;
     }
-    HGDIOBJ old = ::SelectObject(dc, font->HandleForDPI(dpi));
+    const win::SelectedObject selected(dc.get(), font->HandleForDPI(dpi));
     SIZE size{};
-    if (::GetTextExtentPoint32W(dc, L"M", 1, &size))
+    if (::GetTextExtentPoint32W(dc.get(), L"M", 1, &size))
         charWidth_ = size.cx;
     else
         data::Log("GetTextExtentPoint32 failed");
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd_, dc);
 }
 
 LRESULT LineEdit::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

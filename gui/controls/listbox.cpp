@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/ScopeExit.h"
 #include "gui/core/dialog.h"
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
@@ -70,13 +71,9 @@ data::Status ListBox::resetItems() {
     if (IsDisposed()) return {};
     const bool wasSuspended = Suspended();
     SetSuspended(true);
-    struct Resume {
-        ListBox* list;
-        bool was;
-        ~Resume() {
-            if (!list->IsDisposed()) list->SetSuspended(was);
-        }
-    } resume{this, wasSuspended};
+    const data::ScopeExit resume([this, wasSuspended] {
+        if (!IsDisposed()) SetSuspended(wasSuspended);
+    });
     SendMessage(LB_RESETCONTENT, 0, 0);
     maxItemTextWidth_ = 0;
     (void)SetCurrentIndex(-1);

@@ -33,16 +33,13 @@ gui::Alignment1D horizontalPart(gui::Alignment2D alignment) {
 }
 
 LRESULT CALLBACK staticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
+    return AtSystemEntry<LRESULT>(0, [&]() -> LRESULT {
         auto* owner = dynamic_cast<Static*>(WindowBase::FromHandle(::GetParent(hwnd)));
         WNDPROC original = owner ? owner->origStaticWndProc_ : systemStaticWndProc;
         if (msg == WM_NCHITTEST && owner) return HTCLIENT;
         if (!original) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
         return ::CallWindowProcW(original, hwnd, msg, wParam, lParam);
-    } catch (...) {
-        detail::KeepError(std::current_exception());
-        return 0;
-    }
+    });
 }
 
 Static::~Static() {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "win/log.h"
+#include "data/Log.h"
 
 namespace gui {
 
@@ -55,7 +55,7 @@ void RaiseKeptErrors() {
         return;
     }
     for (std::size_t i = 1; i < errors.size(); ++i)
-        win::Log("gui ERROR " + ErrorFromException(errors[i]).Text());
+        data::LogLine("gui ERROR " + ErrorFromException(errors[i]).Text());
     std::rethrow_exception(errors.front());
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gui/core/window.h"
+#include "win/handles.h"
 #include "win/win.h"
 
 namespace gui {
@@ -49,22 +50,16 @@ data::Status ClipboardService::SetText(const std::string& text) {
     return withOpenClipboard([&]() -> data::Status {
         if (!::EmptyClipboard()) return data::Fail(win::LastError("EmptyClipboard"));
         std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        win::GlobalMemory block(::GlobalAlloc(GMEM_MOVEABLE, bytes));
         if (!block) return data::Fail(win::LastError("GlobalAlloc"));
-        void* p = ::GlobalLock(block);
-        if (!p) {
-            auto e = win::LastError("GlobalLock()");
-            ::GlobalFree(block);
-            return data::Fail(e);
-        }
+        void* p = ::GlobalLock(block.get());
+        if (!p) return data::Fail(win::LastError("GlobalLock()"));
         std::memcpy(p, wide.c_str(), bytes);
-        ::GlobalUnlock(block);
-        if (!::SetClipboardData(CF_UNICODETEXT, block)) {
-            auto e = win::LastError("SetClipboardData");
-            ::GlobalFree(block);
-            return data::Fail(e);
-        }
-        return {};  // the clipboard owns the block now
+        ::GlobalUnlock(block.get());
+        if (!::SetClipboardData(CF_UNICODETEXT, block.get()))
+            return data::Fail(win::LastError("SetClipboardData"));
+        block.release();  // the clipboard owns the block now
+        return {};
     });
 }
 

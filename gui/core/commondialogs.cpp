@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "gui/core/application.h"
 #include "gui/core/form.h"
 #include "win/ole32.h"
 #include "win/user32.h"
@@ -96,12 +97,15 @@ data::Result<bool> FileDialog::ShowSave(FormBase* owner) {
 
 namespace {
 int CALLBACK browseCallback(HWND hwnd, UINT msg, LPARAM lParam, LPARAM) {
-    if (msg == BFFM_SELCHANGED) {
-        wchar_t path[MAX_PATH] = {};
-        BOOL hasPath = ::SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path);
-        win::SendMessage(hwnd, BFFM_ENABLEOK, 0, hasPath && path[0] ? 1 : 0);
-    }
-    return 0;
+    return AtSystemEntry<int>(0, [&] {
+        if (msg == BFFM_SELCHANGED) {
+            wchar_t path[MAX_PATH] = {};
+            BOOL hasPath =
+                ::SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path);
+            win::SendMessage(hwnd, BFFM_ENABLEOK, 0, hasPath && path[0] ? 1 : 0);
+        }
+        return 0;
+    });
 }
 }  // namespace
 

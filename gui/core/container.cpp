@@ -14,7 +14,6 @@
 #include "gui/graphics/brush.h"
 #include "gui/graphics/canvas.h"
 #include "gui/graphics/font.h"
-#include "win/log.h"
 #include "win/user32.h"
 #include "win/win.h"
 

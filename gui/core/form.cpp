@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "data/Log.h"
+#include "data/ScopeExit.h"
 #include "gui/core/application.h"
 #include "gui/core/error.h"
 #include "gui/core/keyboard.h"
@@ -15,7 +17,6 @@
 #include "gui/graphics/iconcache.h"
 #include "gui/graphics/resourcemanager.h"
 #include "win/assert.h"
-#include "win/log.h"
 #include "win/user32.h"
 #include "win/win.h"
 
@@ -355,7 +356,7 @@ void FormBase::Show() {
     proposedSize_ = MinSizePixels();
     if (Persistent() && App().Settings()) {
         if (auto s = RestoreState(); !s)
-            win::Log("RestoreState " + Name() + " ERROR " + s.error().Text());
+            data::LogLine("RestoreState " + Name() + " ERROR " + s.error().Text());
     }
     SetVisible(true);
 }
@@ -465,7 +466,7 @@ void FormBase::HandleClose(CloseReason reason) {
 void FormBase::close() {
     if (Persistent() && App().Settings()) {
         if (auto s = SaveState(); !s)
-            win::Log("SaveState " + Name() + " ERROR " + s.error().Text());
+            data::LogLine("SaveState " + Name() + " ERROR " + s.error().Text());
     }
     Dispose();
 }
@@ -487,10 +488,7 @@ data::Status FormBase::SaveState() {
 data::Status FormBase::RestoreState() {
     if (isInRestoreState_) return {};
     isInRestoreState_ = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{isInRestoreState_};
+    const data::ScopeExit clear([this] { isInRestoreState_ = false; });
     auto state = ReadState();
     if (!state) return std::unexpected(state.error());
     if (state->empty()) return {};
@@ -536,11 +534,9 @@ void FormBase::HandleDpiChanged(int dpi, const RECT& suggested) {
     if (!clientComposite_) return;
     bool wasSuspended = clientComposite_->Suspended();
     clientComposite_->SetSuspended(true);
-    struct Resume {
-        Composite* composite;
-        bool was;
-        ~Resume() { composite->SetSuspended(was); }
-    } resume{clientComposite_.get(), wasSuspended};
+    const data::ScopeExit resume([composite = clientComposite_.get(), wasSuspended] {
+        composite->SetSuspended(wasSuspended);
+    });
     {
         // Nested containers walk their subtrees again; each window is scaled once.
         detail::DpiChangeScope scope;

@@ -7,7 +7,6 @@
 #include "gui/core/window.h"
 #include "gui/graphics/font.h"
 #include "win/assert.h"
-#include "win/log.h"
 
 namespace gui {
 
@@ -16,7 +15,6 @@ void Initialize() {
     static bool done = false;
     if (done) return;
     done = true;
-    win::SetLogHook([](std::string_view line) { data::LogLine(line); });
     MustRegisterWindowClass(L"Gui_Composite_Class");
     MustRegisterWindowClass(L"Gui_MainWindow_Class");
     MustRegisterWindowClass(L"Gui_Dialog_Class");

@@ -4,9 +4,9 @@
 
 #include <shlobj.h>
 
+#include "data/Log.h"
 #include "gui/core/application.h"
 #include "win/handles.h"
-#include "win/log.h"
 #include "win/win.h"
 
 namespace gui {
@@ -88,9 +88,9 @@ data::Status IniFileSettings::Load() {
     win::KernelHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
-        DWORD code = ::GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
-        return data::Fail(win::ErrorWithCode("CreateFile", code));
+        data::Error error = win::LastError("CreateFile");
+        if (error.IsNotFound()) return {};
+        return data::Fail(std::move(error));
     }
     std::string text;
     char buffer[4096];
@@ -103,7 +103,7 @@ data::Status IniFileSettings::Load() {
     }
     auto parsed = data::ParseIni(text, data::Now());
     for (const auto& message : parsed.skipped)
-        win::Log("Load GUI settings " + path + " " + message + " SKIPPED");
+        data::LogLine("Load GUI settings " + path + " " + message + " SKIPPED");
     for (auto& [key, entry] : parsed.entries)
         entries_.insert_or_assign(key, std::move(entry));
     return {};

@@ -40,7 +40,7 @@ Menu::~Menu() {
 }
 
 void Menu::Dispose() {
-    if (hMenu_) ::DestroyMenu(std::exchange(hMenu_, nullptr));
+    hMenu_.reset();
 }
 
 void Menu::initMenuItemInfo(MENUITEMINFOW& mii, Action& action, std::wstring& text) {
@@ -73,13 +73,13 @@ void Menu::initMenuItemInfo(MENUITEMINFOW& mii, Action& action, std::wstring& te
 
 void Menu::redrawMenuBar() {
     // Only a window's menu bar needs redrawing; popups draw when they open.
-    if (window_ && window_->Handle() && ::GetMenu(window_->Handle()) == hMenu_)
+    if (window_ && window_->Handle() && ::GetMenu(window_->Handle()) == hMenu_.get())
         ::DrawMenuBar(window_->Handle());
 }
 
 data::Status Menu::handleDefaultState(Action& action) {
     if (!action.Default()) return {};
-    ::SetMenuDefaultItem(hMenu_, static_cast<UINT>(-1), FALSE);
+    ::SetMenuDefaultItem(hMenu_.get(), static_cast<UINT>(-1), FALSE);
     for (auto& other : actions_.Items()) {
         if (other.get() == &action) continue;
         if (auto s = other->SetDefault(false); !s) return s;
@@ -103,9 +103,9 @@ data::Status Menu::insertAction(Action& action, bool visibleChanged) {
     MENUITEMINFOW mii;
     std::wstring text;
     initMenuItemInfo(mii, action, text);
-    if (!::InsertMenuItemW(hMenu_, static_cast<UINT>(index), TRUE, &mii))
+    if (!::InsertMenuItemW(hMenu_.get(), static_cast<UINT>(index), TRUE, &mii))
         return fail(data::Error("InsertMenuItem failed"));
-    if (action.Default()) ::SetMenuDefaultItem(hMenu_, static_cast<UINT>(index), TRUE);
+    if (action.Default()) ::SetMenuDefaultItem(hMenu_.get(), static_cast<UINT>(index), TRUE);
     if (action.Menu()) action.Menu()->window_ = window_;
     redrawMenuBar();
     return {};
@@ -113,7 +113,7 @@ data::Status Menu::insertAction(Action& action, bool visibleChanged) {
 
 data::Status Menu::removeAction(Action& action, bool visibleChanged) {
     int index = actions_.indexInObserver(action);
-    if (!::RemoveMenu(hMenu_, static_cast<UINT>(index), MF_BYPOSITION))
+    if (!::RemoveMenu(hMenu_.get(), static_cast<UINT>(index), MF_BYPOSITION))
         return data::Fail(win::LastError("RemoveMenu"));
     if (!visibleChanged) action.removeChangedHandler(this);
     redrawMenuBar();
@@ -128,9 +128,9 @@ data::Status Menu::onActionChanged(Action& action) {
     MENUITEMINFOW mii;
     std::wstring text;
     initMenuItemInfo(mii, action, text);
-    if (!::SetMenuItemInfoW(hMenu_, static_cast<UINT>(index), TRUE, &mii))
+    if (!::SetMenuItemInfoW(hMenu_.get(), static_cast<UINT>(index), TRUE, &mii))
         return data::Fail("SetMenuItemInfo failed");
-    if (action.Default()) ::SetMenuDefaultItem(hMenu_, static_cast<UINT>(index), TRUE);
+    if (action.Default()) ::SetMenuDefaultItem(hMenu_.get(), static_cast<UINT>(index), TRUE);
     if (action.Exclusive() && action.Checked()) {
         // The run of adjacent exclusive actions around this one is its radio group.
         auto& items = actions_.Items();
@@ -145,7 +145,7 @@ data::Status Menu::onActionChanged(Action& action) {
             if (firstVisible < 0) firstVisible = actions_.indexInObserver(*items[i]);
             lastVisible = actions_.indexInObserver(*items[i]);
         }
-        if (!::CheckMenuRadioItem(hMenu_, static_cast<UINT>(firstVisible),
+        if (!::CheckMenuRadioItem(hMenu_.get(), static_cast<UINT>(firstVisible),
                                   static_cast<UINT>(lastVisible), static_cast<UINT>(index),
                                   MF_BYPOSITION))
             return data::Fail("CheckMenuRadioItem failed");

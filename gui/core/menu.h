@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gui/core/actionlist.h"
+#include "win/handles.h"
 
 namespace gui {
 
@@ -19,12 +20,12 @@ class Menu : public ActionItemsView {
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
-    HMENU Handle() const { return hMenu_; }
+    HMENU Handle() const { return hMenu_.get(); }
     WindowBase* Window() const { return window_; }
     void setWindow(WindowBase* window) { window_ = window; }
     // Destroys the Win32 menu; owners clear the list first.
     void Dispose();
-    bool IsDisposed() const { return hMenu_ == nullptr; }
+    bool IsDisposed() const { return !hMenu_; }
 
     data::Status onActionChanged(Action& action) override;
 
@@ -47,7 +48,7 @@ class Menu : public ActionItemsView {
     void initMenuItemInfo(MENUITEMINFOW& mii, Action& action, std::wstring& text);
     void redrawMenuBar();
 
-    HMENU hMenu_;
+    win::Menu hMenu_;
     WindowBase* window_;
 };
 

@@ -25,13 +25,17 @@ UINT TaskbarButtonCreatedMessage() {
 
 data::Result<std::unique_ptr<ProgressIndicator>> newTaskbarList3(HWND hwnd) {
     win::ComPtr<IClassFactory> classFactory;
-    HRESULT hr = ::CoGetClassObject(kTaskbarList, CLSCTX_ALL, nullptr, IID_IClassFactory,
-                                    classFactory.putVoid());
-    if (win::Failed(hr)) return data::Fail(win::ErrorFromHRESULT("CoGetClassObject", hr));
+    if (auto s = win::CheckHRESULT("CoGetClassObject",
+                                   ::CoGetClassObject(kTaskbarList, CLSCTX_ALL, nullptr,
+                                                      IID_IClassFactory, classFactory.putVoid()));
+        !s)
+        return std::unexpected(s.error());
     win::ComPtr<ITaskbarList3> list;
-    hr = classFactory->CreateInstance(nullptr, kTaskbarList3, list.putVoid());
-    if (win::Failed(hr))
-        return data::Fail(win::ErrorFromHRESULT("IClassFactory.CreateInstance", hr));
+    if (auto s =
+            win::CheckHRESULT("IClassFactory.CreateInstance",
+                              classFactory->CreateInstance(nullptr, kTaskbarList3, list.putVoid()));
+        !s)
+        return std::unexpected(s.error());
     return std::make_unique<ProgressIndicator>(hwnd, std::move(list));
 }
 
@@ -46,17 +50,20 @@ data::Result<std::unique_ptr<ProgressIndicator>> makeProgressIndicator(HWND hwnd
 }  // namespace detail
 
 data::Status ProgressIndicator::SetState(PIState state) {
-    HRESULT hr = taskbarList3_->SetProgressState(hwnd_, static_cast<TBPFLAG>(state));
-    if (win::Failed(hr))
-        return data::Fail(win::ErrorFromHRESULT("ITaskbarList3.setprogressState", hr));
+    if (auto s =
+            win::CheckHRESULT("ITaskbarList3.setprogressState",
+                              taskbarList3_->SetProgressState(hwnd_, static_cast<TBPFLAG>(state)));
+        !s)
+        return s;
     state_ = state;
     return {};
 }
 
 data::Status ProgressIndicator::SetCompleted(std::uint32_t completed) {
-    HRESULT hr = taskbarList3_->SetProgressValue(hwnd_, completed, total_);
-    if (win::Failed(hr))
-        return data::Fail(win::ErrorFromHRESULT("ITaskbarList3.SetProgressValue", hr));
+    if (auto s = win::CheckHRESULT("ITaskbarList3.SetProgressValue",
+                                   taskbarList3_->SetProgressValue(hwnd_, completed, total_));
+        !s)
+        return s;
     completed_ = completed;
     return {};
 }
@@ -65,9 +72,10 @@ data::Status ProgressIndicator::SetOverlayIcon(IconPtr icon, const std::string& 
     HICON h = icon ? icon->handleForDPI(static_cast<int>(win::GetDpiForWindow(hwnd_))) : nullptr;
     std::wstring text =
         description.find('\0') == std::string::npos ? win::Wide(description) : std::wstring();
-    HRESULT hr = taskbarList3_->SetOverlayIcon(hwnd_, h, text.c_str());
-    if (win::Failed(hr))
-        return data::Fail(win::ErrorFromHRESULT("ITaskbarList3.SetOverlayIcon", hr));
+    if (auto s = win::CheckHRESULT("ITaskbarList3.SetOverlayIcon",
+                                   taskbarList3_->SetOverlayIcon(hwnd_, h, text.c_str()));
+        !s)
+        return s;
     overlayIcon_ = std::move(icon);
     overlayIconDescription_ = description;
     return {};

@@ -45,10 +45,44 @@ class Expression {
     virtual PropertyValue Value() const = 0;
 };
 
+// What a validator finds wrong with a value: a title and a message ("Number out of allowed
+// range", "Please enter a number from 1 to 12."), or a plain error without a title.
+class ValidationError {
+  public:
+    ValidationError(std::string title, std::string message)
+        : title_(std::move(title)), message_(std::move(message)), titled_(true) {}
+    explicit ValidationError(const data::Error& plain) : message_(plain.Text()) {}
+    const std::string& Title() const { return title_; }
+    const std::string& Message() const { return message_; }
+    // Whether the error carries a title (a plain error does not).
+    bool Titled() const { return titled_; }
+    // "title - message"; a plain error's text.
+    std::string Error() const { return titled_ ? title_ + " - " + message_ : message_; }
+    data::Error AsError() const { return data::Error(Error()); }
+
+  private:
+    std::string title_, message_;
+    bool titled_ = false;
+};
+
+// The result of a validation: nothing when the value is valid.
+using ValidationResult = std::optional<ValidationError>;
+
 class Validator {
   public:
     virtual ~Validator() = default;
-    virtual data::Status Validate(const PropertyValue& value) = 0;
+    virtual ValidationResult Validate(const PropertyValue& value) = 0;
+};
+
+class WidgetBase;
+
+// Shows validation results to the user: each result of a validation run is handed over with the
+// widget whose property was validated, valid results (nothing) included, so that errors that
+// went away are taken down.
+class ErrorPresenter {
+  public:
+    virtual ~ErrorPresenter() = default;
+    virtual void PresentError(const ValidationResult& error, WidgetBase& widget) = 0;
 };
 
 class Property;

@@ -18,10 +18,8 @@ class ReflectListModelImpl final : public ListModelBase,
     ~ReflectListModelImpl() override {
         if (!source_) return;
         // The source may outlive this model: nothing of it may stay behind there.
-        source_->ItemChanged().Detach(changedHandle_);
-        source_->ItemsInserted().Detach(insertedHandle_);
-        source_->ItemsRemoved().Detach(removedHandle_);
-        source_->ItemsReset().Detach(resetHandle_);
+        for (Subscription* subscription : {&changed_, &inserted_, &removed_, &reset_})
+            subscription->Reset();
         source_->setValueFunc(nullptr);
     }
 
@@ -30,16 +28,16 @@ class ReflectListModelImpl final : public ListModelBase,
         if (!source_) return;
         ReflectListModel& s = *source_;
         s.setValueFunc([this](int index) { return Value(index); });
-        changedHandle_ = s.ItemChanged().Attach([this](int i) { PublishItemChanged(i); });
-        insertedHandle_ = s.ItemsInserted().Attach([this](int from, int to) {
+        changed_ = s.ItemChanged().Subscribe([this](int i) { PublishItemChanged(i); });
+        inserted_ = s.ItemsInserted().Subscribe([this](int from, int to) {
             items_ = source_->Items();
             PublishItemsInserted(from, to);
         });
-        removedHandle_ = s.ItemsRemoved().Attach([this](int from, int to) {
+        removed_ = s.ItemsRemoved().Subscribe([this](int from, int to) {
             items_ = source_->Items();
             PublishItemsRemoved(from, to);
         });
-        resetHandle_ = s.ItemsReset().Attach([this] {
+        reset_ = s.ItemsReset().Subscribe([this] {
             items_ = source_->Items();
             PublishItemsReset();
         });
@@ -67,7 +65,7 @@ class ReflectListModelImpl final : public ListModelBase,
     std::shared_ptr<ReflectListModel> source_;
     std::shared_ptr<const ItemList> items_;
     std::string bindingMember_, displayMember_;
-    int changedHandle_ = -1, insertedHandle_ = -1, removedHandle_ = -1, resetHandle_ = -1;
+    Subscription changed_, inserted_, removed_, reset_;
 };
 
 }  // namespace

@@ -58,7 +58,9 @@ TTTOOLINFOW toolInfoFor(WindowBase& tool) {
 
 data::Status ToolTip::addTool(WindowBase& tool, bool track) {
     TTTOOLINFOW ti = toolInfoFor(tool);
-    ti.uFlags = TTF_IDISHWND | (track ? TTF_TRACK : TTF_SUBCLASS);
+    // A tracking tip stands exactly where track puts it (without TTF_ABSOLUTE some tool tip
+    // implementations place it by the mouse).
+    ti.uFlags = TTF_IDISHWND | (track ? TTF_TRACK | TTF_ABSOLUTE : TTF_SUBCLASS);
     ti.lpszText = const_cast<wchar_t*>(L"");
     SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     return {};
@@ -90,7 +92,8 @@ data::Status ToolTip::SetText(WindowBase& tool, std::string_view text) {
     std::wstring wide = TruncateUtf16(win::Wide(text), maxToolTipTextLen - 1);
     TTTOOLINFOW ti = toolInfoFor(tool);
     ti.lpszText = wide.data();
-    SendMessage(TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti));
+    // Only the text: TTM_SETTOOLINFO would also replace the tool's flags (tracking, subclassing).
+    SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
     return {};
 }
 
@@ -127,11 +130,13 @@ data::Status ToolTip::track(WidgetBase& tool) {
     }
     if (!knows(tool)) return data::Fail("unknown tool");
     TTTOOLINFOW ti = toolInfoFor(tool);
-    SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
     gui::Rectangle b = tool.BoundsPixels();
     bool rtl = (::GetWindowLongW(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     POINT p{rtl ? b.X - b.Width / 2 : b.X + b.Width / 2, b.Y + b.Height};
     if (HWND parent = ::GetParent(tool.Handle())) ::ClientToScreen(parent, &p);
+    // The position first, so the tip shows where it belongs from the start.
+    SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(p.x, p.y));
+    SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
     SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(p.x, p.y));
     HWND after = ::GetForegroundWindow() == form->Handle() ? HWND_TOP : tool.Handle();
     win::SetWindowPos(Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -130,10 +130,12 @@ void WindowBase::ForEachDescendant(const std::function<bool(WidgetBase&)>& f) co
     ::EnumChildWindows(
         hwnd_,
         [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* window = FromHandle(hwnd);
-            WidgetBase* widget = window ? window->AsWidget() : nullptr;
-            if (!widget) return FALSE;
-            return (*reinterpret_cast<const std::function<bool(WidgetBase&)>*>(param))(*widget);
+            return AtSystemEntry<BOOL>(FALSE, [&]() -> BOOL {
+                auto* window = FromHandle(hwnd);
+                WidgetBase* widget = window ? window->AsWidget() : nullptr;
+                if (!widget) return FALSE;
+                return (*reinterpret_cast<const std::function<bool(WidgetBase&)>*>(param))(*widget);
+            });
         },
         reinterpret_cast<LPARAM>(&f));
 }
@@ -166,6 +168,12 @@ bool WindowBase::hasPropertyBoundToPath() const {
     return std::ranges::any_of(name2Property_, [](const auto& entry) {
         return std::holds_alternative<std::string>(entry.second->Source().source);
     });
+}
+
+void WindowBase::ForEachProperty(
+    const std::function<void(std::string_view, gui::Property&)>& f) const {
+    for (const auto& [name, property] : name2Property_)
+        f(name, *property);
 }
 
 gui::Property* WindowBase::Property(std::string_view name) const {
@@ -417,15 +425,17 @@ void WindowBase::SetBackground(std::shared_ptr<gui::Brush> brush) {
     ::EnumChildWindows(
         hwnd_,
         [](HWND child, LPARAM) -> BOOL {
-            wchar_t name[32] = {};
-            ::GetClassNameW(child, name, 32);
-            if (std::wstring_view(name) == TRACKBAR_CLASSW) {
-                auto min = win::SendMessage(child, TBM_GETRANGEMIN, 0, 0);
-                auto max = win::SendMessage(child, TBM_GETRANGEMAX, 0, 0);
-                win::SendMessage(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max + 1));
-                win::SendMessage(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max));
-            }
-            return TRUE;
+            return AtSystemEntry<BOOL>(FALSE, [&] {
+                wchar_t name[32] = {};
+                ::GetClassNameW(child, name, 32);
+                if (std::wstring_view(name) == TRACKBAR_CLASSW) {
+                    auto min = win::SendMessage(child, TBM_GETRANGEMIN, 0, 0);
+                    auto max = win::SendMessage(child, TBM_GETRANGEMAX, 0, 0);
+                    win::SendMessage(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max + 1));
+                    win::SendMessage(child, TBM_SETRANGE, TRUE, MAKELPARAM(min, max));
+                }
+                return TRUE;
+            });
         },
         0);
 }
@@ -909,8 +919,10 @@ data::Result<RgbaImage> WindowBase::Screenshot() const {
 
 data::Status WindowBase::setTheme(std::string_view appName) {
     std::wstring name = win::Wide(appName);
-    if (HRESULT hr = ::SetWindowTheme(hwnd_, name.c_str(), nullptr); FAILED(hr))
-        return data::Fail(win::ErrorFromHRESULT("SetWindowTheme", hr));
+    if (auto s =
+            win::CheckHRESULT("SetWindowTheme", ::SetWindowTheme(hwnd_, name.c_str(), nullptr));
+        !s)
+        return s;
     return {};
 }
 

@@ -266,6 +266,8 @@ class WindowBase {
     gui::Property* Property(std::string_view name) const;
     // Whether a registered property takes its value from a binding path.
     bool hasPropertyBoundToPath() const;
+    // Calls f for every registered property, in the order of their names.
+    void ForEachProperty(const std::function<void(std::string_view, gui::Property&)>& f) const;
 
     // State kept in the application's settings under the window's path (the names of its toolkit
     // ancestors and its own, joined with "/").

@@ -64,13 +64,12 @@ bool readPixels(HBITMAP hbmp, HDC screen, BITMAPINFO& info, std::vector<std::uin
 }  // namespace
 
 data::Result<BitmapPtr> newBitmapFromHBITMAP(HBITMAP handle) {
+    win::Bitmap owned(handle);
     DIBSECTION ds{};
-    if (!::GetObjectW(handle, sizeof ds, &ds)) {
-        ::DeleteObject(handle);
-        return data::Fail("GetObject failed");
-    }
+    if (!::GetObjectW(handle, sizeof ds, &ds)) return data::Fail("GetObject failed");
     return std::make_shared<Bitmap>(
-        handle, gui::Size{ds.dsBmih.biWidth, static_cast<int>(std::abs(ds.dsBmih.biHeight))});
+        owned.release(),
+        gui::Size{ds.dsBmih.biWidth, static_cast<int>(std::abs(ds.dsBmih.biHeight))});
 }
 
 data::Result<BitmapPtr> NewBitmap(gui::Size size) {
@@ -215,21 +214,22 @@ data::Result<BitmapPtr> NewBitmapFromWindow(HWND window) {
     if (!hdcMem) return data::Fail("CreateCompatibleDC failed");
     RECT r;
     if (!::GetWindowRect(window, &r)) return data::Fail("GetWindowRect failed");
-    HBITMAP hbmp;
+    win::Bitmap hbmp;
     {
         win::WindowDC wdc(window);
-        hbmp = ::CreateCompatibleBitmap(wdc.get(), r.right - r.left, r.bottom - r.top);
+        hbmp.reset(::CreateCompatibleBitmap(wdc.get(), r.right - r.left, r.bottom - r.top));
     }
     if (!hbmp) return data::Fail("CreateCompatibleBitmap failed");
-    HGDIOBJ old = ::SelectObject(hdcMem.get(), hbmp);
-    win::SendMessage(window, WM_PRINT, reinterpret_cast<WPARAM>(hdcMem.get()),
-                     PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED);
-    ::SelectObject(hdcMem.get(), old);
-    return newBitmapFromHBITMAP(hbmp);
+    {
+        const win::SelectedObject selected(hdcMem.get(), hbmp.get());
+        win::SendMessage(window, WM_PRINT, reinterpret_cast<WPARAM>(hdcMem.get()),
+                         PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED);
+    }
+    return newBitmapFromHBITMAP(hbmp.release());
 }
 
 void Bitmap::Dispose() {
-    if (hBmp_) ::DeleteObject(std::exchange(hBmp_, nullptr));
+    hBmp_.reset();
 }
 
 data::Status Bitmap::draw(HDC hdc, gui::Point location) {
@@ -245,13 +245,8 @@ data::Status Bitmap::alphaBlendPart(HDC hdc, gui::Rectangle dst, gui::Rectangle 
     win::WindowDC screen(nullptr);
     win::MemoryDC mem(::CreateCompatibleDC(screen.get()));
     if (!mem) return data::Fail("CreateCompatibleDC failed");
-    HGDIOBJ old = ::SelectObject(mem.get(), hBmp_);
-    if (!old) return data::Fail("SelectObject failed");
-    struct Deselect {
-        HDC dc;
-        HGDIOBJ old;
-        ~Deselect() { ::SelectObject(dc, old); }
-    } deselect{mem.get(), old};
+    const win::SelectedObject selected(mem.get(), hBmp_.get());
+    if (!selected) return data::Fail("SelectObject failed");
     BLENDFUNCTION bf{AC_SRC_OVER, 0, opacity, AC_SRC_ALPHA};
     if (!::GdiAlphaBlend(hdc, dst.X, dst.Y, dst.Width, dst.Height, mem.get(), src.X, src.Y,
                          src.Width, src.Height, bf))
@@ -263,7 +258,7 @@ void Bitmap::postProcess() {
     win::WindowDC screen(nullptr);
     BITMAPINFO info;
     std::vector<std::uint8_t> buffer;
-    if (!readPixels(hBmp_, screen.get(), info, buffer)) return;
+    if (!readPixels(hBmp_.get(), screen.get(), info, buffer)) return;
     ::GdiFlush();
     for (std::size_t i = 3; i < buffer.size(); i += 4) {
         if (buffer[i] == 0)
@@ -271,7 +266,7 @@ void Bitmap::postProcess() {
         else if (buffer[i] == 1)
             buffer[i] = 0;
     }
-    ::SetDIBits(screen.get(), hBmp_, 0, info.bmiHeader.biHeight, buffer.data(), &info,
+    ::SetDIBits(screen.get(), hBmp_.get(), 0, info.bmiHeader.biHeight, buffer.data(), &info,
                 DIB_RGB_COLORS);
 }
 
@@ -279,10 +274,10 @@ data::Result<RgbaImage> Bitmap::ToImage() const {
     win::WindowDC screen(nullptr);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    if (!::GetDIBits(screen.get(), hBmp_, 0, 0, nullptr, &info, DIB_RGB_COLORS))
+    if (!::GetDIBits(screen.get(), hBmp_.get(), 0, 0, nullptr, &info, DIB_RGB_COLORS))
         return data::Fail("GetDIBits get bitmapinfo failed");
     std::vector<std::uint8_t> buffer;
-    if (!readPixels(hBmp_, screen.get(), info, buffer)) return data::Fail("GetDIBits failed");
+    if (!readPixels(hBmp_.get(), screen.get(), info, buffer)) return data::Fail("GetDIBits failed");
     RgbaImage image;
     image.Width = info.bmiHeader.biWidth;
     image.Height = info.bmiHeader.biHeight;

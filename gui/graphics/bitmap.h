@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/graphics/image.h"
+#include "win/handles.h"
 
 namespace gui {
 
@@ -37,7 +38,7 @@ class Bitmap : public Image {
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 
-    HBITMAP Handle() const { return hBmp_; }
+    HBITMAP Handle() const { return hBmp_.get(); }
     void Dispose() override;
     gui::Size Size() const override { return hBmp_ ? size_ : gui::Size{}; }
     data::Status draw(HDC hdc, gui::Point location) override;
@@ -52,7 +53,7 @@ class Bitmap : public Image {
     data::Result<RgbaImage> ToImage() const;
 
   private:
-    HBITMAP hBmp_;
+    win::Bitmap hBmp_;
     gui::Size size_;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <tuple>
 
+#include "win/handles.h"
 #include "win/win.h"
 
 namespace gui {
@@ -19,9 +20,8 @@ std::map<FontKey, std::unique_ptr<Font>>& knownFonts() {
 
 int ScreenDPI() {
     static const int dpi = [] {
-        HDC dc = ::GetDC(nullptr);
-        int value = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
-        if (dc) ::ReleaseDC(nullptr, dc);
+        const win::WindowDC dc(nullptr);
+        const int value = dc ? ::GetDeviceCaps(dc.get(), LOGPIXELSY) : 96;
         return value > 0 ? value : 96;
     }();
     return dpi;

@@ -69,14 +69,12 @@ data::Result<IconPtr> newIconFromImageForDPI(Image& image, int dpi) {
     (*bmp)->Dispose();
     if (!h) return std::unexpected(h.error());
     IconPtr icon(new Icon());
-    icon->dpi2hIcon_[dpi] = *h;
+    icon->dpi2hIcon_[dpi].reset(*h);
     icon->size96dpi_ = size96;
     return icon;
 }
 
 void Icon::Dispose() {
-    for (auto& [dpi, h] : dpi2hIcon_)
-        if (h) ::DestroyIcon(h);
     dpi2hIcon_.clear();
 }
 
@@ -86,7 +84,7 @@ HICON Icon::handleForDPI(int dpi) {
 }
 
 data::Result<HICON> Icon::handleForDPIWithError(int dpi) {
-    if (auto it = dpi2hIcon_.find(dpi); it != dpi2hIcon_.end()) return it->second;
+    if (auto it = dpi2hIcon_.find(dpi); it != dpi2hIcon_.end()) return it->second.get();
     HINSTANCE module = nullptr;
     const wchar_t* name = nullptr;
     std::wstring path;
@@ -115,7 +113,7 @@ data::Result<HICON> Icon::handleForDPIWithError(int dpi) {
     }
     auto icon = static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, w, h, flags));
     if (!icon) return data::Fail(win::LastError("LoadImage"));
-    dpi2hIcon_[dpi] = icon;
+    dpi2hIcon_[dpi].reset(icon);
     return icon;
 }
 

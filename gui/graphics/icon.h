@@ -10,6 +10,7 @@
 
 #include "gui/graphics/bitmap.h"
 #include "gui/graphics/image.h"
+#include "win/handles.h"
 
 namespace gui {
 
@@ -39,7 +40,7 @@ class Icon : public Image {
 
     std::string filePath_;
     std::variant<std::monostate, std::wstring, int> res_;
-    std::map<int, HICON> dpi2hIcon_;
+    std::map<int, win::Icon> dpi2hIcon_;
     gui::Size size96dpi_;
 };
 

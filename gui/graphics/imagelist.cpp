@@ -26,7 +26,7 @@ data::Result<int> ImageList::Add(const BitmapPtr& bitmap, const BitmapPtr& maskB
     if (auto it = bitmapMaskedBitmap2Index_.find(key); it != bitmapMaskedBitmap2Index_.end())
         return it->second.second;
     int index =
-        ::ImageList_Add(hIml_, bitmap->Handle(), maskBitmap ? maskBitmap->Handle() : nullptr);
+        ::ImageList_Add(hIml_.get(), bitmap->Handle(), maskBitmap ? maskBitmap->Handle() : nullptr);
     if (index == -1) return data::Fail("ImageList_Add failed");
     bitmapMaskedBitmap2Index_[key] = {{bitmap, maskBitmap}, index};
     return index;
@@ -36,14 +36,14 @@ data::Result<int> ImageList::AddMasked(const BitmapPtr& bitmap) {
     if (!bitmap) return data::Fail("bitmap cannot be nil");
     if (auto it = colorMaskedBitmap2Index_.find(bitmap.get()); it != colorMaskedBitmap2Index_.end())
         return it->second.second;
-    int index = ::ImageList_AddMasked(hIml_, bitmap->Handle(), maskColor_.value);
+    int index = ::ImageList_AddMasked(hIml_.get(), bitmap->Handle(), maskColor_.value);
     if (index == -1) return data::Fail("ImageList_AddMasked failed");
     colorMaskedBitmap2Index_[bitmap.get()] = {bitmap, index};
     return index;
 }
 
 void ImageList::Dispose() {
-    if (hIml_) ::ImageList_Destroy(std::exchange(hIml_, nullptr));
+    hIml_.reset();
 }
 
 }  // namespace gui

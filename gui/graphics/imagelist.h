@@ -9,6 +9,7 @@
 
 #include "gui/graphics/bitmap.h"
 #include "gui/graphics/color.h"
+#include "win/handles.h"
 
 namespace gui {
 
@@ -20,7 +21,7 @@ class ImageList {
     ImageList(const ImageList&) = delete;
     ImageList& operator=(const ImageList&) = delete;
 
-    HIMAGELIST Handle() const { return hIml_; }
+    HIMAGELIST Handle() const { return hIml_.get(); }
     Color MaskColor() const { return maskColor_; }
     gui::Size ImageSize() const { return imageSize96dpi_; }
     // The index of the bitmap, adding it on first use. "bitmap cannot be nil".
@@ -29,7 +30,7 @@ class ImageList {
     void Dispose();
 
   private:
-    HIMAGELIST hIml_;
+    win::ImageList hIml_;
     Color maskColor_;
     gui::Size imageSize96dpi_;
     // The bitmaps are kept so their addresses cannot be reused by other bitmaps.

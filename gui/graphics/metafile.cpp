@@ -17,14 +17,14 @@ data::Result<std::unique_ptr<Metafile>> NewMetafileFromFile(const std::string& f
     HENHMETAFILE hemf = ::GetEnhMetaFileW(win::Wide(filePath).c_str());
     if (!hemf) return data::Fail("GetEnhMetaFile failed");
     std::unique_ptr<Metafile> m(new Metafile());
-    m->hemf_ = hemf;
+    m->hemf_.reset(hemf);
     if (auto s = m->readSize(); !s) return std::unexpected(s.error());
     return m;
 }
 
 data::Status Metafile::readSize() {
     ENHMETAHEADER header{};
-    if (!::GetEnhMetaFileHeader(hemf_, sizeof header, &header))
+    if (!::GetEnhMetaFileHeader(hemf_.get(), sizeof header, &header))
         return data::Fail("GetEnhMetaFileHeader failed");
     size_ = {header.rclBounds.right - header.rclBounds.left,
              header.rclBounds.bottom - header.rclBounds.top};
@@ -36,7 +36,7 @@ data::Status Metafile::ensureFinished() {
         HENHMETAFILE hemf = ::CloseEnhMetaFile(hdc_);
         if (!hemf) return data::Fail("CloseEnhMetaFile failed");
         hdc_ = nullptr;
-        hemf_ = hemf;
+        hemf_.reset(hemf);
         return readSize();
     }
     if (hemf_) return {};
@@ -45,14 +45,13 @@ data::Status Metafile::ensureFinished() {
 
 void Metafile::Dispose() {
     (void)ensureFinished();
-    if (hemf_) ::DeleteEnhMetaFile(std::exchange(hemf_, nullptr));
+    hemf_.reset();
 }
 
 data::Status Metafile::Save(const std::string& filePath) {
     if (auto s = ensureFinished(); !s) return s;
-    HENHMETAFILE copy = ::CopyEnhMetaFileW(hemf_, win::Wide(filePath).c_str());
+    const win::EnhMetaFile copy(::CopyEnhMetaFileW(hemf_.get(), win::Wide(filePath).c_str()));
     if (!copy) return data::Fail("CopyEnhMetaFile failed");
-    ::DeleteEnhMetaFile(copy);
     return {};
 }
 
@@ -63,7 +62,7 @@ data::Status Metafile::draw(HDC hdc, gui::Point location) {
 data::Status Metafile::drawStretched(HDC hdc, gui::Rectangle b) {
     if (auto s = ensureFinished(); !s) return s;
     RECT r{b.X, b.Y, b.X + b.Width, b.Y + b.Height};
-    if (!::PlayEnhMetaFile(hdc, hemf_, &r)) return data::Fail("PlayEnhMetaFile failed");
+    if (!::PlayEnhMetaFile(hdc, hemf_.get(), &r)) return data::Fail("PlayEnhMetaFile failed");
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/graphics/image.h"
+#include "win/handles.h"
 
 namespace gui {
 
@@ -35,7 +36,7 @@ class Metafile : public Image {
     data::Status readSize();
 
     HDC hdc_ = nullptr;
-    HENHMETAFILE hemf_ = nullptr;
+    win::EnhMetaFile hemf_;
     gui::Size size_;
 };
 

@@ -18,8 +18,8 @@ class ReflectTableModelImpl : public TableModelBase,
         ReflectTableModel* source = source_.AsReflectTableModel().get();
         if (!source) return;
         // The data source may outlive this model: nothing of it may stay behind there.
-        source->RowChanged().Detach(changedHandle_);
-        source->RowsReset().Detach(resetHandle_);
+        changed_.Reset();
+        reset_.Reset();
         source->setValueFunc(nullptr);
         if (auto* intercepted = source_.As<interceptedSorter>()) intercepted->setSortFunc(nullptr);
     }
@@ -37,8 +37,8 @@ class ReflectTableModelImpl : public TableModelBase,
         ReflectTableModel* source = source_.AsReflectTableModel().get();
         if (!source) return;
         source->setValueFunc([this](int row, int col) { return Value(row, col); });
-        changedHandle_ = source->RowChanged().Attach([this](int row) { PublishRowChanged(row); });
-        resetHandle_ = source->RowsReset().Attach([this] {
+        changed_ = source->RowChanged().Subscribe([this](int row) { PublishRowChanged(row); });
+        reset_ = source->RowsReset().Subscribe([this] {
             rows_ = source_.AsReflectTableModel()->Items();
             readers_.clear();
             PublishRowsReset();
@@ -132,7 +132,7 @@ class ReflectTableModelImpl : public TableModelBase,
     std::vector<RowLess> lessFuncs_;
     std::unique_ptr<SorterBase> ownSorter_;
     SorterBase* sorterBase_ = nullptr;  // own, the data source's, or none
-    int changedHandle_ = -1, resetHandle_ = -1;
+    Subscription changed_, reset_;
 };
 
 template <class Base>

@@ -5,8 +5,11 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "data/ScopeExit.h"
 #include "data/Utf.h"
+#include "gui/core/application.h"
 #include "gui/core/dialog.h"
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
@@ -14,6 +17,7 @@
 #include "gui/core/property.h"
 #include "gui/graphics/font.h"
 #include "gui/itemviews/core/celltext.h"
+#include "win/handles.h"
 
 namespace gui {
 
@@ -25,16 +29,10 @@ constexpr UINT_PTR kPartSubclass = 1;
 constexpr UINT_PTR kHeaderSubclass = 2;
 
 // Holds a re-entry guard for the length of a step.
-class Guard {
-  public:
-    explicit Guard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Guard() { flag_ = false; }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-  private:
-    bool& flag_;
-};
+auto Guard(bool& flag) {
+    flag = true;
+    return data::ScopeExit([&flag] { flag = false; });
+}
 
 bool SetItemState(HWND part, int row, UINT state, UINT mask) {
     LVITEMW item{};
@@ -247,10 +245,7 @@ void TableView::Dispose() {
         ::DestroyWindow(*part);
         *part = nullptr;
     }
-    if (activatingForm_ && formActivatingHandle_ >= 0)
-        activatingForm_->Activating().Detach(formActivatingHandle_);
-    formActivatingHandle_ = -1;
-    activatingForm_ = nullptr;
+    formActivating_.Reset();
     WidgetBase::Dispose();
 }
 
@@ -503,13 +498,10 @@ data::Status TableView::SetModel(TableSource mdl) {
         }
     }
     SetSuspended(true);
-    struct Resume {
-        TableView* view;
-        ~Resume() {
-            view->SetSuspended(false);
-            (void)view->Invalidate();
-        }
-    } resume{this};
+    const data::ScopeExit resume([this] {
+        SetSuspended(false);
+        (void)Invalidate();
+    });
     if (model_) {
         detachModel();
         disposeImageListAndCaches();
@@ -553,14 +545,14 @@ data::Status TableView::SetModel(TableSource mdl) {
 }
 
 void TableView::attachModel() {
-    rowsResetHandle_ = model_->RowsReset().Attach([this] { onRowsReset(); });
-    rowChangedHandle_ = model_->RowChanged().Attach([this](int row) { (void)UpdateItem(row); });
-    rowsInsertedHandle_ =
-        model_->RowsInserted().Attach([this](int from, int to) { onRowsInserted(from, to); });
-    rowsRemovedHandle_ =
-        model_->RowsRemoved().Attach([this](int from, int to) { onRowsRemoved(from, to); });
+    rowsReset_ = model_->RowsReset().Subscribe([this] { onRowsReset(); });
+    rowChanged_ = model_->RowChanged().Subscribe([this](int row) { (void)UpdateItem(row); });
+    rowsInserted_ =
+        model_->RowsInserted().Subscribe([this](int from, int to) { onRowsInserted(from, to); });
+    rowsRemoved_ =
+        model_->RowsRemoved().Subscribe([this](int from, int to) { onRowsRemoved(from, to); });
     if (auto* sorter = dynamic_cast<Sorter*>(model_.get())) {
-        sortChangedHandle_ = sorter->SortChanged().Attach([this, sorter] {
+        sortChanged_ = sorter->SortChanged().Subscribe([this, sorter] {
             (void)setSortIcon(sorter->SortedColumn(), sorter->SortOrder());
             (void)Invalidate();
         });
@@ -568,15 +560,9 @@ void TableView::attachModel() {
 }
 
 void TableView::detachModel() {
-    if (!model_) return;
-    if (rowsResetHandle_ >= 0) model_->RowsReset().Detach(rowsResetHandle_);
-    if (rowChangedHandle_ >= 0) model_->RowChanged().Detach(rowChangedHandle_);
-    if (rowsInsertedHandle_ >= 0) model_->RowsInserted().Detach(rowsInsertedHandle_);
-    if (rowsRemovedHandle_ >= 0) model_->RowsRemoved().Detach(rowsRemovedHandle_);
-    if (auto* sorter = dynamic_cast<Sorter*>(model_.get()); sorter && sortChangedHandle_ >= 0)
-        sorter->SortChanged().Detach(sortChangedHandle_);
-    rowsResetHandle_ = rowChangedHandle_ = rowsInsertedHandle_ = rowsRemovedHandle_ =
-        sortChangedHandle_ = -1;
+    for (Subscription* subscription :
+         {&rowsReset_, &rowChanged_, &rowsInserted_, &rowsRemoved_, &sortChanged_})
+        subscription->Reset();
 }
 
 data::Status TableView::setItemCount() {
@@ -718,7 +704,7 @@ bool TableView::Focused() const {
 
 data::Status TableView::SetCurrentIndex(int index) {
     if (inSetCurrentIndex_) return {};
-    Guard guard(inSetCurrentIndex_);
+    const auto guard = Guard(inSetCurrentIndex_);
     const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
     if (MultiSelection() || index < 0)
         for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
@@ -738,13 +724,10 @@ data::Status TableView::SetCurrentIndex(int index) {
 }
 
 data::Status TableView::SetSelectedIndexes(const std::vector<int>& indexes) {
-    struct Finish {
-        TableView* view;
-        ~Finish() {
-            view->inSetSelectedIndexes_ = false;
-            view->publishSelectedIndexesChanged();
-        }
-    } finish{this};
+    const data::ScopeExit finish([this] {
+        inSetSelectedIndexes_ = false;
+        publishSelectedIndexesChanged();
+    });
     inSetSelectedIndexes_ = true;
     const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
     for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
@@ -880,11 +863,10 @@ void TableView::onMouseButton(HWND part, UINT msg, LPARAM lParam, bool& swallow)
 LRESULT CALLBACK TableView::PartProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR data) {
     auto* table = reinterpret_cast<TableView*>(data);
-    try {
-        return table->partProc(hwnd, msg, wParam, lParam);
-    } catch (...) {
-        return ::DefSubclassProc(hwnd, msg, wParam, lParam);
-    }
+    // A failed handler's error reaches the message loop; the part still gets its default answer.
+    const std::optional<LRESULT> handled = AtSystemEntry<std::optional<LRESULT>>(
+        std::nullopt, [&] { return std::optional(table->partProc(hwnd, msg, wParam, lParam)); });
+    return handled ? *handled : ::DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK TableView::HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -953,7 +935,7 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_ERASEBKGND:
             if (lastColumnStretched_ && !inEraseBkgnd_) {
-                Guard guard(inEraseBkgnd_);
+                const auto guard = Guard(inEraseBkgnd_);
                 (void)StretchLastColumn();
             }
             return 1;
@@ -978,7 +960,7 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
         case WM_MOUSELEAVE:
             if (!inMouseEvent_) {
-                Guard guard(inMouseEvent_);
+                const auto guard = Guard(inMouseEvent_);
                 if (msg == WM_MOUSEMOVE) lParam = MAKELPARAM(0, HIWORD(lParam));
                 ::SendMessageW(other, msg, wParam, lParam);
             }
@@ -1039,7 +1021,7 @@ LRESULT TableView::onPartNotify(HWND part, NMHDR* header, bool& handled) {
             return 0;
         case LVN_BEGINSCROLL: {
             if (scrolling_) return 0;
-            Guard guard(scrolling_);
+            const auto guard = Guard(scrolling_);
             RECT bounds{};
             bounds.left = LVIR_BOUNDS;  // which rectangle the list view is asked for
             ::SendMessageW(part, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));
@@ -1131,9 +1113,8 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
         Color fill = style_.BackgroundColor;
         if (selected && !Focused()) fill = themeSelectedNotFocusedBGColor_;
         if (fill != themeNormalBGColor_) {
-            HBRUSH brush = ::CreateSolidBrush(fill.value);
-            ::FillRect(draw->nmcd.hdc, &draw->nmcd.rc, brush);
-            ::DeleteObject(brush);
+            const win::Brush brush(::CreateSolidBrush(fill.value));
+            ::FillRect(draw->nmcd.hdc, &draw->nmcd.rc, brush.get());
         }
         draw->clrText = style_.TextColor.value;
         draw->clrTextBk = fill.value;
@@ -1176,10 +1157,9 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
 LRESULT TableView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SIZE:
-            if (formActivatingHandle_ < 0) {
+            if (!formActivating_.Active()) {
                 if (FormBase* form = Form()) {
-                    activatingForm_ = form;
-                    formActivatingHandle_ = form->Activating().Attach([this] {
+                    formActivating_ = form->Activating().Subscribe([this] {
                         if (::GetFocus() == hwndNormalLV_) ::SetFocus(hwndFrozenLV_);
                     });
                 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gui/core/container.h"
+#include "gui/core/event.h"
 #include "gui/core/widget.h"
 #include "gui/itemviews/core/columnmap.h"
 #include "gui/itemviews/core/rowevents.h"
@@ -179,8 +180,7 @@ class TableView : public WidgetBase {
     CellStyle style_;
     gui::Font* itemFont_ = nullptr;
     ItemImageList images_;
-    int rowsResetHandle_ = -1, rowChangedHandle_ = -1, rowsInsertedHandle_ = -1,
-        rowsRemovedHandle_ = -1, sortChangedHandle_ = -1;
+    Subscription rowsReset_, rowChanged_, rowsInserted_, rowsRemoved_, sortChanged_;
     std::vector<int> selectedIndexes_;
     int prevIndex_ = 0;
     int currentIndex_ = -1;
@@ -198,8 +198,7 @@ class TableView : public WidgetBase {
         alternatingRowBGColor_;
     int sortedColumnIndex_ = 0;
     data::SortOrder sortOrder_ = data::SortAscending;
-    int formActivatingHandle_ = -1;
-    FormBase* activatingForm_ = nullptr;
+    Subscription formActivating_;
     int customHeaderHeight_ = 0, customRowHeight_ = 0;
     bool scrolling_ = false, inSetCurrentIndex_ = false, inMouseEvent_ = false;
     bool hasFrozenColumn_ = false, inEraseBkgnd_ = false, focused_ = false;

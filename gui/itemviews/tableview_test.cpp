@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,22 @@ class TableViewTest : public GuiTest {
     FormBase form;
     TableView* table = nullptr;
 };
+
+// A handler that fails inside a part's own message reaches the message loop's error path; the part
+// still answers the message.
+TEST_F(TableViewTest, AFailingHandlerInAPartIsKeptForTheLoop) {
+    AddColumn("A");
+    const Subscription failing =
+        table->FocusedChanged().Subscribe([] { throw std::runtime_error("in the part"); });
+    ::SendMessageW(table->NormalListView(), WM_SETFOCUS, 0, 0);
+    ASSERT_TRUE(detail::HasKeptErrors());
+    try {
+        detail::RaiseKeptErrors();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "in the part");
+    }
+}
 
 TEST_F(TableViewTest, CurrentRowFollowsInsertionsAndRemovals) {
     AddColumn("A");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/ScopeExit.h"
 #include "gui/core/application.h"
 #include "gui/itemviews/tableview.h"
 
@@ -36,10 +37,7 @@ data::Status TableView::RestoreState() {
     if (!text) return data::Fail(text.error());
     if (text->empty()) return {};
     SetSuspended(true);
-    struct Resume {
-        TableView* view;
-        ~Resume() { view->SetSuspended(false); }
-    } resume{this};
+    const data::ScopeExit resume([this] { SetSuspended(false); });
     tableViewState state = hasState_ ? state_ : tableViewState{};
     if (auto read = DecodeLayout(*text, state); !read) return read;
     state_ = std::move(state);

@@ -1,5 +1,6 @@
 #include "gui/itemviews/treeview.h"
 
+#include "data/ScopeExit.h"
 #include "data/Utf.h"
 #include "gui/core/dialog.h"
 #include "gui/core/graphicseffects.h"
@@ -64,10 +65,8 @@ data::Status TreeView::Create(ContainerBase& parent) {
 }
 
 void TreeView::detachModel() {
-    if (!model_) return;
-    model_->ItemsReset().Detach(itemsResetHandle_);
-    model_->ItemChanged().Detach(itemChangedHandle_);
-    itemsResetHandle_ = itemChangedHandle_ = -1;
+    itemsReset_.Reset();
+    itemChanged_.Reset();
 }
 
 void TreeView::Dispose() {
@@ -90,10 +89,10 @@ data::Status TreeView::SetModel(std::shared_ptr<TreeModel> model) {
     model_ = std::move(model);
     if (model_) {
         lazyPopulation_ = model_->LazyPopulation();
-        itemsResetHandle_ =
-            model_->ItemsReset().Attach([this](TreeItem* parent) { onItemsReset(parent); });
-        itemChangedHandle_ =
-            model_->ItemChanged().Attach([this](TreeItem* item) { onItemChanged(item); });
+        itemsReset_ =
+            model_->ItemsReset().Subscribe([this](TreeItem* parent) { onItemsReset(parent); });
+        itemChanged_ =
+            model_->ItemChanged().Subscribe([this](TreeItem* item) { onItemChanged(item); });
     }
     return resetItems();
 }
@@ -101,10 +100,7 @@ data::Status TreeView::SetModel(std::shared_ptr<TreeModel> model) {
 data::Status TreeView::resetItems() {
     if (!hwnd_) return {};
     SetSuspended(true);
-    struct Resume {
-        TreeView* view;
-        ~Resume() { view->SetSuspended(false); }
-    } resume{this};
+    const data::ScopeExit resume([this] { SetSuspended(false); });
     // The old handles are forgotten first, so no request of the deletion reaches an old item.
     item2Info_.clear();
     handle2Item_.clear();
@@ -240,10 +236,7 @@ void TreeView::onItemsReset(TreeItem* parent) {
     }
     if (!item2Info_.contains(parent)) return;
     SetSuspended(true);
-    struct Resume {
-        TreeView* view;
-        ~Resume() { view->SetSuspended(false); }
-    } resume{this};
+    const data::ScopeExit resume([this] { SetSuspended(false); });
     // The model may have freed the old children already: they are forgotten by their handles,
     // every descendant with them, and never asked anything again.
     ItemInfo& info = item2Info_[parent];

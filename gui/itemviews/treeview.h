@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "gui/core/container.h"
+#include "gui/core/event.h"
 #include "gui/core/widget.h"
 #include "gui/itemviews/itemimages.h"
 #include "gui/itemviews/treemodels.h"
@@ -73,7 +74,7 @@ class TreeView : public WidgetBase {
 
     std::shared_ptr<TreeModel> model_;
     bool lazyPopulation_ = false;
-    int itemsResetHandle_ = -1, itemChangedHandle_ = -1;
+    Subscription itemsReset_, itemChanged_;
     std::map<TreeItem*, ItemInfo> item2Info_;
     std::map<HTREEITEM, TreeItem*> handle2Item_;
     TreeItem* currItem_ = nullptr;

@@ -68,32 +68,6 @@ FakeBrowser::~FakeBrowser() {
     if (hwnd_) ::DestroyWindow(hwnd_);
 }
 
-ULONG FakeBrowser::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
-HRESULT FakeBrowser::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    void* found = nullptr;
-    if (win::SameIID(riid, IID_IUnknown) || win::SameIID(riid, IID_IOleObject))
-        found = static_cast<IOleObject*>(this);
-    else if (win::SameIID(riid, IID_IOleInPlaceObject) || win::SameIID(riid, IID_IOleWindow))
-        found = static_cast<IOleInPlaceObject*>(this);
-    else if (win::SameIID(riid, IID_IOleInPlaceActiveObject))
-        found = static_cast<IOleInPlaceActiveObject*>(this);
-    else if (win::SameIID(riid, IID_IWebBrowser2) || win::SameIID(riid, IID_IWebBrowserApp) ||
-             win::SameIID(riid, IID_IWebBrowser) || win::SameIID(riid, IID_IDispatch))
-        found = static_cast<IWebBrowser2*>(this);
-    else if (win::SameIID(riid, IID_IConnectionPointContainer))
-        found = static_cast<IConnectionPointContainer*>(this);
-    *ppv = found;
-    if (!found) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
 std::vector<win::ComPtr<IDispatch>> FakeBrowser::Sinks() const {
     std::vector<win::ComPtr<IDispatch>> result;
     for (const auto& [cookie, sink] : sinks_)

@@ -12,21 +12,20 @@
 
 #include <windows.h>
 
-#include <atomic>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "win/comobject.h"
 #include "win/ole32.h"
 #include "win/shdocvw.h"
 
 namespace gui::testing {
 
-class FakeBrowser final : public IOleObject,
-                          public IOleInPlaceObject,
-                          public IOleInPlaceActiveObject,
-                          public IWebBrowser2,
-                          public IConnectionPointContainer {
+class FakeBrowser final
+    : public win::ComObject<FakeBrowser, IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject,
+                            IWebBrowser2, IConnectionPointContainer> {
   public:
     static win::ComPtr<FakeBrowser> New();
     // A factory for a web view that hands out this browser.
@@ -61,10 +60,22 @@ class FakeBrowser final : public IOleObject,
     // Runs the posted rest of pending navigations now.
     void CompletePending();
 
-    // IUnknown.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override;
+    // What QueryInterface answers.
+    std::array<win::ComInterface, 10> Interfaces() {
+        auto* ole = static_cast<IOleObject*>(this);
+        auto* inPlace = static_cast<IOleInPlaceObject*>(this);
+        auto* browser = static_cast<IWebBrowser2*>(this);
+        return {{{&IID_IUnknown, ole},
+                 {&IID_IOleObject, ole},
+                 {&IID_IOleInPlaceObject, inPlace},
+                 {&IID_IOleWindow, inPlace},
+                 {&IID_IOleInPlaceActiveObject, static_cast<IOleInPlaceActiveObject*>(this)},
+                 {&IID_IWebBrowser2, browser},
+                 {&IID_IWebBrowserApp, browser},
+                 {&IID_IWebBrowser, browser},
+                 {&IID_IDispatch, browser},
+                 {&IID_IConnectionPointContainer, static_cast<IConnectionPointContainer*>(this)}}};
+    }
 
     // IOleObject.
     HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* pClientSite) override;
@@ -206,6 +217,7 @@ class FakeBrowser final : public IOleObject,
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
 
   private:
+    friend ComObject;
     FakeBrowser() : events_(*this) {}
     ~FakeBrowser();
 
@@ -235,7 +247,6 @@ class FakeBrowser final : public IOleObject,
     void complete(const Pending& pending);
     void place();
 
-    std::atomic<ULONG> refs_{1};
     Events events_;
     win::ComPtr<IOleClientSite> clientSite_;
     win::ComPtr<IOleInPlaceSite> inPlaceSite_;

@@ -2,12 +2,12 @@
 
 #include <chrono>
 
+#include "data/Log.h"
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
 #include "gui/core/widgetlayout.h"
 #include "gui/webview/webview_ioleclientsite.h"
-#include "win/log.h"
 #include "win/oleaut32.h"
 #include "win/win.h"
 
@@ -131,7 +131,7 @@ data::Status WebView::Create(ContainerBase& parent, WebBrowserFactory factory) {
         ole_.reset();
         return data::Fail("OleInitialize Error: " + std::to_string(static_cast<long>(hr)));
     }
-    clientSite_ = WebViewIOleClientSite::New(*this);
+    clientSite_ = win::ComPtr<WebViewIOleClientSite>::Attach(WebViewIOleClientSite::New(*this));
     EnsureWindowClass(kClassName);
     if (auto s = InitWidget(parent, kClassName, WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0); !s) {
         closeBrowser();
@@ -148,36 +148,47 @@ data::Status WebView::Create(ContainerBase& parent, WebBrowserFactory factory) {
     auto browser = factory ? factory() : win::NewWebBrowser();
     if (!browser) {
         // No browser on this system: the widget stays, showing why there is no page.
-        win::Log("WebView browser ERROR " + browser.error().Text());
+        data::LogLine("WebView browser ERROR " + browser.error().Text());
         (void)SetText(kWebBrowserUnavailableText);
         return {};
     }
     browserObject_ = std::move(*browser);
     IOleObject* object = browserObject_.get();
-    if (HRESULT hr = object->SetClientSite(clientSite_); FAILED(hr))
-        return fail(win::ErrorFromHRESULT("IOleObject.SetClientSite", hr));
-    if (HRESULT hr = object->SetHostNames(L"Gui.WebView", nullptr); FAILED(hr))
-        return fail(win::ErrorFromHRESULT("IOleObject.SetHostNames", hr));
-    if (HRESULT hr = ::OleSetContainedObject(object, TRUE); FAILED(hr))
-        return fail(win::ErrorFromHRESULT("OleSetContainedObject", hr));
+    if (auto s =
+            win::CheckHRESULT("IOleObject.SetClientSite", object->SetClientSite(clientSite_.get()));
+        !s)
+        return fail(s.error());
+    if (auto s = win::CheckHRESULT("IOleObject.SetHostNames",
+                                   object->SetHostNames(L"Gui.WebView", nullptr));
+        !s)
+        return fail(s.error());
+    if (auto s = win::CheckHRESULT("OleSetContainedObject", ::OleSetContainedObject(object, TRUE));
+        !s)
+        return fail(s.error());
     RECT rect{};
     ::GetClientRect(Handle(), &rect);
-    if (HRESULT hr = object->DoVerb(OLEIVERB_SHOW, nullptr, clientSite_, 0, Handle(), &rect);
-        FAILED(hr))
-        return fail(win::ErrorFromHRESULT("IOleObject.DoVerb", hr));
+    if (auto s = win::CheckHRESULT(
+            "IOleObject.DoVerb",
+            object->DoVerb(OLEIVERB_SHOW, nullptr, clientSite_.get(), 0, Handle(), &rect));
+        !s)
+        return fail(s.error());
     win::ComPtr<IConnectionPointContainer> container;
-    if (HRESULT hr = object->QueryInterface(IID_IConnectionPointContainer, container.putVoid());
-        FAILED(hr))
-        return fail(
-            win::ErrorFromHRESULT("IOleObject.QueryInterface(IID_IConnectionPointContainer)", hr));
+    if (auto s = win::CheckHRESULT(
+            "IOleObject.QueryInterface(IID_IConnectionPointContainer)",
+            object->QueryInterface(IID_IConnectionPointContainer, container.putVoid()));
+        !s)
+        return fail(s.error());
     win::ComPtr<IConnectionPoint> point;
-    if (HRESULT hr = container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.put());
-        FAILED(hr))
-        return fail(win::ErrorFromHRESULT(
-            "IConnectionPointContainer.FindConnectionPoint(DIID_DWebBrowserEvents2)", hr));
+    if (auto s = win::CheckHRESULT(
+            "IConnectionPointContainer.FindConnectionPoint(DIID_DWebBrowserEvents2)",
+            container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.put()));
+        !s)
+        return fail(s.error());
     DWORD cookie = 0;
-    if (HRESULT hr = point->Advise(&clientSite_->webBrowserEvents2, &cookie); FAILED(hr))
-        return fail(win::ErrorFromHRESULT("IConnectionPoint.Advise", hr));
+    if (auto s = win::CheckHRESULT("IConnectionPoint.Advise",
+                                   point->Advise(&clientSite_->webBrowserEvents2, &cookie));
+        !s)
+        return fail(s.error());
     // Kept so that disposal can disconnect the sink before the browser is closed.
     eventsConnection_ = std::move(point);
     eventsCookie_ = cookie;
@@ -200,9 +211,9 @@ void WebView::closeBrowser() {
         (void)browser->Close(OLECLOSE_NOSAVE);
         (void)browser->SetClientSite(nullptr);
     }
-    if (auto* site = std::exchange(clientSite_, nullptr)) {
-        site->detach();
-        site->release();
+    if (clientSite_) {
+        clientSite_->detach();
+        clientSite_.Reset();
     }
     // OLE stays initialised until the browser object is gone.
     ole_.reset();
@@ -211,9 +222,11 @@ void WebView::closeBrowser() {
 data::Status WebView::withWebBrowser2(const std::function<data::Status(IWebBrowser2&)>& f) const {
     if (!browserObject_) return data::Fail(Unavailable());
     win::ComPtr<IWebBrowser2> browser;
-    if (HRESULT hr = browserObject_->QueryInterface(IID_IWebBrowser2, browser.putVoid());
-        FAILED(hr))
-        return data::Fail(win::ErrorFromHRESULT("IOleObject.QueryInterface", hr));
+    if (auto s =
+            win::CheckHRESULT("IOleObject.QueryInterface",
+                              browserObject_->QueryInterface(IID_IWebBrowser2, browser.putVoid()));
+        !s)
+        return s;
     return f(*browser.get());
 }
 
@@ -222,9 +235,11 @@ void WebView::withInPlaceActiveObject(
     if (!browserObject_) return;
     (void)withWebBrowser2([&](IWebBrowser2& browser) -> data::Status {
         win::ComPtr<IOleInPlaceActiveObject> active;
-        if (HRESULT hr = browser.QueryInterface(IID_IOleInPlaceActiveObject, active.putVoid());
-            FAILED(hr))
-            return data::Fail(win::ErrorFromHRESULT("WebBowser2.QueryInterface", hr));
+        if (auto s = win::CheckHRESULT(
+                "WebBowser2.QueryInterface",
+                browser.QueryInterface(IID_IOleInPlaceActiveObject, active.putVoid()));
+            !s)
+            return s;
         f(*active.get());
         return {};
     });
@@ -243,8 +258,10 @@ data::Result<std::string> WebView::URL() const {
     std::string url;
     auto s = withWebBrowser2([&](IWebBrowser2& browser) -> data::Status {
         win::Bstr location;
-        if (HRESULT hr = browser.get_LocationURL(location.put()); FAILED(hr))
-            return data::Fail(win::ErrorFromHRESULT("IWebBrowser2.Get_LocationURL", hr));
+        if (auto s = win::CheckHRESULT("IWebBrowser2.Get_LocationURL",
+                                       browser.get_LocationURL(location.put()));
+            !s)
+            return s;
         url = location.Text();
         return {};
     });
@@ -258,18 +275,18 @@ data::Status WebView::SetURL(std::string_view url) {
         *address.get() = win::StringToVariantBSTR(url);
         *flags.get() = win::IntToVariantI4(0);
         *target.get() = win::StringToVariantBSTR("_self");
-        if (HRESULT hr =
-                browser.Navigate2(address.get(), flags.get(), target.get(), nullptr, nullptr);
-            FAILED(hr))
-            return data::Fail(win::ErrorFromHRESULT("IWebBrowser2.Navigate2", hr));
+        if (auto s = win::CheckHRESULT(
+                "IWebBrowser2.Navigate2",
+                browser.Navigate2(address.get(), flags.get(), target.get(), nullptr, nullptr));
+            !s)
+            return s;
         return {};
     });
 }
 
 data::Status WebView::Refresh() {
     return withWebBrowser2([](IWebBrowser2& browser) -> data::Status {
-        if (HRESULT hr = browser.Refresh(); FAILED(hr))
-            return data::Fail(win::ErrorFromHRESULT("IWebBrowser2.Refresh", hr));
+        if (auto s = win::CheckHRESULT("IWebBrowser2.Refresh", browser.Refresh()); !s) return s;
         return {};
     });
 }

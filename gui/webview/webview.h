@@ -253,7 +253,7 @@ class WebView : public WidgetBase, public KeyPreviewer {
     void paintPlaceholder(HWND hwnd);
 
     std::optional<win::OleInitializer> ole_;
-    WebViewIOleClientSite* clientSite_ = nullptr;  // one reference of the host objects
+    win::ComPtr<WebViewIOleClientSite> clientSite_;  // one reference of the host objects
     win::ComPtr<IOleObject> browserObject_;
     win::ComPtr<IConnectionPoint> eventsConnection_;
     DWORD eventsCookie_ = 0;

@@ -2,22 +2,14 @@
 
 #include <mshtmdid.h>
 
+#include "gui/core/application.h"
 #include "gui/webview/webview.h"
 #include "gui/webview/webview_ioleclientsite.h"
 
 namespace gui {
 
-HRESULT WebViewAmbientProperties::QueryInterface(REFIID riid, void** ppv) {
-    return host_.queryInterface(riid, ppv);
-}
-
-ULONG WebViewAmbientProperties::AddRef() {
-    return host_.addRef();
-}
-
-ULONG WebViewAmbientProperties::Release() {
-    return host_.release();
-}
+WebViewAmbientProperties::WebViewAmbientProperties(WebViewIOleClientSite& host)
+    : ComPart(host), host_(host) {}
 
 HRESULT WebViewAmbientProperties::GetTypeInfoCount(UINT* pctinfo) {
     if (pctinfo) *pctinfo = 0;
@@ -37,13 +29,15 @@ HRESULT WebViewAmbientProperties::Invoke(DISPID dispIdMember, REFIID, LCID, WORD
                                          DISPPARAMS*, VARIANT* pVarResult, EXCEPINFO*, UINT*) {
     if (dispIdMember != DISPID_AMBIENT_DLCONTROL || !(wFlags & DISPATCH_PROPERTYGET))
         return DISP_E_MEMBERNOTFOUND;
-    WebView* view = host_.webView();
-    if (!view || view->DownloadControlFlags() == 0) return DISP_E_MEMBERNOTFOUND;
-    if (!pVarResult) return E_POINTER;
-    ::VariantInit(pVarResult);
-    pVarResult->vt = VT_I4;
-    pVarResult->lVal = static_cast<LONG>(view->DownloadControlFlags());
-    return S_OK;
+    return AtSystemEntry<HRESULT>(E_UNEXPECTED, [&]() -> HRESULT {
+        WebView* view = host_.webView();
+        if (!view || view->DownloadControlFlags() == 0) return DISP_E_MEMBERNOTFOUND;
+        if (!pVarResult) return E_POINTER;
+        ::VariantInit(pVarResult);
+        pVarResult->vt = VT_I4;
+        pVarResult->lVal = static_cast<LONG>(view->DownloadControlFlags());
+        return S_OK;
+    });
 }
 
 }  // namespace gui

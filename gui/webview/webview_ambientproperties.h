@@ -7,17 +7,16 @@
 
 #include <oaidl.h>
 
+#include "win/comobject.h"
+
 namespace gui {
 
 class WebViewIOleClientSite;
 
-class WebViewAmbientProperties final : public IDispatch {
+class WebViewAmbientProperties final : public win::ComPart<IDispatch> {
   public:
-    explicit WebViewAmbientProperties(WebViewIOleClientSite& host) : host_(host) {}
+    explicit WebViewAmbientProperties(WebViewIOleClientSite& host);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames,

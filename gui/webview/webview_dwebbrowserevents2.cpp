@@ -9,17 +9,8 @@
 
 namespace gui {
 
-HRESULT WebViewDWebBrowserEvents2::QueryInterface(REFIID riid, void** ppv) {
-    return host_.queryInterface(riid, ppv);
-}
-
-ULONG WebViewDWebBrowserEvents2::AddRef() {
-    return host_.addRef();
-}
-
-ULONG WebViewDWebBrowserEvents2::Release() {
-    return host_.release();
-}
+WebViewDWebBrowserEvents2::WebViewDWebBrowserEvents2(WebViewIOleClientSite& host)
+    : ComPart(host), host_(host) {}
 
 HRESULT WebViewDWebBrowserEvents2::GetTypeInfoCount(UINT*) {
     return E_NOTIMPL;
@@ -85,11 +76,7 @@ HRESULT WebViewDWebBrowserEvents2::handleEvent(DISPID dispIdMember, DISPPARAMS* 
     WebView* view = host_.webView();
     if (!view) return DISP_E_MEMBERNOTFOUND;
     // Handlers may dispose the web view; the record stays alive for the whole call.
-    host_.addRef();
-    struct Unref {
-        WebViewIOleClientSite& host;
-        ~Unref() { host.release(); }
-    } unref{host_};
+    const auto keepAlive = win::ComPtr<IOleClientSite>::Share(&host_);
     Args args(pDispParams);
     auto readBool = [&](UINT i) { return args.read<VARIANT_BOOL>(i, &win::Bool) != 0; };
     switch (dispIdMember) {

@@ -1,25 +1,19 @@
 #include "gui/webview/webview_idochostuihandler.h"
 
+#include "gui/core/application.h"
 #include "gui/webview/webview.h"
 #include "gui/webview/webview_ioleclientsite.h"
 
 namespace gui {
 
-HRESULT WebViewIDocHostUIHandler::QueryInterface(REFIID riid, void** ppv) {
-    return host_.queryInterface(riid, ppv);
-}
-
-ULONG WebViewIDocHostUIHandler::AddRef() {
-    return host_.addRef();
-}
-
-ULONG WebViewIDocHostUIHandler::Release() {
-    return host_.release();
-}
+WebViewIDocHostUIHandler::WebViewIDocHostUIHandler(WebViewIOleClientSite& host)
+    : ComPart(host), host_(host) {}
 
 HRESULT WebViewIDocHostUIHandler::ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) {
-    WebView* view = host_.webView();
-    return view && view->nativeContextMenuEnabled_ ? S_FALSE : S_OK;
+    return AtSystemEntry<HRESULT>(E_UNEXPECTED, [&] {
+        WebView* view = host_.webView();
+        return view && view->nativeContextMenuEnabled_ ? S_FALSE : S_OK;
+    });
 }
 
 HRESULT WebViewIDocHostUIHandler::GetHostInfo(DOCHOSTUIINFO* pInfo) {

@@ -6,17 +6,16 @@
 
 #include <mshtmhst.h>
 
+#include "win/comobject.h"
+
 namespace gui {
 
 class WebViewIOleClientSite;
 
-class WebViewIDocHostUIHandler final : public IDocHostUIHandler {
+class WebViewIDocHostUIHandler final : public win::ComPart<IDocHostUIHandler> {
   public:
-    explicit WebViewIDocHostUIHandler(WebViewIOleClientSite& host) : host_(host) {}
+    explicit WebViewIDocHostUIHandler(WebViewIOleClientSite& host);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD dwID, POINT* ppt, IUnknown* pcmdtReserved,
                                               IDispatch* pdispReserved) override;
     HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* pInfo) override;

@@ -9,23 +9,24 @@
 
 #include <oleidl.h>
 
-#include <atomic>
+#include <exdisp.h>
+
+#include <array>
 
 #include "gui/webview/webview_ambientproperties.h"
 #include "gui/webview/webview_dwebbrowserevents2.h"
 #include "gui/webview/webview_idochostuihandler.h"
 #include "gui/webview/webview_ioleinplacesite.h"
+#include "win/comobject.h"
 
 namespace gui {
 
 class WebView;
 
-class WebViewIOleClientSite final : public IOleClientSite {
+class WebViewIOleClientSite final : public win::ComObject<WebViewIOleClientSite, IOleClientSite> {
   public:
     // A new record with one reference, for the caller.
     static WebViewIOleClientSite* New(WebView& webView);
-    WebViewIOleClientSite(const WebViewIOleClientSite&) = delete;
-    WebViewIOleClientSite& operator=(const WebViewIOleClientSite&) = delete;
 
     // The web view, or null once it has gone.
     WebView* webView() const { return webView_; }
@@ -34,17 +35,16 @@ class WebViewIOleClientSite final : public IOleClientSite {
 
     // Shared by all six objects: the client site for IUnknown and IOleClientSite, the in-place
     // site, the document-host UI handler, the event sink for DWebBrowserEvents2 and the ambient
-    // properties for IDispatch; E_NOINTERFACE with a null out reference for anything else. The
-    // object handed out carries a new reference.
-    HRESULT queryInterface(REFIID riid, void** ppv);
-    ULONG addRef();
-    ULONG release();
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        return queryInterface(riid, ppv);
+    // properties for IDispatch; E_NOINTERFACE with a null out reference for anything else.
+    std::array<win::ComInterface, 6> Interfaces() {
+        return {{{&IID_IUnknown, static_cast<IOleClientSite*>(this)},
+                 {&IID_IOleClientSite, static_cast<IOleClientSite*>(this)},
+                 {&IID_IOleInPlaceSite, &inPlaceSite},
+                 {&IID_IDocHostUIHandler, &docHostUIHandler},
+                 {&DIID_DWebBrowserEvents2, &webBrowserEvents2},
+                 {&IID_IDispatch, &ambientProperties}}};
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return addRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return release(); }
+
     HRESULT STDMETHODCALLTYPE SaveObject() override;
     HRESULT STDMETHODCALLTYPE GetMoniker(DWORD dwAssign, DWORD dwWhichMoniker,
                                          IMoniker** ppmk) override;
@@ -59,10 +59,10 @@ class WebViewIOleClientSite final : public IOleClientSite {
     WebViewAmbientProperties ambientProperties;
 
   private:
+    friend class win::ComObject<WebViewIOleClientSite, IOleClientSite>;
     explicit WebViewIOleClientSite(WebView& webView);
     ~WebViewIOleClientSite() = default;
 
-    std::atomic<ULONG> refs_{1};
     WebView* webView_;
 };
 

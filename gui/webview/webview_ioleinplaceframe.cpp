@@ -1,27 +1,25 @@
 #include "gui/webview/webview_ioleinplaceframe.h"
 
+#include "gui/core/application.h"
 #include "gui/webview/webview.h"
 #include "gui/webview/webview_ioleclientsite.h"
 
 namespace gui {
 
+WebViewIOleInPlaceFrame::WebViewIOleInPlaceFrame(WebViewIOleClientSite& host)
+    : ComPart(host), host_(host) {}
+
 HRESULT WebViewIOleInPlaceFrame::QueryInterface(REFIID, void**) {
     return E_NOTIMPL;
 }
 
-ULONG WebViewIOleInPlaceFrame::AddRef() {
-    return host_.addRef();
-}
-
-ULONG WebViewIOleInPlaceFrame::Release() {
-    return host_.release();
-}
-
 HRESULT WebViewIOleInPlaceFrame::GetWindow(HWND* phwnd) {
     if (!phwnd) return E_POINTER;
-    WebView* view = host_.webView();
-    *phwnd = view ? view->Handle() : nullptr;
-    return view ? S_OK : E_FAIL;
+    return AtSystemEntry<HRESULT>(E_UNEXPECTED, [&] {
+        WebView* view = host_.webView();
+        *phwnd = view ? view->Handle() : nullptr;
+        return view ? S_OK : E_FAIL;
+    });
 }
 
 HRESULT WebViewIOleInPlaceFrame::ContextSensitiveHelp(BOOL) {

@@ -6,18 +6,18 @@
 
 #include <oleidl.h>
 
+#include "win/comobject.h"
+
 namespace gui {
 
 class WebViewIOleClientSite;
 
-class WebViewIOleInPlaceFrame final : public IOleInPlaceFrame {
+class WebViewIOleInPlaceFrame final : public win::ComPart<IOleInPlaceFrame> {
   public:
-    explicit WebViewIOleInPlaceFrame(WebViewIOleClientSite& host) : host_(host) {}
+    explicit WebViewIOleInPlaceFrame(WebViewIOleClientSite& host);
 
     // Interfaces are not asked of the frame: E_NOTIMPL, the out reference untouched.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* phwnd) override;
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL fEnterMode) override;
     HRESULT STDMETHODCALLTYPE GetBorder(LPRECT lprectBorder) override;

@@ -1,27 +1,21 @@
 #include "gui/webview/webview_ioleinplacesite.h"
 
+#include "gui/core/application.h"
 #include "gui/webview/webview.h"
 #include "gui/webview/webview_ioleclientsite.h"
 
 namespace gui {
 
-HRESULT WebViewIOleInPlaceSite::QueryInterface(REFIID riid, void** ppv) {
-    return host_.queryInterface(riid, ppv);
-}
-
-ULONG WebViewIOleInPlaceSite::AddRef() {
-    return host_.addRef();
-}
-
-ULONG WebViewIOleInPlaceSite::Release() {
-    return host_.release();
-}
+WebViewIOleInPlaceSite::WebViewIOleInPlaceSite(WebViewIOleClientSite& host)
+    : ComPart(host), inPlaceFrame(host), host_(host) {}
 
 HRESULT WebViewIOleInPlaceSite::GetWindow(HWND* phwnd) {
     if (!phwnd) return E_POINTER;
-    WebView* view = host_.webView();
-    *phwnd = view ? view->Handle() : nullptr;
-    return view ? S_OK : E_FAIL;
+    return AtSystemEntry<HRESULT>(E_UNEXPECTED, [&] {
+        WebView* view = host_.webView();
+        *phwnd = view ? view->Handle() : nullptr;
+        return view ? S_OK : E_FAIL;
+    });
 }
 
 HRESULT WebViewIOleInPlaceSite::ContextSensitiveHelp(BOOL) {
@@ -44,20 +38,19 @@ HRESULT WebViewIOleInPlaceSite::GetWindowContext(IOleInPlaceFrame** ppFrame,
                                                  IOleInPlaceUIWindow** ppDoc, LPRECT, LPRECT,
                                                  LPOLEINPLACEFRAMEINFO lpFrameInfo) {
     if (!ppFrame || !ppDoc || !lpFrameInfo) return E_POINTER;
-    WebView* view = host_.webView();
-    if (!view) {
-        *ppFrame = nullptr;
-        *ppDoc = nullptr;
-        return E_FAIL;
-    }
-    inPlaceFrame.AddRef();
-    *ppFrame = &inPlaceFrame;
+    *ppFrame = nullptr;
     *ppDoc = nullptr;
-    lpFrameInfo->fMDIApp = FALSE;
-    lpFrameInfo->hwndFrame = view->Handle();
-    lpFrameInfo->haccel = nullptr;
-    lpFrameInfo->cAccelEntries = 0;
-    return S_OK;
+    return AtSystemEntry<HRESULT>(E_UNEXPECTED, [&] {
+        WebView* view = host_.webView();
+        if (!view) return E_FAIL;
+        lpFrameInfo->fMDIApp = FALSE;
+        lpFrameInfo->hwndFrame = view->Handle();
+        lpFrameInfo->haccel = nullptr;
+        lpFrameInfo->cAccelEntries = 0;
+        inPlaceFrame.AddRef();
+        *ppFrame = &inPlaceFrame;
+        return S_OK;
+    });
 }
 
 HRESULT WebViewIOleInPlaceSite::Scroll(SIZE) {
@@ -81,13 +74,17 @@ HRESULT WebViewIOleInPlaceSite::DeactivateAndUndo() {
 }
 
 HRESULT WebViewIOleInPlaceSite::OnPosRectChange(LPCRECT lprcPosRect) {
-    WebView* view = host_.webView();
-    if (!view || !view->BrowserObject()) return E_FAIL;
-    if (!lprcPosRect) return E_POINTER;
-    win::ComPtr<IOleInPlaceObject> inPlace;
-    HRESULT hr = view->BrowserObject()->QueryInterface(IID_IOleInPlaceObject, inPlace.putVoid());
-    if (FAILED(hr)) return hr;
-    return inPlace->SetObjectRects(lprcPosRect, lprcPosRect);
+    return AtSystemEntry<HRESULT>(E_UNEXPECTED, [&] {
+        WebView* view = host_.webView();
+        if (!view || !view->BrowserObject()) return E_FAIL;
+        if (!lprcPosRect) return E_POINTER;
+        win::ComPtr<IOleInPlaceObject> inPlace;
+        if (HRESULT hr =
+                view->BrowserObject()->QueryInterface(IID_IOleInPlaceObject, inPlace.putVoid());
+            FAILED(hr))
+            return hr;
+        return inPlace->SetObjectRects(lprcPosRect, lprcPosRect);
+    });
 }
 
 }  // namespace gui

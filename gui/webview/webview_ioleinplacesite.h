@@ -7,18 +7,16 @@
 
 #include "gui/webview/webview_ioleinplaceframe.h"
 
+#include "win/comobject.h"
+
 namespace gui {
 
 class WebViewIOleClientSite;
 
-class WebViewIOleInPlaceSite final : public IOleInPlaceSite {
+class WebViewIOleInPlaceSite final : public win::ComPart<IOleInPlaceSite> {
   public:
-    explicit WebViewIOleInPlaceSite(WebViewIOleClientSite& host)
-        : inPlaceFrame(host), host_(host) {}
+    explicit WebViewIOleInPlaceSite(WebViewIOleClientSite& host);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* phwnd) override;
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL fEnterMode) override;
     HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Log.h"
@@ -94,6 +96,21 @@ TEST(ListProcess, ListsThisProcess) {
 
 class SecondCopyTest : public testing::Test {
   protected:
+    // Helpers that earlier tests started without waiting (a view command's) must be gone first:
+    // the check counts every running copy.
+    void SetUp() override {
+        const auto helpersRunning = [] {
+            auto processes = ListProcess();
+            if (!processes) return true;
+            for (const auto& process : *processes)
+                if (process.exe == "kestrel_common_test_helper.exe") return true;
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (helpersRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_FALSE(helpersRunning()) << "a helper of an earlier test is still running";
+    }
     void TearDown() override {
         if (sleeper_.process) {
             ::TerminateProcess(sleeper_.process, 0);

@@ -8,6 +8,7 @@
 
 #include "data/Path.h"
 #include "data/WildCard.h"
+#include "gui/core/application.h"
 #include "kestrel/common/core/ProcessList.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "win/handles.h"
@@ -24,8 +25,10 @@ std::mutex volumeNamesLock;
 std::map<std::string, std::string> volumeNames;
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
+    return gui::AtSystemEntry(FALSE, [&] {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+    });
 }
 
 std::string WindowText(HWND window) {

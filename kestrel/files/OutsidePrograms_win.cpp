@@ -2,6 +2,7 @@
 // after windows.h
 #include <shellapi.h>
 
+#include "data/SystemError.h"
 #include "data/Utf.h"
 #include "kestrel/files/OutsidePrograms.h"
 #include "win/handles.h"
@@ -72,10 +73,7 @@ data::Result<std::string> RunHidden(std::string_view program,
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                           nullptr, nullptr, &startup, &process)) {
-        const DWORD code = ::GetLastError();
-        return data::Fail(
-            data::Error("run " + std::string(program) + ": error " + std::to_string(code),
-                        data::ErrorKind::Failure, static_cast<long>(code)));
+        return data::Fail(data::LastSystemError("run", program));
     }
     win::KernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
     writer.reset();  // the child holds the only writing end now

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "data/Log.h"
+#include "data/SystemError.h"
 #include "data/Utf.h"
 
 namespace kestrel {
@@ -31,7 +32,8 @@ bool VoxtalkVoice::Bind() {
             reinterpret_cast<void*>(::GetProcAddress(library_.get(), "speakText")));
     }
     if (library_ && initEnv_ && speakText_) return true;
-    data::Log("Speech", "ERROR", "unavailable", libraryPath_, ::GetLastError());
+    data::Log("Speech", "ERROR", "unavailable", libraryPath_,
+              data::SystemErrorText(data::LastSystemCode()));
     available_ = false;
     library_.reset();
     return false;

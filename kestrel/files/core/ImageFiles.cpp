@@ -47,6 +47,49 @@ std::int64_t FilePageCount(std::string_view path) {
     return PngPageCount(path);
 }
 
+data::PixelImage OrientImage(const data::PixelImage& image, std::int64_t orientation) {
+    if (orientation < 2 || orientation > 8) return image;
+    const int w = image.width, h = image.height;
+    const bool turned = orientation >= 5;
+    data::PixelImage out;
+    out.width = turned ? h : w;
+    out.height = turned ? w : h;
+    out.pixels.resize(image.pixels.size());
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            int sx = x, sy = y;
+            switch (orientation) {
+                case 2:
+                    sx = w - 1 - x;
+                    break;
+                case 3:
+                    sx = w - 1 - x, sy = h - 1 - y;
+                    break;
+                case 4:
+                    sy = h - 1 - y;
+                    break;
+                case 5:
+                    sx = y, sy = x;
+                    break;
+                case 6:
+                    sx = y, sy = h - 1 - x;
+                    break;
+                case 7:
+                    sx = w - 1 - y, sy = h - 1 - x;
+                    break;
+                case 8:
+                    sx = w - 1 - y, sy = x;
+                    break;
+            }
+            const std::size_t from = (static_cast<std::size_t>(sy) * w + sx) * 4;
+            const std::size_t to = (static_cast<std::size_t>(y) * out.width + x) * 4;
+            for (int c = 0; c < 4; ++c)
+                out.pixels[to + c] = image.pixels[from + c];
+        }
+    }
+    return out;
+}
+
 ConformPlan PlanConformImage(std::string_view path, std::int64_t fileBytes, data::PixelSize image,
                              data::PixelSize maxSize, std::int64_t maxBytes,
                              std::string_view format) {

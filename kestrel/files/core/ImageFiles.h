@@ -43,6 +43,11 @@ struct ConformPlan {
     bool deleteOld = false;
     bool operator==(const ConformPlan&) const = default;
 };
+// The image as it is to be shown for an EXIF orientation code (1 to 8: as stored, mirrored,
+// turned half, flipped, transposed, turned a quarter clockwise, transversed, turned a quarter
+// counter-clockwise); any other code leaves it as it is.
+data::PixelImage OrientImage(const data::PixelImage& image, std::int64_t orientation);
+
 ConformPlan PlanConformImage(std::string_view path, std::int64_t fileBytes, data::PixelSize image,
                              data::PixelSize maxSize, std::int64_t maxBytes,
                              std::string_view format);

@@ -82,3 +82,44 @@ TEST(ImageFiles, PlanConformImage) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// A 3 x 2 image whose pixels hold their own index in the first byte.
+data::PixelImage NumberedImage() {
+    data::PixelImage image{3, 2, std::vector<std::uint8_t>(3 * 2 * 4)};
+    for (int i = 0; i < 6; ++i)
+        image.pixels[i * 4] = static_cast<std::uint8_t>(i);
+    return image;
+}
+
+std::vector<int> Numbers(const data::PixelImage& image) {
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+        numbers.push_back(image.pixels[i]);
+    return numbers;
+}
+
+TEST(ImageFiles, OrientImageTurnsEachCodeUpright) {
+    // Stored rows: 0 1 2 / 3 4 5.
+    struct Case {
+        int orientation, width;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {
+        {0, 3, {0, 1, 2, 3, 4, 5}}, {1, 3, {0, 1, 2, 3, 4, 5}}, {2, 3, {2, 1, 0, 5, 4, 3}},
+        {3, 3, {5, 4, 3, 2, 1, 0}}, {4, 3, {3, 4, 5, 0, 1, 2}}, {5, 2, {0, 3, 1, 4, 2, 5}},
+        {6, 2, {3, 0, 4, 1, 5, 2}}, {7, 2, {5, 2, 4, 1, 3, 0}}, {8, 2, {2, 5, 1, 4, 0, 3}},
+        {9, 3, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        const data::PixelImage out = OrientImage(NumberedImage(), c.orientation);
+        EXPECT_EQ(out.width, c.width) << c.orientation;
+        EXPECT_EQ(out.width * out.height, 6) << c.orientation;
+        EXPECT_EQ(Numbers(out), c.numbers) << c.orientation;
+    }
+}
+
+}  // namespace
+}  // namespace kestrel

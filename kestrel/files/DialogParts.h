@@ -1,0 +1,51 @@
+#pragma once
+// The pieces the file views build their windows of: a modal dialog owned by the current form,
+// push buttons, table columns and context-menu items.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/Error.h"
+#include "gui/core/action.h"
+#include "gui/core/dialog.h"
+#include "gui/core/menu.h"
+
+namespace gui {
+class ContainerBase;
+class FormBase;
+class PushButton;
+class TableView;
+}  // namespace gui
+
+namespace kestrel {
+
+// A resizable modal dialog owned by the current form, with its window name, title and minimum
+// size (1/96 inch).
+data::Result<std::unique_ptr<gui::Dialog>> NewViewDialog(std::string name, std::string_view title,
+                                                         gui::Size minSize);
+
+data::Result<gui::PushButton*> AddButton(gui::ContainerBase& parent, std::string_view text,
+                                         gui::Size minSize, std::function<void()> click);
+
+struct ColumnSpec {
+    std::string name;
+    std::string title;  // empty: the name
+    int width = 100;
+    bool right = false;
+    bool visible = true;
+};
+data::Status AddTableColumn(gui::TableView& table, const ColumnSpec& spec);
+
+// Stretches the table's last column to its edge; a table that has no size yet is stretched once
+// its form starts.
+void StretchLastColumn(gui::FormBase& form, gui::TableView& table);
+
+// A name the user typed for a file or folder: a name that would leave the folder, or that Windows
+// can't hold, is refused with a note naming the reason (false), so it never reaches a path.
+bool TypedNameAccepted(std::string_view name);
+
+// An item of a context menu running `run`; an empty text adds a separator.
+gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run);
+
+}  // namespace kestrel

@@ -1,0 +1,168 @@
+#include "kestrel/files/DirTreeView.h"
+
+#include "data/DirRules.h"
+#include "data/FileOps.h"
+#include "data/Log.h"
+#include "data/Path.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Assist.h"
+#include "kestrel/files/DialogParts.h"
+#include "kestrel/files/TotalsDialogs.h"
+#include "kestrel/files/core/DirTotal.h"
+#include "kestrel/files/core/FileTableCells.h"
+#include "kestrel/files/core/FileViewText.h"
+
+namespace kestrel {
+
+std::string DirNode::Text() const {
+    // The stamp stands at the start of the name; the marks behind it are left as they are.
+    return PathWithTimeStamp(dir_->TreeText());
+}
+
+gui::TreeItem* DirNode::Parent() const {
+    return dir_->Parent ? model_->Node(dir_->Parent) : nullptr;
+}
+
+int DirNode::ChildCount() const {
+    if (!dir_->Listed()) (void)dir_->Refresh(10);
+    return dir_->DirCount();
+}
+
+gui::TreeItem* DirNode::ChildAt(int index) const {
+    auto dirs = dir_->SubDirs();
+    if (index < 0 || index >= static_cast<int>(dirs.size())) return nullptr;
+    return model_->Node(dirs[index]);
+}
+
+gui::PropertyValue DirNode::Image() const {
+    return dir_->Title.Str();
+}
+
+gui::TreeItem* DirTreeModel::RootAt(int index) const {
+    auto roots = tree_.TopDirs();
+    if (index < 0 || index >= static_cast<int>(roots.size())) return nullptr;
+    return const_cast<DirTreeModel*>(this)->Node(roots[index]);
+}
+
+int DirTreeModel::RootCount() const {
+    return static_cast<int>(tree_.TopDirs().size());
+}
+
+DirNode* DirTreeModel::Node(data::Dir* dir) {
+    if (!dir) return nullptr;
+    auto& node = nodes_[dir];
+    if (!node) {
+        node = std::make_unique<DirNode>(dir, this);
+        dir->TreeItem = node.get();
+    }
+    return node.get();
+}
+
+DirTreePane::DirTreePane(data::DirTree& tree, FileSelection& selection)
+    : selection_(selection), model_(std::make_shared<DirTreeModel>(tree)) {}
+
+data::Status DirTreePane::Create(gui::ContainerBase& parent) {
+    auto view = gui::TreeView::New(parent);
+    if (!view) return data::Fail(view.error());
+    view_ = *view;
+    view_->SetName("DirTreeView");
+    if (auto s = view_->SetMinMaxSize({200, 200}, {}); !s) return s;
+    if (auto s = view_->SetModel(model_); !s) return s;
+    view_->CurrentItemChanged().Attach([this] { OnCurrentItemChanged(); });
+    auto menu = gui::NewMenu();
+    if (!menu) return data::Fail(menu.error());
+    AddMenuItem(**menu, "Create Directory", [this] { MakeSubDirHere(); });
+    AddMenuItem(**menu, "Rename Directory", [this] { RenameDirHere(); });
+    AddMenuItem(**menu, "Delete Directory", [this] { DeleteDirHere(); });
+    AddMenuItem(**menu, "Disk usage", [this] { DisplayDirTotal(); });
+    AddMenuItem(**menu, "Properties", [this] { AboutDir(); });
+    view_->SetContextMenu(*menu);
+    return {};
+}
+
+data::Status DirTreePane::Select(data::Dir* dir) {
+    if (!view_) return data::Fail("no tree view");
+    return view_->SetCurrentItem(model_->Node(dir));
+}
+
+void DirTreePane::OnCurrentItemChanged() {
+    auto* node = dynamic_cast<DirNode*>(view_->CurrentItem());
+    if (!node) return;
+    data::Dir* dir = node->Dir();
+    data::Log("DirTreeView OnCurrentItemChanged", dir->Title.View());
+    if (!dir->Exists() || dir == selection_.DataDir() || selection_.DuringSetDataDir()) return;
+    selection_.SetDataDir(dir);
+}
+
+void DirTreePane::Changed(data::Dir* dir) {
+    DirNode* node = model_->Node(dir);
+    model_->PublishItemsReset(node);
+    model_->PublishItemChanged(node);
+}
+
+void DirTreePane::DisplayDirTotal() {
+    if (data::Dir* dir = selection_.DataDir()) DisplayGatheredTotal(dir, 60000);
+}
+
+void DirTreePane::AboutDir() {
+    data::Dir* dir = selection_.DataDir();
+    if (dir && dir->Exists()) (void)FileShowProperties(nullptr, dir->Title.View());
+}
+
+void DirTreePane::MakeSubDirHere() {
+    data::Dir* dir = selection_.DataDir();
+    if (!dir) return;
+    const std::string answer = AskQuestion(dir->Title.Str() + "\nName for subdirectory", "");
+    if (answer.empty()) return;
+    if (!TypedNameAccepted(answer)) return;
+    (void)dir->MakeSubDir(answer);
+    Changed(dir);
+}
+
+data::Dir* DirTreePane::ChangeableDir(std::string_view verb) {
+    data::Dir* dir = selection_.DataDir();
+    if (!dir || !dir->Exists()) {
+        AskNote("No directory selected");
+        return nullptr;
+    }
+    if (!dir->Parent) {
+        AskNote("Can not " + std::string(verb) + " top directory");
+        return nullptr;
+    }
+    return dir;
+}
+
+void DirTreePane::RenameDirHere() {
+    data::Dir* dir = ChangeableDir("rename");
+    if (!dir) return;
+    const std::string id = dir->ID.Str();
+    const std::string answer = AskQuestion("Rename directory to", id);
+    if (answer.empty() || answer == id) return;
+    if (!TypedNameAccepted(answer)) return;
+    const std::string from = dir->Title.Str();
+    const std::string to = data::JoinPath(dir->Parent->Title.View(), answer);
+    // Only a real rename moves the mirror along: the old folder was there, the new path was free.
+    if (!data::DirExists(from) || data::DirExists(to) || data::FileExists(to)) return;
+    if (!data::MoveDir(from, to)) return;
+    dir->ID.Set(answer);
+    dir->Title.Set(to);
+    dir->CascadeRename();
+    Changed(dir->Parent);
+    Changed(dir);
+}
+
+void DirTreePane::DeleteDirHere() {
+    data::Dir* dir = ChangeableDir("delete");
+    if (!dir) return;
+    const DirTotal total = Total(*dir, 30);
+    if (!AskConfirm(DeleteDirQuestion(dir->ID.View(), total.Files, total.Dirs))) return;
+    if (auto status = dir->Trash(); !status) {
+        AskNote(status.error().Message());
+        return;
+    }
+    SpeakAssist("Done");
+    Changed(dir);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,154 @@
+#include "kestrel/files/DocumentActions.h"
+
+#include "data/DirRules.h"
+#include "data/File.h"
+#include "data/FileOps.h"
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "gui/core/menu.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/files/DialogParts.h"
+#include "kestrel/files/ExifDialog.h"
+#include "kestrel/files/core/FileOperations.h"
+#include "kestrel/files/core/FileTableCells.h"
+
+namespace kestrel {
+
+std::optional<std::string> ExistingTargetNote(std::string_view path, std::string_view name) {
+    if (data::FileExists(path)) return "Document [" + std::string(name) + "] already exists";
+    if (data::DirExists(path))
+        return "Directory with same name [" + std::string(name) + "] already exists";
+    return std::nullopt;
+}
+
+data::File* DocumentActions::Current() const {
+    data::File* file = selection_.DataFile();
+    if (!file || !file->Exists() || data::StringIsEmpty(file->Title.View())) return nullptr;
+    return file;
+}
+
+bool DocumentActions::BooksFileConfirmed(const data::File& file) const {
+    if (!IsBooksFile(file.ID.View(), file.Ext.View())) return true;
+    return AskQuestion(
+               "WARNING: This file contains all account data (bookings and contacts)\n"
+               "Answer \"sure\" if you are sure",
+               "doubt") == "sure";
+}
+
+void DocumentActions::Close(data::File* file) {
+    if (closeViewer) closeViewer(file);
+}
+
+bool DocumentActions::MoveAndFollow(data::File* file, const std::string& from,
+                                    const std::string& to) {
+    Close(file);
+    if (auto moved = kestrel::MoveDocument(from, to); !moved) {
+        AskNote(moved.error().Message());
+        return false;
+    }
+    if (bookingsRenamed) bookingsRenamed(from, to);
+    ShowAgain();
+    return true;
+}
+
+void DocumentActions::ShowAgain() {
+    table_.SetDir(selection_.DataDir() ? selection_.DataDir() : table_.Dir());
+}
+
+data::Status DocumentActions::AttachTo(gui::TableView& table) {
+    auto menu = gui::NewMenu();
+    if (!menu) return data::Fail(menu.error());
+    AddMenuItem(**menu, "Copy", [this] { CopyDocument(); });
+    AddMenuItem(**menu, "Move", [this] { MoveDocument(); });
+    AddMenuItem(**menu, "Rename", [this] { RenameDocument(); });
+    AddMenuItem(**menu, "Delete", [this] { DeleteDocument(); });
+    AddMenuItem(**menu, "Properties", [this] {
+        if (data::File* file = Current()) (void)FileShowProperties(nullptr, file->Title.View());
+    });
+    AddMenuItem(**menu, "", {});
+    AddMenuItem(**menu, "Show EXIF", [this] { ShowEXIF(Current()); });
+    table.SetContextMenu(*menu);
+    table.KeyUp().Attach([this](std::uint16_t key) {
+        if (key == VK_DELETE) DeleteDocument();
+    });
+    return {};
+}
+
+void DocumentActions::RenameDocument() {
+    data::File* file = Current();
+    if (!file) return;
+    const std::string path = file->Title.Str();
+    const data::PathParts parts = data::SplitPath(path);
+    const std::string answer = AskQuestion("Rename [" + parts.Name + "] to", parts.Name);
+    if (data::StringIsEmpty(answer)) return;
+    if (data::PathEqualID(answer, parts.Name)) {
+        AskNote("Document not renamed");
+        return;
+    }
+    if (!TypedNameAccepted(answer)) return;
+    const std::string oldName = parts.Name + "." + parts.Extension;
+    const std::string newName = answer + "." + parts.Extension;
+    const std::string to = data::JoinPath(parts.Folder, newName);
+    if (auto note = ExistingTargetNote(to, newName)) {
+        AskNote(*note);
+        return;
+    }
+    if (!MoveAndFollow(file, path, to)) return;
+    AskNote("Renamed document\nFrom  [" + oldName + "]\nTo  [" + newName + "]");
+}
+
+void DocumentActions::DeleteDocument() {
+    data::File* file = Current();
+    if (!file) return;
+    const std::string path = file->Title.Str();
+    if (!AskConfirm("Delete document [" + path + "]")) return;
+    if (!BooksFileConfirmed(*file)) return;
+    Close(file);
+    if (auto trashed = file->Trash(); !trashed) {
+        AskNote(trashed.error().Message());
+        return;
+    }
+    ShowAgain();
+    AskNote("Deleted document  [" + path + "]");
+}
+
+void DocumentActions::CopyDocument() {
+    CopyOrMove(false);
+}
+
+void DocumentActions::MoveDocument() {
+    CopyOrMove(true);
+}
+
+void DocumentActions::CopyOrMove(bool move) {
+    data::File* file = Current();
+    if (!file) return;
+    if (!BooksFileConfirmed(*file)) return;
+    const std::string path = file->Title.Str();
+    const std::string id = file->ID.Str();
+    const std::string target =
+        AskDir((move ? "Move file [" : "Copy file [") + id + "] to directory", "");
+    if (data::StringIsEmpty(target)) return;
+    const data::PathParts parts = data::SplitPath(path);
+    if (data::PathEqualID(target, parts.Folder)) {
+        AskNote(move ? "Document not moved" : "Document not copied");
+        return;
+    }
+    const std::string name = parts.Name + "." + parts.Extension;
+    const std::string to = data::JoinPath(target, name);
+    if (auto note = ExistingTargetNote(to, to)) {
+        AskNote(*note);
+        return;
+    }
+    if (move) {
+        if (!MoveAndFollow(file, path, to)) return;
+    } else if (auto copied = kestrel::CopyDocument(path, to); !copied) {
+        AskNote(copied.error().Message());
+        return;
+    }
+    AskNote(std::string(move ? "Moved document [" : "Copied document [") + name + "]\nFrom  [" +
+            parts.Folder + "]\nTo  [" + target + "]");
+}
+
+}  // namespace kestrel

@@ -1,0 +1,323 @@
+#include "kestrel/files/DocumentTypeViews.h"
+
+#include "data/File.h"
+#include "data/Log.h"
+#include "gui/containers/boxlayout.h"
+#include "gui/containers/gridlayout.h"
+#include "gui/containers/groupbox.h"
+#include "gui/controls/checkbox.h"
+#include "gui/controls/combobox.h"
+#include "gui/controls/label.h"
+#include "gui/controls/lineedit.h"
+#include "gui/controls/pushbutton.h"
+#include "gui/controls/spacer.h"
+#include "gui/core/container.h"
+#include "gui/graphics/brush.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/files/DialogParts.h"
+#include "kestrel/files/core/DocumentTypeTable.h"
+#include "kestrel/shell/core/CurrentSelection.h"
+
+namespace kestrel {
+
+namespace {
+
+data::Result<gui::Label*> AddLabel(gui::ContainerBase& parent, gui::GridLayout& grid,
+                                   std::string_view text, gui::Rectangle range) {
+    auto label = gui::Label::New(parent);
+    if (!label) return label;
+    if (auto s = (*label)->SetText(text); !s) return data::Fail(s.error());
+    if (auto s = grid.SetRange(*label, range); !s) return data::Fail(s.error());
+    return label;
+}
+
+// The widgets of the edit dialog, read back on OK.
+struct TypeFields {
+    gui::LineEdit *id = nullptr, *title = nullptr;
+    gui::CheckBox *intern = nullptr, *extern_ = nullptr, *ignore = nullptr, *strict = nullptr;
+    gui::ComboBox* exe = nullptr;
+};
+
+data::Status BuildTypeFields(gui::ContainerBase& box, gui::GridLayout& grid,
+                             const DocumentType& type, TypeFields& f) {
+    int row = 0;
+    for (auto [title, edit, text] :
+         {std::tuple{"type", &f.id, type.ID}, std::tuple{"description", &f.title, type.Title}}) {
+        if (auto l = AddLabel(box, grid, title, {0, row, 1, 1}); !l) return data::Fail(l.error());
+        auto made = gui::LineEdit::New(box);
+        if (!made) return data::Fail(made.error());
+        *edit = *made;
+        if (auto s = (*made)->SetText(text); !s) return s;
+        if (auto s = grid.SetRange(*made, {1, row, 2, 1}); !s) return s;
+        ++row;
+    }
+    // The extension is the key: it is typed for a new type only.
+    f.id->SetEnabled(type.ID.empty());
+    struct Flag {
+        const char* title;
+        const char* note;
+        gui::CheckBox** box;
+        bool value;
+    };
+    const Flag flags[] = {
+        {"view intern", "( use internal viewer )", &f.intern, type.ViewIntern},
+        {"view extern", "( use external viewer )", &f.extern_, type.ViewExtern},
+        {"ignore", "( ignore file / ignore external viewer )", &f.ignore, type.Ignore},
+        {"strict", "( overrule system default viewer )", &f.strict, type.Strict},
+    };
+    for (const auto& flag : flags) {
+        if (auto l = AddLabel(box, grid, flag.title, {0, row, 1, 1}); !l)
+            return data::Fail(l.error());
+        auto check = gui::CheckBox::New(box);
+        if (!check) return data::Fail(check.error());
+        *flag.box = *check;
+        (*check)->SetChecked(flag.value);
+        if (auto s = grid.SetRange(*check, {1, row, 1, 1}); !s) return s;
+        if (auto l = AddLabel(box, grid, flag.note, {2, row, 1, 1}); !l)
+            return data::Fail(l.error());
+        ++row;
+    }
+    if (auto l = AddLabel(box, grid, "exe", {0, row, 1, 1}); !l) return data::Fail(l.error());
+    auto exe = gui::ComboBox::New(box);
+    if (!exe) return data::Fail(exe.error());
+    f.exe = *exe;
+    if (auto s = f.exe->SetModel(ListPathRunningExe(type.Exe)); !s) return s;
+    if (auto s = f.exe->SetText(type.Exe); !s) return s;
+    return grid.SetRange(f.exe, {1, row, 2, 1});
+}
+
+void ReadTypeFields(const TypeFields& f, DocumentType& type) {
+    type.ID = f.id->Text();
+    type.Title = f.title->Text();
+    type.ViewIntern = f.intern->Checked();
+    type.ViewExtern = f.extern_->Checked();
+    type.Ignore = f.ignore->Checked();
+    type.Strict = f.strict->Checked();
+    type.Exe = f.exe->Text();
+}
+
+}  // namespace
+
+data::Result<int> RunDocumentTypeDialog(DocumentType& type,
+                                        const std::function<void(gui::Dialog&)>& started) {
+    auto made = NewViewDialog("DocumentTypeDialog", "DocumentType", {400, 200});
+    if (!made) return data::Fail(made.error());
+    gui::Dialog& dlg = **made;
+    if (auto s = dlg.SetLayout(gui::BoxLayout::NewVBoxLayout()); !s) return data::Fail(s.error());
+    auto group = gui::GroupBox::New(*dlg.ClientComposite());
+    if (!group) return data::Fail(group.error());
+    (*group)->SetName("DocumentTypeBox");
+    if (auto s = (*group)->SetTitle("DocumentType"); !s) return data::Fail(s.error());
+    if (auto s = (*group)->SetMinMaxSize({300, 100}, {1000, 0}); !s) return data::Fail(s.error());
+    auto layout = gui::GridLayout::NewGridLayout();
+    gui::GridLayout& grid = *layout;
+    if (auto s = (*group)->SetLayout(std::move(layout)); !s) return data::Fail(s.error());
+    TypeFields fields;
+    if (auto s = BuildTypeFields(*(*group)->InnerComposite(), grid, type, fields); !s)
+        return data::Fail(s.error());
+
+    auto row = gui::Composite::New(*dlg.ClientComposite());
+    if (!row) return data::Fail(row.error());
+    if (auto s = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !s)
+        return data::Fail(s.error());
+    if (auto s =
+            gui::Spacer::New(**row, gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz, {});
+        !s)
+        return data::Fail(s.error());
+    auto ok = AddButton(**row, "OK", {100, 40}, [&] {
+        ReadTypeFields(fields, type);
+        dlg.Accept();
+    });
+    if (!ok) return data::Fail(ok.error());
+    auto cancel = AddButton(**row, "Cancel", {100, 40}, [&dlg] { dlg.Cancel(); });
+    if (!cancel) return data::Fail(cancel.error());
+    if (auto s = dlg.SetDefaultButton(*ok); !s) return data::Fail(s.error());
+    if (auto s = dlg.SetCancelButton(*cancel); !s) return data::Fail(s.error());
+    if (started) dlg.Starting().Attach([&dlg, started] { started(dlg); });
+    return dlg.Run();
+}
+
+// ---- The table ----
+
+int DocumentTypeTableModel::RowCount() const {
+    rowCount_ = static_cast<int>(list_.size());
+    return rowCount_;
+}
+
+data::Value DocumentTypeTableModel::Value(int row, int col) const {
+    if (static_cast<int>(list_.size()) != rowCount_) {
+        // Types a folder listing added meanwhile: the view reloads (after this paint).
+        rowCount_ = static_cast<int>(list_.size());
+        const_cast<DocumentTypeTableModel*>(this)->PublishRowsReset();
+    }
+    if (row < 0 || row >= static_cast<int>(list_.size())) return {};
+    return DocumentTypeCell(list_[row], col);
+}
+
+void DocumentTypeTableModel::ResetRows() {
+    (void)Sort(column_, order_);
+    PublishRowsReset();
+}
+
+data::Status DocumentTypeTableModel::Sort(int col, data::SortOrder order) {
+    std::optional<DocumentType> current;
+    if (view_) {
+        const int row = view_->CurrentIndex();
+        if (row >= 0 && row < static_cast<int>(list_.size())) current = list_[row];
+    }
+    registry_.resourceFileTypes.Exclusive([&] { SortDocumentTypes(list_, col, order); });
+    column_ = col;
+    order_ = order;
+    if (current && view_) {
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (list_[i] == *current) {
+                if (view_->CurrentIndex() != static_cast<int>(i))
+                    (void)view_->SetCurrentIndex(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    sortChanged_.Publish();
+    return {};
+}
+
+DocumentTypePane::DocumentTypePane(FileTypeRegistry& registry, DocumentTypes& list,
+                                   FileSelection& selection)
+    : registry_(registry),
+      list_(list),
+      selection_(selection),
+      model_(std::make_shared<DocumentTypeTableModel>(registry, list)) {
+    runDialog = [](DocumentType& type) { return RunDocumentTypeDialog(type); };
+}
+
+data::Status DocumentTypePane::Create(gui::ContainerBase& parent) {
+    auto table = gui::TableView::New(parent);
+    if (!table) return data::Fail(table.error());
+    view_ = *table;
+    view_->SetName("DocumentTypeTableView");
+    const ColumnSpec columns[] = {{"ID", "type", 60},           {"Title", "description", 160},
+                                  {"ViewIntern", "intern", 50}, {"ViewExtern", "extern", 50},
+                                  {"Ignore", "ignore", 50},     {"Strict", "strict", 50},
+                                  {"Exe", "exe", 100}};
+    for (const auto& column : columns) {
+        if (auto s = AddTableColumn(*view_, column); !s) return s;
+    }
+    view_->SetColumnsOrderable(false);
+    if (gui::FormBase* form = view_->Form()) StretchLastColumn(*form, *view_);
+    if (auto s = view_->SetModel(model_); !s) return s;
+    model_->SetView(view_);
+    view_->ItemActivated().Attach([this] { EditDocumentType(); });
+    view_->CurrentIndexChanged().Attach([this] { DocumentTypeCommentSet(); });
+    view_->KeyUp().Attach([this](std::uint16_t key) {
+        if (key == VK_INSERT) AddDocumentType();
+        if (key == VK_DELETE) DeleteDocumentType();
+    });
+    auto menu = gui::NewMenu();
+    if (!menu) return data::Fail(menu.error());
+    AddMenuItem(**menu, "Edit", [this] { EditDocumentType(); });
+    AddMenuItem(**menu, "Insert", [this] { AddDocumentType(); });
+    AddMenuItem(**menu, "Delete", [this] { DeleteDocumentType(); });
+    AddMenuItem(**menu, "Find", [this] { FindDocumentType(); });
+    AddMenuItem(**menu, "Cleanup", [this] { CleanupDocumentTypes(); });
+    view_->SetContextMenu(*menu);
+    auto comment = gui::LineEdit::New(parent);
+    if (!comment) return data::Fail(comment.error());
+    comment_ = *comment;
+    comment_->SetName("DocumentTypeComment");
+    comment_->EditingFinished().Attach([this] { DocumentTypeCommentChanged(); });
+    model_->ResetRows();
+    DocumentTypeCommentSet();
+    return {};
+}
+
+void DocumentTypePane::IndexAll() {
+    registry_.IndexAll();
+}
+
+void DocumentTypePane::EditDocumentType() {
+    const int row = view_ ? view_->CurrentIndex() : -1;
+    if (row < 0 || row >= static_cast<int>(list_.size())) return;
+    DocumentType copy = list_[row];
+    auto result = runDialog(copy);
+    if (!result) {
+        data::Log("EditDocumentType", result.error().Message());
+        return;
+    }
+    if (*result != gui::DlgCmdOK) return;
+    registry_.resourceFileTypes.Exclusive([&] { list_[row] = copy; });
+    IndexAll();
+    (void)model_->PublishRowChanged(row);
+    DocumentTypeCommentSet();
+}
+
+void DocumentTypePane::AddDocumentType() {
+    DocumentType type;
+    type.ViewExtern = true;
+    auto result = runDialog(type);
+    if (!result) {
+        data::Log("AddDocumentType", result.error().Message());
+        return;
+    }
+    if (*result != gui::DlgCmdOK || type.ID.empty()) return;
+    int row = 0;
+    registry_.resourceFileTypes.Exclusive([&] {
+        list_.push_back(type);
+        row = static_cast<int>(list_.size()) - 1;
+    });
+    model_->PublishRowsInserted(row, row);
+    if (view_) (void)view_->SetCurrentIndex(row);
+    IndexAll();
+}
+
+void DocumentTypePane::DeleteDocumentType() {
+    const int row = view_ ? view_->CurrentIndex() : -1;
+    if (row < 0 || row >= static_cast<int>(list_.size())) return;
+    if (!AskConfirm("Delete this documentType: " + list_[row].ID)) return;
+    registry_.resourceFileTypes.Exclusive([&] { list_.erase(list_.begin() + row); });
+    model_->PublishRowsRemoved(row, row);
+    if (row < static_cast<int>(list_.size())) (void)view_->SetCurrentIndex(row);
+    DocumentTypeCommentSet();
+}
+
+void DocumentTypePane::FindDocumentType() {
+    data::File* file = selection_.DataFile();
+    if (!file || !view_) return;
+    const std::string ext = file->Ext.Str();
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_[i].ID == ext) {
+            (void)view_->SetCurrentIndex(static_cast<int>(i));
+            EditDocumentType();
+            return;
+        }
+    }
+}
+
+void DocumentTypePane::CleanupDocumentTypes() {
+    registry_.resourceFileTypes.Exclusive([&] { kestrel::CleanupDocumentTypes(list_); });
+    model_->ResetRows();
+}
+
+void DocumentTypePane::DocumentTypeCommentSet() {
+    if (!comment_) return;
+    const int row = view_ ? view_->CurrentIndex() : -1;
+    const bool current = row >= 0 && row < static_cast<int>(list_.size());
+    const CommentLook look = CommentLookFor(current ? list_[row].Comment : "~");
+    (void)comment_->SetText(look.Text);
+    comment_->SetEnabled(look.Enabled);
+    auto brush = gui::NewSolidColorBrush(gui::Color{look.Background});
+    if (brush) comment_->SetBackground(std::shared_ptr<gui::Brush>(std::move(*brush)));
+}
+
+void DocumentTypePane::DocumentTypeCommentChanged() {
+    if (!comment_ || !view_) return;
+    const int row = view_->CurrentIndex();
+    if (row < 0 || row >= static_cast<int>(list_.size())) return;
+    std::string text = comment_->Text();
+    const auto first = text.find_first_not_of(" \t\r\n");
+    const auto last = text.find_last_not_of(" \t\r\n");
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    registry_.resourceFileTypes.Exclusive([&] { list_[row].Comment = text; });
+}
+
+}  // namespace kestrel

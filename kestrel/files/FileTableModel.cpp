@@ -1,0 +1,248 @@
+#include "kestrel/files/FileTableModel.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "data/Strings.h"
+#include "kestrel/common/core/DocumentTypes.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/DialogParts.h"
+#include "kestrel/files/core/FileExif.h"
+#include "kestrel/files/core/FileNames.h"
+#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/Resource.h"
+
+namespace kestrel {
+
+namespace {
+
+CellColor ColorOf(std::uint32_t bgr) {
+    return {static_cast<std::uint8_t>(bgr & 0xFF), static_cast<std::uint8_t>((bgr >> 8) & 0xFF),
+            static_cast<std::uint8_t>((bgr >> 16) & 0xFF)};
+}
+
+gui::Color ToolkitColor(CellColor c) {
+    return gui::RGB(c.r, c.g, c.b);
+}
+
+const char* IconName(FileIcon icon) {
+    switch (icon) {
+        case FileIcon::Photo:
+            return "photo";
+        case FileIcon::Video:
+            return "video";
+        case FileIcon::Sound:
+            return "sound";
+        case FileIcon::NextTrack:
+            return "next track";
+        case FileIcon::Mail:
+            return "E-mail";
+        case FileIcon::Book:
+            return "book";
+        case FileIcon::Text:
+            return "text";
+        case FileIcon::Calendar:
+            return "Calendar";
+        case FileIcon::Own:
+            break;
+    }
+    return nullptr;
+}
+
+std::int64_t BytesPerKB() {
+    return kestrelSettings().Units.KB1024 ? 1024 : 1000;
+}
+
+}  // namespace
+
+std::optional<CellStyle> SettingsLabelStyle(std::string_view labelID) {
+    for (const ColorLabel& label : kestrelSettings().Labels)
+        if (label.ID == labelID)
+            return CellStyle{ColorOf(label.TextColor), ColorOf(label.LabelColor)};
+    return std::nullopt;
+}
+
+FileTableModel::FileTableModel(FileSelection& selection) : selection_(selection) {}
+
+FileSortKey FileTableModel::SortKey(const data::File& file) {
+    FileSortKey key;
+    key.ID = file.ID.Str();
+    key.ext = file.Ext.Str();
+    key.size = file.Size();
+    key.date = file.Modified();
+    if (auto exif = LoadEXIF(const_cast<data::File*>(&file)); exif && !exif->taken.IsZero())
+        key.date = exif->taken;
+    key.label = file.Label.Str();
+    key.title = FileTypes().Find(key.ext).Title;
+    return key;
+}
+
+FileRowFacts FileTableModel::Facts(const data::File& file) const {
+    FileRowFacts row;
+    row.key = SortKey(file);
+    row.modified = file.Modified();
+    row.exists = file.Exists();
+    row.hidden = file.IsHidden();
+    row.unbooked = unbooked && unbooked(file);
+    row.geoTagged =
+        kestrelSettings().Visual.MarkGeoTag && HasGeoTag(const_cast<data::File*>(&file));
+    row.viewIntern = FileTypes().Find(row.key.ext).ViewIntern;
+    if (!data::StringIsEmpty(row.key.label) && labelStyle)
+        row.labelStyle = labelStyle(data::SplitID(row.key.label).first);
+    return row;
+}
+
+int FileTableModel::RowOf(const data::File* file) const {
+    auto it = std::find(files_.begin(), files_.end(), file);
+    return it == files_.end() ? -1 : static_cast<int>(it - files_.begin());
+}
+
+data::File* FileTableModel::FileAt(int row) const {
+    return row >= 0 && row < RowCount() ? files_[row] : nullptr;
+}
+
+data::Value FileTableModel::Value(int row, int col) const {
+    data::File* file = FileAt(row);
+    if (!file || col < 0 || col > 5) return {};
+    return FileCellText(static_cast<FileColumn>(col), Facts(*file), BytesPerKB());
+}
+
+gui::PropertyValue FileTableModel::Image(int row) const {
+    data::File* file = FileAt(row);
+    if (!file) return {};
+    const std::string ext = file->Ext.Str();
+    const FileIcon icon = FileRowIcon(file->ID.View(), ext, IsVideoFile(ext, false, false));
+    if (const char* name = IconName(icon)) return ResourceIconFile(name);
+    return file->Title.Str();
+}
+
+void FileTableModel::StyleCell(gui::CellStyle& style) {
+    data::File* file = FileAt(style.Row());
+    if (!file || style.Col() < 0 || style.Col() > 5) return;
+    const CellStyle cell =
+        FileCellStyle(static_cast<FileColumn>(style.Col()), Facts(*file), data::Now());
+    if (cell.text) style.TextColor = ToolkitColor(*cell.text);
+    if (cell.background) style.BackgroundColor = ToolkitColor(*cell.background);
+}
+
+data::Status FileTableModel::Sort(int col, data::SortOrder order) {
+    if (col < 0 || col > 5) col = 0;
+    const int before = view_ ? view_->CurrentIndex() : -1;
+    std::vector<FileSortKey> keys;
+    keys.reserve(files_.size());
+    for (data::File* file : files_)
+        keys.push_back(SortKey(*file));
+    std::vector<std::size_t> order_of(files_.size());
+    std::iota(order_of.begin(), order_of.end(), 0);
+    const auto column = static_cast<FileColumn>(col);
+    const bool ascending = order == data::SortAscending;
+    std::stable_sort(order_of.begin(), order_of.end(), [&](std::size_t a, std::size_t b) {
+        return FileKeyBefore(column, ascending, keys[a], keys[b]);
+    });
+    std::vector<data::File*> sorted;
+    sorted.reserve(files_.size());
+    for (std::size_t i : order_of)
+        sorted.push_back(files_[i]);
+    files_ = std::move(sorted);
+    column_ = col;
+    order_ = order;
+    // The current file stays current: its row is made current where the sort put it.
+    data::File* current = selection_.DataFile();
+    if (view_ && current && FileAt(before) != current) {
+        if (int row = RowOf(current); row >= 0) MakeCurrent(row);
+    }
+    sortChanged_.Publish();
+    return {};
+}
+
+void FileTableModel::MakeCurrent(int row) {
+    if (view_ && view_->CurrentIndex() != row) (void)view_->SetCurrentIndex(row);
+}
+
+data::Time FileTableModel::ShownDir::LastModified() const {
+    const data::Time modified = dir_->LastModified();
+    if (modified.IsZero() || modified.Nanosecond() != 0) return modified;
+    return modified.Add(std::chrono::nanoseconds(999'999'999));
+}
+
+const FileTableModel::ShownDir* FileTableModel::Shown(data::Dir* dir) {
+    std::lock_guard lock(shownLock_);
+    auto& shown = shown_[dir];
+    if (!shown) shown = std::make_unique<ShownDir>(dir);
+    return shown.get();
+}
+
+void FileTableModel::SetDir(data::Dir* dir) {
+    display_.HideAllItems();
+    dir_ = dir;
+    files_.clear();
+    if (dir) {
+        display_.DisplayItem(Shown(dir));
+        (void)dir->Refresh(10);
+        const bool all = kestrelSettings().ViewDeleted;
+        for (data::File* file : dir->Files())
+            if (all || file->Exists()) files_.push_back(file);
+    }
+    (void)Sort(column_, order_);
+    PublishRowsReset();
+    SelectDefaultFile();
+}
+
+void FileTableModel::DisplayItem(data::Dir* dir) {
+    // The model lives as long as the program (or the test that made it) and its view.
+    GUA([this, dir] { SetDir(dir); });
+}
+
+bool FileTableModel::NeedsDisplay(data::Dir* dir) {
+    return dir && display_.ItemNeedDisplay(Shown(dir));
+}
+
+bool FileTableModel::SetFile(data::File* file) {
+    const int row = RowOf(file);
+    if (row < 0) return false;
+    MakeCurrent(row);
+    selection_.SetDataFile(file);
+    return true;
+}
+
+void FileTableModel::SelectDefaultFile() {
+    if (selection_.DuringSetDataFile()) return;
+    std::vector<ListedFile> listed;
+    listed.reserve(files_.size());
+    for (data::File* file : files_)
+        listed.push_back({file->ID.Str(), file->Ext.Str()});
+    const auto& last = kestrelSettings().LastUsed;
+    const bool mail = dir_ && isMail && isMail(*dir_);
+    if (auto row = DefaultFileRow(listed, mail, last.FileID, last.FileExt)) {
+        if (view_)
+            MakeCurrent(static_cast<int>(*row));
+        else
+            selection_.SetDataFile(files_[*row]);
+    }
+}
+
+data::Result<gui::TableView*> NewFileTableView(gui::ContainerBase& parent,
+                                               std::shared_ptr<FileTableModel> model) {
+    auto view = gui::TableView::New(parent);
+    if (!view) return view;
+    gui::TableView* table = *view;
+    table->SetName("FileTableView");
+    const ColumnSpec columns[] = {{"Name", "", 200}, {"Type", "", 50},   {"Size", "", 80, true},
+                                  {"Date", "", 100}, {"Label", "", 100}, {"Description", "", 100}};
+    for (const auto& column : columns) {
+        if (auto s = AddTableColumn(*table, column); !s) return data::Fail(s.error());
+    }
+    if (auto s = table->SetMinMaxSize({200, 200}, {}); !s) return data::Fail(s.error());
+    table->SetColumnsOrderable(true);
+    if (gui::FormBase* form = table->Form()) StretchLastColumn(*form, *table);
+    if (auto s = table->SetMultiSelection(true); !s) return data::Fail(s.error());
+    if (auto s = table->SetModel(model); !s) return data::Fail(s.error());
+    model->SetView(table);
+    FileTableModel* m = model.get();
+    table->CurrentIndexChanged().Attach([m, table] {
+        if (data::File* file = m->FileAt(table->CurrentIndex())) m->SetFile(file);
+    });
+    return table;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,115 @@
+#pragma once
+// The totals dialogs: the small "Total" dialog of one subtree total, the extension totals (files
+// and bytes per type, one type to pick), and the disk usage of a folder, walked on a task of its
+// own while the dialog shows running totals, then listed by size with filters.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "data/Dir.h"
+#include "gui/core/dialog.h"
+#include "gui/itemviews/tablemodels.h"
+#include "kestrel/files/core/DirTotal.h"
+#include "kestrel/files/core/FileTotals.h"
+
+namespace gui {
+class TableView;
+class LineEdit;
+class PushButton;
+class ComboBox;
+}  // namespace gui
+
+namespace kestrel {
+
+// What a test does once a dialog runs.
+using DialogStarted = std::function<void(gui::Dialog&)>;
+
+// The "Total" dialog: folders, files and size of a total.
+void DisplayTotal(const DirTotal& total, const std::string& title,
+                  const DialogStarted& started = {});
+
+// The rows of the extension totals dialog.
+class FileTypeTotalTableModel : public gui::TableModelBase, public gui::ImageProvider {
+  public:
+    explicit FileTypeTotalTableModel(const FileTypeTotals& totals);
+    const std::vector<FileTypeTotal>& Types() const { return types_; }
+    std::int64_t TotalSize = 0;
+
+    int RowCount() const override { return static_cast<int>(types_.size()); }
+    // "Size" (memory size and share), "Files", "Type" (extension and document type title).
+    data::Value Value(int row, int col) const override;
+    gui::PropertyValue Image(int row) const override;
+
+  private:
+    std::vector<FileTypeTotal> types_;
+};
+// Counts every file directly in the folder (vanished ones too).
+void AddDirFiles(FileTypeTotals& totals, const data::Dir& dir);
+// Shows the types, largest first; the extension picked, or the empty text.
+std::string DisplayFileTypeTotals(const FileTypeTotals& totals, const std::string& title,
+                                  const DialogStarted& started = {});
+
+// One row of the disk usage: a folder (its size the subtree's once the walk ends) or a file.
+struct PathTotal {
+    std::int64_t size = 0;
+    data::Dir* dir = nullptr;
+    data::File* file = nullptr;
+    std::string Path() const;
+};
+
+// The model of one disk-usage dialog. It outlives the dialog for as long as the walk that feeds
+// it: what the walk hands over after the dialog has gone is dropped.
+class PathTotalTableModel : public gui::TableModelBase,
+                            public gui::CellStyler,
+                            public gui::ImageProvider {
+  public:
+    PathTotalTableModel(data::Dir* dir, DiskFigures disk);
+
+    int RowCount() const override;
+    // "Size" (memory size and share), "Files", "Path".
+    data::Value Value(int row, int col) const override;
+    void StyleCell(gui::CellStyle& style) override;
+    gui::PropertyValue Image(int row) const override;
+
+    // The rows for the filters of the settings and the chosen type.
+    void ResetRows();
+    // The walk: the subtree total with a row per folder and per file gathered, then the folder
+    // rows given their subtree sizes and every row sorted largest first.
+    void Walk(std::int64_t msec);
+    // Stops the walk from descending further.
+    void Stop() { proceed_ = false; }
+    bool Done() const { return done_; }
+    // The rows were chosen after the walk ended: the table lists them.
+    bool Listed() const { return listed_; }
+    const PathTotal* Selected(int row) const;
+    std::vector<PathTotal> Items() const;
+    DirTotal Running() const;
+    std::int64_t ProcentTotal() const { return procentTotal_; }
+    std::string selectFileExt;
+
+    // Called on the walk's task when the totals should be shown, and once when the walk ended.
+    std::function<void()> showRunning, walkEnded;
+
+  private:
+    data::Dir* dir_;
+    DiskFigures disk_;
+    mutable std::mutex lock_;
+    std::vector<PathTotal> items_;
+    DirTotal total_;
+    std::vector<std::size_t> selected_;
+    std::int64_t procentTotal_ = 0;
+    std::atomic<bool> proceed_{true};
+    std::atomic<bool> done_{false};
+    bool listed_ = false;
+    std::int64_t lastShown_ = 0;
+};
+
+// The disk-usage dialog of the folder; returns when it closes. The walk refreshes folders older
+// than `msec`.
+void DisplayGatheredTotal(data::Dir* dir, std::int64_t msec, const DialogStarted& started = {});
+
+}  // namespace kestrel
