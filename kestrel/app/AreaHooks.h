@@ -13,9 +13,11 @@ namespace kestrel {
 struct AreaHooks {
     // Side panes: the folder tree and the file table (stand-in: an empty pane).
     std::function<void(gui::ContainerBase&parent)> DirTreeView, FileTableView;
-    // Menus built by their areas, Speak and Run (the program shortcuts); a menu without its hook
-    // is left out of the bar.
-    std::function<void(gui::Menu&menu)> SpeakMenuItems, ProgramMenuItems;
+    // Menus built by their areas: the Speak menu whole, the Run menu's entries (the program
+    // shortcuts) into the menu given; a menu without its hook, or a Speak menu that could not be
+    // made, is left out of the bar.
+    std::function<gui::MenuPtr()> SpeakMenu;
+    std::function<void(gui::Menu& menu)> ProgramMenuItems;
     // The Speak menu's check marks and the clipboard reader (stand-in: nothing).
     std::function<void()> CheckSpeechSettings;
     // File ▸ "Close all views" (stand-in: nothing, no viewer is docked).

@@ -9,6 +9,8 @@
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/Widgets.h"
+#include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/MarkdownDialog.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
@@ -30,6 +32,32 @@ Shortcut Alt(int key) {
 }
 Shortcut Plain(int key) {
     return {kNone, Key(key)};
+}
+
+// The help entries: each shows the help viewer over its fixed topics.
+void MainShowHelp() {
+    ShowHelp({"Intro",    "View",   "Balance",  "Bills",      "Bank",          "Emails",
+              "Contacts", "Diary",  "Tools",    "Post types", "Booking types", "Document types",
+              "Periods",  "Styles", "Settings", "Manage",     "Weather",       "input",
+              "F-keys",   "Menu",   "Tips",     "Know"});
+}
+void MenuShowHelp() {
+    ShowHelp({"Menu"});
+}
+void KnowShowHelp() {
+    ShowHelp({"Know"});
+}
+void SettingsShowHelp() {
+    ShowHelp({"settings"});
+}
+void GettingStarted() {
+    ShowHelp({"try"});
+}
+void ManageShowHelp() {
+    ShowHelp({"manage"});
+}
+void ImportExportShowHelp() {
+    ShowHelp({"import"});
 }
 
 gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
@@ -121,7 +149,7 @@ void BuildFileMenu(gui::Menu& file) {
         Unfinished(*manage, text, icon);
     }
     ui::AddSeparator(*manage);
-    Unfinished(*manage, "Help", "about");
+    Entry(*manage, "Help", "about", ManageShowHelp);
 
     auto account = ui::AddSubMenu(file, "&Account", "money");
     Unfinished(*account, "Create Account &Document", "list");
@@ -148,7 +176,7 @@ void BuildFileMenu(gui::Menu& file) {
         Unfinished(*port, std::string("Export ") + kind, "export");
         ui::AddSeparator(*port);
     }
-    Unfinished(*port, "Help", "about");
+    Entry(*port, "Help", "about", ImportExportShowHelp);
 
     Unfinished(file, "&Open Directory", "display");
     Unfinished(file, "&Create Directory", "create");
@@ -242,12 +270,12 @@ void BuildAboutMenu(gui::Menu& about) {
         }
     });
     Unfinished(about, "Weather", "weather");
-    Unfinished(about, "Getting started", "about");
-    Unfinished(about, "this menu", "about");
-    Unfinished(about, "Help me", "about");
-    Unfinished(about, "Know How", "about");
-    Unfinished(about, "Settings", "about");
-    Unfinished(about, "MarkDown", "about");
+    Entry(about, "Getting started", "about", GettingStarted);
+    Entry(about, "this menu", "about", MenuShowHelp);
+    Entry(about, "Help me", "about", MainShowHelp);
+    Entry(about, "Know How", "about", KnowShowHelp);
+    Entry(about, "Settings", "about", SettingsShowHelp);
+    Entry(about, "MarkDown", "about", AboutMarkdown);
     Unfinished(about, "Calculator", "about");
     auto played = ui::AddSubMenu(about, "Played title", "WWW");
     // Titles arrive from the media player; until it plays, the menu stays empty.
@@ -318,8 +346,10 @@ void BuildMainMenu(gui::Menu& bar) {
     BuildFileMenu(*ui::AddSubMenu(bar, "&File", {}));
     BuildEditMenu(*ui::AddSubMenu(bar, "&Edit", {}));
     BuildViewMenu(*ui::AddSubMenu(bar, "&View", {}));
-    if (Hooks().SpeakMenuItems) {
-        Hooks().SpeakMenuItems(*ui::AddSubMenu(bar, "&Speak", {}));
+    if (Hooks().SpeakMenu) {
+        if (gui::MenuPtr speak = Hooks().SpeakMenu()) {
+            ui::AddMenu(bar, std::move(speak), "&Speak");
+        }
     }
     if (Hooks().ProgramMenuItems) {
         Hooks().ProgramMenuItems(*ui::AddSubMenu(bar, "&Run", {}));

@@ -8,21 +8,19 @@
 
 #include "data/Log.h"
 #include "gui/controls/imageview.h"
-#include "gui/graphics/font.h"
 #include "gui/graphics/icon.h"
 #include "gui/webview/webview.h"
-#include "kestrel/app/AppIcon.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainMenu.h"
 #include "kestrel/app/Widgets.h"
+#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
-#include "kestrel/shell/ResourceIcons.h"
 #include "kestrel/shell/core/CurrentSelection.h"
 #include "kestrel/shell/core/MainTabs.h"
 #include "kestrel/shell/core/ProgramValues.h"
@@ -284,16 +282,6 @@ void OnMainTabChanged() {
     UpdateStatus();
 }
 
-void SetFont(gui::MainWindow& window) {
-    kestrel::Font font = kestrelSettings().Exclusive([] { return kestrelSettings().Font; });
-    int style = (font.Bold ? gui::FontBold : 0) | (font.Italic ? gui::FontItalic : 0) |
-                (font.Underline ? gui::FontUnderline : 0) |
-                (font.StrikeOut ? gui::FontStrikeOut : 0);
-    if (auto made = gui::Font::New(font.Family, font.PointSize, style)) {
-        window.SetFont(*made);
-    }
-}
-
 // The started handler: the window is shown, its loop not yet running.
 void OnStarted() {
     RestorePreviousSelection();
@@ -311,10 +299,7 @@ void BuildMainWindow() {
     ProgramPoster()->Open(window);
     mainWindowMade = true;
     ui::Must(window.SetTitle(kProductTitle));
-    if (auto icon = AppIcon()) {
-        ui::Must(window.SetIcon(icon));
-    }
-    SetFont(window);
+    DressWindow(window);
     ui::SetMinMax(window, {600, 400});
     ui::SetBoxLayout(*window.ClientComposite(), Orientation::Horizontal, Box::Tight);
     // One layout pass once everything is in place, not one per widget added.

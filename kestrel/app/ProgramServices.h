@@ -1,17 +1,23 @@
 #pragma once
-// The program's speech and questions as Kestrel.exe installs them at start-up: the speech library
-// and sound player over the settings record, and the questions as message boxes owned by the
-// current window.
+// The program's speech and questions as Kestrel.exe installs them at start-up: the speech with
+// the shell's GUI hand-over, icons, dialog look and help viewer, and the question windows handed
+// to the GUI thread; and the areas' hooks into the main window.
 
 #include <memory>
 
+#include "kestrel/speech/StartSpeech.h"
+
 namespace kestrel {
 
-class Speech;
-
-// Installs speech and sound (SpeakAssist, Speak, SoundAssist) for the rest of the run.
-std::shared_ptr<Speech> InstallProgramSpeech();
-// Installs the questions (AskNote, AskConfirm, ...).
+// Starts speech and sound (SpeakAssist, Speak, SoundAssist), installed until the result goes; on
+// the thread that becomes the GUI thread.
+std::unique_ptr<ProgramSpeechUi> StartProgramSpeech();
+// Installs the questions (AskNote, AskConfirm, ...) behind the program's question windows.
 void InstallProgramQuestions();
+
+// Plugs the areas into the main window (the Speak menu and its check marks over `speech`, the Run
+// menu over the settings' program shortcuts) until ClearAreaHooks; GUI thread.
+void SetAreaHooks(ProgramSpeechUi& speech);
+void ClearAreaHooks();
 
 }  // namespace kestrel

@@ -27,7 +27,6 @@
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/Startup.h"
-#include "kestrel/speech/core/Speech.h"
 #include "win/win.h"
 
 namespace kestrel {
@@ -95,14 +94,14 @@ int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& argum
                 const std::string& file) {
     InitGui();
     LoadSettings(paths, arguments);
-    std::shared_ptr<Speech> speech = InstallProgramSpeech();
+    std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
+    (void)speech->LoadSoundFiles();
     RunEditWindow(file);
     // Only the GUI settings are written: the settings record is not saved in this mode.
     SaveGuiSettings();
     SetPsMain(ProgramState::Stopped);
     JoinTasks();
-    speech->WaitForTasks();
-    SetAssist(nullptr);
+    speech.reset();
     data::StopLog();
     return 0;
 }
@@ -123,7 +122,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     }
 
     SetPsMain(ProgramState::Starting);
-    std::shared_ptr<Speech> speech = InstallProgramSpeech();
+    std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
     StartTask([] { Speak("Starting"); });
     InitGui();
     if (auto active = CheckProcessActive(); !active) {
@@ -132,18 +131,29 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
         return 1;
     }
     LoadSettings(paths, arguments);
+    // The cues know their files from here on; the IDs are for the sound settings' choosers.
+    (void)speech->LoadSoundFiles();
+    SetAreaHooks(*speech);
     RunMainWindow();
+    ClearAreaHooks();
 
     ShutdownSteps steps;
-    steps.SpeakAssist = [](std::string_view text) { SpeakAssist(text); };
+    steps.SpeakAssist = [&speech](std::string_view text) {
+        // A text spoken before returning waits for the cues already on their way, so they are
+        // heard in the order they were given ("Stopping" before "Stopped").
+        if (text.starts_with("...")) {
+            speech->SpeechEngine().WaitForTasks();
+        }
+        SpeakAssist(text);
+    };
     steps.SaveSettings = SaveSettings;
     steps.PrintMemUsage = data::PrintMemUsage;
     steps.StopLog = data::StopLog;
     JoinTasks();
     RunShutdown(steps);
     JoinTasks();
-    speech->WaitForTasks();
-    SetAssist(nullptr);
+    // The clipboard reader stops, the speech is taken out and its tasks end.
+    speech.reset();
     return 0;
 }
 

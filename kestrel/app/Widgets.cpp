@@ -6,7 +6,7 @@
 #include "gui/containers/splitterlayout.h"
 #include "gui/controls/customwidget.h"
 #include "gui/graphics/brush.h"
-#include "kestrel/shell/ResourceIcons.h"
+#include "kestrel/common/ServiceWindowParts.h"
 
 namespace kestrel::ui {
 
@@ -151,6 +151,11 @@ void Add(gui::Menu& menu, const gui::ActionPtr& entry) {
 
 void AddSeparator(gui::Menu& menu) {
     Must(menu.Actions()->Add(gui::NewSeparatorAction()));
+}
+
+void AddMenu(gui::Menu& menu, std::shared_ptr<gui::Menu> sub, std::string text) {
+    gui::ActionPtr entry = Must(menu.Actions()->AddMenu(std::move(sub)));
+    Must(entry->SetText(std::move(text)));
 }
 
 std::shared_ptr<gui::Menu> AddSubMenu(gui::Menu& menu, std::string text, std::string_view icon) {

@@ -80,5 +80,7 @@ gui::ActionPtr NewShadowedEntry(std::string text, std::string_view icon, gui::Sh
 void Add(gui::Menu& menu, const gui::ActionPtr& entry);
 void AddSeparator(gui::Menu& menu);
 std::shared_ptr<gui::Menu> AddSubMenu(gui::Menu& menu, std::string text, std::string_view icon);
+// Places a menu built elsewhere as a sub-menu titled `text`.
+void AddMenu(gui::Menu& menu, std::shared_ptr<gui::Menu> sub, std::string text);
 
 }  // namespace kestrel::ui

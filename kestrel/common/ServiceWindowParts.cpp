@@ -1,44 +1,34 @@
 #include "kestrel/common/ServiceWindowParts.h"
 
-#include <map>
-#include <mutex>
-
-#include "data/FileOps.h"
 #include "gui/controls/spacer.h"
 #include "gui/core/action.h"
 #include "gui/graphics/font.h"
-#include "gui/graphics/icon.h"
+#include "kestrel/common/DialogParts.h"
 #include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 
-namespace {
-
 gui::Font* SettingsFont() {
-    const kestrel::Font& font = kestrelSettings().Font;
-    if (font.Family.empty() || font.PointSize <= 0) return nullptr;
-    const int style = (font.Bold ? gui::FontBold : 0) | (font.Italic ? gui::FontItalic : 0) |
-                      (font.Underline ? gui::FontUnderline : 0) |
-                      (font.StrikeOut ? gui::FontStrikeOut : 0);
-    auto made = gui::Font::New(font.Family, font.PointSize, style);
-    return made ? *made : nullptr;
+    KestrelSettings& settings = kestrelSettings();
+    return ToolkitFont(settings.Exclusive([&settings] { return settings.Font; }));
 }
 
-}  // namespace
+void DressWindow(gui::FormBase& window) {
+    if (gui::Font* font = SettingsFont()) window.SetFont(font);
+    // A program without its icon resource (a test program) keeps the default icon.
+    if (auto icon = AppIcon()) (void)window.SetIcon(icon);
+}
 
 data::Result<std::unique_ptr<gui::Dialog>> NewServiceDialog(std::string_view name,
                                                             std::string_view title,
                                                             gui::Size minSize) {
-    auto made = gui::newDialogWithStyle(gui::CurrentForm(), WS_THICKFRAME);
-    if (!made) return std::unexpected(made.error());
+    KestrelSettings& settings = kestrelSettings();
+    const kestrel::Font font = settings.Exclusive([&settings] { return settings.Font; });
+    auto made = NewProgramDialog(std::string(name), title, font, minSize);
+    if (!made) return made;
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
-    dialog->SetName(std::string(name));
-    if (auto s = dialog->SetTitle(title); !s) return std::unexpected(s.error());
-    if (gui::Font* font = SettingsFont()) dialog->SetFont(font);
-    // A program without its icon resource (a test program) keeps the default icon.
-    if (auto icon = gui::NewIconFromResourceId(AppIconResource())) (void)dialog->SetIcon(*icon);
-    if (auto s = dialog->SetMinMaxSize(minSize, {}); !s) return std::unexpected(s.error());
     // As small as it may be: a dialog with an owner is sized so when shown, one without keeps
     // the size it has.
     if (auto s = dialog->SetWidth(minSize.Width); !s) return std::unexpected(s.error());
@@ -66,20 +56,14 @@ data::Status AddHSpacer(gui::ContainerBase& parent) {
 }
 
 std::shared_ptr<gui::Image> ResourceIcon(std::string_view name) {
-    static std::mutex lock;
-    static std::map<std::string, std::shared_ptr<gui::Image>, std::less<>> cache;
-    const std::string stem = ResourceFile("icon\\" + std::string(name));
-    std::lock_guard guard(lock);
-    if (auto found = cache.find(stem); found != cache.end()) return found->second;
-    std::shared_ptr<gui::Image> image;
-    for (const char* extension : {".bmp", ".png", ".jpg", ".gif"}) {
-        const std::string path = stem + extension;
-        if (!data::FileExists(path)) continue;
-        if (auto loaded = gui::NewImageFromFile(path)) image = *loaded;
-        break;
-    }
-    cache.emplace(stem, image);
-    return image;
+    // Loaded straight from the file: the cache's lock covers the load, which the toolkit's
+    // resource manager, made for the GUI thread, would not.
+    static IconCache<gui::Image> icons(
+        [](std::string_view iconName) -> std::shared_ptr<gui::Image> {
+            auto image = gui::NewImageFromFile(ResourceIconFile(iconName));
+            return image ? *image : nullptr;
+        });
+    return icons.Icon(name);
 }
 
 gui::PropertyValue ResourceIconValue(std::string_view name) {
@@ -107,7 +91,7 @@ std::string FromEditText(std::string_view text) {
 
 namespace {
 
-data::Status AddMenuEntry(gui::Menu& menu, const MenuEntry& entry) {
+data::Status AddMenuEntry(gui::Menu& menu, const ContextMenuEntry& entry) {
     gui::ActionPtr action = gui::NewAction();
     if (auto s = action->SetText(entry.text); !s) return s;
     if (auto image = ResourceIcon(entry.icon))
@@ -130,10 +114,10 @@ void AddOkCancel(gui::Dialog& dialog, gui::ContainerBase& row, gui::Size minSize
     MustBuild(dialog.SetCancelButton(cancel));
 }
 
-data::Result<gui::MenuPtr> NewContextMenu(const std::vector<MenuEntry>& entries) {
+data::Result<gui::MenuPtr> NewContextMenu(const std::vector<ContextMenuEntry>& entries) {
     auto made = gui::NewMenu();
     if (!made) return made;
-    for (const MenuEntry& entry : entries) {
+    for (const ContextMenuEntry& entry : entries) {
         data::Status added = entry.command ? AddMenuEntry(**made, entry)
                                            : (*made)->Actions()->Add(gui::NewSeparatorAction());
         if (!added) return std::unexpected(added.error());

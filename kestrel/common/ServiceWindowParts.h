@@ -13,9 +13,11 @@
 #include "data/Error.h"
 #include "gui/controls/pushbutton.h"
 #include "gui/core/dialog.h"
+#include "gui/core/form.h"
 #include "gui/core/keyboard.h"
 #include "gui/core/menu.h"
 #include "gui/core/property.h"
+#include "gui/graphics/font.h"
 #include "gui/graphics/image.h"
 #include "gui/itemviews/tableview.h"
 
@@ -32,8 +34,14 @@ inline void MustBuild(data::Status status) {
     if (!status) throw data::Fault(status.error());
 }
 
-// A resizable modal dialog named `name`, owned by the current form, with the settings' font and
-// the program's window icon, and at least `minSize` big (1/96 inch).
+// The font the settings record names; null when it names none.
+gui::Font* SettingsFont();
+// Gives a window or dialog the program's icon (AppIcon) and the settings' font; what is missing
+// stays as it is.
+void DressWindow(gui::FormBase& window);
+
+// A program dialog (NewProgramDialog) with the settings' font, at least `minSize` big (1/96 inch)
+// and that size at first.
 data::Result<std::unique_ptr<gui::Dialog>> NewServiceDialog(std::string_view name,
                                                             std::string_view title,
                                                             gui::Size minSize);
@@ -46,8 +54,8 @@ data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::st
 // A spacer that takes the free width of a row.
 data::Status AddHSpacer(gui::ContainerBase& parent);
 
-// The image of a resource icon: Resource\icon\<name> with the first of the extensions .bmp, .png,
-// .jpg and .gif that exists, loaded once; null when there is none.
+// The image of a resource icon (the file ResourceIconFile names), each name loaded once per run;
+// null when it has no file that loads. Callable from any thread.
 std::shared_ptr<gui::Image> ResourceIcon(std::string_view name);
 // The same as an item view's image value; empty without an icon.
 gui::PropertyValue ResourceIconValue(std::string_view name);
@@ -64,12 +72,12 @@ std::string FromEditText(std::string_view text);
 
 // One entry of a context menu: its text, icon and the shortcut shown beside it (the keys act
 // through the view's own key handling); an entry without a command is a separator.
-struct MenuEntry {
+struct ContextMenuEntry {
     std::string text, icon;
     gui::Shortcut shortcut;
     std::function<void()> command;
 };
-data::Result<gui::MenuPtr> NewContextMenu(const std::vector<MenuEntry>& entries);
+data::Result<gui::MenuPtr> NewContextMenu(const std::vector<ContextMenuEntry>& entries);
 
 // Columns of a table, titled with their names; a width of 0 keeps the default.
 data::Status AddTableColumns(gui::TableView& table,

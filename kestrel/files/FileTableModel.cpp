@@ -5,12 +5,12 @@
 
 #include "data/Strings.h"
 #include "kestrel/common/core/DocumentTypes.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/DialogParts.h"
 #include "kestrel/files/core/FileExif.h"
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/shell/core/Dispatch.h"
-#include "kestrel/shell/core/Resource.h"
 
 namespace kestrel {
 

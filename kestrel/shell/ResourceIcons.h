@@ -1,16 +1,15 @@
 #pragma once
-// The program's icons by name as bitmaps for menus, tabs and buttons, each name looked up on
-// disk once per run (a name without a file keeps its empty answer too).
+// The icons of docked outside viewers; icons by name come from ResourceIcon.
 
+#include <memory>
 #include <string_view>
 
-#include "gui/graphics/bitmap.h"
+#include "gui/graphics/image.h"
+#include "kestrel/common/ServiceWindowParts.h"
 
 namespace kestrel {
 
-// The icon of the "Resource\icon" folder, or null when it has no file that loads.
-gui::BitmapPtr ResourceIcon(std::string_view name);
 // The icon of a docked outside viewer's tab: always the "display" icon.
-gui::BitmapPtr ProgramIcon(std::string_view name);
+std::shared_ptr<gui::Image> ProgramIcon(std::string_view name);
 
 }  // namespace kestrel

@@ -25,7 +25,7 @@ class ResourceIconsTest : public gui::testing::GuiTest {
 };
 
 TEST_F(ResourceIconsTest, AnIconOfTheResourceFolderLoadsOnce) {
-    gui::BitmapPtr info = ResourceIcon("info");
+    std::shared_ptr<gui::Image> info = ResourceIcon("info");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(ResourceIcon("info"), info);
 }

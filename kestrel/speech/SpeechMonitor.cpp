@@ -6,7 +6,7 @@
 
 #include "data/Log.h"
 #include "gui/containers/boxlayout.h"
-#include "gui/controls/spacer.h"
+#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/speech/core/SpeakMenu.h"
 
@@ -32,15 +32,6 @@ class SizedPushButton : public gui::PushButton {
         return {std::max(hint.Width, least.Width), std::max(hint.Height, least.Height)};
     }
 };
-
-data::Status HorizontalSpacer(gui::ContainerBase& row) {
-    auto spacer = gui::Spacer::New(
-        row,
-        static_cast<gui::LayoutFlags>(gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz),
-        {});
-    if (!spacer) return data::Fail(spacer.error());
-    return {};
-}
 
 }  // namespace
 
@@ -104,7 +95,7 @@ data::Status SpeechMonitor::Build() {
     if (auto s = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !s) return s;
     auto help = AddButton(**row, MonitorButton::Help, " help", "about");
     if (!help) return data::Fail(help.error());
-    if (auto s = HorizontalSpacer(**row); !s) return s;
+    if (auto s = AddHSpacer(**row); !s) return s;
     const ButtonFace pause = PauseButtonFace({}), stop = StopButtonFace({});
     using Face = std::tuple<MonitorButton, std::string_view, std::string_view>;
     for (auto [button, caption, icon] : {Face{MonitorButton::Again, " Again", "refresh"},
@@ -114,7 +105,7 @@ data::Status SpeechMonitor::Build() {
         auto made = AddButton(**row, button, caption, icon);
         if (!made) return data::Fail(made.error());
     }
-    if (auto s = HorizontalSpacer(**row); !s) return s;
+    if (auto s = AddHSpacer(**row); !s) return s;
     auto close = AddButton(**row, MonitorButton::Close, " Close", "");
     if (!close) return data::Fail(close.error());
 

@@ -34,31 +34,6 @@ void ApplyViewToggle(SettingsFields& settings, ViewToggle toggle) {
     }
 }
 
-void ApplySpeechToggle(SpeechSettings& speech, SpeechToggle toggle) {
-    switch (toggle) {
-        case SpeechToggle::Assist:
-            speech.Assist = !speech.Assist;
-            break;
-        case SpeechToggle::ClipBoard:
-            speech.ClipBoard = !speech.ClipBoard;
-            break;
-        case SpeechToggle::PauseBetweenSentences:
-            speech.PauseBetweenSentences = !speech.PauseBetweenSentences;
-            break;
-        case SpeechToggle::Punctuation:
-            speech.Punctuation = !speech.Punctuation;
-            break;
-        case SpeechToggle::Paused:
-            speech.Paused = !speech.Paused;
-            speech.Stopped = false;
-            break;
-        case SpeechToggle::Stopped:
-            speech.Stopped = !speech.Stopped;
-            speech.Paused = false;
-            break;
-    }
-}
-
 std::optional<int> ViewTabAfter(ViewToggle toggle) {
     switch (toggle) {
         case ViewToggle::Selected:

@@ -1,7 +1,8 @@
 #pragma once
-// The View and Speak menus' switches: the change each makes to the settings record. The menu
-// handler makes it under the record's lock, then lets the window agree with the record
-// (CheckViewSettings, CheckSpeechSettings) and shows the view sub-tab the toggle names.
+// The View menu's switches: the change each makes to the settings record. The menu handler makes
+// it under the record's lock, then lets the window agree with the record (CheckViewSettings) and
+// shows the view sub-tab the toggle names. The Speak menu's switches are the speech's own
+// (ToggleSpeechSetting).
 
 #include <optional>
 
@@ -10,13 +11,10 @@
 namespace kestrel {
 
 enum class ViewToggle { Settings, Selected, Explorer, Editor, ShowNav, ShowDeleted };
-enum class SpeechToggle { Assist, ClipBoard, PauseBetweenSentences, Punctuation, Paused, Stopped };
 
 // How the current file is shown (Selected, Explorer, Editor) acts as one radio group: choosing
 // the entry already chosen keeps it. The others flip their switch.
 void ApplyViewToggle(SettingsFields& settings, ViewToggle toggle);
-// Paused and Stopped exclude each other; the others flip their switch.
-void ApplySpeechToggle(SpeechSettings& speech, SpeechToggle toggle);
 
 // The view sub-tab a toggle shows after the check (0 Explorer, 1 Editor); none for the others.
 std::optional<int> ViewTabAfter(ViewToggle toggle);

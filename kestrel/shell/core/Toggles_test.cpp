@@ -32,35 +32,5 @@ TEST(Toggles, SwitchesFlip) {
     EXPECT_FALSE(settings.ViewSettings);
 }
 
-TEST(Toggles, PausedAndStoppedExcludeEachOther) {
-    struct Case {
-        SpeechToggle toggle;
-        bool paused, stopped;  // before
-        bool pausedAfter, stoppedAfter;
-    };
-    const Case cases[] = {
-        {SpeechToggle::Paused, false, true, true, false},
-        {SpeechToggle::Paused, true, false, false, false},
-        {SpeechToggle::Stopped, true, false, false, true},
-        {SpeechToggle::Stopped, false, true, false, false},
-        {SpeechToggle::Assist, true, false, true, false},
-    };
-    for (const auto& c : cases) {
-        SpeechSettings speech;
-        speech.Paused = c.paused;
-        speech.Stopped = c.stopped;
-        ApplySpeechToggle(speech, c.toggle);
-        EXPECT_EQ(speech.Paused, c.pausedAfter) << static_cast<int>(c.toggle);
-        EXPECT_EQ(speech.Stopped, c.stoppedAfter) << static_cast<int>(c.toggle);
-    }
-    SpeechSettings speech;
-    for (auto toggle : {SpeechToggle::Assist, SpeechToggle::ClipBoard,
-                        SpeechToggle::PauseBetweenSentences, SpeechToggle::Punctuation}) {
-        ApplySpeechToggle(speech, toggle);
-    }
-    EXPECT_TRUE(speech.Assist && speech.ClipBoard && speech.PauseBetweenSentences &&
-                speech.Punctuation);
-}
-
 }  // namespace
 }  // namespace kestrel

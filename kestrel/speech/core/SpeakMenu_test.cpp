@@ -52,6 +52,37 @@ TEST(SpeakMenu, TogglesFlipTheirSwitchAndPausedAndStoppedExcludeEachOther) {
     EXPECT_FALSE(settings.Assist);
 }
 
+TEST(SpeakMenu, PausedAndStoppedExcludeEachOtherWhateverTheyWereBefore) {
+    struct Case {
+        bool SpeechSettings::*toggle;
+        bool paused, stopped;  // before
+        bool pausedAfter, stoppedAfter;
+    };
+    const Case cases[] = {
+        {&SpeechSettings::Paused, false, true, true, false},
+        {&SpeechSettings::Paused, true, false, false, false},
+        {&SpeechSettings::Stopped, true, false, false, true},
+        {&SpeechSettings::Stopped, false, true, false, false},
+        {&SpeechSettings::Assist, true, false, true, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SpeechSettings settings;
+        settings.Paused = c.paused;
+        settings.Stopped = c.stopped;
+        ToggleSpeechSetting(settings, c.toggle);
+        EXPECT_EQ(settings.Paused, c.pausedAfter) << "case " << i;
+        EXPECT_EQ(settings.Stopped, c.stoppedAfter) << "case " << i;
+    }
+    SpeechSettings settings;
+    for (auto toggle : {&SpeechSettings::Assist, &SpeechSettings::ClipBoard,
+                        &SpeechSettings::PauseBetweenSentences, &SpeechSettings::Punctuation}) {
+        ToggleSpeechSetting(settings, toggle);
+    }
+    EXPECT_TRUE(settings.Assist && settings.ClipBoard && settings.PauseBetweenSentences &&
+                settings.Punctuation);
+}
+
 TEST(SpeakMenu, ThePauseAndStopButtonsShowTheState) {
     SpeechSettings settings;
     EXPECT_EQ(PauseButtonFace(settings), (ButtonFace{" Pause", "pause"}));

@@ -1,4 +1,4 @@
-#include "kestrel/shell/core/Resource.h"
+#include "kestrel/common/core/Resource.h"
 
 #include "data/FileOps.h"
 #include "data/Path.h"
