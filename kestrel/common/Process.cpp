@@ -265,7 +265,8 @@ std::string ProcessCommandLine(std::uint32_t pid) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         auto text = CommandLineFromSystem(process.get());
         if (!text) text = CommandLineFromMemory(process.get());
-        if (!text) {
+        // A process still starting shows an empty line until it has set up its parameters.
+        if (!text || text->empty()) {
             data::Log("?", pid);
             continue;
         }
