@@ -82,6 +82,7 @@ data::Status Button::SetImage(std::shared_ptr<gui::Image> image) {
     if (!bitmap) return std::unexpected(bitmap.error());
     HBITMAP handle = *bitmap ? (*bitmap)->Handle() : nullptr;
     SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(handle));
+    imageShown(handle != nullptr);
     image_ = std::move(image);
     updateParentLayoutWithReset(false);
     imageChanged_.Publish();

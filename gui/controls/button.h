@@ -67,6 +67,8 @@ class Button : public WidgetBase {
         return set ? setAndClearStyleBits(bits, 0) : setAndClearStyleBits(0, bits);
     }
     DWORD style() const;
+    // Called when the control has just been given its image (or none), before the new layout.
+    virtual void imageShown(bool shown) {}
 
   private:
     std::shared_ptr<gui::Image> image_;

@@ -1,5 +1,9 @@
 // Push buttons, check boxes and radio buttons.
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -89,6 +93,50 @@ TEST_F(GuiTest, PushButtonSizesToItsCaptionAndImage) {
     EXPECT_FALSE(button->ImageAboveText());
     ASSERT_TRUE(button->SetImage(nullptr));
     EXPECT_EQ(button->SendMessage(BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+}
+
+// The control's own width of a button: caption, image and margins, without the dialog-unit floor.
+int IdealWidth(PushButton& button) {
+    SIZE ideal{};
+    button.SendMessage(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+    return ideal.cx;
+}
+
+RECT CaptionMargin(PushButton& button) {
+    RECT margin{};
+    button.SendMessage(BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    return margin;
+}
+
+TEST_F(GuiTest, PushButtonKeepsItsCaptionClearOfItsImage) {
+    ButtonForm t;
+    auto* button = testing::MustNew(PushButton::New(t.client()));
+    ASSERT_TRUE(button->SetText("Picture"));
+    RECT own = CaptionMargin(*button);
+    int captionOnly = IdealWidth(*button);
+    int gap = button->IntFrom96DPI(PushButton::ImageTextGap);
+    ASSERT_GT(gap, 0);
+
+    // Beside the caption the image keeps the gap on its side, and the button makes room for it.
+    ASSERT_TRUE(button->SetImage(*NewBitmap({16, 16})));
+    EXPECT_EQ(CaptionMargin(*button).left, own.left + gap);
+    EXPECT_EQ(CaptionMargin(*button).top, own.top);
+    EXPECT_GE(IdealWidth(*button), captionOnly + 16);
+    int withGap = IdealWidth(*button);
+    RECT none = own;
+    button->SendMessage(BCM_SETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&none));
+    EXPECT_EQ(withGap - IdealWidth(*button), gap);
+
+    // Above the caption the gap is below the image.
+    ASSERT_TRUE(button->SetImageAboveText(true));
+    EXPECT_EQ(CaptionMargin(*button).left, own.left);
+    EXPECT_EQ(CaptionMargin(*button).top, own.top + gap);
+
+    // Without its image the caption takes no extra room again.
+    ASSERT_TRUE(button->SetImageAboveText(false));
+    ASSERT_TRUE(button->SetImage(nullptr));
+    EXPECT_EQ(CaptionMargin(*button).left, own.left);
+    EXPECT_EQ(IdealWidth(*button), captionOnly);
 }
 
 TEST_F(GuiTest, ButtonImagePropertyTakesImagesAndNamesOnly) {

@@ -1,5 +1,7 @@
 #include "gui/controls/pushbutton.h"
 
+#include <commctrl.h>
+
 #include "gui/core/dialog.h"
 
 namespace gui {
@@ -28,6 +30,7 @@ data::Status PushButton::Create(WindowBase& parent) {
     if (auto s = InitWidget(parent, L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0); !s)
         return s;
     addInputEffects();
+    SendMessage(BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&captionMargin_));
     return {};
 }
 
@@ -39,6 +42,20 @@ data::Status PushButton::SetImageAboveText(bool above) {
     if (auto s = ensureStyleBits(BS_TOP, above); !s) return s;
     // The control measures itself again when it gets its image.
     return SetImage(Image());
+}
+
+void PushButton::imageShown(bool shown) {
+    // The control draws the caption right against the image; its text margin on the image's side
+    // keeps them apart, and the control's ideal size counts it.
+    RECT margin = captionMargin_;
+    if (shown) {
+        int gap = IntFrom96DPI(ImageTextGap);
+        if (ImageAboveText())
+            margin.top += gap;
+        else
+            margin.left += gap;
+    }
+    SendMessage(BCM_SETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
 }
 
 void PushButton::ensureProperDialogDefaultButton(HWND hwndFocus) {

@@ -21,9 +21,18 @@ class PushButton : public Button {
 
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
+    // The room between the image and the caption, in 1/96-inch units.
+    static constexpr int ImageTextGap = 4;
+
+  protected:
+    void imageShown(bool shown) override;
+
   private:
     // Gives the dialog's default button its frame back unless the focus is on a push button.
     void ensureProperDialogDefaultButton(HWND hwndFocus);
+
+    // The control's own text margin, which the gap to an image adds to.
+    RECT captionMargin_{};
 };
 
 }  // namespace gui
