@@ -7,6 +7,7 @@
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "kestrel/app/FilePanes.h"
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -138,6 +139,7 @@ void GotoDir(std::string_view path) {
         if (Handles().editorFile) {
             (void)Handles().editorFile->SetText("");
         }
+        ShowDirInPanes(folder);
         UpdateStatus();
     });
 }
@@ -167,6 +169,7 @@ void GotoFile(std::string_view path) {
         if (Handles().editorFile) {
             (void)Handles().editorFile->SetText(file);
         }
+        ShowFileInPanes(file);
         UpdateStatus();
     });
 }

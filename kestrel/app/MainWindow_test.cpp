@@ -2,19 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "data/DirTestFolder.h"
 #include "data/Error.h"
+#include "data/File.h"
 #include "gui/core/testing_test.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
+#include "kestrel/app/FilePanes.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/files/DirTreeView.h"
+#include "kestrel/files/FileTableModel.h"
+#include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/core/Dispatch.h"
 
@@ -53,6 +60,25 @@ void Key(int key, bool control) {
     Handles().statusBar->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(key), 0);
     state[VK_CONTROL] = before;
     ::SetKeyboardState(state);
+}
+
+// The widget of type W named `name` within `widget`, or null.
+template <typename W>
+W* FindNamed(gui::WidgetBase* widget, const std::string& name) {
+    if (!widget) {
+        return nullptr;
+    }
+    if (auto* found = dynamic_cast<W*>(widget); found && widget->Name() == name) {
+        return found;
+    }
+    if (auto* container = dynamic_cast<gui::ContainerBase*>(widget)) {
+        for (gui::WidgetBase* child : container->Children()->Items()) {
+            if (W* found = FindNamed<W>(child, name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
 }
 
 // The real main window, built, shown and run once for the whole program of tests.
@@ -162,6 +188,61 @@ TEST(MainWindow, AFaultInAPostedActionEndsTheRunRecordedAndShown) {
     EXPECT_NE(errors[0].find("\r\nfault in a posted action"), std::string::npos);
     ASSERT_EQ(asker->Asked().size(), 1u);
     EXPECT_NE(asker->Asked()[0].find("fault in a posted action"), std::string::npos);
+}
+
+// The side panes hold the folder tree and the file table; choosing a folder in the tree makes it
+// current and lists its files.
+TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("sub");
+    temp.Write("top.txt");
+    temp.Write("sub/a.txt");
+    temp.Write("sub/b.txt");
+    temp.Write("sub/c.pdf");
+    SetFilePaneHooks();
+    bool treeInDirs = false, tableInFiles = false;
+    std::string dirAfter, title;
+    std::vector<std::string> listed;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            MainWindowWidgets& h = Handles();
+            auto* tree = FindNamed<gui::TreeView>(h.com[0], "DirTreeView");
+            auto* table = FindNamed<gui::TableView>(h.com[1], "FileTableView");
+            treeInDirs = tree != nullptr;
+            tableInFiles = table != nullptr;
+            if (!tree || !table) {
+                return;
+            }
+            GotoDir(temp.text);
+            auto* model = dynamic_cast<DirTreeModel*>(tree->Model().get());
+            data::Dir* sub = FileTree().GetByName(temp / "sub", true);
+            if (!model || !sub) {
+                return;
+            }
+            (void)tree->SetCurrentItem(model->Node(sub));
+            dirAfter = DataDirPath();
+            title = h.mainWindow->Title();
+            if (auto* files = dynamic_cast<FileTableModel*>(table->TableModel().get())) {
+                for (data::File* file : files->Files()) {
+                    listed.push_back(file->ID.Str() + "." + file->Ext.Str());
+                }
+            }
+        });
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    ClearFilePaneHooks();
+
+    EXPECT_TRUE(treeInDirs);
+    EXPECT_TRUE(tableInFiles);
+    EXPECT_EQ(dirAfter, temp / "sub");
+    EXPECT_EQ(title.rfind("QVN Kestrel - sub", 0), 0u) << title;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"a.txt", "b.txt", "c.pdf"}));
 }
 
 }  // namespace

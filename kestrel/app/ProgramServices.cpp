@@ -7,6 +7,7 @@
 
 #include "data/Log.h"
 #include "kestrel/app/AreaHooks.h"
+#include "kestrel/app/FilePanes.h"
 #include "kestrel/common/DialogWindows.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/ServiceWindowParts.h"
@@ -32,6 +33,7 @@ void InstallProgramQuestions() {
 }
 
 void SetAreaHooks(ProgramSpeechUi& speech) {
+    SetFilePaneHooks();
     AreaHooks& hooks = Hooks();
     hooks.SpeakMenu = [&speech]() -> gui::MenuPtr {
         auto menu = speech.MakeSpeakMenu();
@@ -59,6 +61,7 @@ void ClearAreaHooks() {
     hooks.SpeakMenu = nullptr;
     hooks.CheckSpeechSettings = nullptr;
     hooks.ProgramMenuItems = nullptr;
+    ClearFilePaneHooks();
 }
 
 }  // namespace kestrel

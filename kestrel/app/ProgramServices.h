@@ -15,8 +15,9 @@ std::unique_ptr<ProgramSpeechUi> StartProgramSpeech();
 // Installs the questions (AskNote, AskConfirm, ...) behind the program's question windows.
 void InstallProgramQuestions();
 
-// Plugs the areas into the main window (the Speak menu and its check marks over `speech`, the Run
-// menu over the settings' program shortcuts) until ClearAreaHooks; GUI thread.
+// Plugs the areas into the main window (the folder tree and file table, the Speak menu and its
+// check marks over `speech`, the Run menu over the settings' program shortcuts) until
+// ClearAreaHooks; GUI thread.
 void SetAreaHooks(ProgramSpeechUi& speech);
 void ClearAreaHooks();
 

@@ -1,0 +1,20 @@
+#pragma once
+// The main window's folder tree and file table over the program's mirror. They follow the
+// current folder and file of CurrentData, and choosing a folder or a file in them goes through
+// CurrentData's GotoDir and GotoFile, so the title and the status line follow too.
+
+#include <string_view>
+
+namespace kestrel {
+
+// Sets the DirTreeView and FileTableView hooks (the panes live until ClearFilePaneHooks); GUI
+// thread, before the main window is built.
+void SetFilePaneHooks();
+void ClearFilePaneHooks();
+
+// The panes show the current folder, or the current file within it; nothing when they were not
+// built. GUI thread (CurrentData calls them after each change).
+void ShowDirInPanes(std::string_view path);
+void ShowFileInPanes(std::string_view path);
+
+}  // namespace kestrel
