@@ -138,3 +138,27 @@ function(kestrel_library name folder)
         endforeach()
     endif()
 endfunction()
+
+# kestrel_helper_program(<name> <source> [WIN32] [LINK libs...] [FOR targets...])
+#
+# A small Windows program that tests or tools start from outside: a wide-character entry, linked
+# to the given libraries (the project's options only when none), and built before each target
+# named after FOR that exists.
+function(kestrel_helper_program name source)
+    cmake_parse_arguments(ARG "WIN32" "" "LINK;FOR" ${ARGN})
+    if(ARG_WIN32)
+        add_executable(${name} WIN32 ${source})
+    else()
+        add_executable(${name} ${source})
+    endif()
+    if(NOT ARG_LINK)
+        set(ARG_LINK kestrel_options)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LINK})
+    target_link_options(${name} PRIVATE -municode)
+    foreach(user IN LISTS ARG_FOR)
+        if(TARGET ${user})
+            add_dependencies(${user} ${name})
+        endif()
+    endforeach()
+endfunction()
