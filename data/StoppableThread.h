@@ -57,6 +57,8 @@ class StoppableThread {
     void Stop();
     // Waits for the body to end by itself.
     void Join();
+    // True from the start until Stop or Join has joined the thread.
+    [[nodiscard]] bool Running() const { return thread_.joinable(); }
 
   private:
     StopSource source_;

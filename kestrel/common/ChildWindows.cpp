@@ -14,22 +14,15 @@ std::mutex& BusyStartingProcess() {
 ChildWindowAdopter::ChildWindowAdopter(Adopt adopt, Enabled enabled,
                                        std::chrono::milliseconds interval)
     : adopt_(std::move(adopt)), enabled_(std::move(enabled)), interval_(interval) {
-    loop_ = std::jthread([this](std::stop_token stop) { Loop(stop); });
+    loop_ = data::StoppableThread([this](data::StopToken stop) { Loop(stop); });
 }
 
 ChildWindowAdopter::~ChildWindowAdopter() {
-    loop_.request_stop();
-    wake_.notify_all();
+    loop_.Stop();
 }
 
-void ChildWindowAdopter::Loop(std::stop_token stop) {
-    std::mutex sleepLock;
-    while (!stop.stop_requested()) {
-        {
-            std::unique_lock sleep(sleepLock);
-            wake_.wait_for(sleep, stop, interval_, [] { return false; });
-        }
-        if (stop.stop_requested()) break;
+void ChildWindowAdopter::Loop(const data::StopToken& stop) {
+    while (stop.SleepFor(interval_)) {
         if (enabled_ && !enabled_()) continue;
         Pass();
     }

@@ -6,12 +6,11 @@
 #include <windows.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <set>
-#include <thread>
 
+#include "data/StoppableThread.h"
 #include "kestrel/common/core/ProcessList.h"
 
 namespace kestrel {
@@ -33,15 +32,14 @@ class ChildWindowAdopter {
     ChildWindowAdopter& operator=(const ChildWindowAdopter&) = delete;
 
   private:
-    void Loop(std::stop_token stop);
+    void Loop(const data::StopToken& stop);
     void Pass();
 
     Adopt adopt_;
     Enabled enabled_;
     std::chrono::milliseconds interval_;
     std::set<std::uint32_t> adopted_;  // never shortened: a child is adopted once
-    std::condition_variable_any wake_;
-    std::jthread loop_;
+    data::StoppableThread loop_;
 };
 
 }  // namespace kestrel

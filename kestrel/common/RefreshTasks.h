@@ -3,12 +3,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
+
+#include "data/StoppableThread.h"
 
 namespace kestrel {
 
@@ -21,19 +20,15 @@ class RefreshTasks {
         : delay_(delay), post_(std::move(post)) {}
     ~RefreshTasks() {
         for (auto& task : tasks_)
-            task.request_stop();
-        wake_.notify_all();
-    }  // the tasks are joined here, before anything they use goes
+            task.Stop();
+    }  // every task is joined here, before anything they use goes
 
     void Start() {
-        tasks_.emplace_back([this](std::stop_token stop) {
+        tasks_.emplace_back([this](data::StopToken stop) {
             sleepers_.fetch_add(1);
-            {
-                std::unique_lock lock(lock_);
-                wake_.wait_for(lock, stop, delay_, [] { return false; });
-            }
+            const bool slept = stop.SleepFor(delay_);
             if (sleepers_.fetch_sub(1) - 1 != 0) return;  // another change came meanwhile
-            if (!stop.stop_requested()) post_();
+            if (slept) post_();
         });
     }
 
@@ -41,9 +36,7 @@ class RefreshTasks {
     std::chrono::milliseconds delay_;
     std::function<void()> post_;
     std::atomic<std::int32_t> sleepers_{0};
-    std::mutex lock_;
-    std::condition_variable_any wake_;
-    std::vector<std::jthread> tasks_;
+    std::vector<data::StoppableThread> tasks_;
 };
 
 }  // namespace kestrel

@@ -116,12 +116,8 @@ data::Status ToolTreeView::Create(gui::ContainerBase& parent, Tool& root) {
     model_->FirstCounted = [this] {
         // The first count comes while the view fills itself: open the tree a moment later, from
         // the GUI thread's queue.
-        opening_ = std::jthread([weak = gui::Weak(*this)](std::stop_token stop) {
-            const auto due = std::chrono::steady_clock::now() + kOpeningDelay;
-            while (std::chrono::steady_clock::now() < due) {
-                if (stop.stop_requested()) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+        opening_ = data::StoppableThread([weak = gui::Weak(*this)](data::StopToken stop) {
+            if (!stop.SleepFor(kOpeningDelay)) return;
             gui::Synchronize<ToolTreeView>(weak, [](ToolTreeView& view) { view.OpenChildren(); });
         });
     };
@@ -135,7 +131,7 @@ data::Status ToolTreeView::Create(gui::ContainerBase& parent, Tool& root) {
 }
 
 void ToolTreeView::Dispose() {
-    opening_.request_stop();
+    opening_.Stop();
     TreeView::Dispose();
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/StoppableThread.h"
 #include "gui/itemviews/treeview.h"
 #include "kestrel/common/core/Tool.h"
 
@@ -93,7 +94,7 @@ class ToolTreeView : public gui::TreeView {
     std::unique_ptr<ToolTree> tree_;
     std::shared_ptr<ToolTreeModel> model_;
     bool resetting_ = false;
-    std::jthread opening_;
+    data::StoppableThread opening_;
 };
 
 }  // namespace kestrel

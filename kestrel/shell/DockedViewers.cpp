@@ -80,8 +80,12 @@ DockedViewers::DockedViewers(DockedViewerHost host, int polls)
 
 DockedViewers::~DockedViewers() {
     *alive_ = false;
-    loop_.request_stop();
+    {
+        std::lock_guard lock(passLock_);
+        stopping_ = true;
+    }
     passChanged_.notify_all();
+    if (loop_.joinable()) loop_.join();
 }
 
 void DockedViewers::StartInViewTab(const ViewCommand& command, std::string_view title,
@@ -277,9 +281,9 @@ bool DockedViewers::CleanUpPass() {
 
 void DockedViewers::StartCleanUpLoop() {
     if (loopRunning_.exchange(true)) return;
-    loop_ = std::jthread([this, alive = alive_](std::stop_token stop) {
+    loop_ = std::thread([this, alive = alive_] {
         bool removed = false;
-        while (!stop.stop_requested()) {
+        while (true) {
             // After a removal the next pass follows at once, so vanished windows go one a pass.
             if (!removed) {
                 int count = resizeCountDown_.load();
@@ -291,7 +295,8 @@ void DockedViewers::StartCleanUpLoop() {
                     });
                 }
                 std::unique_lock lock(passLock_);
-                passChanged_.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+                if (passChanged_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_; }))
+                    return;
             }
             int posted = 0;
             {
@@ -309,7 +314,8 @@ void DockedViewers::StartCleanUpLoop() {
                 passChanged_.notify_all();
             });
             std::unique_lock lock(passLock_);
-            if (!passChanged_.wait(lock, stop, [&] { return passesRun_ >= posted; })) return;
+            passChanged_.wait(lock, [&] { return stopping_ || passesRun_ >= posted; });
+            if (stopping_) return;
             removed = lastPassRemoved_;
         }
     });

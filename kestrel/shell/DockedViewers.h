@@ -92,10 +92,11 @@ class DockedViewers {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The loop waits for each pass it posted: the passes it counts have run.
     std::mutex passLock_;
-    std::condition_variable_any passChanged_;
+    std::condition_variable passChanged_;
     int passesRun_ = 0;
     bool lastPassRemoved_ = false;
-    std::jthread loop_;
+    bool stopping_ = false;  // set by the destructor: the loop ends
+    std::thread loop_;
 };
 
 }  // namespace kestrel

@@ -43,36 +43,28 @@ std::int64_t ClockNanoseconds(const data::Time& time) {
 }
 
 NavigationPolicy::~NavigationPolicy() {
-    std::jthread expiry;
+    data::StoppableThread expiry;
     {
         std::lock_guard lock(lock_);
         expiry = std::move(expiry_);
     }
-    if (expiry.joinable()) {
-        expiry.request_stop();
-        wake_.notify_all();
-    }
-}
+}  // stopped and joined here, outside the lock the loop takes
 
 void NavigationPolicy::AddView(ViewID view) {
     std::lock_guard lock(lock_);
     if (!views_.contains(view)) views_.emplace(view, std::make_shared<ViewRecord>());
-    if (!expiry_.joinable())
-        expiry_ = std::jthread([this](std::stop_token stop) { ExpiryLoop(stop); });
+    if (!expiry_.Running())
+        expiry_ = data::StoppableThread([this](data::StopToken stop) { ExpiryLoop(stop); });
 }
 
 void NavigationPolicy::RemoveView(ViewID view) {
-    std::jthread finished;
+    data::StoppableThread finished;
     {
         std::lock_guard lock(lock_);
         views_.erase(view);
         sentURLs_.erase(view);
         if (views_.empty()) finished = std::move(expiry_);
-    }
-    if (finished.joinable()) {
-        finished.request_stop();
-        wake_.notify_all();
-    }  // joined here, outside the lock the loop takes
+    }  // stopped and joined here, outside the lock the loop takes
 }
 
 bool NavigationPolicy::IsPoliced(ViewID view) const {
@@ -168,16 +160,9 @@ void NavigationPolicy::ExpireAuthorisations(data::Time now) {
     }
 }
 
-void NavigationPolicy::ExpiryLoop(std::stop_token stop) {
-    std::mutex sleepLock;
-    while (!stop.stop_requested()) {
-        {
-            std::unique_lock sleep(sleepLock);
-            wake_.wait_for(sleep, stop, kExpiryInterval, [] { return false; });
-        }
-        if (stop.stop_requested()) break;
+void NavigationPolicy::ExpiryLoop(const data::StopToken& stop) {
+    while (stop.SleepFor(kExpiryInterval))
         ExpireAuthorisations(data::Now());
-    }
 }
 
 }  // namespace kestrel

@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,8 +20,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "data/StoppableThread.h"
 #include "data/Time.h"
 
 namespace kestrel {
@@ -105,15 +104,14 @@ class NavigationPolicy {
     };
 
     std::shared_ptr<ViewRecord> Record(ViewID view) const;
-    void ExpiryLoop(std::stop_token stop);
+    void ExpiryLoop(const data::StopToken& stop);
 
     mutable std::mutex lock_;
     std::map<ViewID, std::shared_ptr<ViewRecord>> views_;  // the policed views
     std::map<ViewID, std::string> sentURLs_;               // every view Web was called for
     std::string pendingExplorerURL_;
     std::string nextURL_;  // GUI thread only
-    std::condition_variable_any wake_;
-    std::jthread expiry_;
+    data::StoppableThread expiry_;
 };
 
 // The program's one policy, for every web view it polices.
