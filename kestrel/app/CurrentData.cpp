@@ -132,6 +132,10 @@ void GotoDir(std::string_view path) {
         CommentSet(Handles().dirComment, "~");
         CommentSet(Handles().fileComment, "~");
         CommentSet(Handles().bookingComment, "~");
+        // The address box shows the folder; its change reaction finds it current already.
+        if (Handles().urlEdit) {
+            (void)Handles().urlEdit->SetText(folder);
+        }
         SetRecentDir(folder);
         if (MainWindowExists()) {
             RememberDataDir(folder);
@@ -172,6 +176,27 @@ void GotoFile(std::string_view path) {
         ShowFileInPanes(file);
         UpdateStatus();
     });
+}
+
+void ViewURL(std::string_view text) {
+    if (text.size() < 3) {
+        return;
+    }
+    std::string path(text);
+    if (data::DirExists(path)) {
+        GotoDir(path);
+    } else if (data::FileExists(path)) {
+        GotoFile(path);
+    } else {
+        return;
+    }
+    // Outside books the folder is shown on the View tab, or kept on Email or Contacts.
+    GotoTab({kTabView, kTabEmail, kTabContacts});
+    gui::TabWidget* viewTabs = Handles().viewTabs;
+    if (viewTabs && Handles().mainTabs && Handles().mainTabs->CurrentIndex() == kTabView &&
+        viewTabs->CurrentIndex() > kViewTabEditor) {
+        (void)viewTabs->SetCurrentIndex(kViewTabExplorer);
+    }
 }
 
 void RestorePreviousSelection() {

@@ -20,6 +20,11 @@ void GotoDir(std::string_view path);
 // when it was opened outside (the "!" is taken off the path). Nothing for a missing file.
 void GotoFile(std::string_view path);
 
+// The Explorer address box's reaction to a new text: a folder or a file on disk becomes current,
+// the View tab (else Email or Contacts) is shown and the View tab shows its Explorer. Shorter
+// texts and anything not on disk do nothing. GUI thread.
+void ViewURL(std::string_view text);
+
 // Selects the remembered file, else the remembered folder, once (the started handler).
 void RestorePreviousSelection();
 

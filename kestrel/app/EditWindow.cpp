@@ -16,6 +16,7 @@
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
+#include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
@@ -38,7 +39,7 @@ void BuildMenus(gui::Menu& bar) {
     qvn->Triggered().Attach([] { StartTask([] { OpenWebsite(kMakerWebsite); }); });
     ui::Add(*about, qvn);
     gui::ActionPtr kestrel = ui::NewEntry("Kestrel", "info");
-    kestrel->Triggered().Attach(niy);
+    kestrel->Triggered().Attach(AboutKestrel);
     ui::Add(*about, kestrel);
 }
 

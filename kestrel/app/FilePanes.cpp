@@ -8,7 +8,9 @@
 #include "data/Log.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
 #include "kestrel/files/DirTreeView.h"
+#include "kestrel/files/FileNavigation.h"
 #include "kestrel/files/FileSelection.h"
 #include "kestrel/files/FileTableModel.h"
 #include "kestrel/files/core/FileModel.h"
@@ -57,11 +59,28 @@ struct Panes {
     DirTreePane tree{FileTree(), selection};
     std::shared_ptr<FileTableModel> table = std::make_shared<FileTableModel>(selection);
     bool treeBuilt = false, tableBuilt = false;
+    // Ends first: it reads the table.
+    std::unique_ptr<DataDirMonitor> monitor;
 };
 
 std::unique_ptr<Panes>& ThePanes() {
     static std::unique_ptr<Panes> panes;
     return panes;
+}
+
+DirNavigationHistory& NavigationHistory() {
+    static DirNavigationHistory history;
+    return history;
+}
+
+AddressBox ExplorerAddressBox() {
+    return {[] {
+                gui::LineEdit* box = Handles().urlEdit;
+                return box ? box->Text() : std::string();
+            },
+            [](const std::string& text) {
+                if (gui::LineEdit* box = Handles().urlEdit) (void)box->SetText(text);
+            }};
 }
 
 }  // namespace
@@ -110,6 +129,22 @@ void ShowFileInPanes(std::string_view path) {
     Panes* panes = ThePanes().get();
     if (!panes || !panes->tableBuilt) return;
     if (data::File* file = FileOf(panes->table->Dir(), path)) (void)panes->table->SetFile(file);
+}
+
+void BackwardDir() {
+    CurrentFileSelection selection;
+    BackwardDir(NavigationHistory(), ExplorerAddressBox(), selection);
+}
+
+void ForwardDir() {
+    ForwardDir(NavigationHistory(), ExplorerAddressBox());
+}
+
+void StartDataDirMonitor() {
+    Panes* panes = ThePanes().get();
+    if (!panes || !panes->tableBuilt || panes->monitor) return;
+    panes->monitor = std::make_unique<DataDirMonitor>(
+        *panes->table, [panes] { return panes->selection.DataDir(); });
 }
 
 }  // namespace kestrel

@@ -17,4 +17,14 @@ void ClearFilePaneHooks();
 void ShowDirInPanes(std::string_view path);
 void ShowFileInPanes(std::string_view path);
 
+// The Explorer view's back and forward steps: the address box climbs from the current file to
+// its folder, else from the current folder to its parent, and forward takes back what back left.
+// GUI thread.
+void BackwardDir();
+void ForwardDir();
+
+// Starts, once the file table was built, the monitor that shows the current folder again when it
+// changed on disk; it ends with the panes.
+void StartDataDirMonitor();
+
 }  // namespace kestrel

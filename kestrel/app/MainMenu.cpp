@@ -8,12 +8,15 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramTasks.h"
+#include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/Widgets.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/MarkdownDialog.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/CalculatorDialog.h"
+#include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -32,6 +35,9 @@ Shortcut Alt(int key) {
 }
 Shortcut Plain(int key) {
     return {kNone, Key(key)};
+}
+Shortcut CtrlShift(int key) {
+    return {gui::Modifiers(gui::ModControl | gui::ModShift), Key(key)};
 }
 
 // The help entries: each shows the help viewer over its fixed topics.
@@ -181,14 +187,7 @@ void BuildFileMenu(gui::Menu& file) {
     Unfinished(file, "&Open Directory", "display");
     Unfinished(file, "&Create Directory", "create");
     ui::AddSeparator(file);
-    Entry(
-        file, "Close all views", "exit",
-        [] {
-            if (Hooks().CloseViewTabs) {
-                Hooks().CloseViewTabs();
-            }
-        },
-        Ctrl(VK_F4));
+    Entry(file, "Close all views", "exit", CloseViewTabs, Ctrl(VK_F4));
     Entry(file, "Close program", "exit", CloseProgram, Alt(VK_F4));
 }
 
@@ -253,6 +252,60 @@ void BuildViewMenu(gui::Menu& view) {
     h.actionViewDeleted = Toggle(view, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
 }
 
+// The Play menu as it stands without the media player: every entry shows the note.
+void BuildPlayMenu(gui::Menu& play) {
+    const MediaPermissions allow =
+        kestrelSettings().Exclusive([] { return kestrelSettings().MediaPlayer.Allow; });
+    if (allow.Volume) {
+        auto volume = ui::AddSubMenu(play, "V&olume", "volume");
+        for (int percent = 0; percent <= 100; percent += 5) {
+            Unfinished(*volume, std::to_string(percent) + "%", {}, {}, false, true);
+        }
+    }
+    if (allow.Mute) {
+        Unfinished(play, "&Mute", "nosound", {}, false, true);
+    }
+    Unfinished(play, "&Pause", "pause", {}, false, true);
+    if (allow.Extern) {
+        Unfinished(play, "use &Full screen", "expand", {}, false, true);
+        Unfinished(play, "use &Desktop", "display", {}, false, true);
+    }
+    auto video = ui::AddSubMenu(play, "render &Video", "video");
+    Unfinished(*video, "Crop black border", {}, CtrlShift('B'), false, true);
+    Unfinished(*video, "watch further (on resume)", {}, {}, false, true);
+    auto audio = ui::AddSubMenu(play, "render &Audio", "sound");
+    Unfinished(*audio, "listen further (on resume)", {}, {}, false, true);
+    auto stream = ui::AddSubMenu(play, "render &Stream", "www");
+    const int screenHeight = Screensize(0, 0, 0).height;
+    for (auto [height, label] : {std::pair{240, ""},
+                                 {360, ""},
+                                 {480, "   SD"},
+                                 {720, "   HD"},
+                                 {1080, "   FHD"},
+                                 {1440, ""},
+                                 {2160, "   UHD 4K"}}) {
+        if (height > screenHeight) {
+            break;
+        }
+        Unfinished(*stream, std::to_string(height) + "p" + label, {}, {}, false, true);
+    }
+    ui::AddSeparator(*stream);
+    Unfinished(*stream, "Low BW", {}, {}, false, true);
+    ui::AddSeparator(play);
+    auto list = ui::AddSubMenu(play, "Play &List", "list");
+    Unfinished(*list, "with Sound files", "sound");
+    Unfinished(*list, "with Video files", "video");
+    Unfinished(*list, "with Image files", "photo");
+    Unfinished(*list, "with URL files", "www");
+    ui::AddSeparator(*list);
+    Unfinished(*list, "Play &Next file", "right", CtrlShift(VK_NEXT));
+    Unfinished(*list, "Play &Prev file", "left", CtrlShift(VK_PRIOR));
+    Unfinished(*list, "Play &First file", "first", CtrlShift(VK_HOME));
+    Unfinished(*list, "Play &Last file", "last", CtrlShift(VK_END));
+    Unfinished(play, "Sta&rt", "start");
+    Unfinished(play, "S&top", "stop");
+}
+
 // The shell's properties sheet of a file, folder or drive, owned by the main window.
 void ShowProperties(const std::string& path) {
     if (path.empty()) {
@@ -276,7 +329,7 @@ void BuildAboutMenu(gui::Menu& about) {
     Entry(about, "Know How", "about", KnowShowHelp);
     Entry(about, "Settings", "about", SettingsShowHelp);
     Entry(about, "MarkDown", "about", AboutMarkdown);
-    Unfinished(about, "Calculator", "about");
+    Entry(about, "Calculator", "about", RunCalculator);
     auto played = ui::AddSubMenu(about, "Played title", "WWW");
     // Titles arrive from the media player; until it plays, the menu stays empty.
     h.actionRecentMediaTitles =
@@ -285,8 +338,12 @@ void BuildAboutMenu(gui::Menu& about) {
         // The shell may take its time: the menu does not wait for it.
         StartTask([] { OpenWebsite(kMakerWebsite); });
     });
-    Unfinished(about, "Update software", "WWW");
-    Unfinished(about, "Software version", "info");
+    Entry(about, "Update software", "WWW", [] {
+        if (Hooks().DownloadSoftwareUpdate) {
+            Hooks().DownloadSoftwareUpdate(true);
+        }
+    });
+    Entry(about, "Software version", "info", AboutKestrel);
     Entry(about, "selected File", "info", [] { ShowProperties(DataFilePath()); });
     Entry(about, "selected Dir", "info", [] { ShowProperties(DataDirPath()); });
     Entry(about, "selected Disk", "info", [] {
@@ -346,6 +403,7 @@ void BuildMainMenu(gui::Menu& bar) {
     BuildFileMenu(*ui::AddSubMenu(bar, "&File", {}));
     BuildEditMenu(*ui::AddSubMenu(bar, "&Edit", {}));
     BuildViewMenu(*ui::AddSubMenu(bar, "&View", {}));
+    BuildPlayMenu(*ui::AddSubMenu(bar, "&Play", {}));
     if (Hooks().SpeakMenu) {
         if (gui::MenuPtr speak = Hooks().SpeakMenu()) {
             ui::AddMenu(bar, std::move(speak), "&Speak");

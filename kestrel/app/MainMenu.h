@@ -1,6 +1,6 @@
 #pragma once
-// The main window's menu bar: File, Edit, View, Speak, Run and About, with their keys and icons.
-// Entries whose feature is still to come show the "Not Implemented Yet." note.
+// The main window's menu bar: File, Edit, View, Play, Speak, Run and About, with their keys and
+// icons. Entries whose feature is still to come show the "Not Implemented Yet." note.
 
 #include <memory>
 #include <string>

@@ -12,7 +12,9 @@
 #include "gui/webview/webview.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainMenu.h"
+#include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/Widgets.h"
 #include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WindowsShell.h"
@@ -153,12 +155,15 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     gui::ImageView* back = ui::Must(gui::ImageView::New(*page));
     back->SetName("Backward");
     ui::Must(back->SetImage(ResourceIcon("backward"), false));
+    back->MouseDown().Attach([](int, int, gui::MouseButton) { BackwardDir(); });
     h.urlEdit = ui::Must(gui::LineEdit::New(*page));
     h.urlEdit->SetName("URL");
     h.urlEdit->SetEnabled(editURL);
+    h.urlEdit->TextChanged().Attach([] { ViewURL(Handles().urlEdit->Text()); });
     gui::ImageView* forward = ui::Must(gui::ImageView::New(*page));
     forward->SetName("Forward");
     ui::Must(forward->SetImage(ResourceIcon("forward"), false));
+    forward->MouseDown().Attach([](int, int, gui::MouseButton) { ForwardDir(); });
     ui::Must(layout.SetRange(back, {0, 0, 1, 1}));
     ui::Must(layout.SetRange(h.urlEdit, {1, 0, 1, 1}));
     ui::Must(layout.SetRange(forward, {2, 0, 1, 1}));
@@ -187,8 +192,10 @@ void AddViewTab(gui::TabWidget& mainTabs, bool editURL) {
     // The document viewer's page: until the viewer arrives it names the shown file.
     h.editorFile = ui::NewTitleLabel(*editor, "");
     ui::AddTabPage(*h.viewTabs, "Play List", "PlayList", "script", Box::Tight, palette::vlyellow);
-    h.viewTabs->CurrentIndexChanged().Attach(
-        [] { SetCurrentViewTab(Handles().viewTabs->CurrentIndex()); });
+    h.viewTabs->CurrentIndexChanged().Attach([] {
+        SetCurrentViewTab(Handles().viewTabs->CurrentIndex());
+        ShowSelectedViewTabWindow();
+    });
 }
 
 void AddMainTabs(gui::ContainerBase& view, const BuildSettings& build) {
@@ -279,11 +286,20 @@ void OnMainTabChanged() {
     int tab = Handles().mainTabs ? Handles().mainTabs->CurrentIndex() : kTabNone;
     SetCurrentMainTab(tab);
     data::Log("onMainTabChanged(", std::to_string(tab), ")");
+    ShowSelectedViewTabWindow();
     UpdateStatus();
+}
+
+// The docked viewer is placed again a moment after the last resize or move.
+void WhenMainWindowResized() {
+    ViewTabsResized();
 }
 
 // The started handler: the window is shown, its loop not yet running.
 void OnStarted() {
+    if (Hooks().DownloadSoftwareUpdate) {
+        Hooks().DownloadSoftwareUpdate(false);
+    }
     RestorePreviousSelection();
     SetPsMain(ProgramState::Running);
     SpeakAssist("Started");
@@ -319,6 +335,11 @@ void BuildMainWindow() {
     });
     BuildMainMenu(*window.Menu());
     h.mainTabs->CurrentIndexChanged().Attach(OnMainTabChanged);
+    SetCurrentMainTab(h.mainTabs->CurrentIndex());
+    h.mainTabs->SizeChanged().Attach(WhenMainWindowResized);
+    window.SizeChanged().Attach(WhenMainWindowResized);
+    window.BoundsChanged().Attach(WhenMainWindowResized);
+    StartViewTabs(*h.viewTabs, window.Handle());
     // In pixels, once the menu bar is in place.
     ui::Must(window.SetSizePixels({1280, 640}));
     window.Starting().Attach(OnStarted);
@@ -330,6 +351,8 @@ void RunBuiltWindow() {
     BuildMainWindow();
     CheckViewSettings();
     CheckSpeechSettings();
+    CheckDiarySettings();
+    StartDataDirMonitor();
     Handles().mainWindow->Run();
 }
 
@@ -352,9 +375,9 @@ void RunMainWindow() {
         data::Log("RunMainWindow", "recovered from a fault");
     }
     ProgramPoster()->Close();
-    if (Hooks().CloseViewTabs) {
-        Hooks().CloseViewTabs();
-    }
+    // The viewers the program started close with it.
+    CloseViewTabs();
+    StopViewTabs();
 }
 
 void GotoTab(std::initializer_list<int> candidates) {
@@ -444,6 +467,10 @@ void CheckSpeechSettings() {
     if (Hooks().CheckSpeechSettings) {
         Hooks().CheckSpeechSettings();
     }
+}
+
+void CheckDiarySettings() {
+    // The diary's options have no menu entries yet: nothing to mark.
 }
 
 void ToggleView(ViewToggle toggle) {

@@ -66,6 +66,8 @@ void CloseProgram();
 // settings; and the same for the Speak menu.
 void CheckViewSettings();
 void CheckSpeechSettings();
+// The diary options' check marks from the settings.
+void CheckDiarySettings();
 // A View menu switch: the settings change, the check, then the view tab it names.
 void ToggleView(ViewToggle toggle);
 

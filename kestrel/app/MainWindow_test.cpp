@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,11 +12,15 @@
 #include "data/DirTestFolder.h"
 #include "data/Error.h"
 #include "data/File.h"
+#include "data/Path.h"
 #include "gui/core/testing_test.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/FilePanes.h"
+#include "kestrel/app/ProgramServices.h"
+#include "kestrel/app/ViewTabs.h"
+#include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
@@ -23,10 +28,20 @@
 #include "kestrel/files/FileTableModel.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/FormPoster.h"
+#include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 namespace {
+
+// The icons come from the Resource folder beside the tests, as they do beside the program.
+class ProgramFolderOfTests : public testing::Environment {
+  public:
+    void SetUp() override { SetProgramDir(RunningProgramPath()); }
+};
+const testing::Environment* const programFolder =
+    testing::AddGlobalTestEnvironment(new ProgramFolderOfTests);
 
 std::vector<std::string> TabTitles(gui::TabWidget& tabs) {
     std::vector<std::string> titles;
@@ -93,11 +108,14 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     ScopedAsker scopedAsker(asker);
     std::atomic<int> saves{0};
     Hooks().SaveAccounts = [&] { ++saves; };
+    std::vector<bool> updateChecks;  // GUI thread
+    Hooks().DownloadSoftwareUpdate = [&](bool force) { updateChecks.push_back(force); };
 
     std::vector<std::string> builtTitles, checkedTitles, settingsTitles;
     std::string title;
     gui::Size size;
     int bar = 0, file = 0, view = 0, about = 0, importExport = 0, tabAfterToggle = -1;
+    std::vector<std::string> barTitles, playTitles;
     bool navBefore = false, navAfter = false;
     std::string dirAfterF6 = "unset";
     ProgramState stateWhileRunning = ProgramState::Starting;
@@ -115,6 +133,14 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             checkedTitles = TabTitles(*h.mainTabs);
             gui::Menu& menu = *h.mainWindow->Menu();
             bar = Entries(menu);
+            for (const auto& action : menu.Actions()->Items()) {
+                barTitles.push_back(action->Text());
+            }
+            for (const auto& action : SubMenu(menu, "&Play").Actions()->Items()) {
+                if (!action->IsSeparator()) {
+                    playTitles.push_back(action->Text());
+                }
+            }
             file = Entries(SubMenu(menu, "&File"));
             view = Entries(SubMenu(menu, "&View"));
             about = Entries(SubMenu(menu, "&About"));
@@ -131,6 +157,11 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             ToggleView(ViewToggle::Settings);
             settingsTitles = TabTitles(*h.mainTabs);
             tabAfterToggle = h.mainTabs->CurrentIndex();
+            for (const auto& action : SubMenu(menu, "&About").Actions()->Items()) {
+                if (action->Text() == "Update software" || action->Text() == "Software version") {
+                    action->raiseTriggered();
+                }
+            }
         });
         GUA([] { CloseProgram(); });
     });
@@ -148,7 +179,16 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     const std::vector<std::string> eight = {"View",     "Balance", "Bills", "Email",
                                             "Contacts", "Diary",   "Tools", "Periods"};
     EXPECT_EQ(checkedTitles, eight);
-    EXPECT_EQ(bar, 4);  // File, Edit, View and About: Speak and Run come with their areas
+    EXPECT_EQ(bar, 5);  // Speak and Run come with their areas
+    EXPECT_EQ(barTitles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Play", "&About"}));
+    // Volume, Mute and the full-screen and desktop entries stand as the settings allow.
+    ASSERT_GE(playTitles.size(), 7u);
+    EXPECT_NE(std::find(playTitles.begin(), playTitles.end(), "&Pause"), playTitles.end());
+    EXPECT_EQ(std::vector<std::string>(playTitles.end() - 6, playTitles.end()),
+              (std::vector<std::string>{"render &Video", "render &Audio", "render &Stream",
+                                        "Play &List", "Sta&rt", "S&top"}));
+    // The unforced check once the window has started, the forced one from the menu.
+    EXPECT_EQ(updateChecks, (std::vector<bool>{false, true}));
     EXPECT_EQ(file, 20);
     EXPECT_EQ(view, 24);
     EXPECT_EQ(about, 16);
@@ -164,8 +204,12 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     EXPECT_EQ(settingsTitles, thirteen);
     EXPECT_EQ(tabAfterToggle, kTabSettings);
     EXPECT_TRUE(lateGuiReturned);
-    ASSERT_EQ(asker->Asked().size(), 1u);
+    ASSERT_EQ(asker->Asked().size(), 2u);
     EXPECT_EQ(asker->Asked()[0].rfind("Note: Not Implemented Yet.", 0), 0u) << asker->Asked()[0];
+    // About ▸ "Software version": the About note, its last line the version.
+    EXPECT_EQ(asker->Asked()[1].rfind("Note: QVN Kestrel\r\n", 0), 0u) << asker->Asked()[1];
+    EXPECT_TRUE(asker->Asked()[1].ends_with("\r\nVersion 0.4.5.0321")) << asker->Asked()[1];
+    Hooks().DownloadSoftwareUpdate = nullptr;
 }
 
 // A second run in the same program: a fault in a posted action ends the loop, is recorded and
@@ -243,6 +287,171 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     EXPECT_EQ(title.rfind("QVN Kestrel - sub", 0), 0u) << title;
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"a.txt", "b.txt", "c.pdf"}));
+}
+
+// The Explorer's address box follows the current folder; a folder or file typed there becomes
+// current, and back and forward step through the folders above.
+TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("sub/deeper");
+    temp.Write("sub/a.txt");
+    const std::string sub = temp / "sub";
+    const std::string deeper = data::JoinPath(sub, "deeper");
+    const std::string file = data::JoinPath(sub, "a.txt");
+    data::Dir* tempDir = FileTree().GetByName(temp.text, false);
+    ASSERT_TRUE(tempDir && tempDir->Parent);
+    const std::string above = tempDir->Parent->Title.Str();
+    SetFilePaneHooks();
+    std::string boxAtStart, dirAfterShort, fileAfterTyped, boxAfterFile;
+    std::vector<std::string> boxes, dirs;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            gui::LineEdit& box = *Handles().urlEdit;
+            GotoDir(deeper);
+            boxAtStart = box.Text();
+            (void)box.SetText("C:");
+            dirAfterShort = DataDirPath();
+            (void)box.SetText(file);
+            fileAfterTyped = DataFilePath();
+            boxAfterFile = box.Text();
+            const auto step = [&](void (*move)()) {
+                move();
+                boxes.push_back(box.Text());
+                dirs.push_back(DataDirPath());
+            };
+            step(BackwardDir);  // from the folder shown to its parent, twice
+            step(BackwardDir);
+            step(ForwardDir);  // and back down
+            step(ForwardDir);
+            step(ForwardDir);  // nothing kept any more
+        });
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    ClearFilePaneHooks();
+
+    EXPECT_EQ(boxAtStart, deeper);
+    EXPECT_EQ(dirAfterShort, deeper);
+    EXPECT_EQ(fileAfterTyped, file);
+    EXPECT_EQ(boxAfterFile, sub);
+    EXPECT_EQ(boxes, (std::vector<std::string>{temp.text, above, temp.text, sub, sub}));
+    EXPECT_EQ(dirs, (std::vector<std::string>{temp.text, above, temp.text, sub, sub}));
+}
+
+// A viewer started for the View tab: Notepad of the system docks as View sub-tab 3 with the
+// icon of its program, sits over its page, and closes when the main window's run ends.
+struct DockedNotepad {
+    HWND viewer = nullptr;
+    std::vector<std::string> titles;
+    bool icon = false;
+    int mainTab = -1, viewTab = -1;
+    RECT placed{}, page{};
+};
+
+// Starts Notepad for the View tab from a task and measures it once it had time to be placed.
+void DockNotepad(DockedNotepad& docked) {
+    GUI([&] {
+        StartInViewTab(ViewCommand{"", "notepad.exe", {}}, "notes", "C:\\notes.txt");
+        MainWindowWidgets& h = Handles();
+        docked.titles = TabTitles(*h.viewTabs);
+        docked.mainTab = h.mainTabs->CurrentIndex();
+        docked.viewTab = h.viewTabs->CurrentIndex();
+        if (h.viewTabs->PageCount() > 3) {
+            docked.icon = h.viewTabs->Pages()->At(3).Image() != nullptr;
+        }
+    });
+    // The new page is laid out and the viewer placed again over it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    GUI([&] {
+        MainWindowWidgets& h = Handles();
+        if (h.viewTabs->PageCount() < 4 || !ViewTabs()) {
+            return;
+        }
+        gui::TabPage& page = h.viewTabs->Pages()->At(3);
+        docked.viewer = ViewTabs()->SelectedViewHWND();
+        ::GetWindowRect(docked.viewer, &docked.placed);
+        POINT origin{0, 0};
+        ::GetClientRect(page.Handle(), &docked.page);
+        ::ClientToScreen(page.Handle(), &origin);
+        ::OffsetRect(&docked.page, origin.x, origin.y);
+    });
+}
+
+void UseExternalViews(bool on) {
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] {
+        settings.Visual.ManageExternalViews = on;
+        settings.Visual.ColorExternalViews = on;
+    });
+}
+
+// A run of the main window in which Notepad is docked and stays up for `stay` before the close.
+DockedNotepad RunWithNotepadDocked(std::chrono::seconds stay) {
+    UseExternalViews(true);
+    DockedNotepad docked;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        DockNotepad(docked);
+        std::this_thread::sleep_for(stay);
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    UseExternalViews(false);
+    return docked;
+}
+
+TEST(MainWindow, AViewerStartedForTheViewTabDocksThereAndClosesWithTheWindow) {
+    const DockedNotepad docked = RunWithNotepadDocked(std::chrono::seconds(0));
+    bool closed = false;
+    for (int wait = 0; wait < 100 && !closed; ++wait) {
+        closed = !::IsWindow(docked.viewer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    EXPECT_EQ(docked.titles,
+              (std::vector<std::string>{"Explorer", "Editor", "Play List", "notes"}));
+    EXPECT_TRUE(docked.icon);
+    EXPECT_EQ(docked.mainTab, kTabView);
+    EXPECT_EQ(docked.viewTab, 3);
+    ASSERT_NE(docked.viewer, nullptr);
+    // Over the page, a little wider and taller so that the viewer's frame falls outside it.
+    EXPECT_EQ(docked.placed.left, docked.page.left - 6);
+    EXPECT_EQ(docked.placed.top, docked.page.top);
+    EXPECT_EQ(docked.placed.right, docked.page.right + 6);
+    EXPECT_EQ(docked.placed.bottom, docked.page.bottom + 6);
+    EXPECT_TRUE(closed) << "the started viewer is still open";
+    EXPECT_EQ(ViewTabs(), nullptr);
+}
+
+// Look only: a docked viewer in the View tab.
+TEST(MainWindow, DockedViewerShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    (void)RunWithNotepadDocked(std::chrono::seconds(gui::testing::ShowSeconds()));
+}
+
+// Look only: About ▸ "Software version" over the main window.
+TEST(MainWindow, AboutNoteShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    InstallProgramQuestions();
+    std::thread task([] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUA(AboutKestrel);
+        std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
+        // The note is the window in front; closing it lets the main window close.
+        ::PostMessageW(::GetForegroundWindow(), WM_CLOSE, 0, 0);
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "gui/core/inifilesettings.h"
+#include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
+#include "kestrel/app/ProgramUpdates.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
@@ -95,7 +97,7 @@ int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& argum
     InitGui();
     LoadSettings(paths, arguments);
     std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
-    (void)speech->LoadSoundFiles();
+    KeepSoundFileIDs(speech->LoadSoundFiles());
     RunEditWindow(file);
     // Only the GUI settings are written: the settings record is not saved in this mode.
     SaveGuiSettings();
@@ -132,9 +134,14 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     }
     LoadSettings(paths, arguments);
     // The cues know their files from here on; the IDs are for the sound settings' choosers.
-    (void)speech->LoadSoundFiles();
+    KeepSoundFileIDs(speech->LoadSoundFiles());
+    auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
     SetAreaHooks(*speech);
+    Hooks().DownloadSoftwareUpdate = [&updates](bool force) {
+        updates->DownloadSoftwareUpdate(force);
+    };
     RunMainWindow();
+    Hooks().DownloadSoftwareUpdate = nullptr;
     ClearAreaHooks();
 
     ShutdownSteps steps;
@@ -148,9 +155,12 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     };
     steps.SaveSettings = SaveSettings;
     steps.PrintMemUsage = data::PrintMemUsage;
+    steps.StartPendingUpdate = [&updates] { updates->StartPendingUpdate(); };
     steps.StopLog = data::StopLog;
     JoinTasks();
     RunShutdown(steps);
+    // A check still waiting to reach the network ends without it.
+    updates.reset();
     JoinTasks();
     // The clipboard reader stops, the speech is taken out and its tasks end.
     speech.reset();

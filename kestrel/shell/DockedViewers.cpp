@@ -11,6 +11,7 @@
 #include "kestrel/common/Process.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/ResourceIcons.h"
 #include "kestrel/shell/core/DockedViewerSearch.h"
 #include "win/win.h"
 
@@ -162,6 +163,9 @@ void DockedViewers::OpenViewTab(HWND window, std::string_view title, std::string
         if (host_.colorExternalViews && host_.colorExternalViews()) {
             if (auto background = PageBackground()) page->SetBackground(std::move(background));
         }
+        // The tab shows the icon of the viewer's program.
+        const data::Strings words = data::SplitAttributes(ProcessCommandLine(ProcessOf(window)));
+        (void)page->SetImage(words.empty() ? ResourceIcon("display") : ProgramIcon(words.front()));
         page->MouseDown().Attach(
             [this](int, int, gui::MouseButton) { ShowSelectedViewTabWindow(); });
         tabs_[window] = Docked{page, started};

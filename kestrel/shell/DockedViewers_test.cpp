@@ -11,6 +11,7 @@
 #include "gui/core/form.h"
 #include "gui/core/testing_test.h"
 #include "kestrel/common/Process.h"
+#include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/shell/core/DockedViewerSearch.h"
 #include "win/win.h"
@@ -38,6 +39,7 @@ class DockedViewersTest : public gui::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
+        SetProgramDir(RunningProgramPath());  // the page icons of the Resource folder
         form_ = std::make_unique<gui::FormBase>();
         ASSERT_TRUE(form_->Create());
         ASSERT_TRUE(form_->SetLayout(gui::BoxLayout::NewVBoxLayout()));
@@ -85,6 +87,7 @@ TEST_F(DockedViewersTest, StartedViewerSitsOverItsPageAndGoesWithItsWindow) {
     const ULONGLONG placed = ::GetTickCount64() + 500;
     PumpUntil([&] { return ::GetTickCount64() > placed; });
     gui::TabPage& page = tabs_->Pages()->At(3);
+    EXPECT_NE(page.Image(), nullptr) << "the tab shows the viewer program's icon";
     RECT client{}, bounds{};
     POINT origin{0, 0};
     ::GetClientRect(page.Handle(), &client);
