@@ -74,15 +74,6 @@ gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
     return entry;
 }
 
-// An entry whose key a later entry of the bar receives: it shows the key only.
-gui::ActionPtr Shadowed(gui::Menu& menu, std::string text, std::string_view icon,
-                        std::function<void()> handler, Shortcut shortcut) {
-    gui::ActionPtr entry = ui::NewShadowedEntry(std::move(text), icon, shortcut);
-    entry->Triggered().Attach(std::move(handler));
-    ui::Add(menu, entry);
-    return entry;
-}
-
 // A checkable entry whose feature is still to come: the note, and no check mark.
 gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view icon,
                           Shortcut shortcut = {}, bool shadowed = false, bool checkable = false) {
