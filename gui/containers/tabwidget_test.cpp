@@ -43,6 +43,17 @@ struct TabForm {
         EXPECT_TRUE(page);
         return page ? *page : nullptr;
     }
+    // Shows the form at a client size with its tab strip painted; the first tab's rectangle.
+    RECT ShowPainted(Size client) {
+        EXPECT_TRUE(form.SetClientSizePixels(client));
+        form.Show();
+        HWND tab = tabs->TabHandle();
+        ::InvalidateRect(tab, nullptr, TRUE);
+        ::UpdateWindow(tab);
+        RECT item{};
+        EXPECT_TRUE(win::SendMessage(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)));
+        return item;
+    }
     int Shown() {
         int n = 0;
         for (auto* p : tabs->Pages()->Items())
@@ -317,13 +328,8 @@ TEST_F(GuiTest, TabWidgetStripTakesTheParentAndPageBackgrounds) {
         t.Page("Second");
         ASSERT_TRUE(page->SetLayout(BoxLayout::NewVBoxLayout()));
         if (c.pageColour) page->SetBackground(Solid(green));
-        ASSERT_TRUE(t.form.SetClientSizePixels({400, 200}));
-        t.form.Show();
+        const RECT item = t.ShowPainted({400, 200});
         HWND tab = t.tabs->TabHandle();
-        ::InvalidateRect(tab, nullptr, TRUE);
-        ::UpdateWindow(tab);
-        RECT item{};
-        ASSERT_TRUE(win::SendMessage(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)));
         RECT client{};
         ::GetClientRect(tab, &client);
         win::WindowDC dc(tab);
@@ -347,14 +353,8 @@ void ExpectCurrentColouredTabCentred(TabForm& t) {
     ASSERT_TRUE(page->SetImage(Square(200, 40, 40)));
     ASSERT_TRUE(page->SetLayout(BoxLayout::NewVBoxLayout()));
     page->SetBackground(Solid(blue));
-    ASSERT_TRUE(t.form.SetClientSizePixels({600, 300}));
-    t.form.Show();
-    HWND tab = t.tabs->TabHandle();
-    ::InvalidateRect(tab, nullptr, TRUE);
-    ::UpdateWindow(tab);
-    RECT item{};
-    ASSERT_TRUE(win::SendMessage(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)));
-    win::WindowDC dc(tab);
+    const RECT item = t.ShowPainted({600, 300});
+    win::WindowDC dc(t.tabs->TabHandle());
     int first = -1, last = -1;
     for (int y = item.top + 1; y < item.bottom; ++y) {
         for (int x = item.left; x < item.right; ++x) {
