@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "gui/core/application.h"
@@ -505,25 +506,34 @@ bool TabWidget::paintTabs(HWND hwnd, HDC hdc) {
             RECT fill = r;
             fill.bottom += 2;
             if (!::FillRect(dc, &fill, brush->Handle())) return false;
-            RECT text = r;
+            // Picture and caption as one group centred in the tab, as the control sized the tab
+            // for them, the picture at the size the other tabs show it, with its alpha.
+            std::wstring title = win::Wide(page.Title());
+            const win::SelectedObject selectFont(dc, FontHandle());
+            SIZE caption{};
+            if (!title.empty() && !::GetTextExtentPoint32W(
+                                      dc, title.c_str(), static_cast<int>(title.size()), &caption))
+                return false;
+            const int gap = IntFrom96DPI(6);
+            Bitmap* picture = nullptr;
             if (page.Image()) {
                 if (auto image =
                         iconCache().Bitmap(page.Image(), imageList_ ? imageListDPI_ : DPI());
-                    image && *image) {
-                    // At the size the other tabs show it, centred in the tab, with its alpha.
-                    const gui::Size size = (*image)->Size();
-                    const gui::Rectangle at{r.left + IntFrom96DPI(6),
-                                            r.top + (r.bottom - r.top - size.Height) / 2,
-                                            size.Width, size.Height};
-                    if (!(*image)->alphaBlendPart(dc, at, {0, 0, size.Width, size.Height}, 255))
-                        return false;
-                    text.left += IntFrom96DPI(6) + size.Width;
-                }
+                    image && *image)
+                    picture = image->get();
             }
-            text.left += IntFrom96DPI(6);
+            const int pictureWidth = picture ? picture->Size().Width + gap : 0;
+            RECT text = r;
+            text.left += std::max<LONG>((r.right - r.left - pictureWidth - caption.cx) / 2, 0);
+            if (picture) {
+                const gui::Size size = picture->Size();
+                const gui::Rectangle at{text.left, r.top + (r.bottom - r.top - size.Height) / 2,
+                                        size.Width, size.Height};
+                if (!picture->alphaBlendPart(dc, at, {0, 0, size.Width, size.Height}, 255))
+                    return false;
+                text.left += pictureWidth;
+            }
             text.top += 1;
-            std::wstring title = win::Wide(page.Title());
-            const win::SelectedObject selectFont(dc, FontHandle());
             if (themed) {
                 HTHEME theme = ::OpenThemeData(hwnd, L"tab");
                 if (!theme) return false;

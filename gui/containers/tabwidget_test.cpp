@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "win/handles.h"
@@ -10,6 +12,7 @@
 
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/splitter.h"
+#include "gui/core/dpichild_test.h"
 #include "gui/core/inifilesettings.h"
 #include "gui/core/property.h"
 #include "gui/core/widgetlayout_test.h"
@@ -39,6 +42,17 @@ struct TabForm {
         auto page = tabs->AddPage(title);
         EXPECT_TRUE(page);
         return page ? *page : nullptr;
+    }
+    // Shows the form at a client size with its tab strip painted; the first tab's rectangle.
+    RECT ShowPainted(Size client) {
+        EXPECT_TRUE(form.SetClientSizePixels(client));
+        form.Show();
+        HWND tab = tabs->TabHandle();
+        ::InvalidateRect(tab, nullptr, TRUE);
+        ::UpdateWindow(tab);
+        RECT item{};
+        EXPECT_TRUE(win::SendMessage(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)));
+        return item;
     }
     int Shown() {
         int n = 0;
@@ -314,13 +328,8 @@ TEST_F(GuiTest, TabWidgetStripTakesTheParentAndPageBackgrounds) {
         t.Page("Second");
         ASSERT_TRUE(page->SetLayout(BoxLayout::NewVBoxLayout()));
         if (c.pageColour) page->SetBackground(Solid(green));
-        ASSERT_TRUE(t.form.SetClientSizePixels({400, 200}));
-        t.form.Show();
+        const RECT item = t.ShowPainted({400, 200});
         HWND tab = t.tabs->TabHandle();
-        ::InvalidateRect(tab, nullptr, TRUE);
-        ::UpdateWindow(tab);
-        RECT item{};
-        ASSERT_TRUE(win::SendMessage(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)));
         RECT client{};
         ::GetClientRect(tab, &client);
         win::WindowDC dc(tab);
@@ -333,6 +342,51 @@ TEST_F(GuiTest, TabWidgetStripTakesTheParentAndPageBackgrounds) {
         }
         EXPECT_EQ(inTab == green.value, c.pageColour);
     }
+}
+
+// The current tab of a page with its own colour shows its picture and caption as one group centred
+// in the tab, at any DPI: at 144 DPI the caption once ran into the tab's right edge.
+void ExpectCurrentColouredTabCentred(TabForm& t) {
+    const Color blue = RGB(200, 220, 250);
+    TabPage* page = t.Page("Invoices");
+    t.Page("Customers");
+    ASSERT_TRUE(page->SetImage(Square(200, 40, 40)));
+    ASSERT_TRUE(page->SetLayout(BoxLayout::NewVBoxLayout()));
+    page->SetBackground(Solid(blue));
+    const RECT item = t.ShowPainted({600, 300});
+    win::WindowDC dc(t.tabs->TabHandle());
+    int first = -1, last = -1;
+    for (int y = item.top + 1; y < item.bottom; ++y) {
+        for (int x = item.left; x < item.right; ++x) {
+            if (::GetPixel(dc.get(), x, y) == blue.value) continue;
+            if (first < 0 || x < first) first = x;
+            last = std::max(last, x);
+        }
+    }
+    ASSERT_GE(first, 0) << "nothing drawn in the tab";
+    const int before = first - item.left, after = item.right - 1 - last;
+    EXPECT_GT(after, 0);
+    EXPECT_LE(std::abs(before - after), 3) << "before " << before << ", after " << after;
+}
+
+TEST_F(GuiTest, CurrentColouredTabCentresPictureAndCaption) {
+    if (testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    TabForm t;
+    ExpectCurrentColouredTabCentred(t);
+}
+
+// Runs in the child process only, at 144 DPI.
+TEST_F(GuiTest, ColouredTabDpiChild) {
+    if (!testing::InDpiChild()) GTEST_SKIP() << "child only";
+    TabForm t;
+    testing::TellDpiChildStarted();
+    ASSERT_EQ(t.form.DPI(), 144);
+    ExpectCurrentColouredTabCentred(t);
+}
+
+TEST_F(GuiTest, CurrentColouredTabCentresPictureAndCaptionAt144Dpi) {
+    if (testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    testing::ExpectPassesAt144Dpi(L"GuiTest.ColouredTabDpiChild");
 }
 
 // What the tab widget adds around its pages does not depend on whether the pages have been placed:

@@ -17,17 +17,58 @@ data::Result<MenuPtr> newMenuBar(WindowBase* window) {
     return MenuPtr(new Menu(h, window));
 }
 
+namespace {
+
+// Windows shows an item's check mark or its picture in one column (MNS_CHECKORBMP) and starts the
+// captions clear of the widest picture. Wine starts them after the width of a check mark whatever
+// the pictures' width, so a picture wider than a check mark runs into its caption; there the
+// captions follow the pictures' measured width only when the menu has no such shared column.
+bool captionsFollowPictureWidth() {
+    static const bool wine = [] {
+        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return wine;
+}
+
+// The style of a popup menu. Where the captions follow the pictures' measured width a menu
+// without check marks has no check column, and one with check marks has it beside the pictures.
+DWORD popupStyle(bool checkMarks) {
+    if (!captionsFollowPictureWidth()) return MNS_CHECKORBMP;
+    return checkMarks ? 0 : MNS_NOCHECK;
+}
+
+data::Status setPopupStyle(HMENU h, DWORD style) {
+    MENUINFO mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIM_STYLE;
+    if (!::GetMenuInfo(h, &mi)) return data::Fail(win::LastError("GetMenuInfo"));
+    if (mi.dwStyle == style) return {};
+    mi.fMask |= MIM_STYLE;
+    mi.dwStyle = style;
+    if (!::SetMenuInfo(h, &mi)) return data::Fail(win::LastError("SetMenuInfo"));
+    return {};
+}
+
+}  // namespace
+
 data::Result<MenuPtr> NewMenu() {
     HMENU h = ::CreatePopupMenu();
     if (!h) return data::Fail(win::LastError("CreatePopupMenu"));
     MenuPtr menu(new Menu(h, nullptr));
-    MENUINFO mi{};
-    mi.cbSize = sizeof mi;
-    if (!::GetMenuInfo(h, &mi)) return data::Fail(win::LastError("GetMenuInfo"));
-    mi.fMask |= MIM_STYLE;
-    mi.dwStyle = MNS_CHECKORBMP;
-    if (!::SetMenuInfo(h, &mi)) return data::Fail(win::LastError("SetMenuInfo"));
+    menu->popup_ = true;
+    if (auto s = setPopupStyle(h, popupStyle(false)); !s) return data::Fail(s.error());
     return menu;
+}
+
+data::Status Menu::updatePopupStyle(const Action* leaving) {
+    if (!popup_) return {};
+    bool checkMarks = false;
+    for (auto& a : actions_.Items()) {
+        if (a.get() != leaving && a->Visible() && (a->Checkable() || a->Checked()))
+            checkMarks = true;
+    }
+    return setPopupStyle(hMenu_.get(), popupStyle(checkMarks));
 }
 
 std::string menuItemText(const Action& action) {
@@ -114,7 +155,7 @@ data::Status Menu::insertAction(Action& action, bool visibleChanged) {
     if (action.Default()) ::SetMenuDefaultItem(hMenu_.get(), static_cast<UINT>(index), TRUE);
     if (action.Menu()) action.Menu()->window_ = window_;
     redrawMenuBar();
-    return {};
+    return updatePopupStyle();
 }
 
 data::Status Menu::removeAction(Action& action, bool visibleChanged) {
@@ -123,7 +164,7 @@ data::Status Menu::removeAction(Action& action, bool visibleChanged) {
         return data::Fail(win::LastError("RemoveMenu"));
     if (!visibleChanged) action.removeChangedHandler(this);
     redrawMenuBar();
-    return {};
+    return updatePopupStyle(&action);
 }
 
 data::Status Menu::onActionChanged(Action& action) {
@@ -156,7 +197,7 @@ data::Status Menu::onActionChanged(Action& action) {
                                   MF_BYPOSITION))
             return data::Fail("CheckMenuRadioItem failed");
     }
-    return {};
+    return updatePopupStyle();
 }
 
 void Menu::updateItemsWithImageForWindow(WindowBase* window) {
@@ -201,8 +242,10 @@ bool measureMenuPicture(MEASUREITEMSTRUCT& item, int dpi) {
     if (item.CtlType != ODT_MENU) return false;
     Bitmap* picture = menuPicture(item.itemID, dpi);
     if (!picture) return false;
-    // A gap of 4 (1/96 inch) keeps the caption off the picture.
-    item.itemWidth = static_cast<UINT>(picture->Size().Width + ScaleInt(4, dpi / 96.0));
+    // Windows keeps its captions clear of the picture column by itself; where the captions
+    // follow the measured width, the width holds the gap Windows leaves.
+    const int gap = captionsFollowPictureWidth() ? ScaleInt(MenuPictureCaptionGap, dpi / 96.0) : 0;
+    item.itemWidth = static_cast<UINT>(picture->Size().Width + gap);
     item.itemHeight = static_cast<UINT>(picture->Size().Height);
     return true;
 }

@@ -45,11 +45,15 @@ class Menu : public ActionItemsView {
     data::Status insertAction(Action& action, bool visibleChanged) override;
     data::Status removeAction(Action& action, bool visibleChanged) override;
     data::Status handleDefaultState(Action& action);
+    // Gives a popup menu the style its check marks and pictures need; `leaving` is an action on
+    // its way out of the list.
+    data::Status updatePopupStyle(const Action* leaving = nullptr);
     void initMenuItemInfo(MENUITEMINFOW& mii, Action& action, std::wstring& text);
     void redrawMenuBar();
 
     win::Menu hMenu_;
     WindowBase* window_;
+    bool popup_ = false;
 };
 
 using MenuPtr = std::shared_ptr<Menu>;
@@ -58,6 +62,9 @@ using MenuPtr = std::shared_ptr<Menu>;
 data::Result<MenuPtr> newMenuBar(WindowBase* window);
 // A popup menu showing check marks or bitmaps in one column ("CreatePopupMenu").
 data::Result<MenuPtr> NewMenu();
+
+// The room between a menu item's picture and its caption, in 1/96 inch.
+inline constexpr int MenuPictureCaptionGap = 8;
 
 // The pictures of menu items, measured and drawn by the window a menu opens for, at its DPI; false
 // when the item is no menu item with a picture.

@@ -325,15 +325,17 @@ std::vector<ItemBounds> GridLayoutItems(const GridCells& cells, std::span<const 
 
         int width = cellWidth, height = cellHeight;
         if (!((item.flags & GrowableHorz) && (item.flags & GrowableVert))) {
-            Size hint = item.sizeHint;
-            if (item.maxSize.Width > 0 && item.maxSize.Width < hint.Width) {
-                hint.Width = item.maxSize.Width;
+            // Its size hint, yet never below its minimum size (the cell was made large enough
+            // for that), reduced to its maximum size.
+            Size preferred = PreferredSize(item);
+            if (item.maxSize.Width > 0 && item.maxSize.Width < preferred.Width) {
+                preferred.Width = item.maxSize.Width;
             }
-            if (item.maxSize.Height > 0 && item.maxSize.Height < hint.Height) {
-                hint.Height = item.maxSize.Height;
+            if (item.maxSize.Height > 0 && item.maxSize.Height < preferred.Height) {
+                preferred.Height = item.maxSize.Height;
             }
-            if (!(item.flags & GrowableHorz)) width = hint.Width;
-            if (!(item.flags & GrowableVert)) height = hint.Height;
+            if (!(item.flags & GrowableHorz)) width = preferred.Width;
+            if (!(item.flags & GrowableVert)) height = preferred.Height;
         }
 
         const Alignment2D a = item.alignment != AlignHVDefault ? item.alignment : alignment;

@@ -182,7 +182,7 @@ TEST(GridLayout, SpanningChildCountsOnlyItsMaximum) {
 TEST(GridLayout, PlacesChildrenInTheirCells) {
     Grid g;
     LayoutItem tall = Fixed(50, 20);
-    tall.minSize.Height = 60;  // makes the first row 60 high; the child keeps its hint of 20
+    tall.minSize.Height = 60;  // makes the first row 60 high
     const auto topLeft = g.Place(tall, 0, 0);
     LayoutItem centred = Fixed(50, 20);
     centred.alignment = AlignHCenterVCenter;
@@ -199,7 +199,7 @@ TEST(GridLayout, PlacesChildrenInTheirCells) {
         GridLayoutItems(g.cells, g.items, AlignHVDefault, {333, 345}, {9, 9, 9, 9}, 6);
     ASSERT_EQ(result.size(), 4u);
     const int rowHeight = 60;
-    EXPECT_EQ(result[topLeft].bounds, (Rectangle{9, 9, 50, 20}));
+    EXPECT_EQ(result[topLeft].bounds, (Rectangle{9, 9, 50, 60}));
     EXPECT_EQ(result[middle].bounds,
               (Rectangle{9 + 107 + 25, 9 + (rowHeight - 20) / 2, 50, 20}));  // odd pixel right
     EXPECT_EQ(result[bottomRight].bounds, (Rectangle{9 + 214 + 51, 9 + rowHeight - 20, 50, 20}));
@@ -207,6 +207,38 @@ TEST(GridLayout, PlacesChildrenInTheirCells) {
     EXPECT_EQ(result[spanning].bounds.X, 9);
     EXPECT_EQ(result[spanning].bounds.Width, 3 * 101 + 2 * 6);
     EXPECT_EQ(result[spanning].bounds.Y + result[spanning].bounds.Height, 345 - 9);
+}
+
+// A child whose minimum size is larger than its size hint keeps its minimum in its cell: a button
+// asked to be 40 high stands 40 high, not at its hint of 22, as in a box or flow layout.
+TEST(GridLayout, KeepsTheMinimumSizeInItsCell) {
+    struct Case {
+        const char* name;
+        Size minSize, sizeHint, maxSize;
+        LayoutFlags flags;
+        Size want;
+    };
+    const Case cases[] = {
+        {"taller minimum", {75, 40}, {75, 22}, {}, 0, {75, 40}},
+        {"wider minimum", {120, 22}, {75, 22}, {}, 0, {120, 22}},
+        {"hint above minimum", {60, 10}, {75, 22}, {}, 0, {75, 22}},
+        {"maximum below the minimum", {75, 40}, {75, 22}, {0, 30}, 0, {75, 30}},
+        {"growable across, taller minimum", {75, 40}, {75, 22}, {}, GrowableHorz, {200, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid g;
+        LayoutItem button;
+        button.minSize = c.minSize;
+        button.sizeHint = c.sizeHint;
+        button.maxSize = c.maxSize;
+        button.flags = c.flags;
+        g.Place(button, 0, 0);
+        const auto result =
+            GridLayoutItems(g.cells, g.items, AlignHVDefault, {200, 100}, kNoMargins, 0);
+        ASSERT_EQ(result.size(), 1u);
+        EXPECT_EQ(result[0].bounds, (Rectangle{0, 0, c.want.Width, c.want.Height}));
+    }
 }
 
 TEST(GridLayout, EmptyFirstColumn) {
