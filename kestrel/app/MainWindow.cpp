@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "data/Log.h"
+#include "data/ScopeExit.h"
 #include "gui/controls/imageview.h"
+#include "gui/core/form.h"
 #include "gui/graphics/icon.h"
 #include "gui/webview/webview.h"
 #include "kestrel/app/AreaHooks.h"
@@ -140,6 +142,25 @@ gui::TextEdit* AddViewAboveComment(gui::ContainerBase& page, std::string comment
     return comment;
 }
 
+// The Explorer page's browser is made the first time the page shows once the window has started:
+// loading the browser's libraries does not hold up the window's start.
+gui::Composite* explorerWebPlace = nullptr;
+bool mainWindowStarted = false;
+
+void MakeExplorerWebViewWhenShown() {
+    gui::Composite* place = explorerWebPlace;
+    if (!mainWindowStarted || !place || !place->Handle() || !::IsWindowVisible(place->Handle())) {
+        return;
+    }
+    explorerWebPlace = nullptr;
+    // The browser may be missing (it is under Wine): the page then stays empty below the box.
+    if (auto view = gui::WebView::New(*place)) {
+        ui::SetStretch(**view, 1);
+    } else {
+        data::Log("WebView", "ERROR", view.error().Text());
+    }
+}
+
 void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     MainWindowWidgets& h = Handles();
     gui::TabPage* page =
@@ -164,16 +185,9 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     ui::Must(layout.SetRange(forward, {2, 0, 1, 1}));
     ui::Must(layout.SetColumnStretchFactor(1, 100));
 
-    // The browser may be missing (it is under Wine): the page then stays empty below the box.
-    gui::WidgetBase* web = nullptr;
-    if (auto view = gui::WebView::New(*page)) {
-        web = *view;
-    } else {
-        data::Log("WebView", "ERROR", view.error().Text());
-        web = ui::NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
-    }
-    web->SetName("WebView");
-    ui::Must(layout.SetRange(web, {0, 1, 3, 1}));
+    // The browser comes into this place once the page is shown (MakeExplorerWebViewWhenShown).
+    explorerWebPlace = ui::NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
+    ui::Must(layout.SetRange(explorerWebPlace, {0, 1, 3, 1}));
     ui::Must(layout.SetRowStretchFactor(1, 1));
 }
 
@@ -187,8 +201,10 @@ void AddViewTab(gui::TabWidget& mainTabs, bool editURL) {
     // The document viewer's page: until the viewer arrives it names the shown file.
     h.editorFile = ui::NewTitleLabel(*editor, "");
     ui::AddTabPage(*h.viewTabs, "Play List", "PlayList", "script", Box::Tight, palette::vlyellow);
-    h.viewTabs->CurrentIndexChanged().Attach(
-        [] { SetCurrentViewTab(Handles().viewTabs->CurrentIndex()); });
+    h.viewTabs->CurrentIndexChanged().Attach([] {
+        SetCurrentViewTab(Handles().viewTabs->CurrentIndex());
+        MakeExplorerWebViewWhenShown();
+    });
 }
 
 void AddMainTabs(gui::ContainerBase& view, const BuildSettings& build) {
@@ -275,11 +291,21 @@ void AddViewArea(gui::ContainerBase& parent, const BuildSettings& build) {
     AddMainTabs(*view, build);
 }
 
+// While the window is built and first checked, the main tab may change several times (a restored
+// tab, then each settings tab taken out): the handler runs once afterwards for the last change.
+bool holdingMainTabChanges = false;
+bool mainTabChangedWhileHeld = false;
+
 void OnMainTabChanged() {
+    if (holdingMainTabChanges) {
+        mainTabChangedWhileHeld = true;
+        return;
+    }
     int tab = Handles().mainTabs ? Handles().mainTabs->CurrentIndex() : kTabNone;
     SetCurrentMainTab(tab);
     data::Log("onMainTabChanged(", std::to_string(tab), ")");
     UpdateStatus();
+    MakeExplorerWebViewWhenShown();
 }
 
 // The started handler: the window is shown, its loop not yet running.
@@ -287,12 +313,17 @@ void OnStarted() {
     RestorePreviousSelection();
     SetPsMain(ProgramState::Running);
     SpeakAssist("Started");
+    // Once the loop runs, after the work the start has queued.
+    mainWindowStarted = true;
+    gui::Synchronize<gui::MainWindow>(gui::Weak(*Handles().mainWindow),
+                                      [](gui::MainWindow&) { MakeExplorerWebViewWhenShown(); });
 }
 
 void BuildMainWindow() {
     MainWindowWidgets& h = Handles();
     BuildSettings build = ReadBuildSettings();
     auto made = ui::Must(gui::NewMainWindowWithName("MainWindow"));
+    mainWindowStarted = false;
     h.mainWindow = made.release();  // lives until the process ends, as the handles do
     gui::MainWindow& window = *h.mainWindow;
     // Posts wait for the window's loop from now on.
@@ -327,9 +358,16 @@ void BuildMainWindow() {
 }
 
 void RunBuiltWindow() {
-    BuildMainWindow();
-    CheckViewSettings();
-    CheckSpeechSettings();
+    {
+        holdingMainTabChanges = true;
+        const data::ScopeExit release([] { holdingMainTabChanges = false; });
+        BuildMainWindow();
+        CheckViewSettings();
+        CheckSpeechSettings();
+    }
+    if (std::exchange(mainTabChangedWhileHeld, false)) {
+        OnMainTabChanged();
+    }
     Handles().mainWindow->Run();
 }
 
