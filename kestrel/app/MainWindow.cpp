@@ -143,7 +143,8 @@ gui::TextEdit* AddViewAboveComment(gui::ContainerBase& page, std::string comment
 }
 
 // The Explorer page's browser is made the first time the page shows once the window has started:
-// loading the browser's libraries does not hold up the window's start.
+// loading the browser's libraries does not hold up the window's start. Until then an empty place
+// holds its cell, and stays there when the browser is missing (it is under Wine).
 gui::Composite* explorerWebPlace = nullptr;
 bool mainWindowStarted = false;
 
@@ -153,11 +154,25 @@ void MakeExplorerWebViewWhenShown() {
         return;
     }
     explorerWebPlace = nullptr;
-    // The browser may be missing (it is under Wine): the page then stays empty below the box.
-    if (auto view = gui::WebView::New(*place)) {
-        ui::SetStretch(**view, 1);
-    } else {
+    gui::ContainerBase* page = place->Parent();
+    auto* layout = page ? dynamic_cast<gui::GridLayout*>(page->Layout()) : nullptr;
+    if (!layout) {
+        return;
+    }
+    // The browser takes the focus as it comes in: it stays where the start put it.
+    HWND focus = ::GetFocus();
+    auto view = gui::WebView::New(*page);
+    if (!view) {
         data::Log("WebView", "ERROR", view.error().Text());
+        return;
+    }
+    place->SetVisible(false);
+    place->SetName("");
+    (*view)->SetName("WebView");
+    ui::Must(layout->SetRange(*view, {0, 1, 3, 1}));
+    ui::Must(layout->Update(true));
+    if (focus && ::GetFocus() != focus) {
+        ::SetFocus(focus);
     }
 }
 
@@ -185,7 +200,7 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     ui::Must(layout.SetRange(forward, {2, 0, 1, 1}));
     ui::Must(layout.SetColumnStretchFactor(1, 100));
 
-    // The browser comes into this place once the page is shown (MakeExplorerWebViewWhenShown).
+    // The browser's place, until the page shows (MakeExplorerWebViewWhenShown).
     explorerWebPlace = ui::NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
     ui::Must(layout.SetRange(explorerWebPlace, {0, 1, 3, 1}));
     ui::Must(layout.SetRowStretchFactor(1, 1));
@@ -362,7 +377,10 @@ void RunBuiltWindow() {
         holdingMainTabChanges = true;
         const data::ScopeExit release([] { holdingMainTabChanges = false; });
         BuildMainWindow();
+        // Settings tabs taken out at the start cost one layout pass, not one each.
+        Handles().mainWindow->SetSuspended(true);
         CheckViewSettings();
+        Handles().mainWindow->SetSuspended(false);
         CheckSpeechSettings();
     }
     if (std::exchange(mainTabChangedWhileHeld, false)) {
