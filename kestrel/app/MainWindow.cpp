@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "data/Log.h"
+#include "data/ScopeExit.h"
 #include "gui/controls/imageview.h"
+#include "gui/core/form.h"
 #include "gui/graphics/icon.h"
 #include "gui/webview/webview.h"
 #include "kestrel/app/AreaHooks.h"
@@ -142,6 +144,40 @@ gui::TextEdit* AddViewAboveComment(gui::ContainerBase& page, std::string comment
     return comment;
 }
 
+// The Explorer page's browser is made the first time the page shows once the window has started:
+// loading the browser's libraries does not hold up the window's start. Until then an empty place
+// holds its cell, and stays there when the browser is missing (it is under Wine).
+gui::Composite* explorerWebPlace = nullptr;
+bool mainWindowStarted = false;
+
+void MakeExplorerWebViewWhenShown() {
+    gui::Composite* place = explorerWebPlace;
+    if (!mainWindowStarted || !place || !place->Handle() || !::IsWindowVisible(place->Handle())) {
+        return;
+    }
+    explorerWebPlace = nullptr;
+    gui::ContainerBase* page = place->Parent();
+    auto* layout = page ? dynamic_cast<gui::GridLayout*>(page->Layout()) : nullptr;
+    if (!layout) {
+        return;
+    }
+    // The browser takes the focus as it comes in: it stays where the start put it.
+    HWND focus = ::GetFocus();
+    auto view = gui::WebView::New(*page);
+    if (!view) {
+        data::Log("WebView", "ERROR", view.error().Text());
+        return;
+    }
+    place->SetVisible(false);
+    place->SetName("");
+    (*view)->SetName("WebView");
+    ui::Must(layout->SetRange(*view, {0, 1, 3, 1}));
+    ui::Must(layout->Update(true));
+    if (focus && ::GetFocus() != focus) {
+        ::SetFocus(focus);
+    }
+}
+
 void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     MainWindowWidgets& h = Handles();
     gui::TabPage* page =
@@ -169,16 +205,9 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     ui::Must(layout.SetRange(forward, {2, 0, 1, 1}));
     ui::Must(layout.SetColumnStretchFactor(1, 100));
 
-    // The browser may be missing (it is under Wine): the page then stays empty below the box.
-    gui::WidgetBase* web = nullptr;
-    if (auto view = gui::WebView::New(*page)) {
-        web = *view;
-    } else {
-        data::Log("WebView", "ERROR", view.error().Text());
-        web = ui::NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
-    }
-    web->SetName("WebView");
-    ui::Must(layout.SetRange(web, {0, 1, 3, 1}));
+    // The browser's place, until the page shows (MakeExplorerWebViewWhenShown).
+    explorerWebPlace = ui::NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
+    ui::Must(layout.SetRange(explorerWebPlace, {0, 1, 3, 1}));
     ui::Must(layout.SetRowStretchFactor(1, 1));
 }
 
@@ -195,6 +224,7 @@ void AddViewTab(gui::TabWidget& mainTabs, bool editURL) {
     h.viewTabs->CurrentIndexChanged().Attach([] {
         SetCurrentViewTab(Handles().viewTabs->CurrentIndex());
         ShowSelectedViewTabWindow();
+        MakeExplorerWebViewWhenShown();
     });
 }
 
@@ -282,12 +312,22 @@ void AddViewArea(gui::ContainerBase& parent, const BuildSettings& build) {
     AddMainTabs(*view, build);
 }
 
+// While the window is built and first checked, the main tab may change several times (a restored
+// tab, then each settings tab taken out): the handler runs once afterwards for the last change.
+bool holdingMainTabChanges = false;
+bool mainTabChangedWhileHeld = false;
+
 void OnMainTabChanged() {
+    if (holdingMainTabChanges) {
+        mainTabChangedWhileHeld = true;
+        return;
+    }
     int tab = Handles().mainTabs ? Handles().mainTabs->CurrentIndex() : kTabNone;
     SetCurrentMainTab(tab);
     data::Log("onMainTabChanged(", std::to_string(tab), ")");
     ShowSelectedViewTabWindow();
     UpdateStatus();
+    MakeExplorerWebViewWhenShown();
 }
 
 // The docked viewer is placed again a moment after the last resize or move.
@@ -303,12 +343,17 @@ void OnStarted() {
     RestorePreviousSelection();
     SetPsMain(ProgramState::Running);
     SpeakAssist("Started");
+    // Once the loop runs, after the work the start has queued.
+    mainWindowStarted = true;
+    gui::Synchronize<gui::MainWindow>(gui::Weak(*Handles().mainWindow),
+                                      [](gui::MainWindow&) { MakeExplorerWebViewWhenShown(); });
 }
 
 void BuildMainWindow() {
     MainWindowWidgets& h = Handles();
     BuildSettings build = ReadBuildSettings();
     auto made = ui::Must(gui::NewMainWindowWithName("MainWindow"));
+    mainWindowStarted = false;
     h.mainWindow = made.release();  // lives until the process ends, as the handles do
     gui::MainWindow& window = *h.mainWindow;
     // Posts wait for the window's loop from now on.
@@ -348,10 +393,20 @@ void BuildMainWindow() {
 }
 
 void RunBuiltWindow() {
-    BuildMainWindow();
-    CheckViewSettings();
-    CheckSpeechSettings();
-    CheckDiarySettings();
+    {
+        holdingMainTabChanges = true;
+        const data::ScopeExit release([] { holdingMainTabChanges = false; });
+        BuildMainWindow();
+        // Settings tabs taken out at the start cost one layout pass, not one each.
+        Handles().mainWindow->SetSuspended(true);
+        CheckViewSettings();
+        Handles().mainWindow->SetSuspended(false);
+        CheckSpeechSettings();
+        CheckDiarySettings();
+    }
+    if (std::exchange(mainTabChangedWhileHeld, false)) {
+        OnMainTabChanged();
+    }
     StartDataDirMonitor();
     Handles().mainWindow->Run();
 }

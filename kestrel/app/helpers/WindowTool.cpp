@@ -2,7 +2,9 @@
 //   WindowTool close <title>                 closes the window and waits until it has gone
 //   WindowTool keys <title> <key>...         sends keys ("ctrl+N", "F6", "enter") to it
 //   WindowTool bench <runs> <program> <bare> starts the program and the bare window program in
-//                                            turn; the program's time runs to its window shown
+//                                            turn; the program's times run to its window shown
+//                                            and to its window answering (its loop running, so
+//                                            its started handler has run)
 // A window is found by the beginning of its title.
 #include <windows.h>
 
@@ -150,7 +152,7 @@ double Median(std::vector<double> values) {
 }
 
 int Bench(int runs, const std::wstring& program, const std::wstring& bare) {
-    std::vector<double> programTimes, bareTimes;
+    std::vector<double> programTimes, answerTimes, bareTimes;
     for (int run = 0; run < runs; ++run) {
         auto start = Clock::now();
         PROCESS_INFORMATION yardstick = Start(bare);
@@ -164,17 +166,25 @@ int Bench(int runs, const std::wstring& program, const std::wstring& bare) {
         HWND window = WaitForWindow(L"QVN Kestrel", measured.dwProcessId, 60);
         programTimes.push_back(Milliseconds(start));
         if (window) {
+            // A sent message is answered once the program's thread takes messages again.
+            DWORD_PTR answer = 0;
+            ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+            answerTimes.push_back(Milliseconds(start));
             ::PostMessageW(window, WM_CLOSE, 0, 0);
+        } else {
+            answerTimes.push_back(programTimes.back());
         }
         ::WaitForSingleObject(measured.hProcess, 60000);
         ::CloseHandle(measured.hThread);
         ::CloseHandle(measured.hProcess);
-        std::printf("run %d: program %.0f ms, bare %.0f ms\n", run + 1, programTimes.back(),
-                    bareTimes.back());
+        std::printf("run %d: program %.0f ms (answering %.0f ms), bare %.0f ms\n", run + 1,
+                    programTimes.back(), answerTimes.back(), bareTimes.back());
     }
-    double programMedian = Median(programTimes), bareMedian = Median(bareTimes);
-    std::printf("median: program %.0f ms, bare %.0f ms, ratio %.2f\n", programMedian, bareMedian,
-                programMedian / bareMedian);
+    double programMedian = Median(programTimes), answerMedian = Median(answerTimes),
+           bareMedian = Median(bareTimes);
+    std::printf("median: program %.0f ms (answering %.0f ms), bare %.0f ms, ratio %.2f (%.2f)\n",
+                programMedian, answerMedian, bareMedian, programMedian / bareMedian,
+                answerMedian / bareMedian);
     return 0;
 }
 
