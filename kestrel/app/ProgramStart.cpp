@@ -26,6 +26,7 @@
 #include "kestrel/shell/CrashFile.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
+#include "kestrel/shell/ThrownStacks.h"
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/Startup.h"
@@ -113,6 +114,7 @@ int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& argum
 int RunKestrel(std::string_view programPath, const std::vector<std::string>& arguments) {
     ProgramPaths paths = SetUpPaths(programPath);
     InstallCrashFilter(CrashFileName(paths.SettingsDir));
+    RecordThrownStacks();
     StartLogging(paths);
     (void)ProgramPoster();
     InstallProgramQuestions();

@@ -155,6 +155,21 @@ std::string FaultText(const std::exception_ptr& fault) {
     }
 }
 
+namespace {
+ThrownStackSource& StackSource() {
+    static ThrownStackSource source;  // set once at start-up, before any task runs
+    return source;
+}
+}  // namespace
+
+void SetThrownStackSource(ThrownStackSource source) {
+    StackSource() = std::move(source);
+}
+
+std::string ThrownStack() {
+    return StackSource() ? StackSource()() : std::string();
+}
+
 void RecordRunTimeError(const RunTimeErrorStore& store, std::string_view fault,
                         std::string_view stack) {
     std::string entry = RunTimeErrorEntry(fault, stack);

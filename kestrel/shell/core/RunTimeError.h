@@ -57,6 +57,12 @@ void ResetRunTimeErrors();
 // The text of the fault that is unwinding, for use inside a catch block.
 std::string FaultText(const std::exception_ptr& fault);
 
+// The stack of the fault that is unwinding, as it was where the fault was thrown: the source the
+// platform installs (SetThrownStackSource); empty while none is installed.
+using ThrownStackSource = std::function<std::string()>;
+void SetThrownStackSource(ThrownStackSource source);
+std::string ThrownStack();
+
 // Records the entry through `store` and shows it as a warning ("!" and the entry).
 void RecordRunTimeError(const RunTimeErrorStore& store, std::string_view fault,
                         std::string_view stack);
@@ -77,7 +83,9 @@ bool RunRecovering(const RunTimeErrorStore& store, Action&& action) {
         std::forward<Action>(action)();
         return true;
     } catch (...) {
-        RecordRunTimeError(store, FaultText(std::current_exception()), "");
+        // Naming the fault rethrows it: its stack is taken first.
+        const std::string stack = ThrownStack();
+        RecordRunTimeError(store, FaultText(std::current_exception()), stack);
         return false;
     }
 }
