@@ -2,18 +2,34 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "data/Dir.h"
 #include "data/File.h"
+#include "data/FileOps.h"
 #include "data/Log.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/MasterData.h"
+#include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/ClipboardMenus.h"
 #include "kestrel/files/DirTreeView.h"
+#include "kestrel/files/DocumentActions.h"
+#include "kestrel/files/FileCommands.h"
 #include "kestrel/files/FileNavigation.h"
 #include "kestrel/files/FileSelection.h"
 #include "kestrel/files/FileTableModel.h"
+#include "kestrel/files/OutsidePrograms.h"
+#include "kestrel/files/PaneBooks.h"
+#include "kestrel/files/core/Clipboard.h"
+#include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 namespace {
@@ -54,10 +70,82 @@ class CurrentFileSelection : public FileSelection {
     }
 };
 
+void BookingsRenamed(std::string_view from, std::string_view to) {
+    if (auto books = CurrentAccount()) books->BookingsRenameDocument(from, to);
+}
+
+// Drops the books' comments of files and folders that are gone; the books are not marked
+// changed, so the next save for another reason writes it.
+void CleanupComments() {
+    auto books = CurrentAccount();
+    if (!books) return;
+    FileData().fileDataResource.Exclusive([&] {
+        std::erase_if(books->FileComment.Items(), [&](const auto& entry) {
+            return !data::FileExists(books->AbsoluteFileName(entry.first));
+        });
+    });
+    std::erase_if(books->DirComment.Items(), [&](const auto& entry) {
+        return !data::DirExists(books->AbsoluteFileName(entry.first));
+    });
+}
+
+void LinkBooks() {
+    PaneBooks& link = FilePaneBooks();
+    link.hasBooks = [] { return CurrentAccount() != nullptr; };
+    // The period dialog belongs to the books screens, still to come.
+    link.newPeriod = niy;
+    link.createBooks = [](data::Dir* dir) { CreateAccountDatabase(dir); };
+    link.askLabel = [](std::string_view question, std::string& label) {
+        auto books = CurrentAccount();
+        AskLabel(question, books ? books->Labels : kestrelSettings().Labels, label);
+    };
+    link.cleanupComments = CleanupComments;
+}
+
 struct Panes {
+    Panes() {
+        tree.documents = &documents;
+        documents.bookingsRenamed = BookingsRenamed;
+        PaneClipboardMenus().SetClipboard(&clipboard);
+    }
+    ~Panes() { PaneClipboardMenus().SetClipboard(nullptr); }
+
+    ClipboardSeams Seams() {
+        ClipboardSeams seams;
+        seams.currentDir = [this] { return selection.DataDir(); };
+        seams.currentFile = [this] { return selection.DataFile(); };
+        seams.showDir = [this](data::Dir* dir) {
+            if (tableBuilt) table->SetDir(dir);
+        };
+        seams.selectDir = [this](data::Dir* dir) {
+            if (treeBuilt) (void)tree.Select(dir);
+        };
+        seams.treeReset = [this](data::Dir* dir) {
+            tree.Model()->PublishItemsReset(tree.Model()->Node(dir));
+        };
+        seams.treeChanged = [this](data::Dir* dir) {
+            tree.Model()->PublishItemChanged(tree.Model()->Node(dir));
+        };
+        seams.renameDocument = BookingsRenamed;
+        seams.startTask = [this](std::function<void()> task) {
+            tasks.emplace_back(std::move(task));
+        };
+        seams.post = [](std::function<void()> report) { GUA(std::move(report)); };
+        seams.runProgram = [](std::string_view program, const std::vector<std::string>& args) {
+            data::Result<std::string> output = RunHidden(program, args);
+            return output ? *output : output.error().Text();
+        };
+        seams.changed = [] { PaneClipboardMenus().Update(); };
+        return seams;
+    }
+
     CurrentFileSelection selection;
     DirTreePane tree{FileTree(), selection};
     std::shared_ptr<FileTableModel> table = std::make_shared<FileTableModel>(selection);
+    DocumentActions documents{selection, *table};
+    FileClipboard clipboard{FileTree(), Seams()};
+    // The clipboard's folder copies; joined before the clipboard goes.
+    std::vector<std::jthread> tasks;
     bool treeBuilt = false, tableBuilt = false;
     // Ends first: it reads the table.
     std::unique_ptr<DataDirMonitor> monitor;
@@ -87,6 +175,7 @@ AddressBox ExplorerAddressBox() {
 
 void SetFilePaneHooks() {
     ThePanes() = std::make_unique<Panes>();
+    LinkBooks();
     AreaHooks& hooks = Hooks();
     hooks.DirTreeView = [](gui::ContainerBase& parent) {
         Panes& panes = *ThePanes();
@@ -98,10 +187,13 @@ void SetFilePaneHooks() {
     };
     hooks.FileTableView = [](gui::ContainerBase& parent) {
         Panes& panes = *ThePanes();
-        if (auto built = NewFileTableView(parent, panes.table); !built) {
+        auto built = NewFileTableView(parent, panes.table);
+        if (!built) {
             data::Log("FileTableView", "ERROR", built.error().Text());
             return;
         }
+        if (auto menu = panes.documents.AttachTo(**built); !menu)
+            data::Log("FileTableView", "ERROR", menu.error().Text());
         panes.tableBuilt = true;
     };
 }
@@ -111,6 +203,7 @@ void ClearFilePaneHooks() {
     hooks.DirTreeView = nullptr;
     hooks.FileTableView = nullptr;
     ThePanes().reset();
+    FilePaneBooks() = {};
 }
 
 void ShowDirInPanes(std::string_view path) {
@@ -123,12 +216,15 @@ void ShowDirInPanes(std::string_view path) {
         if (!node || node->Dir() != dir) (void)panes->tree.Select(dir);
     }
     if (panes->tableBuilt && panes->table->Dir() != dir) panes->table->SetDir(dir);
+    CheckPurgeEntries(dir);
+    panes->clipboard.Refresh();
 }
 
 void ShowFileInPanes(std::string_view path) {
     Panes* panes = ThePanes().get();
     if (!panes || !panes->tableBuilt) return;
     if (data::File* file = FileOf(panes->table->Dir(), path)) (void)panes->table->SetFile(file);
+    panes->clipboard.Refresh();
 }
 
 void BackwardDir() {

@@ -68,4 +68,16 @@ gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::functi
     return action;
 }
 
+data::Result<gui::MenuPtr> AddSubMenu(gui::Menu& menu, const std::string& text,
+                                      std::string_view icon) {
+    auto sub = gui::NewMenu();
+    if (!sub) return sub;
+    auto entry = menu.Actions()->AddMenu(*sub);
+    if (!entry) return data::Fail(entry.error());
+    if (auto s = (*entry)->SetText(text); !s) return data::Fail(s.error());
+    if (auto bitmap = icon.empty() ? nullptr : ResourceIcon(icon))
+        (void)(*entry)->SetImage(std::move(bitmap));
+    return sub;
+}
+
 }  // namespace kestrel

@@ -49,5 +49,8 @@ bool TypedNameAccepted(std::string_view name);
 // an empty text adds a separator.
 gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run,
                            std::string_view icon = {});
+// A sub-menu of a context menu, with the program's icon of that name when it has one.
+data::Result<gui::MenuPtr> AddSubMenu(gui::Menu& menu, const std::string& text,
+                                      std::string_view icon = {});
 
 }  // namespace kestrel

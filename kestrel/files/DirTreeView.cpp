@@ -7,12 +7,16 @@
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/files/ClipboardMenus.h"
 #include "kestrel/files/DialogParts.h"
+#include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileCommands.h"
+#include "kestrel/files/PaneBooks.h"
 #include "kestrel/files/TotalsDialogs.h"
 #include "kestrel/files/core/DirTotal.h"
 #include "kestrel/files/core/FileTableCells.h"
 #include "kestrel/files/core/FileViewText.h"
+#include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 
@@ -73,18 +77,38 @@ data::Status DirTreePane::Create(gui::ContainerBase& parent) {
     view_->CurrentItemChanged().Attach([this] { OnCurrentItemChanged(); });
     auto menu = gui::NewMenu();
     if (!menu) return data::Fail(menu.error());
+    gui::Menu& m = **menu;
     AddMenuItem(
-        **menu, "Open Directory", [this] { ViewExternDataDir(selection_.DataDir()); }, "display");
+        m, "Open Directory", [this] { ViewExternDataDir(selection_.DataDir()); }, "display");
     AddMenuItem(
-        **menu, "Create Directory", [this] { MakeSubDirHere(); }, "create");
+        m, "Create Directory", [this] { MakeSubDirHere(); }, "create");
     AddMenuItem(
-        **menu, "Rename Directory", [this] { RenameDirHere(); }, "rename");
+        m, "Rename Directory", [this] { RenameDirHere(); }, "rename");
     AddMenuItem(
-        **menu, "Delete Directory", [this] { DeleteDirHere(); }, "delete");
+        m, "Delete Directory", [this] { DeleteDirHere(); }, "delete");
+    if (auto s = PaneClipboardMenus().Add(m, ClipboardMenus::Group::Dirs); !s) return s;
+    auto account = AddSubMenu(m, "&Account", "money");
+    if (!account) return data::Fail(account.error());
     AddMenuItem(
-        **menu, "Disk usage", [this] { DisplayDirTotal(); }, "harddisk");
+        **account, "Create Account Document",
+        [this] {
+            if (documents) documents->AddDocument();
+        },
+        "list");
     AddMenuItem(
-        **menu, "Properties", [this] { AboutDir(); }, "info");
+        **account, "Create Account Period", [this] { InsertPeriod(); }, "calendar");
+    AddMenuItem(
+        **account, "Create Account DB", [this] { MakeAccountDatabaseHere(); }, "database");
+    AddPurgeEntry(m, [this] {
+        if (documents) documents->PurgeDeletedDocuments();
+    });
+    AddMenuItem(
+        m, "Disk usage", [this] { DisplayDirTotal(); }, "harddisk");
+    // The file tools come later: their entries say so.
+    AddMenuItem(m, "Search Files", niy, "filter");
+    AddMenuItem(m, "Rename Files", niy, "rename");
+    AddMenuItem(
+        m, "Properties", [this] { AboutDir(); }, "info");
     view_->SetContextMenu(*menu);
     view_->DropFiles().Attach(
         [this](const std::vector<std::string>& names) { ReceiveDroppedFiles(selection_, names); });
@@ -118,6 +142,22 @@ void DirTreePane::DisplayDirTotal() {
 void DirTreePane::AboutDir() {
     data::Dir* dir = selection_.DataDir();
     if (dir && dir->Exists()) (void)FileShowProperties(nullptr, dir->Title.View());
+}
+
+void DirTreePane::InsertPeriod() {
+    PaneBooks& books = FilePaneBooks();
+    if (!books.HasBooks()) {
+        NoBooksNote(selection_.DataDir());
+        return;
+    }
+    if (books.newPeriod) books.newPeriod();
+}
+
+void DirTreePane::MakeAccountDatabaseHere() {
+    data::Dir* dir = selection_.DataDir();
+    if (!dir) return;
+    if (auto& create = FilePaneBooks().createBooks) create(dir);
+    Changed(dir);
 }
 
 void DirTreePane::MakeSubDirHere() {

@@ -1,7 +1,8 @@
 #pragma once
 // The folder tree pane: the drives and their folders from the program's mirror, shown lazily
 // (a folder's children are listed when it is first expanded), and the folder commands of its
-// context menu. Selecting a node makes its folder current.
+// context menu (folders, the clipboard, the books, disk usage, the file tools). Selecting a node
+// makes its folder current.
 
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 namespace kestrel {
 
 class DirTreeModel;
+class DocumentActions;
 
 // One folder as a node of the tree.
 class DirNode : public gui::TreeItem, public gui::Imager {
@@ -67,6 +69,9 @@ class DirTreePane {
     // Goes to a file or folder (`isDir`) in the panes: the disk-usage dialog's way to the main
     // window (navigation sets it).
     std::function<void(std::string_view path, bool isDir)> gotoPath;
+    // The file table's commands that the tree's menu offers too ("Create Account Document",
+    // "Purge deleted"); set before Create.
+    DocumentActions* documents = nullptr;
     const std::shared_ptr<DirTreeModel>& Model() const { return model_; }
     // Selects the folder's node (its ancestors are expanded as needed).
     data::Status Select(data::Dir* dir);
@@ -79,6 +84,10 @@ class DirTreePane {
     void DisplayDirTotal();
     // The shell's property sheet of the current folder.
     void AboutDir();
+    // A new period of the current books (their period dialog); without books a note says so.
+    void InsertPeriod();
+    // New books in the current folder (the books' wizard), then the folder's node redrawn.
+    void MakeAccountDatabaseHere();
 
   private:
     void OnCurrentItemChanged();

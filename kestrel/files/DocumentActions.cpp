@@ -8,11 +8,16 @@
 #include "gui/core/menu.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/DocumentTypes.h"
+#include "kestrel/files/ClipboardMenus.h"
 #include "kestrel/files/DialogParts.h"
 #include "kestrel/files/ExifDialog.h"
 #include "kestrel/files/FileCommands.h"
+#include "kestrel/files/PaneBooks.h"
+#include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileOperations.h"
 #include "kestrel/files/core/FileTableCells.h"
+#include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 
@@ -60,35 +65,117 @@ void DocumentActions::ShowAgain() {
 data::Status DocumentActions::AttachTo(gui::TableView& table) {
     auto menu = gui::NewMenu();
     if (!menu) return data::Fail(menu.error());
+    gui::Menu& m = **menu;
     AddMenuItem(
-        **menu, "Copy", [this] { CopyDocument(); }, "copy");
+        m, "Add", [this] { AddDocument(); }, "create");
     AddMenuItem(
-        **menu, "Move", [this] { MoveDocument(); }, "move");
+        m, "Open", [this] { OpenDocument(); }, "display");
     AddMenuItem(
-        **menu, "Rename", [this] { RenameDocument(); }, "rename");
+        m, "Edit", [this] { EditDocument(); }, "modify");
     AddMenuItem(
-        **menu, "Delete", [this] { DeleteDocument(); }, "delete");
+        m, "Label", [this] { LabelDocument(); }, "heart");
+    if (auto s = PaneClipboardMenus().Add(m, ClipboardMenus::Group::Files); !s) return s;
     AddMenuItem(
-        **menu, "Properties",
+        m, "Copy", [this] { CopyDocument(); }, "copy");
+    AddMenuItem(
+        m, "Move", [this] { MoveDocument(); }, "move");
+    AddMenuItem(
+        m, "Rename", [this] { RenameDocument(); }, "rename");
+    AddMenuItem(
+        m, "Delete", [this] { DeleteDocument(); }, "delete");
+    AddMenuItem(m, "Find", niy, "find");
+    AddMenuItem(
+        m, "Cleanup", [this] { CleanupDocument(); }, "filter");
+    AddMenuItem(
+        m, "Properties",
         [this] {
             if (data::File* file = Current()) (void)FileShowProperties(nullptr, file->Title.View());
         },
         "info");
-    AddMenuItem(**menu, "", {});
+    AddPurgeEntry(m, [this] { PurgeDeletedDocuments(); });
+    AddMenuItem(m, "", {});
     // The photo entries show only for a file that has what they show (CheckFileMenuItems).
     PhotoMenuEntries& photo = FileMenuEntries();
     photo.showGeoTag.push_back(AddMenuItem(
-        **menu, "Show GeoTag", [this] { ShowGeoTagOnMap(selection_.DataFile()); }, "info"));
+        m, "Show GeoTag", [this] { ShowGeoTagOnMap(selection_.DataFile()); }, "info"));
     photo.showEXIF.push_back(AddMenuItem(
-        **menu, "Show EXIF", [this] { ShowEXIF(Current()); }, "info"));
+        m, "Show EXIF", [this] { ShowEXIF(Current()); }, "info"));
     CheckFileMenuItems(selection_.DataFile());
     table.SetContextMenu(*menu);
     table.DropFiles().Attach(
         [this](const std::vector<std::string>& names) { ReceiveDroppedFiles(selection_, names); });
+    table.ItemActivated().Attach([this] { OpenDocument(); });
     table.KeyUp().Attach([this](std::uint16_t key) {
+        if (key == VK_INSERT) AddDocument();
         if (key == VK_DELETE) DeleteDocument();
     });
     return {};
+}
+
+void DocumentActions::AddDocument() {
+    data::Dir* dir = selection_.DataDir();
+    if (!FilePaneBooks().HasBooks()) {
+        NoBooksNote(dir);
+        return;
+    }
+    if (!dir) return;
+    const std::string folder = dir->Title.Str();
+    const std::string chosen =
+        AskInputFile("Move document file to [" + folder + "]", DocumentTypeFileDialogFilter());
+    if (data::StringIsEmpty(chosen)) return;
+    const data::PathParts parts = data::SplitPath(chosen);
+    const std::string name = parts.Name + "." + parts.Extension;
+    if (data::PathEqualID(parts.Folder, folder)) {
+        AskNote("Document not moved (same directory)");
+        return;
+    }
+    const std::string to = data::JoinPath(folder, name);
+    if (auto note = ExistingTargetNote(to, name)) {
+        AskNote(*note);
+        return;
+    }
+    // A plain move: the label and comment stay behind.
+    if (auto moved = data::MovePlainFile(chosen, to); !moved) {
+        AskNote(moved.error().Message());
+        return;
+    }
+    // The mirror learns of the new file now, however soon after its last scan.
+    (void)dir->Refresh(0);
+    ShowAgain();
+    AskNote("Moved document  [" + name + "]\nFrom  [" + parts.Folder + "]\nTo  [" + folder + "]");
+}
+
+void DocumentActions::OpenDocument() {
+    ViewExternDataFile(selection_.DataFile());
+}
+
+void DocumentActions::EditDocument() {
+    OpenEditDocument(selection_.DataFile());
+}
+
+void DocumentActions::LabelDocument() {
+    data::File* file = selection_.DataFile();
+    if (!file || !file->Exists()) return;
+    const auto& ask = FilePaneBooks().askLabel;
+    if (!ask) return;
+    std::string label = file->Label.Str();
+    ask(data::JoinWords({"LABEL", "file", file->ID.Str()}), label);
+    if (label == file->Label.Str()) return;
+    FileData().SetLabel(file->Title.View(), data::StringIsEmpty(label) ? "" : label);
+    file->Label.Set(label);
+    if (const int row = table_.RowOf(file); row >= 0) table_.PublishRowChanged(row);
+}
+
+void DocumentActions::CleanupDocument() {
+    PaneBooks& books = FilePaneBooks();
+    if (books.HasBooks() && books.cleanupComments) books.cleanupComments();
+}
+
+void DocumentActions::PurgeDeletedDocuments() {
+    data::Dir* dir = selection_.DataDir();
+    if (!dir || !dir->PurgeDeleted()) return;
+    ShowAgain();
+    CheckPurgeEntries(dir);
 }
 
 void DocumentActions::RenameDocument() {

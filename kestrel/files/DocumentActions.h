@@ -1,7 +1,8 @@
 #pragma once
-// The document commands of the file table on the current file: rename, delete, copy and move to
-// another folder. Each asks what it needs, refuses existing targets before touching anything,
-// reports failures with the error's text and shows the folder again after a change.
+// The document commands of the file table: add a document to the current folder; open, edit,
+// label, rename, delete, copy and move the current file; clean up the books' comments and purge
+// the entries gone from disk. Each asks what it needs, refuses existing targets before touching
+// anything, reports failures with the error's text and shows the folder again after a change.
 
 #include <functional>
 #include <string>
@@ -22,9 +23,20 @@ class DocumentActions {
     // Points the bookings that name a document at its new path (set by the books).
     std::function<void(std::string_view from, std::string_view to)> bookingsRenamed;
 
-    // The table's context menu (Copy, Move, Rename, Delete, Properties, Show GeoTag, Show EXIF),
-    // its Delete key and the files dropped on it.
+    // The table's context menu, its Insert and Delete keys, the activation of a row (open it
+    // outside) and the files dropped on it.
     data::Status AttachTo(gui::TableView& table);
+
+    // Moves a file the user picks into the current folder of the current books.
+    void AddDocument();
+    void OpenDocument();
+    void EditDocument();
+    // Asks for the current file's colour label and stores it.
+    void LabelDocument();
+    // Drops the books' comments of files and folders that are gone (only with current books).
+    void CleanupDocument();
+    // Drops the current folder's entries that are gone from disk, and shows it again if any.
+    void PurgeDeletedDocuments();
 
     void RenameDocument();
     void DeleteDocument();

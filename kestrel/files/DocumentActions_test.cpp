@@ -5,6 +5,9 @@
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/ViewTab.h"
+#include "kestrel/files/PaneBooks.h"
+#include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
 
 namespace kestrel {
@@ -18,15 +21,19 @@ class DocumentActionsTest : public ::testing::Test {
         FileRules().permanentDelete = true;
         selection.dirChanged = [this](data::Dir* dir) { table.SetDir(dir); };
     }
-    void TearDown() override { FileRules().permanentDelete = false; }
-    // Shows the folder and makes the file current.
+    void TearDown() override {
+        FileRules().permanentDelete = false;
+        FilePaneBooks() = {};
+    }
+    // Shows the file's folder (the temporary folder or one below) and makes the file current.
     void Current(std::string_view name) {
-        data::Dir* dir = FileTree().GetByName(temp.text, false);
+        auto parts = data::SplitPath(name);
+        const std::string folder = parts.Folder.empty() ? temp.text : temp / parts.Folder;
+        data::Dir* dir = FileTree().GetByName(folder, false);
         ASSERT_NE(dir, nullptr);
         (void)dir->Refresh(0);
         selection.SetDataDir(dir);
         table.SetDir(dir);
-        auto parts = data::SplitPath(name);
         data::File* file = dir->FindFile(parts.Name, parts.Extension, false);
         ASSERT_NE(file, nullptr);
         selection.SetDataFile(file);
@@ -135,6 +142,105 @@ TEST_F(DocumentActionsTest, CopyAndMoveGoToAnotherFolderButNeverOverAFile) {
     Run({temp / "to"}, &DocumentActions::MoveDocument);
     EXPECT_TRUE(data::FileExists(temp / "to\\c.txt"));
     EXPECT_FALSE(data::FileExists(temp / "c.txt"));
+}
+
+TEST_F(DocumentActionsTest, AddMovesAPickedFileIntoTheFolderOfTheBooks) {
+    temp.MakeDirs("books");
+    temp.MakeDirs("elsewhere");
+    temp.Write("books/kept.txt", "here");
+    temp.Write("elsewhere/kept.txt", "there");
+    temp.Write("elsewhere/bill.pdf", "%PDF");
+    Current("books\\kept.txt");
+    const std::string note =
+        "Note: No account dabase for this directory\r\ndir = " + (temp / "books");
+    EXPECT_EQ(Run({}, &DocumentActions::AddDocument), std::vector<std::string>{note});
+
+    FilePaneBooks().hasBooks = [] { return true; };
+    const std::string question = "InputFile: Move document file to [" + (temp / "books") + "]";
+    auto asked = Run({temp / "books\\kept.txt"}, &DocumentActions::AddDocument);
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{question, "Note: Document not moved (same directory)"}));
+    asked = Run({temp / "elsewhere\\kept.txt"}, &DocumentActions::AddDocument);
+    EXPECT_EQ(asked.back(), "Note: Document [kept.txt] already exists");
+    EXPECT_EQ(data::ReadFileRange(temp / "books\\kept.txt", 0, 4), "here");
+    EXPECT_TRUE(data::FileExists(temp / "elsewhere\\kept.txt"));
+    EXPECT_EQ(Run({std::string("  ")}, &DocumentActions::AddDocument).size(), 1u);
+
+    asked = Run({temp / "elsewhere\\bill.pdf"}, &DocumentActions::AddDocument);
+    EXPECT_TRUE(data::FileExists(temp / "books\\bill.pdf"));
+    EXPECT_FALSE(data::FileExists(temp / "elsewhere\\bill.pdf"));
+    EXPECT_EQ(asked.back(), "Note: Moved document  [bill.pdf]\nFrom  [" + (temp / "elsewhere") +
+                                "]\nTo  [" + (temp / "books") + "]");
+    EXPECT_EQ(table.RowCount(), 2);
+}
+
+TEST_F(DocumentActionsTest, LabelStoresTheChosenLabelAndShowsIt) {
+    temp.Write("scan.pdf", "%PDF");
+    Current("scan.pdf");
+    std::string asked;
+    FilePaneBooks().askLabel = [&](std::string_view question, std::string& label) {
+        asked = question;
+        label = "urgent";
+    };
+    actions.LabelDocument();
+    data::File* file = selection.DataFile();
+    EXPECT_EQ(asked, "LABEL file scan");
+    EXPECT_EQ(file->Label, "urgent");
+    EXPECT_EQ(FileData().Label(file->Title.View()), "urgent");
+    const data::Value cell = table.Value(table.RowOf(file), 4);
+    ASSERT_NE(cell.If<std::string>(), nullptr);
+    EXPECT_EQ(*cell.If<std::string>(), "urgent");
+    FilePaneBooks().askLabel = [](std::string_view, std::string& label) { label.clear(); };
+    actions.LabelDocument();
+    EXPECT_EQ(file->Label, "");
+    EXPECT_EQ(FileData().Label(file->Title.View()), "");
+}
+
+TEST_F(DocumentActionsTest, CleanupAsksTheBooksOnlyWhenThereAreSome) {
+    int cleanups = 0;
+    FilePaneBooks().cleanupComments = [&] { ++cleanups; };
+    actions.CleanupDocument();
+    EXPECT_EQ(cleanups, 0);
+    FilePaneBooks().hasBooks = [] { return true; };
+    actions.CleanupDocument();
+    EXPECT_EQ(cleanups, 1);
+}
+
+TEST_F(DocumentActionsTest, OpenAndEditDockTheShellsVerbs) {
+    struct Started {
+        ViewCommand command;
+        std::string title, file;
+    };
+    std::vector<Started> started;
+    ViewTabStarter previous = SetViewTabStarter(
+        [&](const ViewCommand& command, std::string_view title, std::string_view file) {
+            started.push_back({command, std::string(title), std::string(file)});
+        });
+    temp.Write("report.pdf", "%PDF");
+    Current("report.pdf");
+    const std::string path = temp / "report.pdf";
+    actions.OpenDocument();
+    actions.EditDocument();
+    SetViewTabStarter(std::move(previous));
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].command, (ViewCommand{.verb = "open", .arguments = {path}}));
+    EXPECT_EQ(started[0].title, "report");
+    EXPECT_EQ(started[0].file, path);
+    EXPECT_EQ(started[1].command, (ViewCommand{.verb = "edit", .arguments = {path}}));
+    EXPECT_EQ(started[1].title, "edit report");
+}
+
+TEST_F(DocumentActionsTest, PurgeDropsTheGoneFilesAndShowsTheFolderAgain) {
+    temp.Write("stays.txt", "x");
+    temp.Write("goes.txt", "y");
+    Current("stays.txt");
+    ASSERT_TRUE(data::RemovePath(temp / "goes.txt"));
+    data::Dir* dir = selection.DataDir();
+    (void)dir->Refresh(0);
+    ASSERT_EQ(dir->FileCount(), 2);
+    actions.PurgeDeletedDocuments();
+    EXPECT_EQ(dir->FileCount(), 1);
+    EXPECT_EQ(table.RowCount(), 1);
 }
 
 }  // namespace

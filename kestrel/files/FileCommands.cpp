@@ -9,8 +9,10 @@
 #include "gui/core/inifilesettings.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
+#include "kestrel/files/DialogParts.h"
 #include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/core/FileExif.h"
 #include "kestrel/files/core/FileOperations.h"
@@ -41,6 +43,31 @@ void ViewExternDataDir(data::Dir* dir) {
     StartInViewTab({.program = "explorer.exe", .arguments = {path}}, dir->ID.View(), path);
 }
 
+void ViewExternDataFile(data::File* file) {
+    if (!file) return;
+    const DocumentType type = FileTypes().Find(file->Ext.View());
+    if (!type.ViewExtern || !file->Exists()) return;
+    const std::string path = file->Title.Str();
+    RememberInGuiSettings("DataDir", "");
+    RememberInGuiSettings("DataFile", path + "!");
+    if (type.Ignore) {
+        (void)FileShellExecute(nullptr, "open", path);
+        return;
+    }
+    StartInViewTab({.verb = "open", .arguments = {path}}, file->ID.View(), path);
+}
+
+void OpenEditDocument(data::File* file) {
+    if (!file || !file->Exists()) return;
+    const std::string path = file->Title.Str();
+    if (FileTypes().Find(file->Ext.View()).Ignore) {
+        (void)FileShellExecute(nullptr, "edit", path);
+        return;
+    }
+    StartInViewTab({.verb = "edit", .arguments = {path}}, data::JoinWords({"edit", file->ID.Str()}),
+                   path);
+}
+
 void AboutDisk(data::Dir* dir) {
     if (!dir || !dir->Exists()) return;
     data::Dir* root = dir;
@@ -66,6 +93,24 @@ void CheckFileMenuItems(data::File* file) {
     const bool exif = file && LoadEXIF(file) != nullptr;
     SetVisible(FileMenuEntries().showGeoTag, exif && HasGeoTag(file));
     SetVisible(FileMenuEntries().showEXIF, exif);
+}
+
+std::vector<std::weak_ptr<gui::Action>>& PurgeDeletedEntries() {
+    static std::vector<std::weak_ptr<gui::Action>> entries;
+    return entries;
+}
+
+gui::ActionPtr AddPurgeEntry(gui::Menu& menu, std::function<void()> run) {
+    gui::ActionPtr entry = AddMenuItem(menu, "Purge deleted", std::move(run), "filter");
+    (void)entry->SetVisible(false);
+    PurgeDeletedEntries().push_back(entry);
+    return entry;
+}
+
+void CheckPurgeEntries(const data::Dir* dir) {
+    const bool gone = dir && (dir->HasDeletedDirs() || dir->HasDeletedFiles());
+    for (const auto& entry : PurgeDeletedEntries())
+        if (auto action = entry.lock()) (void)action->SetEnabled(gone);
 }
 
 void ReceiveDroppedFiles(FileSelection& selection, const std::vector<std::string>& fileNames) {

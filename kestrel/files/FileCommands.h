@@ -4,11 +4,13 @@
 // menus shown and hidden for the current file; and files dropped on the panes moved into the
 // current folder.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/core/action.h"
+#include "gui/core/menu.h"
 #include "kestrel/files/FileSelection.h"
 
 namespace kestrel {
@@ -16,6 +18,13 @@ namespace kestrel {
 // Opens the folder in the system's file explorer, docked as a view tab titled with its ID; the
 // GUI settings remember it as the folder to show at the next start.
 void ViewExternDataDir(data::Dir* dir);
+// Opens the file outside: a file whose document type is viewed outside through the shell's
+// "open" (docked as a view tab titled with its ID, unless the type is ignored); the GUI settings
+// remember it as the file to open at the next start. Other files stay inside.
+void ViewExternDataFile(data::File* file);
+// Opens the existing file for editing through the shell's "edit", docked as a view tab
+// "edit <ID>" unless its document type is ignored.
+void OpenEditDocument(data::File* file);
 // The shell's property sheet of the drive that holds the folder (while the folder exists).
 void AboutDisk(data::Dir* dir);
 // Opens the photo's position on the web map of the settings' map host, as a view tab "GeoTag on
@@ -31,6 +40,13 @@ PhotoMenuEntries& FileMenuEntries();
 // Shows "Show GeoTag" only for a photo with a position and "Show EXIF" only for a file with EXIF
 // data; without a file both are hidden.
 void CheckFileMenuItems(data::File* file);
+
+// The "Purge deleted" entries of the folder tree and the file table, which the current folder
+// enables while it holds files or subfolders gone from disk.
+std::vector<std::weak_ptr<gui::Action>>& PurgeDeletedEntries();
+// Adds a pane's "Purge deleted" entry; it stays hidden, its enabled state is kept all the same.
+gui::ActionPtr AddPurgeEntry(gui::Menu& menu, std::function<void()> run);
+void CheckPurgeEntries(const data::Dir* dir);
 
 // Files dropped on the file views: after a confirmation each is moved into the current folder
 // (labels and comments follow). A name the folder already holds, as file or folder, is refused

@@ -1,0 +1,68 @@
+#include "kestrel/files/ClipboardMenus.h"
+
+#include "kestrel/files/DialogParts.h"
+
+namespace kestrel {
+namespace {
+
+void Show(const std::weak_ptr<gui::Action>& entry, const ClipboardAction& state) {
+    auto action = entry.lock();
+    if (!action) return;
+    (void)action->SetText(state.text);
+    (void)action->SetEnabled(state.enabled);
+}
+
+}  // namespace
+
+ClipboardMenus& PaneClipboardMenus() {
+    static ClipboardMenus menus;
+    return menus;
+}
+
+void ClipboardMenus::SetClipboard(FileClipboard* clipboard) {
+    clipboard_ = clipboard;
+    Update();
+}
+
+data::Status ClipboardMenus::Add(gui::Menu& menu, Group group) {
+    auto sub = AddSubMenu(menu, "Clipboard", "clipboard");
+    if (!sub) return data::Fail(sub.error());
+    const bool files = group == Group::Files;
+    auto entry = [&](const std::string& text, std::string_view icon,
+                     void (FileClipboard::*command)()) {
+        gui::ActionPtr action = AddMenuItem(
+            **sub, text,
+            [this, command] {
+                if (clipboard_) (clipboard_->*command)();
+            },
+            icon);
+        (void)action->SetEnabled(false);
+        return std::weak_ptr<gui::Action>(action);
+    };
+    Entries added{group};
+    added.copy = entry("Copy", "copy",
+                       files ? &FileClipboard::CopyCurrentFile : &FileClipboard::CopyCurrentDir);
+    added.cut =
+        entry("Cut", "cut", files ? &FileClipboard::CutCurrentFile : &FileClipboard::CutCurrentDir);
+    added.paste =
+        entry("Paste", "paste", files ? &FileClipboard::PasteFile : &FileClipboard::PasteDir);
+    added.cancel = entry("Cancel", "abort", &FileClipboard::Cancel);
+    entries_.push_back(std::move(added));
+    Update();
+    return {};
+}
+
+void ClipboardMenus::Update() {
+    std::erase_if(entries_, [](const Entries& e) { return e.copy.expired(); });
+    if (!clipboard_) return;
+    for (const Entries& e : entries_) {
+        const ClipboardGroup& group =
+            e.group == Group::Files ? clipboard_->FileGroup() : clipboard_->DirGroup();
+        Show(e.copy, group.copy);
+        Show(e.cut, group.cut);
+        Show(e.paste, group.paste);
+        Show(e.cancel, group.cancel);
+    }
+}
+
+}  // namespace kestrel
