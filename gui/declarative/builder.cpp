@@ -355,4 +355,35 @@ data::Status Builder::runDeferred() {
     return {};
 }
 
+data::Status BuildInto(gui::ContainerBase& parent, const std::vector<Widget>& children) {
+    Builder b;
+    b.parent_ = &parent;
+    // The children are no roots: the passes a root runs run once, below, over all of them.
+    b.level_ = 1;
+    const int before = parent.Children()->Len();
+    const bool wasSuspended = parent.Suspended();
+    parent.SetSuspended(true);
+    auto fail = [&](const data::Error& error) -> data::Status {
+        const auto& items = parent.Children()->Items();
+        const std::vector<gui::WidgetBase*> made(items.begin() + before, items.end());
+        for (gui::WidgetBase* widget : made) {
+            (void)parent.Children()->Remove(*widget);
+            widget->Dispose();
+        }
+        b.ClearAssigned();
+        b.onStarted_.clear();
+        b.deferred_.clear();
+        parent.SetSuspended(wasSuspended);
+        return std::unexpected(error);
+    };
+    for (const auto& child : children)
+        if (child)
+            if (auto s = child.Create(b); !s) return fail(s.error());
+    if (auto s = b.initProperties(); !s) return fail(s.error());
+    if (auto s = b.runDeferred(); !s) return fail(s.error());
+    parent.SetSuspended(wasSuspended);
+    b.RunStarted();
+    return {};
+}
+
 }  // namespace gui::decl

@@ -306,6 +306,8 @@ class Builder {
     int level() const { return level_; }
 
   private:
+    friend data::Status BuildInto(gui::ContainerBase& parent, const std::vector<Widget>& children);
+
     data::Status initWidget(const detail::CommonFields& c, const void* d, detail::PropertyPass pass,
                             gui::WindowBase& w, std::function<data::Status()> customInit);
     data::Status applyCommon(const detail::CommonFields& c, gui::WindowBase& w);
@@ -335,6 +337,12 @@ class Builder {
     std::vector<std::function<void()>> onStarted_;
     std::vector<std::shared_ptr<const void>> keptDescriptions_;
 };
+
+// Builds descriptions as the last children of an existing container, as the build of a form does
+// for its own: the property pass and the deferred work once every child exists (binders set and
+// reset), then the start handlers. The container lays out once, at the end. A failed build
+// disposes every child it made, clears the AssignTo variables it filled and runs nothing later.
+data::Status BuildInto(gui::ContainerBase& parent, const std::vector<Widget>& children);
 
 // Attaches a handler to an event when one is given.
 template <class E>

@@ -157,6 +157,66 @@ TEST_F(BuilderTest, StartHandlersRunAfterTheBuildBeforeTheFormsOwn) {
     EXPECT_EQ(order, (std::vector<std::string>{"table", "dialog"}));
 }
 
+struct Contact {
+    std::string Name;
+    static constexpr auto Fields() { return std::tuple{data::Field("Name", &Contact::Name)}; }
+};
+
+TEST_F(BuilderTest, BuildIntoAnExistingContainerRunsTheRootPasses) {
+    gui::Dialog* dlg = nullptr;
+    gui::Label* first = nullptr;
+    auto built = Dialog{.Layout = VBox{},
+                        .Children = {Label{.AssignTo = &first, .Text = "there before"}},
+                        .AssignTo = &dlg}
+                     .Create(nullptr);
+    ASSERT_TRUE(built) << built.error().Text();
+    Contact contact{.Name = "Ann"};
+    gui::LineEdit *name = nullptr, *follower = nullptr;
+    gui::GroupBox* group = nullptr;
+    std::vector<std::string> started;
+    auto into = BuildInto(
+        *ContainerOf(*dlg),
+        {GroupBox{
+             .Layout = VBox{},
+             .Children =
+                 {LineEdit{.Window = {.Name = "name"}, .AssignTo = &name, .Text = Bind("Name")},
+                  TableView{.OnStarted = [&] { started.push_back(name ? "built" : "none"); }}},
+             .DataBinder = {.DataSource = &contact},
+             .AssignTo = &group,
+             .Title = "Contact"},
+         LineEdit{.AssignTo = &follower, .Text = Bind("name.Text")}});
+    ASSERT_TRUE(into) << into.error().Text();
+    const auto& children = ContainerOf(*dlg)->Children()->Items();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0], first);
+    EXPECT_EQ(children[1], group);
+    EXPECT_EQ(children[2], follower);
+    EXPECT_EQ(name->Text(), "Ann");      // the binder was set and reset
+    EXPECT_EQ(follower->Text(), "Ann");  // bound to another widget by the property pass
+    EXPECT_EQ(started, (std::vector<std::string>{"built"}));
+}
+
+TEST_F(BuilderTest, AFailedBuildIntoLeavesTheContainerAsItWas) {
+    gui::Dialog* dlg = nullptr;
+    auto built = Dialog{.Layout = VBox{}, .AssignTo = &dlg}.Create(nullptr);
+    ASSERT_TRUE(built) << built.error().Text();
+    gui::Label* label = nullptr;
+    gui::LineEdit* edit = nullptr;
+    int started = 0;
+    auto into = BuildInto(
+        *ContainerOf(*dlg),
+        {Label{.AssignTo = &label, .Text = "a"}, TableView{.OnStarted = [&] { ++started; }},
+         LineEdit{.Window = {.ContextMenuItems = {Action{.Text = "Bad", .Image = 2.5}}},
+                  .AssignTo = &edit}});
+    ASSERT_FALSE(into);
+    EXPECT_EQ(into.error().Message(), "invalid type");
+    EXPECT_EQ(ContainerOf(*dlg)->Children()->Len(), 0);
+    EXPECT_EQ(label, nullptr);
+    EXPECT_EQ(edit, nullptr);
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(ContainerOf(*dlg)->Suspended());
+}
+
 // A description with a Text field whose widget has no Text property.
 struct BarWithText {
     WindowFields Window;

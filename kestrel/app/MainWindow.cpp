@@ -16,6 +16,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainMenu.h"
+#include "kestrel/app/SettingsScreen.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/Widgets.h"
 #include "kestrel/common/ServiceWindowParts.h"
@@ -296,6 +297,7 @@ void AddMainTabs(gui::ContainerBase& view, const BuildSettings& build) {
 
     gui::TabPage* settings =
         ui::AddTabPage(tabs, "Settings", "tune", Box::Default, palette::vlgray);
+    ui::Must(gui::decl::BuildInto(*settings, SettingsScreen()));
     h.settingsTabs = {posts, bookingTypes, documentTypes, styles, settings};
 }
 

@@ -122,7 +122,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     std::atomic<bool> lateGuiReturned{false};
 
     std::thread task([&] {
-        while (!MainWindowExists()) {
+        // Open once this run's window has been built (an earlier run's window may exist).
+        while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
         }
         GUI([&] {

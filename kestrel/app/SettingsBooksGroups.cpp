@@ -1,9 +1,314 @@
+#include "kestrel/app/SettingsBooksGroups.h"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/FileOps.h"
+#include "data/Strings.h"
+#include "data/Time.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
+#include "kestrel/app/CurrentData.h"
 #include "kestrel/app/SettingsGroups.h"
+#include "kestrel/books/core/BooksFile.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/core/KestrelSettingsValidate.h"
+#include "kestrel/shell/core/SettingsTabRules.h"
 
 namespace kestrel {
+namespace decl = gui::decl;
+
+namespace {
+
+constexpr int kFirstStartYear = 1800;
+// The groups that submit "just after the change": the binder's timer hands the submit to the GUI
+// thread once the event that caused it has been handled.
+constexpr std::chrono::milliseconds kJustAfter{1};
+
+// What the build fills through AssignTo; the handles take hold of it once the page exists.
+struct BuiltWidgets {
+    gui::LineEdit *contactID = nullptr, *title = nullptr, *street = nullptr, *city = nullptr;
+    gui::NumberEdit* startYear = nullptr;
+    gui::ComboBox* startQ1 = nullptr;
+    std::shared_ptr<gui::DataBinder> periodNames;
+};
+BuiltWidgets built;
+
+// Sets busyLoading for its lifetime.
+class LoadingScope {
+  public:
+    LoadingScope() : previous_(SettingsBooksHandles().busyLoading) {
+        SettingsBooksHandles().busyLoading = true;
+    }
+    ~LoadingScope() { SettingsBooksHandles().busyLoading = previous_; }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+  private:
+    bool previous_;
+};
+
+// A repair of the record's period texts shows in the edits, so that the group's next submit
+// writes the repaired texts, not the old ones.
+void ShowRepairedPeriodNames(const PeriodRepairs&) {
+    if (auto binder = SettingsBooksHandles().periodNamesBinder.lock()) (void)binder->Reset();
+}
+
+// The books became current (or none): the page shows their fiscal start and their company.
+void ShowCurrentBooks(Account* books) {
+    SettingsLoadFromAccount();
+    if (!books) return;
+    if (gui::LineEdit* edit = SettingsBooksHandles().companyContactID.Get()) {
+        (void)edit->SetText(books->CompanyID);
+        ShowCompany();  // also when the text was the same
+    }
+}
+
+template <class T>
+gui::WeakRef<T> WeakOrNone(T* widget) {
+    return widget ? gui::Weak(*widget) : gui::WeakRef<T>();
+}
+
+// The page exists: the handles follow its widgets, the books and the period repairs reach it,
+// and it shows the books current now.
+void TakeHoldOfThePage() {
+    SettingsBooksWidgets& h = SettingsBooksHandles();
+    h.companyContactID = WeakOrNone(built.contactID);
+    h.companyTitle = WeakOrNone(built.title);
+    h.companyStreet = WeakOrNone(built.street);
+    h.companyCity = WeakOrNone(built.city);
+    h.settingsStartYear = WeakOrNone(built.startYear);
+    h.settingsStartQ1 = WeakOrNone(built.startQ1);
+    h.periodNamesBinder = built.periodNames;
+    SetBooksSettingsHook(ShowCurrentBooks);
+    SetPeriodRepairsHook(ShowRepairedPeriodNames);
+    ShowCurrentBooks(CurrentAccount().get());
+}
+
+data::DataSource WholeRecord() {
+    return data::DataSource(static_cast<SettingsFields*>(&kestrelSettings()));
+}
+
+decl::Widget Group(std::string title, decl::Size max, decl::Size min, decl::Layout layout,
+                   std::vector<decl::Widget> rows, decl::DataBinder binder = {}) {
+    rows.push_back(decl::VSpacer{});
+    return decl::GroupBox{.Window = {.MaxSize = max, .MinSize = min},
+                          .Layout = std::move(layout),
+                          .Children = std::move(rows),
+                          .DataBinder = std::move(binder),
+                          .Title = std::move(title)};
+}
+
+decl::Widget WhoAmIGroup() {
+    auto disabled = [](gui::LineEdit** slot) {
+        return decl::LineEdit{.Window = {.Enabled = false}, .AssignTo = slot};
+    };
+    return Group(
+        "Who am I", {800, 0}, {200, 0}, decl::Grid{.Columns = 2},
+        {decl::Label{.Text = "contactID"},
+         decl::LineEdit{.AssignTo = &built.contactID,
+                        .OnEditingFinished = checkCompany,
+                        .OnTextChanged = ShowCompany},
+         decl::Label{.Text = "Title"}, disabled(&built.title), decl::Label{.Text = "Street"},
+         disabled(&built.street), decl::Label{.Text = "City"}, disabled(&built.city)},
+        {.AutoSubmit = true,
+         .AutoSubmitDelay = kJustAfter,
+         .DataSource = WholeRecord(),
+         .OnReset = TakeHoldOfThePage});
+}
+
+decl::Widget BalanceGroup() {
+    return Group("Balance", {400, 100}, {200, 100}, decl::Grid{.Columns = 2},
+                 {decl::Label{.Text = "Show totals"},
+                  decl::CheckBox{.Checked = decl::Bind("ShowBalanceTotals")},
+                  decl::Label{.Text = "Gray totals"},
+                  decl::CheckBox{.Checked = decl::Bind("GrayBalanceTotals")}},
+                 {.AutoSubmit = true, .DataSource = WholeRecord()});
+}
+
+decl::Widget PeriodsGroup() {
+    const int thisYear = data::Now().Year();
+    KestrelSettings& settings = kestrelSettings();
+    const std::string months = settings.Exclusive([&] { return settings.Period.Months; });
+    const data::Strings words = data::SplitWords(months);
+    return Group(
+        "Periods", {400, 100}, {200, 100}, decl::Grid{.Columns = 2},
+        {decl::Label{.Text = "Start Year"},
+         decl::NumberEdit{.AssignTo = &built.startYear,
+                          .Decimals = 0,
+                          .MaxValue = static_cast<double>(thisYear),
+                          .MinValue = kFirstStartYear,
+                          .OnValueChanged = [] { SettingsSaveToAccount(StartControl::Year); },
+                          .Value = static_cast<double>(thisYear)},
+         decl::Label{.Text = "Start Q1"},
+         decl::ComboBox{.AssignTo = &built.startQ1,
+                        .Model = std::vector<std::string>(words.begin(), words.end()),
+                        .OnCurrentIndexChanged = [] { SettingsSaveToAccount(StartControl::Q1); },
+                        .Value = std::string("January")}});
+}
+
+decl::Widget PeriodNamesGroup() {
+    auto names = [](std::string path) {
+        // The handler finds its own edit through the slot the build fills.
+        auto edit = std::make_shared<gui::LineEdit*>(nullptr);
+        return decl::LineEdit{.AssignTo = edit.get(),
+                              .OnTextChanged =
+                                  [edit] {
+                                      if (*edit) checkWords(**edit);
+                                  },
+                              .Text = decl::Bind(std::move(path))};
+    };
+    return Group("Period level names", {800, 100}, {400, 100}, decl::Grid{.Columns = 2},
+                 {decl::Label{.Text = "level1: Year"}, names("Period.Years"),
+                  decl::Label{.Text = "level2: Quarter"}, names("Period.Quarters"),
+                  decl::Label{.Text = "level3: Month"}, names("Period.Months"),
+                  decl::Label{.Text = "level4: Group"}, names("Period.Groups")},
+                 {.AssignTo = &built.periodNames,
+                  .AutoSubmit = true,
+                  .AutoSubmitDelay = kJustAfter,
+                  .DataSource = WholeRecord()});
+}
+
+// One favourite: a slot of Favorite.Dir (folders) or Favorite.File (files).
+struct FavoriteKind {
+    std::vector<std::string> FavoriteSettings::*slots;
+    const char* question;
+    std::function<std::string()> current;
+    std::function<bool(std::string_view)> exists;
+};
+
+decl::Widget FavoritesGroup(std::string title, int firstKey, const FavoriteKind& kind) {
+    KestrelSettings& settings = kestrelSettings();
+    const std::vector<std::string> values =
+        settings.Exclusive([&] { return settings.Favorite.*kind.slots; });
+    std::vector<decl::Widget> rows;
+    for (std::size_t slot = 0; slot < FavoriteSettings::kCount; ++slot) {
+        auto edit = std::make_shared<gui::LineEdit*>(nullptr);
+        auto store = [slots = kind.slots, slot](const std::string& path) {
+            KestrelSettings& record = kestrelSettings();
+            record.Exclusive([&] {
+                std::vector<std::string>& list = record.Favorite.*slots;
+                if (list.size() <= slot) list.resize(slot + 1);
+                list[slot] = path;
+            });
+        };
+        rows.push_back(decl::Label{.Text = "[F" + std::to_string(firstKey + slot) + "]"});
+        rows.push_back(decl::LineEdit{.AssignTo = edit.get(),
+                                      .OnEditingFinished =
+                                          [edit, store, exists = kind.exists] {
+                                              if (!*edit) return;
+                                              const std::string typed = (*edit)->Text();
+                                              if (exists(typed)) store(typed);
+                                          },
+                                      .Text = slot < values.size() ? values[slot] : ""});
+        rows.push_back(decl::PushButton{
+            .OnClicked =
+                [edit, store, question = std::string(kind.question), current = kind.current] {
+                    const std::string path = current();
+                    if (!AskConfirm(question)) return;
+                    if (*edit) (void)(*edit)->SetText(path);
+                    store(path);
+                },
+            .Text = "set"});
+    }
+    return Group(std::move(title), {800, 100}, {400, 100}, decl::Grid{.Columns = 3},
+                 std::move(rows));
+}
+
+}  // namespace
+
+SettingsBooksWidgets& SettingsBooksHandles() {
+    static SettingsBooksWidgets handles;
+    return handles;
+}
+
+void SettingsLoadFromAccount() {
+    const std::shared_ptr<Account> books = CurrentAccount();
+    if (!books) return;
+    SettingsBooksWidgets& h = SettingsBooksHandles();
+    LoadingScope loading;
+    if (gui::ComboBox* q1 = h.settingsStartQ1.Get()) {
+        const bool valid = books->StartQ1 >= 1 && books->StartQ1 <= 12;
+        (void)q1->SetCurrentIndex(valid ? static_cast<int>(books->StartQ1 - 1) : -1);
+    }
+    if (gui::NumberEdit* year = h.settingsStartYear.Get()) {
+        if (books->StartYear >= kFirstStartYear && books->StartYear <= data::Now().Year() &&
+            books->StartYear <= year->MaxValue()) {
+            (void)year->SetValue(static_cast<double>(books->StartYear));
+        } else if (gui::LineEdit* text = year->InnerEdit()) {
+            (void)text->SetText("");
+        }
+    }
+}
+
+void SettingsSaveToAccount(StartControl changed) {
+    const std::shared_ptr<Account> books = CurrentAccount();
+    SettingsBooksWidgets& h = SettingsBooksHandles();
+    if (!books || h.busyLoading) return;
+    gui::ComboBox* q1 = h.settingsStartQ1.Get();
+    gui::NumberEdit* year = h.settingsStartYear.Get();
+    if (!q1 || !year || q1->CurrentIndex() < 0) return;
+    if (changed == StartControl::Year) {
+        const auto value = static_cast<std::int64_t>(std::trunc(year->Value()));
+        if (value == books->StartYear) return;
+        books->StartYear = value;
+    } else {
+        const std::int64_t month = q1->CurrentIndex() + 1;
+        if (month == books->StartQ1) return;
+        books->StartQ1 = month;
+    }
+    books->MarkChanged();
+}
+
+void checkWords(gui::LineEdit& edit) {
+    if (auto joined = CheckWords(edit.Text())) (void)edit.SetText(*joined);
+}
+
+void ShowCompany() {
+    const std::shared_ptr<Account> books = CurrentAccount();
+    SettingsBooksWidgets& h = SettingsBooksHandles();
+    gui::LineEdit* edit = h.companyContactID.Get();
+    if (!books || !edit) return;
+    const Contact* contact = books->ContactByID(LowerASCII(edit->Text()));
+    auto show = [](const gui::WeakRef<gui::LineEdit>& field, const std::string& text) {
+        if (gui::LineEdit* w = field.Get()) (void)w->SetText(text);
+    };
+    show(h.companyTitle, contact ? contact->Title : "?");
+    show(h.companyStreet, contact ? contact->Street : "?");
+    show(h.companyCity, contact ? contact->City : "?");
+}
+
+void checkCompany() {
+    const std::shared_ptr<Account> books = CurrentAccount();
+    gui::LineEdit* edit = SettingsBooksHandles().companyContactID.Get();
+    if (!books || !edit) return;
+    ShowCompany();
+    const Contact* contact = books->ContactByID(LowerASCII(edit->Text()));
+    if (!contact || books->CompanyID == contact->ID) return;
+    books->CompanyID = contact->ID;
+    books->MarkChanged();
+}
 
 std::vector<gui::decl::Widget> SettingsBooksGroups() {
-    return {};
+    // A page built again lets go of the last one's widgets until it has been built.
+    SettingsBooksWidgets& h = SettingsBooksHandles();
+    h = SettingsBooksWidgets{};
+    built = BuiltWidgets{};
+    const FavoriteKind dirs{&FavoriteSettings::Dir, "Assign current directory to function Key",
+                            DataDirPath, [](std::string_view p) { return data::DirExists(p); }};
+    const FavoriteKind files{&FavoriteSettings::File, "Assign current document to function Key",
+                             DataFilePath, [](std::string_view p) { return data::FileExists(p); }};
+    return {WhoAmIGroup(),
+            BalanceGroup(),
+            PeriodsGroup(),
+            PeriodNamesGroup(),
+            FavoritesGroup("Directory Favorites", 5, dirs),
+            FavoritesGroup("File Favorites", 9, files)};
 }
 
 }  // namespace kestrel

@@ -30,6 +30,11 @@ std::function<void(Account*)>& CurrentHook() {
     return hook;
 }
 
+std::function<void(Account*)>& SettingsHook() {
+    static std::function<void(Account*)> hook;
+    return hook;
+}
+
 data::Status WriteBooks(std::string_view path, const Account& books) {
     if (Writer()) return Writer()(path, books);
     return data::SaveJSON(path, books, true);
@@ -80,6 +85,10 @@ BooksWriter SetBooksWriter(BooksWriter writer) {
 
 void SetBooksCurrentHook(std::function<void(Account*)> hook) {
     CurrentHook() = std::move(hook);
+}
+
+void SetBooksSettingsHook(std::function<void(Account*)> hook) {
+    SettingsHook() = std::move(hook);
 }
 
 std::string FileNameAccountDatabase(const data::Dir* dir) {
@@ -183,6 +192,7 @@ void ReloadAccount(std::shared_ptr<Account> books) {
             period->SetDir();
         if (data::StringIsEmpty(books->CompanyID)) books->CompanyID = books->DirName();
     }
+    if (SettingsHook()) SettingsHook()(books.get());
     if (CurrentHook()) CurrentHook()(books.get());
 }
 

@@ -41,10 +41,14 @@ void ReloadAccounts();
 // Writes the current books as plain JSON to "Accounting.JSON" in their folder; its path.
 data::Result<std::string> DebugJSON();
 
-// Makes the books current (null: none) and rebuilds their indexes; the screens follow through
-// the hook.
+// Makes the books current (null: none) and rebuilds their indexes (books without a company get
+// their folder's ID as CompanyID); the Settings tab is told first, then the screens, through the
+// hooks.
 void ReloadAccount(std::shared_ptr<Account> books);
 void SetBooksCurrentHook(std::function<void(Account*)> hook);
+// What the Settings tab shows of the current books; told once they are current, so that it shows
+// the new books' own values.
+void SetBooksSettingsHook(std::function<void(Account*)> hook);
 
 // The create wizard for a folder.
 void CreateAccountDatabase(data::Dir* dir);

@@ -405,6 +405,25 @@ TEST_F(BooksFileTest, LoadingGivesPeriodsTheFoldersNameAndWarnsWithoutCompany) {
     EXPECT_EQ(LoadAccountDatabase(folder), books);  // registered: not loaded again
 }
 
+// The Settings tab is told of new books once they are current, so it reads their own values,
+// and before the screens; also when no books are current any more.
+TEST_F(BooksFileTest, TheSettingsTabIsToldFirstOnceTheBooksAreCurrent) {
+    std::vector<std::string> told;
+    SetBooksSettingsHook([&](Account* books) {
+        const bool current = CurrentAccount().get() == books;
+        told.push_back("settings " + (books ? books->CompanyID : std::string("none")) +
+                       (current ? " current" : " not current"));
+    });
+    SetBooksCurrentHook([&](Account*) { told.push_back("screens"); });
+    auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
+    ReloadAccount(books);
+    ReloadAccount(nullptr);
+    SetBooksSettingsHook({});
+    SetBooksCurrentHook({});
+    EXPECT_EQ(told, (std::vector<std::string>{"settings Shop current", "screens",
+                                              "settings none current", "screens"}));
+}
+
 TEST(BooksFile, BooksFileNames) {
     EXPECT_TRUE(FileIsAccountDatabase("C:\\Shop\\Accounting.Bookings.kst"));
     EXPECT_TRUE(FileIsAccountDatabase("C:\\Shop\\Accounting.BOOKINGS.KST"));

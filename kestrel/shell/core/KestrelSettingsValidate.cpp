@@ -8,6 +8,15 @@
 
 namespace kestrel {
 
+namespace {
+
+std::function<void(const PeriodRepairs&)>& RepairsHook() {
+    static std::function<void(const PeriodRepairs&)> hook;
+    return hook;
+}
+
+}  // namespace
+
 PeriodRepairs KestrelSettingsValidate(PeriodSettings& period) {
     PeriodRepairs repairs;
 
@@ -39,7 +48,13 @@ PeriodRepairs KestrelSettingsValidate(PeriodSettings& period) {
 }
 
 PeriodRepairs KestrelSettingsValidate() {
-    return KestrelSettingsValidate(kestrelSettings().Period);
+    const PeriodRepairs repairs = KestrelSettingsValidate(kestrelSettings().Period);
+    if (repairs.Any() && RepairsHook()) RepairsHook()(repairs);
+    return repairs;
+}
+
+void SetPeriodRepairsHook(std::function<void(const PeriodRepairs&)> hook) {
+    RepairsHook() = std::move(hook);
 }
 
 }  // namespace kestrel

@@ -2,6 +2,8 @@
 // The check of the period naming words of the settings, made before the books' period dialog
 // splits them into its lists: each faulty group is repaired at once and the user told.
 
+#include <functional>
+
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
@@ -20,7 +22,10 @@ struct PeriodRepairs {
 // Months without exactly 12 words become the month names; Quarters missing one of Q1 to Q4
 // become "Start Q1 Q2 Q3 Q4 End"; Years without this year get it in front. One note per repair.
 PeriodRepairs KestrelSettingsValidate(PeriodSettings& period);
-// The same on the program's settings record (on the GUI thread, which alone edits the periods).
+// The same on the program's settings record (on the GUI thread, which alone edits the periods);
+// after a repair the hook is told, so that a page showing the texts shows the repaired ones and
+// never writes the old ones back.
 PeriodRepairs KestrelSettingsValidate();
+void SetPeriodRepairsHook(std::function<void(const PeriodRepairs&)> hook);
 
 }  // namespace kestrel

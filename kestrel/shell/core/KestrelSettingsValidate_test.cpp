@@ -72,5 +72,25 @@ TEST(KestrelSettingsValidate, RepairsAndNotes) {
     }
 }
 
+// A page that shows the period texts is told of a repair of the record, and only then.
+TEST(KestrelSettingsValidate, TheRecordsRepairsAreTold) {
+    data::ScopedClock clock([] { return data::Time::Date(2026, 6, 1); });
+    auto asker = std::make_shared<ScriptedAsker>();
+    ScopedAsker scoped(asker);
+    KestrelSettings& settings = kestrelSettings();
+    const PeriodSettings before = settings.Period;
+    std::vector<std::string> told;
+    SetPeriodRepairsHook([&](const PeriodRepairs& repairs) {
+        told.push_back(std::string(repairs.Years ? "Years " : "") +
+                       (repairs.Quarters ? "Quarters " : "") + (repairs.Months ? "Months" : ""));
+    });
+    settings.Period = {"2025", kQuarters, kMonths, "In Out"};
+    KestrelSettingsValidate();
+    KestrelSettingsValidate();
+    SetPeriodRepairsHook({});
+    settings.Period = before;
+    EXPECT_EQ(told, (std::vector<std::string>{"Years "}));
+}
+
 }  // namespace
 }  // namespace kestrel

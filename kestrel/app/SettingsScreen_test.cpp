@@ -1,0 +1,455 @@
+// The Settings tab's page over real windows: the group boxes flowing in the scroll view, the
+// period level names, the fiscal start and the company of the current books, the favourites,
+// and the page in the main window's Settings tab (shown for a look when KESTREL_SHOT is set).
+
+#include "kestrel/app/SettingsScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/DirTestFolder.h"
+#include "data/Time.h"
+#include "gui/containers/flowlayout.h"
+#include "gui/containers/groupbox.h"
+#include "gui/containers/scrollview.h"
+#include "gui/controls/checkbox.h"
+#include "gui/controls/pushbutton.h"
+#include "gui/core/testing_test.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/layouts.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/SettingsBooksGroups.h"
+#include "kestrel/books/core/BooksFile.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/FormPoster.h"
+#include "kestrel/shell/InitGui.h"
+#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/KestrelSettingsValidate.h"
+
+namespace kestrel {
+namespace {
+
+namespace decl = gui::decl;
+using gui::testing::PumpUntil;
+
+const std::vector<std::string> kAllGroups = {"Who am I",
+                                             "Balance",
+                                             "Periods",
+                                             "Period level names",
+                                             "Directory Favorites",
+                                             "File Favorites",
+                                             "Email providers",
+                                             "Email options",
+                                             "Weather Forecast",
+                                             "Display Font",
+                                             "Display",
+                                             "Files",
+                                             "Editor",
+                                             "Sound",
+                                             "Units",
+                                             "Run Time Errors",
+                                             "Media Player",
+                                             "Media Player Subtitles",
+                                             "Media Player OSD",
+                                             "Playlists Buttons",
+                                             "Run Programs",
+                                             "Help"};
+
+template <class W>
+std::vector<W*> ChildrenOf(gui::WidgetList* list) {
+    std::vector<W*> found;
+    for (gui::WidgetBase* child : list->Items()) {
+        if (auto* w = dynamic_cast<W*>(child)) found.push_back(w);
+    }
+    return found;
+}
+
+// The page built into a dialog of its own, with the settings and the books a test sets.
+class SettingsScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitGui();
+        clock_ = std::make_unique<data::ScopedClock>([] { return data::Time::Date(2026, 6, 1); });
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            saved_ = settings.Period;
+            savedFavorites_ = settings.Favorite;
+            settings.Period = {"2025 2026", "Start Q1 Q2 Q3 Q4 End",
+                               "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", "In Out"};
+            settings.Favorite = {};
+        });
+        AccountRegistry().Clear();
+        scoped_ = std::make_unique<ScopedAsker>(asker_);
+    }
+    void TearDown() override {
+        ReloadAccount(nullptr);
+        AccountRegistry().Clear();
+        if (dialog_) dialog_->Dispose();
+        dialog_.reset();
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            settings.Period = saved_;
+            settings.Favorite = savedFavorites_;
+        });
+        scoped_.reset();
+        clock_.reset();
+    }
+
+    // Builds the page into a dialog of that client width and shows it.
+    void Build(int width = 1200) {
+        gui::Dialog* dlg = nullptr;
+        auto made = decl::Dialog{.Layout = decl::VBox{}, .AssignTo = &dlg}.Create(nullptr);
+        ASSERT_TRUE(made) << made.error().Text();
+        dialog_ = std::move(*made);
+        ASSERT_TRUE(decl::BuildInto(*dialog_->ClientComposite(), SettingsScreen()));
+        auto views = ChildrenOf<gui::ScrollView>(dialog_->ClientComposite()->Children());
+        ASSERT_EQ(views.size(), 1u);
+        view_ = views[0];
+        Resize(width);
+        dialog_->Show();
+        gui::testing::PumpMessagesFor(100);
+    }
+    void Resize(int width) {
+        ASSERT_TRUE(dialog_->SetClientSizePixels({width, 700}));
+        gui::testing::PumpMessagesFor(50);
+    }
+    std::vector<gui::GroupBox*> Groups() const {
+        return ChildrenOf<gui::GroupBox>(view_->Children());
+    }
+    gui::GroupBox* Group(const std::string& title) const {
+        for (gui::GroupBox* group : Groups()) {
+            if (group->Title() == title) return group;
+        }
+        ADD_FAILURE() << "no group " << title;
+        return nullptr;
+    }
+    template <class W>
+    W* Control(const std::string& title, std::size_t index) const {
+        gui::GroupBox* group = Group(title);
+        if (!group) return nullptr;
+        auto controls = ChildrenOf<W>(group->Children());
+        return index < controls.size() ? controls[index] : nullptr;
+    }
+    // The period level names edit of a row, 0 to 3.
+    gui::LineEdit* Names(std::size_t row) const {
+        return Control<gui::LineEdit>("Period level names", row);
+    }
+    // Waits for the delayed submit of the period level names.
+    static void Settle() {
+        EXPECT_TRUE(PumpUntil(
+            [] {
+                auto binder = SettingsBooksHandles().periodNamesBinder.lock();
+                return !binder || !binder->Dirty();
+            },
+            5000));
+    }
+    static void Finish(gui::LineEdit& edit) { edit.SendMessage(WM_KEYDOWN, VK_RETURN, 0); }
+
+    static std::shared_ptr<Account> Books(std::string name, std::int64_t year, std::int64_t q1) {
+        auto books = std::make_shared<Account>(nullptr, "C:\\Data\\" + name, name);
+        books->StartYear = year;
+        books->StartQ1 = q1;
+        return books;
+    }
+    static void AddContact(Account& books, std::string id, std::string title) {
+        auto contact = std::make_unique<Contact>();
+        contact->ID = std::move(id);
+        contact->Title = std::move(title);
+        contact->Street = "Kerkstraat 1";
+        contact->City = "Gent";
+        books.Contacts.push_back(std::move(contact));
+    }
+
+    std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
+    std::unique_ptr<ScopedAsker> scoped_;
+    std::unique_ptr<data::ScopedClock> clock_;
+    PeriodSettings saved_;
+    FavoriteSettings savedFavorites_;
+    std::unique_ptr<gui::Dialog> dialog_;
+    gui::ScrollView* view_ = nullptr;
+};
+
+TEST_F(SettingsScreenTest, TheGroupsFlowInOrderAndWrapWithTheWidth) {
+    Build(1200);
+    std::vector<std::string> titles;
+    for (gui::GroupBox* group : Groups()) {
+        titles.push_back(group->Title());
+    }
+    // The groups in the order of the page (the others join theirs as they are built); the page
+    // ends with a spacer.
+    ASSERT_GE(titles.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 6),
+              std::vector<std::string>(kAllGroups.begin(), kAllGroups.begin() + 6));
+    auto next = kAllGroups.begin();
+    for (const std::string& title : titles) {
+        next = std::find(next, kAllGroups.end(), title);
+        EXPECT_NE(next, kAllGroups.end()) << title << " out of order";
+    }
+    EXPECT_EQ(view_->Children()->Len(), static_cast<int>(titles.size()) + 1);
+    EXPECT_NE(dynamic_cast<gui::FlowLayout*>(view_->Layout()), nullptr);
+
+    // The groups stand in reading order, within the view's width, and wrap to more rows when
+    // the window is narrower.
+    auto rowsAt = [&](int width) {
+        Resize(width);
+        std::vector<gui::GroupBox*> groups = Groups();
+        const int right = view_->ClientBoundsPixels().Width;
+        int rows = 1;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const gui::Rectangle b = groups[i]->BoundsPixels();
+            EXPECT_LE(b.X + b.Width, right) << titles[i] << " at " << width;
+            if (i == 0) continue;
+            const gui::Rectangle before = groups[i - 1]->BoundsPixels();
+            if (b.Y == before.Y) {
+                EXPECT_GT(b.X, before.X) << titles[i] << " at " << width;
+            } else {
+                EXPECT_GT(b.Y, before.Y) << titles[i] << " at " << width;
+                ++rows;
+            }
+        }
+        return rows;
+    };
+    const int wide = rowsAt(1200);
+    const int narrow = rowsAt(700);
+    EXPECT_LT(wide, narrow);
+}
+
+TEST_F(SettingsScreenTest, PeriodLevelNamesAreNormalisedAndReachTheRecord) {
+    Build();
+    struct Case {
+        std::string typed, shown;
+    };
+    const Case cases[] = {
+        {"jan feb", "jan feb"},
+        {"jan,feb", "Jan Feb"},
+        {"Q1  Q2", "Q1 Q2"},
+        {"Ann\u00e9e", "Ann e"},  // a letter beyond ASCII splits the word
+    };
+    gui::LineEdit* months = Names(2);
+    ASSERT_NE(months, nullptr);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(months->SetText(c.typed));
+        Settle();
+        EXPECT_EQ(months->Text(), c.shown) << c.typed;
+        KestrelSettings& settings = kestrelSettings();
+        EXPECT_EQ(settings.Exclusive([&] { return settings.Period.Months; }), c.shown) << c.typed;
+    }
+}
+
+// A repair of the record's period texts shows on the page, so that the next edit of another
+// name does not write the old texts back.
+TEST_F(SettingsScreenTest, RepairedPeriodNamesShowAndAreNotWrittenBack) {
+    Build();
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.Period.Years = "2020"; });
+    ASSERT_TRUE(Names(0)->SetText("2020"));
+    Settle();
+    KestrelSettingsValidate();
+    EXPECT_EQ(Names(0)->Text(), "2026 2020");
+    ASSERT_TRUE(Names(3)->SetText("In Out Doc"));
+    Settle();
+    settings.Exclusive([&] {
+        EXPECT_EQ(settings.Period.Years, "2026 2020");
+        EXPECT_EQ(settings.Period.Groups, "In Out Doc");
+    });
+}
+
+TEST_F(SettingsScreenTest, BalanceTotalsAreWrittenAtOnce) {
+    Build();
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.ShowBalanceTotals = false; });
+    auto* show = Control<gui::CheckBox>("Balance", 0);
+    ASSERT_NE(show, nullptr);
+    show->SetChecked(true);
+    EXPECT_TRUE(settings.Exclusive([&] { return settings.ShowBalanceTotals; }));
+    show->SetChecked(false);
+}
+
+TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteOnlyWhatChanged) {
+    Build();
+    SettingsBooksWidgets& h = SettingsBooksHandles();
+    gui::NumberEdit* year = h.settingsStartYear.Get();
+    gui::ComboBox* month = h.settingsStartQ1.Get();
+    ASSERT_NE(year, nullptr);
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(year->Value(), 2026);
+    EXPECT_EQ(month->CurrentIndex(), -1);  // "January" is none of the abbreviations
+
+    // Without books nothing is written anywhere.
+    ASSERT_TRUE(month->SetCurrentIndex(2));
+    ASSERT_TRUE(year->SetValue(2001));
+
+    auto first = Books("First", 2020, 4);
+    ReloadAccount(first);
+    EXPECT_EQ(year->Value(), 2020);
+    EXPECT_EQ(month->CurrentIndex(), 3);
+    EXPECT_FALSE(h.busyLoading);
+    EXPECT_FALSE(first->IsChanged());
+    ASSERT_TRUE(month->SetCurrentIndex(5));
+    EXPECT_EQ(first->StartQ1, 6);
+    EXPECT_EQ(first->StartYear, 2020);
+    EXPECT_TRUE(first->IsChanged());
+
+    // Books with values out of range show empty controls, and nothing of the first books is
+    // written into them.
+    auto second = Books("Second", 0, 13);
+    ReloadAccount(second);
+    EXPECT_EQ(month->CurrentIndex(), -1);
+    EXPECT_EQ(year->InnerEdit()->Text(), "");
+    EXPECT_FALSE(second->IsChanged());
+    // No month selected: a new year is not written.
+    ASSERT_TRUE(year->SetValue(2021));
+    EXPECT_EQ(second->StartYear, 0);
+    EXPECT_FALSE(second->IsChanged());
+    // A month writes the month alone, then a year the year alone.
+    ASSERT_TRUE(month->SetCurrentIndex(1));
+    EXPECT_EQ(second->StartQ1, 2);
+    EXPECT_EQ(second->StartYear, 0);
+    ASSERT_TRUE(year->SetValue(2022));
+    EXPECT_EQ(second->StartYear, 2022);
+    EXPECT_EQ(second->StartQ1, 2);
+    EXPECT_EQ(first->StartYear, 2020);
+    EXPECT_EQ(first->StartQ1, 6);
+
+    // Back to none: the controls keep what they show and write nothing.
+    ReloadAccount(nullptr);
+    ASSERT_TRUE(month->SetCurrentIndex(7));
+    EXPECT_EQ(second->StartQ1, 2);
+}
+
+TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) {
+    Build();
+    SettingsBooksWidgets& h = SettingsBooksHandles();
+    gui::LineEdit* contactID = h.companyContactID.Get();
+    gui::LineEdit* title = h.companyTitle.Get();
+    ASSERT_NE(contactID, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->Enabled());
+
+    // Without books typing changes nothing.
+    ASSERT_TRUE(contactID->SetText("acme"));
+    Finish(*contactID);
+    EXPECT_EQ(title->Text(), "");
+
+    auto books = Books("Shop", 2024, 1);
+    AddContact(*books, "Acme", "Acme NV");
+    AddContact(*books, "Ac", "Ac BV");
+    ReloadAccount(books);
+    EXPECT_EQ(contactID->Text(), "Shop");  // an empty CompanyID becomes the folder's ID
+    EXPECT_EQ(title->Text(), "?");
+    EXPECT_EQ(h.companyCity.Get()->Text(), "?");
+    books->MarkUnchanged();
+
+    // While typing the fields follow; the books keep their company.
+    ASSERT_TRUE(contactID->SetText("AC"));
+    EXPECT_EQ(title->Text(), "Ac BV");
+    ASSERT_TRUE(contactID->SetText("ACME"));
+    EXPECT_EQ(title->Text(), "Acme NV");
+    EXPECT_EQ(h.companyStreet.Get()->Text(), "Kerkstraat 1");
+    EXPECT_EQ(books->CompanyID, "Shop");
+    EXPECT_FALSE(books->IsChanged());
+    // Finished: the contact's own ID.
+    Finish(*contactID);
+    EXPECT_EQ(books->CompanyID, "Acme");
+    EXPECT_TRUE(books->IsChanged());
+    // An unknown ID shows "?" and leaves the company.
+    ASSERT_TRUE(contactID->SetText("nobody"));
+    Finish(*contactID);
+    EXPECT_EQ(title->Text(), "?");
+    EXPECT_EQ(books->CompanyID, "Acme");
+}
+
+TEST_F(SettingsScreenTest, FavouritesAreSetByTheButtonsAndByExistingPaths) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("kept");
+    Build();
+    gui::LineEdit* f5 = Control<gui::LineEdit>("Directory Favorites", 0);
+    gui::LineEdit* f9 = Control<gui::LineEdit>("File Favorites", 0);
+    gui::PushButton* setF6 = Control<gui::PushButton>("Directory Favorites", 1);
+    gui::PushButton* setF9 = Control<gui::PushButton>("File Favorites", 0);
+    ASSERT_TRUE(f5 && f9 && setF6 && setF9);
+    KestrelSettings& settings = kestrelSettings();
+    auto dirs = [&] { return settings.Exclusive([&] { return settings.Favorite.Dir; }); };
+    auto files = [&] { return settings.Exclusive([&] { return settings.Favorite.File; }); };
+
+    ASSERT_TRUE(f5->SetText(temp / "kept"));
+    Finish(*f5);
+    EXPECT_EQ(dirs()[0], temp / "kept");
+    ASSERT_TRUE(f5->SetText(temp / "missing"));
+    Finish(*f5);
+    EXPECT_EQ(dirs()[0], temp / "kept");
+    EXPECT_EQ(f5->Text(), temp / "missing");
+
+    // "set": the current folder (whatever it is, none included) on Yes, nothing on No.
+    const std::string current = DataDirPath();
+    settings.Exclusive([&] { settings.Favorite.Dir[1] = "C:\\old"; });
+    asker_->Push(false);
+    ::SendMessageW(setF6->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(dirs()[1], "C:\\old");
+    asker_->Push(true);
+    ::SendMessageW(setF6->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(dirs()[1], current);
+    EXPECT_EQ(Control<gui::LineEdit>("Directory Favorites", 1)->Text(), current);
+
+    // No current file (in a fresh run): a confirmed "set" clears the favourite.
+    const std::string file = DataFilePath();
+    settings.Exclusive([&] { settings.Favorite.File[0] = "C:\\old.txt"; });
+    asker_->Push(true);
+    ::SendMessageW(setF9->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(files()[0], file);
+    EXPECT_EQ(f9->Text(), file);
+    EXPECT_EQ(asker_->Asked(),
+              (std::vector<std::string>{"Confirm: Assign current directory to function Key",
+                                        "Confirm: Assign current directory to function Key",
+                                        "Confirm: Assign current document to function Key"}));
+}
+
+// The page stands in the main window's Settings tab; with KESTREL_SHOT set the window stays up
+// on that tab for a look.
+TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.ViewSettings = true; });
+    auto asker = std::make_shared<ScriptedAsker>();
+    ScopedAsker scopedAsker(asker);
+    int views = 0;
+    std::vector<std::string> titles;
+    std::thread task([&] {
+        // Open once this run's window has been built (an earlier run's window may exist).
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            gui::TabPage* page = Handles().settingsTabs[4];
+            GotoTab({kTabSettings});
+            auto found = ChildrenOf<gui::ScrollView>(page->Children());
+            views = static_cast<int>(found.size());
+            if (found.empty()) return;
+            for (auto* group : ChildrenOf<gui::GroupBox>(found[0]->Children())) {
+                titles.push_back(group->Title());
+            }
+        });
+        if (gui::testing::Looking()) {
+            std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
+        }
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    settings.Exclusive([&] { settings.ViewSettings = false; });
+    EXPECT_EQ(views, 1);
+    ASSERT_GE(titles.size(), 6u);
+    EXPECT_EQ(titles[0], "Who am I");
+    EXPECT_EQ(titles[5], "File Favorites");
+}
+
+}  // namespace
+}  // namespace kestrel
