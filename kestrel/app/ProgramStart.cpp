@@ -8,6 +8,7 @@
 
 #include "data/Diagnostics.h"
 #include "data/FileOps.h"
+#include "data/Fonts.h"
 #include "data/Log.h"
 #include "gui/core/inifilesettings.h"
 #include "kestrel/app/EditWindow.h"
@@ -15,6 +16,7 @@
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
+#include "kestrel/app/SettingsProgram.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
@@ -132,7 +134,9 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     }
     LoadSettings(paths, arguments);
     // The cues know their files from here on; the IDs are for the sound settings' choosers.
-    (void)speech->LoadSoundFiles();
+    SettingsServices().soundFileIDs = speech->LoadSoundFiles();
+    data::LoadFontNames();  // the font choosers' entries
+    SettingsServices().selectSoundDirectory = [&speech] { speech->SelectSoundDirectory(); };
     SetAreaHooks(*speech);
     RunMainWindow();
     ClearAreaHooks();
