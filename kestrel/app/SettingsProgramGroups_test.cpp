@@ -20,6 +20,7 @@
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/ViewTab.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/InitGui.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -319,6 +320,25 @@ TEST_F(SettingsProgramGroupsTest, HiddenFilesReachTheMirrorAndGeoTagsFollowExif)
     EXPECT_FALSE(kestrelSettings().Visual.EXIF);
     boxes[7]->SetChecked(false);
     ASSERT_TRUE(Pump([] { return !FileRules().showHidden.load(); }));
+}
+
+TEST_F(SettingsProgramGroupsTest, TheButtonsOpenTheFontsTheRegionalSettingsAndTheSoundFolder) {
+    std::vector<std::string> started;
+    ViewTabStarter previous = SetViewTabStarter(
+        [&](const ViewCommand& command, std::string_view title, std::string_view) {
+            started.push_back(std::string(title) + ": " + command.program);
+        });
+    int selects = 0;
+    SettingsServices().selectSoundDirectory = [&] { ++selects; };
+    ASSERT_NO_FATAL_FAILURE(Build());
+    Click(In<gui::PushButton>("Display Font", 0));
+    Click(In<gui::PushButton>("Units", 0));
+    Click(In<gui::PushButton>("Sound", 0));
+    const bool done = Pump([&] { return started.size() == 2 && selects == 1; });
+    SetViewTabStarter(previous);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(started[0], "Fonts: explorer.exe");
+    EXPECT_EQ(started[1].rfind("Config: ", 0), 0u);
 }
 
 // For a look at both sizes of the screen (scripts/look, at 96 and 144 DPI).
