@@ -1,7 +1,6 @@
 #include "kestrel/app/ProgramServices.h"
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,23 +16,6 @@
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
-
-namespace {
-
-std::mutex soundIDsLock;
-data::Strings soundFileIDs;
-
-}  // namespace
-
-void KeepSoundFileIDs(data::Strings ids) {
-    std::lock_guard lock(soundIDsLock);
-    soundFileIDs = std::move(ids);
-}
-
-data::Strings SoundFileIDList() {
-    std::lock_guard lock(soundIDsLock);
-    return soundFileIDs;
-}
 
 std::unique_ptr<ProgramSpeechUi> StartProgramSpeech() {
     return StartSpeech({

@@ -17,11 +17,6 @@ std::unique_ptr<ProgramSpeechUi> StartProgramSpeech();
 // Installs the questions (AskNote, AskConfirm, ...) behind the program's question windows.
 void InstallProgramQuestions();
 
-// The sound IDs that the sound settings' choosers offer (the empty ID first), kept once the
-// sound files are known at start-up. Any thread.
-void KeepSoundFileIDs(data::Strings ids);
-data::Strings SoundFileIDList();
-
 // Plugs the areas into the main window (the folder tree and file table, the Speak menu and its
 // check marks over `speech`, the Run menu over the settings' program shortcuts) until
 // ClearAreaHooks; GUI thread.

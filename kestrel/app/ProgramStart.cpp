@@ -8,6 +8,7 @@
 
 #include "data/Diagnostics.h"
 #include "data/FileOps.h"
+#include "data/Fonts.h"
 #include "data/Log.h"
 #include "gui/core/inifilesettings.h"
 #include "kestrel/app/AreaHooks.h"
@@ -17,6 +18,7 @@
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ProgramUpdates.h"
+#include "kestrel/app/SettingsProgram.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
@@ -98,7 +100,7 @@ int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& argum
     InitGui();
     LoadSettings(paths, arguments);
     std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
-    KeepSoundFileIDs(speech->LoadSoundFiles());
+    (void)speech->LoadSoundFiles();
     RunEditWindow(file);
     // Only the GUI settings are written: the settings record is not saved in this mode.
     SaveGuiSettings();
@@ -136,7 +138,9 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     }
     LoadSettings(paths, arguments);
     // The cues know their files from here on; the IDs are for the sound settings' choosers.
-    KeepSoundFileIDs(speech->LoadSoundFiles());
+    SettingsServices().soundFileIDs = speech->LoadSoundFiles();
+    data::LoadFontNames();  // the font choosers' entries
+    SettingsServices().selectSoundDirectory = [&speech] { speech->SelectSoundDirectory(); };
     auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
     SetAreaHooks(*speech);
     Hooks().DownloadSoftwareUpdate = [&updates](bool force) {

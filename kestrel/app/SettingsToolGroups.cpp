@@ -1,9 +1,58 @@
+// "Run Programs" and "Help".
+
+#include "gui/declarative/widgets.h"
+#include "kestrel/app/SettingsGroupFrame.h"
 #include "kestrel/app/SettingsGroups.h"
+#include "kestrel/app/SettingsProgram.h"
+#include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/ShortcutTable.h"
 
 namespace kestrel {
 
-std::vector<gui::decl::Widget> SettingsToolGroups() {
-    return {};
+namespace decl = gui::decl;
+
+namespace {
+
+// The table of the settings' program shortcuts with its own commands, named and laid out by
+// itself: the group's vertical box takes it as it is.
+struct ProgramTable {
+    data::Status Create(decl::Builder& b) const {
+        auto made = ProgramTableView::New(*b.Parent(), kestrelSettings().Programs);
+        if (!made) return std::unexpected(made.error());
+        return {};
+    }
+};
+
+}  // namespace
+
+void SettingsShowHelp() {
+    ShowHelp({"settings"});
+}
+
+decl::Widget RunProgramsGroup() {
+    return SettingsGroup({.title = "Run Programs",
+                          .maxSize = {800, 600},
+                          .minSize = {400, 200},
+                          .vertical = true,
+                          .rows = {ProgramTable{}}});
+}
+
+decl::Widget HelpGroup() {
+    decl::Property icon;
+    if (std::shared_ptr<gui::Image> about = ResourceIcon("about")) icon = about;
+    return SettingsGroup(
+        {.title = "Help",
+         .maxSize = {200, 200},
+         .minSize = {100, 100},
+         .vertical = true,
+         .rows = {decl::Label{.Text = "Settings"},
+                  decl::PushButton{
+                      .Image = std::move(icon), .OnClicked = SettingsShowHelp, .Text = " help"}}});
+}
+
+std::vector<decl::Widget> SettingsToolGroups() {
+    return {RunProgramsGroup(), HelpGroup()};
 }
 
 }  // namespace kestrel

@@ -1,0 +1,184 @@
+// "Display Font", "Display", "Files" and "Editor".
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Fonts.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
+#include "kestrel/app/SettingsGroupFrame.h"
+#include "kestrel/app/SettingsProgram.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/ViewTab.h"
+#include "kestrel/files/core/FileModel.h"
+
+namespace kestrel {
+
+namespace decl = gui::decl;
+
+std::shared_ptr<gui::DataBinder> displayFontBinder;
+Font previousDisplayFontSetting;
+
+namespace {
+
+// The display font's binder writes just after the change that caused it, on the GUI thread.
+constexpr std::chrono::milliseconds kFontSubmitDelay{1};
+
+// True while the font question is open: a submit that comes meanwhile asks no second question.
+bool askingAboutFont = false;
+
+// The font as the group last wrote or showed it. The binder's reset writes what the controls show
+// back into the record; a write that changes nothing asks nothing.
+Font shownFont;
+
+// Shows the record's font again without a question.
+void ResetFontBinder() {
+    shownFont = kestrelSettings().Font;
+    if (displayFontBinder) (void)displayFontBinder->Reset();
+}
+
+// The family chooser's entries: the system's TrueType families, and in front of them the
+// record's family when it is none of those. The binder writes the whole group at once, so a
+// chooser that showed no family would blank the stored one at the next change of the size.
+std::vector<std::string> FontFamilies(const std::string& family) {
+    std::vector<std::string> names = data::FontNames();
+    if (!family.empty() && std::find(names.begin(), names.end(), family) == names.end())
+        names.insert(names.begin(), family);
+    return names;
+}
+
+}  // namespace
+
+void TrueTypeFontDemo() {
+    const std::string fonts = data::FontsFolder();
+    StartInViewTab({.program = "explorer.exe", .arguments = {fonts}}, "Fonts", fonts);
+}
+
+void confirmDisplayFontSetting() {
+    Font& font = kestrelSettings().Font;
+    if (font == shownFont) return;
+    shownFont = font;
+    if (font == previousDisplayFontSetting || askingAboutFont) return;
+    askingAboutFont = true;
+    const std::string answer = AskQuestion(
+        "This will be the new display fontstyle\nEnter text input here and press [ok] to keep or "
+        "[cancel] to revert.\nKeep this font style",
+        "");
+    askingAboutFont = false;
+    if (!answer.empty()) {
+        previousDisplayFontSetting = font;
+        return;
+    }
+    font = previousDisplayFontSetting;
+    ResetFontBinder();
+}
+
+void RestoreDisplayFontSettings() {
+    if (!AskConfirm("Restore default display font settings")) return;
+    Font& font = kestrelSettings().Font;
+    font.Family = "Segoe UI";
+    font.PointSize = 10;
+    font.Bold = false;
+    font.Italic = false;
+    ResetFontBinder();
+}
+
+void visualSettingsChanged() {
+    FileRules().showHidden = kestrelSettings().Visual.ShowHiddenFiles;
+}
+
+void filesSettingsChanged() {
+    FileRules().permanentDelete = kestrelSettings().Files.PermanentDelete;
+}
+
+decl::Widget DisplayFontGroup() {
+    const Font& font = kestrelSettings().Font;
+    previousDisplayFontSetting = shownFont = font;
+    return SettingsGroup(
+        {.title = "Display Font",
+         .maxSize = {400, 0},
+         .minSize = {200, 0},
+         .binder = SectionBinder(&kestrelSettings().Font, confirmDisplayFontSetting,
+                                 kFontSubmitDelay, &displayFontBinder),
+         .rows = {decl::PushButton{.OnClicked = TrueTypeFontDemo, .Text = "Font"},
+                  decl::ComboBox{.Model = gui::ModelSource(FontFamilies(font.Family)),
+                                 .Value = decl::Bind("Family")},
+                  decl::Label{.Text = "Style"},
+                  decl::Composite{
+                      .Layout = decl::HBox{.MarginsZero = true},
+                      .Children = {decl::CheckBox{.Checked = decl::Bind("Bold"), .Text = "Bold"},
+                                   decl::CheckBox{.Checked = decl::Bind("Italic"),
+                                                  .Text = "Italic"},
+                                   decl::HSpacer{}}},
+                  decl::Label{.Text = "Size"},
+                  decl::Slider{.MaxValue = 20, .MinValue = 5, .Value = decl::Bind("PointSize")}},
+         .useDefaults = RestoreDisplayFontSettings});
+}
+
+decl::Widget DisplayGroup() {
+    struct Option {
+        const char *label, *field, *tip;
+    };
+    static constexpr Option options[] = {
+        {"Keep size and position", "KeepSizeAndPos",
+         "remember size and position of all windows and table columns"},
+        {"Slender layout", "SlenderLayout",
+         "show dir/file/booking above eachother or next to one another"},
+        {"Center picture", "Center",
+         "center image and video output (or put it in the left-top of the output window)"},
+        {"Hide booking table", "HideBookingTable",
+         "booking table is only shown for directories that contain account documents"},
+        {"Manage external viewers", "ManageExternalViews",
+         "windows of external viewers are resized to fit program layout"},
+        {"Highlight external viewers", "ColorExternalViews",
+         "fill background of external viewers with color gradient"},
+        {"Edit URL internal viewer", "EditURL", "user may edit the URL of the internal viewer"},
+        {"Show hidden files", "ShowHiddenFiles",
+         "when system files and directories are also to be shown (for expert users)"},
+    };
+    std::vector<decl::Widget> rows;
+    for (const Option& option : options)
+        AddCheckRow(rows, option.label, option.field, option.tip);
+    rows.push_back(decl::Label{.Text = "Enable picture file EXIF"});
+    rows.push_back(decl::CheckBox{
+        .Window = {.Name = "settingsVisualEXIF",
+                   .ToolTipText = "EXIF may be retrieved and used from picture files"},
+        .Checked = decl::Bind("EXIF")});
+    rows.push_back(decl::Label{.Text = "Highlight GeoTag files"});
+    rows.push_back(decl::CheckBox{
+        .Window = {.Enabled = decl::Bind("settingsVisualEXIF.Checked"),
+                   .ToolTipText =
+                       "files with geographic EXIF location should be highlighted in the file "
+                       "table"},
+        .Checked = decl::Bind("MarkGeoTag")});
+    return SettingsGroup({.title = "Display",
+                          .maxSize = {400, 0},
+                          .minSize = {200, 0},
+                          .binder = SectionBinder(&kestrelSettings().Visual, visualSettingsChanged),
+                          .rows = std::move(rows)});
+}
+
+decl::Widget FilesGroup() {
+    std::vector<decl::Widget> rows;
+    AddCheckRow(rows, "Permanent delete", "PermanentDelete", "do not use windows trashbin");
+    return SettingsGroup({.title = "Files",
+                          .maxSize = kNarrowGroupMax,
+                          .minSize = kNarrowGroupMin,
+                          .binder = SectionBinder(&kestrelSettings().Files, filesSettingsChanged),
+                          .rows = std::move(rows)});
+}
+
+decl::Widget EditorGroup() {
+    std::vector<decl::Widget> rows;
+    AddCheckRow(rows, "Show multiple pages", "MultiplePages", "Applies to editing PDF documents");
+    return SettingsGroup({.title = "Editor",
+                          .maxSize = kNarrowGroupMax,
+                          .minSize = kNarrowGroupMin,
+                          .binder = SectionBinder(&kestrelSettings().Editor),
+                          .rows = std::move(rows)});
+}
+
+}  // namespace kestrel

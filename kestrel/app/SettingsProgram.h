@@ -1,0 +1,89 @@
+#pragma once
+// The Settings tab's groups for mail, weather, display, files, editor, sound, units, run-time
+// errors, program shortcuts and help: one description per group, the handlers behind them, and
+// the widgets, binders and copies they keep while the page lives. Everything here belongs to the
+// GUI thread, except where a handler says it starts a task.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/controls/combobox.h"
+#include "gui/core/databinder.h"
+#include "gui/declarative/builder.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/core/WeatherPlaceCheck.h"
+
+namespace kestrel {
+
+// Kept while the page is built and read by the handlers: the run-time error list, the binders of
+// the weather and the display-font groups, the weather section as it was when the last place was
+// found and the display font the user last kept.
+extern gui::ComboBox* settingsRTE;
+extern std::shared_ptr<gui::DataBinder> weatherBinder;
+extern std::shared_ptr<gui::DataBinder> displayFontBinder;
+extern WeatherSettings previousWeatherSettings;
+extern Font previousDisplayFontSetting;
+
+// What the groups take from areas made elsewhere; the program sets them before the page is built,
+// tests put stand-ins here. Each has the stand-in named beside it until it is set.
+struct SettingsProgramServices {
+    // The sound choosers' entries, the empty ID first (stand-in: the empty ID alone).
+    std::vector<std::string> soundFileIDs;
+    // The sound group's "Select" button (stand-in: nothing).
+    std::function<void()> selectSoundDirectory;
+    // The mail account list of "Email providers" (stand-in: the accounts' addresses, read only).
+    std::function<gui::decl::Widget()> mailProviderTableView;
+    // Forgets the weather view's forecast, so it fetches anew for a new place (stand-in: nothing).
+    std::function<void()> forgetWeatherForecast;
+    // The weather service's place lookups (stand-in: UnknownPlaces).
+    std::shared_ptr<PlaceLookup> placeLookup;
+    // The waits and the background tasks of the weather check and the sound preview: a plain
+    // sleep, and the program's tasks that are joined at its end.
+    std::function<void(std::chrono::milliseconds)> sleep;
+    std::function<void(std::function<void()>)> spawn;
+};
+SettingsProgramServices& SettingsServices();
+
+// The groups, in the order of the page.
+gui::decl::Widget EmailProvidersGroup();
+gui::decl::Widget EmailOptionsGroup();
+gui::decl::Widget WeatherForecastGroup();
+gui::decl::Widget DisplayFontGroup();
+gui::decl::Widget DisplayGroup();
+gui::decl::Widget FilesGroup();
+gui::decl::Widget EditorGroup();
+gui::decl::Widget SoundGroup();
+gui::decl::Widget UnitsGroup();
+gui::decl::Widget RunTimeErrorsGroup();
+gui::decl::Widget RunProgramsGroup();
+gui::decl::Widget HelpGroup();
+
+// The weather group's binder submitted a change: the place is looked up two seconds after the
+// last one (see WeatherPlaceCheck).
+void checkWeatherSetting();
+// "use defaults" of the weather group: after a confirmation, no place and no coordinates.
+void RestoreWeatherSettings();
+// The display-font binder submitted a change: the user keeps the new font by answering the
+// question with a text, anything else puts the kept font back.
+void confirmDisplayFontSetting();
+// "use defaults" of the display-font group: after a confirmation, Segoe UI 10, neither bold nor
+// italic.
+void RestoreDisplayFontSettings();
+// The "Display" binder submitted a change: the file mirror follows ShowHiddenFiles.
+void visualSettingsChanged();
+// The "Files" binder submitted a change: deletes follow PermanentDelete.
+void filesSettingsChanged();
+// A sound chooser's new choice is played, only while the program runs: on a task that waits a
+// moment for the binder's write, then plays the field's sound.
+void PreviewSound(const std::string* field);
+// Shows the report chosen in settingsRTE as a note; from any thread.
+void ShowRunTimeError();
+// The Windows fonts folder in the file explorer, docked as the view tab "Fonts".
+void TrueTypeFontDemo();
+// The help viewer on the topic "settings".
+void SettingsShowHelp();
+
+}  // namespace kestrel

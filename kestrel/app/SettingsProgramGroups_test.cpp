@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/containers/groupbox.h"
+#include "gui/controls/checkbox.h"
+#include "gui/controls/lineedit.h"
+#include "gui/controls/numberedit.h"
+#include "gui/controls/pushbutton.h"
+#include "gui/controls/slider.h"
+#include "gui/core/testing_test.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/layouts.h"
+#include "kestrel/app/SettingsGroups.h"
+#include "kestrel/app/SettingsProgram.h"
+#include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/ViewTab.h"
+#include "kestrel/files/core/FileModel.h"
+#include "kestrel/shell/InitGui.h"
+#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/WeatherCheckFakes.h"
+
+namespace kestrel {
+namespace {
+
+namespace decl = gui::decl;
+using namespace std::chrono_literals;
+
+// Hands posted actions to the toolkit's synchronise queue, which the test's pumps drain.
+class SynchronizePoster : public Poster {
+  public:
+    bool Post(std::function<void()> action) override {
+        gui::Synchronize(std::move(action));
+        return true;
+    }
+};
+
+// Every widget of type W in the window, in tree order.
+template <class W>
+void Collect(gui::WindowBase& window, std::vector<W*>& found) {
+    if (auto* w = dynamic_cast<W*>(&window)) found.push_back(w);
+    if (gui::ContainerBase* container = decl::ContainerOf(window))
+        for (gui::WidgetBase* child : container->Children()->Items())
+            Collect(*child, found);
+}
+template <class W>
+std::vector<W*> All(gui::WindowBase& window) {
+    std::vector<W*> found;
+    Collect(window, found);
+    return found;
+}
+
+bool Pump(const std::function<bool()>& done) {
+    return gui::testing::PumpUntil(done, 10000);
+}
+
+// The groups of this file on a page of their own, as the Settings tab flows them, over a settings
+// record set to known values, with a scripted asker, recorded speech, a fake place lookup, a clock
+// that moves only when told and counted tasks.
+class SettingsProgramGroupsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitGui();
+        previousPoster_ = SetPoster(std::make_shared<SynchronizePoster>());
+        savedServices_ = SettingsServices();
+        SettingsProgramServices& services = SettingsServices();
+        services.placeLookup = lookup_;
+        services.sleep = clock_.Sleeper();
+        services.spawn = tasks_.Spawner();
+        services.soundFileIDs = {"", "axish", "blib", "boip", "note", "zap1"};
+        lookup_->Know("ByName: Gent,BE", {3.7174, 51.0543});
+        lookup_->Know("ByZipcode: 9000 BE", {3.7, 51.05});
+
+        KestrelSettings& settings = kestrelSettings();
+        settings.Weather = {.Country = "BE: Belgium"};
+        settings.Font = {.Family = "Segoe UI", .PointSize = 10};
+        settings.Sound.Query = "note";
+        settings.Sound.Announcement = "blib";
+        settings.Visual.ShowHiddenFiles = false;
+        settings.Visual.EXIF = true;
+        settings.RTE.Items() = {"2024-03-21 10:00:00\r\nindex out of range\r\nstack",
+                                "2024-03-22 11:00:00\r\nnull pointer\r\nstack"};
+        // The page is built while the program starts, as the main window is.
+        SetPsMain(ProgramState::Starting);
+    }
+    void TearDown() override {
+        // Every check and preview still waiting ends; what they hand to the GUI thread runs.
+        clock_.Advance(std::chrono::hours(1));
+        EXPECT_TRUE(Pump([&] { return tasks_.Ended() == tasks_.Spawned(); }));
+        if (window_) window_->Dispose();
+        window_.reset();
+        SettingsServices() = savedServices_;
+        SetPoster(previousPoster_);
+        SetPsMain(ProgramState::Starting);
+        kestrelSettings().RTE.Items().clear();
+    }
+
+    void Build(gui::Size size = {1100, 900}) {
+        std::vector<decl::Widget> groups = SettingsProgramGroups();
+        for (decl::Widget& group : SettingsToolGroups())
+            groups.push_back(std::move(group));
+        auto built =
+            decl::MainWindow{
+                .Children = {decl::ScrollView{.Layout = decl::Flow{}, .Children = groups}},
+                .Layout = decl::VBox{},
+                .Size = {size.Width, size.Height},
+                .Title = "Settings groups"}
+                .Create();
+        ASSERT_TRUE(built) << built.error().Text();
+        window_ = std::move(*built);
+        gui::testing::PumpMessagesFor(200);
+        // What the build started (the error list's first choice) has ended.
+        ASSERT_TRUE(Pump([&] { return tasks_.Ended() == tasks_.Spawned(); }));
+        SetPsMain(ProgramState::Running);
+        builtTasks_ = tasks_.Spawned();
+    }
+    // Tasks started since the page was built.
+    int Spawned() { return tasks_.Spawned() - builtTasks_; }
+    gui::GroupBox& Group(const std::string& title) {
+        for (gui::GroupBox* group : All<gui::GroupBox>(*window_))
+            if (group->Title() == title) return *group;
+        ADD_FAILURE() << "no group " << title;
+        return *All<gui::GroupBox>(*window_).front();
+    }
+    template <class W>
+    W& In(const std::string& title, size_t index = 0) {
+        std::vector<W*> found = All<W>(Group(title));
+        EXPECT_LT(index, found.size()) << title;
+        return *found.at(index);
+    }
+    void Click(gui::PushButton& button) { button.SendMessage(BM_CLICK, 0, 0); }
+
+    std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
+    ScopedAsker scopedAsker_{asker_};
+    std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
+    ScopedAssist scopedAssist_{assist_};
+    std::shared_ptr<RecordingPlaceLookup> lookup_ = std::make_shared<RecordingPlaceLookup>();
+    ManualSleepClock clock_;
+    std::shared_ptr<Poster> previousPoster_;
+    SettingsProgramServices savedServices_;
+    CountedTasks tasks_;
+    std::unique_ptr<gui::MainWindow> window_;
+    int builtTasks_ = 0;
+};
+
+TEST_F(SettingsProgramGroupsTest, TheGroupsComeInTheirOrderWithTheirSizes) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    std::vector<std::string> titles;
+    for (gui::GroupBox* group : All<gui::GroupBox>(*window_))
+        titles.push_back(group->Title());
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Email providers", "Email options", "Weather Forecast",
+                                        "Display Font", "Display", "Files", "Editor", "Sound",
+                                        "Units", "Run Time Errors", "Run Programs", "Help"}));
+    EXPECT_EQ(Group("Weather Forecast").MaxSize(), (gui::Size{800, 0}));
+    EXPECT_EQ(Group("Run Time Errors").MinSize(), (gui::Size{400, 100}));
+    EXPECT_EQ(Group("Help").MaxSize(), (gui::Size{200, 200}));
+    // The weather group ends with its "use defaults" button; the country list is the full one.
+    EXPECT_EQ(All<gui::PushButton>(Group("Weather Forecast")).back()->Text(), "use defaults");
+    EXPECT_EQ(In<gui::ComboBox>("Weather Forecast").Text(), "BE: Belgium");
+    EXPECT_EQ(In<gui::PushButton>("Help").Text(), " help");
+}
+
+TEST_F(SettingsProgramGroupsTest, ABurstOfEditsLooksThePlaceUpOnceTwoSecondsAfterTheLast) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    auto& location = In<gui::LineEdit>("Weather Forecast");
+    int checks = 0;
+    for (const char* typed : {"G", "e", "n", "t"}) {
+        testing::TypeInto(location.Handle(), typed);
+        ASSERT_TRUE(clock_.WaitForSleepers(++checks));
+        clock_.Advance(500ms);
+    }
+    // The last edit came at 1.5 s; at 3.499 s the three before it have ended, none looked up.
+    clock_.Advance(1499ms);
+    ASSERT_TRUE(tasks_.WaitForEnded(builtTasks_ + 3));
+    gui::testing::PumpMessagesFor(100);
+    EXPECT_TRUE(lookup_->Calls().empty());
+    clock_.Advance(1ms);
+    ASSERT_TRUE(
+        Pump([&] { return tasks_.Ended() == builtTasks_ + 4 && !assist_->Recorded().empty(); }));
+    EXPECT_EQ(lookup_->Calls(), std::vector<std::string>{"ByName: Gent,BE"});
+    EXPECT_EQ(kestrelSettings().Weather.coordinates.lat, 51.0543);
+    EXPECT_EQ(previousWeatherSettings.Location, "Gent");
+    // The binder was reset: the number edits show the place found.
+    EXPECT_EQ(In<gui::NumberEdit>("Weather Forecast", 0).Value(), 51.0543);
+    EXPECT_EQ(In<gui::NumberEdit>("Weather Forecast", 1).Value(), 3.7174);
+    EXPECT_EQ(assist_->Recorded(),
+              std::vector<std::string>{"SpeakAssist: New Weather location selected"});
+}
+
+TEST_F(SettingsProgramGroupsTest, APostalCodeGoesWithTheCountryCodeAndABlankMakesItAName) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    auto& location = In<gui::LineEdit>("Weather Forecast");
+    for (const char* text : {"9000", " 9000"}) {
+        ASSERT_TRUE(location.SetText(text));
+        ASSERT_TRUE(clock_.WaitForSleepers(1));
+        clock_.Advance(2s);
+        ASSERT_TRUE(Pump([&] { return tasks_.Ended() == tasks_.Spawned(); }));
+        gui::testing::PumpMessagesFor(100);
+    }
+    EXPECT_EQ(lookup_->Calls(),
+              (std::vector<std::string>{"ByZipcode: 9000 BE", "ByName: 9000,BE"}));
+    EXPECT_EQ(kestrelSettings().Weather.coordinates.lon, 0);
+    EXPECT_EQ(assist_->Recorded().back(), "SpeakAssist: Unknown location");
+}
+
+TEST_F(SettingsProgramGroupsTest, UseDefaultsForgetsThePlaceAndLooksNothingUp) {
+    kestrelSettings().Weather = {
+        .Country = "BE: Belgium", .Location = "Gent", .coordinates = {3.7, 51.0}};
+    ASSERT_NO_FATAL_FAILURE(Build());
+    asker_->Push(true);
+    Click(*All<gui::PushButton>(Group("Weather Forecast")).back());
+    ASSERT_TRUE(Pump([&] { return !asker_->Asked().empty(); }));
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Confirm: Restore default weather location"});
+    EXPECT_EQ(kestrelSettings().Weather.Location, "");
+    EXPECT_EQ(kestrelSettings().Weather.coordinates.lat, 0);
+    EXPECT_EQ(In<gui::LineEdit>("Weather Forecast").Text(), "");
+    gui::testing::PumpMessagesFor(100);
+    EXPECT_EQ(Spawned(), 0);
+}
+
+TEST_F(SettingsProgramGroupsTest, CancellingTheFontQuestionPutsTheOldSizeBack) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    auto& size = In<gui::Slider>("Display Font");
+    EXPECT_EQ(size.Value(), 10);
+    asker_->Push(std::string());  // Cancel gives the empty default answer
+    size.SetValue(14);
+    ASSERT_TRUE(Pump([&] { return !asker_->Asked().empty() && size.Value() == 10; }));
+    EXPECT_EQ(asker_->Asked().front().rfind("Question: This will be the new display fontstyle", 0),
+              0u);
+    EXPECT_EQ(kestrelSettings().Font.PointSize, 10);
+    // The whole group was written: the family, which is no font of this system, stays.
+    EXPECT_EQ(In<gui::ComboBox>("Display Font").Text(), "Segoe UI");
+    EXPECT_EQ(previousDisplayFontSetting.Family, "Segoe UI");
+    gui::testing::PumpMessagesFor(100);
+    EXPECT_EQ(asker_->Asked().size(), 1u);  // the reset asks nothing
+
+    // A text keeps the new size.
+    asker_->Push(std::string("looks fine"));
+    size.SetValue(12);
+    ASSERT_TRUE(Pump([&] { return asker_->Asked().size() == 2; }));
+    EXPECT_EQ(kestrelSettings().Font.PointSize, 12);
+    EXPECT_EQ(previousDisplayFontSetting.PointSize, 12);
+    EXPECT_EQ(kestrelSettings().Font.Family, "Segoe UI");
+}
+
+TEST_F(SettingsProgramGroupsTest, UseDefaultsForTheFontAsksNoQuestion) {
+    kestrelSettings().Font = {.Family = "Segoe UI", .PointSize = 14, .Bold = true};
+    ASSERT_NO_FATAL_FAILURE(Build());
+    asker_->Push(true);
+    Click(*All<gui::PushButton>(Group("Display Font")).back());
+    ASSERT_TRUE(Pump([&] { return In<gui::Slider>("Display Font").Value() == 10; }));
+    gui::testing::PumpMessagesFor(200);
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Confirm: Restore default display font settings"});
+    EXPECT_FALSE(kestrelSettings().Font.Bold);
+    EXPECT_EQ(previousDisplayFontSetting.PointSize, 14);  // still the font kept before
+}
+
+TEST_F(SettingsProgramGroupsTest, ASoundChosenWhileStartingPlaysNothing) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    auto& query = In<gui::ComboBox>("Sound", 0);
+    EXPECT_EQ(query.Text(), "note");
+    SetPsMain(ProgramState::Starting);
+    ASSERT_TRUE(query.SetCurrentIndex(1));  // "axish"
+    gui::testing::PumpMessagesFor(100);
+    EXPECT_EQ(kestrelSettings().Sound.Query, "axish");
+    EXPECT_EQ(Spawned(), 0);
+
+    SetPsMain(ProgramState::Running);
+    ASSERT_TRUE(query.SetCurrentIndex(5));  // "zap1"
+    ASSERT_TRUE(clock_.WaitForSleepers(1));
+    clock_.Advance(100ms);
+    ASSERT_TRUE(Pump([&] { return !assist_->Recorded().empty(); }));
+    EXPECT_EQ(assist_->Recorded(), std::vector<std::string>{"SoundAssist: zap1"});
+}
+
+TEST_F(SettingsProgramGroupsTest, TheErrorListShowsAReportAndIsCleared) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    auto& list = In<gui::ComboBox>("Run Time Errors");
+    EXPECT_EQ(list.Text(), "");
+    ASSERT_TRUE(list.SetCurrentIndex(1));
+    ASSERT_TRUE(Pump([&] { return !asker_->Asked().empty(); }));
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Note: 2024-03-22 11:00:00\r\nnull pointer\r\nstack"});
+
+    auto& clear = In<gui::PushButton>("Run Time Errors", 0);
+    EXPECT_EQ(clear.Text(), "Clear list");
+    EXPECT_TRUE(clear.Enabled());
+    Click(clear);
+    ASSERT_TRUE(Pump([&] { return kestrelSettings().RTE.Items().empty(); }));
+    EXPECT_EQ(list.CurrentIndex(), 0);
+    EXPECT_EQ(list.Text(), "");
+}
+
+TEST_F(SettingsProgramGroupsTest, WithoutReportsTheErrorButtonsStayDisabled) {
+    kestrelSettings().RTE.Items().clear();
+    ASSERT_NO_FATAL_FAILURE(Build());
+    for (gui::PushButton* button : All<gui::PushButton>(Group("Run Time Errors")))
+        EXPECT_FALSE(button->Enabled()) << button->Text();
+}
+
+TEST_F(SettingsProgramGroupsTest, HiddenFilesReachTheMirrorAndGeoTagsFollowExif) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    std::vector<gui::CheckBox*> boxes = All<gui::CheckBox>(Group("Display"));
+    ASSERT_EQ(boxes.size(), 10u);
+    boxes[7]->SetChecked(true);  // "Show hidden files"
+    ASSERT_TRUE(Pump([] { return FileRules().showHidden.load(); }));
+    EXPECT_TRUE(kestrelSettings().Visual.ShowHiddenFiles);
+    EXPECT_TRUE(boxes[9]->Enabled());
+    boxes[8]->SetChecked(false);  // EXIF off
+    ASSERT_TRUE(Pump([&] { return !boxes[9]->Enabled(); }));
+    EXPECT_FALSE(kestrelSettings().Visual.EXIF);
+    boxes[7]->SetChecked(false);
+    ASSERT_TRUE(Pump([] { return !FileRules().showHidden.load(); }));
+}
+
+TEST_F(SettingsProgramGroupsTest, TheButtonsOpenTheFontsTheRegionalSettingsAndTheSoundFolder) {
+    std::vector<std::string> started;
+    ViewTabStarter previous = SetViewTabStarter(
+        [&](const ViewCommand& command, std::string_view title, std::string_view) {
+            started.push_back(std::string(title) + ": " + command.program);
+        });
+    int selects = 0;
+    SettingsServices().selectSoundDirectory = [&] { ++selects; };
+    ASSERT_NO_FATAL_FAILURE(Build());
+    Click(In<gui::PushButton>("Display Font", 0));
+    Click(In<gui::PushButton>("Units", 0));
+    Click(In<gui::PushButton>("Sound", 0));
+    const bool done = Pump([&] { return started.size() == 2 && selects == 1; });
+    SetViewTabStarter(previous);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(started[0], "Fonts: explorer.exe");
+    EXPECT_EQ(started[1].rfind("Config: ", 0), 0u);
+}
+
+// For a look at both sizes of the screen (scripts/look, at 96 and 144 DPI).
+TEST_F(SettingsProgramGroupsTest, Look) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
+    ASSERT_NO_FATAL_FAILURE(Build({1270, 1000}));
+    gui::testing::KeepUpForLooking();
+}
+
+}  // namespace
+}  // namespace kestrel
