@@ -401,6 +401,9 @@ data::Status TableView::StretchLastColumn() {
     // The normal part's own last column, also when frozen columns stand before it.
     const int subItem = StretchedSubItem(placements());
     if (subItem < 0) return {};
+    // A view not laid out yet has no width to fill; it stretches once it has one.
+    RECT client{};
+    if (!::GetClientRect(hwndNormalLV_, &client) || client.right <= client.left) return {};
     if (!::SendMessageW(hwndNormalLV_, LVM_SETCOLUMNWIDTH, subItem, LVSCW_AUTOSIZE_USEHEADER))
         return data::Fail("LVM_SETCOLUMNWIDTH failed");
     return {};
