@@ -208,17 +208,10 @@ TEST_F(SettingsMediaPlayerGroupsTest, UseDefaultsShowsTheDefaultLookAndPushesNot
     EXPECT_EQ(asker_->Asked(),
               (std::vector<std::string>{"Confirm: Restore default subtitle font settings",
                                         "Confirm: Restore default subtitle font settings"}));
-    EXPECT_EQ(subtitle.Font, (Font{"Comic Sans MS", 30}));
-    EXPECT_EQ(subtitle.Color.Font, 6356832u);
-    EXPECT_EQ(subtitle.Color, (SubtitleAppearance::Colors{6356832, 0, 0, 0}));
-    EXPECT_EQ(subtitle.AllignX, "left");
-    EXPECT_EQ(subtitle.AllignY, "bottom");
-    EXPECT_EQ(subtitle.Border, 10);
-    EXPECT_EQ(subtitle.Shadow, 30);
-    EXPECT_EQ(subtitle.Margin, 8);
-    EXPECT_EQ(subtitle.Visible, (SubtitleAppearance::Opacity{100, 100, 50, 0}));
-    EXPECT_TRUE(subtitle.Scale);
-    EXPECT_EQ(subtitle.Language, "en");
+    // The defaults themselves are checked with the record.
+    SubtitleAppearance defaults;
+    defaults.Reset();
+    EXPECT_EQ(subtitle, defaults);
     // The controls show the defaults, the family too where the computer lacks it.
     std::vector<int> values;
     for (gui::Slider* slider : Sliders(group))
