@@ -165,4 +165,12 @@ void LoadFontNames() {
     fontNames = TrueTypeFontNames();
 }
 
+std::vector<std::string> FontNamesKeeping(std::vector<std::string> names,
+                                          const std::vector<std::string>& kept) {
+    for (const std::string& family : kept)
+        if (!family.empty() && std::find(names.begin(), names.end(), family) == names.end())
+            names.push_back(family);
+    return names;
+}
+
 }  // namespace data

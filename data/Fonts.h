@@ -32,4 +32,10 @@ std::vector<std::string> TrueTypeFontNames();
 const std::vector<std::string>& FontNames();
 void LoadFontNames();
 
+// The entries of a chooser of font families: the names, then each of `kept` that they lack, in
+// the order given, each once. A chooser that can show only its entries keeps a family that a
+// record names but the computer lacks, so writing the chooser back doesn't empty the family.
+std::vector<std::string> FontNamesKeeping(std::vector<std::string> names,
+                                          const std::vector<std::string>& kept);
+
 }  // namespace data

@@ -147,6 +147,13 @@ TEST(Fonts, InstalledFont) {
     EXPECT_NE(std::find(names.begin(), names.end(), "Liberation Mono"), names.end());
 }
 
+TEST(Fonts, NamesKeepingAddsTheKeptFamiliesTheyLack) {
+    EXPECT_EQ(
+        FontNamesKeeping({"Arial", "Verdana"}, {"Verdana", "Comic Sans MS", "", "Comic Sans MS"}),
+        (std::vector<std::string>{"Arial", "Verdana", "Comic Sans MS"}));
+    EXPECT_EQ(FontNamesKeeping({}, {"Segoe UI"}), std::vector<std::string>{"Segoe UI"});
+}
+
 #ifdef _WIN32
 TEST(Fonts, SystemFontsFolder) {
     const std::string folder = FontsFolder();

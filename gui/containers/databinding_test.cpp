@@ -278,6 +278,32 @@ TEST_F(GuiTest, DelayedAutomaticSubmitComesOnceAfterTheLastChange) {
     EXPECT_EQ(payment.Count, 4);
 }
 
+TEST_F(GuiTest, ResetOfAnAutomaticBinderWritesNothingAndRaisesNoSubmit) {
+    // Regression: each control the reset filled used to submit its value at once, or start the
+    // delayed submit.
+    for (int delay : {0, 1}) {
+        BindingForm t;
+        NumberEdit* edit = t.Number("Count");
+        Payment payment;
+        payment.Count = 5;
+        auto binder = t.Bind(&payment);
+        binder->SetAutoSubmit(true);
+        binder->SetAutoSubmitDelay(std::chrono::milliseconds(delay));
+        int submits = 0;
+        binder->Submitted().Attach([&] { ++submits; });
+        ASSERT_TRUE(binder->Reset());
+        testing::PumpMessagesFor(100);
+        EXPECT_EQ(edit->Value(), 5.0);
+        EXPECT_EQ(submits, 0) << delay;
+        EXPECT_FALSE(binder->Dirty());
+        // A change afterwards still submits.
+        ASSERT_TRUE(edit->SetValue(6));
+        pumpUntil([&] { return submits > 0; });
+        EXPECT_EQ(submits, 1) << delay;
+        EXPECT_EQ(payment.Count, 6);
+    }
+}
+
 TEST_F(GuiTest, DelayedSubmitOfADestroyedBinderDoesNothing) {
     BindingForm t;
     NumberEdit* edit = t.Number("Count");
@@ -479,8 +505,9 @@ TEST_F(GuiTest, BalloonShowsTheFirstErrorOfTheForm) {
         EXPECT_GE(balloon.right, middle);
         EXPECT_GE(balloon.top, widget.bottom - 2);
         EXPECT_LE(balloon.top, widget.bottom + 40);
-        if (ValidationErrorEffect)
+        if (ValidationErrorEffect) {
             EXPECT_TRUE(t.first->GraphicsEffects().Contains(ValidationErrorEffect.get()));
+        }
         if (testing::Looking()) testing::KeepUpForLooking();
 
         // The second widget in error, validated last: the balloon stays on the first.

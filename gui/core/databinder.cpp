@@ -181,7 +181,9 @@ data::Status DataBinder::submitProperty(Property& property, data::DataField& fie
 }
 
 void DataBinder::onPropertyChanged(Property& property) {
-    if (disposed_) return;
+    // A reset only shows the data: it writes nothing back and raises no Submitted, and it
+    // validates once when it has finished.
+    if (disposed_ || inReset_) return;
     dirty_ = true;
     if (autoSubmit_ && !autoSubmitSuspended_) {
         if (autoSubmitDelay_.count() > 0) {
@@ -197,7 +199,7 @@ void DataBinder::onPropertyChanged(Property& property) {
         submitted_.Publish();
         return;
     }
-    if (!inReset_) validate();
+    validate();
 }
 
 void DataBinder::validate() {

@@ -401,10 +401,9 @@ data::Status TableView::StretchLastColumn() {
     // The normal part's own last column, also when frozen columns stand before it.
     const int subItem = StretchedSubItem(placements());
     if (subItem < 0) return {};
-    // A list that has no width yet (its form still being built) has nothing to fill, and the
-    // list view refuses the width; the column is stretched when the list is first painted.
+    // A view not laid out yet has no width to fill; it stretches once it has one.
     RECT client{};
-    if (!::GetClientRect(hwndNormalLV_, &client) || client.right <= 0) return {};
+    if (!::GetClientRect(hwndNormalLV_, &client) || client.right <= client.left) return {};
     if (!::SendMessageW(hwndNormalLV_, LVM_SETCOLUMNWIDTH, subItem, LVSCW_AUTOSIZE_USEHEADER))
         return data::Fail("LVM_SETCOLUMNWIDTH failed");
     return {};

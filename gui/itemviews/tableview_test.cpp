@@ -434,6 +434,19 @@ TEST_F(TableViewTest, MouseBesideAFrozenPartIsInTableCoordinates) {
     EXPECT_EQ(x, 10 + table->IntFrom96DPI(120));
 }
 
+TEST_F(TableViewTest, TheLastColumnStretchesOnceTheTableHasAWidth) {
+    // Regression: asking for the stretch while the table had no width yet failed, and with it
+    // the build of a described table inside a container not laid out yet.
+    ASSERT_TRUE(table->SetBoundsPixels({0, 0, 0, 0}));
+    AddColumn("A");
+    AddColumn("B");
+    ASSERT_TRUE(table->SetLastColumnStretched(true));
+    ASSERT_TRUE(table->SetBoundsPixels({0, 0, 400, 300}));
+    form.Show();
+    testing::PumpMessagesFor(200);
+    EXPECT_GT(::SendMessageW(table->NormalListView(), LVM_GETCOLUMNWIDTH, 1, 0), 200);
+}
+
 TEST_F(TableViewTest, DisposedTableLeavesItsModel) {
     AddColumn("A");
     auto model = std::make_shared<ComputedModel>(5);

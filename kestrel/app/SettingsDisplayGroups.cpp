@@ -40,22 +40,7 @@ void ResetFontBinder() {
     if (displayFontBinder) (void)displayFontBinder->Reset();
 }
 
-// The family chooser's entries: the system's TrueType families, and in front of them the
-// record's family when it is none of those. The binder writes the whole group at once, so a
-// chooser that showed no family would blank the stored one at the next change of the size.
-std::vector<std::string> FontFamilies(const std::string& family) {
-    std::vector<std::string> names = data::FontNames();
-    if (!family.empty() && std::find(names.begin(), names.end(), family) == names.end())
-        names.insert(names.begin(), family);
-    return names;
-}
-
 }  // namespace
-
-void TrueTypeFontDemo() {
-    const std::string fonts = data::FontsFolder();
-    StartInViewTab({.program = "explorer.exe", .arguments = {fonts}}, "Fonts", fonts);
-}
 
 void confirmDisplayFontSetting() {
     Font& font = kestrelSettings().Font;
@@ -104,7 +89,8 @@ decl::Widget DisplayFontGroup() {
          .binder = SectionBinder(&kestrelSettings().Font, confirmDisplayFontSetting,
                                  kFontSubmitDelay, &displayFontBinder),
          .rows = {decl::PushButton{.OnClicked = TrueTypeFontDemo, .Text = "Font"},
-                  decl::ComboBox{.Model = gui::ModelSource(FontFamilies(font.Family)),
+                  decl::ComboBox{.Model = gui::ModelSource(
+                                     data::FontNamesKeeping(data::FontNames(), {font.Family})),
                                  .Value = decl::Bind("Family")},
                   decl::Label{.Text = "Style"},
                   decl::Composite{

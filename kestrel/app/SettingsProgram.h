@@ -14,6 +14,7 @@
 #include "gui/core/databinder.h"
 #include "gui/declarative/builder.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/ViewTab.h"
 #include "kestrel/shell/core/WeatherPlaceCheck.h"
 
 namespace kestrel {
@@ -81,8 +82,6 @@ void filesSettingsChanged();
 void PreviewSound(const std::string* field);
 // Shows the report chosen in settingsRTE as a note; from any thread.
 void ShowRunTimeError();
-// The Windows fonts folder in the file explorer, docked as the view tab "Fonts".
-void TrueTypeFontDemo();
 // The help viewer on the topic "settings".
 void SettingsShowHelp();
 

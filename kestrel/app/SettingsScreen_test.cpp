@@ -184,16 +184,8 @@ TEST_F(SettingsScreenTest, TheGroupsFlowInOrderAndWrapWithTheWidth) {
     for (gui::GroupBox* group : Groups()) {
         titles.push_back(group->Title());
     }
-    // The groups in the order of the page (the others join theirs as they are built); the page
-    // ends with a spacer.
-    ASSERT_GE(titles.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 6),
-              std::vector<std::string>(kAllGroups.begin(), kAllGroups.begin() + 6));
-    auto next = kAllGroups.begin();
-    for (const std::string& title : titles) {
-        next = std::find(next, kAllGroups.end(), title);
-        EXPECT_NE(next, kAllGroups.end()) << title << " out of order";
-    }
+    // The 22 groups in the order of the page, which ends with a spacer.
+    EXPECT_EQ(titles, kAllGroups);
     EXPECT_EQ(view_->Children()->Len(), static_cast<int>(titles.size()) + 1);
     EXPECT_NE(dynamic_cast<gui::FlowLayout*>(view_->Layout()), nullptr);
 

@@ -1,5 +1,7 @@
 #include "kestrel/common/ServiceWindowParts.h"
 
+#include "gui/containers/groupbox.h"
+#include "gui/controls/label.h"
 #include "gui/controls/spacer.h"
 #include "gui/core/action.h"
 #include "gui/graphics/font.h"
@@ -53,6 +55,24 @@ data::Status AddHSpacer(gui::ContainerBase& parent) {
         gui::Spacer::New(parent, gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz, {});
     if (!made) return std::unexpected(made.error());
     return {};
+}
+
+void FieldsBox::AddCaption(int row, std::string_view text) const {
+    gui::Label* caption = MustBuild(gui::Label::New(*fields));
+    MustBuild(caption->SetText(text));
+    MustBuild(grid->SetRange(caption, {0, row, 1, 1}));
+}
+
+FieldsBox AddFieldsBox(gui::ContainerBase& parent, std::string name, std::string_view title) {
+    gui::GroupBox* box = MustBuild(gui::GroupBox::New(parent));
+    box->SetName(std::move(name));
+    MustBuild(box->SetTitle(title));
+    MustBuild(box->SetMinMaxSize({300, 100}, {1000, 100}));
+    auto gridLayout = gui::GridLayout::NewGridLayout();
+    gui::GridLayout* grid = gridLayout.get();
+    MustBuild(box->SetLayout(std::move(gridLayout)));
+    MustBuild(grid->SetColumnStretchFactor(1, 1));
+    return {box->AsContainer(), grid};
 }
 
 std::shared_ptr<gui::Image> ResourceIcon(std::string_view name) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/Error.h"
+#include "gui/containers/gridlayout.h"
 #include "gui/controls/pushbutton.h"
 #include "gui/core/dialog.h"
 #include "gui/core/form.h"
@@ -53,6 +54,16 @@ data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::st
                                              std::function<void()> clicked);
 // A spacer that takes the free width of a row.
 data::Status AddHSpacer(gui::ContainerBase& parent);
+
+// The group box of a record's fields: titled, named for its saved state, between 300 x 100 and
+// 1000 x 100, a grid of rows of a caption and a field whose field column takes the spare width.
+struct FieldsBox {
+    gui::ContainerBase* fields = nullptr;
+    gui::GridLayout* grid = nullptr;
+    // Puts a caption in the first column of the row; the caller puts the field in the second.
+    void AddCaption(int row, std::string_view text) const;
+};
+FieldsBox AddFieldsBox(gui::ContainerBase& parent, std::string name, std::string_view title);
 
 // The image of a resource icon (the file ResourceIconFile names), each name loaded once per run;
 // null when it has no file that loads. Callable from any thread.

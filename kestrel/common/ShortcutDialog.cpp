@@ -2,10 +2,7 @@
 
 #include "data/Path.h"
 #include "gui/containers/boxlayout.h"
-#include "gui/containers/gridlayout.h"
-#include "gui/containers/groupbox.h"
 #include "gui/controls/combobox.h"
-#include "gui/controls/label.h"
 #include "gui/controls/lineedit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/ServiceWindowParts.h"
@@ -15,16 +12,6 @@
 
 namespace kestrel {
 
-namespace {
-
-void AddCaption(gui::ContainerBase& parent, gui::GridLayout& grid, int row, std::string_view text) {
-    gui::Label* caption = MustBuild(gui::Label::New(parent));
-    MustBuild(caption->SetText(text));
-    MustBuild(grid.SetRange(caption, {0, row, 1, 1}));
-}
-
-}  // namespace
-
 data::Result<int> RunProgramDialog(Program& program) {
     win::CheckMessageThread();
     auto made = NewServiceDialog("ProgramDialog", "Program", {400, 200});
@@ -33,24 +20,16 @@ data::Result<int> RunProgramDialog(Program& program) {
     gui::Dialog* window = dialog.get();
     MustBuild(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
 
-    gui::GroupBox* box = MustBuild(gui::GroupBox::New(*dialog->ClientComposite()));
-    box->SetName("ProgramBox");
-    MustBuild(box->SetTitle("Program"));
-    MustBuild(box->SetMinMaxSize({300, 100}, {1000, 100}));
-    auto gridLayout = gui::GridLayout::NewGridLayout();
-    gui::GridLayout* grid = gridLayout.get();
-    MustBuild(box->SetLayout(std::move(gridLayout)));
-    MustBuild(grid->SetColumnStretchFactor(1, 1));
-    gui::ContainerBase& fields = *box->AsContainer();
-    AddCaption(fields, *grid, 0, "id");
-    gui::LineEdit* id = MustBuild(gui::LineEdit::New(fields));
+    const FieldsBox box = AddFieldsBox(*dialog->ClientComposite(), "ProgramBox", "Program");
+    box.AddCaption(0, "id");
+    gui::LineEdit* id = MustBuild(gui::LineEdit::New(*box.fields));
     MustBuild(id->SetText(program.ID));
-    MustBuild(grid->SetRange(id, {1, 0, 1, 1}));
-    AddCaption(fields, *grid, 1, "name");
-    gui::ComboBox* path = MustBuild(gui::ComboBox::New(fields));
+    MustBuild(box.grid->SetRange(id, {1, 0, 1, 1}));
+    box.AddCaption(1, "name");
+    gui::ComboBox* path = MustBuild(gui::ComboBox::New(*box.fields));
     MustBuild(path->SetModel(ListPathRunningExe(program.Title)));
     MustBuild(path->SetText(program.Title));
-    MustBuild(grid->SetRange(path, {1, 1, 1, 1}));
+    MustBuild(box.grid->SetRange(path, {1, 1, 1, 1}));
 
     gui::Composite* buttons =
         AddHelpRow(*dialog->ClientComposite(), {"settings Run Programs", "input"});

@@ -6,7 +6,6 @@
 #include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/ShortcutDialog.h"
 #include "kestrel/common/WindowsShell.h"
-#include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ViewTab.h"
 
 namespace kestrel {
@@ -41,85 +40,35 @@ data::Result<ProgramTableView*> ProgramTableView::New(gui::ContainerBase& parent
 }
 
 data::Status ProgramTableView::Create(gui::ContainerBase& parent, data::List<Program>& programs) {
-    if (auto s = TableView::Create(parent, {}); !s) return s;
-    SetName("ProgramTableView");
     model_ = std::make_shared<ProgramTableModel>(programs);
     model_->ResetRows();
-    if (auto s = BuildColumnsAndMenu(); !s) return s;
-    if (auto s = SetModel(model_); !s) return s;
-    if (auto s = SetMinMaxSize({400, 200}, {800, 600}); !s) return s;
-    ItemActivated().Attach([this] { EditProgram(); });
-    KeyUp().Attach([this](std::uint16_t key) {
-        if (key == VK_INSERT) InsertProgram();
-        if (key == VK_DELETE) DeleteProgram();
-    });
-    return {};
+    return CreateTable(parent, "ProgramTableView", model_, {{"ID", 120}, {"Path", 400}});
 }
 
-data::Status ProgramTableView::BuildColumnsAndMenu() {
-    if (auto s = AddTableColumns(*this, {{"ID", 120}, {"Path", 400}}); !s) return s;
-    SetColumnsOrderable(false);
-    if (auto s = SetLastColumnStretched(true); !s) return s;
-    auto command = [this](void (ProgramTableView::*run)()) {
-        return [this, run] { (this->*run)(); };
-    };
-    auto menu = NewContextMenu({
-        {"Edit", "modify", {{}, VK_RETURN}, command(&ProgramTableView::EditProgram)},
-        {"Insert", "create", {{}, VK_INSERT}, command(&ProgramTableView::InsertProgram)},
-        {"Delete", "delete", {{}, VK_DELETE}, command(&ProgramTableView::DeleteProgram)},
-        {"-", "", {}, {}},
-        {"Move Up", "up", {gui::ModAlt, VK_UP}, command(&ProgramTableView::MoveUpProgram)},
-        {"Move Down", "down", {gui::ModAlt, VK_DOWN}, command(&ProgramTableView::MoveDownProgram)},
-    });
-    if (!menu) return std::unexpected(menu.error());
-    SetContextMenu(*menu);
-    return {};
-}
-
-void ProgramTableView::EditProgram() {
-    const int row = CurrentIndex();
-    if (row < 0 || row >= model_->RowCount()) return;
+void ProgramTableView::EditAt(int row) {
     (void)RunProgramDialog(model_->Programs()[row]);
-    model_->PublishRowChanged(row);
 }
 
-void ProgramTableView::InsertProgram() {
+bool ProgramTableView::AppendNew() {
     Program program;
     auto result = RunProgramDialog(program);
-    if (!result || *result != 1) return;
+    if (!result || *result != 1) return false;
     model_->Programs().push_back(std::move(program));
-    const int row = model_->RowCount() - 1;
-    model_->PublishRowsInserted(row, row);
-    (void)SetCurrentIndex(row);
+    return true;
 }
 
-void ProgramTableView::DeleteProgram() {
-    const int row = CurrentIndex();
-    if (row < 0 || row >= model_->RowCount()) return;
+std::string ProgramTableView::DeleteQuestion(int row) const {
+    return "Delete this program: " + model_->Programs()[row].ID;
+}
+
+void ProgramTableView::EraseAt(int row) {
     auto& programs = model_->Programs();
-    if (!AskConfirm("Delete this program: " + programs[row].ID)) return;
     programs.erase(programs.begin() + row);
-    model_->PublishRowsRemoved(row, row);
-    (void)SetCurrentIndex(row < model_->RowCount() ? row : -1);
 }
 
-void ProgramTableView::Swap(int row, int other) {
+void ProgramTableView::SwapAt(int row, int other) {
     auto& programs = model_->Programs();
     std::swap(programs[row], programs[other]);
-    // No model change is announced: making the new row current repaints both rows.
-    (void)SetCurrentIndex(other);
-    (void)UpdateItem(row);
-    (void)UpdateItem(other);
-}
-
-void ProgramTableView::MoveUpProgram() {
-    const int row = CurrentIndex();
-    if (row > 0 && row < model_->RowCount()) Swap(row, row - 1);
-}
-
-void ProgramTableView::MoveDownProgram() {
-    const int row = CurrentIndex();
-    if (row >= 0 && row + 1 < model_->RowCount()) Swap(row, row + 1);
 }
 
 std::vector<gui::ActionPtr> ProgramMenuItems(const std::vector<Program>& programs) {

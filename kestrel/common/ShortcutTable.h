@@ -8,6 +8,7 @@
 #include "data/List.h"
 #include "gui/core/action.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/RecordListTable.h"
 #include "kestrel/common/core/Program.h"
 
 namespace kestrel {
@@ -29,7 +30,7 @@ class ProgramTableModel : public gui::TableModelBase, public gui::ImageProvider 
     data::List<Program>& programs_;
 };
 
-class ProgramTableView : public gui::TableView {
+class ProgramTableView : public RecordListTable {
   public:
     // The table over the list, named "ProgramTableView", sorted once when made.
     static data::Result<ProgramTableView*> New(gui::ContainerBase& parent,
@@ -38,16 +39,21 @@ class ProgramTableView : public gui::TableView {
 
     ProgramTableModel& Programs() { return *model_; }
 
-    void EditProgram();
-    void InsertProgram();
-    void DeleteProgram();
-    void MoveUpProgram();
-    void MoveDownProgram();
+    void EditProgram() { EditRecord(); }
+    void InsertProgram() { InsertRecord(); }
+    void DeleteProgram() { DeleteRecord(); }
+    void MoveUpProgram() { MoveUpRecord(); }
+    void MoveDownProgram() { MoveDownRecord(); }
+
+  protected:
+    int RecordCount() const override { return model_->RowCount(); }
+    void EditAt(int row) override;
+    bool AppendNew() override;
+    std::string DeleteQuestion(int row) const override;
+    void EraseAt(int row) override;
+    void SwapAt(int row, int other) override;
 
   private:
-    data::Status BuildColumnsAndMenu();
-    void Swap(int row, int other);
-
     std::shared_ptr<ProgramTableModel> model_;
 };
 

@@ -111,6 +111,11 @@ void SubtitleAppearance::Reset() {
     Scale = true;
 }
 
+std::string SubtitleAppearance::LanguageCode() const {
+    const std::string_view code = std::string_view(Language).substr(0, Language.find('#'));
+    return code.size() == 2 ? std::string(code) : std::string("en");
+}
+
 EditStyle DefaultEditStyle(std::string name) {
     EditStyle style;
     style.ID = std::move(name);

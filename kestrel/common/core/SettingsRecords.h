@@ -159,6 +159,9 @@ struct SubtitleAppearance {
 
     // Clears every field and sets the defaults.
     void Reset();
+    // The subtitle language as a player takes it: the text before "#" (the whole text without
+    // one) when it is two characters long, else "en".
+    std::string LanguageCode() const;
 
     static constexpr auto Fields() {
         using data::Field;

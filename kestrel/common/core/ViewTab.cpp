@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "data/Fonts.h"
 #include "data/Strings.h"
 
 namespace kestrel {
@@ -43,6 +44,11 @@ void StartInViewTab(const ViewCommand& command, std::string_view title, std::str
         starter = Starter();
     }
     if (starter) starter(command, title, file);
+}
+
+void TrueTypeFontDemo() {
+    const std::string folder = data::FontsFolder();
+    StartInViewTab({.program = "explorer.exe", .arguments = {folder}}, "Fonts", folder);
 }
 
 std::optional<ViewCommand> CommandOfLink(std::string_view link) {

@@ -31,6 +31,9 @@ ViewTabStarter SetViewTabStarter(ViewTabStarter starter);
 // `file`. A failure to start is not reported.
 void StartInViewTab(const ViewCommand& command, std::string_view title, std::string_view file);
 
+// Shows the system's fonts folder in the file explorer, docked as a view tab "Fonts".
+void TrueTypeFontDemo();
+
 // The command that a link or path of the tool tree or of a program shortcut runs: when its first
 // word ends with ".exe" that program with the other words as arguments; else, when it is one
 // word, the shell's "open" on it; else nothing.

@@ -124,6 +124,13 @@ const LanguageInfo& EnglishLanguage() {
     return LanguageInfos().front();
 }
 
+std::vector<std::string> SubtitleLanguageList() {
+    std::vector<std::string> list{"# (None)"};
+    for (const LanguageInfo& info : LanguageInfos())
+        list.push_back(info.ID + "# " + info.Title);
+    return list;
+}
+
 double LanguageInfo::TextLike(std::string_view text) const {
     std::string head(text.substr(0, 1000));
     std::transform(head.begin(), head.end(), head.begin(), [](char c) {

@@ -27,6 +27,10 @@ struct LanguageInfo {
 const std::vector<LanguageInfo>& LanguageInfos();
 const LanguageInfo& EnglishLanguage();
 
+// The choices of a subtitle language: "# (None)", then each known language in list order as its
+// ID, "# " and its title ("en# English").
+std::vector<std::string> SubtitleLanguageList();
+
 // The share of frequent words from which the clipboard reader speaks a long text.
 inline constexpr double kEnglishEnough = 0.3;
 

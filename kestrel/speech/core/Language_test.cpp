@@ -27,6 +27,15 @@ TEST(Language, TheTableHoldsNineLanguagesWithTheEnglishListInFull) {
     EXPECT_TRUE(infos[1].mostOccurringWords.Contains("ann"));
 }
 
+TEST(Language, SubtitleLanguagesStartWithNoneThenEachLanguageByIDAndTitle) {
+    const std::vector<std::string> list = SubtitleLanguageList();
+    ASSERT_EQ(list.size(), LanguageInfos().size() + 1);
+    EXPECT_EQ(list[0], "# (None)");
+    EXPECT_EQ(list[1], "en# English");
+    EXPECT_EQ(list[2], "fr# French");
+    EXPECT_EQ(list.back(), "ru# Russian");
+}
+
 TEST(Language, TextLikeScoresTheShareOfFrequentWords) {
     struct Case {
         std::string text;

@@ -1,0 +1,134 @@
+#include "kestrel/common/PlayListButtonTable.h"
+
+#include <utility>
+
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "gui/containers/boxlayout.h"
+#include "gui/controls/lineedit.h"
+#include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/PlayListButton.h"
+#include "kestrel/common/core/Settings.h"
+#include "win/assert.h"
+
+namespace kestrel {
+
+namespace {
+
+// The description of the table over the settings' list.
+struct PlayListButtonTableDescription {
+    gui::decl::WindowFields Window{.MaxSize = {800, 600}, .MinSize = {400, 200}};
+    gui::decl::WidgetFields Place;
+
+    static constexpr auto Fields() {
+        using T = PlayListButtonTableDescription;
+        return std::tuple{data::Embed(&T::Window), data::Embed(&T::Place)};
+    }
+    data::Status Create(gui::decl::Builder& b) const {
+        auto made = PlayListButtonTable::New(*b.Parent(), kestrelSettings().Play.ListButtons);
+        if (!made) return data::Fail(made.error());
+        return b.InitWidget(*this, **made);
+    }
+};
+
+}  // namespace
+
+data::Value PlayListButtonTableModel::Value(int row, int col) const {
+    if (row < 0 || row >= RowCount() || !buttons_[row]) return {};
+    if (col == 0) return buttons_[row]->Name;
+    if (col == 1) return buttons_[row]->URL;
+    return {};
+}
+
+gui::PropertyValue PlayListButtonTableModel::Image(int row) const {
+    if (row < 0 || row >= RowCount() || !buttons_[row]) return {};
+    return ResourceIconValue(PlayListButtonIcon(buttons_[row]->URL));
+}
+
+data::Result<PlayListButtonTable*> PlayListButtonTable::New(gui::ContainerBase& parent,
+                                                            PlayListButtons& buttons) {
+    return gui::New<PlayListButtonTable>(parent, buttons);
+}
+
+data::Status PlayListButtonTable::Create(gui::ContainerBase& parent, PlayListButtons& buttons) {
+    model_ = std::make_shared<PlayListButtonTableModel>(buttons);
+    return CreateTable(parent, "PlayListButtonTableView", model_, {{"ID", 120}, {"Path", 400}});
+}
+
+void PlayListButtonTable::EditAt(int row) {
+    auto& button = model_->Buttons()[row];
+    if (!button) button = std::make_shared<MediaPlayListButton>();
+    (void)RunPlayListButtonDialog(*button);
+}
+
+bool PlayListButtonTable::AppendNew() {
+    auto button = std::make_shared<MediaPlayListButton>();
+    auto result = RunPlayListButtonDialog(*button);
+    if (!result || *result != 1) return false;
+    model_->Buttons().push_back(std::move(button));
+    return true;
+}
+
+std::string PlayListButtonTable::DeleteQuestion(int row) const {
+    const auto& button = model_->Buttons()[row];
+    return "Delete this playlist button: " + (button ? button->Name : std::string());
+}
+
+void PlayListButtonTable::EraseAt(int row) {
+    auto& buttons = model_->Buttons();
+    buttons.erase(buttons.begin() + row);
+}
+
+void PlayListButtonTable::SwapAt(int row, int other) {
+    auto& buttons = model_->Buttons();
+    std::swap(buttons[row], buttons[other]);
+}
+
+gui::decl::Widget PlayListButtonTableView() {
+    return PlayListButtonTableDescription{};
+}
+
+data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button) {
+    win::CheckMessageThread();
+    auto made = NewServiceDialog("PlayListButtonDialog", "PlayListButton", {400, 200});
+    if (!made) return std::unexpected(made.error());
+    std::unique_ptr<gui::Dialog> dialog = std::move(*made);
+    gui::Dialog* window = dialog.get();
+    MustBuild(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
+
+    const FieldsBox box =
+        AddFieldsBox(*dialog->ClientComposite(), "PlayListButtonBox", "PlayListButton");
+    auto addField = [&box](int row, std::string_view caption, const std::string& text) {
+        box.AddCaption(row, caption);
+        gui::LineEdit* edit = MustBuild(gui::LineEdit::New(*box.fields));
+        MustBuild(edit->SetText(text));
+        MustBuild(box.grid->SetRange(edit, {1, row, 1, 1}));
+        return edit;
+    };
+    gui::LineEdit* name = addField(0, "id", button.Name);
+    gui::LineEdit* path = addField(1, "Path", button.URL);
+
+    gui::Composite* buttons =
+        AddHelpRow(*dialog->ClientComposite(), {"settings PlayListButtons", "input"});
+    const gui::Size least{60, 40}, most{100, 40};
+    MustBuild(AddPushButton(*buttons, "Find", least, most, [path] {
+        const std::string file =
+            AskInputFile("Select playlist file", "Executable (*.kst;*.url)|*.kst;*.url");
+        if (!data::IsBlank(file)) (void)path->SetText(file);
+    }));
+    AddOkCancel(*dialog, *buttons, least, most, [&button, name, path, window] {
+        const MediaPlayListButton kept = button;
+        button.Name = name->Text();
+        button.URL = path->Text();
+        if (Validate(button)) {
+            window->Accept();
+            return;
+        }
+        button = kept;  // the fields stay as typed
+    });
+    return dialog->Run();
+}
+
+}  // namespace kestrel

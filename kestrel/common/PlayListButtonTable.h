@@ -1,0 +1,62 @@
+#pragma once
+// The play-list shortcut buttons on screen: the table of the "Playlists Buttons" group of the
+// Settings tab with its commands, and the dialog that edits one button. The table shows the
+// settings' list Play.ListButtons itself, in its stored order; the commands change it at once.
+
+#include <memory>
+
+#include "data/List.h"
+#include "gui/declarative/builder.h"
+#include "gui/itemviews/tableview.h"
+#include "kestrel/common/RecordListTable.h"
+#include "kestrel/common/core/SettingsRecords.h"
+
+namespace kestrel {
+
+using PlayListButtons = data::List<std::shared_ptr<MediaPlayListButton>>;
+
+// The rows: the buttons of the list, column 0 the name and 1 the address; each row's image is the
+// icon "www" for a web address, "script" for anything else.
+class PlayListButtonTableModel : public gui::TableModelBase, public gui::ImageProvider {
+  public:
+    explicit PlayListButtonTableModel(PlayListButtons& buttons) : buttons_(buttons) {}
+
+    int RowCount() const override { return static_cast<int>(buttons_.size()); }
+    data::Value Value(int row, int col) const override;
+    gui::PropertyValue Image(int row) const override;
+    PlayListButtons& Buttons() { return buttons_; }
+
+  private:
+    PlayListButtons& buttons_;
+};
+
+class PlayListButtonTable : public RecordListTable {
+  public:
+    // The table over the list, named "PlayListButtonTableView".
+    static data::Result<PlayListButtonTable*> New(gui::ContainerBase& parent,
+                                                  PlayListButtons& buttons);
+    data::Status Create(gui::ContainerBase& parent, PlayListButtons& buttons);
+
+    PlayListButtonTableModel& Buttons() { return *model_; }
+
+  protected:
+    int RecordCount() const override { return model_->RowCount(); }
+    void EditAt(int row) override;
+    bool AppendNew() override;
+    std::string DeleteQuestion(int row) const override;
+    void EraseAt(int row) override;
+    void SwapAt(int row, int other) override;
+
+  private:
+    std::shared_ptr<PlayListButtonTableModel> model_;
+};
+
+// The table over the settings' Play.ListButtons, as a window description.
+gui::decl::Widget PlayListButtonTableView();
+
+// Edits the button in place: OK runs Validate and closes (1) only when it accepts, else the
+// button is put back as it was and the dialog stays open; Cancel (2) and the close box (0) leave
+// it. GUI thread only.
+data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button);
+
+}  // namespace kestrel

@@ -1,0 +1,140 @@
+#include "kestrel/common/PlayListButtonTable.h"
+
+#include "gui/containers/boxlayout.h"
+#include "kestrel/common/ServiceWindows_test.h"
+
+namespace kestrel {
+namespace {
+
+using testing::ServiceWindowTest;
+using testing::WhenFormRuns;
+
+std::shared_ptr<MediaPlayListButton> Button(std::string name, std::string url) {
+    return std::make_shared<MediaPlayListButton>(
+        MediaPlayListButton{std::move(name), std::move(url)});
+}
+
+class PlayListButtonTableTest : public ServiceWindowTest {
+  protected:
+    void SetUp() override {
+        ServiceWindowTest::SetUp();
+        ASSERT_TRUE(form_.Create());
+        ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    }
+    void TearDown() override {
+        form_.Dispose();
+        ServiceWindowTest::TearDown();
+    }
+    PlayListButtonTable& MakeTable() {
+        table_ =
+            gui::testing::MustNew(PlayListButtonTable::New(*form_.ClientComposite(), buttons_));
+        EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 600, 300}));
+        form_.Show();
+        return *table_;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& button : buttons_.Items())
+            names.push_back(button->Name);
+        return names;
+    }
+    // Fills the button dialog and presses OK.
+    static void Fill(gui::FormBase& dialog, std::string_view name, std::string_view path) {
+        std::vector<HWND> edits;
+        ::EnumChildWindows(
+            dialog.Handle(),
+            [](HWND child, LPARAM p) -> BOOL {
+                wchar_t cls[32] = {};
+                ::GetClassNameW(child, cls, 32);
+                if (std::wstring_view(cls) == L"Edit")
+                    reinterpret_cast<std::vector<HWND>*>(p)->push_back(child);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&edits));
+        ASSERT_EQ(edits.size(), 2u);
+        testing::TypeText(edits[0], name);
+        testing::TypeText(edits[1], path);
+        testing::ClickButton(dialog, "OK");
+    }
+
+    gui::FormBase form_;
+    PlayListButtons buttons_;
+    PlayListButtonTable* table_ = nullptr;
+};
+
+TEST_F(PlayListButtonTableTest, RowsShowTheListInItsOwnOrderWithIcons) {
+    buttons_ = PlayListButtons{Button("b", "https://b.example"), Button("a", "C:\\a.m3u")};
+    PlayListButtonTable& table = MakeTable();
+    EXPECT_EQ(table.Name(), "PlayListButtonTableView");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(table.Buttons().RowCount(), 2);
+    EXPECT_EQ(table.Buttons().Value(0, 0), data::Value(std::string("b")));
+    EXPECT_EQ(table.Buttons().Value(1, 1), data::Value(std::string("C:\\a.m3u")));
+    EXPECT_TRUE(table.Buttons().Value(2, 0).IsNull());
+    EXPECT_TRUE(table.Buttons().Value(0, 2).IsNull());
+}
+
+TEST_F(PlayListButtonTableTest, InsertValidatesAndAppendsTheNewButton) {
+    buttons_ = PlayListButtons{Button("Radio", "https://radio.example")};
+    PlayListButtonTable& table = MakeTable();
+    // Too long a name is refused and the dialog stays; then a good one is normalised.
+    WhenFormRuns("PlayListButtonDialog", [&](gui::FormBase& dialog) {
+        Fill(dialog, std::string(41, 'a'), "https://films.example");
+        EXPECT_EQ(gui::CurrentForm(), &dialog);
+        Fill(dialog, "Films (new)!", "https://films.example");
+    });
+    table.InsertRecord();
+    EXPECT_TRUE(testing::AllStepsRan());
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{"Note: Invalid Name (max 40 long)"});
+    ASSERT_EQ(buttons_.size(), 2u);
+    EXPECT_EQ(*buttons_[1], (MediaPlayListButton{"Films new", "https://films.example"}));
+    EXPECT_EQ(table.CurrentIndex(), 1);
+    // Cancelled, nothing is added.
+    WhenFormRuns("PlayListButtonDialog",
+                 [](gui::FormBase& dialog) { testing::ClickButton(dialog, "Cancel"); });
+    table.InsertRecord();
+    EXPECT_EQ(buttons_.size(), 2u);
+}
+
+TEST_F(PlayListButtonTableTest, EditKeepsTheOldButtonWhenAMissingListIsNotSaved) {
+    buttons_ = PlayListButtons{Button("Radio", "https://radio.example")};
+    PlayListButtonTable& table = MakeTable();
+    ASSERT_TRUE(table.SetCurrentIndex(0));
+    asker_->Push(false);
+    WhenFormRuns("PlayListButtonDialog", [&](gui::FormBase& dialog) {
+        Fill(dialog, "Jazz", "Z:\\no\\such\\list.m3u");
+        testing::ClickButton(dialog, "Cancel");
+    });
+    table.EditRecord();
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{
+                  "Confirm: Playlist [Z:\\no\\such\\list.m3u] not found, Save shortcut anyway"});
+    EXPECT_EQ(*buttons_[0], (MediaPlayListButton{"Radio", "https://radio.example"}));
+}
+
+// The commands themselves are the shared table's (tested with the program shortcuts): here the
+// question and the list they change.
+TEST_F(PlayListButtonTableTest, DeleteAsksByNameAndMovesChangeTheStoredOrder) {
+    buttons_ = PlayListButtons{Button("a", "https://a"), Button("b", "https://b")};
+    PlayListButtonTable& table = MakeTable();
+    ASSERT_TRUE(table.SetCurrentIndex(0));
+    table.MoveDownRecord();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"b", "a"}));
+    asker_->Push(true);
+    table.DeleteRecord();
+    EXPECT_EQ(Names(), std::vector<std::string>{"b"});
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{"Confirm: Delete this playlist button: a"});
+}
+
+TEST_F(PlayListButtonTableTest, PlayListButtonDialogShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    MediaPlayListButton button{"Radio", "https://radio.example"};
+    WhenFormRuns("PlayListButtonDialog", [](gui::FormBase& dialog) {
+        gui::testing::KeepUpForLooking();
+        testing::ClickButton(dialog, "Cancel");
+    });
+    (void)RunPlayListButtonDialog(button);
+}
+
+}  // namespace
+}  // namespace kestrel

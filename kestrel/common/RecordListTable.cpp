@@ -1,0 +1,81 @@
+#include "kestrel/common/RecordListTable.h"
+
+#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/core/Ask.h"
+
+namespace kestrel {
+
+data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::string name,
+                                          std::shared_ptr<gui::TableModelBase> model,
+                                          const std::vector<std::pair<std::string, int>>& columns) {
+    if (auto s = TableView::Create(parent, {}); !s) return s;
+    SetName(std::move(name));
+    model_ = std::move(model);
+    if (auto s = AddTableColumns(*this, columns); !s) return s;
+    SetColumnsOrderable(false);
+    auto command = [this](void (RecordListTable::*run)()) {
+        return [this, run] { (this->*run)(); };
+    };
+    auto menu = NewContextMenu({
+        {"Edit", "modify", {{}, VK_RETURN}, command(&RecordListTable::EditRecord)},
+        {"Insert", "create", {{}, VK_INSERT}, command(&RecordListTable::InsertRecord)},
+        {"Delete", "delete", {{}, VK_DELETE}, command(&RecordListTable::DeleteRecord)},
+        {"-", "", {}, {}},
+        {"Move Up", "up", {gui::ModAlt, VK_UP}, command(&RecordListTable::MoveUpRecord)},
+        {"Move Down", "down", {gui::ModAlt, VK_DOWN}, command(&RecordListTable::MoveDownRecord)},
+    });
+    if (!menu) return std::unexpected(menu.error());
+    SetContextMenu(*menu);
+    if (auto s = SetModel(model_); !s) return s;
+    if (auto s = SetLastColumnStretched(true); !s) return s;
+    if (auto s = SetMinMaxSize({400, 200}, {800, 600}); !s) return s;
+    ItemActivated().Attach([this] { EditRecord(); });
+    KeyUp().Attach([this](std::uint16_t key) {
+        if (key == VK_INSERT) InsertRecord();
+        if (key == VK_DELETE) DeleteRecord();
+    });
+    return {};
+}
+
+void RecordListTable::EditRecord() {
+    const int row = CurrentIndex();
+    if (row < 0 || row >= RecordCount()) return;
+    EditAt(row);
+    model_->PublishRowChanged(row);
+}
+
+void RecordListTable::InsertRecord() {
+    if (!AppendNew()) return;
+    const int row = RecordCount() - 1;
+    model_->PublishRowsInserted(row, row);
+    (void)SetCurrentIndex(row);
+}
+
+void RecordListTable::DeleteRecord() {
+    const int row = CurrentIndex();
+    if (row < 0 || row >= RecordCount()) return;
+    if (!AskConfirm(DeleteQuestion(row))) return;
+    EraseAt(row);
+    model_->PublishRowsRemoved(row, row);
+    (void)SetCurrentIndex(row < RecordCount() ? row : -1);
+}
+
+void RecordListTable::Swap(int row, int other) {
+    SwapAt(row, other);
+    // No model change is announced: making the new row current repaints both rows.
+    (void)SetCurrentIndex(other);
+    (void)UpdateItem(row);
+    (void)UpdateItem(other);
+}
+
+void RecordListTable::MoveUpRecord() {
+    const int row = CurrentIndex();
+    if (row > 0 && row < RecordCount()) Swap(row, row - 1);
+}
+
+void RecordListTable::MoveDownRecord() {
+    const int row = CurrentIndex();
+    if (row >= 0 && row + 1 < RecordCount()) Swap(row, row + 1);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,50 @@
+#pragma once
+// A table over a list of records that the user keeps by hand in the Settings tab (program
+// shortcuts, play-list buttons): Edit (Enter, a double click) and Insert run the record's dialog,
+// Delete asks first, Move Up and Move Down (Alt+Up, Alt+Down) swap neighbours. The entries stand in
+// the context menu; the Insert and Delete keys act on their release. The list itself is the
+// settings' list: every command changes it at once.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Error.h"
+#include "gui/itemviews/tableview.h"
+
+namespace kestrel {
+
+class RecordListTable : public gui::TableView {
+  public:
+    void EditRecord();
+    void InsertRecord();
+    void DeleteRecord();
+    void MoveUpRecord();
+    void MoveDownRecord();
+
+  protected:
+    // Makes the table under the parent, named `name`, over the model, with the columns (name and
+    // width), the context menu and the key handling; between 400 x 200 and 800 x 600.
+    data::Status CreateTable(gui::ContainerBase& parent, std::string name,
+                             std::shared_ptr<gui::TableModelBase> model,
+                             const std::vector<std::pair<std::string, int>>& columns);
+
+    // The list as the commands see it.
+    virtual int RecordCount() const = 0;
+    // Runs the dialog on the record of the row.
+    virtual void EditAt(int row) = 0;
+    // Runs the dialog on a new record and appends it when the dialog ends with OK; whether it did.
+    virtual bool AppendNew() = 0;
+    // The question asked before the row's record is deleted.
+    virtual std::string DeleteQuestion(int row) const = 0;
+    virtual void EraseAt(int row) = 0;
+    virtual void SwapAt(int row, int other) = 0;
+
+  private:
+    void Swap(int row, int other);
+
+    std::shared_ptr<gui::TableModelBase> model_;
+};
+
+}  // namespace kestrel

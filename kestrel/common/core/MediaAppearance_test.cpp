@@ -1,0 +1,72 @@
+#include "kestrel/common/core/MediaAppearance.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kestrel/common/core/RecordingAppearancePlayer.h"
+#include "kestrel/common/core/Settings.h"
+
+namespace kestrel {
+namespace {
+
+TEST(MediaAppearance, PushesReachTheJoinedPlayersUntilTheyLeave) {
+    KestrelSettings& settings = kestrelSettings();
+    const SubtitleAppearance savedSubtitle = settings.MediaPlayer.Subtitle;
+    const SubtitleAppearance savedOSD = settings.MediaPlayer.OSD;
+    settings.MediaPlayer.Subtitle.Reset();
+    settings.MediaPlayer.Subtitle.Language = "fr# French";
+    settings.MediaPlayer.OSD.Reset();
+    settings.MediaPlayer.OSD.Font.PointSize = 44;
+
+    SetSubtitleAppearance();  // nobody joined: nothing happens
+    auto internal = std::make_shared<RecordingAppearancePlayer>();
+    auto external = std::make_shared<RecordingAppearancePlayer>();
+    {
+        const auto joinedInternal = JoinAppearancePlayer(internal);
+        const auto joinedExternal = JoinAppearancePlayer(external);
+        SetSubtitleAppearance();
+        SetOSDAppearance();
+    }
+    SetOSDAppearance();  // both left
+    for (const auto* player : {internal.get(), external.get()}) {
+        ASSERT_EQ(player->subtitles.size(), 1u);
+        EXPECT_EQ(player->subtitles[0].Language, "fr# French");
+        ASSERT_EQ(player->osd.size(), 1u);
+        EXPECT_EQ(player->osd[0].Font.PointSize, 44);
+    }
+    settings.MediaPlayer.Subtitle = savedSubtitle;
+    settings.MediaPlayer.OSD = savedOSD;
+}
+
+TEST(MediaAppearance, LanguageCodeIsTheTwoLettersBeforeTheHash) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"fr# French", "fr"}, {"nl", "nl"},          {"# (None)", "en"}, {"French", "en"},
+        {"", "en"},           {"deu# German", "en"}, {"de#", "de"},      {"x#y", "en"},
+    };
+    for (const auto& [language, code] : cases) {
+        SubtitleAppearance appearance;
+        appearance.Language = language;
+        EXPECT_EQ(appearance.LanguageCode(), code) << language;
+    }
+}
+
+TEST(MediaAppearance, DefaultsOfBothLooks) {
+    SubtitleAppearance appearance;
+    appearance.Font.Underline = true;
+    appearance.Reset();
+    EXPECT_EQ(appearance.Language, "en");
+    EXPECT_EQ(appearance.Font, (Font{"Comic Sans MS", 30}));
+    EXPECT_EQ(appearance.Color, (SubtitleAppearance::Colors{6356832, 0, 0, 0}));
+    EXPECT_EQ(appearance.AllignX, "left");
+    EXPECT_EQ(appearance.AllignY, "bottom");
+    EXPECT_EQ(appearance.Border, 10);
+    EXPECT_EQ(appearance.Shadow, 30);
+    EXPECT_EQ(appearance.Margin, 8);
+    EXPECT_EQ(appearance.Visible, (SubtitleAppearance::Opacity{100, 100, 50, 0}));
+    EXPECT_TRUE(appearance.Scale);
+}
+
+}  // namespace
+}  // namespace kestrel
