@@ -1,6 +1,7 @@
 #include "gui/containers/scrollview.h"
 
 #include <optional>
+#include <utility>
 
 #include "gui/containers/flowlayout.h"
 #include "gui/core/widgetlayout.h"
@@ -196,10 +197,16 @@ void ScrollView::updateCompositeSize() {
 
 void ScrollView::innerLayoutRequested(WidgetBase& inner, bool reset) {
     if (!composite_ || &inner != composite_.get()) return;
+    // Measuring the content costs all of it: a batch of changes to many children (a new font)
+    // measures it once, at its end.
+    innerResetPending_ = innerResetPending_ || reset;
+    if (detail::LayoutBatch::Defer(this, [this] { innerLayoutRequested(*composite_, false); }))
+        return;
+    const bool resetNow = std::exchange(innerResetPending_, false);
     if (auto* layout = composite_->Layout()) {
         (void)AdjustLayoutForScrollView(*layout);
         updateCompositeSize();
-        (void)layout->Update(reset);
+        (void)layout->Update(resetNow);
     }
 }
 

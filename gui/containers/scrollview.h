@@ -59,6 +59,7 @@ class ScrollView : public WidgetBase {
     std::unique_ptr<Composite> composite_;
     bool horizontal_ = true;
     bool vertical_ = true;
+    bool innerResetPending_ = false;  // a reset asked while the inner layout waited for a batch
 };
 
 // The layout hook of box, grid and flow layouts: when the layout's container is the composite of a

@@ -3,6 +3,7 @@
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/flowlayout.h"
 #include "gui/core/widgetlayout_test.h"
+#include "gui/graphics/font.h"
 
 namespace gui {
 namespace {
@@ -122,6 +123,36 @@ TEST_F(GuiTest, ScrollViewRewrapsAFlowLayoutAtItsWidth) {
     // Two rows of two instead of one row: the content is taller, not wider.
     EXPECT_GE(Placed(*t.view->InnerComposite()).Height, wide);
     EXPECT_EQ(t.view->Layout()->MinSizeForSize({200, 0}).Height, 100);
+}
+
+// A flow layout that counts how often it measures its whole content.
+class CountingFlowLayout : public FlowLayout {
+  public:
+    int measured = 0;
+
+  protected:
+    gui::Size ComputeMinSize(gui::Size offered) override {
+        ++measured;
+        return FlowLayout::ComputeMinSize(offered);
+    }
+};
+
+TEST_F(GuiTest, ScrollViewMeasuresItsContentOnceForANewFontOfAllItsChildren) {
+    auto counting = std::make_unique<CountingFlowLayout>();
+    CountingFlowLayout* flow = counting.get();
+    ScrollForm t(std::move(counting));
+    constexpr int kChildren = 60;
+    for (int i = 0; i < kChildren; ++i)
+        NewBlock(*t.view->AsContainer(), {100, 50}, 0);
+    ASSERT_TRUE(t.view->SetBoundsPixels({0, 0, 300, 300}));
+    const int before = flow->measured;
+    // Each child's new font asks for a layout: the content is measured after the last one, not
+    // once per child (a page of many groups took minutes to take a font).
+    t.form.SetFont(testing::MustNew(Font::New("MS Shell Dlg 2", 12, 0)));
+    EXPECT_GT(flow->measured, before);
+    EXPECT_LE(flow->measured - before, 8);
+    // And the content is laid out again: two rows of blocks per 300 pixels.
+    EXPECT_GE(Placed(*t.view->InnerComposite()).Height, 50 * (kChildren / 3));
 }
 
 }  // namespace

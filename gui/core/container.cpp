@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "data/Log.h"
 #include "gui/core/action.h"
@@ -304,7 +306,49 @@ void DpiChangeScope::markDPIApplied(WindowBase& window) {
 
 }  // namespace detail
 
+namespace detail {
+namespace {
+int layoutBatchDepth = 0;
+std::vector<std::pair<const void*, std::function<void()>>>& batchedLayouts() {
+    static std::vector<std::pair<const void*, std::function<void()>>> batched;
+    return batched;
+}
+}  // namespace
+
+LayoutBatch::LayoutBatch() {
+    ++layoutBatchDepth;
+}
+
+LayoutBatch::~LayoutBatch() {
+    if (--layoutBatchDepth > 0) return;
+    // Work run here may open batches of its own; what they defer runs when they end.
+    auto batched = std::move(batchedLayouts());
+    batchedLayouts().clear();
+    for (auto& [key, run] : batched) {
+        try {
+            run();
+        } catch (...) {
+            // A layout that fails leaves the widgets where they were, as a failed pass does.
+        }
+    }
+}
+
+bool LayoutBatch::Defer(const void* key, std::function<void()> run) {
+    if (layoutBatchDepth == 0) return false;
+    auto& batched = batchedLayouts();
+    auto it = std::find_if(batched.begin(), batched.end(),
+                           [key](const auto& entry) { return entry.first == key; });
+    if (it != batched.end()) {
+        it->second = std::move(run);
+    } else {
+        batched.emplace_back(key, std::move(run));
+    }
+    return true;
+}
+}  // namespace detail
+
 void applyFontToDescendants(WindowBase& window, gui::Font* font) {
+    const detail::LayoutBatch batch;
     window.WindowBase::applyFont(font);
     WalkDescendants(window, [&window, font](WindowBase& w) {
         if (&w == &window) return true;

@@ -201,6 +201,19 @@ class DpiChangeScope {
     // itself).
     static void markDPIApplied(WindowBase& window);
 };
+// Changes that reach many descendants at once (a new font) come in a batch: a window that would
+// measure its whole content at each descendant's change waits until the batch ends and measures
+// once. Batches nest; GUI thread only.
+class LayoutBatch {
+  public:
+    LayoutBatch();
+    ~LayoutBatch();
+    LayoutBatch(const LayoutBatch&) = delete;
+    LayoutBatch& operator=(const LayoutBatch&) = delete;
+    // While a batch is open: keeps `run` under `key` (a later call for the same key replaces it),
+    // to run once when the outermost batch ends, and answers true. False when no batch is open.
+    static bool Defer(const void* key, std::function<void()> run);
+};
 // The scheduling gate: true when the layout was collected to run later.
 bool ScheduleLayout(Layout& layout);
 void PerformScheduledLayouts();
