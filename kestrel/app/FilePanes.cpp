@@ -1,7 +1,9 @@
 #include "kestrel/app/FilePanes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "data/File.h"
 #include "data/FileOps.h"
 #include "data/Log.h"
+#include "data/MarkDownText.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
@@ -29,6 +32,7 @@
 #include "kestrel/files/core/Clipboard.h"
 #include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -87,6 +91,77 @@ void CleanupComments() {
     std::erase_if(books->DirComment.Items(), [&](const auto& entry) {
         return !data::DirExists(books->AbsoluteFileName(entry.first));
     });
+}
+
+// The key of a folder or file in the current books' label and comment maps: its path relative to
+// their folder; nothing without books or outside them.
+std::optional<std::string> BooksKey(const std::shared_ptr<Account>& books, std::string_view path) {
+    if (!books || path.empty()) return {};
+    auto [key, inside] = books->RelativeFileName(path);
+    if (!inside) return {};
+    return key;
+}
+
+// The current books' labels and comments as the file-data store sees them.
+class AccountFileData : public BooksFileData {
+  public:
+    explicit AccountFileData(std::shared_ptr<Account> books) : books_(std::move(books)) {}
+    std::optional<std::string> RelativeFileName(std::string_view path) const override {
+        return BooksKey(books_, path);
+    }
+    FileTextMap& FileLabels() override { return books_->FileLabel.Items(); }
+    FileTextMap& FileComments() override { return books_->FileComment.Items(); }
+    void Changed() override { books_->MarkChanged(); }
+
+  private:
+    std::shared_ptr<Account> books_;
+};
+
+// Labels and comments are kept by the current books while there are any, else labels by the
+// settings; both are saved with their owners.
+void LinkFileData() {
+    FileData().SetSettingsLabels(&kestrelSettings().FileLabel.Items());
+    const auto follow = [](Account* books) {
+        std::shared_ptr<Account> current = CurrentAccount();
+        FileData().SetBooks(books && current.get() == books
+                                ? std::make_shared<AccountFileData>(std::move(current))
+                                : nullptr);
+    };
+    follow(CurrentAccount().get());
+    SetBooksCurrentHook(follow);
+}
+
+void UnlinkFileData() {
+    SetBooksCurrentHook(nullptr);
+    FileData().SetBooks(nullptr);
+    FileData().SetSettingsLabels(nullptr);
+}
+
+// The comment box's text without its surrounding blanks.
+std::string CommentOf(gui::TextEdit* box) {
+    return std::string(data::mdtext::TrimSpace(box->Text()));
+}
+
+void DirCommentChanged() {
+    gui::TextEdit* box = Handles().dirComment;
+    const std::shared_ptr<Account> books = CurrentAccount();
+    const auto key = BooksKey(books, DataDirPath());
+    if (!box || !key) return;
+    const std::string text = CommentOf(box);
+    if (text.empty()) {
+        books->DirComment.erase(*key);
+    } else {
+        books->DirComment.Items()[*key] = text;
+    }
+    books->MarkChanged();
+}
+
+void FileCommentChanged() {
+    gui::TextEdit* box = Handles().fileComment;
+    const std::string file = DataFilePath();
+    if (!box || !BooksKey(CurrentAccount(), file)) return;
+    // The store keeps it under its lock and marks the books changed.
+    FileData().SetComment(file, CommentOf(box));
 }
 
 void LinkBooks() {
@@ -176,6 +251,7 @@ AddressBox ExplorerAddressBox() {
 void SetFilePaneHooks() {
     ThePanes() = std::make_unique<Panes>();
     LinkBooks();
+    LinkFileData();
     AreaHooks& hooks = Hooks();
     hooks.DirTreeView = [](gui::ContainerBase& parent) {
         Panes& panes = *ThePanes();
@@ -204,6 +280,7 @@ void ClearFilePaneHooks() {
     hooks.FileTableView = nullptr;
     ThePanes().reset();
     FilePaneBooks() = {};
+    UnlinkFileData();
 }
 
 void ShowDirInPanes(std::string_view path) {
@@ -218,6 +295,8 @@ void ShowDirInPanes(std::string_view path) {
     if (panes->tableBuilt && panes->table->Dir() != dir) panes->table->SetDir(dir);
     CheckPurgeEntries(dir);
     panes->clipboard.Refresh();
+    DirCommentSet();
+    FileCommentSet();
 }
 
 void ShowFileInPanes(std::string_view path) {
@@ -225,6 +304,7 @@ void ShowFileInPanes(std::string_view path) {
     if (!panes || !panes->tableBuilt) return;
     if (data::File* file = FileOf(panes->table->Dir(), path)) (void)panes->table->SetFile(file);
     panes->clipboard.Refresh();
+    FileCommentSet();
 }
 
 void BackwardDir() {
@@ -241,6 +321,44 @@ void StartDataDirMonitor() {
     if (!panes || !panes->tableBuilt || panes->monitor) return;
     panes->monitor = std::make_unique<DataDirMonitor>(
         *panes->table, [panes] { return panes->selection.DataDir(); });
+}
+
+void DirCommentSet() {
+    const std::shared_ptr<Account> books = CurrentAccount();
+    const auto key = BooksKey(books, DataDirPath());
+    if (!key) {
+        CommentSet(Handles().dirComment, "~");
+        return;
+    }
+    const auto found = books->DirComment.find(*key);
+    CommentSet(Handles().dirComment, found == books->DirComment.end() ? "" : found->second);
+}
+
+void FileCommentSet() {
+    const std::string file = DataFilePath();
+    if (!BooksKey(CurrentAccount(), file)) {
+        CommentSet(Handles().fileComment, "~");
+        return;
+    }
+    CommentSet(Handles().fileComment, FileData().Comment(file));
+}
+
+void ConnectCommentBoxes() {
+    if (gui::TextEdit* box = Handles().dirComment) box->EditingFinished().Attach(DirCommentChanged);
+    if (gui::TextEdit* box = Handles().fileComment)
+        box->EditingFinished().Attach(FileCommentChanged);
+}
+
+void AddAccountDocument() {
+    if (Panes* panes = ThePanes().get()) panes->documents.AddDocument();
+}
+
+void InsertAccountPeriod() {
+    if (Panes* panes = ThePanes().get()) panes->tree.InsertPeriod();
+}
+
+void MakeAccountDatabaseHere() {
+    if (Panes* panes = ThePanes().get()) panes->tree.MakeAccountDatabaseHere();
 }
 
 }  // namespace kestrel

@@ -27,4 +27,18 @@ void ForwardDir();
 // changed on disk; it ends with the panes.
 void StartDataDirMonitor();
 
+// The folder and file comment boxes show the current folder's and file's comments of the
+// current books ("~", not applying, outside them); ShowDirInPanes and ShowFileInPanes call them.
+// ConnectCommentBoxes, once the main window is built, makes the end of editing a box store its
+// text in the books (nothing outside them). GUI thread.
+void DirCommentSet();
+void FileCommentSet();
+void ConnectCommentBoxes();
+
+// File ▸ &Account's entries, as the panes' own: a document moved into the current folder, a new
+// period of the current books, new books in the current folder; nothing without the panes.
+void AddAccountDocument();
+void InsertAccountPeriod();
+void MakeAccountDatabaseHere();
+
 }  // namespace kestrel

@@ -6,6 +6,7 @@
 #include "data/Path.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ViewTabs.h"
@@ -149,9 +150,9 @@ void BuildFileMenu(gui::Menu& file) {
     Entry(*manage, "Help", "about", ManageShowHelp);
 
     auto account = ui::AddSubMenu(file, "&Account", "money");
-    Unfinished(*account, "Create Account &Document", "list");
-    Unfinished(*account, "Create Account &Period", "calendar");
-    Unfinished(*account, "Create Account &DB", "database");
+    Entry(*account, "Create Account &Document", "list", AddAccountDocument);
+    Entry(*account, "Create Account &Period", "calendar", InsertAccountPeriod);
+    Entry(*account, "Create Account &DB", "database", MakeAccountDatabaseHere);
     Entry(
         *account, "Save DB changes", "save",
         [] {

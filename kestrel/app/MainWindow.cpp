@@ -410,6 +410,7 @@ void RunBuiltWindow() {
         OnMainTabChanged();
     }
     StartDataDirMonitor();
+    ConnectCommentBoxes();
     Handles().mainWindow->Run();
 }
 

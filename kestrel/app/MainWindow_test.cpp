@@ -12,6 +12,7 @@
 #include "data/DirTestFolder.h"
 #include "data/Error.h"
 #include "data/File.h"
+#include "data/FileOps.h"
 #include "data/Path.h"
 #include "gui/core/testing_test.h"
 #include "kestrel/app/AreaHooks.h"
@@ -20,12 +21,15 @@
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ViewTabs.h"
+#include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/DirTreeView.h"
 #include "kestrel/files/FileTableModel.h"
+#include "kestrel/files/PaneBooks.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InstallerSignature.h"
@@ -288,6 +292,125 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     EXPECT_EQ(title.rfind("QVN Kestrel - sub", 0), 0u) << title;
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"a.txt", "b.txt", "c.pdf"}));
+}
+
+// File ▸ &Account acts on the current folder as the panes' own entries do: without books the
+// period and the document get the note; new books are made in the current folder; with books a
+// chosen document is moved in.
+TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("books");
+    temp.MakeDirs("elsewhere");
+    temp.Write("elsewhere/invoice.pdf");
+    const std::string books = temp / "books";
+    const std::string invoice = data::JoinPath(temp / "elsewhere", "invoice.pdf");
+    SetFilePaneHooks();
+    bool hasBooks = false;
+    std::vector<std::string> created;
+    int periods = 0;
+    PaneBooks& link = FilePaneBooks();
+    link.hasBooks = [&] { return hasBooks; };
+    link.createBooks = [&](data::Dir* dir) { created.push_back(dir->Title.Str()); };
+    link.newPeriod = [&] { ++periods; };
+    auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{invoice});
+    ScopedAsker scopedAsker(asker);
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            gui::Menu& account =
+                SubMenu(SubMenu(*Handles().mainWindow->Menu(), "&File"), "&Account");
+            const auto run = [&](const std::string& text) {
+                for (const auto& action : account.Actions()->Items()) {
+                    if (action->Text() == text) action->raiseTriggered();
+                }
+            };
+            GotoDir(books);
+            run("Create Account &Period");
+            run("Create Account &Document");
+            run("Create Account &DB");
+            hasBooks = true;
+            run("Create Account &Period");
+            run("Create Account &Document");
+        });
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    ClearFilePaneHooks();
+
+    EXPECT_EQ(created, std::vector<std::string>{books});
+    EXPECT_EQ(periods, 1);
+    EXPECT_TRUE(data::FileExists(data::JoinPath(books, "invoice.pdf")));
+    EXPECT_FALSE(data::FileExists(invoice));
+    const std::vector<std::string> asked = asker->Asked();
+    ASSERT_EQ(asked.size(), 4u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(asked[i].rfind("Note: No account dabase for this directory", 0), 0u) << asked[i];
+    }
+    EXPECT_NE(asked[2].find("Move document file to [" + books + "]"), std::string::npos);
+    EXPECT_EQ(asked[3].rfind("Note: Moved document  [invoice.pdf]", 0), 0u) << asked[3];
+}
+
+// Inside the current books the folder and file comment boxes show the books' comments and keep
+// what was typed, trimmed, when editing ends; outside them the boxes do not apply.
+TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Books/2024");
+    temp.MakeDirs("elsewhere");
+    temp.Write("Books/2024/invoice.pdf");
+    const std::string folder = temp / "Books";
+    const std::string year = data::JoinPath(folder, "2024");
+    const std::string invoice = data::JoinPath(year, "invoice.pdf");
+    SetFilePaneHooks();
+    auto books = std::make_shared<Account>(FileTree().GetByName(folder, true), folder, "Books");
+    books->DirComment.Items()["2024"] = "second year";
+    std::string dirShown;
+    bool dirEnabled = false, fileEnabledInDir = true, fileEnabled = false;
+    bool dirEnabledOutside = true, fileEnabledOutside = true;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            gui::TextEdit& dirBox = *Handles().dirComment;
+            gui::TextEdit& fileBox = *Handles().fileComment;
+            const auto type = [](gui::TextEdit& box, std::string_view text) {
+                (void)box.SetText(text);
+                box.SendMessage(WM_KILLFOCUS, 0, 0);
+            };
+            ReloadAccount(books);
+            GotoDir(year);
+            dirShown = dirBox.Text();
+            dirEnabled = dirBox.Enabled();
+            fileEnabledInDir = fileBox.Enabled();  // no current file yet
+            type(dirBox, "  audited \r\n");
+            GotoFile(invoice);
+            fileEnabled = fileBox.Enabled();
+            type(fileBox, " paid ");
+            GotoDir(temp / "elsewhere");
+            dirEnabledOutside = dirBox.Enabled();
+            fileEnabledOutside = fileBox.Enabled();
+            type(dirBox, "not kept");
+            ReloadAccount(nullptr);
+        });
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    ClearFilePaneHooks();
+
+    EXPECT_EQ(dirShown, "second year");
+    EXPECT_TRUE(dirEnabled);
+    EXPECT_FALSE(fileEnabledInDir);
+    EXPECT_TRUE(fileEnabled);
+    EXPECT_FALSE(dirEnabledOutside);
+    EXPECT_FALSE(fileEnabledOutside);
+    EXPECT_EQ(books->DirComment.Items(), (data::Map<std::string>::Items_t{{"2024", "audited"}}));
+    EXPECT_EQ(books->FileComment.Items(),
+              (data::Map<std::string>::Items_t{{invoice.substr(folder.size() + 1), "paid"}}));
+    EXPECT_TRUE(books->IsChanged());
 }
 
 // The Explorer's address box follows the current folder; a folder or file typed there becomes

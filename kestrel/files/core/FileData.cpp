@@ -62,6 +62,7 @@ void FileDataStore::SetLabel(std::string_view path, std::string_view label) {
         if (const auto relative = books_->RelativeFileName(path)) {
             map = &books_->FileLabels();
             key = *relative;
+            books_->Changed();
         }
         if (label.empty()) {
             map->erase(key);
@@ -75,6 +76,7 @@ void FileDataStore::SetComment(std::string_view path, std::string_view comment) 
     fileDataResource.Exclusive([&] {
         const auto relative = books_->RelativeFileName(path);
         if (!relative) return;
+        books_->Changed();
         if (comment.empty()) {
             books_->FileComments().erase(*relative);
         } else {

@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "data/List.h"
 #include "data/ToolBox.h"
 
 namespace kestrel {
 
-using FileTextMap = std::map<std::string, std::string>;
+// The maps of the books and the settings themselves, so the store works on them in place.
+using FileTextMap = data::Map<std::string>::Items_t;
 
 // The books' side of the store, implemented by the books; NoBooks answers "no books".
 class BooksFileData {
@@ -25,6 +27,8 @@ class BooksFileData {
     virtual std::optional<std::string> RelativeFileName(std::string_view path) const = 0;
     virtual FileTextMap& FileLabels() = 0;
     virtual FileTextMap& FileComments() = 0;
+    // A label or comment was set in the maps: the books are to be written at the next save.
+    virtual void Changed() {}
 };
 
 class NoBooks : public BooksFileData {
