@@ -1,12 +1,10 @@
 #include "kestrel/common/PlayListButtonTable.h"
 
-#include "gui/containers/boxlayout.h"
 #include "kestrel/common/ServiceWindows_test.h"
 
 namespace kestrel {
 namespace {
 
-using testing::ServiceWindowTest;
 using testing::WhenFormRuns;
 
 std::shared_ptr<MediaPlayListButton> Button(std::string name, std::string url) {
@@ -14,27 +12,12 @@ std::shared_ptr<MediaPlayListButton> Button(std::string name, std::string url) {
         MediaPlayListButton{std::move(name), std::move(url)});
 }
 
-class PlayListButtonTableTest : public ServiceWindowTest {
+class PlayListButtonTableTest
+    : public testing::ListTableTest<PlayListButtonTable, PlayListButtons> {
   protected:
-    void SetUp() override {
-        ServiceWindowTest::SetUp();
-        ASSERT_TRUE(form_.Create());
-        ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
-    }
-    void TearDown() override {
-        form_.Dispose();
-        ServiceWindowTest::TearDown();
-    }
-    PlayListButtonTable& MakeTable() {
-        table_ =
-            gui::testing::MustNew(PlayListButtonTable::New(*form_.ClientComposite(), buttons_));
-        EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 600, 300}));
-        form_.Show();
-        return *table_;
-    }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& button : buttons_.Items())
+        for (const auto& button : list_.Items())
             names.push_back(button->Name);
         return names;
     }
@@ -56,14 +39,10 @@ class PlayListButtonTableTest : public ServiceWindowTest {
         testing::TypeText(edits[1], path);
         testing::ClickButton(dialog, "OK");
     }
-
-    gui::FormBase form_;
-    PlayListButtons buttons_;
-    PlayListButtonTable* table_ = nullptr;
 };
 
 TEST_F(PlayListButtonTableTest, RowsShowTheListInItsOwnOrderWithIcons) {
-    buttons_ = PlayListButtons{Button("b", "https://b.example"), Button("a", "C:\\a.m3u")};
+    list_ = PlayListButtons{Button("b", "https://b.example"), Button("a", "C:\\a.m3u")};
     PlayListButtonTable& table = MakeTable();
     EXPECT_EQ(table.Name(), "PlayListButtonTableView");
     EXPECT_EQ(Names(), (std::vector<std::string>{"b", "a"}));
@@ -75,7 +54,7 @@ TEST_F(PlayListButtonTableTest, RowsShowTheListInItsOwnOrderWithIcons) {
 }
 
 TEST_F(PlayListButtonTableTest, InsertValidatesAndAppendsTheNewButton) {
-    buttons_ = PlayListButtons{Button("Radio", "https://radio.example")};
+    list_ = PlayListButtons{Button("Radio", "https://radio.example")};
     PlayListButtonTable& table = MakeTable();
     // Too long a name is refused and the dialog stays; then a good one is normalised.
     WhenFormRuns("PlayListButtonDialog", [&](gui::FormBase& dialog) {
@@ -86,18 +65,18 @@ TEST_F(PlayListButtonTableTest, InsertValidatesAndAppendsTheNewButton) {
     table.InsertRecord();
     EXPECT_TRUE(testing::AllStepsRan());
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{"Note: Invalid Name (max 40 long)"});
-    ASSERT_EQ(buttons_.size(), 2u);
-    EXPECT_EQ(*buttons_[1], (MediaPlayListButton{"Films new", "https://films.example"}));
+    ASSERT_EQ(list_.size(), 2u);
+    EXPECT_EQ(*list_[1], (MediaPlayListButton{"Films new", "https://films.example"}));
     EXPECT_EQ(table.CurrentIndex(), 1);
     // Cancelled, nothing is added.
     WhenFormRuns("PlayListButtonDialog",
                  [](gui::FormBase& dialog) { testing::ClickButton(dialog, "Cancel"); });
     table.InsertRecord();
-    EXPECT_EQ(buttons_.size(), 2u);
+    EXPECT_EQ(list_.size(), 2u);
 }
 
 TEST_F(PlayListButtonTableTest, EditKeepsTheOldButtonWhenAMissingListIsNotSaved) {
-    buttons_ = PlayListButtons{Button("Radio", "https://radio.example")};
+    list_ = PlayListButtons{Button("Radio", "https://radio.example")};
     PlayListButtonTable& table = MakeTable();
     ASSERT_TRUE(table.SetCurrentIndex(0));
     asker_->Push(false);
@@ -109,13 +88,13 @@ TEST_F(PlayListButtonTableTest, EditKeepsTheOldButtonWhenAMissingListIsNotSaved)
     EXPECT_EQ(asker_->Asked(),
               std::vector<std::string>{
                   "Confirm: Playlist [Z:\\no\\such\\list.m3u] not found, Save shortcut anyway"});
-    EXPECT_EQ(*buttons_[0], (MediaPlayListButton{"Radio", "https://radio.example"}));
+    EXPECT_EQ(*list_[0], (MediaPlayListButton{"Radio", "https://radio.example"}));
 }
 
 // The commands themselves are the shared table's (tested with the program shortcuts): here the
 // question and the list they change.
 TEST_F(PlayListButtonTableTest, DeleteAsksByNameAndMovesChangeTheStoredOrder) {
-    buttons_ = PlayListButtons{Button("a", "https://a"), Button("b", "https://b")};
+    list_ = PlayListButtons{Button("a", "https://a"), Button("b", "https://b")};
     PlayListButtonTable& table = MakeTable();
     ASSERT_TRUE(table.SetCurrentIndex(0));
     table.MoveDownRecord();

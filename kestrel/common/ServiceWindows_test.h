@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/containers/boxlayout.h"
 #include "gui/core/form.h"
 #include "gui/core/testing_test.h"
 #include "gui/webview/fakebrowser_test.h"
@@ -73,6 +74,32 @@ class ServiceWindowTest : public gui::testing::GuiTest {
     gui::WebBrowserFactory previousFactory_;
     ViewTabStarter previousStarter_;
     std::string previousProgramDir_;
+};
+
+// A test of a hand-kept list's table: a form of its own, shown at 600 × 300 by MakeTable with the
+// table over `list_` in it.
+template <class Table, class List>
+class ListTableTest : public ServiceWindowTest {
+  protected:
+    void SetUp() override {
+        ServiceWindowTest::SetUp();
+        ASSERT_TRUE(form_.Create());
+        ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    }
+    void TearDown() override {
+        form_.Dispose();
+        ServiceWindowTest::TearDown();
+    }
+    Table& MakeTable() {
+        table_ = gui::testing::MustNew(Table::New(*form_.ClientComposite(), list_));
+        EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 600, 300}));
+        form_.Show();
+        return *table_;
+    }
+
+    gui::FormBase form_;
+    List list_;
+    Table* table_ = nullptr;
 };
 
 }  // namespace kestrel::testing

@@ -1,6 +1,5 @@
 #include "kestrel/common/ShortcutTable.h"
 
-#include "gui/containers/boxlayout.h"
 #include "kestrel/common/ServiceWindows_test.h"
 #include "kestrel/common/ShortcutDialog.h"
 #include "kestrel/common/WindowsShell.h"
@@ -8,7 +7,6 @@
 namespace kestrel {
 namespace {
 
-using testing::ServiceWindowTest;
 using testing::WhenFormRuns;
 
 Program Shortcut(std::string id, std::string path) {
@@ -18,26 +16,11 @@ Program Shortcut(std::string id, std::string path) {
     return program;
 }
 
-class ShortcutTableTest : public ServiceWindowTest {
+class ShortcutTableTest : public testing::ListTableTest<ProgramTableView, data::List<Program>> {
   protected:
-    void SetUp() override {
-        ServiceWindowTest::SetUp();
-        ASSERT_TRUE(form_.Create());
-        ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
-    }
-    void TearDown() override {
-        form_.Dispose();
-        ServiceWindowTest::TearDown();
-    }
-    ProgramTableView& MakeTable() {
-        table_ = gui::testing::MustNew(ProgramTableView::New(*form_.ClientComposite(), programs_));
-        EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 600, 300}));
-        form_.Show();
-        return *table_;
-    }
     std::vector<std::string> IDs() const {
         std::vector<std::string> ids;
-        for (const Program& program : programs_.Items())
+        for (const Program& program : list_.Items())
             ids.push_back(program.ID);
         return ids;
     }
@@ -51,15 +34,11 @@ class ShortcutTableTest : public ServiceWindowTest {
         testing::TypeText(combo, path);
         testing::ClickButton(dialog, "OK");
     }
-
-    gui::FormBase form_;
-    data::List<Program> programs_;
-    ProgramTableView* table_ = nullptr;
 };
 
 TEST_F(ShortcutTableTest, TheStartSortsTheShortcutsByIDInNaturalOrder) {
-    programs_ = data::List<Program>{Shortcut("b10", "x.exe"), Shortcut("B2", "y.exe"),
-                                    Shortcut("a", "z.exe")};
+    list_ = data::List<Program>{Shortcut("b10", "x.exe"), Shortcut("B2", "y.exe"),
+                                Shortcut("a", "z.exe")};
     ProgramTableView& table = MakeTable();
     EXPECT_EQ(IDs(), (std::vector<std::string>{"a", "B2", "b10"}));
     EXPECT_EQ(table.Programs().RowCount(), 3);
@@ -80,18 +59,18 @@ TEST_F(ShortcutTableTest, InsertValidatesTheTypedShortcut) {
     });
     table.InsertProgram();
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{"Note: Invalid program.ID (max 40 long)"});
-    ASSERT_EQ(programs_.size(), 1u);
-    EXPECT_EQ(programs_[0], Shortcut("Notepad", program));
+    ASSERT_EQ(list_.size(), 1u);
+    EXPECT_EQ(list_[0], Shortcut("Notepad", program));
     EXPECT_EQ(table.CurrentIndex(), 0);
     // Cancelled, nothing is added.
     WhenFormRuns("ProgramDialog",
                  [](gui::FormBase& dialog) { testing::ClickButton(dialog, "Cancel"); });
     table.InsertProgram();
-    EXPECT_EQ(programs_.size(), 1u);
+    EXPECT_EQ(list_.size(), 1u);
 }
 
 TEST_F(ShortcutTableTest, DeleteAsksAndMovesStopAtTheEnds) {
-    programs_ =
+    list_ =
         data::List<Program>{Shortcut("a", "a.exe"), Shortcut("b", "b.exe"), Shortcut("c", "c.exe")};
     ProgramTableView& table = MakeTable();
     ASSERT_TRUE(table.SetCurrentIndex(0));
@@ -105,7 +84,7 @@ TEST_F(ShortcutTableTest, DeleteAsksAndMovesStopAtTheEnds) {
     EXPECT_EQ(IDs(), (std::vector<std::string>{"b", "a", "c"}));
     asker_->Push(false);
     table.DeleteProgram();
-    EXPECT_EQ(programs_.size(), 3u);
+    EXPECT_EQ(list_.size(), 3u);
     asker_->Push(true);
     ASSERT_TRUE(table.SetCurrentIndex(1));
     table.DeleteProgram();
@@ -143,9 +122,9 @@ TEST_F(ShortcutTableTest, TheRegionalSettingsComeFromTheSystemFolder) {
 
 TEST_F(ShortcutTableTest, ShortcutTableAndDialogShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
-    programs_ = data::List<Program>{Shortcut("Calculator", "calc.exe"),
-                                    Shortcut("Calendar", "calendar.exe"),
-                                    Shortcut("Notepad", "C:\\windows\\notepad.exe")};
+    list_ = data::List<Program>{Shortcut("Calculator", "calc.exe"),
+                                Shortcut("Calendar", "calendar.exe"),
+                                Shortcut("Notepad", "C:\\windows\\notepad.exe")};
     MakeTable();
     gui::testing::KeepUpForLooking();
     Program program = Shortcut("Notepad", "C:\\windows\\notepad.exe");
