@@ -45,15 +45,16 @@ TabPage::TabPage() {
                      imageChanged_.Event()));
 }
 
-data::Result<std::unique_ptr<TabPage>> TabPage::New() {
+data::Result<std::unique_ptr<TabPage>> TabPage::New(WindowBase* tabWidget) {
     auto page = std::make_unique<TabPage>();
-    if (auto s = page->Create(); !s) return std::unexpected(s.error());
+    if (auto s = page->Create(tabWidget); !s) return std::unexpected(s.error());
     return page;
 }
 
-data::Status TabPage::Create() {
+data::Status TabPage::Create(WindowBase* tabWidget) {
     EnsureWindowClass(L"Gui_TabPage_Class");
-    return InitWindow(nullptr, L"Gui_TabPage_Class", WS_POPUP, WS_EX_CONTROLPARENT);
+    return InitWindow(tabWidget, L"Gui_TabPage_Class", tabWidget ? WS_CHILD : WS_POPUP,
+                      WS_EX_CONTROLPARENT);
 }
 
 data::Status TabPage::SetTitle(std::string title) {

@@ -18,8 +18,10 @@ class TabPage : public ContainerBase {
   public:
     // Registers the "Title" and "Image" properties.
     TabPage();
-    static data::Result<std::unique_ptr<TabPage>> New();
-    data::Status Create();
+    // A page made for a known tab widget is made as its (hidden) child: a free page is a window
+    // of its own until it is added, and making one of those costs far more.
+    static data::Result<std::unique_ptr<TabPage>> New(WindowBase* tabWidget = nullptr);
+    data::Status Create(WindowBase* tabWidget = nullptr);
 
     const std::string& Title() const { return title_; }
     // Stores the title, publishes TitleChanged and rewrites the page's tab.

@@ -155,7 +155,7 @@ TabPage* TabWidget::Adopt(std::unique_ptr<TabPage> page) {
 }
 
 data::Result<TabPage*> TabWidget::AddPage(std::string title) {
-    auto page = TabPage::New();
+    auto page = TabPage::New(this);
     if (!page) return std::unexpected(page.error());
     TabPage* p = Adopt(std::move(*page));
     (void)p->SetTitle(std::move(title));

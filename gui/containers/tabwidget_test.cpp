@@ -114,6 +114,34 @@ TEST_F(GuiTest, TabWidgetRemovingAnyPageMakesTheFirstCurrentWithOneEvent) {
     EXPECT_EQ(t.changes, 0);
 }
 
+// A page made by AddPage is the tab widget's child from the start: making a top-level window for
+// each page first, and moving it in afterwards, made the main window's start several times slower
+// under Wine. A free page is a popup until it is inserted.
+TEST_F(GuiTest, TabWidgetAddsItsOwnPagesAsChildrenAndFreePagesAsPopups) {
+    TabForm t;
+    t.Page("One");
+    TabPage* two = t.Page("Two");
+    EXPECT_EQ(::GetParent(two->Handle()), t.tabs->Handle());
+    const LONG_PTR style = ::GetWindowLongPtrW(two->Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_CHILD);
+    EXPECT_FALSE(style & WS_POPUP);
+    EXPECT_FALSE(OwnVisible(*two));
+    EXPECT_EQ(t.Shown(), 1);
+
+    auto free = TabPage::New();
+    ASSERT_TRUE(free);
+    TabPage* three = t.tabs->Adopt(std::move(*free));
+    EXPECT_TRUE(::GetWindowLongPtrW(three->Handle(), GWL_STYLE) & WS_POPUP);
+    ASSERT_TRUE(t.tabs->Pages()->Add(*three));
+    EXPECT_EQ(::GetParent(three->Handle()), t.tabs->Handle());
+    EXPECT_TRUE(::GetWindowLongPtrW(three->Handle(), GWL_STYLE) & WS_CHILD);
+    // Taken out, an own page becomes a popup like any other, and can go elsewhere.
+    ASSERT_TRUE(t.tabs->Pages()->Remove(*two));
+    EXPECT_TRUE(::GetWindowLongPtrW(two->Handle(), GWL_STYLE) & WS_POPUP);
+    ASSERT_TRUE(t.tabs->Pages()->Add(*two));
+    EXPECT_EQ(t.tabs->Pages()->Index(*two), 2);
+}
+
 // Inserting a page before the current one used to leave the index on the new page while the old
 // page stayed shown.
 TEST_F(GuiTest, TabWidgetInsertingBeforeTheCurrentPageKeepsItCurrent) {

@@ -1,6 +1,8 @@
 #include "kestrel/app/MainWindow.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "data/Log.h"
 #include "data/ScopeExit.h"
 #include "gui/controls/imageview.h"
+#include "gui/core/application.h"
 #include "gui/core/form.h"
 #include "gui/graphics/icon.h"
 #include "gui/webview/webview.h"
@@ -229,8 +232,47 @@ void AddViewTab(gui::TabWidget& mainTabs, bool editURL) {
     });
 }
 
+// Tab pages whose contents are built the first time they show: the window starts with what it
+// shows, and a page seen later costs its windows then.
+std::vector<std::pair<gui::TabPage*, std::function<void(gui::TabPage&)>>> unbuiltPages;
+
+gui::TabPage* AddLazyTabPage(gui::TabWidget& tabs, std::string title, std::string_view icon,
+                             Box box, std::uint32_t background,
+                             std::function<void(gui::TabPage&)> contents) {
+    gui::TabPage* page = ui::AddTabPage(tabs, std::move(title), icon, box, background);
+    unbuiltPages.emplace_back(page, std::move(contents));
+    return page;
+}
+
+// Builds the current main page's contents when they are still to come; their saved sizes and
+// sub-tabs come back as they would have at the start.
+void BuildCurrentPageWhenShown() {
+    MainWindowWidgets& h = Handles();
+    if (!h.mainTabs || h.mainTabs->CurrentIndex() < 0) {
+        return;
+    }
+    gui::TabPage* current = &h.mainTabs->Pages()->At(h.mainTabs->CurrentIndex());
+    auto unbuilt = std::find_if(unbuiltPages.begin(), unbuiltPages.end(),
+                                [current](const auto& entry) { return entry.first == current; });
+    if (unbuilt == unbuiltPages.end()) {
+        return;
+    }
+    auto contents = std::move(unbuilt->second);
+    unbuiltPages.erase(unbuilt);
+    h.mainWindow->SetSuspended(true);
+    contents(*current);
+    if (gui::App().Settings()) {
+        if (auto restored = current->RestoreState(); !restored) {
+            data::Log("RestoreState", current->Name(), "ERROR", restored.error().Text());
+        }
+    }
+    h.mainWindow->SetSuspended(false);
+}
+
 void AddMainTabs(gui::ContainerBase& view, const BuildSettings& build) {
     MainWindowWidgets& h = Handles();
+    unbuiltPages.clear();
+    h.contactTabs = h.styleTabs = nullptr;
     h.mainTabs = NewTabs(view, "Tabs");
     ui::SetStretch(*h.mainTabs, 4);
     gui::TabWidget& tabs = *h.mainTabs;
@@ -239,65 +281,78 @@ void AddMainTabs(gui::ContainerBase& view, const BuildSettings& build) {
     AddViewTab(tabs, build.editURL);
     ui::AddTabPage(tabs, "Balance", "sum", Box::Default, cyan);
 
-    gui::TabPage* bills = ui::AddTabPage(tabs, "Bills", "money", Box::Default, cyan);
-    gui::TabWidget* billTabs = NewTabs(*bills, "View");
-    ui::AddTabPage(*billTabs, "Debit (+)", "Debit", "money", Box::Tight, palette::vlyellow);
-    ui::AddTabPage(*billTabs, "Credit (-)", "Credit", "money", Box::Tight, palette::vlyellow);
-    ui::AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
+    AddLazyTabPage(tabs, "Bills", "money", Box::Default, cyan, [](gui::TabPage& bills) {
+        gui::TabWidget* billTabs = NewTabs(bills, "View");
+        ui::AddTabPage(*billTabs, "Debit (+)", "Debit", "money", Box::Tight, palette::vlyellow);
+        ui::AddTabPage(*billTabs, "Credit (-)", "Credit", "money", Box::Tight, palette::vlyellow);
+        ui::AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
+    });
 
-    gui::TabPage* email = ui::AddTabPage(tabs, "Email", "e-mail", Box::Tight, cyan);
-    gui::Splitter* mail = ui::NewSplitter(*email, "Vsplitter", Orientation::Vertical);
-    ui::SetStretch(*mail, 1);
-    gui::Splitter* boxes = ui::NewSplitter(*mail, "Hsplitter", Orientation::Horizontal);
-    ui::SetMinMax(*boxes, {200, 200});
-    gui::Composite* preview = ui::NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
-    ui::SetMinMax(*preview, {200, 200});
-    preview->SetVisible(build.quickView);
-    if (build.quickView) {
-        ui::FixSplitterItems(*mail, 1, 0);
-    }
+    const bool quickView = build.quickView;
+    AddLazyTabPage(tabs, "Email", "e-mail", Box::Tight, cyan, [quickView](gui::TabPage& email) {
+        gui::Splitter* mail = ui::NewSplitter(email, "Vsplitter", Orientation::Vertical);
+        ui::SetStretch(*mail, 1);
+        gui::Splitter* boxes = ui::NewSplitter(*mail, "Hsplitter", Orientation::Horizontal);
+        ui::SetMinMax(*boxes, {200, 200});
+        gui::Composite* preview =
+            ui::NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
+        ui::SetMinMax(*preview, {200, 200});
+        preview->SetVisible(quickView);
+        if (quickView) {
+            ui::FixSplitterItems(*mail, 1, 0);
+        }
+    });
 
-    gui::TabPage* contacts = ui::AddTabPage(tabs, "Contacts", "contact", Box::Default, cyan);
-    h.contactTabs = NewTabs(*contacts, "Contacts");
-    ui::SetStretch(*h.contactTabs, 4);
-    gui::TabPage* booking =
-        ui::AddTabPage(*h.contactTabs, "Booking", "money", Box::Default, palette::vlyellow);
-    AddViewAboveComment(*booking, "contactComment");
-    ui::AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
-    h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
+    AddLazyTabPage(tabs, "Contacts", "contact", Box::Default, cyan, [](gui::TabPage& contacts) {
+        MainWindowWidgets& h = Handles();
+        h.contactTabs = NewTabs(contacts, "Contacts");
+        ui::SetStretch(*h.contactTabs, 4);
+        gui::TabPage* booking =
+            ui::AddTabPage(*h.contactTabs, "Booking", "money", Box::Default, palette::vlyellow);
+        AddViewAboveComment(*booking, "contactComment");
+        ui::AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
+        h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
+    });
 
     ui::AddTabPage(tabs, "Diary", "notes", Box::Tight, cyan);
-    gui::TabPage* tools = ui::AddTabPage(tabs, "Tools", "work", Box::Default, cyan);
-    AddViewAboveComment(*tools, "toolComment");
-    gui::TabPage* periods = ui::AddTabPage(tabs, "Periods", "calendar", Box::NoMargins, cyan);
-    AddViewAboveComment(*periods, "periodComment");
+    // A page holding only its view above a comment box.
+    auto viewAboveComment = [](std::string commentName) {
+        return [commentName](gui::TabPage& page) { AddViewAboveComment(page, commentName); };
+    };
+    AddLazyTabPage(tabs, "Tools", "work", Box::Default, cyan, viewAboveComment("toolComment"));
+    AddLazyTabPage(tabs, "Periods", "calendar", Box::NoMargins, cyan,
+                   viewAboveComment("periodComment"));
 
-    gui::TabPage* posts = ui::AddTabPage(tabs, "Post types", "info", Box::Default, cyan);
-    gui::Splitter* postSplit = ui::NewSplitter(*posts, "Splitter", Orientation::Vertical);
-    ui::SetStretch(*postSplit, 10);
-    ui::SetBackground(*postSplit, cyan);
-    gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
-    ui::AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
-    ui::AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
-    ui::NewCommentBox(*postSplit, "postComment", {100, 100});
-    ui::FixSplitterItems(*postSplit, 0, 1);
+    gui::TabPage* posts =
+        AddLazyTabPage(tabs, "Post types", "info", Box::Default, cyan, [](gui::TabPage& posts) {
+            gui::Splitter* postSplit = ui::NewSplitter(posts, "Splitter", Orientation::Vertical);
+            ui::SetStretch(*postSplit, 10);
+            ui::SetBackground(*postSplit, palette::lcyan);
+            gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
+            ui::AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
+            ui::AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
+            ui::NewCommentBox(*postSplit, "postComment", {100, 100});
+            ui::FixSplitterItems(*postSplit, 0, 1);
+        });
+    gui::TabPage* bookingTypes = AddLazyTabPage(tabs, "Booking types", "info", Box::Default, cyan,
+                                                viewAboveComment("bookingTypeComment"));
+    gui::TabPage* documentTypes = AddLazyTabPage(tabs, "Document types", "info", Box::Default, cyan,
+                                                 viewAboveComment("documentTypeComment"));
 
-    gui::TabPage* bookingTypes = ui::AddTabPage(tabs, "Booking types", "info", Box::Default, cyan);
-    AddViewAboveComment(*bookingTypes, "bookingTypeComment");
-    gui::TabPage* documentTypes =
-        ui::AddTabPage(tabs, "Document types", "info", Box::Default, cyan);
-    AddViewAboveComment(*documentTypes, "documentTypeComment");
+    gui::TabPage* styles =
+        AddLazyTabPage(tabs, "Styles", "yellow star", Box::Default, cyan, [](gui::TabPage& styles) {
+            MainWindowWidgets& h = Handles();
+            h.styleTabs = NewTabs(styles, "Labels");
+            ui::SetStretch(*h.styleTabs, 4);
+            ui::AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
+            ui::AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
+            ui::AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
+        });
 
-    gui::TabPage* styles = ui::AddTabPage(tabs, "Styles", "yellow star", Box::Default, cyan);
-    h.styleTabs = NewTabs(*styles, "Labels");
-    ui::SetStretch(*h.styleTabs, 4);
-    ui::AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
-    ui::AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
-    ui::AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
-
-    gui::TabPage* settings =
-        ui::AddTabPage(tabs, "Settings", "tune", Box::Default, palette::vlgray);
-    ui::Must(gui::decl::BuildInto(*settings, SettingsScreen()));
+    // The 22 groups of the settings cost more than the rest of the window together.
+    gui::TabPage* settings = AddLazyTabPage(
+        tabs, "Settings", "tune", Box::Default, palette::vlgray,
+        [](gui::TabPage& page) { ui::Must(gui::decl::BuildInto(page, SettingsScreen())); });
     h.settingsTabs = {posts, bookingTypes, documentTypes, styles, settings};
 }
 
@@ -327,6 +382,7 @@ void OnMainTabChanged() {
     int tab = Handles().mainTabs ? Handles().mainTabs->CurrentIndex() : kTabNone;
     SetCurrentMainTab(tab);
     data::Log("onMainTabChanged(", std::to_string(tab), ")");
+    BuildCurrentPageWhenShown();
     ShowSelectedViewTabWindow();
     UpdateStatus();
     MakeExplorerWebViewWhenShown();
@@ -508,11 +564,19 @@ void CheckViewSettings() {
                 (void)pages.Add(*page);
             }
             break;
-        case SettingsTabsChange::Remove:
+        case SettingsTabsChange::Remove: {
+            // Taking a page out makes the first page current: the page that was current (the
+            // restored main tab at the start) stays so when it is not one of those taken out.
+            const int index = h.mainTabs->CurrentIndex();
+            gui::TabPage* current = index >= 0 ? &pages.At(index) : nullptr;
             for (gui::TabPage* page : h.settingsTabs) {
                 (void)pages.Remove(*page);
             }
+            if (current && pages.Contains(*current)) {
+                (void)h.mainTabs->SetCurrentIndex(pages.Index(*current));
+            }
             break;
+        }
         case SettingsTabsChange::None:
             break;
     }

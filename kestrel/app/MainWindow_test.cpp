@@ -119,6 +119,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     std::string title;
     gui::Size size;
     int bar = 0, file = 0, view = 0, about = 0, importExport = 0, tabAfterToggle = -1;
+    int tabAfterHiding = -1, settingsChildrenAtStart = -1, settingsChildrenShown = -1;
+    bool contactTabsAtStart = true;
     std::vector<std::string> barTitles, playTitles;
     bool navBefore = false, navAfter = false;
     std::string dirAfterF6 = "unset";
@@ -159,9 +161,18 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             Key(VK_F6, false);  // a blank favourite: its entry is hidden
             dirAfterF6 = DataDirPath();
 
+            // Pages not shown yet are still to be built.
+            settingsChildrenAtStart = h.settingsTabs[4]->Children()->Len();
+            contactTabsAtStart = h.contactTabs != nullptr;
             ToggleView(ViewToggle::Settings);
             settingsTitles = TabTitles(*h.mainTabs);
             tabAfterToggle = h.mainTabs->CurrentIndex();
+            settingsChildrenShown = h.settingsTabs[4]->Children()->Len();
+            // Hiding the settings tabs keeps the current tab when it stays.
+            (void)h.mainTabs->SetCurrentIndex(kTabEmail);
+            ToggleView(ViewToggle::Settings);
+            tabAfterHiding = h.mainTabs->CurrentIndex();
+            ToggleView(ViewToggle::Settings);
             for (const auto& action : SubMenu(menu, "&About").Actions()->Items()) {
                 if (action->Text() == "Update software" || action->Text() == "Software version") {
                     action->raiseTriggered();
@@ -208,6 +219,10 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     }
     EXPECT_EQ(settingsTitles, thirteen);
     EXPECT_EQ(tabAfterToggle, kTabSettings);
+    EXPECT_EQ(settingsChildrenAtStart, 0);
+    EXPECT_FALSE(contactTabsAtStart);
+    EXPECT_GT(settingsChildrenShown, 0);
+    EXPECT_EQ(tabAfterHiding, kTabEmail);
     EXPECT_TRUE(lateGuiReturned);
     ASSERT_EQ(asker->Asked().size(), 2u);
     EXPECT_EQ(asker->Asked()[0].rfind("Note: Not Implemented Yet.", 0), 0u) << asker->Asked()[0];
