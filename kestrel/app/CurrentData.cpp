@@ -80,7 +80,7 @@ void ShowTitle() {
 // The books of the folder, found upward from it (loaded and registered when needed), made
 // current with the bookings of the folder's period listed; none outside books. GUI thread.
 void ShowBooksOf(const std::string& folder) {
-    data::Dir* dir = BooksFolderByName(folder, false);
+    data::Dir* dir = BooksKnownFolder(folder);
     const BooksOfDir found = AccountOfDir(dir);
     const auto [isPeriod, periodID] = found.books && dir
                                           ? found.books->IsPeriodDir(BooksFolderPath(dir))

@@ -684,6 +684,35 @@ TEST(MainWindow, DockedViewerShot) {
     (void)RunWithNotepadDocked(std::chrono::seconds(gui::testing::ShowSeconds()));
 }
 
+// Look only: the main window in a period folder of books, one file booked and two grey.
+TEST(MainWindow, BooksFolderShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop/2024/Q1");
+    for (const char* name : {"invoice.pdf", "scan.pdf", "notes.txt"}) {
+        temp.Write(std::string("Shop/2024/Q1/") + name);
+    }
+    const std::string shop = temp / "Shop";
+    const std::string quarter = data::JoinPath(data::JoinPath(shop, "2024"), "Q1");
+    const std::string invoice = data::JoinPath(quarter, "invoice.pdf");
+    SetFilePaneHooks();
+    auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"},
+                             {{"2024 Q1", invoice.substr(shop.size() + 1)}});
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.ViewNav = true; });
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] { GotoDir(quarter); });
+        std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    ClearFilePaneHooks();
+}
+
 // Look only: About ▸ "Software version" over the main window.
 TEST(MainWindow, AboutNoteShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";

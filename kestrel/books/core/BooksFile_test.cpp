@@ -338,6 +338,8 @@ TEST_F(BooksFileTest, FolderLookupGivesBooksLabelWordsAndPeriod) {
     EXPECT_EQ(AccountOfDir(Shop()).periodID, "");
     EXPECT_EQ(AccountOfDir(Shop()).labelWords, "Shop");
     EXPECT_EQ(AccountOfDir(quarter).books, found.books);  // registered once
+    EXPECT_EQ(BooksKnownFolder(Path(root_ / "Data" / "Shop" / "2024" / "Q1")), quarter);
+    EXPECT_EQ(BooksKnownFolder(Path(root_ / "Data" / "Shop" / "2024" / "Q5")), nullptr);
 
     const BooksOfDir outside =
         AccountOfDir(BooksFolderByName(Path(root_ / "Photos" / "Holiday"), true));
