@@ -499,6 +499,9 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             (void)mainTabs.SetCurrentIndex(kTabPeriods);
             GotoDir(quarter);
             tabs.push_back(mainTabs.CurrentIndex());  // a period: Periods stays
+            // Typed in the address box: the books' folder, no period, with bookings listed.
+            (void)Handles().urlEdit->SetText(shop);
+            tabs.push_back(mainTabs.CurrentIndex());
 
             GotoDir(elsewhere);
             tabs.push_back(mainTabs.CurrentIndex());  // no books: the tab stays
@@ -521,7 +524,8 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     EXPECT_EQ(listedInQuarter, 1);
     EXPECT_EQ(greyInQuarter, (std::vector<std::string>{"notes.txt", "scan.pdf"}));
     EXPECT_EQ(bookedDocument, invoice.substr(shop.size() + 1));
-    EXPECT_EQ(tabs, (std::vector<int>{kTabBalance, kTabBalance, kTabPeriods, kTabPeriods}));
+    EXPECT_EQ(tabs,
+              (std::vector<int>{kTabBalance, kTabBalance, kTabPeriods, kTabBalance, kTabBalance}));
 
     EXPECT_EQ(inShop.files, "Documents # Shop");
     EXPECT_EQ(inShop.dirs, "Periods # Shop");
