@@ -1,8 +1,10 @@
 #include "kestrel/app/CurrentData.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "data/FileOps.h"
 #include "data/Log.h"
@@ -10,6 +12,11 @@
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/CommentSet.h"
@@ -24,6 +31,13 @@ namespace {
 
 std::mutex currentLock;
 std::string dataDir, dataFile;
+// Set while a folder switch puts its folder in the address box, which is no address the user
+// chose: its reaction leaves the main tab to the switch. GUI thread.
+bool fillingAddressBox = false;
+
+// The current folder's place in the books; written on the GUI thread.
+bool dataDirIsPeriod = false;
+std::string dataDirPeriodID, accountLabel;
 
 std::string PathWithoutMark(std::string_view path) {
     if (!path.empty() && path.back() == '!') {
@@ -63,10 +77,32 @@ void ShowTitle() {
     (void)handles.mainWindow->SetTitle(MainWindowTitle(dirView, fileView));
 }
 
-// Outside any books: "Files #", "Directories" and "Bookings #".
+// The books of the folder, found upward from it (loaded and registered when needed), made
+// current with the bookings of the folder's period listed; none outside books. GUI thread.
+void ShowBooksOf(const std::string& folder) {
+    data::Dir* dir = BooksKnownFolder(folder);
+    const BooksOfDir found = AccountOfDir(dir);
+    const auto [isPeriod, periodID] = found.books && dir
+                                          ? found.books->IsPeriodDir(BooksFolderPath(dir))
+                                          : std::pair<bool, std::string>{false, ""};
+    {
+        std::lock_guard lock(currentLock);
+        dataDirIsPeriod = isPeriod;
+        dataDirPeriodID = periodID;
+        accountLabel = found.labelWords;
+    }
+    BookingTable().SetPeriodID(found.periodID);
+    ReloadAccount(found.books);
+}
+
+// "Documents # <label>" and "Periods # <company>" in books, else "Files # <label>" and
+// "Directories"; "Bookings # <label>".
 void ShowPaneLabels() {
     MainWindowWidgets& handles = Handles();
-    PaneLabels labels = PaneLabelsFor("", std::nullopt);
+    const std::shared_ptr<Account> books = CurrentAccount();
+    std::optional<std::string_view> company;
+    if (books) company = books->CompanyID;
+    PaneLabels labels = PaneLabelsFor(AccountLabel(), company);
     if (handles.dirsLabel) {
         (void)handles.dirsLabel->SetText(labels.Dirs);
     }
@@ -109,6 +145,21 @@ std::string DataFilePath() {
     return dataFile;
 }
 
+bool DataDirIsPeriod() {
+    std::lock_guard lock(currentLock);
+    return dataDirIsPeriod;
+}
+
+std::string DataDirPeriodID() {
+    std::lock_guard lock(currentLock);
+    return dataDirPeriodID;
+}
+
+std::string AccountLabel() {
+    std::lock_guard lock(currentLock);
+    return accountLabel;
+}
+
 void GotoDir(std::string_view path) {
     if (IsDebugMode()) {
         data::Log("SetDataDir", path);
@@ -126,15 +177,19 @@ void GotoDir(std::string_view path) {
         dataFile.clear();
     }
     GUA([folder] {
+        ShowBooksOf(folder);
         ShowTitle();
         ShowPaneLabels();
-        // Comments belong to books: outside them the panes do not apply.
-        CommentSet(Handles().dirComment, "~");
-        CommentSet(Handles().fileComment, "~");
+        // Comments belong to books ("~": the box does not apply): the folder's own, no file and
+        // no booking current yet.
+        DirCommentSet();
+        FileCommentSet();
         CommentSet(Handles().bookingComment, "~");
         // The address box shows the folder; its change reaction finds it current already.
         if (Handles().urlEdit) {
+            fillingAddressBox = true;
             (void)Handles().urlEdit->SetText(folder);
+            fillingAddressBox = false;
         }
         SetRecentDir(folder);
         if (MainWindowExists()) {
@@ -175,11 +230,12 @@ void GotoFile(std::string_view path) {
         }
         ShowFileInPanes(file);
         UpdateStatus();
+        BookingTable().FollowDocument(file);
     });
 }
 
 void ViewURL(std::string_view text) {
-    if (text.size() < 3) {
+    if (text.size() < 3 || fillingAddressBox) {
         return;
     }
     std::string path(text);
@@ -190,8 +246,13 @@ void ViewURL(std::string_view text) {
     } else {
         return;
     }
-    // Outside books the folder is shown on the View tab, or kept on Email or Contacts.
-    GotoTab({kTabView, kTabEmail, kTabContacts});
+    // Books with bookings listed are shown on their tabs too; otherwise the folder is shown on the
+    // View tab, or kept on Email or Contacts.
+    if (CurrentAccount() && !BookingTable().IsEmpty()) {
+        GotoTab({kTabView, kTabBalance, kTabBills, kTabEmail});
+    } else {
+        GotoTab({kTabView, kTabEmail, kTabContacts});
+    }
     gui::TabWidget* viewTabs = Handles().viewTabs;
     if (viewTabs && Handles().mainTabs && Handles().mainTabs->CurrentIndex() == kTabView &&
         viewTabs->CurrentIndex() > kViewTabEditor) {

@@ -12,12 +12,22 @@ namespace kestrel {
 std::string DataDirPath();
 std::string DataFilePath();
 
-// Makes an existing folder current: the window's title, the pane labels, the recent folders, the
-// status line and the GUI settings ("DataDir" the folder, "DataFile" empty) follow. Nothing when
-// it is current already or does not exist. Callable from any thread.
+// Whether the current folder is the folder of a period of the current books, and that period's
+// ID (empty otherwise); the label words of the current folder (its books' name and the levels
+// below, or its path's levels outside books). Readable from any thread.
+bool DataDirIsPeriod();
+std::string DataDirPeriodID();
+std::string AccountLabel();
+
+// Makes an existing folder current: its books (found upward from it, loaded when needed, or none)
+// become current with the bookings of its period listed, and the window's title, the pane labels,
+// the comment boxes, the recent folders, the status line and the GUI settings ("DataDir" the
+// folder, "DataFile" empty) follow. Nothing when it is current already or does not exist.
+// Callable from any thread; the books and screens follow on the GUI thread.
 void GotoDir(std::string_view path);
 // Makes an existing file current, its folder first; "DataFile" keeps it, with a trailing "!"
-// when it was opened outside (the "!" is taken off the path). Nothing for a missing file.
+// when it was opened outside (the "!" is taken off the path), and the first listed booking that
+// has it as its document becomes the current booking. Nothing for a missing file.
 void GotoFile(std::string_view path);
 
 // The Explorer address box's reaction to a new text: a folder or a file on disk becomes current,

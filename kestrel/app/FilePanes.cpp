@@ -16,9 +16,11 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/MasterData.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ClipboardMenus.h"
 #include "kestrel/files/DirTreeView.h"
@@ -118,8 +120,8 @@ class AccountFileData : public BooksFileData {
 };
 
 // Labels and comments are kept by the current books while there are any, else labels by the
-// settings; both are saved with their owners.
-void LinkFileData() {
+// settings; both are saved with their owners. The link holds while the subscription is kept.
+Subscription LinkFileData() {
     FileData().SetSettingsLabels(&kestrelSettings().FileLabel.Items());
     const auto follow = [](Account* books) {
         std::shared_ptr<Account> current = CurrentAccount();
@@ -128,13 +130,26 @@ void LinkFileData() {
                                 : nullptr);
     };
     follow(CurrentAccount().get());
-    SetBooksCurrentHook(follow);
+    return SubscribeBooksCurrent(follow);
 }
 
 void UnlinkFileData() {
-    SetBooksCurrentHook(nullptr);
     FileData().SetBooks(nullptr);
     FileData().SetSettingsLabels(nullptr);
+}
+
+// Books made current are shown on their tabs: the current main tab stays when it is one of them
+// and suits the folder, else Balance.
+void ShowBooksTab(Account* books) {
+    if (books) GotoTab({kTabBalance, kTabBills, kTabView, kTabEmail, kTabPeriods});
+}
+
+// In a period folder of the current books whose bookings pane lists bookings, a file that none
+// of them has as its document.
+bool FileIsUnbooked(const data::File& file) {
+    if (!DataDirIsPeriod()) return false;
+    const BookingTableModel& bookings = BookingTable();
+    return !bookings.IsEmpty() && !bookings.IsDocumentBooked(file.Title.View());
 }
 
 // The comment box's text without its surrounding blanks.
@@ -180,6 +195,7 @@ void LinkBooks() {
 struct Panes {
     Panes() {
         tree.documents = &documents;
+        table->unbooked = FileIsUnbooked;
         documents.bookingsRenamed = BookingsRenamed;
         PaneClipboardMenus().SetClipboard(&clipboard);
     }
@@ -224,6 +240,8 @@ struct Panes {
     bool treeBuilt = false, tableBuilt = false;
     // Ends first: it reads the table.
     std::unique_ptr<DataDirMonitor> monitor;
+    Subscription fileDataLink;
+    Subscription booksTab = SubscribeBooksCurrent(ShowBooksTab);
 };
 
 std::unique_ptr<Panes>& ThePanes() {
@@ -251,7 +269,7 @@ AddressBox ExplorerAddressBox() {
 void SetFilePaneHooks() {
     ThePanes() = std::make_unique<Panes>();
     LinkBooks();
-    LinkFileData();
+    ThePanes()->fileDataLink = LinkFileData();
     AreaHooks& hooks = Hooks();
     hooks.DirTreeView = [](gui::ContainerBase& parent) {
         Panes& panes = *ThePanes();

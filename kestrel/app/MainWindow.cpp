@@ -497,7 +497,8 @@ void RunMainWindow() {
 void GotoTab(std::initializer_list<int> candidates) {
     gui::TabWidget* tabs = Handles().mainTabs;
     int current = tabs ? tabs->CurrentIndex() : kTabNone;
-    if (auto choice = GotoTabChoice(current, candidates, TabPlace{}); choice && tabs) {
+    const TabPlace place{.DirIsPeriod = DataDirIsPeriod()};
+    if (auto choice = GotoTabChoice(current, candidates, place); choice && tabs) {
         (void)tabs->SetCurrentIndex(*choice);
     }
 }

@@ -16,13 +16,16 @@
 #include "data/Path.h"
 #include "gui/core/testing_test.h"
 #include "kestrel/app/AreaHooks.h"
+#include "kestrel/app/BooksOnDisk_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -379,7 +382,8 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     const std::string year = data::JoinPath(folder, "2024");
     const std::string invoice = data::JoinPath(year, "invoice.pdf");
     SetFilePaneHooks();
-    auto books = std::make_shared<Account>(FileTree().GetByName(folder, true), folder, "Books");
+    auto books = BooksOnDisk(folder, "Books", {}, {});
+    ASSERT_NE(books, nullptr);
     books->DirComment.Items()["2024"] = "second year";
     std::string dirShown;
     bool dirEnabled = false, fileEnabledInDir = true, fileEnabled = false;
@@ -395,7 +399,6 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
                 (void)box.SetText(text);
                 box.SendMessage(WM_KILLFOCUS, 0, 0);
             };
-            ReloadAccount(books);
             GotoDir(year);
             dirShown = dirBox.Text();
             dirEnabled = dirBox.Enabled();
@@ -426,6 +429,131 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     EXPECT_EQ(books->FileComment.Items(),
               (data::Map<std::string>::Items_t{{invoice.substr(folder.size() + 1), "paid"}}));
     EXPECT_TRUE(books->IsChanged());
+}
+
+// The side panes' three labels.
+struct ShownLabels {
+    std::string dirs, files, bookings;
+};
+ShownLabels PaneLabelTexts() {
+    MainWindowWidgets& h = Handles();
+    return {h.dirsLabel->Text(), h.filesLabel->Text(), h.bookingLabel->Text()};
+}
+
+// The file table's files that are grey as unbooked, by name.
+std::vector<std::string> UnbookedFiles() {
+    std::vector<std::string> grey;
+    auto* table = FindNamed<gui::TableView>(Handles().com[1], "FileTableView");
+    auto* files = table ? dynamic_cast<FileTableModel*>(table->TableModel().get()) : nullptr;
+    if (!files) {
+        ADD_FAILURE() << "no file table";
+        return grey;
+    }
+    for (data::File* file : files->Files()) {
+        if (files->Facts(*file).unbooked) {
+            grey.push_back(file->ID.Str() + "." + file->Ext.Str());
+        }
+    }
+    std::sort(grey.begin(), grey.end());
+    return grey;
+}
+
+// A folder inside books makes them current and names them on the panes, and the bookings of its
+// period are listed; in a period folder whose bookings name a document the other files are grey.
+// Books made current show the Balance tab unless the tab shown is one of theirs and suits the
+// folder. A folder outside books makes none current and the panes name files and directories.
+TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop/2024/Q1");
+    temp.MakeDirs("elsewhere");
+    temp.Write("Shop/2024/Q1/invoice.pdf");
+    temp.Write("Shop/2024/Q1/scan.pdf");
+    temp.Write("Shop/2024/Q1/notes.txt");
+    const std::string shop = temp / "Shop";
+    const std::string quarter = data::JoinPath(data::JoinPath(shop, "2024"), "Q1");
+    const std::string invoice = data::JoinPath(quarter, "invoice.pdf");
+    const std::string elsewhere = temp / "elsewhere";
+    SetFilePaneHooks();
+    auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q2"},
+                             {{"2024 Q1", invoice.substr(shop.size() + 1)}});
+    ASSERT_NE(books, nullptr);
+    ShownLabels inQuarter, inShop, outside;
+    std::vector<std::string> greyInQuarter, greyInShop, greyOutside;
+    bool currentInQuarter = false, currentOutside = true, periodInQuarter = false,
+         periodInShop = true;
+    std::string periodID, bookedDocument;
+    int listedInQuarter = 0, listedInShop = 0;
+    std::vector<int> tabs;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            gui::TabWidget& mainTabs = *Handles().mainTabs;
+            (void)mainTabs.SetCurrentIndex(kTabContacts);
+            GotoDir(quarter);
+            tabs.push_back(mainTabs.CurrentIndex());  // Contacts is none of theirs: Balance
+            inQuarter = PaneLabelTexts();
+            currentInQuarter = CurrentAccount() == books;
+            periodInQuarter = DataDirIsPeriod();
+            periodID = DataDirPeriodID();
+            listedInQuarter = BookingTable().RowCount();
+            greyInQuarter = UnbookedFiles();
+            GotoFile(invoice);
+            if (Booking* booking = BookingTable().CurrentBooking()) {
+                bookedDocument = booking->Document;
+            }
+
+            (void)mainTabs.SetCurrentIndex(kTabPeriods);
+            GotoDir(shop);
+            tabs.push_back(mainTabs.CurrentIndex());  // the books' folder is no period
+            inShop = PaneLabelTexts();
+            periodInShop = DataDirIsPeriod();
+            listedInShop = BookingTable().RowCount();
+            greyInShop = UnbookedFiles();
+            (void)mainTabs.SetCurrentIndex(kTabPeriods);
+            GotoDir(quarter);
+            tabs.push_back(mainTabs.CurrentIndex());  // a period: Periods stays
+            // Typed in the address box: the books' folder, no period, with bookings listed.
+            (void)Handles().urlEdit->SetText(shop);
+            tabs.push_back(mainTabs.CurrentIndex());
+
+            GotoDir(elsewhere);
+            tabs.push_back(mainTabs.CurrentIndex());  // no books: the tab stays
+            outside = PaneLabelTexts();
+            currentOutside = CurrentAccount() != nullptr;
+            greyOutside = UnbookedFiles();
+        });
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    ClearFilePaneHooks();
+
+    EXPECT_EQ(inQuarter.files, "Documents # Shop 2024 Q1");
+    EXPECT_EQ(inQuarter.dirs, "Periods # Shop");
+    EXPECT_EQ(inQuarter.bookings, "Bookings # Shop 2024 Q1");
+    EXPECT_TRUE(currentInQuarter);
+    EXPECT_TRUE(periodInQuarter);
+    EXPECT_EQ(periodID, "2024 Q1");
+    EXPECT_EQ(listedInQuarter, 1);
+    EXPECT_EQ(greyInQuarter, (std::vector<std::string>{"notes.txt", "scan.pdf"}));
+    EXPECT_EQ(bookedDocument, invoice.substr(shop.size() + 1));
+    EXPECT_EQ(tabs,
+              (std::vector<int>{kTabBalance, kTabBalance, kTabPeriods, kTabBalance, kTabBalance}));
+
+    EXPECT_EQ(inShop.files, "Documents # Shop");
+    EXPECT_EQ(inShop.dirs, "Periods # Shop");
+    EXPECT_FALSE(periodInShop);
+    EXPECT_EQ(listedInShop, 1);
+    EXPECT_TRUE(greyInShop.empty());
+
+    EXPECT_FALSE(currentOutside);
+    EXPECT_EQ(outside.files.rfind("Files # ", 0), 0u) << outside.files;
+    EXPECT_TRUE(outside.files.ends_with(" elsewhere")) << outside.files;
+    EXPECT_EQ(outside.dirs, "Directories");
+    EXPECT_EQ(outside.bookings.rfind("Bookings # ", 0), 0u) << outside.bookings;
+    EXPECT_TRUE(greyOutside.empty());
 }
 
 // The Explorer's address box follows the current folder; a folder or file typed there becomes
@@ -573,6 +701,35 @@ TEST(MainWindow, AViewerStartedForTheViewTabDocksThereAndClosesWithTheWindow) {
 TEST(MainWindow, DockedViewerShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     (void)RunWithNotepadDocked(std::chrono::seconds(gui::testing::ShowSeconds()));
+}
+
+// Look only: the main window in a period folder of books, one file booked and two grey.
+TEST(MainWindow, BooksFolderShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop/2024/Q1");
+    for (const char* name : {"invoice.pdf", "scan.pdf", "notes.txt"}) {
+        temp.Write(std::string("Shop/2024/Q1/") + name);
+    }
+    const std::string shop = temp / "Shop";
+    const std::string quarter = data::JoinPath(data::JoinPath(shop, "2024"), "Q1");
+    const std::string invoice = data::JoinPath(quarter, "invoice.pdf");
+    SetFilePaneHooks();
+    auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"},
+                             {{"2024 Q1", invoice.substr(shop.size() + 1)}});
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.ViewNav = true; });
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] { GotoDir(quarter); });
+        std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    ClearFilePaneHooks();
 }
 
 // Look only: About ▸ "Software version" over the main window.

@@ -25,9 +25,9 @@ BooksWriter& Writer() {
     return writer;
 }
 
-std::function<void(Account*)>& CurrentHook() {
-    static std::function<void(Account*)> hook;
-    return hook;
+SubscriberList<Account*>& CurrentSubscribers() {
+    static SubscriberList<Account*> subscribers;
+    return subscribers;
 }
 
 std::function<void(Account*)>& SettingsHook() {
@@ -83,8 +83,8 @@ BooksWriter SetBooksWriter(BooksWriter writer) {
     return previous;
 }
 
-void SetBooksCurrentHook(std::function<void(Account*)> hook) {
-    CurrentHook() = std::move(hook);
+Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback) {
+    return CurrentSubscribers().Subscribe(std::move(callback));
 }
 
 void SetBooksSettingsHook(std::function<void(Account*)> hook) {
@@ -193,7 +193,7 @@ void ReloadAccount(std::shared_ptr<Account> books) {
         if (data::StringIsEmpty(books->CompanyID)) books->CompanyID = books->DirName();
     }
     if (SettingsHook()) SettingsHook()(books.get());
-    if (CurrentHook()) CurrentHook()(books.get());
+    CurrentSubscribers().Notify(books.get());
 }
 
 BooksOfDir AccountOfDir(data::Dir* dir) {

@@ -12,6 +12,7 @@
 #include "data/Error.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/books/core/Subscription.h"
 
 namespace data {
 class Dir;
@@ -42,10 +43,11 @@ void ReloadAccounts();
 data::Result<std::string> DebugJSON();
 
 // Makes the books current (null: none) and rebuilds their indexes (books without a company get
-// their folder's ID as CompanyID); the Settings tab is told first, then the screens, through the
-// hooks.
+// their folder's ID as CompanyID); the Settings tab is told first, then every subscriber in the
+// order they subscribed.
 void ReloadAccount(std::shared_ptr<Account> books);
-void SetBooksCurrentHook(std::function<void(Account*)> hook);
+// Follows the current books until the subscription is dropped.
+Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback);
 // What the Settings tab shows of the current books; told once they are current, so that it shows
 // the new books' own values.
 void SetBooksSettingsHook(std::function<void(Account*)> hook);

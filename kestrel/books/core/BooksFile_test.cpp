@@ -338,6 +338,8 @@ TEST_F(BooksFileTest, FolderLookupGivesBooksLabelWordsAndPeriod) {
     EXPECT_EQ(AccountOfDir(Shop()).periodID, "");
     EXPECT_EQ(AccountOfDir(Shop()).labelWords, "Shop");
     EXPECT_EQ(AccountOfDir(quarter).books, found.books);  // registered once
+    EXPECT_EQ(BooksKnownFolder(Path(root_ / "Data" / "Shop" / "2024" / "Q1")), quarter);
+    EXPECT_EQ(BooksKnownFolder(Path(root_ / "Data" / "Shop" / "2024" / "Q5")), nullptr);
 
     const BooksOfDir outside =
         AccountOfDir(BooksFolderByName(Path(root_ / "Photos" / "Holiday"), true));
@@ -414,14 +416,41 @@ TEST_F(BooksFileTest, TheSettingsTabIsToldFirstOnceTheBooksAreCurrent) {
         told.push_back("settings " + (books ? books->CompanyID : std::string("none")) +
                        (current ? " current" : " not current"));
     });
-    SetBooksCurrentHook([&](Account*) { told.push_back("screens"); });
+    const Subscription screens =
+        SubscribeBooksCurrent([&](Account*) { told.push_back("screens"); });
     auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
     ReloadAccount(books);
     ReloadAccount(nullptr);
     SetBooksSettingsHook({});
-    SetBooksCurrentHook({});
     EXPECT_EQ(told, (std::vector<std::string>{"settings Shop current", "screens",
                                               "settings none current", "screens"}));
+}
+
+// Every subscriber follows the current books, in the order they subscribed, until its
+// subscription is dropped; one dropped while the others are told is not told any more.
+TEST_F(BooksFileTest, EverySubscriberFollowsTheBooksUntilItsSubscriptionIsDropped) {
+    std::vector<std::string> told;
+    Subscription second;
+    Subscription first = SubscribeBooksCurrent([&](Account* books) {
+        told.push_back(std::string("first ") + (books ? books->CompanyID : "none"));
+        if (!books) second.Reset();
+    });
+    second = SubscribeBooksCurrent([&](Account*) { told.push_back("second"); });
+    {
+        const Subscription third =
+            SubscribeBooksCurrent([&](Account*) { told.push_back("third"); });
+        auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
+        ReloadAccount(books);
+    }
+    ReloadAccount(nullptr);
+    Subscription moved = std::move(first);
+    EXPECT_FALSE(first.Active());
+    EXPECT_TRUE(moved.Active());
+    ReloadAccount(nullptr);
+    moved = Subscription();
+    ReloadAccount(nullptr);
+    EXPECT_EQ(told, (std::vector<std::string>{"first Shop", "second", "third", "first none",
+                                              "first none"}));
 }
 
 TEST(BooksFile, BooksFileNames) {

@@ -7,12 +7,28 @@
 #include "data/Dir.h"
 #include "data/File.h"
 #include "data/Path.h"
+#include "data/Strings.h"
 
 namespace kestrel {
 
 data::Dir* BooksFolderByName(std::string_view path, bool create) {
     data::Dir* dir = data::LibraryDirTree().GetByName(path, create);
     if (dir) (void)dir->Refresh(0);
+    return dir;
+}
+
+data::Dir* BooksKnownFolder(std::string_view path) {
+    data::Dir* dir = data::LibraryDirTree().GetByName(path, false);
+    // A missing folder gives its deepest existing ancestor.
+    const auto levels = [](std::string_view text) {
+        std::size_t count = 0;
+        for (const std::string& level : data::PathLevels(text)) {
+            if (!data::IsBlank(level)) ++count;
+        }
+        return count;
+    };
+    if (!dir || levels(dir->Title.View()) != levels(path)) return nullptr;
+    (void)dir->Refresh(-1);
     return dir;
 }
 

@@ -16,6 +16,9 @@ namespace kestrel {
 // The node of a folder path; with `create` the missing levels are made on disk and in the mirror.
 // Null when the path can't be found or made.
 data::Dir* BooksFolderByName(std::string_view path, bool create);
+// The node of an existing folder path as the mirror knows it, listed only when it never was (a
+// folder switch asks for its books without a listing of its own); null for a missing folder.
+data::Dir* BooksKnownFolder(std::string_view path);
 // The first file of that name and extension in the folder or one of its ancestors, among the
 // entries already scanned; names compare ignoring case and surrounding blanks, dots, colons and
 // slashes.

@@ -1,0 +1,154 @@
+#include "kestrel/books/core/BookingTableModel.h"
+
+#include <algorithm>
+
+#include "data/Strings.h"
+#include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/Period.h"
+#include "kestrel/books/core/Registry.h"
+
+namespace kestrel {
+namespace {
+
+// The column's text of a booking; Money and Date have none.
+std::string_view ColumnText(BookingColumn column, const Booking& booking) {
+    switch (column) {
+        case BookingColumn::Type:
+            return booking.ID;
+        case BookingColumn::Title:
+            return booking.Title;
+        case BookingColumn::Contact:
+            return booking.ContactID;
+        case BookingColumn::Period:
+            return booking.PeriodID;
+        case BookingColumn::Label:
+            return booking.Label;
+        case BookingColumn::Document:
+            return booking.Document;
+        case BookingColumn::Money:
+        case BookingColumn::Date:
+            break;
+    }
+    return {};
+}
+
+// Ascending order by the column: its natural order, then its bytes, so that texts equal ignoring
+// case still fall apart in a strict weak order; then the order of bookings.
+bool AscendingBefore(BookingColumn column, const Booking& a, const Booking& b) {
+    if (column == BookingColumn::Money) {
+        if (a.Money != b.Money) return a.Money < b.Money;
+    } else if (column != BookingColumn::Date) {
+        const std::string_view x = ColumnText(column, a), y = ColumnText(column, b);
+        if (const int c = data::StringCompare(x, y, true); c != 0) return c < 0;
+        if (x != y) return x < y;
+    }
+    return a.LessThan(b);
+}
+
+}  // namespace
+
+bool BookingBefore(BookingColumn column, data::SortOrder order, const Booking& a,
+                   const Booking& b) {
+    return order == data::SortDescending ? AscendingBefore(column, b, a)
+                                         : AscendingBefore(column, a, b);
+}
+
+BookingTableModel::BookingTableModel() {
+    booksCurrent_ = SubscribeBooksCurrent([this](Account*) {
+        SetCurrentBooking(nullptr);
+        ResetRows();
+    });
+    ResetRows();
+}
+
+void BookingTableModel::Filter() {
+    books_ = CurrentAccount();
+    rows_.clear();
+    if (books_) {
+        for (const auto& booking : books_->Bookings) {
+            if (booking && PeriodMatch(booking->PeriodID, periodID_))
+                rows_.push_back(booking.get());
+        }
+    }
+    // The current booking is one of the list, or none.
+    if (current_ && RowOf(current_) < 0) SetCurrentBooking(nullptr);
+}
+
+void BookingTableModel::SetPeriod(std::string_view periodID) {
+    if (periodID == periodID_) return;
+    periodID_ = std::string(periodID);
+    Filter();
+    rowsReset_.Notify();
+}
+
+void BookingTableModel::ResetRows() {
+    Filter();
+    if (books_) {
+        std::stable_sort(rows_.begin(), rows_.end(), [this](const Booking* a, const Booking* b) {
+            return BookingBefore(column_, order_, *a, *b);
+        });
+    }
+    rowsReset_.Notify();
+}
+
+Booking* BookingTableModel::BookingAt(int row) const {
+    return row >= 0 && row < RowCount() ? rows_[static_cast<std::size_t>(row)] : nullptr;
+}
+
+int BookingTableModel::RowOf(const Booking* booking) const {
+    const auto found = std::find(rows_.begin(), rows_.end(), booking);
+    return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+}
+
+void BookingTableModel::Sort(BookingColumn column, data::SortOrder order) {
+    if (!books_) return;
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const Booking* a, const Booking* b) {
+        return BookingBefore(column, order, *a, *b);
+    });
+    column_ = column;
+    order_ = order;
+}
+
+bool BookingTableModel::IsDocumentBooked(std::string_view fullPath) const {
+    if (!books_) return false;
+    const auto [relative, inside] = books_->RelativeFileName(fullPath);
+    // The books' folder itself is no document, whatever bookings without one there are.
+    if (!inside || relative.empty()) return false;
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [&](const Booking* booking) { return booking->Document == relative; });
+}
+
+void BookingTableModel::SetCurrentBooking(Booking* booking) {
+    if (booking == current_) return;
+    current_ = booking;
+    currentChanged_.Notify(booking);
+}
+
+void BookingTableModel::FollowDocument(std::string_view fullPath) {
+    if (!books_ || busyLoading_) return;
+    const auto [relative, inside] = books_->RelativeFileName(fullPath);
+    if (!inside || relative.empty()) return;
+    if (current_ && current_->Document == relative) return;
+    busyLoading_ = true;
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Booking* booking) {
+        return booking->Document == relative;
+    });
+    SetCurrentBooking(found == rows_.end() ? nullptr : *found);
+    busyLoading_ = false;
+}
+
+Subscription BookingTableModel::SubscribeRowsReset(std::function<void()> callback) {
+    return rowsReset_.Subscribe(std::move(callback));
+}
+
+Subscription BookingTableModel::SubscribeCurrentBooking(std::function<void(Booking*)> callback) {
+    return currentChanged_.Subscribe(std::move(callback));
+}
+
+BookingTableModel& BookingTable() {
+    static BookingTableModel model;
+    return model;
+}
+
+}  // namespace kestrel

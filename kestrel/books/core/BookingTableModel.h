@@ -1,0 +1,114 @@
+#pragma once
+// The bookings that the bookings pane lists: those of the current books whose period begins with
+// the model's period ID, in the order of the sorted column, and the current booking among them.
+// Rows refer to the books' own records (never copies); the model keeps the books alive while it
+// lists them and lists them again whenever other books, or none, become current. The table view
+// shows the rows and follows the two events; the file table asks which files are booked.
+// GUI thread only.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "data/Value.h"
+#include "kestrel/books/core/Booking.h"
+#include "kestrel/books/core/Subscription.h"
+
+namespace kestrel {
+
+class Account;
+
+// The columns the bookings are listed by.
+enum class BookingColumn {
+    Type = 0,  // the booking's ID: a post or booking type
+    Title,
+    Contact,
+    Money,
+    Period,
+    Date,
+    Label,
+    Document,
+};
+
+// Whether `a` comes before `b` when sorted by the column: the column's value in natural order
+// ignoring case (Money as a number, Date not at all), then its bytes, then the order of bookings.
+// Descending is the exact reverse.
+bool BookingBefore(BookingColumn column, data::SortOrder order, const Booking& a, const Booking& b);
+
+class BookingTableModel {
+  public:
+    // Follows the current books from now on, listing what they hold now.
+    BookingTableModel();
+    BookingTableModel(const BookingTableModel&) = delete;
+    BookingTableModel& operator=(const BookingTableModel&) = delete;
+
+    // The period whose bookings are listed: a booking is listed when its period ID begins with
+    // this text byte for byte; empty lists every booking. Setting it lists nothing again: the
+    // next ResetRows (as the books are made current) does.
+    const std::string& PeriodID() const { return periodID_; }
+    void SetPeriodID(std::string periodID) { periodID_ = std::move(periodID); }
+    // Nothing when the period is listed already; otherwise lists its bookings in the books' order
+    // and tells the rows were reset.
+    void SetPeriod(std::string_view periodID);
+
+    // Lists the current books' bookings of the period again, sorted by the sort state, and tells
+    // the rows were reset.
+    void ResetRows();
+
+    // The books listed (null when none are current) and their listed bookings.
+    const std::shared_ptr<Account>& Books() const { return books_; }
+    const Bookings& Rows() const { return rows_; }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    bool IsEmpty() const { return rows_.empty(); }
+    // The booking of a row; null outside the list.
+    Booking* BookingAt(int row) const;
+    // The row of a booking; -1 when it is not listed.
+    int RowOf(const Booking* booking) const;
+
+    // Sorts the listed bookings stably by the column and keeps that as the sort state; nothing
+    // at all without books.
+    void Sort(BookingColumn column, data::SortOrder order);
+    BookingColumn SortedColumn() const { return column_; }
+    data::SortOrder SortOrder() const { return order_; }
+
+    // Whether the file (a full path) lies below the books' folder and a listed booking has its
+    // path relative to that folder, byte for byte, as its document.
+    bool IsDocumentBooked(std::string_view fullPath) const;
+
+    // The current booking, one the books hold, or null; none once other books are made current.
+    Booking* CurrentBooking() const { return current_; }
+    void SetCurrentBooking(Booking* booking);
+    // The booking follows the current file: when the file lies below the books' folder and the
+    // current booking does not have it as its document already, the first listed booking that
+    // has becomes current (none when no listed booking has). Nothing while the selection is
+    // being carried the other way (BusyLoading).
+    void FollowDocument(std::string_view fullPath);
+    // Set while a selection is carried between the current file and the current booking, so the
+    // way back does not start again.
+    bool BusyLoading() const { return busyLoading_; }
+    void SetBusyLoading(bool busy) { busyLoading_ = busy; }
+
+    // The rows were listed again.
+    Subscription SubscribeRowsReset(std::function<void()> callback);
+    // Another booking, or none, became current.
+    Subscription SubscribeCurrentBooking(std::function<void(Booking*)> callback);
+
+  private:
+    void Filter();
+
+    std::string periodID_;
+    std::shared_ptr<Account> books_;
+    Bookings rows_;
+    BookingColumn column_ = BookingColumn::Type;
+    data::SortOrder order_ = data::SortAscending;
+    Booking* current_ = nullptr;
+    bool busyLoading_ = false;
+    SubscriberList<> rowsReset_;
+    SubscriberList<Booking*> currentChanged_;
+    Subscription booksCurrent_;
+};
+
+// The program's one bookings model, which the bookings pane shows.
+BookingTableModel& BookingTable();
+
+}  // namespace kestrel
