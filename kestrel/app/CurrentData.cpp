@@ -178,6 +178,8 @@ void GotoDir(std::string_view path) {
     }
     GUA([folder] {
         ShowBooksOf(folder);
+        // The books' own pane comes and goes with them.
+        SetBookingsVisible(CurrentAccount() != nullptr);
         ShowTitle();
         ShowPaneLabels();
         // Comments belong to books ("~": the box does not apply): the folder's own, no file and

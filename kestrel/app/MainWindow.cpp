@@ -13,6 +13,7 @@
 #include "gui/controls/imageview.h"
 #include "gui/core/application.h"
 #include "gui/core/form.h"
+#include "gui/core/widgetlayout.h"
 #include "gui/graphics/icon.h"
 #include "gui/webview/webview.h"
 #include "kestrel/app/AreaHooks.h"
@@ -22,6 +23,7 @@
 #include "kestrel/app/SettingsScreen.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/Widgets.h"
+#include "kestrel/books/core/Registry.h"
 #include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Assist.h"
@@ -538,9 +540,8 @@ void CheckViewSettings() {
             }
         }
     }
-    // Outside any books the bookings pane shows only while the booking table is not hidden.
-    if (showingNav && h.com[2]) {
-        h.com[2]->SetVisible(!view.Visual.HideBookingTable);
+    if (showingNav) {
+        SetBookingsVisible(CurrentAccount() != nullptr);
     }
     const std::pair<gui::ActionPtr*, bool> marks[] = {
         {&h.actionViewNav, view.ViewNav},
@@ -580,6 +581,25 @@ void CheckViewSettings() {
         }
         case SettingsTabsChange::None:
             break;
+    }
+}
+
+void SetBookingsVisible(bool books) {
+    MainWindowWidgets& h = Handles();
+    if (!h.com[2] || !showingNav) {
+        return;
+    }
+    KestrelSettings& settings = kestrelSettings();
+    const bool show =
+        books || !settings.Exclusive([&] { return settings.Visual.HideBookingTable; });
+    if (gui::OwnVisible(*h.com[2]) == show) {
+        return;
+    }
+    h.com[2]->SetVisible(show);
+    for (gui::TextEdit* comment : {h.dirComment, h.fileComment}) {
+        if (comment) {
+            comment->SetVisible(show);
+        }
     }
 }
 

@@ -66,6 +66,9 @@ void CloseProgram();
 // settings; and the same for the Speak menu.
 void CheckViewSettings();
 void CheckSpeechSettings();
+// Shows the bookings pane and the folder and file comment boxes while the panes show and there
+// are current books, or always when the booking table is not to be hidden. GUI thread.
+void SetBookingsVisible(bool books);
 // The diary options' check marks from the settings.
 void CheckDiarySettings();
 // A View menu switch: the settings change, the check, then the view tab it names.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/DirTestFolder.h"
@@ -15,6 +16,7 @@
 #include "data/FileOps.h"
 #include "data/Path.h"
 #include "gui/core/testing_test.h"
+#include "gui/core/widgetlayout.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/BooksOnDisk_test.h"
 #include "kestrel/app/CurrentData.h"
@@ -484,6 +486,17 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     std::string periodID, bookedDocument;
     int listedInQuarter = 0, listedInShop = 0;
     std::vector<int> tabs;
+    // With the booking table hidden outside books, the bookings pane and the folder and file
+    // comment boxes show only in them.
+    KestrelSettings& settings = kestrelSettings();
+    const bool hideBefore =
+        settings.Exclusive([&] { return std::exchange(settings.Visual.HideBookingTable, true); });
+    auto booksPaneShown = [] {
+        MainWindowWidgets& h = Handles();
+        return std::vector<bool>{gui::OwnVisible(*h.com[2]), gui::OwnVisible(*h.dirComment),
+                                 gui::OwnVisible(*h.fileComment)};
+    };
+    std::vector<bool> paneInQuarter, paneOutside;
     std::thread task([&] {
         while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
@@ -492,6 +505,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             gui::TabWidget& mainTabs = *Handles().mainTabs;
             (void)mainTabs.SetCurrentIndex(kTabContacts);
             GotoDir(quarter);
+            paneInQuarter = booksPaneShown();
             tabs.push_back(mainTabs.CurrentIndex());  // Contacts is none of theirs: Balance
             inQuarter = PaneLabelTexts();
             currentInQuarter = CurrentAccount() == books;
@@ -521,6 +535,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             GotoDir(elsewhere);
             tabs.push_back(mainTabs.CurrentIndex());  // no books: the tab stays
             outside = PaneLabelTexts();
+            paneOutside = booksPaneShown();
             currentOutside = CurrentAccount() != nullptr;
             greyOutside = UnbookedFiles();
         });
@@ -554,6 +569,9 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     EXPECT_EQ(outside.dirs, "Directories");
     EXPECT_EQ(outside.bookings.rfind("Bookings # ", 0), 0u) << outside.bookings;
     EXPECT_TRUE(greyOutside.empty());
+    EXPECT_EQ(paneInQuarter, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(paneOutside, (std::vector<bool>{false, false, false}));
+    settings.Exclusive([&] { settings.Visual.HideBookingTable = hideBefore; });
 }
 
 // The Explorer's address box follows the current folder; a folder or file typed there becomes
