@@ -1,0 +1,116 @@
+#include "gui/graphics/bitmap.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/png_fixtures_test.h"
+#include "gui/graphics/testing_test.h"
+
+namespace gui {
+namespace {
+
+using BitmapTest = testing::GraphicsTest;
+using data::testing::Deflated;
+using data::testing::PngFile;
+using data::testing::PngHeader;
+
+std::string WriteTempFile(const std::string& name, const std::string& content) {
+    const std::string path = testing::TempFolder() + "\\" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    return path;
+}
+
+// Every alpha from opaque to clear over colours that premultiplication rounds differently.
+std::string SemiTransparentRgba(int x, int y) {
+    const auto alpha = static_cast<char>(y * 17);
+    return {static_cast<char>(x * 16 + 7), static_cast<char>(255 - x * 13),
+            static_cast<char>(y * 15), alpha};
+}
+
+// A 16 x 16 image of one colour type, 8 bits a sample, its rows unfiltered.
+std::string PngOfType(int colourType) {
+    std::string rows;
+    for (int y = 0; y < 16; ++y) {
+        rows += '\0';
+        for (int x = 0; x < 16; ++x) {
+            const std::string rgba = SemiTransparentRgba(x, y);
+            if (colourType == 3)
+                rows += static_cast<char>((x + y) % 4);
+            else if (colourType == 0 || colourType == 4)
+                rows += rgba[0];
+            else
+                rows += rgba.substr(0, 3);
+            if (colourType == 4 || colourType == 6) rows += rgba[3];
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> chunks{
+        {"IHDR", PngHeader(16, 16, colourType)}};
+    if (colourType == 3) {
+        chunks.push_back(
+            {"PLTE", std::string("\x10\x80\xF0\xFF\x00\x00\x00\xFF\x00\x20\x40\x60", 12)});
+        chunks.push_back({"tRNS", std::string("\x00\x80\x33", 3)});
+    }
+    chunks.push_back({"IDAT", Deflated(rows)});
+    chunks.push_back({"IEND", ""});
+    return PngFile(chunks);
+}
+
+TEST_F(BitmapTest, PngReaderGivesTheSamePixelsAsGdiplus) {
+    ASSERT_OK(GdiplusSession::ForProgram());
+    for (int colourType : {6, 4, 3, 2, 0}) {
+        SCOPED_TRACE("colour type " + std::to_string(colourType));
+        const std::string path =
+            WriteTempFile("type" + std::to_string(colourType) + ".png", PngOfType(colourType));
+        auto own = detail::DecodePngFile(path);
+        ASSERT_OK(own);
+        auto gdiplus = detail::DecodeImageFile(path);
+        ASSERT_OK(gdiplus);
+        EXPECT_EQ((*own)->Size(), (gui::Size{16, 16}));
+        auto ownPixels = testing::MustNew((*own)->ToImage());
+        auto gdiplusPixels = testing::MustNew((*gdiplus)->ToImage());
+        ASSERT_EQ(ownPixels.Pix.size(), gdiplusPixels.Pix.size());
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_EQ(ownPixels.At(x, y)[c], gdiplusPixels.At(x, y)[c])
+                        << "pixel " << x << "," << y << " channel " << c;
+    }
+}
+
+// The reader's bitmaps are DIB sections with colour masks, those of GDI+ plain RGB ones: that tells
+// the paths apart.
+bool FromReader(const Bitmap& bitmap) {
+    DIBSECTION section{};
+    return ::GetObjectW(bitmap.Handle(), sizeof section, &section) &&
+           section.dsBmih.biCompression == BI_BITFIELDS;
+}
+
+TEST_F(BitmapTest, PngFilesGoToTheReaderAndWhatItRefusesToGdiplus) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool reader;
+    };
+    const std::string rgba = PngOfType(6);
+    const Case cases[] = {
+        {"icon.png", rgba, true},
+        {"UPPER.PNG", rgba, true},
+        // Interlaced: the reader leaves it to GDI+ (two rows of one pass each at 1 x 2 pixels).
+        {"interlaced.png",
+         PngFile({{"IHDR", PngHeader(1, 2, 6, 8, 1)},
+                  {"IDAT", Deflated(std::string("\0\x10\x20\x30\x40\0\x50\x60\x70\x80", 10))},
+                  {"IEND", ""}}),
+         false},
+        {"no-png-extension.bin", rgba, false},
+    };
+    for (const auto& c : cases) {
+        auto bitmap = NewBitmapFromFile(WriteTempFile(c.name, c.content));
+        ASSERT_OK(bitmap) << c.name;
+        EXPECT_EQ(FromReader(**bitmap), c.reader) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace gui
