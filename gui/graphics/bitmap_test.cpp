@@ -22,11 +22,11 @@ std::string WriteTempFile(const std::string& name, const std::string& content) {
     return path;
 }
 
-// Every alpha from opaque to clear over colours that premultiplication rounds differently.
+// Every alpha value once, over colours that premultiplication rounds up and down.
 std::string SemiTransparentRgba(int x, int y) {
-    const auto alpha = static_cast<char>(y * 17);
-    return {static_cast<char>(x * 16 + 7), static_cast<char>(255 - x * 13),
-            static_cast<char>(y * 15), alpha};
+    const int red = (x * 37 + y * 11 + 3) % 256;
+    return {static_cast<char>(red), static_cast<char>(255 - red), static_cast<char>(y * 29 + 5),
+            static_cast<char>(y * 16 + x)};
 }
 
 // A 16 x 16 image of one colour type, 8 bits a sample, its rows unfiltered.
@@ -59,10 +59,14 @@ std::string PngOfType(int colourType) {
 
 TEST_F(BitmapTest, PngReaderGivesTheSamePixelsAsGdiplus) {
     ASSERT_OK(GdiplusSession::ForProgram());
-    for (int colourType : {6, 4, 3, 2, 0}) {
-        SCOPED_TRACE("colour type " + std::to_string(colourType));
-        const std::string path =
-            WriteTempFile("type" + std::to_string(colourType) + ".png", PngOfType(colourType));
+    std::vector<std::string> paths;
+    for (int colourType : {6, 4, 3, 2, 0})
+        paths.push_back(
+            WriteTempFile("type" + std::to_string(colourType) + ".png", PngOfType(colourType)));
+    // An icon as scripts/make-icons writes them.
+    paths.push_back(std::string(KESTREL_SOURCE_DIR) + "/data/testdata/png/folder.png");
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
         auto own = detail::DecodePngFile(path);
         ASSERT_OK(own);
         auto gdiplus = detail::DecodeImageFile(path);
@@ -76,6 +80,11 @@ TEST_F(BitmapTest, PngReaderGivesTheSamePixelsAsGdiplus) {
                 for (int c = 0; c < 4; ++c)
                     ASSERT_EQ(ownPixels.At(x, y)[c], gdiplusPixels.At(x, y)[c])
                         << "pixel " << x << "," << y << " channel " << c;
+        if (path == paths[0]) {
+            // Premultiplied: red 169 under alpha 83 (pixel 3, 5).
+            EXPECT_EQ(ownPixels.At(3, 5)[3], 83);
+            EXPECT_EQ(ownPixels.At(3, 5)[0], (169 * 83 + 127) / 255);
+        }
     }
 }
 
