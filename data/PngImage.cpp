@@ -14,6 +14,14 @@ namespace {
 constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
 
+// The gamma of nearly every file, 1/2.2 times 100000 as encoders round it, which leaves the
+// pixels as they are on a usual screen.
+struct GammaRange {
+    std::uint32_t low, high;
+    bool contains(std::uint32_t gamma) const { return gamma >= low && gamma <= high; }
+};
+constexpr GammaRange kUsualGamma{45454, 45456};
+
 std::uint32_t Big32(std::string_view bytes, std::size_t at) {
     const auto byte = [&](std::size_t i) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
@@ -322,6 +330,10 @@ Result<PixelImage> DecodePng(std::string_view file) {
             if (data == Data::After) return Corrupt("image data chunks not contiguous");
             data = Data::Inside;
             if (auto fed = inflater->Feed(body); !fed) return std::unexpected(fed.error());
+        } else if (type == "gAMA") {
+            // Decoders that correct the gamma change every pixel of such a file: leave it to them.
+            if (length == 4 && !kUsualGamma.contains(Big32(body, 0)))
+                return Unsupported("gamma " + std::to_string(Big32(body, 0)));
         } else if (type == "IEND") {
             ended = true;
         } else if (Critical(type)) {

@@ -19,8 +19,9 @@ inline constexpr std::int64_t kMaxPngPixels = std::int64_t(64) << 20;
 // with the transparency of a "tRNS" chunk, all row filters and image data split over any number of
 // chunks. Signature, chunk lengths, checksums and the header are checked and the inflated data
 // must have exactly the size the header gives. Images it does not read (interlaced, 16 bits or
-// fewer than 8 bits a sample, unknown critical chunks) give an error whose text holds
-// "unsupported"; the caller then hands the file to a complete decoder.
+// fewer than 8 bits a sample, unknown critical chunks, a gamma other than the usual 1/2.2, which
+// other decoders correct) give an error whose text holds "unsupported"; the caller then hands the
+// file to a complete decoder.
 Result<PixelImage> DecodePng(std::string_view file);
 
 }  // namespace data

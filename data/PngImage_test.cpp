@@ -270,6 +270,8 @@ TEST(PngImage, RefusesBrokenAndUnsupportedFiles) {
         {"4-bit palette", header(PngHeader(2, 2, 3, 4)), "unsupported bit depth 4"},
         {"1-bit grey", header(PngHeader(2, 2, 0, 1)), "unsupported bit depth 1"},
         {"interlaced", header(PngHeader(2, 2, 6, 8, 1)), "unsupported interlaced image"},
+        {"gamma 1.0", with(TinyChunks(), 1, {"gAMA", std::string("\0\1\x86\xA0", 4)}),
+         "unsupported gamma 100000"},
         {"unknown critical chunk", with(TinyChunks(), 1, {"ABCD", ""}),
          "unsupported critical chunk ABCD"},
     };
