@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/png_fixtures_test.h"
+#include "gui/graphics/imagelist.h"
 #include "gui/graphics/testing_test.h"
 
 namespace gui {
@@ -85,6 +86,44 @@ TEST_F(BitmapTest, PngReaderGivesTheSamePixelsAsGdiplus) {
             EXPECT_EQ(ownPixels.At(3, 5)[3], 83);
             EXPECT_EQ(ownPixels.At(3, 5)[0], (169 * 83 + 127) / 255);
         }
+    }
+}
+
+// The bitmap drawn over an opaque background: through an image list (as tab and tool bars show
+// their images) or alpha blended (as canvases and menus draw bitmaps).
+RgbaImage DrawnOverBackground(const BitmapPtr& bitmap, bool throughImageList) {
+    auto target = testing::MustNew(NewBitmap({16, 16}));
+    {
+        win::WindowDC screen(nullptr);
+        win::MemoryDC dc(::CreateCompatibleDC(screen.get()));
+        const win::SelectedObject selected(dc.get(), target->Handle());
+        win::Brush background(::CreateSolidBrush(RGB(40, 200, 90).value));
+        const RECT all{0, 0, 16, 16};
+        ::FillRect(dc.get(), &all, background.get());
+        if (throughImageList) {
+            // Of 16 pixels whatever the screen's DPI, as the bitmap.
+            ImageList list(::ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 1, 1),
+                           RGB(255, 0, 255), {16, 16});
+            const int index = testing::MustNew(list.AddMasked(bitmap));
+            EXPECT_TRUE(::ImageList_Draw(list.Handle(), index, dc.get(), 0, 0, ILD_NORMAL));
+        } else {
+            EXPECT_OK(bitmap->draw(dc.get(), {0, 0}));
+        }
+    }
+    return testing::MustNew(target->ToImage());
+}
+
+TEST_F(BitmapTest, PngReaderBitmapsDrawAsThoseOfGdiplus) {
+    ASSERT_OK(GdiplusSession::ForProgram());
+    const std::string path = WriteTempFile("drawn.png", PngOfType(6));
+    const BitmapPtr own = testing::MustNew(detail::DecodePngFile(path));
+    const BitmapPtr gdiplus = testing::MustNew(detail::DecodeImageFile(path));
+    for (bool throughImageList : {true, false}) {
+        SCOPED_TRACE(throughImageList ? "image list" : "alpha blended");
+        const RgbaImage drawn = DrawnOverBackground(own, throughImageList);
+        EXPECT_EQ(drawn.Pix, DrawnOverBackground(gdiplus, throughImageList).Pix);
+        EXPECT_EQ(drawn.At(15, 15)[0], 211);  // opaque: the image's red, not the background's
+        EXPECT_EQ(drawn.At(0, 0)[0], 40);     // clear: the background
     }
 }
 
