@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include "data/PixelImage.h"
 
 namespace data {
 
@@ -19,12 +20,6 @@ struct PixelSize {
 // most 64,000,000 pixels. Enlarging needs `grow`, shrinking `shrink`. Sides are cut to whole
 // pixels but never below one.
 std::optional<PixelSize> FitImageSize(PixelSize image, PixelSize box, bool shrink, bool grow);
-
-// An image of 4 bytes a pixel (any channel order), rows top to bottom without padding.
-struct PixelImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4
-};
 
 // The image scaled to width x height (both at least 1) by a Lanczos filter of radius 3, each
 // channel on its own.

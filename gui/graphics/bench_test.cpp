@@ -1,15 +1,14 @@
 // Figures of the drawing layer under Wine, where Google Benchmark does not run: disabled tests, run
 // with --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bench*'.
 
-#include <zlib.h>
-
+#include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "data/png_fixtures_test.h"
 #include "gui/graphics/bitmap.h"
 #include "gui/graphics/testing_test.h"
 
@@ -19,42 +18,11 @@ namespace {
 using GraphicsBench = testing::GraphicsTest;
 using Clock = std::chrono::steady_clock;
 
-void PutBig32(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((v >> shift) & 0xFF);
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-    PutBig32(out, static_cast<std::uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    out += body;
-    PutBig32(out, static_cast<std::uint32_t>(
-                      crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
-}
-
 // A 64×64 RGBA PNG of a colour gradient.
 std::string SmallPng() {
-    const int size = 64;
-    std::string rows;
-    for (int y = 0; y < size; ++y) {
-        rows += '\0';  // no filter
-        for (int x = 0; x < size; ++x)
-            rows += {static_cast<char>(x * 4), static_cast<char>(y * 4), '\x80', '\xFF'};
-    }
-    uLongf packedSize = compressBound(rows.size());
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-              reinterpret_cast<const Bytef*>(rows.data()), rows.size(), 6);
-    packed.resize(packedSize);
-    std::string header;
-    PutBig32(header, size);
-    PutBig32(header, size);
-    header += {'\x08', '\x06', '\0', '\0', '\0'};  // 8 bits, RGBA, deflate, no filter, no interlace
-    std::string png = "\x89PNG\r\n\x1a\n";
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", "");
-    return png;
+    return data::testing::RgbaPng(64, 64, [](int x, int y) {
+        return std::string{static_cast<char>(x * 4), static_cast<char>(y * 4), '\x80', '\xFF'};
+    });
 }
 
 double Milliseconds(Clock::duration d) {
@@ -88,6 +56,47 @@ TEST_F(GraphicsBench, DISABLED_BenchDecode1000SmallPngsOneSessionAgainstOnePerIm
     std::printf(
         "decode %d PNG images of 64x64: one session %.1f ms, one session per image %.1f ms\n",
         kImages, shared, perImage);
+}
+
+// Start-up decodes the program's 58 small icons (16×16 RGBA PNG files of scripts/make-icons).
+TEST_F(GraphicsBench, DISABLED_BenchDecode58IconsGdiplusAgainstPngReader) {
+    constexpr int kIcons = 58;
+    std::vector<std::string> paths;
+    for (int i = 0; i < kIcons; ++i) {
+        paths.push_back(testing::TempFolder() + "\\bench-icon-" + std::to_string(i) + ".png");
+        std::ofstream out(paths.back(), std::ios::binary | std::ios::trunc);
+        out << data::testing::RgbaPng(16, 16, [i](int x, int y) {
+            const bool corner = (x == 0 || x == 15) && (y == 0 || y == 15);
+            const bool glyph = x >= 5 && x < 10 && y >= 4 && y < 11 && (x + y + i) % 3 == 0;
+            if (corner) return std::string(4, '\0');
+            if (glyph) return std::string(4, '\xFF');
+            return std::string{static_cast<char>(i * 4), static_cast<char>(120), '\x40', '\xFF'};
+        });
+    }
+    // The first round is what start-up pays (GDI+ loads its codecs then), the later ones run warm;
+    // the two ways take turns at going first.
+    ASSERT_OK(GdiplusSession::ForProgram());
+    const auto timed = [&](auto decode) {
+        const auto start = Clock::now();
+        for (const auto& path : paths)
+            EXPECT_OK(decode(path));
+        return Milliseconds(Clock::now() - start);
+    };
+    constexpr int kRounds = 9;
+    std::vector<double> gdiplus, reader;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) gdiplus.push_back(timed(detail::DecodeImageFile));
+        reader.push_back(timed(detail::DecodePngFile));
+        if (round % 2 == 1) gdiplus.push_back(timed(detail::DecodeImageFile));
+    }
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin() + 1, times.end());
+        return times[times.size() / 2 + 1];
+    };
+    std::printf(
+        "decode %d icons of 16x16: GDI+ %.1f ms first, %.1f ms median of %d later rounds; PNG "
+        "reader %.1f ms first, %.1f ms median\n",
+        kIcons, gdiplus[0], median(gdiplus), kRounds - 1, reader[0], median(reader));
 }
 
 }  // namespace

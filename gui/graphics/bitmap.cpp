@@ -3,6 +3,9 @@
 #include <cmath>
 #include <mutex>
 
+#include "data/FileSystem.h"
+#include "data/PngImage.h"
+#include "data/Strings.h"
 #include "gui/graphics/canvas.h"
 #include "win/gdiplus.h"
 #include "win/handles.h"
@@ -119,11 +122,34 @@ data::Status GdiplusSession::ForProgram() {
 }
 
 data::Result<BitmapPtr> NewBitmapFromFile(const std::string& filePath) {
+    // The program's own icons are small PNG files: its reader decodes them without starting GDI+,
+    // which costs milliseconds an image. Whatever the reader refuses goes to GDI+.
+    if (data::AsciiLower(filePath).ends_with(".png")) {
+        if (auto bitmap = detail::DecodePngFile(filePath)) return bitmap;
+    }
     if (auto s = GdiplusSession::ForProgram(); !s) return std::unexpected(s.error());
     return detail::DecodeImageFile(filePath);
 }
 
 namespace detail {
+
+data::Result<BitmapPtr> DecodePngFile(const std::string& filePath) {
+    // Larger files are photos rather than icons: GDI+ reads those as fast.
+    constexpr std::uint64_t kMaxFileSize = 32 << 20;
+    auto file = data::ReadWholeFile(filePath, kMaxFileSize);
+    if (!file) return std::unexpected(file.error());
+    auto png = data::DecodePng(*file);
+    if (!png) return std::unexpected(png.error());
+    // Premultiplied as GDI+ hands its bitmaps over, rounded the same way.
+    RgbaImage image{png->width, png->height, std::move(png->pixels)};
+    for (std::size_t i = 0; i < image.Pix.size(); i += 4) {
+        const unsigned alpha = image.Pix[i + 3];
+        if (alpha == 255) continue;
+        for (std::size_t c = i; c < i + 3; ++c)
+            image.Pix[c] = static_cast<std::uint8_t>((image.Pix[c] * alpha + 127) / 255);
+    }
+    return NewBitmapFromImage(image);
+}
 
 data::Result<BitmapPtr> DecodeImageFile(const std::string& filePath) {
     void* gpBitmap = nullptr;

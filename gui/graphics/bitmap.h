@@ -69,7 +69,8 @@ using BitmapPtr = std::shared_ptr<Bitmap>;
 data::Result<BitmapPtr> NewBitmap(gui::Size size);
 // Transparent wherever nothing draws.
 data::Result<BitmapPtr> NewBitmapWithTransparentPixels(gui::Size size);
-// Any image file GDI+ reads (PNG, JPEG, GIF, BMP, ICO, TIFF ...).
+// Any image file GDI+ reads (PNG, JPEG, GIF, BMP, ICO, TIFF ...). Plain PNG files (8 bits a
+// sample, not interlaced) are decoded without GDI+, to the same pixels.
 data::Result<BitmapPtr> NewBitmapFromFile(const std::string& filePath);
 
 // A GDI+ session: the program keeps one for its whole run (ForProgram) instead of starting and
@@ -94,6 +95,8 @@ class GdiplusSession {
 namespace detail {
 // Decodes an image file into a bitmap; GDI+ must be running.
 data::Result<BitmapPtr> DecodeImageFile(const std::string& filePath);
+// Decodes a PNG file with the program's own reader; fails on what the reader does not read.
+data::Result<BitmapPtr> DecodePngFile(const std::string& filePath);
 }  // namespace detail
 data::Result<BitmapPtr> NewBitmapFromImage(const RgbaImage& image);
 data::Result<BitmapPtr> NewBitmapFromResource(const std::string& name);
