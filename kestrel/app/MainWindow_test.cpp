@@ -486,11 +486,13 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     std::string periodID, bookedDocument;
     int listedInQuarter = 0, listedInShop = 0;
     std::vector<int> tabs;
-    // With the booking table hidden outside books, the bookings pane and the folder and file
-    // comment boxes show only in them.
+    // With the panes shown and the booking table hidden outside books, the bookings pane and the
+    // folder and file comment boxes show only in them.
     KestrelSettings& settings = kestrelSettings();
-    const bool hideBefore =
-        settings.Exclusive([&] { return std::exchange(settings.Visual.HideBookingTable, true); });
+    const auto [hideBefore, navBefore] = settings.Exclusive([&] {
+        return std::pair{std::exchange(settings.Visual.HideBookingTable, true),
+                         std::exchange(settings.ViewNav, true)};
+    });
     auto booksPaneShown = [] {
         MainWindowWidgets& h = Handles();
         return std::vector<bool>{gui::OwnVisible(*h.com[2]), gui::OwnVisible(*h.dirComment),
@@ -571,7 +573,10 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     EXPECT_TRUE(greyOutside.empty());
     EXPECT_EQ(paneInQuarter, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(paneOutside, (std::vector<bool>{false, false, false}));
-    settings.Exclusive([&] { settings.Visual.HideBookingTable = hideBefore; });
+    settings.Exclusive([&] {
+        settings.Visual.HideBookingTable = hideBefore;
+        settings.ViewNav = navBefore;
+    });
 }
 
 // The Explorer's address box follows the current folder; a folder or file typed there becomes
