@@ -1,5 +1,6 @@
 #include "kestrel/app/CurrentData.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,17 +10,21 @@
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "data/ScopeExit.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ViewTabs.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/CommentSet.h"
+#include "kestrel/shell/DockedViewers.h"
 #include "kestrel/shell/core/CurrentSelection.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/MenuActions.h"
@@ -205,7 +210,59 @@ void GotoDir(std::string_view path) {
     });
 }
 
+// The current file shown inside the program: the main tab that suits it, the address box (which
+// shows it in the web view when its type is viewed inside) and the viewer's page. GUI thread.
+void ViewInternDataFile() {
+    MainWindowWidgets& h = Handles();
+    const std::string file = DataFilePath();
+    if (file.empty() || !data::FileExists(file)) {
+        if (h.urlEdit) {
+            fillingAddressBox = true;
+            (void)h.urlEdit->SetText("");
+            fillingAddressBox = false;
+        }
+        return;
+    }
+    KestrelSettings& settings = kestrelSettings();
+    const auto [quickView, inEditor] = settings.Exclusive([&] {
+        return std::pair{settings.Mail.QuickView, settings.ViewFileInEditor};
+    });
+    if (quickView && data::PathEqualID(PathIDOf(file), "email")) {
+        GotoTab({kTabView, kTabEmail});
+    } else if (CurrentAccount()) {
+        GotoTab({kTabView, kTabBalance, kTabBills});
+    } else {
+        GotoTab({kTabView});
+    }
+    DockedViewers* docked = ViewTabs();
+    if (!docked || !docked->GotoViewFile(file)) {
+        const bool intern = FileTypes().Find(data::SplitPath(file).Extension).ViewIntern;
+        const std::string shown = intern ? file : DataDirPath();
+        if (h.urlEdit && h.urlEdit->Text() != shown) {
+            fillingAddressBox = true;
+            (void)h.urlEdit->SetText(shown);
+            fillingAddressBox = false;
+            if ((!intern || !inEditor) && h.viewTabs) {
+                (void)h.viewTabs->SetCurrentIndex(kViewTabExplorer);
+            }
+        }
+    }
+    // The viewer's page names the file it shows.
+    if (h.editorFile) {
+        (void)h.editorFile->SetText(file);
+    }
+    if (inEditor && h.viewTabs) {
+        (void)h.viewTabs->SetCurrentIndex(kViewTabEditor);
+    }
+}
+
 void GotoFile(std::string_view path) {
+    // A file made current while one is being made current (its folder's reactions) is ignored.
+    static std::atomic<bool> duringSetDataFile{false};
+    if (duringSetDataFile.exchange(true)) {
+        return;
+    }
+    const data::ScopeExit done([] { duringSetDataFile = false; });
     const bool outside = !path.empty() && path.back() == '!';
     std::string file = PathWithoutMark(path);
     if (!data::FileExists(file)) {
@@ -227,11 +284,9 @@ void GotoFile(std::string_view path) {
         if (MainWindowExists()) {
             RememberDataFile(file, outside);
         }
-        if (Handles().editorFile) {
-            (void)Handles().editorFile->SetText(file);
-        }
         ShowFileInPanes(file);
         UpdateStatus();
+        ViewInternDataFile();
         BookingTable().FollowDocument(file);
     });
 }

@@ -590,7 +590,6 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     const std::string file = data::JoinPath(sub, "a.txt");
     data::Dir* tempDir = FileTree().GetByName(temp.text, false);
     ASSERT_TRUE(tempDir && tempDir->Parent);
-    const std::string above = tempDir->Parent->Title.Str();
     SetFilePaneHooks();
     std::string boxAtStart, dirAfterShort, fileAfterTyped, boxAfterFile;
     std::vector<std::string> boxes, dirs;
@@ -627,9 +626,10 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     EXPECT_EQ(boxAtStart, deeper);
     EXPECT_EQ(dirAfterShort, deeper);
     EXPECT_EQ(fileAfterTyped, file);
-    EXPECT_EQ(boxAfterFile, sub);
-    EXPECT_EQ(boxes, (std::vector<std::string>{temp.text, above, temp.text, sub, sub}));
-    EXPECT_EQ(dirs, (std::vector<std::string>{temp.text, above, temp.text, sub, sub}));
+    // A text file is viewed inside: the box keeps showing it, and back starts from its folder.
+    EXPECT_EQ(boxAfterFile, file);
+    EXPECT_EQ(boxes, (std::vector<std::string>{sub, temp.text, sub, file, file}));
+    EXPECT_EQ(dirs, (std::vector<std::string>{sub, temp.text, sub, sub, sub}));
 }
 
 // A viewer started for the View tab: Notepad of the system docks as View sub-tab 3 with the
