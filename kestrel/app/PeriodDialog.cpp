@@ -65,6 +65,10 @@ class PeriodForm {
         for (std::size_t level = 0; level < kPeriodLevels; ++level) {
             gui::ListBox* list = MustBuild(gui::ListBox::New(fields));
             MustBuild(list->SetModel(editor_.Lists()[level]));
+            // As wide as its longest word needs, so it never scrolls sideways.
+            MustBuild(list->SetMinMaxSizePixels({list->SizeHint().Width, 0}, {}));
+            ::SendMessageW(list->Handle(), LB_SETHORIZONTALEXTENT, 0, 0);
+            MustBuild(grid_->SetColumnStretchFactor(static_cast<int>(level) + 1, 1));
             Place(list, {static_cast<int>(level) + 1, 2, 1, 1});
             list->CurrentIndexChanged().Attach(
                 [this, list, level] { Chosen(static_cast<PeriodLevel>(level), *list); });
