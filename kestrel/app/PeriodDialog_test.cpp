@@ -259,6 +259,24 @@ TEST_F(PeriodDialogTest, AnEditNotConfirmedPutsThePeriodBack) {
     EXPECT_EQ(period.From, from);
 }
 
+TEST_F(PeriodDialogTest, TheNewPeriodCommandOffersTheFirstYearOfTheCurrentBooks) {
+    testing::RunInsideForm([] {
+        // Enter presses OK.
+        testing::WindowDriver driver(
+            {{"Period", [](HWND dialog) { testing::Press(dialog, IDOK); }}});
+        NewPeriodOfCurrentBooks();
+        EXPECT_EQ(driver.Missed(), 0);
+    });
+    EXPECT_EQ(books_->ListPeriodID(), std::vector<std::string>{"2024"});
+    EXPECT_TRUE(books_->IsChanged());
+    EXPECT_TRUE(fs::is_directory(folder_.Path() / "Shop" / "2024"));
+
+    // Without current books the command shows nothing.
+    AccountRegistry().SetCurrent(nullptr);
+    testing::RunInsideForm([] { NewPeriodOfCurrentBooks(); });
+    EXPECT_EQ(books_->Periods.size(), 1u);
+}
+
 TEST_F(PeriodDialogTest, PeriodDialogShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     Period previous = books_->NewPeriod();
