@@ -17,6 +17,7 @@
 #include "data/TimeHelpers.h"
 #include "gui/containers/groupbox.h"
 #include "gui/controls/checkbox.h"
+#include "gui/controls/combobox.h"
 #include "gui/controls/dateedit.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/listbox.h"
@@ -64,9 +65,18 @@ struct Shown {
           checks(All<gui::CheckBox>(dialog)) {
         auto edits = All<gui::LineEdit>(dialog);
         id = edits.empty() ? nullptr : edits.front();
+        auto combos = All<gui::ComboBox>(dialog);
+        previous = combos.empty() ? nullptr : combos.front();
     }
     bool Complete() const {
-        return id && lists.size() == 4 && dates.size() == 2 && checks.size() == 2;
+        return id && previous && lists.size() == 4 && dates.size() == 2 && checks.size() == 2;
+    }
+    // A choice in the drop-down list of previous periods.
+    void ChoosePrevious(int index) const {
+        HWND box = previous->Handle();
+        ::SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        ::SendMessageW(::GetParent(box), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box), CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(box));
     }
     // A click on the list's entry.
     void Choose(std::size_t list, int index) const {
@@ -94,6 +104,7 @@ struct Shown {
 
     gui::Dialog& dialog;
     gui::LineEdit* id = nullptr;
+    gui::ComboBox* previous = nullptr;
     std::vector<gui::ListBox*> lists;
     std::vector<gui::DateEdit*> dates;
     std::vector<gui::CheckBox*> checks;
@@ -159,9 +170,18 @@ class PeriodDialogTest : public gui::testing::GuiTest {
 };
 
 TEST_F(PeriodDialogTest, ANewPeriodAcceptedEntersTheBooksWithItsFolder) {
+    Period before = books_->NewPeriod();
+    before.ID = "2024 Q2";
+    before.From = Local(2024, 10, 1);
+    before.To = Local(2024, 12, 31);
+    ASSERT_TRUE(before.Create());
+    books_->MarkUnchanged();
     Period period = books_->NewPeriod();
     const int result = Run(period, true, [](const Shown& shown) {
         EXPECT_EQ(shown.dialog.Text(), "Period");
+        EXPECT_EQ(::SendMessageW(shown.previous->Handle(), CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(shown.previous->CurrentIndex(), 1);  // the empty entry
+        shown.ChoosePrevious(0);
         EXPECT_EQ(shown.id->Text(), "2024");
         EXPECT_FALSE(shown.id->Enabled());
         EXPECT_EQ(shown.lists[0]->CurrentIndex(), 0);
@@ -181,6 +201,7 @@ TEST_F(PeriodDialogTest, ANewPeriodAcceptedEntersTheBooksWithItsFolder) {
     EXPECT_TRUE(asker_->Asked().empty());
     const Period* stored = books_->PeriodByID("2024 Q3 Jan");
     ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->PrevID, "2024 Q2");
     EXPECT_EQ(stored->From, Local(2025, 1, 1));
     EXPECT_EQ(data::DateYYMMDDHHMMSS(stored->To), "2025-03-31 23:59:59");
     EXPECT_TRUE(stored->Locked);
