@@ -92,6 +92,16 @@ class PeriodForm {
         AddOkCancel(dialog_, *buttons, {100, 40}, {100, 40}, [this] { Submit(); });
     }
 
+    // Shows the editor's state.
+    void Show() {
+        showing_ = true;
+        for (std::size_t level = 0; level < kPeriodLevels; ++level)
+            (void)lists_[level]->SetCurrentIndex(editor_.Current(static_cast<PeriodLevel>(level)));
+        (void)id_->SetText(editor_.ID());
+        if (editor_.DaysSet() != daysShown_) ShowDays();
+        showing_ = false;
+    }
+
   private:
     static int IndexOf(const std::vector<std::string>& items, std::string_view item) {
         for (std::size_t i = 0; i < items.size(); ++i)
@@ -124,18 +134,6 @@ class PeriodForm {
         if (editor_.Choose(level, list.CurrentIndex())) Show();
     }
 
-  public:
-    // Shows the editor's state.
-    void Show() {
-        showing_ = true;
-        for (std::size_t level = 0; level < kPeriodLevels; ++level)
-            (void)lists_[level]->SetCurrentIndex(editor_.Current(static_cast<PeriodLevel>(level)));
-        (void)id_->SetText(editor_.ID());
-        if (editor_.DaysSet() != daysShown_) ShowDays();
-        showing_ = false;
-    }
-
-  private:
     void ShowDays() {
         (void)from_->SetDate(editor_.Days().from);
         (void)to_->SetDate(editor_.Days().to);
