@@ -15,6 +15,7 @@
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/PeriodDialog.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
@@ -182,8 +183,7 @@ void FileCommentChanged() {
 void LinkBooks() {
     PaneBooks& link = FilePaneBooks();
     link.hasBooks = [] { return CurrentAccount() != nullptr; };
-    // The period dialog belongs to the books screens, still to come.
-    link.newPeriod = niy;
+    link.newPeriod = NewPeriodOfCurrentBooks;
     link.createBooks = [](data::Dir* dir) { CreateAccountDatabase(dir); };
     link.askLabel = [](std::string_view question, std::string& label) {
         auto books = CurrentAccount();
