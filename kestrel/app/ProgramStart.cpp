@@ -19,6 +19,7 @@
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ProgramUpdates.h"
 #include "kestrel/app/SettingsProgram.h"
+#include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
@@ -61,6 +62,8 @@ void StartLogging(const ProgramPaths& paths) {
 void LoadSettings(const ProgramPaths& paths, const std::vector<std::string>& arguments) {
     KestrelSettings& settings = kestrelSettings();
     settings.Load();
+    // The books read their words, totals and labels from the record at each use.
+    SetBooksSettingsSource([] { return BooksSettingsOf(kestrelSettings()); });
     bool keep = settings.Exclusive([&] { return settings.Visual.KeepSizeAndPos; });
     std::string dir, file;
     LoadGuiSettings(keep, arguments, dir, file);

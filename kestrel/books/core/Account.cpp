@@ -291,7 +291,7 @@ Account::BillOfBooking Account::BillOf(const Booking* booking) const {
 Period Account::NewPeriod() {
     Period period;
     period.DB = TitleWords(dirName_);
-    period.ID = data::SplitWords(BooksConfig().PeriodYears).First();
+    period.ID = data::SplitWords(CurrentBooksSettings().PeriodYears).First();
     period.Locked = true;
     period.AutoExtend = true;
     period.books = this;
@@ -347,7 +347,7 @@ namespace {
 // The next period's ID: each word of the ended one replaced by the year, quarter or month of the
 // next period's start when it is such a word, kept otherwise.
 std::string NextPeriodID(const Period& ended, const data::Time& from, std::int64_t startQ1) {
-    const BooksSettings& settings = BooksConfig();
+    const BooksSettings settings = CurrentBooksSettings();
     const data::Strings months = data::SplitWords(settings.PeriodMonths);
     const data::CivilTime fiscal = from.AddDate(0, -static_cast<int>(startQ1 - 1), 0).Civil();
     data::Strings words = data::SplitWords(ended.ID);
@@ -514,7 +514,7 @@ Balance BalanceBookings(Account* books, Bookings& bookings) {
     Balance balance;
     balance.Created = data::Now();
     balance.ApplyBookings(books, bookings);
-    if (books && BooksConfig().ShowBalanceTotals) balance.AddTotals(books->Posts);
+    if (books && CurrentBooksSettings().ShowBalanceTotals) balance.AddTotals(books->Posts);
     return balance;
 }
 
@@ -529,7 +529,7 @@ Balance BalanceBooking(Account* books, std::string_view periodID, Bookings& book
     before.ApplyBookings(books, Bookings(bookings.begin(), at));
     Balance balance = before.Next();
     balance.ApplyBookings(books, Bookings{*at});
-    if (BooksConfig().ShowBalanceTotals) balance.AddTotals(books->Posts);
+    if (CurrentBooksSettings().ShowBalanceTotals) balance.AddTotals(books->Posts);
     return balance;
 }
 

@@ -276,7 +276,7 @@ void CreateAccountDatabase(data::Dir* dir) {
     const Selection scheme =
         AskSelect("Create accounting periods", {"manual", "per year", "per quarter", "per month"},
                   "per month", false);
-    const BooksSettings& settings = BooksConfig();
+    const BooksSettings settings = CurrentBooksSettings();
     const Selection year =
         AskSelect("Select start YEAR of accounting", data::SplitWords(settings.PeriodYears),
                   std::to_string(data::Now().Year()), false);

@@ -1,6 +1,8 @@
 #include "kestrel/books/core/BooksSettings.h"
 
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "data/Time.h"
 
@@ -19,6 +21,43 @@ BooksSettings BooksSettings::Defaults() {
 BooksSettings& BooksConfig() {
     static BooksSettings settings = BooksSettings::Defaults();
     return settings;
+}
+
+namespace {
+
+std::mutex sourceLock;
+std::function<BooksSettings()>& Source() {
+    static std::function<BooksSettings()> source;
+    return source;
+}
+
+}  // namespace
+
+void SetBooksSettingsSource(std::function<BooksSettings()> source) {
+    std::lock_guard lock(sourceLock);
+    Source() = std::move(source);
+}
+
+BooksSettings BooksSettingsOf(KestrelSettings& settings) {
+    return settings.Exclusive([&] {
+        BooksSettings books;
+        books.PeriodYears = settings.Period.Years;
+        books.PeriodQuarters = settings.Period.Quarters;
+        books.PeriodMonths = settings.Period.Months;
+        books.PeriodGroups = settings.Period.Groups;
+        books.ShowBalanceTotals = settings.ShowBalanceTotals;
+        books.Labels = settings.Labels;
+        return books;
+    });
+}
+
+BooksSettings CurrentBooksSettings() {
+    std::function<BooksSettings()> source;
+    {
+        std::lock_guard lock(sourceLock);
+        source = Source();
+    }
+    return source ? source() : BooksConfig();
 }
 
 }  // namespace kestrel

@@ -1,12 +1,14 @@
 #pragma once
 // The program settings that the books read: the period words, the balance's total lines and the
-// program-wide colour labels offered while no books are current. The program's settings record
-// fills this at load time; until then it holds the defaults.
+// program-wide colour labels offered while no books are current. The program points them at its
+// settings record; until then (and in tests) BooksConfig() holds them.
 
+#include <functional>
 #include <string>
 
 #include "data/List.h"
 #include "kestrel/books/core/MasterData.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 
@@ -22,7 +24,16 @@ struct BooksSettings {
     static BooksSettings Defaults();
 };
 
-// The settings in force; the program replaces them when its settings are loaded.
+// The settings used while no source is set.
 BooksSettings& BooksConfig();
+
+// Where the settings in force come from: the program reads them from its settings record at each
+// use, so what the Settings tab changes counts at once. An empty source means BooksConfig().
+void SetBooksSettingsSource(std::function<BooksSettings()> source);
+// The settings in force now.
+BooksSettings CurrentBooksSettings();
+
+// The books' part of the program's settings record, read under its lock.
+BooksSettings BooksSettingsOf(KestrelSettings& settings);
 
 }  // namespace kestrel

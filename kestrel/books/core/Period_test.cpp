@@ -66,6 +66,21 @@ class PeriodTest : public testing::Test {
     std::unique_ptr<Account> books_;
 };
 
+// The books once read only the built-in words, whatever the Settings tab said: a new period
+// offered a year the user's list did not hold.
+TEST_F(PeriodTest, NewPeriodsTakeTheYearWordsOfTheSettingsRecordAsTheyAreNow) {
+    KestrelSettings& settings = kestrelSettings();
+    const std::string before = settings.Exclusive([&] { return settings.Period.Years; });
+    settings.Exclusive([&] { settings.Period.Years = "FY2031 FY2030"; });
+    SetBooksSettingsSource([] { return BooksSettingsOf(kestrelSettings()); });
+    EXPECT_EQ(books_->NewPeriod().ID, "FY2031");
+    settings.Exclusive([&] { settings.Period.Years = "Y40"; });
+    EXPECT_EQ(books_->NewPeriod().ID, "Y40");
+    SetBooksSettingsSource({});
+    settings.Exclusive([&] { settings.Period.Years = before; });
+    EXPECT_EQ(books_->NewPeriod().ID, "2024");  // the built-in words again
+}
+
 TEST_F(PeriodTest, EndedMonthIsFollowedByTheNextMonthOfTheFiscalQuarter) {
     SetNow(2024, 4, 15);
     Add("2024 Q1 Mar", Utc(2024, 3, 1), UtcEnd(2024, 3, 31), true);
