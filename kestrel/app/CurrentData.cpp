@@ -40,6 +40,9 @@ std::string dataDir, dataFile;
 // chose: its reaction leaves the main tab to the switch. GUI thread.
 bool fillingAddressBox = false;
 
+// Above 0 while a folder switch runs, its part on the GUI thread included.
+std::atomic<int> duringSetDataDir{0};
+
 // The current folder's place in the books; written on the GUI thread.
 bool dataDirIsPeriod = false;
 std::string dataDirPeriodID, accountLabel;
@@ -169,6 +172,12 @@ void GotoDir(std::string_view path) {
     if (IsDebugMode()) {
         data::Log("SetDataDir", path);
     }
+    // A switch asked for while one runs (by its own reactions) is ignored.
+    if (duringSetDataDir > 0) {
+        return;
+    }
+    ++duringSetDataDir;
+    const data::ScopeExit lower([] { --duringSetDataDir; });
     std::string folder(path);
     if (!data::DirExists(folder)) {
         return;
@@ -182,6 +191,8 @@ void GotoDir(std::string_view path) {
         dataFile.clear();
     }
     GUA([folder] {
+        ++duringSetDataDir;
+        const data::ScopeExit lower([] { --duringSetDataDir; });
         ShowBooksOf(folder);
         // The books' own pane comes and goes with them.
         SetBookingsVisible(CurrentAccount() != nullptr);

@@ -579,6 +579,35 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     });
 }
 
+// A reaction of a folder switch that asks for another folder is ignored: the switch ends on the
+// folder it was asked for.
+TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("first");
+    temp.MakeDirs("second");
+    const std::string first = temp / "first", second = temp / "second";
+    std::string dirAfter;
+    int reactions = 0;
+    Subscription reaction = SubscribeBooksCurrent([&](Account*) {
+        ++reactions;
+        GotoDir(second);
+    });
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            GotoDir(first);
+            dirAfter = DataDirPath();
+        });
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    EXPECT_EQ(dirAfter, first);
+    EXPECT_EQ(reactions, 1);
+}
+
 // The Explorer's address box follows the current folder; a folder or file typed there becomes
 // current, and back and forward step through the folders above.
 TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
