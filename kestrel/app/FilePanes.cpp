@@ -122,7 +122,7 @@ class AccountFileData : public BooksFileData {
 
 // Labels and comments are kept by the current books while there are any, else labels by the
 // settings; both are saved with their owners. The link holds while the subscription is kept.
-Subscription LinkFileData() {
+data::Subscription LinkFileData() {
     FileData().SetSettingsLabels(&kestrelSettings().FileLabel.Items());
     const auto follow = [](Account* books) {
         std::shared_ptr<Account> current = CurrentAccount();
@@ -240,8 +240,8 @@ struct Panes {
     bool treeBuilt = false, tableBuilt = false;
     // Ends first: it reads the table.
     std::unique_ptr<DataDirMonitor> monitor;
-    Subscription fileDataLink;
-    Subscription booksTab = SubscribeBooksCurrent(ShowBooksTab);
+    data::Subscription fileDataLink;
+    data::Subscription booksTab = SubscribeBooksCurrent(ShowBooksTab);
 };
 
 std::unique_ptr<Panes>& ThePanes() {

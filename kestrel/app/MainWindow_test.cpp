@@ -588,7 +588,7 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
     const std::string first = temp / "first", second = temp / "second";
     std::string dirAfter;
     int reactions = 0;
-    Subscription reaction = SubscribeBooksCurrent([&](Account*) {
+    data::Subscription reaction = SubscribeBooksCurrent([&](Account*) {
         ++reactions;
         GotoDir(second);
     });

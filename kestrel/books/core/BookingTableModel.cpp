@@ -79,7 +79,7 @@ void BookingTableModel::SetPeriod(std::string_view periodID) {
     if (periodID == periodID_) return;
     periodID_ = std::string(periodID);
     Filter();
-    rowsReset_.Notify();
+    rowsReset_.Publish();
 }
 
 void BookingTableModel::ResetRows() {
@@ -89,7 +89,7 @@ void BookingTableModel::ResetRows() {
             return BookingBefore(column_, order_, *a, *b);
         });
     }
-    rowsReset_.Notify();
+    rowsReset_.Publish();
 }
 
 Booking* BookingTableModel::BookingAt(int row) const {
@@ -122,7 +122,7 @@ bool BookingTableModel::IsDocumentBooked(std::string_view fullPath) const {
 void BookingTableModel::SetCurrentBooking(Booking* booking) {
     if (booking == current_) return;
     current_ = booking;
-    currentChanged_.Notify(booking);
+    currentChanged_.Publish(booking);
 }
 
 void BookingTableModel::FollowDocument(std::string_view fullPath) {
@@ -138,12 +138,13 @@ void BookingTableModel::FollowDocument(std::string_view fullPath) {
     busyLoading_ = false;
 }
 
-Subscription BookingTableModel::SubscribeRowsReset(std::function<void()> callback) {
-    return rowsReset_.Subscribe(std::move(callback));
+data::Subscription BookingTableModel::SubscribeRowsReset(std::function<void()> callback) {
+    return rowsReset_.Event().Subscribe(std::move(callback));
 }
 
-Subscription BookingTableModel::SubscribeCurrentBooking(std::function<void(Booking*)> callback) {
-    return currentChanged_.Subscribe(std::move(callback));
+data::Subscription BookingTableModel::SubscribeCurrentBooking(
+    std::function<void(Booking*)> callback) {
+    return currentChanged_.Event().Subscribe(std::move(callback));
 }
 
 BookingTableModel& BookingTable() {

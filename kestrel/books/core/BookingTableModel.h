@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/Event.h"
 #include "data/Value.h"
 #include "kestrel/books/core/Booking.h"
-#include "kestrel/books/core/Subscription.h"
 
 namespace kestrel {
 
@@ -89,9 +89,9 @@ class BookingTableModel {
     void SetBusyLoading(bool busy) { busyLoading_ = busy; }
 
     // The rows were listed again.
-    Subscription SubscribeRowsReset(std::function<void()> callback);
+    data::Subscription SubscribeRowsReset(std::function<void()> callback);
     // Another booking, or none, became current.
-    Subscription SubscribeCurrentBooking(std::function<void(Booking*)> callback);
+    data::Subscription SubscribeCurrentBooking(std::function<void(Booking*)> callback);
 
   private:
     void Filter();
@@ -103,9 +103,9 @@ class BookingTableModel {
     data::SortOrder order_ = data::SortAscending;
     Booking* current_ = nullptr;
     bool busyLoading_ = false;
-    SubscriberList<> rowsReset_;
-    SubscriberList<Booking*> currentChanged_;
-    Subscription booksCurrent_;
+    data::PublisherT<> rowsReset_;
+    data::PublisherT<Booking*> currentChanged_;
+    data::Subscription booksCurrent_;
 };
 
 // The program's one bookings model, which the bookings pane shows.

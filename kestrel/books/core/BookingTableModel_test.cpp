@@ -161,7 +161,7 @@ TEST_F(BookingTableModelTest, EqualMoneyKeepsTheOrderOfBookings) {
 TEST_F(BookingTableModelTest, ANewPeriodIsListedInTheBooksOrderAndTold) {
     BookingTableModel model;
     int resets = 0;
-    const Subscription told = model.SubscribeRowsReset([&] { ++resets; });
+    const data::Subscription told = model.SubscribeRowsReset([&] { ++resets; });
     Show(model, "2024 Q1");
     EXPECT_EQ(resets, 1);
     model.SetPeriod("2024 Q1");
@@ -174,7 +174,7 @@ TEST_F(BookingTableModelTest, ANewPeriodIsListedInTheBooksOrderAndTold) {
 TEST_F(BookingTableModelTest, TheCurrentBookingFollowsTheDocumentAndIsDroppedOnReload) {
     BookingTableModel model;
     std::vector<std::string> told;
-    const Subscription current = model.SubscribeCurrentBooking(
+    const data::Subscription current = model.SubscribeCurrentBooking(
         [&](Booking* booking) { told.push_back(booking ? booking->ID : "none"); });
     Show(model, "2024 Q1");
     const std::string shop(kShop);

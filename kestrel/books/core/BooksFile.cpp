@@ -25,8 +25,8 @@ BooksWriter& Writer() {
     return writer;
 }
 
-SubscriberList<Account*>& CurrentSubscribers() {
-    static SubscriberList<Account*> subscribers;
+data::PublisherT<Account*>& CurrentSubscribers() {
+    static data::PublisherT<Account*> subscribers;
     return subscribers;
 }
 
@@ -83,8 +83,8 @@ BooksWriter SetBooksWriter(BooksWriter writer) {
     return previous;
 }
 
-Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback) {
-    return CurrentSubscribers().Subscribe(std::move(callback));
+data::Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback) {
+    return CurrentSubscribers().Event().Subscribe(std::move(callback));
 }
 
 void SetBooksSettingsHook(std::function<void(Account*)> hook) {
@@ -193,7 +193,7 @@ void ReloadAccount(std::shared_ptr<Account> books) {
         if (data::StringIsEmpty(books->CompanyID)) books->CompanyID = books->DirName();
     }
     if (SettingsHook()) SettingsHook()(books.get());
-    CurrentSubscribers().Notify(books.get());
+    CurrentSubscribers().Publish(books.get());
 }
 
 BooksOfDir AccountOfDir(data::Dir* dir) {

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "data/Error.h"
+#include "data/Event.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
-#include "kestrel/books/core/Subscription.h"
 
 namespace data {
 class Dir;
@@ -47,7 +47,7 @@ data::Result<std::string> DebugJSON();
 // order they subscribed.
 void ReloadAccount(std::shared_ptr<Account> books);
 // Follows the current books until the subscription is dropped.
-Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback);
+data::Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback);
 // What the Settings tab shows of the current books; told once they are current, so that it shows
 // the new books' own values.
 void SetBooksSettingsHook(std::function<void(Account*)> hook);

@@ -416,7 +416,7 @@ TEST_F(BooksFileTest, TheSettingsTabIsToldFirstOnceTheBooksAreCurrent) {
         told.push_back("settings " + (books ? books->CompanyID : std::string("none")) +
                        (current ? " current" : " not current"));
     });
-    const Subscription screens =
+    const data::Subscription screens =
         SubscribeBooksCurrent([&](Account*) { told.push_back("screens"); });
     auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
     ReloadAccount(books);
@@ -430,24 +430,24 @@ TEST_F(BooksFileTest, TheSettingsTabIsToldFirstOnceTheBooksAreCurrent) {
 // subscription is dropped; one dropped while the others are told is not told any more.
 TEST_F(BooksFileTest, EverySubscriberFollowsTheBooksUntilItsSubscriptionIsDropped) {
     std::vector<std::string> told;
-    Subscription second;
-    Subscription first = SubscribeBooksCurrent([&](Account* books) {
+    data::Subscription second;
+    data::Subscription first = SubscribeBooksCurrent([&](Account* books) {
         told.push_back(std::string("first ") + (books ? books->CompanyID : "none"));
         if (!books) second.Reset();
     });
     second = SubscribeBooksCurrent([&](Account*) { told.push_back("second"); });
     {
-        const Subscription third =
+        const data::Subscription third =
             SubscribeBooksCurrent([&](Account*) { told.push_back("third"); });
         auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
         ReloadAccount(books);
     }
     ReloadAccount(nullptr);
-    Subscription moved = std::move(first);
+    data::Subscription moved = std::move(first);
     EXPECT_FALSE(first.Active());
     EXPECT_TRUE(moved.Active());
     ReloadAccount(nullptr);
-    moved = Subscription();
+    moved = data::Subscription();
     ReloadAccount(nullptr);
     EXPECT_EQ(told, (std::vector<std::string>{"first Shop", "second", "third", "first none",
                                               "first none"}));

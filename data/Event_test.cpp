@@ -1,14 +1,14 @@
 // Handler slots of events: owned subscriptions, stale handles, and an owner that goes while its
 // event publishes.
 
-#include "gui/core/event.h"
+#include "data/Event.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-namespace gui {
+namespace data {
 namespace {
 
 // An owner of an event, as windows and models own theirs.
@@ -83,4 +83,4 @@ TEST(EventSlots, SubscriptionsMoveAndResetOnce) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace data
