@@ -253,7 +253,9 @@ data::Status TabWidget::removePage(TabPage& page) {
     win::ShowWindow(page.Handle(), SW_HIDE);
     if (auto s = SetChildStyle(page.Handle(), false); !s) return s;
     page.tabWidget_ = nullptr;
-    if (!::SetParent(page.Handle(), nullptr) && ::GetLastError() != 0)
+    // It waits among the message-only windows, not on the desktop: each top-level window costs
+    // Wine a window of the X server, some 6 ms.
+    if (!::SetParent(page.Handle(), HWND_MESSAGE) && ::GetLastError() != 0)
         return data::Fail(win::LastError("SetParent"));
     return {};
 }

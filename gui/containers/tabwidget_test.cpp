@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "win/handles.h"
 #include "win/user32.h"
@@ -140,6 +141,33 @@ TEST_F(GuiTest, TabWidgetAddsItsOwnPagesAsChildrenAndFreePagesAsPopups) {
     EXPECT_TRUE(::GetWindowLongPtrW(two->Handle(), GWL_STYLE) & WS_POPUP);
     ASSERT_TRUE(t.tabs->Pages()->Add(*two));
     EXPECT_EQ(t.tabs->Pages()->Index(*two), 2);
+}
+
+// A page taken out is no top-level window of the desktop (making one cost several milliseconds a
+// page under Wine): it is hidden, out of the tab widget, and comes back shown when made current.
+TEST_F(GuiTest, TabWidgetKeepsARemovedPageOffTheDesktopUntilItComesBack) {
+    TabForm t;
+    t.Page("One");
+    TabPage* two = t.Page("Two");
+    ASSERT_TRUE(t.tabs->Pages()->Remove(*two));
+    HWND parent = ::GetAncestor(two->Handle(), GA_PARENT);
+    EXPECT_NE(parent, ::GetDesktopWindow());
+    EXPECT_NE(parent, t.tabs->Handle());
+    EXPECT_FALSE(::IsWindowVisible(two->Handle()));
+    std::vector<HWND> topLevel;
+    ::EnumWindows(
+        [](HWND window, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&topLevel));
+    EXPECT_EQ(std::count(topLevel.begin(), topLevel.end(), two->Handle()), 0);
+
+    ASSERT_TRUE(t.tabs->Pages()->Add(*two));
+    EXPECT_EQ(::GetParent(two->Handle()), t.tabs->Handle());
+    ASSERT_TRUE(t.tabs->SetCurrentIndex(1));
+    EXPECT_TRUE(OwnVisible(*two));
+    EXPECT_EQ(t.Shown(), 1);
 }
 
 // Inserting a page before the current one used to leave the index on the new page while the old

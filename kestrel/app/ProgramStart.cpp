@@ -21,6 +21,7 @@
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/Process.h"
+#include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramFolder.h"
@@ -133,6 +134,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     SetPsMain(ProgramState::Starting);
     std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
     StartTask([] { Speak("Starting"); });
+    StartTask(PrepareSystemImageList);
     InitGui();
     if (auto active = CheckProcessActive(); !active) {
         data::Log("exe already running");

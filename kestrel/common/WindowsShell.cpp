@@ -12,6 +12,7 @@
 #include "kestrel/common/core/ProcessList.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "win/handles.h"
+#include "win/ole32.h"
 #include "win/win.h"
 
 namespace kestrel {
@@ -215,6 +216,16 @@ std::string GetVolumeName(std::string_view volume) {
     std::lock_guard lock(volumeNamesLock);
     volumeNames.insert_or_assign(std::string(volume), name);
     return name;
+}
+
+void PrepareSystemImageList() {
+    const win::OleInitializer ole;
+    SHFILEINFOW info{};
+    // Any existing path will do: the list is made for the first one asked about.
+    wchar_t windows[MAX_PATH];
+    const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
+    (void)::SHGetFileInfoW(length > 0 && length < MAX_PATH ? windows : L"C:\\", 0, &info,
+                           sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
 }
 
 ScreenExtent Screensize(int border, double width, double height) {

@@ -70,6 +70,11 @@ std::optional<DiskTotal> DirDiskTotal(std::string_view dirName);
 // again next time).
 std::string GetVolumeName(std::string_view volume);
 
+// Has the shell make its small system image list, the icons of files and folders. The shell
+// builds it at its first use, which takes long (some 80 ms under Wine): called on a task at the
+// start, it is ready when the folder tree shows its first icon.
+void PrepareSystemImageList();
+
 // The size a window takes of the primary screen (see the portable Screensize).
 ScreenExtent Screensize(int border, double width, double height);
 

@@ -19,6 +19,21 @@ gui::WidgetGraphicsEffectPtr EffectOrNone(Made made) {
     return *made;
 }
 
+// The program's effects, made once: each costs some bitmaps and canvases, and InitGui runs again
+// before each window is built.
+struct ProgramEffects {
+    gui::WidgetGraphicsEffectPtr focus, interaction, validationError;
+};
+
+const ProgramEffects& Effects() {
+    static const ProgramEffects made{
+        EffectOrNone(gui::NewBorderGlowEffect(gui::Color{0xFF3F00})),
+        EffectOrNone(gui::NewDropShadowEffect(gui::Color{0x3F3F3F})),
+        EffectOrNone(gui::NewBorderGlowEffect(gui::Color{0x0000FF})),
+    };
+    return made;
+}
+
 }  // namespace
 
 void InitGui() {
@@ -29,9 +44,10 @@ void InitGui() {
         data::GrowStackSize(2048);
         data::SetNetUserAgent(data::ProgramUserAgent());
     });
-    gui::FocusEffect = EffectOrNone(gui::NewBorderGlowEffect(gui::Color{0xFF3F00}));
-    gui::InteractionEffect = EffectOrNone(gui::NewDropShadowEffect(gui::Color{0x3F3F3F}));
-    gui::ValidationErrorEffect = EffectOrNone(gui::NewBorderGlowEffect(gui::Color{0x0000FF}));
+    const ProgramEffects& effects = Effects();
+    gui::FocusEffect = effects.focus;
+    gui::InteractionEffect = effects.interaction;
+    gui::ValidationErrorEffect = effects.validationError;
 }
 
 }  // namespace kestrel

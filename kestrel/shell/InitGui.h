@@ -5,7 +5,8 @@
 
 namespace kestrel {
 
-// Runs on the thread that is to be the GUI thread. Repeated calls make only the effects again.
+// Runs on the thread that is to be the GUI thread. Repeated calls put the effects, made at the
+// first call, in place again.
 void InitGui();
 
 }  // namespace kestrel
