@@ -103,6 +103,16 @@ void ShowBooksOf(const std::string& folder) {
     ReloadAccount(found.books);
 }
 
+// The address box shows what the program made current (which shows it in the web view); its
+// change reaction leaves the choice of tab to the caller.
+void FillAddressBox(const std::string& text) {
+    if (gui::LineEdit* box = Handles().urlEdit) {
+        fillingAddressBox = true;
+        (void)box->SetText(text);
+        fillingAddressBox = false;
+    }
+}
+
 // "Documents # <label>" and "Periods # <company>" in books, else "Files # <label>" and
 // "Directories"; "Bookings # <label>".
 void ShowPaneLabels() {
@@ -203,12 +213,7 @@ void GotoDir(std::string_view path) {
         DirCommentSet();
         FileCommentSet();
         CommentSet(Handles().bookingComment, "~");
-        // The address box shows the folder; its change reaction finds it current already.
-        if (Handles().urlEdit) {
-            fillingAddressBox = true;
-            (void)Handles().urlEdit->SetText(folder);
-            fillingAddressBox = false;
-        }
+        FillAddressBox(folder);
         SetRecentDir(folder);
         if (MainWindowExists()) {
             RememberDataDir(folder);
@@ -227,11 +232,7 @@ void ViewInternDataFile() {
     MainWindowWidgets& h = Handles();
     const std::string file = DataFilePath();
     if (file.empty() || !data::FileExists(file)) {
-        if (h.urlEdit) {
-            fillingAddressBox = true;
-            (void)h.urlEdit->SetText("");
-            fillingAddressBox = false;
-        }
+        FillAddressBox("");
         return;
     }
     KestrelSettings& settings = kestrelSettings();
@@ -250,9 +251,7 @@ void ViewInternDataFile() {
         const bool intern = FileTypes().Find(data::SplitPath(file).Extension).ViewIntern;
         const std::string shown = intern ? file : DataDirPath();
         if (h.urlEdit && h.urlEdit->Text() != shown) {
-            fillingAddressBox = true;
-            (void)h.urlEdit->SetText(shown);
-            fillingAddressBox = false;
+            FillAddressBox(shown);
             if ((!intern || !inEditor) && h.viewTabs) {
                 (void)h.viewTabs->SetCurrentIndex(kViewTabExplorer);
             }

@@ -24,6 +24,7 @@
 #include "gui/controls/pushbutton.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/builder.h"
+#include "gui/declarative/widgettree_test.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/books/core/Registry.h"
@@ -41,20 +42,7 @@ data::Time Local(int year, int month, int day) {
     return data::Time::Date(year, month, day, 0, 0, 0, 0, data::Time::Zone::Local);
 }
 
-// Every widget of type W in the window, in tree order.
-template <class W>
-void Collect(gui::WindowBase& window, std::vector<W*>& found) {
-    if (auto* w = dynamic_cast<W*>(&window)) found.push_back(w);
-    if (gui::ContainerBase* container = gui::decl::ContainerOf(window))
-        for (gui::WidgetBase* child : container->Children()->Items())
-            Collect(*child, found);
-}
-template <class W>
-std::vector<W*> All(gui::WindowBase& window) {
-    std::vector<W*> found;
-    Collect(window, found);
-    return found;
-}
+using gui::testing::All;
 
 // The dialog as a user meets it: the lists in the order years, quarters, months, groups.
 struct Shown {

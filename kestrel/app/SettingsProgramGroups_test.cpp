@@ -14,6 +14,7 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
+#include "gui/declarative/widgettree_test.h"
 #include "kestrel/app/SettingsGroups.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/common/DialogDriver_test.h"
@@ -41,20 +42,7 @@ class SynchronizePoster : public Poster {
     }
 };
 
-// Every widget of type W in the window, in tree order.
-template <class W>
-void Collect(gui::WindowBase& window, std::vector<W*>& found) {
-    if (auto* w = dynamic_cast<W*>(&window)) found.push_back(w);
-    if (gui::ContainerBase* container = decl::ContainerOf(window))
-        for (gui::WidgetBase* child : container->Children()->Items())
-            Collect(*child, found);
-}
-template <class W>
-std::vector<W*> All(gui::WindowBase& window) {
-    std::vector<W*> found;
-    Collect(window, found);
-    return found;
-}
+using gui::testing::All;
 
 bool Pump(const std::function<bool()>& done) {
     return gui::testing::PumpUntil(done, 10000);

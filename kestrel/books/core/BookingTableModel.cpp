@@ -82,13 +82,15 @@ void BookingTableModel::SetPeriod(std::string_view periodID) {
     rowsReset_.Publish();
 }
 
+void BookingTableModel::SortRows() {
+    std::stable_sort(rows_.begin(), rows_.end(), [this](const Booking* a, const Booking* b) {
+        return BookingBefore(column_, order_, *a, *b);
+    });
+}
+
 void BookingTableModel::ResetRows() {
     Filter();
-    if (books_) {
-        std::stable_sort(rows_.begin(), rows_.end(), [this](const Booking* a, const Booking* b) {
-            return BookingBefore(column_, order_, *a, *b);
-        });
-    }
+    SortRows();
     rowsReset_.Publish();
 }
 
@@ -103,20 +105,28 @@ int BookingTableModel::RowOf(const Booking* booking) const {
 
 void BookingTableModel::Sort(BookingColumn column, data::SortOrder order) {
     if (!books_) return;
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const Booking* a, const Booking* b) {
-        return BookingBefore(column, order, *a, *b);
-    });
     column_ = column;
     order_ = order;
+    SortRows();
+}
+
+std::string BookingTableModel::DocumentOf(std::string_view fullPath) const {
+    if (!books_) return {};
+    auto [relative, inside] = books_->RelativeFileName(fullPath);
+    // The books' folder itself is no document, whatever bookings without one there are.
+    return inside ? std::move(relative) : std::string();
+}
+
+Booking* BookingTableModel::FirstBookingOf(std::string_view document) const {
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Booking* booking) {
+        return booking->Document == document;
+    });
+    return found == rows_.end() ? nullptr : *found;
 }
 
 bool BookingTableModel::IsDocumentBooked(std::string_view fullPath) const {
-    if (!books_) return false;
-    const auto [relative, inside] = books_->RelativeFileName(fullPath);
-    // The books' folder itself is no document, whatever bookings without one there are.
-    if (!inside || relative.empty()) return false;
-    return std::any_of(rows_.begin(), rows_.end(),
-                       [&](const Booking* booking) { return booking->Document == relative; });
+    const std::string document = DocumentOf(fullPath);
+    return !document.empty() && FirstBookingOf(document);
 }
 
 void BookingTableModel::SetCurrentBooking(Booking* booking) {
@@ -126,15 +136,11 @@ void BookingTableModel::SetCurrentBooking(Booking* booking) {
 }
 
 void BookingTableModel::FollowDocument(std::string_view fullPath) {
-    if (!books_ || busyLoading_) return;
-    const auto [relative, inside] = books_->RelativeFileName(fullPath);
-    if (!inside || relative.empty()) return;
-    if (current_ && current_->Document == relative) return;
+    if (busyLoading_) return;
+    const std::string document = DocumentOf(fullPath);
+    if (document.empty() || (current_ && current_->Document == document)) return;
     busyLoading_ = true;
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Booking* booking) {
-        return booking->Document == relative;
-    });
-    SetCurrentBooking(found == rows_.end() ? nullptr : *found);
+    SetCurrentBooking(FirstBookingOf(document));
     busyLoading_ = false;
 }
 

@@ -95,6 +95,11 @@ class BookingTableModel {
 
   private:
     void Filter();
+    void SortRows();
+    // The file's path relative to the books' folder when it lies below it; else empty.
+    std::string DocumentOf(std::string_view fullPath) const;
+    // The first listed booking with that document, or null.
+    Booking* FirstBookingOf(std::string_view document) const;
 
     std::string periodID_;
     std::shared_ptr<Account> books_;

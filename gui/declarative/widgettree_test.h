@@ -1,0 +1,28 @@
+#pragma once
+// Tests' walk over a built window: every widget of one type, in tree order.
+
+#include <vector>
+
+#include "gui/core/container.h"
+#include "gui/core/window.h"
+#include "gui/declarative/builder.h"
+
+namespace gui::testing {
+
+template <class W>
+void CollectWidgets(gui::WindowBase& window, std::vector<W*>& found) {
+    if (auto* w = dynamic_cast<W*>(&window)) found.push_back(w);
+    if (gui::ContainerBase* container = gui::decl::ContainerOf(window))
+        for (gui::WidgetBase* child : container->Children()->Items())
+            CollectWidgets(*child, found);
+}
+
+// Every widget of type W in the window, in tree order.
+template <class W>
+std::vector<W*> All(gui::WindowBase& window) {
+    std::vector<W*> found;
+    CollectWidgets(window, found);
+    return found;
+}
+
+}  // namespace gui::testing
