@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/Strings.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/gridlayout.h"
 #include "gui/containers/groupbox.h"
@@ -51,7 +52,7 @@ class PeriodForm {
         prev_ = MustBuild(gui::ComboBox::NewWithStyle(fields, CBS_DROPDOWNLIST));
         prevIDs_ = editor_.PrevIDs();
         MustBuild(prev_->SetModel(prevIDs_));
-        MustBuild(prev_->SetCurrentIndex(IndexOf(prevIDs_, period_.PrevID)));
+        MustBuild(prev_->SetCurrentIndex(data::StringsIndexOf(prevIDs_, period_.PrevID)));
         Place(prev_, {1, 0, 4, 1});
 
         Caption(fields, 0, 1, "ID");
@@ -103,12 +104,6 @@ class PeriodForm {
     }
 
   private:
-    static int IndexOf(const std::vector<std::string>& items, std::string_view item) {
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i] == item) return static_cast<int>(i);
-        return -1;
-    }
-
     void Place(gui::WidgetBase* widget, gui::Rectangle range) {
         MustBuild(grid_->SetRange(widget, range));
     }

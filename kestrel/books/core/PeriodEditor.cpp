@@ -121,13 +121,8 @@ void PeriodEditor::Compose() {
 void PeriodEditor::SelectID(std::string_view id) {
     for (const std::string& word : data::SplitWords(id)) {
         for (std::size_t level = 0; level < kPeriodLevels; ++level) {
-            const auto& list = lists_[level];
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (list[i] == word) {
-                    (void)Choose(static_cast<PeriodLevel>(level), static_cast<int>(i));
-                    break;
-                }
-            }
+            if (const int index = data::StringsIndexOf(lists_[level], word); index >= 0)
+                (void)Choose(static_cast<PeriodLevel>(level), index);
         }
     }
 }
