@@ -4,6 +4,7 @@
 #include <winternl.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -265,7 +266,9 @@ std::string ProcessCommandLine(std::uint32_t pid) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         auto text = CommandLineFromSystem(process.get());
         if (!text) text = CommandLineFromMemory(process.get());
-        // A process still starting shows an empty line until it has set up its parameters.
+        // A process still starting shows an empty line, or one of only NULs of its final length,
+        // until it has set up its parameters; a command line holds no NUL.
+        if (text) text->resize(std::wcslen(text->c_str()));
         if (!text || text->empty()) {
             data::Log("?", pid);
             continue;
