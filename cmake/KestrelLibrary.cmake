@@ -20,6 +20,10 @@ set(KESTREL_PCH_STD <algorithm> <chrono> <cstdint> <functional> <map> <memory> <
 set(KESTREL_PCH_WINDOWS <windows.h> <commctrl.h>)
 set(KESTREL_PCH_TESTS <gmock/gmock.h> <gtest/gtest.h>)
 set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
+if(KESTREL_FUZZ)
+    # Every fuzz target, which CI builds (scripts/fuzz --build).
+    add_custom_target(kestrel_fuzz_targets)
+endif()
 
 # The includes are checked again on every build, before anything compiles.
 add_custom_target(kestrel_include_check ALL
@@ -135,6 +139,7 @@ function(kestrel_library name folder)
             target_link_libraries(${stem} PRIVATE ${name})
             target_compile_options(${stem} PRIVATE -fsanitize=fuzzer)
             target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
+            add_dependencies(kestrel_fuzz_targets ${stem})
         endforeach()
     endif()
 endfunction()
