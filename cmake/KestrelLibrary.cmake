@@ -20,6 +20,32 @@ set(KESTREL_PCH_STD <algorithm> <chrono> <cstdint> <functional> <map> <memory> <
 set(KESTREL_PCH_WINDOWS <windows.h> <commctrl.h>)
 set(KESTREL_PCH_TESTS <gmock/gmock.h> <gtest/gtest.h>)
 set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
+
+# Each kind of target shares one precompiled header, made once per build by a target of its own
+# with the same options: a precompiled header per library and test program took longer to make
+# than the files that used it (7 s for a Windows library's, 12 s for its tests', about 100 MB each).
+# The test programs build at -O1 (test code needs no heavy optimisation; the libraries under test
+# keep theirs): -O0 made their files no faster to compile and the sanitized tests slower to run.
+set(KESTREL_TEST_OPTIMIZATION -O1)
+file(WRITE ${CMAKE_BINARY_DIR}/kestrel-pch.cpp "")
+function(kestrel_pch_donor name)
+    cmake_parse_arguments(ARG "TEST" "" "HEADERS" ${ARGN})
+    add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/kestrel-pch.cpp)
+    target_link_libraries(${name} PRIVATE kestrel_options)
+    if(ARG_TEST)
+        target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
+        target_compile_options(${name} PRIVATE ${KESTREL_TEST_OPTIMIZATION})
+    endif()
+    target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+kestrel_pch_donor(kestrel_pch HEADERS ${KESTREL_PCH_STD})
+kestrel_pch_donor(kestrel_pch_tests TEST HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_TESTS})
+if(KESTREL_WINDOWS)
+    kestrel_pch_donor(kestrel_pch_win HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS})
+    kestrel_pch_donor(kestrel_pch_win_tests TEST
+        HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS} ${KESTREL_PCH_TESTS})
+endif()
+
 if(KESTREL_FUZZ)
     # Every fuzz target, which CI builds (scripts/fuzz --build).
     add_custom_target(kestrel_fuzz_targets)
@@ -94,15 +120,15 @@ function(kestrel_library name folder)
     endif()
 
     # Portable code never sees the Windows headers, not even precompiled.
-    set(pch ${KESTREL_PCH_STD})
+    set(pch kestrel_pch)
     if(KESTREL_WINDOWS AND NOT ARG_PORTABLE)
-        list(APPEND pch ${KESTREL_PCH_WINDOWS})
+        set(pch kestrel_pch_win)
     endif()
 
     if(sources)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
-        target_precompile_headers(${name} PRIVATE ${pch})
+        target_precompile_headers(${name} REUSE_FROM ${pch})
     else()
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
@@ -112,9 +138,8 @@ function(kestrel_library name folder)
     if(tests)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest_main)
-        target_precompile_headers(${name}_tests PRIVATE ${pch} ${KESTREL_PCH_TESTS})
-        # Test code needs no heavy optimisation: the libraries under test keep theirs.
-        target_compile_options(${name}_tests PRIVATE -O1)
+        target_precompile_headers(${name}_tests REUSE_FROM ${pch}_tests)
+        target_compile_options(${name}_tests PRIVATE ${KESTREL_TEST_OPTIMIZATION})
         if(KESTREL_WINDOWS)
             target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/win/manifest.rc)
         endif()
