@@ -82,6 +82,13 @@ function(kestrel_check_includes name folder)
     file(WRITE ${KESTREL_INCLUDE_RULES} "${rules}")
 endfunction()
 
+# Sections on page boundaries in the file, as in Kestrel.exe: Wine maps them instead of reading
+# them, so the debug information (most of a test program's size) costs nothing at each start of
+# the program or of the child processes its tests start.
+function(kestrel_page_aligned name)
+    target_link_options(${name} PRIVATE -Wl,--file-alignment,4096)
+endfunction()
+
 function(kestrel_library name folder)
     cmake_parse_arguments(ARG "PORTABLE" "" "DEPENDS;SYSLIBS" ${ARGN})
     # Reach: this folder plus every folder reachable through the dependencies.
@@ -142,6 +149,7 @@ function(kestrel_library name folder)
         target_compile_options(${name}_tests PRIVATE ${KESTREL_TEST_OPTIMIZATION})
         if(KESTREL_WINDOWS)
             target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/win/manifest.rc)
+            kestrel_page_aligned(${name}_tests)
         endif()
         add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
         set_tests_properties(${name} PROPERTIES TIMEOUT 420)
@@ -186,6 +194,7 @@ function(kestrel_helper_program name source)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LINK})
     target_link_options(${name} PRIVATE -municode)
+    kestrel_page_aligned(${name})
     foreach(user IN LISTS ARG_FOR)
         if(TARGET ${user})
             add_dependencies(${user} ${name})
