@@ -17,7 +17,9 @@ set_property(GLOBAL PROPERTY KESTREL_CHECKED_FOLDERS "")
 # Headers nearly every file includes, compiled once per target instead of once per file.
 set(KESTREL_PCH_STD <algorithm> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
     <string> <string_view> <utility> <vector>)
-set(KESTREL_PCH_WINDOWS <windows.h> <commctrl.h>)
+# Exact rationals reach two of every three files of the Windows libraries through data/Value.h:
+# precompiled, they save those files 1.6 s of compiling each and cost the others 0.45 s.
+set(KESTREL_PCH_WINDOWS <windows.h> <commctrl.h> <boost/multiprecision/cpp_int.hpp>)
 set(KESTREL_PCH_TESTS <gmock/gmock.h> <gtest/gtest.h>)
 set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
 
