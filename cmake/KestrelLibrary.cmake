@@ -26,9 +26,13 @@ set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
 # Each kind of target shares one precompiled header, made once per build by a target of its own
 # with the same options: a precompiled header per library and test program took longer to make
 # than the files that used it (7 s for a Windows library's, 12 s for its tests', about 100 MB each).
-# The test programs build at -O1 (test code needs no heavy optimisation; the libraries under test
-# keep theirs): -O0 made their files no faster to compile and the sanitized tests slower to run.
-set(KESTREL_TEST_OPTIMIZATION -O1)
+# Test code needs no heavy optimisation; the libraries under test keep theirs. Under the
+# sanitizers -O0 compiles a test file in 60% of the time -O1 takes; for Windows it saves nothing.
+if(NOT KESTREL_WINDOWS AND KESTREL_SANITIZE)
+    set(KESTREL_TEST_OPTIMIZATION -O0)
+else()
+    set(KESTREL_TEST_OPTIMIZATION -O1)
+endif()
 file(WRITE ${CMAKE_BINARY_DIR}/kestrel-pch.cpp "")
 function(kestrel_pch_donor name)
     cmake_parse_arguments(ARG "TEST" "" "HEADERS" ${ARGN})
