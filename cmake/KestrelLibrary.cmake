@@ -52,6 +52,13 @@ if(KESTREL_WINDOWS)
         HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS} ${KESTREL_PCH_TESTS})
 endif()
 
+# The Windows libraries whose files compile eight to a unit under KESTREL_UNITY, those where it was
+# measured to pay (CPU time of the library's files, one unit against each file apart): gui_core
+# 48 s against 80 s, gui_controls 26 s against 64 s, kestrel_common 60 s against 133 s. A unit
+# is one step: a library whose few files each take minutes (gui_declarative) would make one long
+# step that two processors cannot share.
+set(KESTREL_UNITY_LIBRARIES gui_core gui_controls kestrel_common)
+
 if(KESTREL_FUZZ)
     # Every fuzz target, which CI builds (scripts/fuzz --build).
     add_custom_target(kestrel_fuzz_targets)
@@ -142,6 +149,9 @@ function(kestrel_library name folder)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
         target_precompile_headers(${name} REUSE_FROM ${pch})
+        if(KESTREL_WINDOWS AND KESTREL_UNITY AND name IN_LIST KESTREL_UNITY_LIBRARIES)
+            set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+        endif()
     else()
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
