@@ -29,6 +29,7 @@
 #include "data/Time.h"
 #include "kestrel/common/core/JsonNode.h"
 #include "kestrel/mail/core/MailContact.h"
+#include "kestrel/mail/core/MailContactRegistry.h"
 #include "kestrel/mail/core/Sequence.h"
 
 namespace kestrel::mail {
@@ -209,6 +210,8 @@ class MailMap {
     MailMap* const parent;
     MailProvider* const provider;
     std::atomic<bool> exists{false}, initialized{false}, syncPending{false};
+    // Read from the cache file and not yet met in a listing: the cache keeps it meanwhile.
+    std::atomic<bool> cached{false};
     std::mutex syncing;              // the folder's sync lock
     std::unique_ptr<Mails> rebuild;  // under the account's mail lock
 
@@ -367,7 +370,8 @@ class MailModel {
     MailModel(const MailModel&) = delete;
     MailModel& operator=(const MailModel&) = delete;
 
-    std::mutex listLock;  // the global mail-list lock
+    std::mutex listLock;           // the global mail-list lock
+    MailContactRegistry contacts;  // the correspondent registry
     MailMap& TopMap() { return *topMap_; }
     MailProvider& AddProvider(MailAccount account);
     std::vector<MailProvider*> Providers() const;
