@@ -490,6 +490,28 @@ MailRef MailProvider::Store(const MailRef& mail) {
     return mail;
 }
 
+void MailProvider::SetFlagged(const MailRef& mail, std::string_view word, bool set, bool local) {
+    if (!mail) return;
+    MailMap* folder = mail->Folder();
+    const std::uint32_t uid = mail->UID, seq = mail->Seq();
+    if (!mail->SetFlaggedLocal(word, set) || local || (uid == 0 && seq == 0)) return;
+    if (!flagServer || IsRefusedFlag(word)) return;
+    const bool cleared =
+        set && mail->Who.From && mail->Who.From->Protect && data::PathEqualID(word, "junk");
+    flagServer->SetFlaggedIMAP(mail, folder, uid, seq, std::string(word), set && !cleared);
+}
+
+void MailProvider::RefuseFlag(std::string_view word) {
+    std::lock_guard lock(mailMutex);
+    if (std::find(refusedFlags_.begin(), refusedFlags_.end(), word) == refusedFlags_.end())
+        refusedFlags_.emplace_back(word);
+}
+
+bool MailProvider::IsRefusedFlag(std::string_view word) const {
+    std::lock_guard lock(mailMutex);
+    return std::find(refusedFlags_.begin(), refusedFlags_.end(), word) != refusedFlags_.end();
+}
+
 std::vector<MailRef> MailProvider::MailsByID(std::string_view id) const {
     std::lock_guard lock(mailMutex);
     const auto it = mailByID_.find(std::string(id));

@@ -314,6 +314,16 @@ class MailFilterRunner {
     virtual void DoFilterActions(const MailRef& mail) = 0;
 };
 
+// The server side of flag changes: runs the change in the account's IMAP session on a task of
+// its own, then the filters (the sessions are built apart).
+class MailFlagServer {
+  public:
+    virtual ~MailFlagServer() = default;
+    // The mail's folder, UID and sequence number as they were when its flag text changed.
+    virtual void SetFlaggedIMAP(const MailRef& mail, MailMap* folder, std::uint32_t uid,
+                                std::uint32_t seq, const std::string& word, bool set) = 0;
+};
+
 // One account with its run-time state.
 class MailProvider : public MailAccount {
   public:
@@ -346,12 +356,19 @@ class MailProvider : public MailAccount {
     // The mails of one message ID, sorted by UID.
     std::vector<MailRef> MailsByID(std::string_view id) const;
     std::vector<MailRef> TakeNewMails();
+    // Sets or clears a flag word of the mail; unless local, a change goes to the server (and
+    // then the filters) through `flagServer`, except words the server refused this run.
+    void SetFlagged(const MailRef& mail, std::string_view word, bool set, bool local);
+    // A word whose server update failed: later changes of it stay local for this run.
+    void RefuseFlag(std::string_view word);
+    bool IsRefusedFlag(std::string_view word) const;
 
     // Run-time state.
     MailMap *inbox = nullptr, *outbox = nullptr, *thrash = nullptr, *junk = nullptr,
             *drafts = nullptr;
     std::atomic<bool> initialized{false};
     MailFilterRunner* filters = nullptr;
+    MailFlagServer* flagServer = nullptr;
     mutable std::mutex mailMutex;  // the account's mail lock
 
   private:
@@ -359,6 +376,7 @@ class MailProvider : public MailAccount {
     std::map<std::string, std::string> flagByID_;  // under mailMutex
     std::map<std::string, Mails> mailByID_;        // under mailMutex
     std::map<std::string, Mails> mailByRID_;       // made, left empty
+    std::vector<std::string> refusedFlags_;        // under mailMutex
     Mails newMails_;
 };
 

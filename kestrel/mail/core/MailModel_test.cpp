@@ -187,6 +187,32 @@ TEST(MailFlags, SetFlaggedLocalChangesOnlyWhatIsNew) {
     EXPECT_TRUE(mail->Flagged("see"));
 }
 
+struct RecordingFlagServer : MailFlagServer {
+    std::vector<std::string> sent;
+    void SetFlaggedIMAP(const MailRef&, MailMap*, std::uint32_t uid, std::uint32_t seq,
+                        const std::string& word, bool set) override {
+        sent.push_back(std::to_string(uid) + " " + std::to_string(seq) + " " + word + " " +
+                       (set ? "YES" : "NO"));
+    }
+};
+
+TEST(MailFlags, OnlyChangesReachTheServerAndRefusedWordsStayLocal) {
+    Fixture f;
+    RecordingFlagServer server;
+    f.account.flagServer = &server;
+    auto mail = f.AddMail(f.inbox, 3, 30, "seen");
+    f.account.SetFlagged(mail, "seen", true, false);    // present already: nothing sent
+    f.account.SetFlagged(mail, "flagged", true, true);  // local: nothing sent
+    f.account.SetFlagged(mail, "answered", true, false);
+    mail->Who.From = std::make_shared<MailContact>(MailContact{.Protect = true});
+    f.account.SetFlagged(mail, "junk", true, false);  // protected: cleared, nothing changed
+    EXPECT_EQ(server.sent, (std::vector<std::string>{"30 3 answered YES"}));
+    f.account.RefuseFlag("deleted");
+    f.account.SetFlagged(mail, "deleted", true, false);
+    EXPECT_EQ(server.sent.size(), 1u);
+    EXPECT_EQ(mail->Flags(), "seen flagged answered deleted");
+}
+
 TEST(MailStore, KnownUidUpdatesTheStoredMail) {
     Fixture f;
     auto first = std::make_shared<Mail>();
