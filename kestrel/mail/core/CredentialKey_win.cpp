@@ -1,7 +1,10 @@
 // The credential key kept protected for the user with the system's data protection.
 
-#include <dpapi.h>
 #include <windows.h>
+// After windows.h, in this order.
+#include <wincrypt.h>
+// Then the data protection calls.
+#include <dpapi.h>
 
 #include <array>
 #include <memory>

@@ -5,16 +5,10 @@
 
 #include "data/Path.h"
 #include "data/Strings.h"
+#include "kestrel/mail/core/MailText.h"
 
 namespace kestrel::mail {
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
 
 std::string ContactText(const MailContact& contact, bool brief) {
     return brief ? contact.Name : contact.FullName();
@@ -25,11 +19,12 @@ std::string Resolve(std::string_view text, const MailContacts& contacts,
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string piece = Trimmed(
-            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        const std::string piece = std::string(TrimSpace(
+            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start)));
         std::string name = piece;
         if (const auto colon = piece.find(':'); colon != std::string::npos) {
-            const std::string word = Trimmed(std::string_view(piece).substr(0, colon));
+            const std::string word =
+                std::string(TrimSpace(std::string_view(piece).substr(0, colon)));
             const bool known = std::any_of(words.begin(), words.end(), [&](std::string_view w) {
                 return data::AsciiLower(w) == data::AsciiLower(word);
             });

@@ -4,18 +4,10 @@
 
 #include "data/Path.h"
 #include "data/Strings.h"
+#include "kestrel/mail/core/MailText.h"
 
 namespace kestrel::mail {
-namespace {
-
-std::string Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void MailContactRegistry::Reload(const MailContacts& contacts) {
     std::lock_guard lock(mutex_);
@@ -70,7 +62,8 @@ bool IsGenericMailboxName(std::string_view name) {
 ContactRef ContactFromIMAP(std::string_view personal, std::string_view mailbox,
                            std::string_view host) {
     auto contact = std::make_shared<MailContact>();
-    contact->Email = data::AsciiLower(Trim(std::string(mailbox) + "@" + std::string(host)));
+    contact->Email =
+        data::AsciiLower(std::string(TrimSpace(std::string(mailbox) + "@" + std::string(host))));
     if (!data::IsBlank(personal)) {
         contact->Name = std::string(personal);
     } else {

@@ -10,17 +10,10 @@
 #include "data/Path.h"
 #include "data/Slice.h"
 #include "data/Strings.h"
+#include "kestrel/mail/core/MailText.h"
 
 namespace kestrel::mail {
 namespace {
-
-std::string_view TrimSpace(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && data::AsciiLower(text.substr(0, start.size())) == start;
