@@ -92,7 +92,7 @@ TEST(MailCache, SavesAndLoadsFoldersMailsAndDrafts) {
     const auto drafts = inbox->drafts.Snapshot();
     ASSERT_EQ(drafts.size(), 1u);
     EXPECT_EQ(drafts[0]->Who.From, b.account.Myself);
-    EXPECT_EQ(drafts[0]->dir, mails + "/_new_/Offer");
+    EXPECT_EQ(drafts[0]->dir, data::JoinPath(mails, "_new_", "Offer"));
     EXPECT_EQ(b.account.TopMap().Count.Messages, 2u);
     // Saved again before any listing, the cache keeps what it held.
     ASSERT_TRUE(SaveMails(b.account, kOptions));

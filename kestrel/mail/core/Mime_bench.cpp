@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -62,39 +65,54 @@ std::string Message(std::mt19937& random, int kind) {
            MimeEncodeBase64(attachment) + "\r\n--mix--\r\n";
 }
 
-const std::vector<std::string>& Messages() {
-    static const std::vector<std::string> messages = [] {
+// The generated messages: texts and alternatives of their own, the messages with attachments
+// drawn from a pool of 25 (2,000 distinct attachments would hold gigabytes in memory).
+struct Corpus {
+    std::vector<std::string> own, pool;
+    std::vector<const std::string*> messages;
+};
+
+const Corpus& Messages() {
+    static const Corpus corpus = [] {
         std::mt19937 random(7);
-        std::vector<std::string> list;
-        const int count = std::getenv("KESTREL_MIME_COUNT")
-                              ? std::atoi(std::getenv("KESTREL_MIME_COUNT"))
-                              : 10000;
-        for (int i = 0; i < count; ++i)
-            list.push_back(Message(random, i % 5 == 4 ? 2 : i % 2));
+        Corpus made;
+        const char* count = std::getenv("KESTREL_MIME_COUNT");
+        const int total = count ? std::atoi(count) : 10000;
+        for (int i = 0; i < 25; ++i)
+            made.pool.push_back(Message(random, 2));
+        made.own.reserve(static_cast<std::size_t>(total));
+        for (int i = 0; i < total; ++i) {
+            if (i % 5 == 4) {
+                made.messages.push_back(&made.pool[random() % made.pool.size()]);
+            } else {
+                made.own.push_back(Message(random, i % 2));
+                made.messages.push_back(&made.own.back());
+            }
+        }
         if (const char* dir = std::getenv("KESTREL_MIME_DUMP")) {
             // The same files for a comparison with other readers.
             std::filesystem::create_directories(dir);
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                std::FILE* file =
-                    std::fopen((std::string(dir) + "/" + std::to_string(i) + ".eml").c_str(), "wb");
+            for (std::size_t i = 0; i < made.messages.size(); ++i) {
+                const std::string path = std::string(dir) + "/" + std::to_string(i) + ".eml";
+                std::FILE* file = std::fopen(path.c_str(), "wb");
                 if (!file) break;
-                std::fwrite(list[i].data(), 1, list[i].size(), file);
+                std::fwrite(made.messages[i]->data(), 1, made.messages[i]->size(), file);
                 std::fclose(file);
             }
         }
-        return list;
+        return made;
     }();
-    return messages;
+    return corpus;
 }
 
 void ReadMessages(benchmark::State& state) {
-    const auto& messages = Messages();
+    const Corpus& corpus = Messages();
     std::int64_t bytes = 0;
     for (auto _ : state) {
-        for (const std::string& message : messages) {
-            MimeMessage read = ReadMime(message, {});
+        for (const std::string* message : corpus.messages) {
+            MimeMessage read = ReadMime(*message, {});
             benchmark::DoNotOptimize(read);
-            bytes += static_cast<std::int64_t>(message.size());
+            bytes += static_cast<std::int64_t>(message->size());
         }
     }
     state.SetBytesProcessed(bytes);
