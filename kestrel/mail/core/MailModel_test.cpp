@@ -163,6 +163,31 @@ TEST(MailProvider, CountsSelectsAndFlagsFolders) {
     EXPECT_EQ(f.account.TopMap().MapCount(), 4);
 }
 
+TEST(MailProvider, ListsNamesViewsAndIncompleteFolders) {
+    Fixture f;
+    f.account.Views = JsonNode::Array({JsonNode::Object(
+        {{"ID", JsonNode::String("NEW")},
+         {"Action", JsonNode::Object({{"MoveToMailbox", JsonNode::String("NEW")}})}})});
+    MailMap* view = f.account.MapByName("NEW");
+    view->IsView = true;
+    f.account.MapByName("INBOX/Work");
+    EXPECT_EQ(f.account.MailboxNames(), (std::vector<std::string>{"", "INBOX", "INBOX/Work"}));
+    EXPECT_TRUE(f.account.IsLocalView("NEW"));
+    EXPECT_FALSE(f.account.IsLocalView("INBOX"));
+    EXPECT_TRUE(f.account.IsComplete());
+    f.inbox->exists = true;
+    f.inbox->Count.Messages = 2;
+    f.AddMail(f.inbox, 1, 1);
+    EXPECT_EQ(f.account.IncompleteMap(), f.inbox);
+    f.AddMail(f.inbox, 2, 2);
+    EXPECT_TRUE(f.account.IsComplete());
+    EXPECT_EQ(f.inbox->mails.SummarizeMailbox(), "INBOX");
+    auto mail = f.inbox->mails.First();
+    mail->Date = data::Time::UnixFixed(1709644029, 0, 3600);
+    mail->Subject = "Offer";
+    EXPECT_EQ(mail->Title(), "2024-03-05 14:07:09 Offer");
+}
+
 TEST(MailFlags, JoinMailFlagsRemembersTheServerSpelling) {
     Fixture f;
     EXPECT_EQ(f.account.JoinMailFlags({"\\Seen", "$Junk", "\\Recent", "\\Seen"}),

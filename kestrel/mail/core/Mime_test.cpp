@@ -78,6 +78,16 @@ TEST(MimeReader, MixedAlternativeAttachmentAndEnclosedMessage) {
     EXPECT_EQ(read.files[3].content, "enclosed text");
 }
 
+TEST(MimeReader, EachMessageKeepsItsOwnRawCopy) {
+    const std::string report = Report();
+    const MimeMessage read = ReadMime(report, {.saveMIME = true});
+    ASSERT_EQ(read.files.size(), 6u);
+    EXPECT_EQ(read.files[0].FileName(), "MIME.txt");
+    EXPECT_EQ(read.files[0].content, report);
+    EXPECT_EQ(read.files[4].folder + "\\" + read.files[4].FileName(), "Message\\MIME.txt");
+    EXPECT_EQ(read.files[4].content, "Subject: inner\r\n\r\nenclosed text");
+}
+
 TEST(MimeReader, SaveFilesListsTheAttachmentAndWritesEnclosedParts) {
     TemporaryFolder folder("mime-save");
     Mail mail;
