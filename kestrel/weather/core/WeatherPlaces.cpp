@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "data/Fonts.h"
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/weather/core/ChartFont.h"
+
 namespace kestrel {
 
 namespace {
@@ -30,6 +34,15 @@ data::Result<PlacePosition> WeatherPlaces::ByZipcode(std::string_view zipcode,
     weather::CurrentData place;
     const data::Status status = client_->ByZipcode(zipcode, countryCode, place);
     return Found(status, place);
+}
+
+std::shared_ptr<weather::Client> InstalledWeatherClient() {
+    return std::make_shared<weather::Client>(weather::ReadServiceSettings(ProgramDir()),
+                                             std::make_shared<weather::NetTransport>());
+}
+
+std::string InstalledChartFontPath() {
+    return ChartFontPath(data::FontsFolder(), ResourceFile(""));
 }
 
 }  // namespace kestrel

@@ -4,6 +4,7 @@
 // reports as a reading error; the position read beside it still counts.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "kestrel/shell/core/WeatherPlaceCheck.h"
@@ -22,5 +23,13 @@ class WeatherPlaces : public PlaceLookup {
   private:
     std::shared_ptr<const weather::Client> client_;
 };
+
+// The client of this installation: the service's address and key from the settings file beside
+// the executable, requests through the program's HTTP client.
+std::shared_ptr<weather::Client> InstalledWeatherClient();
+
+// The charts' font of this installation (ChartFontPath over the system's fonts folder and the
+// resource folder).
+std::string InstalledChartFontPath();
 
 }  // namespace kestrel
