@@ -87,5 +87,20 @@ TEST(WeatherService, RefusalsErrorPagesAndAStall) {
         EXPECT_EQ(line.find(kKey), std::string::npos) << line;
 }
 
+// An address the system could not parse used to come back whole in the error text, key and all.
+TEST(WeatherService, AnUnreadableAddressKeepsTheKeyOutOfTheError) {
+    const data::LogCapture log;
+    CurrentData place;
+    // A port out of range: the system refuses to parse the address.
+    const data::Status sent =
+        Client({"http://127.0.0.1:99999", std::string(kKey)}, std::make_shared<NetTransport>())
+            .ByName("Gent,BE", place);
+    ASSERT_FALSE(sent);
+    EXPECT_NE(sent.error().Text().find("parse"), std::string::npos) << sent.error().Text();
+    EXPECT_EQ(sent.error().Text().find(kKey), std::string::npos) << sent.error().Text();
+    for (const std::string& line : log.Messages())
+        EXPECT_EQ(line.find(kKey), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace weather
