@@ -35,31 +35,44 @@ std::uint8_t PaethPredictor(int left, int up, int upLeft) {
     return static_cast<std::uint8_t>(upLeft);
 }
 
+std::uint64_t SignedSum(const std::uint8_t* bytes, std::size_t length) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        sum += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(bytes[i])));
+    return sum;
+}
+
 // Filters one row (bpp bytes a pixel) with each of the five filters and appends the filter byte
-// and the output whose bytes, read as signed, sum smallest.
+// and the output whose bytes, read as signed, sum smallest. `previous` is a row of zeros for the
+// first row. One loop a filter, so that each runs through the row in one simple pass.
 void FilterRow(const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
                std::size_t bpp, std::array<std::vector<std::uint8_t>, 5>& trial, std::string& out) {
-    std::array<std::uint64_t, 5> cost{};
-    for (std::size_t i = 0; i < length; ++i) {
-        const int x = row[i];
-        const int left = i >= bpp ? row[i - bpp] : 0;
-        const int up = previous ? previous[i] : 0;
-        const int upLeft = previous && i >= bpp ? previous[i - bpp] : 0;
-        const std::uint8_t filtered[5] = {
-            static_cast<std::uint8_t>(x),
-            static_cast<std::uint8_t>(x - left),
-            static_cast<std::uint8_t>(x - up),
-            static_cast<std::uint8_t>(x - ((left + up) >> 1)),
-            static_cast<std::uint8_t>(x - PaethPredictor(left, up, upLeft)),
-        };
-        for (int f = 0; f < 5; ++f) {
-            trial[f][i] = filtered[f];
-            cost[f] += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(filtered[f])));
-        }
+    std::uint8_t* none = trial[0].data();
+    std::uint8_t* sub = trial[1].data();
+    std::uint8_t* up = trial[2].data();
+    std::uint8_t* average = trial[3].data();
+    std::uint8_t* paeth = trial[4].data();
+    for (std::size_t i = 0; i < length; ++i)
+        none[i] = row[i];
+    for (std::size_t i = 0; i < length; ++i)
+        up[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
+    for (std::size_t i = 0; i < bpp && i < length; ++i) {
+        sub[i] = row[i];
+        average[i] = static_cast<std::uint8_t>(row[i] - (previous[i] >> 1));
+        paeth[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
     }
+    for (std::size_t i = bpp; i < length; ++i)
+        sub[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
+    for (std::size_t i = bpp; i < length; ++i)
+        average[i] = static_cast<std::uint8_t>(row[i] - ((row[i - bpp] + previous[i]) >> 1));
+    for (std::size_t i = bpp; i < length; ++i)
+        paeth[i] = static_cast<std::uint8_t>(
+            row[i] - PaethPredictor(row[i - bpp], previous[i], previous[i - bpp]));
     int best = 0;
+    std::uint64_t bestSum = SignedSum(none, length);
     for (int f = 1; f < 5; ++f) {
-        if (cost[f] < cost[best]) best = f;
+        const std::uint64_t sum = SignedSum(trial[f].data(), length);
+        if (sum < bestSum) best = f, bestSum = sum;
     }
     out += static_cast<char>(best);
     out.append(reinterpret_cast<const char*>(trial[best].data()), length);
@@ -82,7 +95,7 @@ Result<std::string> EncodePng(const PixelImage& image) {
 
     std::string raw;
     raw.reserve((length + 1) * static_cast<std::size_t>(image.height));
-    std::vector<std::uint8_t> row(length), previous(length);
+    std::vector<std::uint8_t> row(length), previous(length, 0);
     std::array<std::vector<std::uint8_t>, 5> trial;
     for (auto& buffer : trial)
         buffer.resize(length);
@@ -97,7 +110,7 @@ Result<std::string> EncodePng(const PixelImage& image) {
         } else {
             std::copy(source, source + length, row.begin());
         }
-        FilterRow(row.data(), y > 0 ? previous.data() : nullptr, length, bpp, trial, raw);
+        FilterRow(row.data(), previous.data(), length, bpp, trial, raw);
         row.swap(previous);
     }
 

@@ -11,13 +11,13 @@ double Clamp01(double v) {
     return std::clamp(v, 0.0, 1.0);
 }
 
-double DistanceToSegment(double px, double py, ChartPoint a, ChartPoint b) {
+double SquaredDistanceToSegment(double px, double py, ChartPoint a, ChartPoint b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length2 = dx * dx + dy * dy;
     double t = length2 > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / length2 : 0;
     t = Clamp01(t);
     const double cx = a.x + t * dx - px, cy = a.y + t * dy - py;
-    return std::sqrt(cx * cx + cy * cy);
+    return cx * cx + cy * cy;
 }
 
 }  // namespace
@@ -89,12 +89,14 @@ void ChartCanvas::CoverSegment(ChartPoint a, ChartPoint b, double halfWidth) {
     dirtyRight_ = std::max(dirtyRight_, right);
     dirtyTop_ = std::min(dirtyTop_, top);
     dirtyBottom_ = std::max(dirtyBottom_, bottom);
+    const double reach2 = (halfWidth + 0.5) * (halfWidth + 0.5);
     for (int y = top; y <= bottom; ++y) {
         float* row = &coverage_[std::size_t(y) * image_.width];
         for (int x = left; x <= right; ++x) {
             // The pixel's share of the line: its centre's distance from the middle of the line.
-            const double d = DistanceToSegment(x + 0.5, y + 0.5, a, b);
-            const auto c = static_cast<float>(Clamp01(halfWidth + 0.5 - d));
+            const double d2 = SquaredDistanceToSegment(x + 0.5, y + 0.5, a, b);
+            if (d2 >= reach2) continue;
+            const auto c = static_cast<float>(Clamp01(halfWidth + 0.5 - std::sqrt(d2)));
             row[x] = std::max(row[x], c);
         }
     }
@@ -160,7 +162,7 @@ void ChartCanvas::FillUnder(std::span<const ChartPoint> points, double baseY, Ch
     std::vector<double> cover(image_.height);
     std::size_t segment = 1;
     for (int x = left; x <= right; ++x) {
-        std::fill(cover.begin(), cover.end(), 0.0);
+        int covered = image_.height, coveredEnd = 0;  // the rows this column touches
         for (int s = 0; s < kSamples; ++s) {
             const double sx = x + (s + 0.5) / kSamples;
             if (sx < points.front().x || sx > points.back().x) continue;
@@ -178,9 +180,14 @@ void ChartCanvas::FillUnder(std::span<const ChartPoint> points, double baseY, Ch
                 const double share = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
                 cover[y] += Clamp01(share) / kSamples;
             }
+            if (first <= last) {
+                covered = std::min(covered, first);
+                coveredEnd = std::max(coveredEnd, last + 1);
+            }
         }
-        for (int y = int(clip_.top); y < int(clip_.bottom); ++y) {
+        for (int y = covered; y < coveredEnd; ++y) {
             if (cover[y] > 0) Blend(x, y, colour, cover[y]);
+            cover[y] = 0;
         }
     }
 }
