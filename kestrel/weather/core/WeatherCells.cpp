@@ -422,4 +422,11 @@ std::string SpokenSummary(const weather::Hourly& current) {
                             std::string(kTemperatureUnit)});
 }
 
+std::vector<std::string> AlertAnnouncements(const std::vector<weather::Alert>& alerts) {
+    std::vector<std::string> texts;
+    for (const weather::Alert& alert : alerts)
+        texts.push_back(data::JoinWords({alert.Event, alert.Description}));
+    return texts;
+}
+
 }  // namespace kestrel

@@ -78,5 +78,8 @@ inline constexpr std::string_view kNoPlaceWarning =
 // The words said when the dialog opens: the conditions, the temperature rounded to a whole number
 // (ties to even, "-0" kept) and its unit: "light rain + overcast clouds 7 °C".
 std::string SpokenSummary(const weather::Hourly& current);
+// What is said of each alert after its announcement sound, in list (start) order: its event and
+// description joined by a blank. The speaking task keeps this copy.
+std::vector<std::string> AlertAnnouncements(const std::vector<weather::Alert>& alerts);
 
 }  // namespace kestrel

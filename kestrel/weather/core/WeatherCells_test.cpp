@@ -122,6 +122,11 @@ TEST(WeatherCells, RecordedForecastRows) {
     EXPECT_EQ(MinuteCell(record.Minutely[0], 1), "0.00 mm");
     EXPECT_EQ(MinuteColour(record.Minutely[10], 1), CellColour::Blue);
     EXPECT_EQ(AlertCell(record.Alert[1], 4), "Snow/Ice Extreme low temperature");
+    EXPECT_EQ(
+        AlertAnnouncements(record.Alert),
+        (std::vector<std::string>{
+            "Yellow wind warning Gusts up to 70 km/h.", "Slippery roads Black ice on minor roads.",
+            "Orange Flood Warning Rivers may overflow in the Senne valley."}));
     const weather::Daily& first = record.Daily[0];
     EXPECT_EQ(DayCell(first, 10), weather::HHMM(first.MoonRise) + " / " +
                                       weather::HM(first.MoonTop) + " / " +
