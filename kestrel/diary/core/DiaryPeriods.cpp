@@ -1,18 +1,14 @@
 #include "kestrel/diary/core/DiaryPeriods.h"
 
-#include <array>
 #include <cstdio>
 #include <string>
 
 #include "data/TimeHelpers.h"
+#include "kestrel/diary/core/DiaryCells.h"
 
 namespace kestrel {
 
 namespace {
-
-constexpr std::array<const char*, 7> kDayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The level and the numbers that name a period, packed: level in bits 0-3, the first number
 // (a year) in bits 8-39, the second in 40-49, the third in 50-59.
@@ -24,7 +20,7 @@ std::uint64_t PeriodKey(data::TimeRangeType type, int first, int second = 0, int
 }
 
 std::string MonthWord(int month, bool name) {
-    return name ? kMonthNames[static_cast<std::size_t>(month - 1)] : std::to_string(month);
+    return name ? std::string(DiaryMonthName(month)) : std::to_string(month);
 }
 
 std::string WeekTitle(int isoYear, int week, bool short_) {
@@ -37,7 +33,7 @@ std::string WeekTitle(int isoYear, int week, bool short_) {
     return text;
 }
 
-void AddWord(std::string& words, const std::string& word) {
+void AddWord(std::string& words, std::string_view word) {
     if (!words.empty()) words += ' ';
     words += word;
 }
@@ -106,19 +102,19 @@ class PeriodPlacer {
             yearShown = true;
         }
         if (option_.ByDay) {
-            parent = Find(
-                PeriodKey(data::trDay, c.year, c.month, c.day), date, data::trDay, parent, [&] {
-                    std::string words;
-                    if (option_.ShowDayName) {
-                        AddWord(words, kDayNames[static_cast<std::size_t>(data::WeekDay(date))]);
-                    }
-                    if (!yearShown) AddWord(words, std::to_string(c.year));
-                    if (!option_.ByMonth) {
-                        AddWord(words, MonthWord(c.month, option_.ShowMonthName));
-                    }
-                    AddWord(words, std::to_string(c.day));
-                    return words;
-                });
+            parent = Find(PeriodKey(data::trDay, c.year, c.month, c.day), date, data::trDay, parent,
+                          [&] {
+                              std::string words;
+                              if (option_.ShowDayName) {
+                                  AddWord(words, DiaryDayName(date));
+                              }
+                              if (!yearShown) AddWord(words, std::to_string(c.year));
+                              if (!option_.ByMonth) {
+                                  AddWord(words, MonthWord(c.month, option_.ShowMonthName));
+                              }
+                              AddWord(words, std::to_string(c.day));
+                              return words;
+                          });
         }
         cached_ = true;
         day_ = c;
@@ -157,7 +153,7 @@ class PeriodPlacer {
         if (!monthShown) AddWord(words, MonthWord(c.month, option_.ShowMonthName));
         if (!option_.ByDay) {
             AddWord(words, std::to_string(c.day));
-            AddWord(words, kDayNames[static_cast<std::size_t>(data::WeekDay(when))]);
+            AddWord(words, DiaryDayName(when));
         }
         if (option_.ShowTime || words.empty()) AddWord(words, data::DateHHMMSS(when));
         return words;
