@@ -12,16 +12,7 @@ namespace {
 // Erases the null elements of a list without changing whether it was ever created.
 template <class List>
 void EraseNulls(List& list) {
-    for (auto it = list.begin(); it != list.end();) {
-        it = *it ? it + 1 : list.erase(it);
-    }
-}
-
-void DropTopicNulls(DiaryTopic& topic) {
-    EraseNulls(topic.Values);
-    EraseNulls(topic.Topics);
-    for (auto& sub : topic.Topics)
-        DropTopicNulls(*sub);
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
 bool HasTopicIn(const std::string& id, const std::vector<std::string>& topics) {
@@ -83,6 +74,8 @@ bool DiaryTopic::HasSubTopic(const std::vector<std::string>& topics) const {
 }
 
 void DiaryTopic::SetParents() {
+    EraseNulls(Values);
+    EraseNulls(Topics);
     for (auto& sub : Topics) {
         sub->parent = this;
         sub->SetParents();
@@ -110,6 +103,7 @@ void SortEntries(DiaryEntries& entries) {
 }
 
 void Diary::SetParents() {
+    EraseNulls(Entries);
     Topic.parent = nullptr;
     Topic.entry = nullptr;
     Topic.SetParents();
@@ -118,13 +112,6 @@ void Diary::SetParents() {
         entry->topic.entry = entry.get();
         entry->topic.SetParents();
     }
-}
-
-void Diary::DropNulls() {
-    DropTopicNulls(Topic);
-    EraseNulls(Entries);
-    for (auto& entry : Entries)
-        DropTopicNulls(entry->topic);
 }
 
 void Diary::Clear() {

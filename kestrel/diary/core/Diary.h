@@ -79,7 +79,8 @@ struct DiaryTopic {
     bool HasTopic(const std::vector<std::string>& topics) const;
     // A sub-topic at any depth (not this topic itself) has one of the IDs, as HasTopic tells.
     bool HasSubTopic(const std::vector<std::string>& topics) const;
-    // Makes every sub-topic's parent its container, at every depth.
+    // Makes every sub-topic's parent its container, at every depth; null elements a file may
+    // hold in the lists are dropped on the way.
     void SetParents();
 
     static constexpr auto Fields() {
@@ -155,10 +156,8 @@ class Diary {
     Diary& operator=(const Diary&) = delete;
 
     // Rebuilds every back link: sub-topics' parents at every depth, each held topic's entry; the
-    // root and the held topics have no parent.
+    // root and the held topics have no parent. Null elements of the lists are dropped.
     void SetParents();
-    // Drops what a file may hold that no record can be: null elements of the lists.
-    void DropNulls();
     // Forgets every stored field, as a new diary has them.
     void Clear();
 

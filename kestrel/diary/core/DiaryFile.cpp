@@ -56,7 +56,6 @@ std::unique_ptr<Diary> LoadDiary(std::string_view folder, const data::Time& now)
     data::Status read =
         text ? data::FromJson(*text, *diary) : data::Status(data::Fail(text.error()));
     if (read) {
-        diary->DropNulls();
         diary->SetParents();
         return diary;
     }

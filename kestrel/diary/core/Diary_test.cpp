@@ -59,7 +59,9 @@ TEST(DiaryTopic, DeleteTakesOutOnlyAnIndexInRange) {
         auto topic = WithSubTopics({"a", "b"});
         auto taken = topic->Delete(c.index);
         EXPECT_EQ(taken ? taken->ID : "", c.taken) << c.index;
-        if (taken) EXPECT_EQ(taken->parent, nullptr);
+        if (taken) {
+            EXPECT_EQ(taken->parent, nullptr);
+        }
         EXPECT_EQ(IDs(*topic), c.left) << c.index;
     }
     DiaryTopic other;
