@@ -7,6 +7,7 @@
 #include "data/Strings.h"
 #include "data/TimeHelpers.h"
 #include "data/Zip.h"
+#include "kestrel/diary/core/DiaryPeriods.h"
 #include "kestrel/diary/core/DiaryTestSupport.h"
 
 namespace kestrel {
@@ -148,6 +149,24 @@ TEST(DiaryFile, KeysAreReadWithoutRegardToCaseAndNullListsAreEmpty) {
     EXPECT_EQ(diary->Topic.Topics[0]->parent, &diary->Topic);
     EXPECT_TRUE(diary->Entries.IsNull());
     EXPECT_TRUE(diary->Option.ByYear && diary->Option.ShowTime && !diary->Option.ByDay);
+}
+
+TEST(DiaryFile, TheNextSaveWritesTheTreeTitlesInTimeOrder) {
+    TempFolder temp;
+    std::vector<std::string> notes;
+    auto diary = LoadRecorded(temp.text, notes);
+    for (int day : {7, 5, 6}) {
+        diary->AddEntry(NewDiaryEntry(data::Time::Date(2024, 3, day, 10)))->topic.ID = "typed";
+    }
+    DiaryOption option;
+    option.ByMonth = true;
+    auto periods = MakeTimePeriods(diary->Entries, option, TestNow());
+    SaveDiary(diary.get());
+    auto loaded = LoadRecorded(temp.text, notes);
+    std::vector<std::string> ids;
+    for (const auto& entry : loaded->Entries)
+        ids.push_back(entry->topic.ID);
+    EXPECT_EQ(ids, (std::vector<std::string>{"5 Tue", "6 Wed", "7 Thu"}));
 }
 
 // An unreadable diary used to stay marked changed and be overwritten at shutdown by the empty

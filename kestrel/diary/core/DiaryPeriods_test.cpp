@@ -87,6 +87,10 @@ TEST(DiaryPeriods, ForestAndTitlesFollowTheOptions) {
          {.year = true, .week = true},
          {Local(2024, 12, 30, 10), Local(2025, 1, 2, 10)},
          "2024\n  2025 W01 [12 30 Mon] [1 2 Thu]\n  W24\n2025\n"},
+        {"years and months without days: entries titled with the day and its name",
+         {.year = true, .month = true},
+         {Local(2024, 3, 5, 10)},
+         "2024\n  3 [5 Tue]\n  6\n"},
         {"weeks alone use the long form",
          {.week = true},
          {Local(2024, 3, 5, 10)},
@@ -149,6 +153,20 @@ TEST(DiaryPeriods, RangesAreLocalAndWeeksAndDaysCountElapsedHours) {
     EXPECT_EQ(day->entries.size(), 1u);
     EXPECT_EQ(entries[0]->filter, day);
     EXPECT_TRUE(day->Test(entries[0].get()));
+}
+
+TEST(DiaryPeriods, ANodeTestsByItsRangeWhereverTheTreeHangsTheEntry) {
+    DiaryEntries entries;
+    entries.push_back(NewDiaryEntry(Local(2024, 1, 31, 10)));
+    entries.push_back(NewDiaryEntry(Local(2024, 2, 1, 10)));
+    auto periods =
+        MakeTimePeriods(entries, Options({.month = true, .week = true}), Local(2024, 2, 1, 12));
+    const DiaryFilter* january = periods->Roots()[0];
+    const DiaryFilter* february = periods->Roots()[1];
+    EXPECT_EQ(entries[1]->filter, january->children[0]);  // under W05 of January
+    EXPECT_TRUE(february->Test(entries[1].get()));
+    EXPECT_FALSE(january->Test(entries[1].get()));
+    EXPECT_TRUE(february->children.empty());
 }
 
 TEST(DiaryPeriods, EntryCalendarFieldsAreItsOwnOffsets) {
