@@ -23,9 +23,9 @@ std::string MonthWord(int month, bool name) {
     return name ? std::string(DiaryMonthName(month)) : std::to_string(month);
 }
 
-std::string WeekTitle(int isoYear, int week, bool short_) {
+std::string WeekTitle(int isoYear, int week, bool shortForm) {
     char text[32];
-    if (short_) {
+    if (shortForm) {
         std::snprintf(text, sizeof text, "W%02d", week);
     } else {
         std::snprintf(text, sizeof text, "%d W%02d", isoYear, week);
@@ -96,8 +96,8 @@ class PeriodPlacer {
             const int isoYear = range.index[1];
             const int week = range.index[2];
             parent = Find(PeriodKey(data::trWeek, isoYear, week), date, data::trWeek, parent, [&] {
-                const bool short_ = (yearOrQuarter || option_.ByMonth) && c.year == isoYear;
-                return WeekTitle(isoYear, week, short_);
+                const bool shortForm = (yearOrQuarter || option_.ByMonth) && c.year == isoYear;
+                return WeekTitle(isoYear, week, shortForm);
             });
             yearShown = true;
         }
