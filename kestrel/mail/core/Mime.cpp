@@ -73,8 +73,9 @@ bool IsBodyFileName(std::string_view name) {
     return false;
 }
 
+// Windows takes a name for a device by its part before the first dot, whatever follows.
 bool IsDeviceName(std::string_view base) {
-    const std::string lower = data::AsciiLower(base);
+    const std::string lower = data::AsciiLower(TrimSpace(base.substr(0, base.find('.'))));
     if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") return true;
     return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) &&
            lower[3] >= '1' && lower[3] <= '9';
@@ -254,8 +255,15 @@ class Reader {
                  std::string id, std::string disposition, std::string content) {
         const std::size_t dot = fileName.rfind('.');
         const std::string_view rawBase = TrimSpace(fileName.substr(0, dot));
-        std::string base =
-            IsDeviceName(rawBase) ? "_" + std::string(rawBase) : data::PathID(rawBase);
+        std::string base = data::PathID(rawBase);
+        if (IsDeviceName(rawBase)) {
+            // A leading "_" in place of the one PathID puts after the device's name.
+            const std::size_t headEnd = std::min(base.find('.'), base.size());
+            if (headEnd > 0 && base[headEnd - 1] == '_' &&
+                IsDeviceName(base.substr(0, headEnd - 1)))
+                base.erase(headEnd - 1, 1);
+            base = "_" + base;
+        }
         std::string ext =
             dot == std::string_view::npos ? std::string() : data::PathID(fileName.substr(dot + 1));
         if (base.empty()) base = "attachment";

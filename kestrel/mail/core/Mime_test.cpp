@@ -114,11 +114,13 @@ TEST(MimeReader, PartNamesNeverClashNorPassForTheBody) {
         "--b\nContent-Type: application/pdf; name=\"Email.HTML\"\n\npdf\n"
         "--b\nContent-Type: text/plain; name=CON.txt\n\ndevice\n"
         "--b\nContent-Type: text/plain; name=mime.txt\n\nraw\n"
+        "--b\nContent-Type: application/gzip; name=lpt1.tar.gz\n\ngz\n"
+        "--b\nContent-Type: application/gzip; name=\"aux.a:b.gz\"\n\ngz\n"
         "--b--\n");
     const MimeMessage read = ReadMime(message, {.saveMIME = true});
-    EXPECT_EQ(Names(read),
-              (std::vector<std::string>{"MIME.txt", "email.html", "invoice.pdf", "invoice (2).pdf",
-                                        "_Email.HTML", "_CON.txt", "_mime.txt"}));
+    EXPECT_EQ(Names(read), (std::vector<std::string>{"MIME.txt", "email.html", "invoice.pdf",
+                                                     "invoice (2).pdf", "_Email.HTML", "_CON.txt",
+                                                     "_mime.txt", "_lpt1.tar.gz", "_aux.a b.gz"}));
     EXPECT_EQ(read.files[2].content, "one");
     EXPECT_EQ(read.files[3].content, "two");
     EXPECT_EQ(read.files[1].content, "<b>body</b>");
