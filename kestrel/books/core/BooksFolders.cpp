@@ -12,22 +12,15 @@
 namespace kestrel {
 
 data::Dir* BooksFolderByName(std::string_view path, bool create) {
-    data::Dir* dir = data::LibraryDirTree().GetByName(path, create);
+    data::Dir* dir =
+        create ? data::LibraryDirTree().MakeDirs(path) : data::LibraryDirTree().GetByName(path);
     if (dir) (void)dir->Refresh(0);
     return dir;
 }
 
 data::Dir* BooksKnownFolder(std::string_view path) {
-    data::Dir* dir = data::LibraryDirTree().GetByName(path, false);
-    // A missing folder gives its deepest existing ancestor.
-    const auto levels = [](std::string_view text) {
-        std::size_t count = 0;
-        for (const std::string& level : data::PathLevels(text)) {
-            if (!data::IsBlank(level)) ++count;
-        }
-        return count;
-    };
-    if (!dir || levels(dir->Title.View()) != levels(path)) return nullptr;
+    data::Dir* dir = data::LibraryDirTree().ExistingDir(path);
+    if (!dir) return nullptr;
     (void)dir->Refresh(-1);
     return dir;
 }
