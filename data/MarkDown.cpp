@@ -693,7 +693,7 @@ void MarkDown::IndexTemplates(Dir* dir, const std::string& prefix) {
 
 MarkDown NewMarkDown(std::string_view dirName) {
     MarkDown md;
-    md.templateDir_ = LibraryDirTree().GetByName(dirName, true);
+    md.templateDir_ = LibraryDirTree().ExistingDir(dirName);  // a read makes nothing
     if (md.templateDir_) md.IndexTemplates(md.templateDir_, "");
     return md;
 }

@@ -401,10 +401,10 @@ TEST_F(MarkDownTemplates, IndexesFolderAndSubfolders) {
                                               "Style", "Templates_Total"}));
 }
 
-TEST_F(MarkDownTemplates, CreatesMissingFolder) {
+TEST_F(MarkDownTemplates, MissingFolderIsNeverMade) {
     MarkDown md = NewMarkDown((root_ / "New" / "Folder").string());
-    ASSERT_NE(md.TemplateDir(), nullptr);
-    EXPECT_TRUE(std::filesystem::is_directory(root_ / "New" / "Folder"));
+    EXPECT_EQ(md.TemplateDir(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(root_ / "New"));
     EXPECT_TRUE(md.Templates().empty());
 }
 

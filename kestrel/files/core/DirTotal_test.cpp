@@ -17,7 +17,7 @@ TEST(DirTotal, CountsFilesBytesAndFoldersAtEveryDepth) {
     temp.Write("top.txt", "12345");
     temp.Write("a/one.txt", "12");
     temp.Write("a/b/two.txt", "123");
-    data::Dir* dir = FileTree().GetByName(temp.text, false);
+    data::Dir* dir = FileTree().GetByName(temp.text);
     ASSERT_NE(dir, nullptr);
     const DirTotal total = Total(*dir, 0);
     EXPECT_EQ(total, (DirTotal{3, 10, 3}));
@@ -29,7 +29,7 @@ TEST(DirTotal, AGatherThatSaysNoKeepsTheWalkOutOfTheFolder) {
     temp.MakeDirs("a/b");
     temp.Write("a/b/deep.txt", "1");
     temp.Write("here.txt", "1");
-    data::Dir* dir = FileTree().GetByName(temp.text, false);
+    data::Dir* dir = FileTree().GetByName(temp.text);
     ASSERT_NE(dir, nullptr);
     std::vector<std::string> seen;
     const DirTotal total = Total(*dir, 0, [&](data::Dir& d, const DirTotal&) {
@@ -44,7 +44,7 @@ TEST(DirTotal, AGatherThatSaysNoKeepsTheWalkOutOfTheFolder) {
 TEST(DirTotal, ANegativeAgeTakesTheKeptTotal) {
     data::testing_support::TempFolder temp;
     temp.Write("one.txt", "1");
-    data::Dir* dir = FileTree().GetByName(temp.text, false);
+    data::Dir* dir = FileTree().GetByName(temp.text);
     ASSERT_NE(dir, nullptr);
     const DirTotal first = Total(*dir, 0);
     temp.Write("two.txt", "22");
