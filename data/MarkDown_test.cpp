@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Dir.h"
+#include "data/DirTestFolder.h"
 #include "data/MarkDownHostile.h"
 #include "data/ToolBox.h"
 
@@ -399,6 +400,16 @@ TEST_F(MarkDownTemplates, IndexesFolderAndSubfolders) {
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"Banner", "Letter_head", "Logo", "Loop", "Notes",
                                               "Style", "Templates_Total"}));
+}
+
+// A link back to the templates' own folder made the indexing walk until the system's link limit.
+TEST_F(MarkDownTemplates, ALinkInTheFolderIsNotEntered) {
+    const std::filesystem::path loop = folder_ / "loop";
+    if (!testing_support::MakeFolderLink(loop, folder_)) GTEST_SKIP() << "no link to a folder";
+    MarkDown md = NewMarkDown(folder_.string());
+    testing_support::RemoveFolderLink(loop);
+    ASSERT_NE(md.TemplateDir(), nullptr);
+    EXPECT_EQ(md.Templates().size(), 7u);
 }
 
 TEST_F(MarkDownTemplates, MissingFolderIsNeverMade) {

@@ -47,7 +47,7 @@ data::File* BooksFindFileBelow(data::Dir* dir, std::string_view name, std::strin
     if (!dir) return nullptr;
     if (!dir->Listed()) (void)dir->Refresh(0);
     for (data::Dir* sub : dir->SubDirs()) {
-        if (!sub->Exists()) continue;
+        if (!sub->Exists() || sub->IsLink()) continue;  // a link may lead back here
         if (!sub->Listed()) (void)sub->Refresh(0);
         if (data::File* file = BooksFindFileIn(sub, name, ext)) return file;
         if (data::File* found = BooksFindFileBelow(sub, name, ext)) return found;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "data/DirTestFolder.h"
@@ -22,6 +24,19 @@ TEST(DirTotal, CountsFilesBytesAndFoldersAtEveryDepth) {
     const DirTotal total = Total(*dir, 0);
     EXPECT_EQ(total, (DirTotal{3, 10, 3}));
     EXPECT_EQ(KeptTotal(*dir), total);
+}
+
+// A link back to its own folder made the totals walk until the system's link limit.
+TEST(DirTotal, ALinkCountsAsAFolderAndIsNotEntered) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("a");
+    temp.Write("a/one.txt", "12");
+    std::error_code error;
+    std::filesystem::create_directory_symlink(temp.path, temp.Fs("a/back"), error);
+    if (error) GTEST_SKIP() << "this system makes no link to a folder here";
+    data::Dir* dir = FileTree().GetByName(temp.text);
+    ASSERT_NE(dir, nullptr);
+    EXPECT_EQ(Total(*dir, 0), (DirTotal{1, 2, 2}));
 }
 
 TEST(DirTotal, AGatherThatSaysNoKeepsTheWalkOutOfTheFolder) {
