@@ -56,12 +56,6 @@ class TempFolder {
     std::string text;
 };
 
-// Makes `link` a link to the folder `target`: a symbolic link, on Windows a directory symbolic
-// link or else a junction. False when the system makes neither.
-bool MakeFolderLink(const std::filesystem::path& link, const std::filesystem::path& target);
-// Removes such a link (a test's clean-up: a recursive removal could loop through it).
-void RemoveFolderLink(const std::filesystem::path& link);
-
 // A tree for measurements: 10 folders of 100 folders, each holding 100 files.
 inline void MakeGeneratedTree(const TempFolder& temp) {
     for (int a = 0; a < 10; ++a) {

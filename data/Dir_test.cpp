@@ -11,6 +11,7 @@
 #include "data/DirTestFolder.h"
 #include "data/Path.h"
 #include "data/Time.h"
+#include "data/folder_link_test.h"
 
 namespace data {
 namespace {

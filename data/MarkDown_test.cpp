@@ -13,6 +13,7 @@
 #include "data/DirTestFolder.h"
 #include "data/MarkDownHostile.h"
 #include "data/ToolBox.h"
+#include "data/folder_link_test.h"
 
 namespace data {
 namespace {

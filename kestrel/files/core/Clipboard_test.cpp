@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "data/FileOps.h"
+#include "data/folder_link_test.h"
 #include "kestrel/files/core/ClipboardTestSetup.h"
 
 namespace kestrel {
@@ -186,7 +187,9 @@ TEST_F(DirPaste, CutKeepsTheSourceWhenAFileDiffersInItsLastByte) {
     ASSERT_EQ(setup_.Notes().size(), 1u);
     const std::string note = setup_.Notes()[0];
     EXPECT_EQ(note.rfind("MOVE DIR: failed", 0), 0u);
-    EXPECT_TRUE(note.ends_with("\r\nnot copied alike: " + data::JoinPath("a", "b", "three.txt")))
+    const std::string separator = data::PathSeparator(setup_.temp.text);
+    EXPECT_TRUE(
+        note.ends_with("\r\nnot copied alike: a" + separator + "b" + separator + "three.txt"))
         << note;
     EXPECT_EQ(std::ifstream(setup_.temp.Fs("Trip/a/b/three.txt")).rdbuf()->sgetc(), '3');
     EXPECT_TRUE(source_->Exists());
@@ -196,17 +199,30 @@ TEST_F(DirPaste, CutKeepsTheSourceWhenAFileDiffersInItsLastByte) {
 TEST_F(DirPaste, CutOfAFolderHoldingALinkLeavesTheTargetWhole) {
     setup_.temp.MakeDirs("Elsewhere");
     setup_.temp.Write("Elsewhere/precious.txt", "p");
-    std::error_code error;
-    fs::create_directory_symlink(setup_.temp.Fs("Elsewhere"), setup_.temp.Fs("Trip/link"), error);
-    if (error) GTEST_SKIP() << "this system makes no link to a folder here";
+    const fs::path link = setup_.temp.Fs("Trip/link");
+    if (!data::testing_support::MakeFolderLink(link, setup_.temp.Fs("Elsewhere"))) {
+        GTEST_SKIP() << "this system makes no link to a folder";
+    }
     (void)source_->Open(3);
     UseCopier();
     setup_.clipboard->CutCurrentDir();
     setup_.Enter("Target");
     setup_.clipboard->PasteDir();
     ASSERT_EQ(setup_.Notes().size(), 1u);
+#ifdef _WIN32
+    // Wine removes no link of its host: the source stays, noted.
+    const bool removed = setup_.Notes()[0].rfind("MOVE DIR: done", 0) == 0;
+    if (!removed) {
+        EXPECT_EQ(
+            setup_.Notes()[0].rfind("MOVE DIR: copied, but the source could not be removed", 0),
+            0u);
+    }
+#else
+    const bool removed = true;
     EXPECT_EQ(setup_.Notes()[0].rfind("MOVE DIR: done", 0), 0u) << setup_.Notes()[0];
-    EXPECT_FALSE(fs::exists(setup_.temp.Fs("Trip")));
+#endif
+    EXPECT_EQ(fs::exists(setup_.temp.Fs("Trip")), !removed);
+    data::testing_support::RemoveFolderLink(link);
     EXPECT_TRUE(fs::exists(setup_.temp.Fs("Elsewhere/precious.txt")));
     EXPECT_TRUE(fs::exists(setup_.temp.Fs("Target/Trip/a/b/three.txt")));
 }

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "data/DirTestFolder.h"
+#include "data/folder_link_test.h"
 #include "kestrel/files/core/FileModel.h"
 
 namespace kestrel {
@@ -31,12 +30,14 @@ TEST(DirTotal, ALinkCountsAsAFolderAndIsNotEntered) {
     data::testing_support::TempFolder temp;
     temp.MakeDirs("a");
     temp.Write("a/one.txt", "12");
-    std::error_code error;
-    std::filesystem::create_directory_symlink(temp.path, temp.Fs("a/back"), error);
-    if (error) GTEST_SKIP() << "this system makes no link to a folder here";
+    if (!data::testing_support::MakeFolderLink(temp.Fs("a/back"), temp.path)) {
+        GTEST_SKIP() << "this system makes no link to a folder";
+    }
     data::Dir* dir = FileTree().GetByName(temp.text);
     ASSERT_NE(dir, nullptr);
-    EXPECT_EQ(Total(*dir, 0), (DirTotal{1, 2, 2}));
+    const DirTotal total = Total(*dir, 0);
+    data::testing_support::RemoveFolderLink(temp.Fs("a/back"));
+    EXPECT_EQ(total, (DirTotal{1, 2, 2}));
 }
 
 TEST(DirTotal, AGatherThatSaysNoKeepsTheWalkOutOfTheFolder) {

@@ -1,22 +1,31 @@
+#pragma once
+// Links to folders for the tests of walks and deletes: a symbolic link natively; on Windows a
+// directory symbolic link or else a junction, and under Wine (which makes neither) a link of its
+// host, which it lists as a folder with a reparse point.
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
 #include <windows.h>
 #include <winioctl.h>
 
 #include <cstring>
-#include <string>
-
-#include "data/DirTestFolder.h"
+#endif
 
 namespace data::testing_support {
 
-namespace {
+#ifdef _WIN32
+namespace folder_link_detail {
 
-bool IsLinkOnDisk(const std::wstring& path) {
+inline bool IsLinkOnDisk(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 // A junction: an empty folder given a mount-point reparse buffer.
-bool MakeJunction(const std::wstring& link, const std::wstring& target) {
+inline bool MakeJunction(const std::wstring& link, const std::wstring& target) {
     if (!::CreateDirectoryW(link.c_str(), nullptr)) return false;
     HANDLE handle =
         ::CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -51,7 +60,7 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
 
 // Waits up to two seconds for the link to be there or not: Wine starts a program of its host
 // without a process to wait for.
-bool AwaitLink(const std::wstring& path, bool there) {
+inline bool AwaitLink(const std::wstring& path, bool there) {
     for (int tries = 0; tries < 200; ++tries) {
         if (IsLinkOnDisk(path) == there) return true;
         ::Sleep(10);
@@ -61,8 +70,8 @@ bool AwaitLink(const std::wstring& path, bool there) {
 
 // Starts a program of Wine's host with two paths of this system given as the host's paths;
 // false when this is no Wine.
-bool RunOnHost(const wchar_t* program, const wchar_t* options, const std::wstring& first,
-               const std::wstring& second) {
+inline bool RunOnHost(const wchar_t* program, const wchar_t* options, const std::wstring& first,
+                      const std::wstring& second) {
     using UnixName = char*(CDECL*)(const WCHAR*);
     const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
         ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
@@ -91,9 +100,10 @@ bool RunOnHost(const wchar_t* program, const wchar_t* options, const std::wstrin
     return true;
 }
 
-}  // namespace
+}  // namespace folder_link_detail
 
-bool MakeFolderLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+inline bool MakeFolderLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+    using namespace folder_link_detail;
     const std::wstring linkName = link.wstring(), targetName = target.wstring();
     if (::CreateSymbolicLinkW(
             linkName.c_str(), targetName.c_str(),
@@ -107,11 +117,24 @@ bool MakeFolderLink(const std::filesystem::path& link, const std::filesystem::pa
     return RunOnHost(L"Z:\\bin\\ln", L"-s", targetName, linkName) && AwaitLink(linkName, true);
 }
 
-void RemoveFolderLink(const std::filesystem::path& link) {
+inline void RemoveFolderLink(const std::filesystem::path& link) {
+    using namespace folder_link_detail;
     const std::wstring name = link.wstring();
     if (!IsLinkOnDisk(name) || ::RemoveDirectoryW(name.c_str())) return;
     // Wine removes no link of its host.
     if (RunOnHost(L"Z:\\bin\\rm", L"-f", name, L"")) (void)AwaitLink(name, false);
 }
+#else
+inline bool MakeFolderLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+    std::error_code error;
+    std::filesystem::create_directory_symlink(target, link, error);
+    return !error;
+}
+
+inline void RemoveFolderLink(const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::remove(link, error);
+}
+#endif
 
 }  // namespace data::testing_support
