@@ -287,7 +287,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
             }
             GotoDir(temp.text);
             auto* model = dynamic_cast<DirTreeModel*>(tree->Model().get());
-            data::Dir* sub = FileTree().GetByName(temp / "sub", true);
+            data::Dir* sub = FileTree().MakeDirs(temp / "sub");
             if (!model || !sub) {
                 return;
             }
@@ -617,7 +617,7 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     const std::string sub = temp / "sub";
     const std::string deeper = data::JoinPath(sub, "deeper");
     const std::string file = data::JoinPath(sub, "a.txt");
-    data::Dir* tempDir = FileTree().GetByName(temp.text, false);
+    data::Dir* tempDir = FileTree().GetByName(temp.text);
     ASSERT_TRUE(tempDir && tempDir->Parent);
     SetFilePaneHooks();
     std::string boxAtStart, dirAfterShort, fileAfterTyped, boxAfterFile;

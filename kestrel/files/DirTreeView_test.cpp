@@ -35,7 +35,7 @@ class DirTreeTest : public gui::testing::GuiTest {
     }
     data::Dir* Dir(std::string relative = {}) {
         std::replace(relative.begin(), relative.end(), '/', '\\');
-        return FileTree().GetByName(relative.empty() ? temp.text : temp / relative, false);
+        return FileTree().GetByName(relative.empty() ? temp.text : temp / relative);
     }
     // Selects the folder in the tree, which makes it current.
     void Select(data::Dir* dir) {

@@ -29,7 +29,7 @@ class DocumentActionsTest : public ::testing::Test {
     void Current(std::string_view name) {
         auto parts = data::SplitPath(name);
         const std::string folder = parts.Folder.empty() ? temp.text : temp / parts.Folder;
-        data::Dir* dir = FileTree().GetByName(folder, false);
+        data::Dir* dir = FileTree().GetByName(folder);
         ASSERT_NE(dir, nullptr);
         (void)dir->Refresh(0);
         selection.SetDataDir(dir);
@@ -87,7 +87,7 @@ TEST_F(DocumentActionsTest, RenamingOnlyTheCaseOrOntoAnotherFileChangesNothing) 
 TEST_F(DocumentActionsTest, ANameThatLeavesTheFolderIsRefused) {
     temp.MakeDirs("inner");
     temp.Write("inner/old.txt", "x");
-    data::Dir* inner = FileTree().GetByName(temp / "inner", false);
+    data::Dir* inner = FileTree().GetByName(temp / "inner");
     ASSERT_NE(inner, nullptr);
     (void)inner->Refresh(0);
     selection.SetDataDir(inner);
