@@ -70,9 +70,11 @@ void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::Conta
     ui::SetStretch(*ui::NewEmptyView(parent, std::move(name)), 1);
 }
 
-// The smallest heights of a side pane and of its view in the slender layout, where the three
-// panes stand one above the other in the window's height.
-constexpr int kSlenderPaneMinHeight = 120, kSlenderViewMinHeight = 60;
+// The smallest heights of a side pane, its view and its comment box in the slender layout, where
+// the three panes stand one above the other in the window's height; the comment box keeps room for
+// both arrows of its scroll bar.
+constexpr int kSlenderPaneMinHeight = 120, kSlenderViewMinHeight = 48,
+              kSlenderCommentMinHeight = 36;
 
 struct PaneSpec {
     const char* name;
@@ -100,8 +102,8 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
         if (gui::WidgetBase* shown = pane->Children()->Items().back()) {
             ui::SetMinMax(*shown, {100, kSlenderViewMinHeight}, shown->MaxSize());
         }
-        comment = ui::NewCommentBox(*pane, commentName, {100, 20});
-        ui::SetMinMax(*comment, {100, 20}, {1000, 60});
+        comment = ui::NewCommentBox(*pane, commentName, {100, kSlenderCommentMinHeight});
+        ui::SetMinMax(*comment, {100, kSlenderCommentMinHeight}, {1000, 60});
     } else {
         gui::Splitter* split = ui::NewSplitter(*pane, "Splitter", Orientation::Vertical);
         ui::SetStretch(*split, 1);
