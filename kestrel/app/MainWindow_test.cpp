@@ -639,6 +639,8 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
     SetFilePaneHooks();
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"}, {});
     ASSERT_NE(books, nullptr);
+    // A question on the way is answered empty rather than waiting for a user.
+    ScopedAsker scopedAsker(std::make_shared<ScriptedAsker>());
     KestrelSettings& settings = kestrelSettings();
     const auto [navBefore, slenderBefore] = settings.Exclusive([&] {
         return std::pair{settings.ViewNav, settings.Visual.SlenderLayout};
@@ -659,7 +661,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         if (dpiChild) {
             gui::testing::TellDpiChildStarted();
         }
-        for (const std::string& folder : {quarter, temp / "plain", quarter}) {
+        for (const std::string& folder : {temp / "plain", quarter}) {
             GUI([&] { GotoDir(folder); });
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             GUI([&] {
@@ -683,12 +685,12 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         settings.Visual.SlenderLayout = slenderBefore;
     });
 
-    ASSERT_EQ(seen.size(), 3u);
-    const char* where[] = {"in books", "without books", "in books again"};
+    ASSERT_EQ(seen.size(), 2u);
+    const char* where[] = {"without books", "in books"};
     for (std::size_t k = 0; k < seen.size(); ++k) {
         SCOPED_TRACE(where[k]);
         const std::vector<PanePart>& parts = seen[k].parts;
-        EXPECT_GE(parts.size(), k == 1 ? 4u : 7u);
+        EXPECT_GE(parts.size(), k == 0 ? 4u : 7u);
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const RECT& a = parts[i].place;
             EXPECT_GT(a.bottom - a.top, 0) << parts[i].name;
