@@ -1,11 +1,14 @@
 #include "kestrel/media/core/MediaEngine.h"
 
 #include "data/Log.h"
+#include "kestrel/media/core/StatusWords.h"
 
 namespace kestrel::media {
 
 MediaEngine::MediaEngine(std::string libraryPath, std::string downloaderPath)
-    : libraryPath_(std::move(libraryPath)), downloaderPath_(std::move(downloaderPath)) {}
+    : libraryPath_(std::move(libraryPath)),
+      downloaderPath_(std::move(downloaderPath)),
+      shown_(std::make_unique<ShownFigures>()) {}
 
 MediaEngine::~MediaEngine() {
     StopTasks();

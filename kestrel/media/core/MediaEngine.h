@@ -18,6 +18,8 @@
 
 namespace kestrel::media {
 
+struct ShownFigures;
+
 class MediaEngine {
   public:
     // `libraryPath`: the engine file, normally the resource folder's "qvn-mp.dll".
@@ -65,7 +67,17 @@ class MediaEngine {
     double EventWaitSeconds() const {
         return std::chrono::duration<double>(eventWait_.load()).count();
     }
+    // The pause after a waited unload, before the engine is asked more (tests shorten it).
+    void SetUnloadPause(std::chrono::milliseconds pause) { unloadPause_ = pause; }
+    std::chrono::milliseconds UnloadPause() const { return unloadPause_.load(); }
     const std::string& DownloaderPath() const { return downloaderPath_; }
+
+    // Runs `use` on the status figures last shown, which both players share.
+    template <class Use>
+    decltype(auto) WithShownFigures(Use&& use) {
+        std::lock_guard lock(shownMutex_);
+        return std::forward<Use>(use)(*shown_);
+    }
 
   private:
     data::SingleThreaded::Waiter CallerWait();
@@ -82,7 +94,10 @@ class MediaEngine {
     };
     std::vector<Task> tasks_;
 
+    std::mutex shownMutex_;
+    std::unique_ptr<ShownFigures> shown_;
     std::atomic<std::chrono::nanoseconds> eventWait_{std::chrono::seconds(4)};
+    std::atomic<std::chrono::milliseconds> unloadPause_{std::chrono::milliseconds(500)};
     std::atomic<bool> debug_ = false, verbose_ = false;
     std::atomic<std::chrono::nanoseconds> timeLimit_{data::SingleThreaded::kDefaultTimeLimit};
     data::SingleThreaded worker_;  // last: it ends first

@@ -56,6 +56,9 @@ struct PlayerFields {
     VideoCrop crop;
 };
 
+// The path's extension is of a picture, video, sound, playlist or web link.
+bool IsMediaFile(const std::string& path);
+
 class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
   public:
     MediaPlayer(std::shared_ptr<MediaEngine> engine, std::uint64_t window, RenderTarget target);
@@ -113,6 +116,51 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // Sets the web-video format choice and the downloader's options from the settings.
     void SetStreamMethod();
 
+    // ---- Playback control ----
+    void Start();
+    void Stop();
+    void SetPause(bool pause);
+    void SetPos(std::int64_t seconds, bool relative);
+    void SetFullScreen(bool on);
+    void SetMute(bool on);
+    void SetVolume(std::int64_t percent);
+    std::int64_t Volume();
+    void SetSpeed(std::int64_t percent);
+    std::int64_t Speed();
+    void ResetTracks();
+
+    // ---- Predicates ----
+    bool IsError() const;
+    bool IsIdle() const;
+    bool IsFileLoaded() const;
+    bool IsStreamLoaded() const;
+    bool IsAnyLoaded() const;
+    bool IsPlaying() const;
+    bool IsSeekable();
+    bool IsMuted();
+
+    // ---- Figures ----
+    // Reads the picture size, frame count, duration and rates from the engine.
+    void Update();
+    // The media size from videoParams, unless the graph scales the picture.
+    void ParseVideoParams();
+    // The status words; rebuilt only after a change the event task marked.
+    std::vector<std::string> Properties();
+
+    // ---- Loading ----
+    // Plays the file at `path` (or appends it to the engine's playlist); false when it is of no
+    // media kind or does not load in three attempts.
+    bool Load(const std::string& path, bool addToPlayList = false);
+    // Stops and forgets what plays; `waitForIt` waits for the engine to be idle.
+    void Unload(bool waitForIt);
+    // Plays a web stream; false after three failed attempts, when a fresh engine is wanted
+    // unless the last error was "Failed to open".
+    bool LoadWebStream(const std::string& url);
+    void SavePlayPos();
+    void LoadPlayPos();
+    // The player wants a fresh engine after a failed stream: the owner replaces it.
+    bool WantsNewEngine() const { return wantsNewEngine_.load(); }
+
     // ---- Event handling (the event task; public for the tests of single events) ----
     void HandleEvent(const MpEvent& event);
     // The reaction to one log line: crop detection or error capture.
@@ -135,6 +183,7 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     std::atomic<void*> handle_ = nullptr;
     std::atomic<bool> handlingEvents_ = false;
     std::atomic<bool> shutdownFromEvents_ = false;
+    std::atomic<bool> wantsNewEngine_ = false;
 
     mutable std::mutex mutex_;  // guards fields_, watchdog_, onShutdown_, lastTitle_
     PlayerFields fields_;

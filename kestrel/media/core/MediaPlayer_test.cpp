@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "data/Log.h"
@@ -129,6 +130,128 @@ TEST_F(MediaPlayerTest, CreationSetsTheOptionsInOrderThenObservesTheProperties) 
         EXPECT_EQ(observed[i], "observe|" + std::string(kObservedProperties[i].first) + "|" +
                                    std::to_string(kObservedProperties[i].second));
     }
+}
+
+// The calls of the player's waiting operations as the engine sees them.
+TEST_F(MediaPlayerTest, CallsReachTheEngineInTheirForms) {
+    auto player = NewPlayer();
+    standIn_.Clear();
+    player->SetVolume(150);
+    player->SetSpeed(0);
+    player->SetSpeed(250);
+    player->Command({"stop"});
+    player->Command({"loadfile", "/media/my films/a b.mkv"});
+    player->Set("vid", std::string("1\0tail", 7));
+    EXPECT_THAT(
+        standIn_.Texts(""),
+        ElementsAre("set|volume|100", "set|speed|0.01", "set|speed|2.50", "commandString|stop",
+                    "command|loadfile|/media/my films/a b.mkv", "set|vid|1"));
+}
+
+TEST_F(MediaPlayerTest, SeekingAtSixtySecondsOfAFilmWithFramesAsksForExactness) {
+    auto player = NewPlayer();
+    ASSERT_TRUE(player->Load("/media/film-d120.mkv"));
+    player->SetPos(60, false);
+    standIn_.Clear();
+    player->SetPos(5, true);
+    EXPECT_THAT(standIn_.Texts("command|seek"), ElementsAre("command|seek|65|absolute|exact"));
+    EXPECT_EQ(player->Fields().position.seconds, 65);
+}
+
+TEST_F(MediaPlayerTest, EventsUpdateTheFieldsAndHarmlessErrorsAreDropped) {
+    auto player = NewPlayer();
+    void* handle = player->Handle();
+    standIn_.Script(handle, "property pause 3 1");
+    standIn_.Script(handle, "property audio-codec 1 pcm_float (PCM 32-bit floating point)");
+    standIn_.Script(handle, "property video-codec 1 h264 (H.264 / AVC)");
+    standIn_.Script(handle, "property duration 5 90.7");
+    standIn_.Script(handle, "property stream-pos 6 12");  // another format: no value
+    standIn_.Script(handle, "log 20 error Cannot seek in this stream.");
+    standIn_.Script(handle, "event 26");
+    ASSERT_TRUE(data::WaitUntil(
+        "events", [&] { return player->Fields().duration.seconds == 90; }, {},
+        std::chrono::milliseconds(1), std::chrono::seconds(5)));
+    const auto fields = player->Fields();
+    EXPECT_TRUE(fields.isPaused);
+    EXPECT_EQ(fields.audioCodec, "pcm_");
+    EXPECT_EQ(fields.videoCodec, "h264");
+    EXPECT_EQ(fields.streamPos, 0);
+    EXPECT_TRUE(data::WaitUntil(
+        "log", [&] { return LogHas("mp error = Cannot seek in this stream."); }, {},
+        std::chrono::milliseconds(1), std::chrono::seconds(5)));
+    EXPECT_EQ(player->Fields().errmsg, "");
+
+    standIn_.Script(handle, "log 20 error Failed to open x.");
+    standIn_.Script(handle, "log 20 error A second error");
+    ASSERT_TRUE(data::WaitUntil(
+        "errmsg", [&] { return !player->Fields().errmsg.empty(); }, {},
+        std::chrono::milliseconds(1), std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(player->Fields().errmsg, "Failed to open x.");
+}
+
+TEST_F(MediaPlayerTest, TheEnginesOwnShutdownBringsANewPlayer) {
+    auto player = NewPlayer();
+    std::atomic<int> replaced = 0;
+    player->OnEngineShutdown([&] { ++replaced; });
+    standIn_.Script(player->Handle(), "event 1");
+    ASSERT_TRUE(data::WaitUntil(
+        "replaced", [&] { return replaced.load() == 1; }, {}, std::chrono::milliseconds(1),
+        std::chrono::seconds(5)));
+    EXPECT_FALSE(player->HasEngine());
+    EXPECT_TRUE(player->Fields().isPlaybackAbort);
+    EXPECT_THAT(standIn_.Texts("destroy"), ElementsAre("destroy"));
+}
+
+// A call that hangs past the limit warns, gives up with the empty result, and leaves the worker
+// to later calls once it returns.
+TEST_F(MediaPlayerTest, AHangingCallWarnsAndGivesUp) {
+    auto recording = std::make_shared<RecordingAssist>();
+    RecordingAssist* assist = recording.get();
+    ScopedAssist scoped(recording);
+    auto player = NewPlayer();
+    engine_->SetTimeLimit(std::chrono::milliseconds(300));
+    standIn_.Script(player->Handle(), "set hang-1 answer");
+    EXPECT_EQ(player->Get("hang-1"), "");
+    EXPECT_TRUE(LogHas("TIMEOUT: SingleThreaded.Do()"));
+    // The watchdog and the caller's limit run out together; either may come first.
+    EXPECT_TRUE(data::WaitUntil(
+        "watchdog", [&] { return LogHas("mp ------WATCHDOG------"); }, {},
+        std::chrono::milliseconds(1), std::chrono::seconds(5)));
+    EXPECT_TRUE(LogHas("mp ======WATCHDOG======"));
+    EXPECT_THAT(assist->Recorded(), ElementsAre("SpeakAssist: MediaPlayer is not responding"));
+    engine_->SetTimeLimit(std::chrono::seconds(30));
+    standIn_.Script(player->Handle(), "set volume 75.000000");
+    EXPECT_EQ(player->Volume(), 75);
+}
+
+TEST_F(MediaPlayerTest, TwoPlayersCallsFromTwoThreadsRunInQueueOrderOnTheWorker) {
+    auto first = NewPlayer();
+    auto second = NewPlayer();
+    standIn_.Clear();
+    std::thread a([&] {
+        for (int i = 0; i < 20; ++i)
+            first->Set("a", std::to_string(i));
+    });
+    std::thread b([&] {
+        for (int i = 0; i < 20; ++i)
+            second->Set("b", std::to_string(i));
+    });
+    a.join();
+    b.join();
+    std::set<std::string> threads;
+    int lastA = -1, lastB = -1;
+    for (const auto& call : standIn_.Calls()) {
+        if (call.text.rfind("set|", 0) != 0) continue;
+        threads.insert(call.thread);
+        const int n = std::stoi(call.text.substr(4 + 2));
+        int& last = call.text[4] == 'a' ? lastA : lastB;
+        EXPECT_EQ(n, last + 1);
+        last = n;
+    }
+    EXPECT_EQ(lastA, 19);
+    EXPECT_EQ(lastB, 19);
+    EXPECT_EQ(threads.size(), 1u);
 }
 
 }  // namespace
