@@ -67,6 +67,10 @@ class MediaEngine {
     double EventWaitSeconds() const {
         return std::chrono::duration<double>(eventWait_.load()).count();
     }
+    // How long a shutdown waits for the player's event task before it leaves the engine's end
+    // to that task (tests shorten it).
+    void SetShutdownWait(std::chrono::milliseconds wait) { shutdownWait_ = wait; }
+    std::chrono::milliseconds ShutdownWait() const { return shutdownWait_.load(); }
     // The pause after a waited unload, before the engine is asked more (tests shorten it).
     void SetUnloadPause(std::chrono::milliseconds pause) { unloadPause_ = pause; }
     std::chrono::milliseconds UnloadPause() const { return unloadPause_.load(); }
@@ -97,6 +101,7 @@ class MediaEngine {
     std::mutex shownMutex_;
     std::unique_ptr<ShownFigures> shown_;
     std::atomic<std::chrono::nanoseconds> eventWait_{std::chrono::seconds(4)};
+    std::atomic<std::chrono::milliseconds> shutdownWait_{std::chrono::seconds(5)};
     std::atomic<std::chrono::milliseconds> unloadPause_{std::chrono::milliseconds(500)};
     std::atomic<bool> debug_ = false, verbose_ = false;
     std::atomic<std::chrono::nanoseconds> timeLimit_{data::SingleThreaded::kDefaultTimeLimit};

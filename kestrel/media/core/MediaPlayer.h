@@ -109,7 +109,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     static std::shared_ptr<MediaPlayer> Create(std::shared_ptr<MediaEngine> engine,
                                                std::uint64_t window, RenderTarget target);
     // Ends the engine: the handle is dropped at once; the engine is destroyed once the event
-    // task has ended, and left (logged) when that takes more than 5 seconds.
+    // task has ended. When that takes more than the shutdown wait (5 s) it is logged and the
+    // task destroys the engine as it leaves; a task that never leaves leaves the engine.
     void Shutdown();
     // Runs when the engine reports its own shutdown (its window was closed), after Shutdown.
     void OnEngineShutdown(std::function<void()> action);
@@ -169,6 +170,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
   private:
     friend class PlayerTasks;
     void RunEvents(const data::StopToken& stop);
+    // Destroys a handle on the worker.
+    void Destroy(void* handle);
     void StartWatchdog();
     void EndWatchdog();
     void HandleTimeout();
@@ -185,11 +188,14 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     std::atomic<bool> shutdownFromEvents_ = false;
     std::atomic<bool> wantsNewEngine_ = false;
 
-    mutable std::mutex mutex_;  // guards fields_, watchdog_, onShutdown_, lastTitle_
+    // guards fields_, watchdog_, onShutdown_, lastTitle_, eventsEnded_, pendingDestroy_
+    mutable std::mutex mutex_;
     PlayerFields fields_;
     std::unique_ptr<data::OneShotTimer> watchdog_;
     std::function<void()> onShutdown_;
     std::string lastTitle_;
+    bool eventsEnded_ = false;        // the event task has left its loop
+    void* pendingDestroy_ = nullptr;  // a handle the event task destroys as it leaves
 };
 
 }  // namespace kestrel::media

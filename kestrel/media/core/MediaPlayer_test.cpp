@@ -11,54 +11,16 @@
 #include "data/ToolBox.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/Settings.h"
-#include "kestrel/media/core/StandIn_test.h"
+#include "kestrel/media/core/PlayerFixture_test.h"
 
 namespace kestrel::media {
 namespace {
 
+using test::MediaPlayerTest;
 using test::StandIn;
 using test::StandInPath;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-class MediaPlayerTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        auto& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer.Loop = false;
-            settings.Visual.Center = false;
-            settings.Play.Render.Stream = 720;
-            settings.Play.Render.StreamLowBW = false;
-        });
-    }
-    void TearDown() override {
-        for (auto& player : players_)
-            player->Shutdown();
-        if (engine_) engine_->StopTasks();
-    }
-    std::shared_ptr<MediaPlayer> NewPlayer(RenderTarget target = RenderTarget::OwnWindow,
-                                           std::uint64_t window = 0) {
-        auto player = MediaPlayer::Create(engine_, window, target);
-        players_.push_back(player);
-        return player;
-    }
-    bool LogHas(const std::string& part) {
-        for (const auto& line : log_.Messages()) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-    data::LogCapture log_;
-    StandIn standIn_;
-    std::shared_ptr<MediaEngine> engine_ = [] {
-        auto engine = std::make_shared<MediaEngine>(StandInPath(), "C:\\Kestrel\\youtube-dl.exe");
-        engine->SetEventWait(std::chrono::milliseconds(20));
-        return engine;
-    }();
-    std::vector<std::shared_ptr<MediaPlayer>> players_;
-};
 
 TEST_F(MediaPlayerTest, WithoutTheEngineFileOrOneExportThePlayersHaveNoEngine) {
     struct Case {
@@ -103,12 +65,14 @@ TEST_F(MediaPlayerTest, CreationSetsTheOptionsInOrderThenObservesTheProperties) 
     EXPECT_EQ(std::vector<std::string>(options.begin(), options.begin() + std::ssize(common)),
               common);
     std::vector<std::string> ownTail, viewTail;
+    const auto creates = standIn_.Calls();
+    const int ownInstance = creates.front().instance;
     for (const auto& call : standIn_.Calls()) {
         if (call.text.rfind("option|", 0) != 0) continue;
         for (const auto* name : {"|input-default-bindings|", "|osd|", "|osc|", "|keep-open|",
                                  "|background|", "|wid|", "|ytdl-format|"}) {
             if (call.text.find(name) != std::string::npos) {
-                (call.instance == 1 ? ownTail : viewTail).push_back(call.text);
+                (call.instance == ownInstance ? ownTail : viewTail).push_back(call.text);
             }
         }
     }
@@ -122,7 +86,7 @@ TEST_F(MediaPlayerTest, CreationSetsTheOptionsInOrderThenObservesTheProperties) 
 
     std::vector<std::string> observed;
     for (const auto& call : standIn_.Calls()) {
-        if (call.instance == 1 && call.text.rfind("observe|", 0) == 0)
+        if (call.instance == ownInstance && call.text.rfind("observe|", 0) == 0)
             observed.push_back(call.text);
     }
     ASSERT_EQ(observed.size(), kObservedProperties.size());

@@ -1,5 +1,7 @@
 // A player's creation with its options, its event task and its shutdown.
 
+#include <utility>
+
 #include "data/Diagnostics.h"
 #include "data/Log.h"
 #include "data/Time.h"
@@ -9,11 +11,7 @@
 #include "kestrel/media/core/PlayerOptions.h"
 
 namespace kestrel::media {
-namespace {
-
-constexpr auto kShutdownWait = std::chrono::seconds(5);
-
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> engine,
                                                  std::uint64_t window, RenderTarget target) {
@@ -71,10 +69,16 @@ void MediaPlayer::Shutdown() {
         if (!self->shutdownFromEvents_.load()) {
             const bool ended = data::WaitWhile(
                 "mp.handlingEvents", [&] { return self->HandlingEvents(); }, {},
-                std::chrono::milliseconds(100), kShutdownWait);
+                std::chrono::milliseconds(100), self->engine_->ShutdownWait());
             if (!ended) {
-                data::Log("mpShutdown", "the event task still waits on the engine; it is left");
-                return;
+                std::lock_guard lock(self->mutex_);
+                if (!self->eventsEnded_) {
+                    data::Log("mpShutdown",
+                              "the event task still waits on the engine; it ends the engine as it "
+                              "leaves");
+                    self->pendingDestroy_ = handle;
+                    return;
+                }
             }
         }
         f->destroy(handle);
@@ -108,8 +112,20 @@ void MediaPlayer::RunEvents(const data::StopToken& stop) {
         }
         HandleEvent(*event);
     }
+    void* pending = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        eventsEnded_ = true;
+        pending = std::exchange(pendingDestroy_, nullptr);
+    }
     handlingEvents_ = false;
+    if (pending) Destroy(pending);
     data::Log("mpEvent", "stopped");
+}
+
+void MediaPlayer::Destroy(void* handle) {
+    const auto* f = engine_->Functions();
+    engine_->Do([f, handle] { f->destroy(handle); });
 }
 
 }  // namespace kestrel::media

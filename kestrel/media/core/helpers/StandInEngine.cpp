@@ -73,11 +73,17 @@ struct Engine {
     long unreleased = 0;
     bool blockReleased = false;
     std::condition_variable blockChanged;
+    std::vector<char*> kept;  // texts no one can give back, freed with the library
+
+    ~Engine() {
+        for (char* text : kept)
+            std::free(text);
+    }
 };
 
 Engine& engine() {
-    static Engine* one = new Engine;  // lives as long as the library is loaded
-    return *one;
+    static Engine one;  // lives as long as the library is loaded
+    return one;
 }
 
 std::string ThreadText() {
@@ -328,7 +334,11 @@ STANDIN_EXPORT char* mpv_get_property_string(void* handle, const char* name) {
     const auto found = instance->properties.find(key);
     if (found == instance->properties.end()) return nullptr;
     ++engine().unreleased;
-    return strdup(found->second.c_str());
+    char* text = strdup(found->second.c_str());
+#ifdef STANDIN_WITHOUT_FREE
+    engine().kept.push_back(text);
+#endif
+    return text;
 }
 
 STANDIN_EXPORT int mpv_set_property_string(void* handle, const char* name, const char* value) {
