@@ -70,6 +70,7 @@ bool MediaPlayer::Load(const std::string& path, bool addToPlayList) {
         if (!loaded) {
             if (target_ == RenderTarget::Window) break;  // the desktop gives up at once
             Command({"stop"});
+            ResetWaveDisplay(true);
         }
     }
     if (!loaded) {
@@ -79,6 +80,7 @@ bool MediaPlayer::Load(const std::string& path, bool addToPlayList) {
     Update([](PlayerFields& s) { s.isLoaded = true; });
     Update();
     LoadPlayPos();
+    SetWaveDisplay();
     return true;
 }
 
@@ -101,6 +103,7 @@ bool MediaPlayer::LoadWebStream(const std::string& url) {
             Update([](PlayerFields& s) { s.isLoaded = true; });
             Update();
             LoadPlayPos();
+            SetWaveDisplay();
             loaded = true;
             break;
         }
@@ -144,6 +147,7 @@ void MediaPlayer::Unload(bool waitForIt) {
             }
         }
         std::this_thread::sleep_for(engine_->UnloadPause());
+        ResetWaveDisplay(true);
         if (Read([](const PlayerFields& s) { return s.playlistCount; }) > 1) {
             Command({"playlist-clear"});
         }

@@ -148,6 +148,13 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // The status words; rebuilt only after a change the event task marked.
     std::vector<std::string> Properties();
 
+    // ---- The filter graph ----
+    // Builds the graph for the player's state and gives it to the engine when it changed.
+    void SetWaveDisplay();
+    // With `keepOwnFilter` and a graph in place, a pass-through of the same inputs; otherwise no
+    // graph. Clears the crop state when the graph changes.
+    void ResetWaveDisplay(bool keepOwnFilter);
+
     // ---- Loading ----
     // Plays the file at `path` (or appends it to the engine's playlist); false when it is of no
     // media kind or does not load in three attempts.
@@ -190,6 +197,7 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
 
     // guards fields_, watchdog_, onShutdown_, lastTitle_, eventsEnded_, pendingDestroy_
     mutable std::mutex mutex_;
+    std::mutex graphMutex_;  // one graph build or reduction at a time
     PlayerFields fields_;
     std::unique_ptr<data::OneShotTimer> watchdog_;
     std::function<void()> onShutdown_;

@@ -182,6 +182,10 @@ void MediaPlayer::HandleLogLine(const MpLogMessage& message) {
             data::Log("CROP", media.width, "x", media.height, "->", found.width, "x", found.height);
         }
         if (step == CropStep::NotWorth) SpeakAssist("no Crop");
+        if (step == CropStep::Found || step == CropStep::NotWorth) {
+            engine_->StartTask(
+                [self = shared_from_this()](data::StopToken) { self->SetWaveDisplay(); });
+        }
         return;
     }
 
@@ -198,7 +202,9 @@ void MediaPlayer::HandleLogLine(const MpLogMessage& message) {
         return true;
     });
     if (taken && data::IsWildcardIC(text, "*not connected*")) {
-        data::Log("mpEvent", "graph not connected");
+        // The engine could not connect the graph: playback goes on without one.
+        engine_->StartTask(
+            [self = shared_from_this()](data::StopToken) { self->ResetWaveDisplay(false); });
     }
 }
 
