@@ -1,6 +1,7 @@
 #include "kestrel/media/core/EngineBinding.h"
 
 #include <array>
+#include <type_traits>
 
 #include "data/Log.h"
 #include "kestrel/media/core/SharedLibrary.h"

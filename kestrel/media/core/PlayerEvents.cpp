@@ -1,5 +1,6 @@
 // The event task's reactions: observed property changes and the engine's log lines.
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
