@@ -1,4 +1,5 @@
 #include "kestrel/media/core/MediaPlayer.h"
+#include "kestrel/media/core/MediaPlayers.h"
 #include "kestrel/media/core/PlayerOptions.h"
 
 #include <gmock/gmock.h>
@@ -154,17 +155,21 @@ TEST_F(MediaPlayerTest, EventsUpdateTheFieldsAndHarmlessErrorsAreDropped) {
     EXPECT_EQ(player->Fields().errmsg, "Failed to open x.");
 }
 
-TEST_F(MediaPlayerTest, TheEnginesOwnShutdownBringsANewPlayer) {
-    auto player = NewPlayer();
-    std::atomic<int> replaced = 0;
-    player->OnEngineShutdown([&] { ++replaced; });
+TEST_F(MediaPlayerTest, TheEnginesOwnShutdownBringsANewExternalPlayer) {
+    auto players = std::make_shared<MediaPlayers>(engine_);
+    auto player = players->InitExternal();
+    ASSERT_TRUE(player->HasEngine());
+    EXPECT_EQ(players->InitExternal(), player);
     standIn_.Script(player->Handle(), "event 1");
     ASSERT_TRUE(data::WaitUntil(
-        "replaced", [&] { return replaced.load() == 1; }, {}, std::chrono::milliseconds(1),
+        "replaced", [&] { return players->External() != player; }, {}, std::chrono::milliseconds(1),
         std::chrono::seconds(5)));
+    players_.push_back(players->External());
+    EXPECT_TRUE(players->External()->HasEngine());
     EXPECT_FALSE(player->HasEngine());
     EXPECT_TRUE(player->Fields().isPlaybackAbort);
     EXPECT_THAT(standIn_.Texts("destroy"), ElementsAre("destroy"));
+    EXPECT_EQ(standIn_.Texts("create").size(), 2u);
 }
 
 // A call that hangs past the limit warns, gives up with the empty result, and leaves the worker
