@@ -69,22 +69,19 @@ void BM_GetDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_GetDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// 100,000 property changes drained by the event task.
+// 100,000 property changes handed to the engine and drained by the event task as they come: the
+// time covers both, so the task keeps at least the pace shown.
 void BM_EventLoop(benchmark::State& state) {
     Rig rig;
     constexpr int kEvents = 100'000;
     for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 1; i < kEvents; ++i)
+        for (int i = 1; i < kEvents; ++i) {
             rig.standIn.Script(rig.player->Handle(), "property time-pos 5 1.0");
-        state.ResumeTiming();
+        }
         rig.standIn.Script(rig.player->Handle(), "property duration 5 77");
         (void)data::WaitUntil(
             "drained", [&] { return rig.player->Fields().duration.seconds == 77; }, {},
             std::chrono::microseconds(100), std::chrono::seconds(60));
-        state.PauseTiming();
-        rig.player->Update([](PlayerFields& s) { s.duration.seconds = 0; });
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
