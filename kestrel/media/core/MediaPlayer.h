@@ -182,7 +182,9 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     void StartWatchdog();
     void EndWatchdog();
     void HandleTimeout();
-    void HandlePropertyChange(const MpPropertyChange& change);
+    // Whether the change concerns the status words (the position's does not); none for a
+    // property not observed.
+    std::optional<bool> HandlePropertyChange(const MpPropertyChange& change);
     // Runs `call` on the worker under the watchdog when `guarded`; none without an engine or
     // after the time limit.
     template <class Call>

@@ -61,21 +61,24 @@ void MediaPlayer::HandleEvent(const MpEvent& event) {
     if (event.eventID == kEventLogMessage) {
         HandleLogLine(*static_cast<const MpLogMessage*>(event.data));
     } else if (event.eventID == kEventPropertyChange) {
-        HandlePropertyChange(*static_cast<const MpPropertyChange*>(event.data));
+        const auto shown = HandlePropertyChange(*static_cast<const MpPropertyChange*>(event.data));
         if (engine_->Verbose()) {
-            const bool info = Read([](const PlayerFields& s) { return s.infoChanged; });
-            data::Log("mpEvent", info ? "" : "UNWANTED", EventText(event));
+            if (!shown) {
+                data::Log("mpEvent", "UNWANTED", EventText(event));
+            } else if (*shown) {
+                data::Log("mpEvent", EventText(event));
+            }
         }
     }
 }
 
-void MediaPlayer::HandlePropertyChange(const MpPropertyChange& change) {
+std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& change) {
     const std::string_view name = change.name ? change.name : "";
     int format = -1;
     for (const auto& [observed, observedFormat] : kObservedProperties) {
         if (observed == name) format = observedFormat;
     }
-    if (format < 0) return;
+    if (format < 0) return std::nullopt;
     const ChangeValue v{change, format};
     const bool has = v.Has();
     bool info = true;
@@ -161,6 +164,7 @@ void MediaPlayer::HandlePropertyChange(const MpPropertyChange& change) {
         // A new title is what the recent media list and the link file's name follow.
         data::Log("mpEvent", "title", newTitle);
     }
+    return info;
 }
 
 void MediaPlayer::HandleLogLine(const MpLogMessage& message) {
