@@ -35,6 +35,14 @@ bool IsOneOf(const std::string& ext, std::initializer_list<std::string_view> gro
     return false;
 }
 
+// Resuming is on for the kind of media the player holds, and it holds a file.
+bool ResumeWanted(const PlayerFields& s) {
+    auto& settings = kestrelSettings();
+    return !s.file.empty() && settings.Exclusive([&] {
+        return s.has.video ? settings.Play.Render.VideoResume : settings.Play.Render.AudioResume;
+    });
+}
+
 }  // namespace
 
 bool IsMediaFile(const std::string& path) {
@@ -170,22 +178,14 @@ void MediaPlayer::Unload(bool waitForIt) {
 
 void MediaPlayer::SavePlayPos() {
     const auto s = Fields();
-    auto& settings = kestrelSettings();
-    const bool resume = settings.Exclusive([&] {
-        return s.has.video ? settings.Play.Render.VideoResume : settings.Play.Render.AudioResume;
-    });
-    if (!resume || s.file.empty()) return;
-    settings.SetPlayPos(s.file, s.position.seconds, s.duration.seconds, s.crop.active);
+    if (!ResumeWanted(s)) return;
+    kestrelSettings().SetPlayPos(s.file, s.position.seconds, s.duration.seconds, s.crop.active);
 }
 
 void MediaPlayer::LoadPlayPos() {
     const auto s = Fields();
-    auto& settings = kestrelSettings();
-    const bool resume = settings.Exclusive([&] {
-        return s.has.video ? settings.Play.Render.VideoResume : settings.Play.Render.AudioResume;
-    });
-    if (!resume || s.file.empty()) return;
-    const PlayPosition stored = settings.PlayPos(s.file);
+    if (!ResumeWanted(s)) return;
+    const PlayPosition stored = kestrelSettings().PlayPos(s.file);
     Update([&](PlayerFields& f) { f.crop.active = stored.crop; });
     if (stored.pos > 0 && stored.pos < s.duration.seconds) SetPos(stored.pos, false);
 }

@@ -25,6 +25,16 @@ class PlayerGraphTest : public MediaPlayerTest {
             settings.MediaPlayer.SymmetricalCrop = false;
         });
     }
+    // A playing film under detection, given the same detection line fifty times.
+    std::shared_ptr<MediaPlayer> DetectingFilm(const std::string& fields) {
+        auto player = NewPlayer();
+        EXPECT_TRUE(player->Load("/media/film.mkv"));
+        player->Update([](PlayerFields& s) { s.crop.active = true; });
+        for (int i = 0; i < 50; ++i) {
+            standIn_.Script(player->Handle(), "log 50 v Parsed_bbox_0 " + fields);
+        }
+        return player;
+    }
     std::vector<std::string> GraphSets() {
         std::vector<std::string> sets;
         for (const auto& text : standIn_.Texts("")) {
@@ -57,14 +67,8 @@ TEST_F(PlayerGraphTest, APictureWithAGraphRemovesItWaiting) {
 }
 
 TEST_F(PlayerGraphTest, DetectionLinesFromTheEngineCropThePicture) {
-    auto player = NewPlayer();
-    ASSERT_TRUE(player->Load("/media/film.mkv"));
-    player->Update([](PlayerFields& s) { s.crop.active = true; });
-    for (int i = 0; i < 50; ++i) {
-        standIn_.Script(player->Handle(),
-                        "log 50 v Parsed_bbox_0 x1:0 x2:1919 y1:140 y2:939 w:1920 h:800 "
-                        "crop=1920:800:0:140 drawbox=0:140:1920:800");
-    }
+    auto player = DetectingFilm(
+        "x1:0 x2:1919 y1:140 y2:939 w:1920 h:800 crop=1920:800:0:140 drawbox=0:140:1920:800");
     ASSERT_TRUE(data::WaitUntil(
         "cropped",
         [&] {
@@ -78,14 +82,8 @@ TEST_F(PlayerGraphTest, DetectionLinesFromTheEngineCropThePicture) {
 TEST_F(PlayerGraphTest, ACropOfAFewPixelsIsDroppedAndSaidSo) {
     auto assist = std::make_shared<RecordingAssist>();
     ScopedAssist scoped(assist);
-    auto player = NewPlayer();
-    ASSERT_TRUE(player->Load("/media/film.mkv"));
-    player->Update([](PlayerFields& s) { s.crop.active = true; });
-    for (int i = 0; i < 50; ++i) {
-        standIn_.Script(player->Handle(),
-                        "log 50 v Parsed_bbox_0 x1:2 x2:1917 y1:3 y2:1076 w:1916 h:1074 "
-                        "crop=1916:1074:2:3 drawbox=2:3:1916:1074");
-    }
+    auto player = DetectingFilm(
+        "x1:2 x2:1917 y1:3 y2:1076 w:1916 h:1074 crop=1916:1074:2:3 drawbox=2:3:1916:1074");
     ASSERT_TRUE(data::WaitUntil(
         "spoken", [&] { return !assist->Recorded().empty(); }, {}, std::chrono::milliseconds(5),
         std::chrono::seconds(5)));
