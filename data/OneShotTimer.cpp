@@ -16,19 +16,21 @@ OneShotTimer::~OneShotTimer() {
 }
 
 void OneShotTimer::Start(std::chrono::nanoseconds delay) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         deadline_ = std::chrono::steady_clock::now() + delay;
+        // A thread already sleeping to an earlier time finds the new deadline when it wakes: a
+        // timer re-armed at every call then costs no thread switch.
+        wake = !sleepingUntil_ || *deadline_ < *sleepingUntil_;
     }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
 }
 
 void OneShotTimer::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        deadline_.reset();
-    }
-    wake_.notify_all();
+    // The thread wakes at its time, finds nothing due and sleeps on.
+    std::lock_guard lock(mutex_);
+    deadline_.reset();
 }
 
 bool OneShotTimer::Pending() const {
@@ -45,7 +47,9 @@ void OneShotTimer::run() {
         }
         const auto deadline = *deadline_;
         if (std::chrono::steady_clock::now() < deadline) {
+            sleepingUntil_ = deadline;
             wake_.wait_until(lock, deadline);
+            sleepingUntil_.reset();
             continue;  // the deadline may have moved or gone meanwhile
         }
         deadline_.reset();

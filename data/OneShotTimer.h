@@ -32,6 +32,7 @@ class OneShotTimer {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
+    std::optional<std::chrono::steady_clock::time_point> sleepingUntil_;  // the thread's wake time
     bool quit_ = false;
     std::thread thread_;
 };

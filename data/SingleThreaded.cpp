@@ -109,6 +109,10 @@ std::shared_ptr<SingleThreaded::State> SingleThreaded::Started() {
 }
 
 bool SingleThreaded::Do(std::function<void()> todo) {
+    return Do(std::move(todo), Waiter());
+}
+
+bool SingleThreaded::Do(std::function<void()> todo, const Waiter& wait) {
     std::unique_lock guard(mutex_);
     const std::chrono::nanoseconds limit = timeLimit_;
     if (!todo) {
@@ -142,6 +146,17 @@ bool SingleThreaded::Do(std::function<void()> todo) {
     state->changed.notify_all();
     guard.unlock();
 
+    if (wait) {
+        lock.unlock();
+        const bool finished = wait(
+            [state, mine] {
+                std::lock_guard check(state->mutex);
+                return state->finished >= mine;
+            },
+            deadline);
+        if (!finished) Log("TIMEOUT: SingleThreaded.Do()");
+        return finished;
+    }
     if (!state->changed.wait_until(lock, deadline, [&] { return state->finished >= mine; })) {
         Log("TIMEOUT: SingleThreaded.Do()");
         return false;

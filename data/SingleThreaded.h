@@ -42,13 +42,21 @@ class SingleThreaded {
     // empty `todo` ends the worker after the work queued before it, without waiting.
     bool Do(std::function<void()> todo);
 
+    // How a caller waits for its closure: `finished` tells whether it has run; the waiter returns
+    // once it has or the deadline has passed, and answers `finished()`. A thread that must go on
+    // serving something while it waits (a GUI thread answering sent messages) brings its own.
+    using Waiter = std::function<bool(const std::function<bool()>& finished,
+                                      std::chrono::steady_clock::time_point deadline)>;
+    // Do, with the wait for the closure left to `wait` (empty: the plain wait).
+    bool Do(std::function<void()> todo, const Waiter& wait);
+
     // Runs `fn` on the worker and returns its result, or no value after the time limit. The
     // result is kept in state shared with the worker, so a late finish writes nowhere else.
     template <class Fn>
-    auto Run(Fn fn) -> std::optional<std::invoke_result_t<Fn&>> {
+    auto Run(Fn fn, const Waiter& wait = {}) -> std::optional<std::invoke_result_t<Fn&>> {
         using R = std::invoke_result_t<Fn&>;
         auto result = std::make_shared<std::optional<R>>();
-        if (!Do([result, fn = std::move(fn)]() mutable { result->emplace(fn()); })) {
+        if (!Do([result, fn = std::move(fn)]() mutable { result->emplace(fn()); }, wait)) {
             return std::nullopt;
         }
         return std::move(*result);

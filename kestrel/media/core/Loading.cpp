@@ -1,0 +1,193 @@
+// Putting media into a player and taking it out, with the resume positions.
+
+#include <thread>
+
+#include "data/Log.h"
+#include "data/ToolBox.h"
+#include "data/WildCard.h"
+#include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/core/FileNames.h"
+#include "kestrel/media/core/MediaPlayer.h"
+
+namespace kestrel::media {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr int kAttempts = 3;
+
+std::string LowerExtension(const std::string& path) {
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext;
+}
+
+bool IsOneOf(const std::string& ext, std::initializer_list<std::string_view> group) {
+    for (const auto member : group) {
+        if (ext == member) return true;
+    }
+    return false;
+}
+
+// Resuming is on for the kind of media the player holds, and it holds a file.
+bool ResumeWanted(const PlayerFields& s) {
+    auto& settings = kestrelSettings();
+    return !s.file.empty() && settings.Exclusive([&] {
+        return s.has.video ? settings.Play.Render.VideoResume : settings.Play.Render.AudioResume;
+    });
+}
+
+}  // namespace
+
+bool IsMediaFile(const std::string& path) {
+    const std::string ext = LowerExtension(path);
+    return IsOneOf(ext,
+                   {"bmp", "exif", "gif", "jpg", "jpeg", "webp", "png", "jpa", "tiff", "jfif"}) ||
+           IsVideoFile(ext, false, false) ||
+           IsOneOf(ext, {"mp3", "wma", "aac", "ac3", "wav", "ogg", "mid", "midi", "mpa", "m4a",
+                         "m4b", "zab"}) ||
+           IsOneOf(ext, {"pls", "m3u", "m3u8", "asx", "wpl", "url"});
+}
+
+bool MediaPlayer::Load(const std::string& path, bool addToPlayList) {
+    if (!HasEngine() || path.empty() || !IsMediaFile(path)) return false;
+    if (addToPlayList) {
+        Command({"loadfile", path, "append"});
+        return true;
+    }
+    Unload(true);
+    ResetTracks();
+
+    auto error = [&] { return IsError(); };
+    bool loaded = false;
+    for (int attempt = 0; attempt < kAttempts && !loaded; ++attempt) {
+        Start();
+        Command({"loadfile", path});
+        Update([&](PlayerFields& s) { s.file = path; });
+        loaded = data::WaitWhile(
+                     "isIdle", [&] { return IsIdle(); }, error, milliseconds(10), seconds(10)) &&
+                 data::WaitUntil(
+                     "IsFileLoaded", [&] { return IsFileLoaded(); }, error, milliseconds(10),
+                     seconds(1));
+        if (!loaded) {
+            if (target_ == RenderTarget::Window) break;  // the desktop gives up at once
+            Command({"stop"});
+            ResetWaveDisplay(true);
+        }
+    }
+    if (!loaded) {
+        Unload(false);
+        return false;
+    }
+    Update([](PlayerFields& s) { s.isLoaded = true; });
+    Update();
+    LoadPlayPos();
+    SetWaveDisplay();
+    return true;
+}
+
+bool MediaPlayer::LoadWebStream(const std::string& url) {
+    if (!IsWebAddress(url)) return false;
+    Unload(true);
+    SpeakAssist("start webstream");
+    const auto start = std::chrono::steady_clock::now();
+    auto error = [&] { return IsError(); };
+    bool loaded = false;
+    for (int attempt = 1; attempt <= kAttempts && !loaded; ++attempt) {
+        SetStreamMethod();
+        Start();
+        Command({"loadfile", url});
+        Update([&](PlayerFields& s) { s.url = url; });
+        const bool ready = data::WaitUntil(
+            "IsStreamLoaded", [&] { return IsStreamLoaded(); }, error, milliseconds(100),
+            seconds(30));
+        if (ready && HasEngine() && !IsError()) {
+            Update([](PlayerFields& s) { s.isLoaded = true; });
+            Update();
+            LoadPlayPos();
+            SetWaveDisplay();
+            loaded = true;
+            break;
+        }
+        if (attempt < kAttempts) {
+            Unload(false);
+        } else {
+            const std::string last = Read([](const PlayerFields& s) { return s.errmsg; });
+            if (!data::IsWildcardIC(last, "Failed to open *")) {
+                // Another failure may leave the engine in a bad way: the next request gets a
+                // fresh one.
+                Unload(true);
+                Shutdown();
+                std::function<void()> replace;
+                {
+                    std::lock_guard lock(mutex_);
+                    replace = onShutdown_;
+                }
+                if (replace) replace();
+            }
+        }
+        if (std::chrono::steady_clock::now() - start > seconds(30)) break;
+    }
+    if (!loaded) SpeakAssist("streaming problem");
+    return loaded;
+}
+
+void MediaPlayer::Unload(bool waitForIt) {
+    const auto before = Fields();
+    if (before.file.empty() && before.url.empty()) return;
+    Update([](PlayerFields& s) { s.errmsg.clear(); });
+    if (!before.url.empty() && (!before.isIdle || before.isSeeking)) SpeakAssist("end webstream");
+    if (!before.file.empty()) SavePlayPos();
+
+    if (waitForIt) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            Command({"stop"});
+            if (data::WaitUntil(
+                    "IsIdle", [&] { return IsIdle(); }, [&] { return IsError(); }, milliseconds(10),
+                    seconds(10))) {
+                break;
+            }
+        }
+        std::this_thread::sleep_for(engine_->UnloadPause());
+        ResetWaveDisplay(true);
+        if (Read([](const PlayerFields& s) { return s.playlistCount; }) > 1) {
+            Command({"playlist-clear"});
+        }
+        SetPause(false);
+    } else {
+        Command({"stop"});
+    }
+    Update([](PlayerFields& s) {
+        s.isLoaded = false;
+        s.file.clear();
+        s.url.clear();
+        s.errmsg.clear();
+        s.position = {};
+        s.duration = {};
+        s.mediaTitle.clear();
+        s.mediaTitles.clear();
+        s.crop = {};
+    });
+}
+
+void MediaPlayer::SavePlayPos() {
+    const auto s = Fields();
+    if (!ResumeWanted(s)) return;
+    kestrelSettings().SetPlayPos(s.file, s.position.seconds, s.duration.seconds, s.crop.active);
+}
+
+void MediaPlayer::LoadPlayPos() {
+    const auto s = Fields();
+    if (!ResumeWanted(s)) return;
+    const PlayPosition stored = kestrelSettings().PlayPos(s.file);
+    Update([&](PlayerFields& f) { f.crop.active = stored.crop; });
+    if (stored.pos > 0 && stored.pos < s.duration.seconds) SetPos(stored.pos, false);
+}
+
+}  // namespace kestrel::media

@@ -1,0 +1,211 @@
+#pragma once
+// One player: an engine instance with the state the program keeps about it. Engine calls go
+// through the engine's worker; the player's event task keeps the state up to date from the
+// engine's events. Every field is read and written whole under the player's lock, held only for
+// the access; no lock is held across an engine call or a wait.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/OneShotTimer.h"
+#include "kestrel/media/core/EngineApi.h"
+#include "kestrel/media/core/MediaEngine.h"
+#include "kestrel/media/core/MediaFigures.h"
+
+namespace kestrel::media {
+
+// What the player renders into.
+enum class RenderTarget {
+    OwnWindow,  // an engine window of its own
+    ImageView,  // the viewer's image view
+    Window,     // another window (the desktop)
+};
+
+// The player's state, copied whole by Fields().
+struct PlayerFields {
+    std::uint64_t hwnd = 0;
+    std::string file;  // full path of the file (or ".url" link file) being played; empty: none
+    std::string url;
+    MediaFormat media, display;
+    MediaPosition position, duration;
+    TrackKinds has, uses;
+    std::vector<std::string> properties;
+    std::string errmsg;
+    bool isLoaded = false, isPaused = false, isPausedForCache = false, isSeeking = false,
+         isSeekable = false, isIdle = false, isEOF = false, isPlaybackAbort = false,
+         isScaling = false;
+    double scale = 1;
+    std::string vid, aid, sid;
+    std::string filterGraph;
+    bool infoChanged = false;
+    std::int64_t streamPos = 0, streamEnd = 0;
+    std::string audioCodec, audioParams, videoCodec, videoParams, trackList;
+    std::string mediaPath, mediaTitle;
+    std::map<std::string, unsigned> mediaTitles;
+    std::int64_t playlistCount = 0, playListIndex = -1;
+    std::int64_t bandWidth = 0;
+    double bufSec = 0;
+    VideoCrop crop;
+};
+
+// The path's extension is of a picture, video, sound, playlist or web link.
+bool IsMediaFile(const std::string& path);
+
+class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
+  public:
+    MediaPlayer(std::shared_ptr<MediaEngine> engine, std::uint64_t window, RenderTarget target);
+    ~MediaPlayer();
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    // ---- The engine calls ----
+    // Each does nothing, or gives the empty text or 0, for a player without an engine, and then
+    // queues no job.
+    void Option(std::string_view name, std::string_view value);
+    // `async`: sets without waiting for the engine and without the watchdog.
+    void Set(std::string_view name, std::string_view value, bool async = false);
+    std::string Get(std::string_view name);
+    // Field `n` of `Get(name)` matched against the wildcard `pattern`, unquoted; the value as read
+    // when it does not match or has fewer fields.
+    std::string GetField(std::string_view name, std::string_view pattern, int n);
+    // One word goes as a command line, more as separate arguments. Clears errmsg first.
+    int Command(const std::vector<std::string>& words);
+    void RequestLogMessages(std::string_view level);
+    // Direct calls from the player's event task.
+    void ObserveProperty(std::string_view name, int format);
+    void UnobserveProperties();
+    MpEvent* WaitEvent(void* handle, double timeout);
+
+    bool HasEngine() const { return handle_.load() != nullptr; }
+    void* Handle() const { return handle_.load(); }
+    RenderTarget Target() const { return target_; }
+    const std::shared_ptr<MediaEngine>& Engine() const { return engine_; }
+
+    // ---- State ----
+    PlayerFields Fields() const;
+    template <class Change>
+    decltype(auto) Update(Change&& change) {
+        std::lock_guard lock(mutex_);
+        return std::forward<Change>(change)(fields_);
+    }
+    template <class Reader>
+    decltype(auto) Read(Reader&& read) const {
+        std::lock_guard lock(mutex_);
+        return std::forward<Reader>(read)(fields_);
+    }
+    bool HandlingEvents() const { return handlingEvents_.load(); }
+
+    // ---- Life ----
+    // Creates the engine, starts the event task and sets the options for the target; without an
+    // engine library or when the engine can't be made, a player without an engine.
+    static std::shared_ptr<MediaPlayer> Create(std::shared_ptr<MediaEngine> engine,
+                                               std::uint64_t window, RenderTarget target);
+    // Ends the engine: the handle is dropped at once; the engine is destroyed once the event
+    // task has ended. When that takes more than the shutdown wait (5 s) it is logged and the
+    // task destroys the engine as it leaves; a task that never leaves leaves the engine.
+    void Shutdown();
+    // Runs when the engine reports its own shutdown (its window was closed), after Shutdown.
+    void OnEngineShutdown(std::function<void()> action);
+    // Sets the web-video format choice and the downloader's options from the settings.
+    void SetStreamMethod();
+
+    // ---- Playback control ----
+    void Start();
+    void Stop();
+    void SetPause(bool pause);
+    void SetPos(std::int64_t seconds, bool relative);
+    void SetFullScreen(bool on);
+    void SetMute(bool on);
+    void SetVolume(std::int64_t percent);
+    std::int64_t Volume();
+    void SetSpeed(std::int64_t percent);
+    std::int64_t Speed();
+    void ResetTracks();
+
+    // ---- Predicates ----
+    bool IsError() const;
+    bool IsIdle() const;
+    bool IsFileLoaded() const;
+    bool IsStreamLoaded() const;
+    bool IsAnyLoaded() const;
+    bool IsPlaying() const;
+    bool IsSeekable();
+    bool IsMuted();
+
+    // ---- Figures ----
+    // Reads the picture size, frame count, duration and rates from the engine.
+    void Update();
+    // The media size from videoParams, unless the graph scales the picture.
+    void ParseVideoParams();
+    // The status words; rebuilt only after a change the event task marked.
+    std::vector<std::string> Properties();
+
+    // ---- The filter graph ----
+    // Builds the graph for the player's state and gives it to the engine when it changed.
+    void SetWaveDisplay();
+    // With `keepOwnFilter` and a graph in place, a pass-through of the same inputs; otherwise no
+    // graph. Clears the crop state when the graph changes.
+    void ResetWaveDisplay(bool keepOwnFilter);
+
+    // ---- Loading ----
+    // Plays the file at `path` (or appends it to the engine's playlist); false when it is of no
+    // media kind or does not load in three attempts.
+    bool Load(const std::string& path, bool addToPlayList = false);
+    // Stops and forgets what plays; `waitForIt` waits for the engine to be idle.
+    void Unload(bool waitForIt);
+    // Plays a web stream; false after three failed attempts, when a fresh engine is wanted
+    // unless the last error was "Failed to open".
+    bool LoadWebStream(const std::string& url);
+    void SavePlayPos();
+    void LoadPlayPos();
+    // The player wants a fresh engine after a failed stream: the owner replaces it.
+    bool WantsNewEngine() const { return wantsNewEngine_.load(); }
+
+    // ---- Event handling (the event task; public for the tests of single events) ----
+    void HandleEvent(const MpEvent& event);
+    // The reaction to one log line: crop detection or error capture.
+    void HandleLogLine(const MpLogMessage& message);
+
+  private:
+    friend class PlayerTasks;
+    void RunEvents(const data::StopToken& stop);
+    // Destroys a handle on the worker.
+    void Destroy(void* handle);
+    void StartWatchdog();
+    void EndWatchdog();
+    void HandleTimeout();
+    // Whether the change concerns the status words (the position's does not); none for a
+    // property not observed.
+    std::optional<bool> HandlePropertyChange(const MpPropertyChange& change);
+    // Runs `call` on the worker under the watchdog when `guarded`; none without an engine or
+    // after the time limit.
+    template <class Call>
+    auto OnWorker(Call call, bool guarded) -> std::optional<std::invoke_result_t<Call&, void*>>;
+
+    const std::shared_ptr<MediaEngine> engine_;
+    const RenderTarget target_;
+    std::atomic<void*> handle_ = nullptr;
+    std::atomic<bool> handlingEvents_ = false;
+    std::atomic<bool> shutdownFromEvents_ = false;
+    std::atomic<bool> wantsNewEngine_ = false;
+
+    // guards fields_, watchdog_, onShutdown_, lastTitle_, eventsEnded_, pendingDestroy_
+    mutable std::mutex mutex_;
+    std::mutex graphMutex_;  // one graph build or reduction at a time
+    PlayerFields fields_;
+    std::unique_ptr<data::OneShotTimer> watchdog_;
+    std::function<void()> onShutdown_;
+    std::string lastTitle_;
+    bool eventsEnded_ = false;        // the event task has left its loop
+    void* pendingDestroy_ = nullptr;  // a handle the event task destroys as it leaves
+};
+
+}  // namespace kestrel::media

@@ -1,0 +1,48 @@
+#include "kestrel/media/core/MediaPlayers.h"
+
+namespace kestrel::media {
+
+std::shared_ptr<MediaPlayer> MediaPlayers::Internal() const {
+    std::lock_guard lock(mutex_);
+    return internal_;
+}
+
+std::shared_ptr<MediaPlayer> MediaPlayers::External() const {
+    std::lock_guard lock(mutex_);
+    return external_;
+}
+
+std::shared_ptr<MediaPlayer> MediaPlayers::Keep(std::shared_ptr<MediaPlayer>& slot,
+                                                std::shared_ptr<MediaPlayer> player) {
+    std::shared_ptr<MediaPlayer> first;
+    {
+        std::lock_guard lock(mutex_);
+        if (!slot || !slot->HasEngine()) {
+            slot = player;
+            return player;
+        }
+        first = slot;
+    }
+    player->Shutdown();  // another thread made one meanwhile: the first one made stays
+    return first;
+}
+
+std::shared_ptr<MediaPlayer> MediaPlayers::InitExternal(std::uint64_t desktopWindow) {
+    auto current = External();
+    if (current && current->HasEngine()) return current;
+    auto player = MediaPlayer::Create(
+        engine_, desktopWindow, desktopWindow ? RenderTarget::Window : RenderTarget::OwnWindow);
+    std::weak_ptr<MediaPlayers> weak = weak_from_this();
+    player->OnEngineShutdown([weak, desktopWindow] {
+        if (auto players = weak.lock()) players->InitExternal(desktopWindow);
+    });
+    return Keep(external_, std::move(player));
+}
+
+std::shared_ptr<MediaPlayer> MediaPlayers::InitInternal(std::uint64_t imageView) {
+    auto current = Internal();
+    if (current && current->HasEngine()) return current;
+    return Keep(internal_, MediaPlayer::Create(engine_, imageView, RenderTarget::ImageView));
+}
+
+}  // namespace kestrel::media

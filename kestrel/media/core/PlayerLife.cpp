@@ -1,0 +1,131 @@
+// A player's creation with its options, its event task and its shutdown.
+
+#include <utility>
+
+#include "data/Diagnostics.h"
+#include "data/Log.h"
+#include "data/Time.h"
+#include "data/ToolBox.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/media/core/MediaPlayer.h"
+#include "kestrel/media/core/PlayerOptions.h"
+
+namespace kestrel::media {
+namespace {}  // namespace
+
+std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> engine,
+                                                 std::uint64_t window, RenderTarget target) {
+    const data::Time start = data::Now();
+    auto player = std::make_shared<MediaPlayer>(engine, window, target);
+    const EngineFunctions* f = engine->Functions();
+    if (!f) return player;
+
+    auto handle = engine->Run([f] { return f->create(); });
+    if (engine->Debug()) data::Log("mpCreate", handle && *handle ? "ok" : "failed");
+    if (!handle || !*handle) return player;
+    player->handle_ = *handle;
+
+    engine->StartTask([player](data::StopToken stop) { player->RunEvents(stop); });
+    if (!data::WaitUntil(
+            "handling events", [&] { return player->HandlingEvents(); }, {},
+            std::chrono::milliseconds(1), std::chrono::seconds(1))) {
+        data::Log("mpCreate", "event task not started");
+    }
+
+    for (const auto& [name, value] : CreationOptions(target, window, engine->DownloaderPath())) {
+        if (name == kStreamMethodMark) {
+            player->SetStreamMethod();
+        } else {
+            player->Option(name, value);
+        }
+    }
+
+    const int initialized = f->initialize(*handle);
+    if (engine->Debug()) data::Log("mpInitialize", initialized);
+    data::Took(start, std::chrono::milliseconds(10), "MediaPlayer.Create()");
+    return player;
+}
+
+void MediaPlayer::SetStreamMethod() {
+    for (const auto& [name, value] : StreamMethodOptions())
+        Option(name, value);
+}
+
+void MediaPlayer::OnEngineShutdown(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    onShutdown_ = std::move(action);
+}
+
+void MediaPlayer::Shutdown() {
+    if (!HasEngine()) return;
+    const data::Time start = data::Now();
+    const auto* f = engine_->Functions();
+    auto self = shared_from_this();
+    engine_->Do([self, f] {
+        void* handle = self->handle_.exchange(nullptr);
+        if (!handle) return;
+        self->Update([](PlayerFields& s) { s.hwnd = 0; });
+        // The event task may still wait on the handle: the engine goes only once it has left.
+        if (!self->shutdownFromEvents_.load()) {
+            const bool ended = data::WaitWhile(
+                "mp.handlingEvents", [&] { return self->HandlingEvents(); }, {},
+                std::chrono::milliseconds(100), self->engine_->ShutdownWait());
+            if (!ended) {
+                std::lock_guard lock(self->mutex_);
+                if (!self->eventsEnded_) {
+                    data::Log("mpShutdown",
+                              "the event task still waits on the engine; it ends the engine as it "
+                              "leaves");
+                    self->pendingDestroy_ = handle;
+                    return;
+                }
+            }
+        }
+        f->destroy(handle);
+    });
+    data::Took(start, std::chrono::milliseconds(10), "mpShutdown");
+}
+
+void MediaPlayer::RunEvents(const data::StopToken& stop) {
+    data::Log("mpEvent", "started");
+    handlingEvents_ = true;
+    RequestLogMessages("v");
+    for (const auto& [name, format] : kObservedProperties)
+        ObserveProperty(name, format);
+
+    while (!stop.StopRequested()) {
+        void* handle = handle_.load();
+        if (!handle) break;
+        const MpEvent* event = WaitEvent(handle, engine_->EventWaitSeconds());
+        if (!event) break;
+        if (event->eventID == kEventShutdown) {
+            Update([](PlayerFields& s) { s.isPlaybackAbort = true; });
+            shutdownFromEvents_ = true;
+            Shutdown();
+            std::function<void()> action;
+            {
+                std::lock_guard lock(mutex_);
+                action = onShutdown_;
+            }
+            if (action) engine_->StartTask([action](data::StopToken) { action(); });
+            break;
+        }
+        HandleEvent(*event);
+    }
+    void* pending = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        eventsEnded_ = true;
+        pending = std::exchange(pendingDestroy_, nullptr);
+    }
+    handlingEvents_ = false;
+    if (pending) Destroy(pending);
+    data::Log("mpEvent", "stopped");
+}
+
+void MediaPlayer::Destroy(void* handle) {
+    const auto* f = engine_->Functions();
+    engine_->Do([f, handle] { f->destroy(handle); });
+}
+
+}  // namespace kestrel::media

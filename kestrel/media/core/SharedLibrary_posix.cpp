@@ -1,0 +1,25 @@
+#include <dlfcn.h>
+
+#include "kestrel/media/core/SharedLibrary.h"
+
+namespace kestrel::media {
+
+SharedLibrary::~SharedLibrary() {
+    dlclose(module_);
+}
+
+data::Result<std::unique_ptr<SharedLibrary>> SharedLibrary::Open(const std::string& path) {
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* reason = dlerror();
+        return data::Fail(data::Error("load " + path + ": " + (reason ? reason : "unknown"),
+                                      data::ErrorKind::NotFound));
+    }
+    return std::unique_ptr<SharedLibrary>(new SharedLibrary(module));
+}
+
+void* SharedLibrary::Find(std::string_view name) const {
+    return dlsym(module_, std::string(name).c_str());
+}
+
+}  // namespace kestrel::media

@@ -1,0 +1,486 @@
+// A stand-in for the media engine, loaded by the tests in its place. It keeps a property store
+// per instance, writes every call with its arguments and calling thread to one log, answers
+// "loadfile" with fake media chosen by the file name, and delivers events that tests script:
+//
+//   "broken" in a name      an error line, nothing loads
+//   "hang-N" in a name      the call holds N seconds, then loads
+//   "fail-open" in a URL    the error line "Failed to open <url>."
+//   "fail-other" in a URL   another error line
+//   ".mp3", ".wav"          sound only; anything else a 1920 × 1080 film at 25 frames a second
+//   "-dN" in a name         a duration of N seconds (default 60)
+//
+// Tests reach the stand-in through the standin_* functions below. Built with
+// STANDIN_WITHOUT_WAIT_EVENT or STANDIN_WITHOUT_FREE it lacks that export.
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kestrel/media/core/EngineApi.h"
+
+#define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
+#if defined(_WIN32)
+#undef STANDIN_EXPORT
+#define STANDIN_EXPORT extern "C" __declspec(dllexport)
+#endif
+
+namespace {
+
+using namespace kestrel::media;
+
+// One event with the texts its records point into.
+struct OwnedEvent {
+    MpEvent event{};
+    MpLogMessage log{};
+    MpPropertyChange change{};
+    std::string name, prefix, level, text;
+    int flag = 0;
+    std::int64_t integer = 0;
+    double real = 0;
+    char* textValue = nullptr;
+
+    OwnedEvent() = default;
+    OwnedEvent(const OwnedEvent&) = delete;
+    ~OwnedEvent() { std::free(textValue); }
+};
+
+struct Instance {
+    int number = 0;
+    std::map<std::string, std::string> properties;
+    std::vector<std::pair<std::string, int>> observed;
+    std::deque<std::unique_ptr<OwnedEvent>> events;
+    std::unique_ptr<OwnedEvent> current;  // the record handed out by the last wait
+    std::condition_variable arrived;
+    double holdNextWait = 0;
+    int waiting = 0;
+};
+
+struct Engine {
+    std::mutex mutex;
+    std::vector<std::string> calls;
+    int instances = 0;
+    long unreleased = 0;
+    bool blockReleased = false;
+    std::condition_variable blockChanged;
+    std::vector<char*> kept;  // texts no one can give back, freed with the library
+
+    ~Engine() {
+        for (char* text : kept)
+            std::free(text);
+    }
+};
+
+Engine& engine() {
+    static Engine one;  // lives as long as the library is loaded
+    return one;
+}
+
+std::string ThreadText() {
+    return std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+}
+
+// Called with the engine's mutex held.
+void Record(const Instance* instance, const std::string& call) {
+    engine().calls.push_back("#" + std::to_string(instance ? instance->number : 0) + "|" +
+                             ThreadText() + "|" + call);
+}
+
+std::unique_ptr<OwnedEvent> ChangeEvent(const std::string& name, int format,
+                                        const std::string* value) {
+    auto owned = std::make_unique<OwnedEvent>();
+    owned->name = name;
+    owned->event.eventID = kEventPropertyChange;
+    owned->change.name = owned->name.c_str();
+    owned->change.format = value ? format : 0;
+    if (value) {
+        switch (format) {
+            case kFormatText:
+                owned->textValue = strdup(value->c_str());
+                owned->change.data = &owned->textValue;
+                break;
+            case kFormatFlag:
+                owned->flag = *value == "yes" || *value == "1" ? 1 : 0;
+                owned->change.data = &owned->flag;
+                break;
+            case kFormatInt64:
+                owned->integer = std::strtoll(value->c_str(), nullptr, 10);
+                owned->change.data = &owned->integer;
+                break;
+            case kFormatDouble:
+                owned->real = std::strtod(value->c_str(), nullptr);
+                owned->change.data = &owned->real;
+                break;
+            default:
+                owned->change.data = nullptr;
+        }
+    }
+    owned->event.data = &owned->change;
+    return owned;
+}
+
+void Push(Instance* instance, std::unique_ptr<OwnedEvent> event) {
+    instance->events.push_back(std::move(event));
+    instance->arrived.notify_all();
+}
+
+// Stores a property (none: removes it) and reports it to its observers.
+void Change(Instance* instance, const std::string& name, const std::string* value) {
+    if (value) {
+        instance->properties[name] = *value;
+    } else {
+        instance->properties.erase(name);
+    }
+    for (const auto& [observed, format] : instance->observed) {
+        if (observed == name) Push(instance, ChangeEvent(name, format, value));
+    }
+}
+
+void Put(Instance* instance, const std::string& name, const std::string& value) {
+    Change(instance, name, &value);
+}
+
+void PushLog(Instance* instance, int level, const std::string& levelText, const std::string& text) {
+    auto owned = std::make_unique<OwnedEvent>();
+    owned->event.eventID = kEventLogMessage;
+    owned->prefix = "stand-in";
+    owned->level = levelText;
+    owned->text = text + "\n";
+    owned->log =
+        MpLogMessage{owned->prefix.c_str(), owned->level.c_str(), owned->text.c_str(), level};
+    owned->event.data = &owned->log;
+    Push(instance, std::move(owned));
+}
+
+void PushEvent(Instance* instance, int id) {
+    auto owned = std::make_unique<OwnedEvent>();
+    owned->event.eventID = id;
+    Push(instance, std::move(owned));
+}
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The number after `marker` in the text, or `otherwise`.
+long NumberAfter(const std::string& text, const char* marker, long otherwise) {
+    const auto at = text.find(marker);
+    if (at == std::string::npos) return otherwise;
+    return std::strtol(text.c_str() + at + std::strlen(marker), nullptr, 10);
+}
+
+void Unload(Instance* instance) {
+    Change(instance, "path", nullptr);
+    Change(instance, "duration", nullptr);
+    Put(instance, "core-idle", "yes");
+    Put(instance, "time-pos", "0");
+}
+
+// Called with the engine's mutex held; the lock is let go while a "hang" holds the call.
+void LoadFile(Instance* instance, const std::string& path, std::unique_lock<std::mutex>& lock) {
+    const long hang = NumberAfter(path, "hang-", 0);
+    if (hang > 0) {
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::seconds(hang));
+        lock.lock();
+    }
+    const bool stream = path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0;
+    if (Contains(path, "broken")) {
+        PushLog(instance, 20, "error", "Failed to recognize file format.");
+        return;
+    }
+    if (Contains(path, "fail-open")) {
+        PushLog(instance, 20, "error", "Failed to open " + path + ".");
+        return;
+    }
+    if (Contains(path, "fail-other")) {
+        PushLog(instance, 20, "error", "Stream ended unexpectedly");
+        return;
+    }
+    const bool sound = Contains(path, ".mp3") || Contains(path, ".wav");
+    const long duration = NumberAfter(path, "-d", 60);
+    const std::string name = path.substr(path.find_last_of("/\\") + 1);
+    Put(instance, "path", path);
+    Put(instance, "media-title", name);
+    Put(instance, "duration", std::to_string(duration));
+    Put(instance, "seekable", stream ? "no" : "yes");
+    if (sound) {
+        Put(instance, "track-list", R"([{"id":1,"type":"audio","selected":true}])");
+        Put(instance, "container-fps", "0");
+        Put(instance, "estimated-frame-count", "0");
+    } else {
+        Put(instance, "track-list",
+            R"([{"id":1,"type":"video","selected":true},{"id":1,"type":"audio","selected":true}])");
+        Put(instance, "width", "1920");
+        Put(instance, "height", "1080");
+        Put(instance, "container-fps", "25.000000");
+        Put(instance, "estimated-frame-count", std::to_string(duration * 25));
+    }
+    Put(instance, "time-pos", "0");
+    Put(instance, "eof-reached", "no");
+    Put(instance, "seeking", "no");
+    Put(instance, "core-idle", "no");
+}
+
+void Seek(Instance* instance, const std::string& to) {
+    Put(instance, "seeking", "yes");
+    Put(instance, "time-pos", to);
+    Put(instance, "seeking", "no");
+}
+
+int RunCommand(Instance* instance, const std::vector<std::string>& words,
+               std::unique_lock<std::mutex>& lock) {
+    if (words.empty()) return -1;
+    const std::string& verb = words[0];
+    if (verb == "loadfile" && words.size() >= 2) {
+        LoadFile(instance, words[1], lock);
+    } else if (verb == "stop") {
+        Unload(instance);
+    } else if (verb == "seek" && words.size() >= 2) {
+        Seek(instance, words[1]);
+    }
+    return 0;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::string Rest(const std::string& line, std::size_t skipWords) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < skipWords; ++i) {
+        at = line.find_first_not_of(' ', at);
+        at = line.find(' ', at);
+        if (at == std::string::npos) return "";
+    }
+    return line.substr(at + 1);
+}
+
+}  // namespace
+
+STANDIN_EXPORT void* mpv_create() {
+    std::lock_guard lock(engine().mutex);
+    auto* instance = new Instance;
+    instance->number = ++engine().instances;
+    Record(instance, "create");
+    return instance;
+}
+
+STANDIN_EXPORT int mpv_initialize(void* handle) {
+    std::lock_guard lock(engine().mutex);
+    Record(static_cast<Instance*>(handle), "initialize");
+    return 0;
+}
+
+STANDIN_EXPORT void mpv_destroy(void* handle) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::lock_guard lock(engine().mutex);
+    Record(instance, instance->waiting ? "destroy while waiting" : "destroy");
+    delete instance;
+}
+
+STANDIN_EXPORT int mpv_command(void* handle, const char** words) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::vector<std::string> list;
+    for (; *words; ++words)
+        list.emplace_back(*words);
+    std::unique_lock lock(engine().mutex);
+    std::string call = "command";
+    for (const auto& word : list)
+        call += "|" + word;
+    Record(instance, call);
+    return RunCommand(instance, list, lock);
+}
+
+STANDIN_EXPORT int mpv_command_string(void* handle, const char* line) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::unique_lock lock(engine().mutex);
+    Record(instance, std::string("commandString|") + line);
+    return RunCommand(instance, Words(line), lock);
+}
+
+STANDIN_EXPORT int mpv_set_option_string(void* handle, const char* name, const char* value) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::lock_guard lock(engine().mutex);
+    Record(instance, std::string("option|") + name + "|" + value);
+    instance->properties[name] = value;
+    return 0;
+}
+
+STANDIN_EXPORT char* mpv_get_property_string(void* handle, const char* name) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::unique_lock lock(engine().mutex);
+    Record(instance, std::string("get|") + name);
+    const std::string key = name;
+    if (key.rfind("hang-", 0) == 0) {
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::seconds(NumberAfter(key, "hang-", 0)));
+        lock.lock();
+    }
+    const auto found = instance->properties.find(key);
+    if (found == instance->properties.end()) return nullptr;
+    ++engine().unreleased;
+    char* text = strdup(found->second.c_str());
+#ifdef STANDIN_WITHOUT_FREE
+    engine().kept.push_back(text);
+#endif
+    return text;
+}
+
+STANDIN_EXPORT int mpv_set_property_string(void* handle, const char* name, const char* value) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::unique_lock lock(engine().mutex);
+    Record(instance, std::string("set|") + name + "|" + value);
+    if (std::strcmp(name, "stand-in-block") == 0) {
+        // Stands for an engine that sends its render window a message and waits for the answer.
+        engine().blockChanged.wait_for(lock, std::chrono::seconds(10),
+                                       [] { return engine().blockReleased; });
+        Record(instance, engine().blockReleased ? "block answered" : "block unanswered");
+        return 0;
+    }
+    Put(instance, name, value);
+    return 0;
+}
+
+STANDIN_EXPORT int mpv_set_property_async(void* handle, std::uint64_t reply, const char* name,
+                                          int format, void* data) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::lock_guard lock(engine().mutex);
+    const std::string value = format == kFormatText ? *static_cast<const char**>(data) : "?";
+    Record(instance, std::string("setAsync|") + name + "|" + value);
+    Put(instance, name, value);
+    PushEvent(instance, kEventSetPropertyReply);
+    return 0;
+}
+
+STANDIN_EXPORT int mpv_observe_property(void* handle, std::uint64_t reply, const char* name,
+                                        int format) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::lock_guard lock(engine().mutex);
+    Record(instance, std::string("observe|") + name + "|" + std::to_string(format));
+    instance->observed.emplace_back(name, format);
+    return 0;
+}
+
+STANDIN_EXPORT int mpv_unobserve_property(void* handle, std::uint64_t reply) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::lock_guard lock(engine().mutex);
+    Record(instance, "unobserve");
+    instance->observed.clear();
+    return 0;
+}
+
+#ifndef STANDIN_WITHOUT_WAIT_EVENT
+STANDIN_EXPORT MpEvent* mpv_wait_event(void* handle, double timeout) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::unique_lock lock(engine().mutex);
+    ++instance->waiting;
+    if (instance->holdNextWait > 0) {
+        const double hold = instance->holdNextWait;
+        instance->holdNextWait = 0;
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::duration<double>(hold));
+        lock.lock();
+    } else {
+        instance->arrived.wait_for(lock, std::chrono::duration<double>(std::max(timeout, 0.0)),
+                                   [&] { return !instance->events.empty(); });
+    }
+    --instance->waiting;
+    if (instance->events.empty()) {
+        instance->current = std::make_unique<OwnedEvent>();  // NONE
+    } else {
+        instance->current = std::move(instance->events.front());
+        instance->events.pop_front();
+    }
+    return &instance->current->event;
+}
+#endif
+
+STANDIN_EXPORT int mpv_request_log_messages(void* handle, const char* level) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::lock_guard lock(engine().mutex);
+    Record(instance, std::string("requestLog|") + level);
+    return 0;
+}
+
+#ifndef STANDIN_WITHOUT_FREE
+STANDIN_EXPORT void mpv_free(void* text) {
+    std::lock_guard lock(engine().mutex);
+    if (text) --engine().unreleased;
+    std::free(text);
+}
+#endif
+
+// ---- For the tests ----
+
+// Scripts an instance:
+//   "property <name> <format> <value>"  a change in that format (1, 3, 4, 5; others carry no value)
+//   "log <level number> <level text> <text>"
+//   "event <id>"                        a bare event
+//   "set <name> <value>", "unset <name>"  the store, reported to observers
+//   "hold-wait <seconds>"               the next event wait holds that long whatever its timeout
+STANDIN_EXPORT void standin_script(void* handle, const char* text) {
+    auto* instance = static_cast<Instance*>(handle);
+    const std::string line = text;
+    const auto words = Words(line);
+    if (words.empty()) return;
+    std::lock_guard lock(engine().mutex);
+    if (words[0] == "property" && words.size() >= 3) {
+        const std::string value = Rest(line, 3);
+        Push(instance, ChangeEvent(words[1], std::atoi(words[2].c_str()), &value));
+    } else if (words[0] == "log" && words.size() >= 3) {
+        PushLog(instance, std::atoi(words[1].c_str()), words[2], Rest(line, 3));
+    } else if (words[0] == "event" && words.size() >= 2) {
+        PushEvent(instance, std::atoi(words[1].c_str()));
+    } else if (words[0] == "set" && words.size() >= 2) {
+        Put(instance, words[1], Rest(line, 2));
+    } else if (words[0] == "unset" && words.size() >= 2) {
+        Change(instance, words[1], nullptr);
+    } else if (words[0] == "hold-wait" && words.size() >= 2) {
+        instance->holdNextWait = std::atof(words[1].c_str());
+    }
+}
+
+// The calls so far, one a line: "#<instance>|<thread>|<call>|<arguments...>". Copies at most
+// `size` bytes and returns the full length.
+STANDIN_EXPORT long standin_calls(char* buffer, long size) {
+    std::lock_guard lock(engine().mutex);
+    std::string all;
+    for (const auto& call : engine().calls)
+        all += call + "\n";
+    if (buffer && size > 0) std::memcpy(buffer, all.data(), std::min<long>(size, all.size()));
+    return static_cast<long>(all.size());
+}
+
+STANDIN_EXPORT void standin_clear() {
+    std::lock_guard lock(engine().mutex);
+    engine().calls.clear();
+    engine().blockReleased = false;
+}
+
+// Property texts handed out and not given back.
+STANDIN_EXPORT long standin_unreleased() {
+    std::lock_guard lock(engine().mutex);
+    return engine().unreleased;
+}
+
+// Answers the message that a "stand-in-block" set waits for.
+STANDIN_EXPORT void standin_release_block() {
+    std::lock_guard lock(engine().mutex);
+    engine().blockReleased = true;
+    engine().blockChanged.notify_all();
+}
