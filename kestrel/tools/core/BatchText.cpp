@@ -27,8 +27,7 @@ std::string SafeValue(std::string_view value, bool insideQuotes) {
     for (char c : value) {
         if (c == '%') safe += '%';
         safe += c;
-        if (std::string_view(" \t&|<>^(),;=").find(c) != std::string_view::npos)
-            needsQuotes = true;
+        if (std::string_view(" \t&|<>^(),;=").find(c) != std::string_view::npos) needsQuotes = true;
     }
     if (insideQuotes || !needsQuotes) return safe;
     return "\"" + safe + "\"";

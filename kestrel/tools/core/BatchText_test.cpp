@@ -22,11 +22,12 @@ TEST(BatchText, PlainNamesGiveTheLinesOfTheExample) {
     Lines lines = SearchLines(commandTemplate, 1, R"(C:\Photos\a.JPG)");
     const Lines second = SearchLines(commandTemplate, 2, R"(C:\Photos\b.png)");
     lines.insert(lines.end(), second.begin(), second.end());
-    EXPECT_EQ(BatchFileContent(lines), "copy C:\\Photos\\a.JPG E:\\Saved\\1_a.jpg\r\n"
-                                       "echo done\r\n"
-                                       "copy C:\\Photos\\b.png E:\\Saved\\2_b.png\r\n"
-                                       "echo done\r\n"
-                                       "pause");
+    EXPECT_EQ(BatchFileContent(lines),
+              "copy C:\\Photos\\a.JPG E:\\Saved\\1_a.jpg\r\n"
+              "echo done\r\n"
+              "copy C:\\Photos\\b.png E:\\Saved\\2_b.png\r\n"
+              "echo done\r\n"
+              "pause");
     EXPECT_EQ(BatchFilePath(R"(C:\Photos)", "Copy to stick!"), R"(C:\Photos\Copy_to_stick.bat)");
 }
 

@@ -121,9 +121,7 @@ std::string NewFilePath(const DirRename& rename, std::string_view topPath,
         if (auto filled = Filled(path, to.Replace, to.With, digits)) return *filled;
     }
     if (to.Replace == ".") {
-        const auto dotless = [&](std::string_view text) {
-            return ReplaceAll(text, ".", to.With);
-        };
+        const auto dotless = [&](std::string_view text) { return ReplaceAll(text, ".", to.With); };
         return JoinedPath(dotless(folder), dotless(name), dotless(extension));
     }
     if (!to.Replace.empty()) return ReplaceAll(path, to.Replace, to.With);
@@ -172,8 +170,9 @@ std::optional<std::string> PlanRefusal(const FileConfirmations& plan, const IsOn
 
 std::string TidySourceFolders(std::vector<std::string> sources, std::string_view topPath,
                               const FolderIsEmpty& isEmpty, const RemoveFolder& remove) {
-    std::stable_sort(sources.begin(), sources.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::stable_sort(
+        sources.begin(), sources.end(),
+        [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::string stopped;
     for (std::string folder : sources) {
         // Only folders strictly below the top folder may go.

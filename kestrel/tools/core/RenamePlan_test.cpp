@@ -55,7 +55,8 @@ TEST(RenamePlan, NewPaths) {
         {replaced(R"(C:\My.Photos\*.jpg)", R"(D:\Pictures\*.jpeg)"), R"(C:\My.Photos)",
          R"(C:\My.Photos)", "a.b", "jpg", R"(D:\Pictures\a.b.jpeg)"},
         {replaced("*", "x"), R"(C:\P)", R"(C:\P)", "a", "jpg", R"(C:\P\a.jpg)"},
-        {replaced("Photos", "Pictures"), R"(C:\Photos)", R"(C:\Photos)", "a", "", R"(C:\Pictures\a)"},
+        {replaced("Photos", "Pictures"), R"(C:\Photos)", R"(C:\Photos)", "a", "",
+         R"(C:\Pictures\a)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NewFilePath(c.rename, c.top, c.folder, c.id, c.ext), c.expected) << c.expected;
@@ -106,7 +107,8 @@ TEST(RenamePlan, PlanRefusals) {
         {Rows({{R"(C:\P\x.jpg)", R"(C:\P\y.jpg)"}, {R"(C:\P\z.jpg)", R"(C:\P\Y.JPG)"}}),
          "Both these files:\r\nC:\\P\\x.jpg\r\nC:\\P\\z.jpg\r\n\r\nWould be renamed to the same "
          "destination file:\r\nC:\\P\\Y.JPG"},
-        {Rows({{R"(C:\P\x.jpg)", R"(C:\P\b.jpg)"}}), "Renamed file already exists:\r\nC:\\P\\b.jpg"},
+        {Rows({{R"(C:\P\x.jpg)", R"(C:\P\b.jpg)"}}),
+         "Renamed file already exists:\r\nC:\\P\\b.jpg"},
         // A rename in letter case only of the file itself passes.
         {Rows({{R"(C:\P\A.jpg)", R"(C:\P\a.jpg)"}}), ""},
     };
@@ -162,8 +164,8 @@ TEST(RenamePlan, TidyRemovesEmptiedFoldersButNeverTheTop) {
     temp.Write("kept/k.txt");
     const auto isEmpty = [](std::string_view path) { return data::DirIsEmpty(path); };
     const auto remove = [](std::string_view path) { return data::DeleteDir(path, true); };
-    const std::string stopped = TidySourceFolders(
-        {temp / "kept", temp / "2019/deep/er", temp.text}, temp.text, isEmpty, remove);
+    const std::string stopped = TidySourceFolders({temp / "kept", temp / "2019/deep/er", temp.text},
+                                                  temp.text, isEmpty, remove);
     EXPECT_FALSE(data::DirExists(temp / "2019"));
     EXPECT_TRUE(data::DirExists(temp / "kept"));
     EXPECT_TRUE(data::DirExists(temp.text));

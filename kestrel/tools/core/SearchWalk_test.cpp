@@ -45,10 +45,8 @@ TEST_F(SearchWalk, SubFolderPatterns) {
         std::vector<std::string> found;
     };
     const std::vector<Case> cases = {
-        {"2019", {"a", "c", "x"}},
-        {"*2019*", {"a", "b", "c", "x"}},
-        {"*", {"a", "b", "c", "x"}},
-        {"old", {"x"}},
+        {"2019", {"a", "c", "x"}},   {"*2019*", {"a", "b", "c", "x"}},
+        {"*", {"a", "b", "c", "x"}}, {"old", {"x"}},
         {"old/2019", {"c", "x"}},
     };
     for (const Case& c : cases)
@@ -90,7 +88,10 @@ TEST_F(SearchWalk, BothDateBoundsAreInclusive) {
         {{}, data::Time::Date(2020, 3, 1), {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Found({.DirID = "", .FileID = "", .FileExt = "", .FileAfter = c.after,
+        EXPECT_EQ(Found({.DirID = "",
+                         .FileID = "",
+                         .FileExt = "",
+                         .FileAfter = c.after,
                          .FileBefore = c.before}),
                   c.found);
     }
