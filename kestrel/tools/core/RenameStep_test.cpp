@@ -16,23 +16,22 @@ struct FakeDisk {
     std::function<void()> afterEach;
 
     RenameOperations Operations() {
-        return {.move =
-                    [this](std::string_view from, std::string_view to) {
-                        files.erase(std::string(from));
-                        files.emplace(to);
-                        done.push_back("move " + std::string(to));
-                        if (afterEach) afterEach();
-                        return data::Status{};
-                    },
-                .copy =
-                    [this](std::string_view, std::string_view to) {
-                        files.emplace(to);
-                        done.push_back("copy " + std::string(to));
-                        return data::Status{};
-                    },
-                .exists = [this](std::string_view path) {
-                    return files.contains(std::string(path));
-                }};
+        return {
+            .move =
+                [this](std::string_view from, std::string_view to) {
+                    files.erase(std::string(from));
+                    files.emplace(to);
+                    done.push_back("move " + std::string(to));
+                    if (afterEach) afterEach();
+                    return data::Status{};
+                },
+            .copy =
+                [this](std::string_view, std::string_view to) {
+                    files.emplace(to);
+                    done.push_back("copy " + std::string(to));
+                    return data::Status{};
+                },
+            .exists = [this](std::string_view path) { return files.contains(std::string(path)); }};
     }
 };
 
@@ -46,8 +45,8 @@ FileConfirmations Rows(const std::vector<std::pair<std::string, std::string>>& m
 
 TEST(RenameStep, MovesCheckedRowsAndMayTidy) {
     FakeDisk disk{.files = {"/t/a/1.jpg", "/t/a/2.jpg", "/t/b/3.jpg"}};
-    FileConfirmations rows =
-        Rows({{"/t/a/1.jpg", "/t/x/1.jpg"}, {"/t/a/2.jpg", "/t/x/2.jpg"}, {"/t/b/3.jpg", "/t/3.jpg"}});
+    FileConfirmations rows = Rows(
+        {{"/t/a/1.jpg", "/t/x/1.jpg"}, {"/t/a/2.jpg", "/t/x/2.jpg"}, {"/t/b/3.jpg", "/t/3.jpg"}});
     rows[1]->Confirmed = false;
     const std::atomic<bool> stop{false};
     std::vector<std::pair<int, int>> progress;
