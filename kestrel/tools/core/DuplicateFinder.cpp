@@ -62,7 +62,10 @@ class GroupCheck {
   public:
     GroupCheck(const std::vector<DuplicateCandidate>& files, const std::vector<std::size_t>& group,
                DuplicateReader& reader)
-        : files_(files), group_(group), reader_(reader), cleared_(group.size()),
+        : files_(files),
+          group_(group),
+          reader_(reader),
+          cleared_(group.size()),
           heads_(group.size()) {}
 
     const DuplicateCandidate& File(std::size_t k) const { return files_[group_[k]]; }

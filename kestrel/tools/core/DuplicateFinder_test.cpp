@@ -24,9 +24,7 @@ class FailingReader final : public DuplicateReader {
         if (path == path_ && offset + size > limit_) return data::Fail("read ", path);
         return disk_->Read(path, offset, size);
     }
-    bool SameFile(std::string_view a, std::string_view b) override {
-        return disk_->SameFile(a, b);
-    }
+    bool SameFile(std::string_view a, std::string_view b) override { return disk_->SameFile(a, b); }
 
   private:
     std::unique_ptr<DuplicateReader> disk_ = NewDiskReader();
@@ -181,9 +179,8 @@ TEST(DuplicatePairs, SwapDirSideRegroups) {
         bool holdsOriginals;
         Pairs expected;
     };
-    const Pairs start = {{R"(C:\A\1)", R"(C:\B\1)"},
-                         {R"(C:\A\1)", R"(C:\C\1)"},
-                         {R"(C:\B\2)", R"(C:\A.txt)"}};
+    const Pairs start = {
+        {R"(C:\A\1)", R"(C:\B\1)"}, {R"(C:\A\1)", R"(C:\C\1)"}, {R"(C:\B\2)", R"(C:\A.txt)"}};
     const std::vector<Case> cases = {
         {true,
          {{R"(C:\B\1)", R"(C:\A\1)"}, {R"(C:\B\1)", R"(C:\C\1)"}, {R"(C:\B\2)", R"(C:\A.txt)"}}},
