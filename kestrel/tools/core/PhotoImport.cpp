@@ -7,9 +7,9 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "data/TimeHelpers.h"
+#include "kestrel/files/core/ExifRecord.h"
 #include "kestrel/files/core/FileExif.h"
 #include "kestrel/files/core/FileNames.h"
-#include "kestrel/files/core/ExifRecord.h"
 
 namespace kestrel {
 
@@ -62,8 +62,8 @@ std::string PhotoTargetPath(std::string_view storageDir, std::string_view photoP
                             const PhotoDate& date, std::string_view id, std::string_view ext) {
     auto [dirDate, subject] = DirDateAndSubject(photoPath);
     const std::string day = dirDate.empty() ? date.text : dirDate;
-    const std::string folder = data::JoinPath(storageDir, "Year" + day.substr(0, 4),
-                                              data::JoinWords({day, subject}));
+    const std::string folder =
+        data::JoinPath(storageDir, "Year" + day.substr(0, 4), data::JoinWords({day, subject}));
     return data::JoinPath(folder, std::string(id) + "." + std::string(ext));
 }
 

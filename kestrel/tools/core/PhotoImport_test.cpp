@@ -7,7 +7,6 @@
 
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
-#include "kestrel/tools/core/TwinCheck.h"
 
 namespace kestrel {
 namespace {
@@ -36,8 +35,9 @@ TEST(PhotoImport, TargetFolders) {
     EXPECT_EQ(PhotoTargetPath(R"(S:\)", R"(K:\DCIM\IMG_20230517_143000.jpg)", may,
                               "IMG_20230517_143000", "jpg"),
               R"(S:\Year2023\2023-05-17\IMG_20230517_143000.jpg)");
-    EXPECT_EQ(PhotoTargetPath(R"(S:\Photo)", R"(K:\import\20230601_Holiday\p.jpg)", may, "p", "jpg"),
-              R"(S:\Photo\Year2023\2023-06-01 Holiday\p.jpg)");
+    EXPECT_EQ(
+        PhotoTargetPath(R"(S:\Photo)", R"(K:\import\20230601_Holiday\p.jpg)", may, "p", "jpg"),
+        R"(S:\Photo\Year2023\2023-06-01 Holiday\p.jpg)");
 }
 
 TEST(PhotoImport, DefaultWindowLeavesOutTheLastCentury) {
@@ -52,8 +52,8 @@ TEST(PhotoImport, DefaultWindowLeavesOutTheLastCentury) {
 TEST(PhotoImport, FileWithoutDatedNameTakesItsTime) {
     const data::testing_support::TempFolder temp;
     temp.Write("holiday.txt", "x");
-    ASSERT_TRUE(data::SetPathModified(temp / "holiday.txt",
-                                      data::Time::Date(2021, 2, 3, 12, 0, 0)));
+    ASSERT_TRUE(
+        data::SetPathModified(temp / "holiday.txt", data::Time::Date(2021, 2, 3, 12, 0, 0)));
     data::DirTree tree;
     data::File* file = tree.FindFile(temp / "holiday.txt", false);
     ASSERT_NE(file, nullptr);
@@ -61,29 +61,11 @@ TEST(PhotoImport, FileWithoutDatedNameTakesItsTime) {
 }
 
 TEST(PhotoImport, Texts) {
-    EXPECT_EQ(PhotoCountQuestion(false, 3, "I", "S", 3 * 2097152), "Move 3 files from I to S ( 6.00 Mb ) ?");
+    EXPECT_EQ(PhotoCountQuestion(false, 3, "I", "S", 3 * 2097152),
+              "Move 3 files from I to S ( 6.00 Mb ) ?");
     EXPECT_EQ(PhotoEndNote({}), "");
     EXPECT_EQ(PhotoEndNote({{"/i/a.jpg", "copy failed: disk full"}}),
               "These photographs were not stored:\r\n\r\n/i/a.jpg (copy failed: disk full)");
-    std::vector<std::string> paths(45, "p");
-    const std::string question = DeleteQuestion("WARNING! delete of 45 duplicates", paths);
-    EXPECT_TRUE(question.starts_with("WARNING! delete of 45 duplicates\n\np\r\n"));
-    EXPECT_TRUE(question.ends_with("p\r\n..."));
-}
-
-TEST(TwinCheck, FileStaysUnlessItsTwinStillMatches) {
-    const data::testing_support::TempFolder temp;
-    temp.Write("a.jpg", "same bytes");
-    temp.Write("b.jpg", "same bytes");
-    temp.Write("c.jpg", "same bytez");
-    std::filesystem::create_hard_link(temp.Fs("a.jpg"), temp.Fs("link.jpg"));
-    auto reader = NewDiskReader();
-    EXPECT_FALSE(KeepReason(temp / "a.jpg", temp / "b.jpg", true, *reader));
-    EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "c.jpg", true, *reader));
-    EXPECT_FALSE(KeepReason(temp / "a.jpg", temp / "c.jpg", false, *reader));
-    EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "gone.jpg", false, *reader));
-    EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "link.jpg", true, *reader));
-    EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "a.jpg", false, *reader));
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ DirSearch NewDirSearch(const data::Dir& folder) {
     return search;
 }
 
+DirSearch AllFilesSearch(const data::Dir& folder) {
+    DirSearch search = NewDirSearch(folder);
+    search.Description = "all files";
+    return search;
+}
+
 std::string RelativeToTop(std::string_view path, std::string_view topPath) {
     if (path.starts_with(topPath)) path.remove_prefix(topPath.size());
     const auto isSeparator = [](char c) { return c == '/' || c == '\\'; };

@@ -27,6 +27,9 @@ struct SearchRun {
 // A new search for a folder: "Search in <ID>", every wildcard "*", no dates, no command.
 DirSearch NewDirSearch(const data::Dir& folder);
 
+// The search made for an empty list: NewDirSearch described "all files".
+DirSearch AllFilesSearch(const data::Dir& folder);
+
 // The folder's path below the top folder, without separators at either end.
 std::string RelativeToTop(std::string_view path, std::string_view topPath);
 

@@ -119,6 +119,7 @@ TEST(SearchDefaults, NewSearchForAFolder) {
     EXPECT_EQ(search.Check.DirID + search.Check.FileID + search.Check.FileExt, "***");
     EXPECT_TRUE(search.Check.FileAfter.IsZero());
     EXPECT_TRUE(search.Command.empty());
+    EXPECT_EQ(AllFilesSearch(*top).Description, "all files");
 }
 
 }  // namespace
