@@ -7,6 +7,7 @@
 
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
+#include "data/Path.h"
 
 namespace kestrel {
 namespace {
@@ -62,7 +63,8 @@ TEST(BatchText, FailedWriteIsReturned) {
     const data::testing_support::TempFolder temp;
     EXPECT_TRUE(WriteBatchFile(temp / "job.bat", {"echo"}));
     EXPECT_EQ(data::ReadFileRange(temp / "job.bat", 0, 11), "echo\r\npause");
-    const data::Status failed = WriteBatchFile(temp / "missing/job.bat", {"echo"});
+    const data::Status failed =
+        WriteBatchFile(data::JoinPath(temp.text, "missing", "job.bat"), {"echo"});
     EXPECT_FALSE(failed);
 }
 

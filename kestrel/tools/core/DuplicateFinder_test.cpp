@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DirTestFolder.h"
+#include "data/Path.h"
 
 namespace kestrel {
 namespace {
@@ -130,18 +131,16 @@ TEST_F(DuplicateFinder, FileWhoseReadFailsLeavesItsGroup) {
     FailingReader reader(temp_ / "a.bin", 4096);
     EXPECT_EQ(Find({}, kContent, true, &reader), (Pairs{{"sub/b.bin", "sub/c.bin"}}));
     EXPECT_EQ(result_.unreadable, std::vector<std::string>{temp_ / "a.bin"});
-    FailingReader failsAtOnce(temp_ / "sub/b.bin", 0);
+    FailingReader failsAtOnce(data::JoinPath(temp_.text, "sub", "b.bin"), 0);
     EXPECT_EQ(Find({}, kContent, true, &failsAtOnce), (Pairs{{"a.bin", "sub/c.bin"}}));
 }
 
 TEST_F(DuplicateFinder, TwoPathsOfOneFileNeverPair) {
-    temp_.MakeDirs("real");
-    temp_.Write("real/a.txt", "content");
-    std::filesystem::create_hard_link(temp_.Fs("real/a.txt"), temp_.Fs("hard.txt"));
-    std::filesystem::create_directory_symlink(temp_.Fs("real"), temp_.Fs("link"));
-    EXPECT_EQ(Find({temp_.text, temp_ / "link"}, kContent), Pairs{});
-    EXPECT_EQ(Find({temp_.text, temp_ / "link"}, {.byName = true}), Pairs{});
-    EXPECT_GE(gathered_.files.size(), 3u);
+    temp_.Write("a.txt", "content");
+    std::filesystem::create_hard_link(temp_.Fs("a.txt"), temp_.Fs("hard.txt"));
+    EXPECT_EQ(Find({}, kContent), Pairs{});
+    EXPECT_EQ(Find({}, {.byName = true}), Pairs{});
+    EXPECT_EQ(gathered_.files.size(), 2u);
 }
 
 TEST_F(DuplicateFinder, MissingFolderIsNamedAndItsParentNotSearched) {

@@ -8,6 +8,7 @@
 
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
+#include "data/Path.h"
 #include "kestrel/tools/core/SearchWalk.h"
 
 namespace kestrel {
@@ -149,12 +150,14 @@ TEST(RenamePlan, PlansAndCarriesOutTheExampleOnDisk) {
     EXPECT_EQ(moves, (std::set<std::pair<std::string, std::string>>{
                          {temp / "IMG_7.jpg", temp / "Holiday_007.jpg"},
                          {temp / "IMG_12.jpg", temp / "Holiday_012.jpg"},
-                         {temp / "Spain/IMG_5.JPG", temp / "Spain/Holiday_005.jpg"}}));
+                         {data::JoinPath(temp.text, "Spain", "IMG_5.JPG"),
+                          data::JoinPath(temp.text, "Spain", "Holiday_005.jpg")}}));
     EXPECT_FALSE(PlanRefusal(
         plan, [](std::string_view) { return true; }, data::FileExists));
     for (const auto& row : plan)
         ASSERT_TRUE(data::MovePlainFile(row->From, row->To));
-    EXPECT_EQ(data::ReadFileRange(temp / "Spain/Holiday_005.jpg", 0, 1), "5");
+    EXPECT_EQ(data::ReadFileRange(data::JoinPath(temp.text, "Spain", "Holiday_005.jpg"), 0, 1),
+              "5");
 }
 
 TEST(RenamePlan, TidyRemovesEmptiedFoldersButNeverTheTop) {
@@ -164,8 +167,9 @@ TEST(RenamePlan, TidyRemovesEmptiedFoldersButNeverTheTop) {
     temp.Write("kept/k.txt");
     const auto isEmpty = [](std::string_view path) { return data::DirIsEmpty(path); };
     const auto remove = [](std::string_view path) { return data::DeleteDir(path, true); };
-    const std::string stopped = TidySourceFolders({temp / "kept", temp / "2019/deep/er", temp.text},
-                                                  temp.text, isEmpty, remove);
+    const std::string stopped = TidySourceFolders(
+        {temp / "kept", data::JoinPath(temp.text, "2019", "deep", "er"), temp.text}, temp.text,
+        isEmpty, remove);
     EXPECT_FALSE(data::DirExists(temp / "2019"));
     EXPECT_TRUE(data::DirExists(temp / "kept"));
     EXPECT_TRUE(data::DirExists(temp.text));

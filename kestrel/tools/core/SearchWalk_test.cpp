@@ -8,6 +8,7 @@
 
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
+#include "data/Path.h"
 
 namespace kestrel {
 namespace {
@@ -45,9 +46,11 @@ TEST_F(SearchWalk, SubFolderPatterns) {
         std::vector<std::string> found;
     };
     const std::vector<Case> cases = {
-        {"2019", {"a", "c", "x"}},   {"*2019*", {"a", "b", "c", "x"}},
-        {"*", {"a", "b", "c", "x"}}, {"old", {"x"}},
-        {"old/2019", {"c", "x"}},
+        {"2019", {"a", "c", "x"}},
+        {"*2019*", {"a", "b", "c", "x"}},
+        {"*", {"a", "b", "c", "x"}},
+        {"old", {"x"}},
+        {data::JoinPath(std::string("old") + data::PathSeparator(temp_.text), "2019"), {"c", "x"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Found({.DirID = c.dirID, .FileID = "*", .FileExt = "jpg"}), c.found) << c.dirID;
@@ -98,8 +101,10 @@ TEST_F(SearchWalk, BothDateBoundsAreInclusive) {
 }
 
 TEST_F(SearchWalk, GoneTopFolderWalksItsNearestExistingFolder) {
-    EXPECT_EQ(Found({.DirID = "", .FileID = "", .FileExt = ""}, temp_ / "gone/deeper"),
+    EXPECT_EQ(Found({.DirID = "", .FileID = "", .FileExt = ""},
+                    data::JoinPath(temp_.text, "gone", "deeper")),
               std::vector<std::string>{"x"});
+    ASSERT_NE(run_->top, nullptr);
     EXPECT_EQ(run_->top->Title.Str(), temp_.text);
 }
 

@@ -168,7 +168,8 @@ void BM_DuplicatesByContent(benchmark::State& state) {
 BENCHMARK(BM_DuplicatesByContent)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Peer(benchmark::State& state, const char* program) {
-    const std::string command = std::string(program) + " '" + DuplicateTree().text + "' > /dev/null";
+    const std::string command =
+        std::string(program) + " '" + DuplicateTree().text + "' > /dev/null";
     for (auto _ : state)
         Shell(command);
 }

@@ -45,13 +45,18 @@ class TwinDeletes : public ::testing::Test {
         rows_ = {Row("A/1.txt", "B1.txt"), Row("A.txt", "B2.txt")};
     }
     std::shared_ptr<FileConfirmation> Row(const char* from, const char* to) {
+        const auto path = [&](const char* relative) {
+            std::string joined = temp_.text;
+            for (const std::string& level : data::PathLevels(relative))
+                joined = data::JoinPath(joined, level);
+            return joined;
+        };
         return std::make_shared<FileConfirmation>(
-            FileConfirmation{.From = temp_ / from, .To = temp_ / to, .Confirmed = true});
+            FileConfirmation{.From = path(from), .To = path(to), .Confirmed = true});
     }
     std::vector<KeptFile> Delete(const std::vector<TwinDelete>& deletes) {
-        return CarryOutDeletes(rows_, deletes, true, *reader_, [](std::string_view path) {
-            return data::RemovePath(path);
-        });
+        return CarryOutDeletes(rows_, deletes, true, *reader_,
+                               [](std::string_view path) { return data::RemovePath(path); });
     }
 
     data::testing_support::TempFolder temp_;
@@ -66,7 +71,7 @@ TEST_F(TwinDeletes, DuplicateThenOriginalOfOneRowRemovesTheDuplicateOnly) {
     rows_[0]->Done = false;  // even a row not marked done keeps the last copy
     const auto kept = Delete(SelectedDeletes(rows_, {0}, true));
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_TRUE(data::FileExists(temp_ / "A/1.txt"));
+    EXPECT_TRUE(data::FileExists(data::JoinPath(temp_.text, "A", "1.txt")));
     EXPECT_FALSE(data::FileExists(temp_ / "B1.txt"));
 }
 
@@ -74,7 +79,7 @@ TEST_F(TwinDeletes, ByDirectoryTakesTrueSubPathsOnly) {
     const auto deletes = DeletesUnder(rows_, (temp_ / "A") + data::PathSeparator(temp_.text));
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_TRUE(Delete(deletes).empty());
-    EXPECT_FALSE(data::FileExists(temp_ / "A/1.txt"));
+    EXPECT_FALSE(data::FileExists(data::JoinPath(temp_.text, "A", "1.txt")));
     EXPECT_TRUE(data::FileExists(temp_ / "A.txt"));
 }
 
