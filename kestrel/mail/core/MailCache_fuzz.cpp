@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ void CheckRecord(std::string_view text) {
     auto rewritten = data::ToJson(again);
     if (!rewritten || *rewritten != *written) std::abort();
 }
+
+// clang 16 leaves out the destructor of a shared record's control block when the record is made
+// only inside the JSON reader's templates, and the link fails; naming the maker here emits it.
+[[maybe_unused]] const auto kContactMaker = &std::make_shared<kestrel::mail::MailContact>;
 
 }  // namespace
 
