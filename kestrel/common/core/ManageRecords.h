@@ -88,10 +88,10 @@ struct BackupSchedule {
     static constexpr auto Fields() {
         using data::Field;
         using T = BackupSchedule;
-        return std::tuple{Field("LastTime", &T::LastTime),       Field("NextTime", &T::NextTime),
-                          Field("WeekDays", &T::WeekDays),       Field("Every", &T::Every),
-                          Field("MaxDuration", &T::MaxDuration),
-                          Field("LastDuration", &T::LastDuration)};
+        return std::tuple{
+            Field("LastTime", &T::LastTime),       Field("NextTime", &T::NextTime),
+            Field("WeekDays", &T::WeekDays),       Field("Every", &T::Every),
+            Field("MaxDuration", &T::MaxDuration), Field("LastDuration", &T::LastDuration)};
     }
     bool operator==(const BackupSchedule&) const = default;
 };

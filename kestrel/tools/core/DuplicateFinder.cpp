@@ -149,8 +149,8 @@ GatheredFiles GatherFiles(data::DirTree& tree, const std::vector<std::string>& s
     GatheredFiles gathered;
     for (const std::string& name : searchDirs) {
         if (cancelRequested.load()) break;
-        data::Dir* dir = tree.GetByName(name, false);
-        // The look-up gives the nearest existing ancestor of a missing folder: never searched.
+        // Only the folder itself: a missing one's parent is never searched.
+        data::Dir* dir = tree.ExistingDir(name);
         if (dir == nullptr || dir->Title.View() != name) {
             gathered.missing.push_back(name);
             continue;

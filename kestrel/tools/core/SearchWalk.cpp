@@ -70,7 +70,10 @@ void Visit(const SearchCheck& check, const std::string& topPath, data::Dir* fold
 std::shared_ptr<SearchRun> RunSearch(data::DirTree& tree, const DirSearch& search,
                                      const SearchProgress& progress) {
     auto run = std::make_shared<SearchRun>();
-    run->top = tree.GetByName(search.Dir, false);
+    run->top = tree.GetByName(search.Dir);
+    // A folder deleted meanwhile: its nearest existing ancestor.
+    while (run->top != nullptr && !run->top->Exists() && run->top->Parent != nullptr)
+        run->top = run->top->Parent;
     if (run->top == nullptr) return run;
     Visit(search.Check, run->top->Title.Str(), run->top, true, *run, progress);
     run->ran = data::Now();
