@@ -23,6 +23,7 @@
 #include "data/Time.h"
 #include "data/ToolBox.h"
 #include "kestrel/common/core/JsonNode.h"
+#include "kestrel/common/core/ManageRecords.h"
 #include "kestrel/common/core/Program.h"
 #include "kestrel/common/core/SettingsRecords.h"
 #include "kestrel/common/core/Tool.h"
@@ -213,13 +214,14 @@ struct DuplicateSettings {
     }
 };
 
-// The file tools' choices; their saved jobs are kept as the file holds them until the file tools
-// model them.
+// The file tools' choices and their saved jobs.
 struct ManageSettings {
     DiskUsageSettings DiskUsage;
     PhotographSettings Photographs;
     DuplicateSettings Duplicates;
-    JsonNode DirSearchs, DirRenames, Backups;
+    data::List<DirSearch> DirSearchs;
+    data::List<DirRename> DirRenames;
+    data::List<Backup> Backups;
     static constexpr auto Fields() {
         using T = ManageSettings;
         return std::tuple{

@@ -1,0 +1,95 @@
+#include "kestrel/tools/core/TwinCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DirTestFolder.h"
+#include "data/FileOps.h"
+#include "data/Path.h"
+
+namespace kestrel {
+namespace {
+
+TEST(TwinCheck, FileStaysUnlessItsTwinStillMatches) {
+    const data::testing_support::TempFolder temp;
+    temp.Write("a.jpg", "same bytes");
+    temp.Write("b.jpg", "same bytes");
+    temp.Write("c.jpg", "same bytez");
+    std::filesystem::create_hard_link(temp.Fs("a.jpg"), temp.Fs("link.jpg"));
+    auto reader = NewDiskReader();
+    EXPECT_FALSE(KeepReason(temp / "a.jpg", temp / "b.jpg", true, *reader));
+    EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "c.jpg", true, *reader));
+    EXPECT_FALSE(KeepReason(temp / "a.jpg", temp / "c.jpg", false, *reader));
+    EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "gone.jpg", false, *reader));
+    EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "link.jpg", true, *reader));
+    EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "a.jpg", false, *reader));
+}
+
+TEST(TwinCheck, DeleteQuestionIsCutToFortyLines) {
+    std::vector<std::string> paths(45, "p");
+    const std::string question = DeleteQuestion("WARNING! delete of 45 duplicates", paths);
+    EXPECT_TRUE(question.starts_with("WARNING! delete of 45 duplicates\n\np\r\n"));
+    EXPECT_TRUE(question.ends_with("p\r\n..."));
+}
+
+class TwinDeletes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        temp_.MakeDirs("A");
+        for (const char* name : {"A/1.txt", "B1.txt", "A.txt", "B2.txt"})
+            temp_.Write(name, "same");
+        rows_ = {Row("A/1.txt", "B1.txt"), Row("A.txt", "B2.txt")};
+    }
+    std::shared_ptr<FileConfirmation> Row(const char* from, const char* to) {
+        const auto path = [&](const char* relative) {
+            std::string joined = temp_.text;
+            for (const std::string& level : data::PathLevels(relative))
+                joined = data::JoinPath(joined, level);
+            return joined;
+        };
+        return std::make_shared<FileConfirmation>(
+            FileConfirmation{.From = path(from), .To = path(to), .Confirmed = true});
+    }
+    std::vector<KeptFile> Delete(const std::vector<TwinDelete>& deletes) {
+        return CarryOutDeletes(rows_, deletes, true, *reader_,
+                               [](std::string_view path) { return data::RemovePath(path); });
+    }
+
+    data::testing_support::TempFolder temp_;
+    FileConfirmations rows_;
+    std::unique_ptr<DuplicateReader> reader_ = NewDiskReader();
+};
+
+TEST_F(TwinDeletes, DuplicateThenOriginalOfOneRowRemovesTheDuplicateOnly) {
+    EXPECT_TRUE(Delete(SelectedDeletes(rows_, {0}, false)).empty());
+    EXPECT_TRUE(rows_[0]->Done);
+    EXPECT_TRUE(SelectedDeletes(rows_, {0}, true).empty());
+    rows_[0]->Done = false;  // even a row not marked done keeps the last copy
+    const auto kept = Delete(SelectedDeletes(rows_, {0}, true));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(data::FileExists(data::JoinPath(temp_.text, "A", "1.txt")));
+    EXPECT_FALSE(data::FileExists(temp_ / "B1.txt"));
+}
+
+TEST_F(TwinDeletes, ByDirectoryTakesTrueSubPathsOnly) {
+    const auto deletes = DeletesUnder(rows_, (temp_ / "A") + data::PathSeparator(temp_.text));
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_TRUE(Delete(deletes).empty());
+    EXPECT_FALSE(data::FileExists(data::JoinPath(temp_.text, "A", "1.txt")));
+    EXPECT_TRUE(data::FileExists(temp_ / "A.txt"));
+}
+
+TEST_F(TwinDeletes, TwinChangedMeanwhileKeepsTheFile) {
+    temp_.Write("B2.txt", "sane");
+    const auto kept = Delete(SelectedDeletes(rows_, {1}, true));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].path, temp_ / "A.txt");
+    EXPECT_FALSE(rows_[1]->Done);
+}
+
+}  // namespace
+}  // namespace kestrel
