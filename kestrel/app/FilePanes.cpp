@@ -259,9 +259,7 @@ AddressBox ExplorerAddressBox() {
                 gui::LineEdit* box = Handles().urlEdit;
                 return box ? box->Text() : std::string();
             },
-            [](const std::string& text) {
-                if (gui::LineEdit* box = Handles().urlEdit) (void)box->SetText(text);
-            }};
+            SetAddressAndView};
 }
 
 }  // namespace

@@ -185,13 +185,12 @@ void DocumentActions::RenameDocument() {
     if (!file) return;
     const std::string path = file->Title.Str();
     const data::PathParts parts = data::SplitPath(path);
-    const std::string answer = AskQuestion("Rename [" + parts.Name + "] to", parts.Name);
+    const std::string answer = AskEntryName("Rename [" + parts.Name + "] to", parts.Name);
     if (data::StringIsEmpty(answer)) return;
     if (data::PathEqualID(answer, parts.Name)) {
         AskNote("Document not renamed");
         return;
     }
-    if (!TypedNameAccepted(answer)) return;
     // The extension as on disk (the splitter gives it in lower case).
     const std::string oldName(data::PathName(path));
     const std::string newName =

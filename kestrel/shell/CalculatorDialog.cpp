@@ -78,7 +78,9 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
     MustBuild(input->SetTextAlignment(gui::AlignFar));
     MustBuild(BoxOf(*boxes).SetStretchFactor(*input, 4));
     gui::TextEdit* output = MustBuild(gui::TextEdit::New(*boxes, WS_VSCROLL));
-    output->SetEnabled(false);
+    // Read-only rather than disabled: the result reads in the normal text colour and can be
+    // selected.
+    MustBuild(output->SetReadOnly(true));
     MustBuild(input->SetText(ToEditText(JoinCalculatorLines(calculator.Input))));
 
     // The names shown, in the list's order; filling the list runs its selection handler.
@@ -112,9 +114,9 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
     });
 
     gui::Composite* buttons = AddHelpRow(client, {"Calc", "input"});
-    MustBuild(AddPushButton(*buttons, "Copy", {100, 40}, {100, 40}, [&] {
+    // Sized as OK and Cancel beside it.
+    MustBuild(AddPushButton(*buttons, "Copy", {}, {}, [&] {
         (void)gui::Clipboard().SetText(CalculatorCopyText(calculator.Result));
-        output->SetEnabled(true);  // so its text can be selected
     }));
     AddOkCancel(*dialog, *buttons, {}, {}, [&] {
         withSettings([&] { session.SaveCurrent(); });
