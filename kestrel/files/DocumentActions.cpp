@@ -1,5 +1,7 @@
 #include "kestrel/files/DocumentActions.h"
 
+#include <algorithm>
+
 #include "data/DirRules.h"
 #include "data/File.h"
 #include "data/FileOps.h"
@@ -124,7 +126,7 @@ void DocumentActions::AddDocument() {
         AskInputFile("Move document file to [" + folder + "]", DocumentTypeFileDialogFilter());
     if (data::StringIsEmpty(chosen)) return;
     const data::PathParts parts = data::SplitPath(chosen);
-    const std::string name = parts.Name + "." + parts.Extension;
+    const std::string name(data::PathName(chosen));  // as on disk: "Photo.JPG" stays so
     if (data::PathEqualID(parts.Folder, folder)) {
         AskNote("Document not moved (same directory)");
         return;
@@ -189,8 +191,10 @@ void DocumentActions::RenameDocument() {
         AskNote("Document not renamed");
         return;
     }
-    const std::string oldName = parts.Name + "." + parts.Extension;
-    const std::string newName = answer + "." + parts.Extension;
+    // The extension as on disk (the splitter gives it in lower case).
+    const std::string oldName(data::PathName(path));
+    const std::string newName =
+        answer + oldName.substr(std::min(parts.Name.size(), oldName.size()));
     const std::string to = data::JoinPath(parts.Folder, newName);
     if (auto note = ExistingTargetNote(to, newName)) {
         AskNote(*note);
@@ -237,7 +241,7 @@ void DocumentActions::CopyOrMove(bool move) {
         AskNote(move ? "Document not moved" : "Document not copied");
         return;
     }
-    const std::string name = parts.Name + "." + parts.Extension;
+    const std::string name(data::PathName(path));  // as on disk: "Photo.JPG" stays so
     const std::string to = data::JoinPath(target, name);
     if (auto note = ExistingTargetNote(to, to)) {
         AskNote(*note);

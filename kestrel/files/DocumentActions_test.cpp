@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -125,6 +127,39 @@ TEST_F(DocumentActionsTest, DeleteRemovesTheFileAndShowsTheFolderAgain) {
     EXPECT_FALSE(data::FileExists(temp / "a.txt"));
     EXPECT_EQ(asked.back(), "Note: Deleted document  [" + (temp / "a.txt") + "]");
     EXPECT_EQ(table.RowCount(), 1);
+}
+
+// Copied, moved and renamed files used to arrive with their extension in lower case.
+TEST_F(DocumentActionsTest, CopyMoveAndRenameKeepTheNameAsOnDisk) {
+    const auto listed = [this](const std::string& folder) {
+        std::vector<std::string> names;
+        if (auto entries = data::ListDirectory(folder)) {
+            for (const data::DirEntry& entry : *entries)
+                if (!entry.IsDir) names.push_back(entry.Name);
+        }
+        return names;
+    };
+    const struct {
+        const char *name, *renamed;
+    } cases[] = {
+        {"Photo.JPG", "Picture.JPG"}, {"archive.tar.GZ", "backup.GZ"}, {"Notes.Txt", "Memo.Txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp.MakeDirs("copies");
+        temp.MakeDirs("moved");
+        temp.Write(c.name, "x");
+        Current(c.name);
+        Run({temp / "copies"}, &DocumentActions::CopyDocument);
+        EXPECT_EQ(listed(temp / "copies"), std::vector<std::string>{c.name});
+        Run({temp / "moved"}, &DocumentActions::MoveDocument);
+        EXPECT_EQ(listed(temp / "moved"), std::vector<std::string>{c.name});
+        Current(std::string("moved\\") + c.name);
+        const std::string id = data::SplitPath(c.renamed).Name;
+        Run({id}, &DocumentActions::RenameDocument);
+        EXPECT_EQ(listed(temp / "moved"), std::vector<std::string>{c.renamed});
+        std::filesystem::remove_all(temp.Fs("copies"));
+        std::filesystem::remove_all(temp.Fs("moved"));
+    }
 }
 
 TEST_F(DocumentActionsTest, CopyAndMoveGoToAnotherFolderButNeverOverAFile) {
