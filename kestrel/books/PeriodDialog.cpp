@@ -1,4 +1,4 @@
-#include "kestrel/app/PeriodDialog.h"
+#include "kestrel/books/PeriodDialog.h"
 
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/Must.h"
 #include "data/Strings.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/gridlayout.h"
@@ -40,36 +41,36 @@ class PeriodForm {
 
     void Build() {
         gui::ContainerBase& client = *dialog_.ClientComposite();
-        gui::GroupBox* box = MustBuild(gui::GroupBox::New(client));
+        gui::GroupBox* box = data::Must(gui::GroupBox::New(client));
         box->SetName("PeriodBox");
-        MustBuild(box->SetTitle("Period"));
+        data::Must(box->SetTitle("Period"));
         auto gridLayout = gui::GridLayout::NewGridLayout();
         grid_ = gridLayout.get();
-        MustBuild(box->SetLayout(std::move(gridLayout)));
+        data::Must(box->SetLayout(std::move(gridLayout)));
         gui::ContainerBase& fields = *box->AsContainer();
 
         Caption(fields, 0, 0, "Previous");
-        prev_ = MustBuild(gui::ComboBox::NewWithStyle(fields, CBS_DROPDOWNLIST));
+        prev_ = data::Must(gui::ComboBox::NewWithStyle(fields, CBS_DROPDOWNLIST));
         prevIDs_ = editor_.PrevIDs();
-        MustBuild(prev_->SetModel(prevIDs_));
-        MustBuild(prev_->SetCurrentIndex(data::StringsIndexOf(prevIDs_, period_.PrevID)));
+        data::Must(prev_->SetModel(prevIDs_));
+        data::Must(prev_->SetCurrentIndex(data::StringsIndexOf(prevIDs_, period_.PrevID)));
         Place(prev_, {1, 0, 4, 1});
 
         Caption(fields, 0, 1, "ID");
-        id_ = MustBuild(gui::LineEdit::New(fields));
-        MustBuild(id_->SetText(editor_.ID()));
+        id_ = data::Must(gui::LineEdit::New(fields));
+        data::Must(id_->SetText(editor_.ID()));
         id_->SetEnabled(false);
         Place(id_, {1, 1, 4, 1});
 
         gui::Label* select = Caption(fields, 0, 2, "select");
-        MustBuild(select->SetMinMaxSize({20, 200}, {}));
+        data::Must(select->SetMinMaxSize({20, 200}, {}));
         for (std::size_t level = 0; level < kPeriodLevels; ++level) {
-            gui::ListBox* list = MustBuild(gui::ListBox::New(fields));
-            MustBuild(list->SetModel(editor_.Lists()[level]));
+            gui::ListBox* list = data::Must(gui::ListBox::New(fields));
+            data::Must(list->SetModel(editor_.Lists()[level]));
             // As wide as its longest word needs, so it never scrolls sideways.
-            MustBuild(list->SetMinMaxSizePixels({list->SizeHint().Width, 0}, {}));
+            data::Must(list->SetMinMaxSizePixels({list->SizeHint().Width, 0}, {}));
             ::SendMessageW(list->Handle(), LB_SETHORIZONTALEXTENT, 0, 0);
-            MustBuild(grid_->SetColumnStretchFactor(static_cast<int>(level) + 1, 1));
+            data::Must(grid_->SetColumnStretchFactor(static_cast<int>(level) + 1, 1));
             Place(list, {static_cast<int>(level) + 1, 2, 1, 1});
             list->CurrentIndexChanged().Attach(
                 [this, list, level] { Chosen(static_cast<PeriodLevel>(level), *list); });
@@ -77,9 +78,9 @@ class PeriodForm {
         }
 
         Caption(fields, 0, 3, "From/To");
-        from_ = MustBuild(gui::DateEdit::New(fields));
+        from_ = data::Must(gui::DateEdit::New(fields));
         Place(from_, {1, 3, 2, 1});
-        to_ = MustBuild(gui::DateEdit::New(fields));
+        to_ = data::Must(gui::DateEdit::New(fields));
         Place(to_, {3, 3, 2, 1});
         ShowDays();
 
@@ -105,19 +106,19 @@ class PeriodForm {
 
   private:
     void Place(gui::WidgetBase* widget, gui::Rectangle range) {
-        MustBuild(grid_->SetRange(widget, range));
+        data::Must(grid_->SetRange(widget, range));
     }
     gui::Label* Caption(gui::ContainerBase& fields, int column, int row, std::string_view text) {
-        gui::Label* caption = MustBuild(gui::Label::New(fields));
-        MustBuild(caption->SetText(text));
+        gui::Label* caption = data::Must(gui::Label::New(fields));
+        data::Must(caption->SetText(text));
         Place(caption, {column, row, 1, 1});
         return caption;
     }
     gui::CheckBox* CheckBox(gui::ContainerBase& fields, int column, bool checked,
                             std::string_view tip) {
-        gui::CheckBox* box = MustBuild(gui::CheckBox::New(fields));
+        gui::CheckBox* box = data::Must(gui::CheckBox::New(fields));
         box->SetChecked(checked);
-        MustBuild(box->SetToolTipText(tip));
+        data::Must(box->SetToolTipText(tip));
         Place(box, {column, 4, 1, 1});
         return box;
     }
