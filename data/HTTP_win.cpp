@@ -91,7 +91,7 @@ Result<Target> CrackURL(std::string_view url) {
     parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength =
         parts.dwExtraInfoLength = static_cast<DWORD>(-1);
     if (!WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts)) {
-        return Fail(WinHttpError("parse " + std::string(url)));
+        return Fail(WinHttpError("parse " + MaskedURL(url)));
     }
     if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) {
         return Fail(WinHttpError("parse URL", ERROR_WINHTTP_UNRECOGNIZED_SCHEME));

@@ -24,4 +24,9 @@ inline constexpr std::int64_t kMaxPngPixels = std::int64_t(64) << 20;
 // file to a complete decoder.
 Result<PixelImage> DecodePng(std::string_view file);
 
+// Encodes red, green, blue and alpha bytes as a PNG file of 8 bits a sample: RGB when every pixel
+// is opaque, else RGBA. Each row takes the filter whose output is smallest as signed bytes (the
+// usual choice of encoders), and the whole is deflated at zlib's default level.
+Result<std::string> EncodePng(const PixelImage& image);
+
 }  // namespace data

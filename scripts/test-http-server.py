@@ -14,6 +14,13 @@ serves until killed. Every port serves:
   GET /stall               headers and 10 of 1000 announced bytes, then silence (at most 20 s)
   GET /stall-headers       silence before the headers (at most 20 s)
   GET /to-http             302 to the plain HTTP server's /echo
+The weather client's tests take /weather/CASE as the service's address:
+  GET /weather/CASE/data/2.5/onecall?..  the forecast, and /data/2.5/weather?.. the current
+                                          weather, of the recorded replies in weather/testdata;
+                                          CASE "ok" answers them, "refused" answers 401 with a
+                                          numeric "cod", "blocked" 200 with a textual "cod",
+                                          "html" 502 with an HTML page, "stall" stalls as /stall
+  GET /weather/log                        every request line of the weather routes, one a line
 The software update's tests keep files in slots of their own (SLOT is any word):
   PUT /update/SLOT/NAME            stores the body as the file NAME of the slot
   POST /update/SLOT/NAME?sign=A|B  signs the stored program with test certificate A or B
@@ -59,6 +66,14 @@ def sign(data, certificate_name):
         for name in os.listdir(folder):
             os.remove(os.path.join(folder, name))
         os.rmdir(folder)
+
+
+class WeatherService:
+    """The weather routes' request lines, and the recorded replies they answer with."""
+    lock = threading.Lock()
+    requests = []
+    testdata = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "weather",
+                            "testdata")
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -117,10 +132,43 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 else:
                     self.reply(404, "not found")
 
+    def handle_weather(self, case, endpoint):
+        with WeatherService.lock:
+            WeatherService.requests.append(self.requestline)
+        if case == "ok":
+            name = "forecast.json" if endpoint == "onecall" else "current.json"
+            with open(os.path.join(WeatherService.testdata, name), "rb") as file:
+                self.reply(200, file.read(), "application/json; charset=utf-8")
+        elif case == "refused":
+            self.reply(401, '{"cod":401, "message": "Invalid API key. Please see the service\'s '
+                       'FAQ for more info."}', "application/json; charset=utf-8")
+        elif case == "blocked":
+            self.reply(200, '{"cod":"429", "message": "Your account is temporary blocked due to '
+                       'exceeding of requests limitation of your subscription type."}',
+                       "application/json; charset=utf-8")
+        elif case == "html":
+            self.reply(502, "<html><head><title>502 Bad Gateway</title></head><body><h1>502 Bad "
+                       "Gateway</h1></body></html>", "text/html")
+        elif case == "stall":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b'{"lat": 50.')
+            self.wfile.flush()
+            self.silence()
+        else:
+            self.reply(404, "not found")
+
     def handle_any(self, method):
         request_body = self.body()
         path = self.path
-        if m := re.fullmatch(r"/update/(\w+)/([\w.-]+)(?:\?(.*))?", path):
+        if m := re.fullmatch(r"/weather/([\w-]+)/data/2\.5/(onecall|weather)\?.*", path):
+            self.handle_weather(m.group(1), m.group(2))
+        elif path == "/weather/log":
+            with WeatherService.lock:
+                self.reply(200, "".join(line + "\n" for line in WeatherService.requests))
+        elif m := re.fullmatch(r"/update/(\w+)/([\w.-]+)(?:\?(.*))?", path):
             self.handle_update(method, m.group(1), m.group(2), m.group(3) or "", request_body)
         elif path.startswith("/echo"):
             text = "%s %s\nContent-Type: %s\n\n" % (
