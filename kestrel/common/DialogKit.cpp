@@ -34,9 +34,9 @@ decl::Widget HelpRow(std::vector<std::string> topics, std::vector<decl::Widget> 
                          .OnClicked = [topics = std::move(topics)] { ShowHelp(topics); },
                          .Text = " help"},
         decl::HSpacer{}};
-    for (decl::Widget& button : buttons) row.push_back(std::move(button));
-    return decl::Composite{.Layout = decl::HBox{.MarginsZero = true, .SpacingZero = true},
-                           .Children = std::move(row)};
+    for (decl::Widget& button : buttons)
+        row.push_back(std::move(button));
+    return decl::Composite{.Layout = decl::HBox{}, .Children = std::move(row)};
 }
 
 }  // namespace kestrel

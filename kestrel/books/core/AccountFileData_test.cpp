@@ -21,13 +21,14 @@ TEST(AccountFileData, TheKeyIsThePathRelativeToTheBooksFolder) {
         {"C:\\Data\\Shop\\bill.pdf", "bill.pdf"},
         {"C:\\Data\\Shop\\2024\\Q1\\bill.pdf", "2024\\Q1\\bill.pdf"},
         {"C:\\Data\\Shop/bill.pdf", "bill.pdf"},
-        {"C:\\Data\\Shop", ""},  // the folder itself
+        {"C:\\Data\\Shop", ""},                          // the folder itself
         {"C:\\Data\\Shopping\\bill.pdf", std::nullopt},  // a folder whose name only begins alike
         {"C:\\Data\\Shop\\", std::nullopt},
         {"C:\\Data\\Other\\bill.pdf", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(BooksKey(&books, c.path), c.key) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(BooksKey(&books, c.path), c.key) << c.path;
     EXPECT_EQ(BooksKey(nullptr, "C:\\Data\\Shop\\bill.pdf"), std::nullopt);
 }
 

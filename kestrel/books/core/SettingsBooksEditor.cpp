@@ -6,7 +6,8 @@ namespace kestrel {
 
 FiscalStartShown ShownFiscalStart(const Account& books, std::int64_t lastYear) {
     FiscalStartShown shown;
-    if (books.StartQ1 >= 1 && books.StartQ1 <= 12) shown.month = static_cast<int>(books.StartQ1 - 1);
+    if (books.StartQ1 >= 1 && books.StartQ1 <= 12)
+        shown.month = static_cast<int>(books.StartQ1 - 1);
     if (books.StartYear >= kFirstStartYear && books.StartYear <= lastYear)
         shown.year = books.StartYear;
     return shown;

@@ -21,11 +21,9 @@ TEST(SettingsBooksEditor, TheFiscalStartShowsOnlyWithinItsRange) {
         FiscalStartShown shown;
     };
     const Case cases[] = {
-        {2020, 4, {3, 2020}},
-        {1800, 1, {0, 1800}},
-        {2026, 12, {11, 2026}},
-        {1799, 0, {-1, {}}},   // before the first year, no month
-        {2027, 13, {-1, {}}},  // after the last year, past December
+        {2020, 4, {3, 2020}},   {1800, 1, {0, 1800}},
+        {2026, 12, {11, 2026}}, {1799, 0, {-1, {}}},  // before the first year, no month
+        {2027, 13, {-1, {}}},                         // after the last year, past December
         {0, -1, {-1, {}}},
     };
     for (const Case& c : cases) {
