@@ -10,8 +10,7 @@
 namespace data {
 
 template <class T>
-requires(!std::is_void_v<T>)
-T Must(Result<T> result) {
+requires(!std::is_void_v<T>) T Must(Result<T> result) {
     if (!result) throw Fault(std::move(result.error()));
     return std::move(*result);
 }

@@ -1,2 +1,2 @@
-#include "kestrel/mail/MailScreen.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/mail/MailScreen.h"

@@ -1,2 +1,2 @@
-#include "kestrel/mail/core/Inbox.h"
 #include <kestrel/books/Books.h>
+#include "kestrel/mail/core/Inbox.h"

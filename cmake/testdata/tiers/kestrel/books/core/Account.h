@@ -1,3 +1,3 @@
-#include "kestrel/files/core/FileData.h"
-#include "kestrel/common/core/Ask.h"
 #include <string>
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/files/core/FileData.h"

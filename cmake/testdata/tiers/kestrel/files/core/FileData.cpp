@@ -1,2 +1,2 @@
-#include "kestrel/mail/core/Inbox.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/mail/core/Inbox.h"
