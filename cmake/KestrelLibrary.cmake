@@ -17,9 +17,45 @@ set_property(GLOBAL PROPERTY KESTREL_CHECKED_FOLDERS "")
 # Headers nearly every file includes, compiled once per target instead of once per file.
 set(KESTREL_PCH_STD <algorithm> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
     <string> <string_view> <utility> <vector>)
-set(KESTREL_PCH_WINDOWS <windows.h> <commctrl.h>)
+# Exact rationals reach two of every three files of the Windows libraries through data/Value.h:
+# precompiled, they save those files 1.6 s of compiling each and cost the others 0.45 s.
+set(KESTREL_PCH_WINDOWS <windows.h> <commctrl.h> <boost/multiprecision/cpp_int.hpp>)
 set(KESTREL_PCH_TESTS <gmock/gmock.h> <gtest/gtest.h>)
 set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
+
+# Each kind of target shares one precompiled header, made once per build by a target of its own
+# with the same options: a precompiled header per library and test program took longer to make
+# than the files that used it (7 s for a Windows library's, 12 s for its tests', about 100 MB each).
+# Test code needs no heavy optimisation; the libraries under test keep theirs. Under the
+# sanitizers -O0 compiles a test file in 60% of the time -O1 takes; for Windows it saves nothing.
+if(NOT KESTREL_WINDOWS AND KESTREL_SANITIZE)
+    set(KESTREL_TEST_OPTIMIZATION -O0)
+else()
+    set(KESTREL_TEST_OPTIMIZATION -O1)
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/kestrel-pch.cpp "")
+function(kestrel_pch_donor name)
+    cmake_parse_arguments(ARG "TEST" "" "HEADERS" ${ARGN})
+    add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/kestrel-pch.cpp)
+    target_link_libraries(${name} PRIVATE kestrel_options)
+    if(ARG_TEST)
+        target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
+        target_compile_options(${name} PRIVATE ${KESTREL_TEST_OPTIMIZATION})
+    endif()
+    target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+kestrel_pch_donor(kestrel_pch HEADERS ${KESTREL_PCH_STD})
+kestrel_pch_donor(kestrel_pch_tests TEST HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_TESTS})
+if(KESTREL_WINDOWS)
+    kestrel_pch_donor(kestrel_pch_win HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS})
+    kestrel_pch_donor(kestrel_pch_win_tests TEST
+        HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS} ${KESTREL_PCH_TESTS})
+endif()
+
+if(KESTREL_FUZZ)
+    # Every fuzz target, which CI builds (scripts/fuzz --build).
+    add_custom_target(kestrel_fuzz_targets)
+endif()
 
 # The includes are checked again on every build, before anything compiles.
 add_custom_target(kestrel_include_check ALL
@@ -51,6 +87,13 @@ function(kestrel_check_includes name folder)
         string(APPEND rules "${rule}")
     endforeach()
     file(WRITE ${KESTREL_INCLUDE_RULES} "${rules}")
+endfunction()
+
+# Sections on page boundaries in the file, as in Kestrel.exe: Wine maps them instead of reading
+# them, so the debug information (most of a test program's size) costs nothing at each start of
+# the program or of the child processes its tests start.
+function(kestrel_page_aligned name)
+    target_link_options(${name} PRIVATE -Wl,--file-alignment,4096)
 endfunction()
 
 function(kestrel_library name folder)
@@ -91,15 +134,15 @@ function(kestrel_library name folder)
     endif()
 
     # Portable code never sees the Windows headers, not even precompiled.
-    set(pch ${KESTREL_PCH_STD})
+    set(pch kestrel_pch)
     if(KESTREL_WINDOWS AND NOT ARG_PORTABLE)
-        list(APPEND pch ${KESTREL_PCH_WINDOWS})
+        set(pch kestrel_pch_win)
     endif()
 
     if(sources)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
-        target_precompile_headers(${name} PRIVATE ${pch})
+        target_precompile_headers(${name} REUSE_FROM ${pch})
     else()
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
@@ -109,11 +152,11 @@ function(kestrel_library name folder)
     if(tests)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest_main)
-        target_precompile_headers(${name}_tests PRIVATE ${pch} ${KESTREL_PCH_TESTS})
-        # Test code needs no heavy optimisation: the libraries under test keep theirs.
-        target_compile_options(${name}_tests PRIVATE -O1)
+        target_precompile_headers(${name}_tests REUSE_FROM ${pch}_tests)
+        target_compile_options(${name}_tests PRIVATE ${KESTREL_TEST_OPTIMIZATION})
         if(KESTREL_WINDOWS)
             target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/win/manifest.rc)
+            kestrel_page_aligned(${name}_tests)
         endif()
         add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
         set_tests_properties(${name} PROPERTIES TIMEOUT 420)
@@ -136,6 +179,7 @@ function(kestrel_library name folder)
             target_link_libraries(${stem} PRIVATE ${name})
             target_compile_options(${stem} PRIVATE -fsanitize=fuzzer)
             target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
+            add_dependencies(kestrel_fuzz_targets ${stem})
         endforeach()
     endif()
 endfunction()
@@ -157,6 +201,7 @@ function(kestrel_helper_program name source)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LINK})
     target_link_options(${name} PRIVATE -municode)
+    kestrel_page_aligned(${name})
     foreach(user IN LISTS ARG_FOR)
         if(TARGET ${user})
             add_dependencies(${user} ${name})

@@ -121,10 +121,10 @@ Result<std::shared_ptr<DataField>> DataSource::Field(std::string_view path) cons
     return impl_->field(path);
 }
 
-Result<std::any> DataSource::Read(std::string_view path) const {
+Result<MemberValue> DataSource::Read(std::string_view path) const {
     auto field = Field(path);
     if (!field) return Fail(field.error());
-    return (*field)->Get();
+    return MemberValue((*field)->Get());
 }
 
 }  // namespace data

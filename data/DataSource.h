@@ -15,6 +15,7 @@
 
 #include <any>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -53,6 +54,20 @@ class DataField {
 Error ErrInvalidDataSource();
 // "Can't convert float64 to <type>."
 Error ErrCantConvertFloat64(std::string_view typeName);
+
+// The value at a member path, as DataSource::Read gives it. It holds a std::any but, unlike one,
+// is made of nothing else: with clang and libstdc++ 12 a Result<std::any> cannot be copied, since
+// whether a std::any can be made of that Result depends on whether the Result can be copied.
+class MemberValue {
+  public:
+    template <std::same_as<std::any> Any>
+    explicit MemberValue(Any value) : value_(std::move(value)) {}
+    const std::any& Get() const& { return value_; }
+    std::any Get() && { return std::move(value_); }
+
+  private:
+    std::any value_;
+};
 
 // A readable name of a value's type: "<nil>" for none, "bool", "int", "int8" ... "int64",
 // "uint" ... "uint64", "float32", "float64", "string", "time", else the C++ name of the type.
@@ -214,7 +229,7 @@ class DataSource {
     // source.
     Result<std::shared_ptr<DataField>> Field(std::string_view path) const;
     // The value at a member path (empty for nothing).
-    Result<std::any> Read(std::string_view path) const;
+    Result<MemberValue> Read(std::string_view path) const;
 
     struct Impl {
         virtual ~Impl() = default;

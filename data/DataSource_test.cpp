@@ -147,7 +147,7 @@ TEST(DataSource, PathsThroughRecordsPointersAndMaps) {
     Order order;
     order.Home.City = "Gent";
     DataSource source(&order);
-    EXPECT_EQ(std::any_cast<std::string>(*source.Read("Home.City")), "Gent");
+    EXPECT_EQ(std::any_cast<std::string>(source.Read("Home.City")->Get()), "Gent");
     ASSERT_TRUE(field(source, "Home.City")->Set(std::any(std::string("Brugge"))));
     EXPECT_EQ(order.Home.City, "Brugge");
 
@@ -188,7 +188,7 @@ TEST(DataSource, MapEntriesAreCreatedAndRemoved) {
 
     // Nested maps are followed.
     map["Inner"] = AnyMap{{"X", 1.5}};
-    EXPECT_EQ(std::any_cast<double>(*source.Read("Inner.X")), 1.5);
+    EXPECT_EQ(std::any_cast<double>(source.Read("Inner.X")->Get()), 1.5);
     ASSERT_TRUE(field(source, "Inner.Y")->Set(std::any(2)));
     EXPECT_EQ(std::any_cast<int>(std::any_cast<AnyMap&>(map["Inner"]).at("Y")), 2);
 
@@ -206,7 +206,7 @@ TEST(DataSource, ReadOnlyThroughConstPointers) {
     EXPECT_FALSE(count->CanSet());
     EXPECT_FALSE(count->Set(std::any(1.0)));
     const AnyMap map{{"A", 1}};
-    EXPECT_EQ(std::any_cast<int>(*DataSource(&map).Read("A")), 1);
+    EXPECT_EQ(std::any_cast<int>(DataSource(&map).Read("A")->Get()), 1);
 }
 
 TEST(DataSource, TypeNames) {

@@ -137,11 +137,13 @@ bool Dir::OpenLocked(int levels) {
                 dirSeen[known->second] = 1;
                 if (!dir->Modified().Equal(entry.Modified)) changed = true;
                 dir->modified_.Store(entry.Modified);
+                if (dir->isLink_.exchange(entry.IsLink) != entry.IsLink) changed = true;
                 if (!dir->exists_.exchange(true)) changed = true;
                 continue;
             }
             auto dir = std::make_unique<Dir>(entry.Name, JoinPath(title, entry.Name), this, rules_);
             dir->modified_.Store(entry.Modified);
+            dir->isLink_ = entry.IsLink;
             dir->exists_ = true;
             dirIndex.emplace(NameKey(entry.Name), dirs.size());
             dirs.push_back(dir.get());
@@ -210,6 +212,7 @@ bool Dir::OpenLocked(int levels) {
 
     if (levels > 0) {
         for (Dir* dir : sorted) {
+            if (dir->IsLink()) continue;  // a walk never enters a link (it may loop back)
             std::lock_guard childLock(dir->mutex_);
             if (dir->OpenLocked(levels - 1)) changed = true;
         }
@@ -286,6 +289,7 @@ std::vector<Dir*> Dir::FindDirs(std::string_view pattern, bool recursive) const 
     }
     if (recursive) {
         for (Dir* dir : dirs) {
+            if (dir->IsLink()) continue;
             const std::vector<Dir*> below = dir->FindDirs(pattern, true);
             found.insert(found.end(), below.begin(), below.end());
         }
@@ -310,6 +314,7 @@ File* Dir::FindFile(std::string_view fileID, std::string_view fileExt, bool recu
     }
     if (recursive) {
         for (Dir* dir : SubDirs()) {
+            if (dir->IsLink()) continue;
             if (File* found = dir->FindFile(fileID, fileExt, true)) return found;
         }
     }
@@ -325,6 +330,7 @@ std::vector<File*> Dir::FindFiles(std::string_view fileID, std::string_view file
     }
     if (recursive) {
         for (Dir* dir : SubDirs()) {
+            if (dir->IsLink()) continue;
             const std::vector<File*> below = dir->FindFiles(fileID, fileExt, true);
             found.insert(found.end(), below.begin(), below.end());
         }
@@ -385,8 +391,9 @@ void Dir::Find(FilesFoundPerExt& totals) {
         perExt.size += file->Size();
         perExt.files.push_back(file);
     }
-    for (Dir* dir : SubDirs())
-        dir->Find(totals);
+    for (Dir* dir : SubDirs()) {
+        if (!dir->IsLink()) dir->Find(totals);
+    }
 }
 
 Dir* Dir::MakeSubDir(std::string_view name) {
@@ -416,7 +423,7 @@ bool Dir::IsEmpty(bool recursive) const {
     }
     if (!recursive) return true;
     for (const Dir* dir : SubDirs()) {
-        if (!dir->IsEmpty(true)) return false;
+        if (!dir->IsLink() && !dir->IsEmpty(true)) return false;
     }
     return true;
 }
@@ -575,6 +582,14 @@ std::string Dir::TreeText() const {
 // ---- Changing the disk ----
 
 Status Dir::Delete() {
+    if (IsLink()) {
+        // The link goes; what it points at stays.
+        if (Status removed = RemovePath(Title.View()); !removed) return removed;
+        std::lock_guard lock(mutex_);
+        MarkAsDeletedLocked();
+        exists_ = false;
+        return {};
+    }
     (void)Refresh(0);
     for (Dir* dir : SubDirs()) {
         if (!dir->Exists()) continue;
@@ -608,7 +623,7 @@ Status Dir::Merge(Dir* from, bool deleteDir) {
     const std::string target = Title.Str();
     for (File* file : from->Files()) {
         if (!file->Exists()) continue;
-        const std::string to = JoinPath(target, file->IDE());
+        const std::string to = JoinPath(target, file->DiskName());
         if (FileExists(to) || DirExists(to)) {
             stayed = true;
             continue;
@@ -638,7 +653,7 @@ Status Dir::Merge(Dir* from, bool deleteDir) {
 void Dir::CascadeRename() {
     const std::string title = Title.Str();
     for (File* file : Files())
-        file->Title.Set(JoinPath(title, file->IDE()));
+        file->Title.Set(JoinPath(title, file->DiskName()));
     for (Dir* dir : SubDirs()) {
         dir->Title.Set(JoinPath(title, dir->ID.View()));
         dir->CascadeRename();
@@ -694,46 +709,77 @@ void DirTree::ScanRoots() {
         scans.emplace_back([root = dir.get()] { (void)root->Open(0); });
 }
 
-Dir* DirTree::GetByName(std::string_view dirName, bool create) {
+Dir* DirTree::RootOf(const std::vector<std::string>& levels) const {
+    if (levels.empty()) return nullptr;
+    for (const auto& top : topdirs_) {
+        if (PathEqualID(top->ID.View(), levels[0])) return top.get();
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The subfolder of that name, an existing one before a gone one; listed again once when neither
+// is held.
+Dir* HeldSubDir(Dir* dir, std::string_view name) {
+    const auto held = [&]() -> Dir* {
+        Dir* gone = nullptr;
+        for (Dir* sub : dir->SubDirs()) {
+            if (!PathEqualID(sub->ID.View(), name)) continue;
+            if (sub->Exists()) return sub;
+            if (!gone) gone = sub;
+        }
+        return gone;
+    };
+    (void)dir->Refresh(-1);
+    Dir* found = held();
+    if (found && found->Exists()) return found;
+    (void)dir->Refresh(0);
+    return held();
+}
+
+}  // namespace
+
+Dir* DirTree::Descend(std::string_view dirName, bool make) {
     if (IsBlank(dirName)) return nullptr;
     const std::vector<std::string> levels = PathLevels(dirName);
-    if (levels.empty()) return nullptr;
-    Dir* node = nullptr;
-    for (const auto& top : topdirs_) {
-        if (PathEqualID(top->ID.View(), levels[0])) {
-            node = top.get();
-            break;
-        }
-    }
+    Dir* node = RootOf(levels);
     if (!node) return nullptr;
-    const auto existing = [](Dir* dir, std::string_view name) -> Dir* {
-        Dir* found = dir->FindDir(name);
-        return found && found->Exists() ? found : nullptr;
-    };
     for (std::size_t i = 1; i < levels.size(); ++i) {
         if (IsBlank(levels[i])) continue;
-        (void)node->Refresh(-1);
-        Dir* next = existing(node, levels[i]);
-        if (!next) {
-            (void)node->Refresh(0);
-            next = existing(node, levels[i]);
-        }
-        if (!next) {
-            if (!create) return node;
+        Dir* next = HeldSubDir(node, levels[i]);
+        if (make && (!next || !next->Exists())) {
             next = node->MakeSubDir(levels[i]);
             if (!next) return nullptr;
         }
+        if (!next) return node;
         node = next;
     }
-    (void)node->Refresh(-1);
+    if (node->Exists()) (void)node->Refresh(-1);
     return node;
+}
+
+Dir* DirTree::GetByName(std::string_view dirName) {
+    return Descend(dirName, false);
+}
+
+Dir* DirTree::ExistingDir(std::string_view dirName) {
+    Dir* dir = GetByName(dirName);
+    if (!dir || !dir->Exists() || DirLevelCount(dir->Title.View()) != DirLevelCount(dirName)) {
+        return nullptr;
+    }
+    return dir;
+}
+
+Dir* DirTree::MakeDirs(std::string_view dirName) {
+    return Descend(dirName, true);
 }
 
 File* DirTree::MakeFile(std::string_view path) {
     if (IsBlank(path)) return nullptr;
     const PathParts parts = SplitPath(path);
     if (IsBlank(parts.Folder) || IsBlank(parts.Extension)) return nullptr;
-    Dir* dir = GetByName(parts.Folder, true);
+    Dir* dir = MakeDirs(parts.Folder);
     if (!dir) return nullptr;
     (void)dir->Refresh(1);
     if (File* found = dir->FindFile(parts.Name, parts.Extension, false)) return found;
@@ -747,11 +793,8 @@ File* DirTree::FindFile(std::string_view path, bool recursive) {
     if (IsBlank(path)) return nullptr;
     const PathParts parts = SplitPath(path);
     if (IsBlank(parts.Folder) || IsBlank(parts.Extension)) return nullptr;
-    Dir* dir = GetByName(parts.Folder, false);
-    // A missing folder finds nothing (its deepest existing ancestor is another folder).
-    if (!dir || DirLevelCount(dir->Title.View()) != DirLevelCount(parts.Folder)) {
-        return nullptr;
-    }
+    Dir* dir = ExistingDir(parts.Folder);
+    if (!dir) return nullptr;
     return dir->FindFile(parts.Name, parts.Extension, recursive);
 }
 
@@ -764,7 +807,7 @@ std::vector<File*> DirTree::FilesWithSimilarName(std::string_view name) {
     const PathParts parts = SplitPath(name);
     if (IsBlank(parts.Folder) || IsBlank(parts.Name) || IsBlank(parts.Extension)) return {};
     const std::vector<std::string> levels = PathLevels(parts.Folder);
-    Dir* first = levels.empty() ? nullptr : GetByName(levels[0] + parts.Separator, true);
+    Dir* first = levels.empty() ? nullptr : ExistingDir(levels[0] + parts.Separator);
     if (!first) return {};
     std::vector<Dir*> candidates{first};
     for (std::size_t i = 1; i < levels.size(); ++i) {
@@ -824,15 +867,22 @@ bool DeleteDir(std::string_view dirName, bool isEmpty) {
     return !error;
 }
 
-Status CopyDir(DirTree& tree, std::string_view source, std::string_view destination) {
+Result<std::vector<std::string>> CopyDir(DirTree& tree, std::string_view source,
+                                         std::string_view destination) {
     Result<std::vector<DirEntry>> entries = ListDirectory(source);
     if (!entries) return Fail(entries.error());
     std::sort(entries->begin(), entries->end(),
               [](const DirEntry& a, const DirEntry& b) { return a.Name < b.Name; });
-    (void)tree.GetByName(destination, true);
+    (void)tree.MakeDirs(destination);
+    std::vector<std::string> skipped;
     for (const DirEntry& entry : *entries) {
         const std::string from = JoinPath(source, entry.Name);
         const std::string to = JoinPath(destination, entry.Name);
+        if (entry.IsDir && entry.IsLink) {
+            // Its target would be copied as if it lay here, or forever round a loop.
+            skipped.push_back("link not copied: " + from);
+            continue;
+        }
         if (entry.IsDir) {
             if (!DirExists(to)) {
                 if (Status made = MakeDirs(to); !made) {
@@ -840,14 +890,16 @@ Status CopyDir(DirTree& tree, std::string_view source, std::string_view destinat
                                 made.error().Text() + "'");
                 }
             }
-            if (Status copied = CopyDir(tree, from, to); !copied) return copied;
+            Result<std::vector<std::string>> copied = CopyDir(tree, from, to);
+            if (!copied) return copied;
+            skipped.insert(skipped.end(), copied->begin(), copied->end());
             continue;
         }
         if (Result<std::int64_t> copied = CopyPlainFile(from, to); !copied) {
             return Fail(copied.error());
         }
     }
-    return {};
+    return skipped;
 }
 
 bool SetFileLine(std::string_view fileName, std::string_view wildCard,

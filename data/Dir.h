@@ -59,6 +59,9 @@ class Dir {
     // The folder's time as its parent's listing saw it.
     Time Modified() const { return modified_.Load(); }
     bool Exists() const { return exists_.load(); }
+    // The entry is a link to a folder (symbolic link, junction): recursive walks don't enter it
+    // and Delete removes the link alone.
+    bool IsLink() const { return isLink_.load(); }
     // Listed at least once since made or closed.
     bool Listed() const { return done_.load(); }
     // A listing skipped a hidden entry.
@@ -177,6 +180,7 @@ class Dir {
     AtomicTime synced_;
     std::atomic<bool> done_{false};
     std::atomic<bool> exists_{false};
+    std::atomic<bool> isLink_{false};
     std::atomic<bool> hasHidden_{false};
     std::atomic<bool> stripVersion_{false};
     const bool isHidden_;
@@ -189,12 +193,18 @@ class DirTree {
     // One root per drive, under the given rules.
     explicit DirTree(std::shared_ptr<DirRules> rules);
 
-    // The node of the folder `dirName`. Without create, a missing level gives its deepest
-    // existing ancestor; with create, missing levels are made (null when one can't be). A blank
-    // path, or a first level that names no root, gives null.
-    Dir* GetByName(std::string_view dirName, bool create);
+    // The node of the folder `dirName`, the levels on the way listed when needed; never makes a
+    // folder. A level deleted outside gives its node marked gone (never made again); a level the
+    // disk and the mirror don't know gives its deepest ancestor found. A blank path, or a first
+    // level that names no root, gives null.
+    Dir* GetByName(std::string_view dirName);
+    // The node of exactly that folder when it exists; null otherwise. Never makes a folder.
+    Dir* ExistingDir(std::string_view dirName);
+    // Makes the missing levels of the folder and gives its node; null when one can't be made.
+    Dir* MakeDirs(std::string_view dirName);
     // The record of the file at `path` (made when the folder holds none, not existing); missing
-    // folders are made. Null for a blank path, folder or extension, or a path on no root.
+    // folders are made (this is a preparation for writing, never a read). Null for a blank path,
+    // folder or extension, or a path on no root.
     File* MakeFile(std::string_view path);
     // The file at `path` (an empty ID: any file of that extension), searched below with
     // recursive; null when a folder of the path is missing or nothing matches.
@@ -214,6 +224,10 @@ class DirTree {
     DirRules& Rules() const { return *rules_; }
 
   private:
+    Dir* RootOf(const std::vector<std::string>& levels) const;
+    // The node of the folder, level by level; with make, missing or gone levels are made.
+    Dir* Descend(std::string_view dirName, bool make);
+
     std::shared_ptr<DirRules> rules_;
     std::vector<std::unique_ptr<Dir>> topdirs_;
 };
@@ -227,8 +241,10 @@ bool DirIsEmpty(std::string_view name);
 bool DeleteDir(std::string_view dirName, bool isEmpty);
 
 // Copies a folder tree from disk to disk (empty folders too); the first failure ends it. The
-// destination is made through the tree (so the mirror knows it).
-Status CopyDir(DirTree& tree, std::string_view source, std::string_view destination);
+// destination is made through the tree (so the mirror knows it). Links to folders are left out:
+// one line for each in the result.
+Result<std::vector<std::string>> CopyDir(DirTree& tree, std::string_view source,
+                                         std::string_view destination);
 
 // Rewrites the first line of the file that matches `wildCard` with as many fields as `fields`
 // holds: the pattern with its stars replaced by `fields`. The lines are written back with CR LF

@@ -42,7 +42,7 @@ TEST(DirStress, ListingWhileFilesComeAndGoAndReadersWalk) {
     TempFolder temp;
     auto rules = std::make_shared<SwitchedRules>();
     DirTree tree(rules);
-    Dir* top = tree.GetByName(temp.text, true);
+    Dir* top = tree.MakeDirs(temp.text);
     ASSERT_NE(top, nullptr);
     for (int i = 0; i < 4; ++i)
         temp.MakeDirs("sub" + std::to_string(i));
@@ -106,7 +106,7 @@ TEST(DirBench, DISABLED_MirrorOfAGeneratedTree) {
     for (int run = 0; run < 3; ++run) {
         DirTree tree(std::make_shared<DirRules>());
         const auto start = std::chrono::steady_clock::now();
-        Dir* dir = tree.GetByName(temp.text, false);
+        Dir* dir = tree.GetByName(temp.text);
         (void)dir->Open(3);
         const auto mirrored = std::chrono::steady_clock::now();
         (void)dir->Open(3);

@@ -49,7 +49,7 @@ void BM_MirrorIntoNewTree(benchmark::State& state) {
     std::size_t files = 0;
     for (auto _ : state) {
         DirTree tree(std::make_shared<DirRules>());
-        Dir* dir = tree.GetByName(root, false);
+        Dir* dir = tree.GetByName(root);
         (void)dir->Open(3);
         benchmark::DoNotOptimize(dir);
         files = 0;
@@ -64,7 +64,7 @@ BENCHMARK(BM_MirrorIntoNewTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RescanWithoutChange(benchmark::State& state) {
     DirTree tree(std::make_shared<DirRules>());
-    Dir* dir = tree.GetByName(GeneratedTree().text, false);
+    Dir* dir = tree.GetByName(GeneratedTree().text);
     (void)dir->Open(3);
     for (auto _ : state)
         benchmark::DoNotOptimize(dir->Open(3));

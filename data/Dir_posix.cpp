@@ -19,9 +19,13 @@ Result<std::vector<DirEntry>> ListDirectory(std::string_view path) {
         const std::string_view entryName = entry->d_name;
         if (entryName == "." || entryName == "..") continue;
         struct stat info {};
-        if (::fstatat(fd, entry->d_name, &info, 0) != 0) continue;  // a broken link
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const bool isLink = S_ISLNK(info.st_mode);
+        // A link shows its target's kind, size and time; a broken link is left out.
+        if (isLink && ::fstatat(fd, entry->d_name, &info, 0) != 0) continue;
         DirEntry& added = entries.emplace_back();
         added.Name = entryName;
+        added.IsLink = isLink;
         added.IsDir = S_ISDIR(info.st_mode);
         added.Size = added.IsDir ? 0 : static_cast<std::int64_t>(info.st_size);
         added.Modified =

@@ -11,6 +11,7 @@
 #include "data/DirTestFolder.h"
 #include "data/Path.h"
 #include "data/Time.h"
+#include "data/folder_link_test.h"
 
 namespace data {
 namespace {
@@ -26,7 +27,7 @@ class DirTest : public testing::Test {
     void SetUp() override {
         rules_ = std::make_shared<SwitchedRules>();
         tree_ = std::make_unique<DirTree>(rules_);
-        top_ = tree_->GetByName(temp_.text, true);
+        top_ = tree_->MakeDirs(temp_.text);
         ASSERT_NE(top_, nullptr);
     }
 
@@ -123,6 +124,9 @@ TEST_F(DirTest, FolderDeletedOutsideIsGoneAndNeverMadeAgain) {
     (void)top_->Open(2);
     EXPECT_FALSE(fs::exists(temp_.Fs("A")));
     EXPECT_EQ(top_->FindDir("A"), a) << "the record stays, marked";
+    EXPECT_EQ(tree_->GetByName(JoinPath(temp_.text, "A", "B")), b) << "looked up, shown as gone";
+    EXPECT_EQ(tree_->ExistingDir(JoinPath(temp_.text, "A", "B")), nullptr);
+    EXPECT_FALSE(fs::exists(temp_.Fs("A"))) << "a look-up makes nothing";
     EXPECT_TRUE(top_->HasDeletedDirs());
     EXPECT_TRUE(top_->PurgeDeleted());
     EXPECT_TRUE(top_->SubDirs().empty());
@@ -151,22 +155,22 @@ TEST_F(DirTest, RefreshFollowsTheProgramClock) {
 TEST_F(DirTest, GetByNameGivesTheDeepestExistingFolderOrMakesTheLevels) {
     temp_.MakeDirs("lower");
     const std::string missing = JoinPath(temp_.text, "lower", "One", "Two");
-    Dir* deepest = tree_->GetByName(missing, false);
+    Dir* deepest = tree_->GetByName(missing);
     ASSERT_NE(deepest, nullptr);
     EXPECT_EQ(deepest, top_->FindDir("lower"));
     EXPECT_FALSE(fs::exists(temp_.Fs("lower/One")));
 
-    Dir* two = tree_->GetByName(missing, true);
+    Dir* two = tree_->MakeDirs(missing);
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(two->ID, "Two");
     EXPECT_TRUE(fs::is_directory(temp_.Fs("lower/One/Two")));
-    EXPECT_EQ(tree_->GetByName(missing, false), two);
+    EXPECT_EQ(tree_->GetByName(missing), two);
 
     std::string upper = JoinPath(temp_.text, "LOWER");
-    EXPECT_EQ(tree_->GetByName(upper, false), top_->FindDir("lower"));
-    EXPECT_EQ(tree_->GetByName("Q:\\kestrel-no-such-drive\\x", false), nullptr);
-    EXPECT_EQ(tree_->GetByName("Q:\\kestrel-no-such-drive\\x", true), nullptr);
-    EXPECT_EQ(tree_->GetByName("   ", true), nullptr);
+    EXPECT_EQ(tree_->GetByName(upper), top_->FindDir("lower"));
+    EXPECT_EQ(tree_->GetByName("Q:\\kestrel-no-such-drive\\x"), nullptr);
+    EXPECT_EQ(tree_->MakeDirs("Q:\\kestrel-no-such-drive\\x"), nullptr);
+    EXPECT_EQ(tree_->MakeDirs("   "), nullptr);
 }
 
 // Typed names used to reach the disk unchecked: a separator or ".." made the folder elsewhere.
@@ -305,8 +309,8 @@ TEST_F(DirTest, SnapshotsStayWholeWhileTheListChanges) {
 TEST_F(DirTest, RelativePaths) {
     temp_.MakeDirs("a/b");
     temp_.MakeDirs("c");
-    Dir* b = tree_->GetByName(JoinPath(temp_.text, "a", "b"), false);
-    Dir* c = tree_->GetByName(JoinPath(temp_.text, "c"), false);
+    Dir* b = tree_->GetByName(JoinPath(temp_.text, "a", "b"));
+    Dir* c = tree_->GetByName(JoinPath(temp_.text, "c"));
     const std::string separator = PathSeparator(top_->Title.View());
     EXPECT_EQ(b->RelativePath(top_), "a" + separator + "b");
     EXPECT_EQ(b->RelativePath(c), ".." + separator + "a" + separator + "b");
@@ -349,6 +353,114 @@ TEST_F(DirTest, DeleteAndMerge) {
     EXPECT_FALSE(from->Exists());
     ASSERT_TRUE(to->Delete());
     EXPECT_FALSE(fs::exists(temp_.Fs("to")));
+}
+
+// Links to folders used to be walked as folders: a delete emptied the target, two links back to
+// their own folder made every walk run to the system's link limit.
+class DirLinkTest : public DirTest {
+  protected:
+    void SetUp() override {
+        DirTest::SetUp();
+        temp_.MakeDirs("target/inner");
+        temp_.Write("target/keep.txt", "target");
+        temp_.Write("target/inner/deep.txt", "deep");
+        temp_.MakeDirs("holder");
+        temp_.Write("holder/own.txt", "own");
+        if (!Link("holder/link", "target")) GTEST_SKIP() << "this system makes no link to a folder";
+        (void)top_->Open(1);
+        holder_ = top_->FindDir("holder");
+        ASSERT_NE(holder_, nullptr);
+    }
+    void TearDown() override {
+        for (const std::string& link : links_)
+            testing_support::RemoveFolderLink(temp_.Fs(link));
+    }
+    bool Link(const std::string& link, const std::string& target) {
+        if (!testing_support::MakeFolderLink(temp_.Fs(link), temp_.Fs(target))) return false;
+        links_.push_back(link);
+        return true;
+    }
+    // Deletes the folder: natively it goes; Wine removes no link of its host, so the delete
+    // stops at the link there. Either way the target stays whole.
+    void ExpectDeleted(Dir* dir, const std::string& relative) {
+        const Status deleted = dir->Delete();
+#ifdef _WIN32
+        if (!deleted) {
+            EXPECT_TRUE(fs::exists(temp_.Fs(relative))) << deleted.error().Text();
+            return;
+        }
+#endif
+        EXPECT_TRUE(deleted) << deleted.error().Text();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp_.Fs(relative))));
+        EXPECT_FALSE(dir->Exists());
+    }
+    bool TargetUntouched() const {
+        return fs::exists(temp_.Fs("target/keep.txt")) &&
+               fs::exists(temp_.Fs("target/inner/deep.txt"));
+    }
+    Dir* holder_ = nullptr;
+    std::vector<std::string> links_;
+};
+
+TEST_F(DirLinkTest, ALinkIsAnEntryOfItsOwn) {
+    Result<std::vector<DirEntry>> entries = ListDirectory(holder_->Title.View());
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2u);
+    for (const DirEntry& entry : *entries) {
+        EXPECT_EQ(entry.IsLink, entry.Name == "link") << entry.Name;
+        EXPECT_EQ(entry.IsDir, entry.Name == "link") << entry.Name;
+    }
+    (void)holder_->Open(5);
+    Dir* link = holder_->FindDir("link");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->IsLink());
+    EXPECT_FALSE(holder_->IsLink());
+    EXPECT_TRUE(link->Files().empty()) << "a walk does not enter it";
+    FilesFoundPerExt found;
+    holder_->Find(found);
+    EXPECT_EQ(found.files.size(), 1u);
+    EXPECT_EQ(holder_->FindFile("deep", "txt", true), nullptr);
+    EXPECT_FALSE(holder_->IsEmpty(true));
+}
+
+TEST_F(DirLinkTest, DeleteRemovesTheLinkNeverItsTarget) {
+    (void)holder_->Open(5);
+    Dir* link = holder_->FindDir("link");
+    ASSERT_NE(link, nullptr);
+    (void)link->Open(2);  // the user looked inside: the records below are the target's files
+    ASSERT_EQ(link->Files().size(), 1u);
+    ExpectDeleted(holder_, "holder");
+    EXPECT_TRUE(TargetUntouched());
+
+    ASSERT_TRUE(Link("alone", "target"));
+    (void)top_->Open(0);
+    Dir* alone = top_->FindDir("alone");
+    ASSERT_NE(alone, nullptr);
+    ExpectDeleted(alone, "alone");
+    EXPECT_TRUE(TargetUntouched());
+}
+
+TEST_F(DirLinkTest, WalksOverLinksBackToTheirOwnFolderEnd) {
+    ASSERT_TRUE(Link("holder/loop1", "holder"));
+    ASSERT_TRUE(Link("holder/loop2", "holder"));
+    (void)holder_->Open(1000);
+    FilesFoundPerExt found;
+    holder_->Find(found);
+    EXPECT_EQ(found.files.size(), 1u);
+    EXPECT_EQ(holder_->FindFiles("", "", true).size(), 1u);
+    EXPECT_EQ(holder_->FindDirs("", true).size(), 3u);
+    ExpectDeleted(holder_, "holder");
+    EXPECT_TRUE(TargetUntouched());
+}
+
+TEST_F(DirLinkTest, CopyDirLeavesLinksOutWithALine) {
+    Result<std::vector<std::string>> skipped =
+        CopyDir(*tree_, holder_->Title.View(), JoinPath(temp_.text, "copy"));
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(*skipped, std::vector<std::string>{"link not copied: " +
+                                                 JoinPath(temp_.text, "holder", "link")});
+    EXPECT_TRUE(fs::exists(temp_.Fs("copy/own.txt")));
+    EXPECT_FALSE(fs::exists(temp_.Fs("copy/link")));
 }
 
 TEST_F(DirTest, PruneDropsGoneAndHiddenEntries) {
@@ -405,7 +517,7 @@ TEST(DirTree, LibraryTreeSkipsPrograms) {
     TempFolder temp;
     temp.Write("setup.exe");
     temp.Write("notes.txt");
-    Dir* dir = LibraryDirTree().GetByName(temp.text, false);
+    Dir* dir = LibraryDirTree().GetByName(temp.text);
     ASSERT_NE(dir, nullptr);
     (void)dir->Refresh(0);
     EXPECT_EQ(Names(dir->Files(), true), (std::vector<std::string>{"notes.txt"}));

@@ -70,6 +70,11 @@ Result<std::vector<DirEntry>> ListDirectory(std::string_view path) {
         DirEntry& entry = entries.emplace_back();
         entry.Name = Utf8(name);
         entry.IsDir = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        // Junctions and symbolic links name another place; other reparse points (files held in
+        // the cloud, deduplicated files) are ordinary entries. A listing that gives no tag
+        // counts as a link.
+        entry.IsLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                       (data.dwReserved0 == 0 || IsReparseTagNameSurrogate(data.dwReserved0));
         entry.Size =
             entry.IsDir
                 ? 0

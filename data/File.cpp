@@ -26,6 +26,10 @@ std::string File::IDE() const {
     return ext.empty() ? ID.Str() : ID.Str() + "." + std::string(ext);
 }
 
+std::string File::DiskName() const {
+    return std::string(PathName(Title.View()));
+}
+
 bool File::IsHidden() const {
     return (Parent && Parent->IsHidden()) || HiddenName();
 }

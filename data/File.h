@@ -41,8 +41,10 @@ class File {
     bool HiddenName() const { return hiddenName_.load(); }
     void SetHiddenName(bool hidden) { hiddenName_.store(hidden); }
 
-    // ID.Ext, or the ID alone without an extension.
+    // ID.Ext, or the ID alone without an extension (the extension in lower case).
     std::string IDE() const;
+    // The name as the disk has it ("Photo.JPG"): what a copy or move names its target.
+    std::string DiskName() const;
     // The name is hidden or the folder is.
     bool IsHidden() const;
     bool IsInDir(const Dir* dir) const;

@@ -65,11 +65,12 @@ Result<std::int64_t> CopyPlainFile(std::string_view from, std::string_view to) {
     const fs::file_status status = fs::status(FsPath(from), error);
     if (error) return Fail(SystemError("copy", from, error));
     if (!fs::is_regular_file(status)) return Fail(std::string(from) + " is not a regular file");
-    const std::string temporary = TemporaryPathFor(to);
-    Result<std::int64_t> copied = CopyIntoNewFile(from, temporary);
+    RemoveStaleTemporaries(to);
+    const TemporaryFile temporary(to);
+    Result<std::int64_t> copied = CopyIntoNewFile(from, temporary.Path());
     if (!copied) return copied;
-    if (Status replaced = RenameReplacing(temporary, to); !replaced) {
-        (void)RemoveFile(temporary);
+    if (Status replaced = RenameReplacing(temporary.Path(), to); !replaced) {
+        (void)RemoveFile(temporary.Path());
         return Fail(replaced.error());
     }
     return copied;

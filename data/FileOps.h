@@ -15,7 +15,10 @@ namespace data {
 // One entry of a folder listing.
 struct DirEntry {
     std::string Name;
-    bool IsDir = false;
+    bool IsDir = false;  // a folder, or a link to one
+    // A symbolic link, junction or other stand-in for another place: an entry of its own, whose
+    // target a walk never enters and a delete never touches.
+    bool IsLink = false;
     std::int64_t Size = 0;
     Time Modified;
 };

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
+#include "data/Path.h"
 #include "data/ToolBox.h"
 
 namespace data {
@@ -42,6 +52,62 @@ TEST(FileOps, FailedCopyLeavesNoTarget) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp.path))
         ++entries;
     EXPECT_EQ(entries, 1) << "no temporary file stays";
+}
+
+// Opening a named pipe for reading waited for a writer: a books or settings file that is one
+// hung the start.
+TEST(FileOps, ReadingSomethingOtherThanARegularFileIsRefusedAtOnce) {
+    TempFolder temp;
+    ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+    temp.MakeDirs("folder");
+    for (const char* name : {"pipe", "folder"}) {
+        const Result<std::string> read = ReadWholeFile(temp / name, 100);
+        ASSERT_FALSE(read) << name;
+        EXPECT_EQ(read.error().Text(), "read " + (temp / name) + ": not a regular file");
+    }
+}
+
+// A temporary name was the target's name and 21 bytes more: past 255 bytes for a long name.
+TEST(FileOps, ANameOf255BytesIsCopiedAndSaved) {
+    TempFolder temp;
+    const std::string name = std::string(251, 'n') + ".txt";
+    ASSERT_EQ(name.size(), 255u);
+    temp.Write("source.txt", "bytes");
+    ASSERT_TRUE(CopyPlainFile(temp / "source.txt", temp / name));
+    EXPECT_EQ(*ReadWholeFile(temp / name, 100), "bytes");
+    ASSERT_TRUE(SaveFileAtomically(temp / name, "saved"));
+    EXPECT_EQ(*ReadWholeFile(temp / name, 100), "saved");
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 2);
+}
+
+// A save killed between writing its temporary and the rename left the temporary for good.
+TEST(FileOps, TheNextSaveRemovesTemporariesThatKilledSavesLeft) {
+    TempFolder temp;
+    const std::string target = temp / "Accounting.Bookings.kst";
+    temp.Write("other.txt", "other");
+    const std::string otherTemporary = TemporaryPathFor(temp / "other.txt");
+    std::ofstream(otherTemporary) << "another file's";
+    const std::string big(1 << 20, 'b');
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                (void)SaveFileAtomically(target, big);
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_TRUE(SaveFileAtomically(target, "last"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temp.path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Accounting.Bookings.kst", "other.txt",
+                                               std::string(PathName(otherTemporary))}));
+    EXPECT_EQ(*ReadWholeFile(target, 100), "last");
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ Status WriteNewFile(std::string_view path, std::string_view bytes);
 // whatever happens. Both lie in one folder.
 Status RenameReplacing(std::string_view from, std::string_view to);
 
+// Puts `from` in the place of `to` only when nothing has that name: a taken name gives an
+// ErrorKind::Exists error and leaves both as they were. Both lie in one folder.
+Status RenameNew(std::string_view from, std::string_view to);
+
 // Deletes a file; a missing file gives a NotFound error.
 Status RemoveFile(std::string_view path);
 
@@ -37,13 +41,32 @@ Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view new
 namespace data {
 
 // Writes a whole file so that the user is never left without one: the bytes go to a uniquely
-// named temporary file in the target's folder ("<name>.<random>.tmp"), are flushed to the disk,
+// named temporary file in the target's folder (see TemporaryPathFor), are flushed to the disk,
 // and only then does that file replace the target in one step. On failure the target is unchanged
-// and no temporary file remains.
+// and no temporary file remains; temporaries of the target that an interrupted save left behind
+// are removed first.
 Status SaveFileAtomically(std::string_view target, std::string_view bytes);
+// The same, but a target that exists already is never replaced: an ErrorKind::Exists error.
+Status SaveNewFileAtomically(std::string_view target, std::string_view bytes);
 
-// The temporary name SaveFileAtomically uses for a target: folder, separator and the target's
-// name (as SplitPath gives it), a random part and ".tmp".
+// A temporary name for a target in the target's folder: "~", a hash of the target's name, a
+// random part and ".tmp" (short, so that a target of any legal length has one).
 std::string TemporaryPathFor(std::string_view target);
+// Removes the temporaries of `target` left behind by saves that were interrupted (those this
+// process is still writing stay).
+void RemoveStaleTemporaries(std::string_view target);
+
+// A temporary name for a target, known to RemoveStaleTemporaries as in use while it lives.
+class TemporaryFile {
+  public:
+    explicit TemporaryFile(std::string_view target);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
 
 }  // namespace data

@@ -45,11 +45,14 @@ PathState StatPath(std::string_view path) {
 
 Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize) {
     const std::string name(path);
-    Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a named pipe would wait here for a writer.
+    Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) return Fail(SystemError("open", path, errno));
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return Fail(SystemError("stat", path, errno));
     if (!S_ISREG(info.st_mode)) return Fail("read ", path, ": not a regular file");
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags >= 0) (void)::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
     if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
         return Fail("read ", path, ": file too large");
     }
@@ -103,6 +106,19 @@ Status RenameReplacing(std::string_view from, std::string_view to) {
         return Fail(SystemError("rename", from, errno));
     }
     // Make the new directory entry durable too.
+    Descriptor folder(::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) ::fsync(folder.get());
+    return {};
+}
+
+Status RenameNew(std::string_view from, std::string_view to) {
+    const std::string source(from), target(to);
+    // The check for a taken name and the rename in one step.
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        const int code = errno;
+        return Fail(SystemError("rename", from, code,
+                                code == EEXIST ? ErrorKind::Exists : SystemErrorKind(code)));
+    }
     Descriptor folder(::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());
     return {};

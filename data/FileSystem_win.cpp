@@ -42,6 +42,10 @@ Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize) 
     Handle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return Fail(SystemError("open", path, ::GetLastError()));
+    // A pipe, a console or another device would wait for input here.
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+        return Fail("read ", path, ": not a regular file");
+    }
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size)) {
         return Fail(SystemError("size of", path, ::GetLastError()));
@@ -100,6 +104,18 @@ Status RenameReplacing(std::string_view from, std::string_view to) {
     if (!::MoveFileExW(source.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return Fail(SystemError("rename", from, ::GetLastError()));
+    }
+    return {};
+}
+
+Status RenameNew(std::string_view from, std::string_view to) {
+    const std::wstring source = Wide(from), target = Wide(to);
+    if (!::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = ::GetLastError();
+        const bool taken = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS;
+        return Fail(
+            SystemError("rename", from, static_cast<long>(code),
+                        taken ? ErrorKind::Exists : SystemErrorKind(static_cast<long>(code))));
     }
     return {};
 }

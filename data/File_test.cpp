@@ -17,7 +17,7 @@ class FileTest : public testing::Test {
   protected:
     void SetUp() override {
         tree_ = std::make_unique<DirTree>(std::make_shared<SwitchedRules>());
-        dir_ = tree_->GetByName(temp_.text, true);
+        dir_ = tree_->MakeDirs(temp_.text);
         ASSERT_NE(dir_, nullptr);
     }
     File* Listed(std::string_view id, std::string_view ext) {

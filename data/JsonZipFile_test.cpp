@@ -246,7 +246,10 @@ TEST_F(DataFileTest, TargetsSharingANameUseDifferentTemporaryFiles) {
     EXPECT_NE(tempA, tempB);
     EXPECT_NE(TemporaryPathFor(a), tempA);
     EXPECT_EQ(SplitPath(tempA).Folder, SplitPath(a).Folder);
-    EXPECT_TRUE(SplitPath(tempA).Name.starts_with("X."));
+    EXPECT_TRUE(SplitPath(tempA).Name.starts_with("~"));
+    EXPECT_EQ(PathName(tempA).size(),
+              PathName(TemporaryPathFor(PathOf(std::string(200, 'n')))).size())
+        << "short whatever the target's length";
     EXPECT_EQ(SplitPath(tempA).Extension, "tmp");
     EXPECT_EQ(TemporaryPathFor("Local.kst").find_first_of("\\/"), std::string::npos);
 

@@ -687,13 +687,14 @@ void MarkDown::IndexTemplates(Dir* dir, const std::string& prefix) {
     for (const File* file : dir->Files())
         templates_[prefix + VarID(file->ID)] = file;
     const std::string subPrefix = VarID(dir->ID) + "_";
-    for (Dir* sub : dir->SubDirs())
-        IndexTemplates(sub, subPrefix);
+    for (Dir* sub : dir->SubDirs()) {
+        if (!sub->IsLink()) IndexTemplates(sub, subPrefix);  // a link may lead back here
+    }
 }
 
 MarkDown NewMarkDown(std::string_view dirName) {
     MarkDown md;
-    md.templateDir_ = LibraryDirTree().GetByName(dirName, true);
+    md.templateDir_ = LibraryDirTree().ExistingDir(dirName);  // a read makes nothing
     if (md.templateDir_) md.IndexTemplates(md.templateDir_, "");
     return md;
 }

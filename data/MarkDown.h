@@ -59,8 +59,8 @@ class MarkDown {
     std::map<std::string, std::string> fields_;
 };
 
-// A renderer over the template folder `dirName`, created when missing. A folder that can't be
-// found or created gives a renderer without templates.
+// A renderer over the template folder `dirName`. A missing folder gives a renderer without
+// templates (it is never made: rendering only reads).
 MarkDown NewMarkDown(std::string_view dirName);
 
 // One line of markdown as HTML: code spans, embedded tags, links, images, addresses, emphasis;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "data/Dir.h"
+#include "data/DirTestFolder.h"
 #include "data/MarkDownHostile.h"
 #include "data/ToolBox.h"
+#include "data/folder_link_test.h"
 
 namespace data {
 namespace {
@@ -401,10 +403,20 @@ TEST_F(MarkDownTemplates, IndexesFolderAndSubfolders) {
                                               "Style", "Templates_Total"}));
 }
 
-TEST_F(MarkDownTemplates, CreatesMissingFolder) {
-    MarkDown md = NewMarkDown((root_ / "New" / "Folder").string());
+// A link back to the templates' own folder made the indexing walk until the system's link limit.
+TEST_F(MarkDownTemplates, ALinkInTheFolderIsNotEntered) {
+    const std::filesystem::path loop = folder_ / "loop";
+    if (!testing_support::MakeFolderLink(loop, folder_)) GTEST_SKIP() << "no link to a folder";
+    MarkDown md = NewMarkDown(folder_.string());
+    testing_support::RemoveFolderLink(loop);
     ASSERT_NE(md.TemplateDir(), nullptr);
-    EXPECT_TRUE(std::filesystem::is_directory(root_ / "New" / "Folder"));
+    EXPECT_EQ(md.Templates().size(), 7u);
+}
+
+TEST_F(MarkDownTemplates, MissingFolderIsNeverMade) {
+    MarkDown md = NewMarkDown((root_ / "New" / "Folder").string());
+    EXPECT_EQ(md.TemplateDir(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(root_ / "New"));
     EXPECT_TRUE(md.Templates().empty());
 }
 

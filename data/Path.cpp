@@ -191,6 +191,11 @@ PathParts SplitPath(std::string_view path) {
     return parts;
 }
 
+std::string_view PathName(std::string_view path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
 std::string PathSeparator(std::string_view path) {
     const auto pos = path.find_last_of("\\/");
     return pos == std::string_view::npos ? "/" : std::string(1, path[pos]);

@@ -35,6 +35,8 @@ std::string JoinPath(const Parts&... parts) {
 
 // The last '\' or '/' of the path, or "/" when it has neither.
 std::string PathSeparator(std::string_view path);
+// The last level of a path as written, letter case and extension untouched.
+std::string_view PathName(std::string_view path);
 
 // The levels of a path, split at its separator; empty levels are kept, a blank path has none.
 std::vector<std::string> PathLevels(std::string_view path);

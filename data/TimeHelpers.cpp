@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <functional>
 
+#include "data/FileSystem.h"
 #include "data/Strings.h"
 
 namespace data {
@@ -50,11 +50,6 @@ std::string Printed(const char* format, const CivilTime& c) {
     std::snprintf(buffer, sizeof buffer, format, c.year, c.month, c.day, c.hour, c.minute,
                   c.second);
     return buffer;
-}
-
-std::filesystem::path FilePath(std::string_view utf8) {
-    return std::filesystem::path(
-        std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
 bool IsDigits(std::string_view text) {
@@ -213,6 +208,33 @@ std::string TimeStampPath(std::string_view path, std::string_view stamp) {
     return out;
 }
 
+namespace {
+
+// Tries the dated names of `path` in turn ("#stamp", "#stamp (2)", "#stamp (3)"...) until `put`
+// does not find the name taken; the name used.
+Result<std::string> PutAtFreeDatedName(std::string_view path, std::string_view stamp,
+                                       const std::function<Status(const std::string&)>& put) {
+    constexpr int kMaxTries = 1000;
+    for (int n = 1; n <= kMaxTries; ++n) {
+        const std::string suffix = n == 1 ? "" : " (" + std::to_string(n) + ")";
+        const std::string target = TimeStampPath(path, std::string(stamp) + suffix);
+        if (target.empty()) return Fail("dated copy of ", path, ": the name has no '.'");
+        Status done = put(target);
+        if (done) return target;
+        if (done.error().Kind() != ErrorKind::Exists) return Fail(done.error());
+    }
+    return Fail("dated copy of ", path, ": every name is taken");
+}
+
+}  // namespace
+
+Result<std::string> SaveDatedCopy(std::string_view path, std::string_view stamp,
+                                  std::string_view bytes) {
+    return PutAtFreeDatedName(path, stamp, [&](const std::string& target) {
+        return SaveNewFileAtomically(target, bytes);
+    });
+}
+
 void TimeStampFile(std::string_view path, std::string_view stamp) {
     // The stamp usually comes from the file being replaced; one that could lead the backup out
     // of the file's folder (a separator) or make an invalid name is replaced by the current one.
@@ -222,10 +244,9 @@ void TimeStampFile(std::string_view path, std::string_view stamp) {
                    std::string_view("\\/:*?\"<>|").find(ch) != std::string_view::npos;
         });
     const std::string now = usable ? std::string() : TimeStampNow();
-    const std::string target = TimeStampPath(path, now.empty() ? stamp : std::string_view(now));
-    if (target.empty()) return;
-    std::error_code error;
-    std::filesystem::rename(FilePath(path), FilePath(target), error);
+    // An older backup of the same stamp is never replaced.
+    (void)PutAtFreeDatedName(path, now.empty() ? stamp : std::string_view(now),
+                             [&](const std::string& target) { return RenameNew(path, target); });
 }
 
 double DateDiff(const Time& a, const Time& b, Duration unit) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "data/Error.h"
 #include "data/Lists.h"
 #include "data/Time.h"
 
@@ -72,10 +73,14 @@ std::string FormatTimeLayout(const Time& time, std::string_view layout);
 // The name of the dated backup of a file: "#" and the stamp inserted before the path's last '.';
 // empty when the path has no '.'.
 std::string TimeStampPath(std::string_view path, std::string_view stamp);
+// Writes `bytes` as the dated backup of `path` (TimeStampPath) without ever replacing a file: a
+// taken name gets " (2)", " (3)"... after the stamp. The name written.
+Result<std::string> SaveDatedCopy(std::string_view path, std::string_view stamp,
+                                  std::string_view bytes);
 // Moves a file aside to its dated backup (the current stamp when `stamp` is blank or holds a
-// character that has no place in a file name, such as a separator), replacing a file of that
-// name. Nothing happens for a path without '.'; a failed rename is not reported,
-// the caller then writes over the file.
+// character that has no place in a file name, such as a separator); a taken name gets a suffix
+// as SaveDatedCopy gives, never replaced. Nothing happens for a path without '.'; a failed rename
+// is not reported, the caller then writes over the file.
 void TimeStampFile(std::string_view path, std::string_view stamp);
 
 // The time from a to b divided by `unit` (negative when b is earlier).

@@ -253,13 +253,20 @@ TEST_F(TimeStampFileTest, MovesTheFileToItsDatedName) {
     EXPECT_EQ(Read(PathOf("Accounting.Bookings#20240101120000.kst")), "old books");
 }
 
-TEST_F(TimeStampFileTest, ReplacesAnEarlierBackupOfTheSameName) {
+// A backup of the same stamp (two saves within one second) used to be replaced.
+TEST_F(TimeStampFileTest, AnEarlierBackupOfTheSameNameIsKept) {
     const std::string settings = PathOf("Kestrel_Settings \xC3\xA9t\xC3\xA9.zip");
     Write(PathOf("Kestrel_Settings \xC3\xA9t\xC3\xA9#20240115093000.zip"), "older");
     Write(settings, "newer");
     TimeStampFile(settings, "20240115093000");
     EXPECT_FALSE(Exists(settings));
-    EXPECT_EQ(Read(PathOf("Kestrel_Settings \xC3\xA9t\xC3\xA9#20240115093000.zip")), "newer");
+    EXPECT_EQ(Read(PathOf("Kestrel_Settings \xC3\xA9t\xC3\xA9#20240115093000.zip")), "older");
+    EXPECT_EQ(Read(PathOf("Kestrel_Settings \xC3\xA9t\xC3\xA9#20240115093000 (2).zip")), "newer");
+
+    const Result<std::string> third = SaveDatedCopy(settings, "20240115093000", "third");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(*third, PathOf("Kestrel_Settings \xC3\xA9t\xC3\xA9#20240115093000 (3).zip"));
+    EXPECT_EQ(Read(*third), "third");
 }
 
 TEST_F(TimeStampFileTest, BlankStampUsesTheCurrentTime) {

@@ -17,7 +17,9 @@
 namespace win {
 
 // A new instance of the system's web browser control (CLSID_WebBrowser, in process), as its
-// IOleObject. Fails with "CoGetClassObject" or "IClassFactory.CreateInstance" and the HRESULT.
+// IOleObject. Fails with "CoGetClassObject(HTMLDocument)" when the system's HTML engine is missing
+// (the control would show only white pages), else "CoGetClassObject" or
+// "IClassFactory.CreateInstance", with the HRESULT.
 data::Result<ComPtr<IOleObject>> NewWebBrowser();
 
 // True when two interface identifiers are equal in all 16 bytes.

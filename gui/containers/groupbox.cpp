@@ -211,8 +211,8 @@ void GroupBox::LayOutInside() {
     if (!composite_ || !frame_) return;
     RECT r{};
     ::GetClientRect(Handle(), &r);
-    int q = headerHeight_ / 4;
-    if (!::MoveWindow(frame_, r.left, r.top - q, r.right - r.left, r.bottom - r.top, TRUE)) return;
+    // The frame draws its title from its top edge: the whole title stays inside the box.
+    if (!::MoveWindow(frame_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE)) return;
     if (Checkable()) {
         gui::Size cb = CheckBoxMinSize();
         int x = composite_->Layout()
@@ -220,9 +220,9 @@ void GroupBox::LayOutInside() {
                     : headerHeight_ * 2 / 3;
         ::MoveWindow(checkBox_->Handle(), x, headerHeight_, cb.Width, cb.Height, TRUE);
     }
+    // The contents start below the title, so they never cover its descenders.
     gui::Rectangle c = ClientBoundsPixels();
-    ::MoveWindow(composite_->Handle(), c.X, c.Y - q, std::max(c.Width, 0), std::max(c.Height, 0),
-                 TRUE);
+    ::MoveWindow(composite_->Handle(), c.X, c.Y, std::max(c.Width, 0), std::max(c.Height, 0), TRUE);
 }
 
 LRESULT GroupBox::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -78,15 +78,15 @@ TEST_F(GuiTest, GroupBoxSizesAroundItsContent) {
     auto* child = NewBlock(*t.box->AsContainer(), {80, 40});
     EXPECT_EQ(t.box->MinSizeHint(), (Size{82, 40 + t.box->HeaderHeight()}));
     ASSERT_TRUE(t.form.SetClientSizePixels({300, 200}));
-    // The composite sits below the title, raised by a quarter of the header; the child fills it.
-    int q = t.box->HeaderHeight() / 4;
-    EXPECT_EQ(Placed(*t.box->InnerComposite()).Y, t.box->HeaderHeight() - q);
+    // The composite sits below the title; the child fills it. Regression: the frame stood a
+    // quarter of the header above the box, so the top of every title was cut off.
+    EXPECT_EQ(Placed(*t.box->InnerComposite()).Y, t.box->HeaderHeight());
     EXPECT_EQ(Placed(*child).Width, Placed(*t.box->InnerComposite()).Width);
     RECT frame;
     ::GetWindowRect(t.box->FrameHandle(), &frame);
     RECT outer;
     ::GetWindowRect(t.box->Handle(), &outer);
-    EXPECT_EQ(frame.top, outer.top - q);
+    EXPECT_EQ(frame.top, outer.top);
 }
 
 }  // namespace

@@ -421,6 +421,13 @@ LRESULT TabWidget::tabWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             // Hot tracking changes a tab's look: the whole strip is painted anew.
             ::InvalidateRect(hwnd, nullptr, TRUE);
             break;
+        case WM_HSCROLL: {
+            // The scroll arrows move the tabs by copying what is drawn: the current tab, drawn
+            // over by this widget, would stay behind where it was. The strip is painted anew.
+            const LRESULT result = ::CallWindowProcW(orig, hwnd, msg, wParam, lParam);
+            ::InvalidateRect(hwnd, nullptr, TRUE);
+            return result;
+        }
         case WM_PAINT: {
             win::PaintDC dc(hwnd);
             if (!dc.get()) break;
@@ -453,6 +460,17 @@ bool TabWidget::paintTabs(HWND hwnd, HDC hdc) {
     // undrawn, so the face colour goes first in both modes.
     RECT all{0, 0, width, height};
     if (!::FillRect(dc, &all, ::GetSysColorBrush(COLOR_BTNFACE))) return false;
+    // The scroll arrows of a strip too narrow for its tabs are a child window: what is drawn
+    // here never covers them, and tabs are drawn only left of them.
+    int arrowsLeft = width;
+    if (HWND arrows = ::FindWindowExW(hwnd, nullptr, UPDOWN_CLASSW, nullptr);
+        arrows && ::IsWindowVisible(arrows)) {
+        RECT placed{};
+        ::GetWindowRect(arrows, &placed);
+        ::MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&placed), 2);
+        arrowsLeft = std::max<LONG>(0, placed.left);
+        ::ExcludeClipRect(hdc, placed.left, placed.top, placed.right, placed.bottom);
+    }
     ::CallWindowProcW(tabOrigWndProc_, hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
                       PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
 
@@ -507,6 +525,12 @@ bool TabWidget::paintTabs(HWND hwnd, HDC hdc) {
                 return false;
             RECT fill = r;
             fill.bottom += 2;
+            // A tab scrolled out of the strip is not drawn: the part of it under the scroll
+            // arrows or beyond the edges would stay there as a stale copy.
+            RECT strip{0, 0, arrowsLeft, height};
+            if (!::IntersectRect(&fill, &fill, &strip) || fill.left > r.left ||
+                fill.right < r.right)
+                return ::BitBlt(hdc, 0, 0, width, height, dc, 0, 0, SRCCOPY) != FALSE;
             if (!::FillRect(dc, &fill, brush->Handle())) return false;
             // Picture and caption as one group centred in the tab, as the control sized the tab
             // for them, the picture at the size the other tabs show it, with its alpha.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -443,6 +444,56 @@ TEST_F(GuiTest, ColouredTabDpiChild) {
 TEST_F(GuiTest, CurrentColouredTabCentresPictureAndCaptionAt144Dpi) {
     if (testing::InDpiChild()) GTEST_SKIP() << "parent only";
     testing::ExpectPassesAt144Dpi(L"GuiTest.ColouredTabDpiChild");
+}
+
+// Regression: with the strip scrolled, the current tab of a coloured page was drawn where the
+// strip had no room for it, over the scroll arrows, and stayed there. The page's colour shows
+// only inside the current tab's own place in the strip, at every scroll position.
+TEST_F(GuiTest, AColouredCurrentTabShowsOnlyInItsPlaceWhileTheStripScrolls) {
+    TabForm t;
+    const Color blue = RGB(200, 220, 250);
+    TabPage* coloured = nullptr;
+    for (int i = 0; i < 8; ++i) {
+        TabPage* page = t.Page(("Page number " + std::to_string(i)).c_str());
+        ASSERT_TRUE(page->SetLayout(BoxLayout::NewVBoxLayout()));
+        if (i == 5) coloured = page;
+    }
+    coloured->SetBackground(Solid(blue));
+    ASSERT_TRUE(t.tabs->SetCurrentIndex(5));
+    ASSERT_TRUE(t.form.SetClientSizePixels({260, 150}));
+    t.form.Show();
+    HWND tab = t.tabs->TabHandle();
+    // The rectangle of a tab the strip shows (one scrolled away has none).
+    const auto shownTab = [tab](int index, RECT& place) {
+        return win::SendMessage(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                                reinterpret_cast<LPARAM>(&place)) != 0;
+    };
+    HWND arrows = ::FindWindowExW(tab, nullptr, UPDOWN_CLASSW, nullptr);
+    ASSERT_TRUE(arrows && ::IsWindowVisible(arrows)) << "the strip has room for every tab";
+    for (int position : {0, 2, 4, 6, 7, 3, 0}) {
+        SCOPED_TRACE(position);
+        ::SendMessageW(tab, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position),
+                       reinterpret_cast<LPARAM>(arrows));
+        ::UpdateWindow(tab);
+        ::UpdateWindow(arrows);
+        RECT current{}, placed{}, band{};
+        if (!shownTab(5, current)) current = RECT{};
+        for (int i = 0; i < 8 && !shownTab(i, band); ++i) {
+        }
+        ASSERT_GT(band.bottom, band.top);
+        ::GetWindowRect(arrows, &placed);
+        ::MapWindowPoints(nullptr, tab, reinterpret_cast<POINT*>(&placed), 2);
+        win::WindowDC dc(tab);
+        int outside = 0;
+        for (int y = band.top + 2; y < band.bottom - 1; y += 2) {
+            for (int x = 0; x < placed.right; x += 2) {
+                const bool inCurrent =
+                    x >= current.left - 2 && x < current.right + 2 && x < placed.left;
+                if (!inCurrent && ::GetPixel(dc.get(), x, y) == blue.value) ++outside;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 // What the tab widget adds around its pages does not depend on whether the pages have been placed:

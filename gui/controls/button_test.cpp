@@ -165,6 +165,21 @@ TEST_F(GuiTest, ButtonImagePropertyTakesImagesAndNamesOnly) {
     }
 }
 
+// Regression: a check box took the push button's smallest size (50 by 14 dialog units), so a box
+// without text stood in a wide empty rectangle, around which the drop shadow was drawn.
+TEST_F(GuiTest, ACheckBoxIsAsWideAsItsBoxAndText) {
+    ButtonForm t;
+    auto* box = testing::MustNew(CheckBox::New(t.client()));
+    const gui::Size dlu = box->DialogBaseUnitsToPixels({50, 14});
+    const gui::Size bare = box->MinSizeHint();
+    EXPECT_LT(bare.Width, dlu.Width);
+    EXPECT_GE(bare.Width, ::GetSystemMetrics(SM_CXMENUCHECK) / 2);
+    EXPECT_GT(bare.Height, 0);
+    EXPECT_EQ(box->SizeHint(), bare);
+    ASSERT_TRUE(box->SetText("A caption far wider than fifty dialog units"));
+    EXPECT_GT(box->MinSizeHint().Width, dlu.Width);
+}
+
 TEST_F(GuiTest, TristateCheckBoxIndeterminateIsNotChecked) {
     ButtonForm t;
     auto* box = testing::MustNew(CheckBox::New(t.client()));

@@ -13,6 +13,10 @@ class CheckBox : public Button {
     data::Status Create(WindowBase& parent);
 
     gui::LayoutFlags LayoutFlags() const override { return 0; }
+    // The box and its text as the control draws them, without the push button's smallest size:
+    // a box without text is no wider than its square, so no effect drawn around the widget
+    // stands beside the square.
+    gui::Size MinSizeHint() const override;
     gui::Size SizeHint() const override { return MinSizeHint(); }
 
     bool TextOnLeftSide() const;

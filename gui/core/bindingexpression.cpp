@@ -12,7 +12,7 @@ namespace gui {
 PropertyValue ReflectExpression::Value() const {
     PropertyValue root = root_.Value();
     if (!root.has_value()) return {};
-    data::Result<std::any> value =
+    data::Result<data::MemberValue> value =
         data::Fail("cannot read member path '", path_, "' of ", data::AnyTypeName(root));
     if (const auto* source = std::any_cast<data::DataSource>(&root))
         value = source->Read(path_);
@@ -22,7 +22,7 @@ PropertyValue ReflectExpression::Value() const {
         data::LogLine("gui - reflectExpression.Value - Error: " + value.error().Text());
         return {};
     }
-    return *value;
+    return std::move(*value).Get();
 }
 
 namespace {

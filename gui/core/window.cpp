@@ -945,20 +945,31 @@ std::string WindowBase::Path() const {
     return path + name_;
 }
 
+namespace {
+
+// A window without a name on the way makes the path unusable: its state is neither kept nor
+// read back.
+bool StatePathUsable(std::string_view path) {
+    return !path.empty() && !path.starts_with('/') && !path.ends_with('/') &&
+           path.find("//") == std::string_view::npos;
+}
+
+}  // namespace
+
 data::Result<std::string> WindowBase::ReadState() const {
     auto* settings = App().Settings();
     if (!settings) return data::Fail("App().Settings() must not be nil");
-    auto value = settings->Get(Path());
+    const std::string path = Path();
+    if (!StatePathUsable(path)) return std::string();
+    auto value = settings->Get(path);
     return value ? *value : std::string();
 }
 
 data::Status WindowBase::WriteState(std::string_view state) const {
     auto* settings = App().Settings();
     if (!settings) return data::Fail("App().Settings() must not be nil");
-    std::string path = Path();
-    // A window without a name on the way makes the path unusable: its state is not kept.
-    if (path.starts_with('/') || path.ends_with('/') || path.find("//") != std::string::npos)
-        return {};
+    const std::string path = Path();
+    if (!StatePathUsable(path)) return {};
     return settings->PutExpiring(path, std::string(state));
 }
 

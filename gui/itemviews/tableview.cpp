@@ -732,13 +732,16 @@ data::Status TableView::SetSelectedIndexes(const std::vector<int>& indexes) {
         publishSelectedIndexesChanged();
     });
     inSetSelectedIndexes_ = true;
-    const UINT mask = LVIS_FOCUSED | LVIS_SELECTED;
     for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
         if (!ClearRows(part)) return data::Fail("SendMessage(LVM_SETITEMSTATE)");
-    for (int index : indexes)
+    for (int index : indexes) {
+        // Every row (-1) can be selected but not focused: the list view refuses the whole
+        // request when it asks for the focus as well.
+        const UINT mask = index == -1 ? LVIS_SELECTED : LVIS_FOCUSED | LVIS_SELECTED;
         for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
-            if (!SetItemState(part, index, mask, mask) && index != -1)
+            if (!SetItemState(part, index, mask, mask))
                 return data::Fail("SendMessage(LVM_SETITEMSTATE)");
+    }
     selectedIndexes_ = SelectedIndexesAfterRequest(
         indexes, static_cast<int>(::SendMessageW(hwndNormalLV_, LVM_GETSELECTEDCOUNT, 0, 0)));
     return {};
@@ -1048,7 +1051,11 @@ LRESULT TableView::onPartNotify(HWND part, NMHDR* header, bool& handled) {
             return 0;
         }
         case LVN_ITEMACTIVATE: {
-            const int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
+            int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
+            // Enter on a row reached with the keyboard can come without its row: the focused
+            // row is the one activated.
+            if (row < 0)
+                row = static_cast<int>(::SendMessageW(part, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
             if (delay_ > 0) delayedCurrentIndex_.Activated();
             if (row != currentIndex_) {
                 (void)SetCurrentIndex(row);

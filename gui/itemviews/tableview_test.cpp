@@ -302,6 +302,49 @@ TEST_F(TableViewTest, SelectionAndTheDelayedCurrentRowEvent) {
     EXPECT_EQ(published, atOnce);
 }
 
+TEST_F(TableViewTest, EveryRowSelectedByMinusOne) {
+    // Regression: the request for every row asked for the focus too, which the list view
+    // refuses, and the selection then read as empty.
+    AddColumn("A");
+    ASSERT_TRUE(table->SetModel(std::make_shared<ComputedModel>(4)));
+    ASSERT_TRUE(table->SetMultiSelection(true));
+    form.SetVisible(true);
+    ASSERT_TRUE(table->SetSelectedIndexes({-1}));
+    EXPECT_EQ(table->SelectedIndexes(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(::SendMessageW(table->NormalListView(), LVM_GETSELECTEDCOUNT, 0, 0), 4);
+}
+
+TEST_F(TableViewTest, ActivationWithoutARowTakesTheFocusedRow) {
+    // Regression: Enter on a row reached with the keyboard can notify no row; the row then
+    // became current as -1 and the focused row was never published.
+    AddColumn("A");
+    ASSERT_TRUE(table->SetModel(std::make_shared<ComputedModel>(10)));
+    form.SetVisible(true);
+    HWND part = table->NormalListView();
+    ::SetFocus(part);
+    ::SendMessageW(part, WM_KEYDOWN, VK_HOME, 0);
+    ::SendMessageW(part, WM_KEYDOWN, VK_DOWN, 0);
+    ::SendMessageW(part, WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_EQ(::SendMessageW(part, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), 2);
+    ASSERT_TRUE(table->SetCurrentIndex(5));
+    ::SendMessageW(part, WM_KEYDOWN, VK_UP, 0);
+    ::SendMessageW(part, WM_KEYDOWN, VK_UP, 0);
+    ::SendMessageW(part, WM_KEYDOWN, VK_UP, 0);
+    ASSERT_EQ(::SendMessageW(part, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), 2);
+    int published = 0, activated = 0;
+    table->CurrentIndexChanged().Attach([&] { ++published; });
+    table->ItemActivated().Attach([&] { ++activated; });
+    const int before = table->CurrentIndex();
+    NMITEMACTIVATE activate{};
+    activate.hdr.hwndFrom = part;
+    activate.hdr.code = LVN_ITEMACTIVATE;
+    activate.iItem = -1;
+    table->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+    EXPECT_EQ(table->CurrentIndex(), 2);
+    EXPECT_EQ(activated, 1);
+    EXPECT_GE(published, before == 2 ? 0 : 1);
+}
+
 TEST_F(TableViewTest, NavigationKeysMoveTheCurrentRowAsTheListViewDoes) {
     AddColumn("A");
     AddColumn("B", /*frozen=*/true);
@@ -538,6 +581,25 @@ TEST_F(TableLayoutTest, OrderThatNoLongerFitsTheFrozenSplitAndBadText) {
     EXPECT_FALSE(t.table->RestoreState());
     EXPECT_EQ(t.Shown(), (std::vector<std::string>{"A", "C", "B"}));
     EXPECT_FALSE(t.table->Suspended());
+    App().SetSettings(nullptr);
+}
+
+TEST_F(TableLayoutTest, ATableOnAPathWithoutANameIsNeitherSavedNorRestored) {
+    // Regression: the state of such a table was never written but was read back.
+    auto store = Store();
+    App().SetSettings(store.get());
+    LayoutForm t(false);
+    t.form.SetName("");
+    const std::string path = t.table->Path();
+    ASSERT_TRUE(path.starts_with('/')) << path;
+    ASSERT_TRUE(store->Put(
+        path,
+        R"({"SortColumnName":"","SortOrder":0,"ColumnDisplayOrder":["C","A","B"],"Columns":[]})"));
+    ASSERT_TRUE(t.table->RestoreState());
+    EXPECT_EQ(t.Shown(), (std::vector<std::string>{"A", "B", "C"}));
+    store->Remove(path);
+    ASSERT_TRUE(t.table->SaveState());
+    EXPECT_FALSE(store->Get(path).has_value());
     App().SetSettings(nullptr);
 }
 

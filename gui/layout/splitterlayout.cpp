@@ -141,9 +141,35 @@ std::vector<std::optional<Rectangle>> SplitterArrange(std::span<SplitterPane> pa
     const int shownHandles = static_cast<int>(std::count(handles.begin(), handles.end(), true));
     const int space =
         SplitterSpaceForPanes(orientation, client, margins, handleWidth, shownHandles);
+    // A pane below its smallest size (its contents grew, or it was hidden when the sizes were
+    // shared) takes it back, a pixel at a time from the pane with the most to spare above its own.
+    bool raised = false;
+    for (SplitterPane& pane : panes) {
+        const int min = Along(orientation, pane.minSize);
+        if (pane.visible && pane.item->size < min) {
+            pane.item->size = min;
+            raised = true;
+        }
+    }
     int total = 0;
     for (const SplitterPane& pane : panes) {
         if (pane.visible) total += pane.item->size;
+    }
+    const bool anyNonFixed = SplitterHasNonFixedPanes(panes);
+    while (raised && total > space) {
+        SplitterPane* most = nullptr;
+        int spare = 0;
+        for (SplitterPane& pane : panes) {
+            if (!pane.visible || (anyNonFixed && pane.item->fixed)) continue;
+            const int above = pane.item->size - Along(orientation, pane.minSize);
+            if (above > spare) {
+                spare = above;
+                most = &pane;
+            }
+        }
+        if (!most) break;
+        --most->item->size;
+        --total;
     }
     SplitterDistribute(panes, orientation, space - total);
 

@@ -194,6 +194,26 @@ TEST(SplitterLayout, ArrangesPanesAndHandles) {
     EXPECT_EQ(p.Sizes(), before);
 }
 
+// Regression: a pane whose smallest size grew after the sizes were shared (its contents came
+// later, or it was hidden then) stayed below it, and its contents lay over each other. It takes
+// its smallest size back from the others, which keep theirs.
+TEST(SplitterLayout, APaneBelowItsMinimumTakesItBackFromTheOthers) {
+    Panes p(3);
+    for (SplitterPane& pane : p.panes)
+        pane.minSize = {10, 100};
+    p.items[0].size = 40;
+    p.items[1].size = 300;
+    p.items[2].size = 260;
+    const auto bounds = SplitterArrange(p.panes, Orientation::Vertical, {80, 610}, {}, 5);
+    const std::vector<int> sizes = p.Sizes();
+    EXPECT_EQ(sizes[0], 100);
+    EXPECT_GE(sizes[1], 100);
+    EXPECT_GE(sizes[2], 100);
+    EXPECT_EQ(sizes[0] + sizes[1] + sizes[2], 600);
+    ASSERT_EQ(bounds.size(), 5u);
+    EXPECT_EQ(bounds[4]->Y + bounds[4]->Height, 610);
+}
+
 TEST(SplitterLayout, NoPixelLostAfterReset) {
     Panes p(3);
     SplitterReset(p.panes, Orientation::Horizontal, 100);

@@ -9,9 +9,9 @@
 // them. When the web view goes, it unadvises its event sink, closes the browser and cuts the host
 // objects off from itself: calls that arrive later find no web view and change nothing.
 //
-// When no browser object can be made (no such control on the system), the widget stays without a
-// browser and shows a placeholder text instead; operations that need the browser then fail with
-// "web browser not available".
+// When no browser object can be made (no such control on the system, or no HTML engine behind it),
+// the widget stays without a browser and shows a placeholder text instead; operations that need
+// the browser then fail with "web browser not available".
 
 #include <windows.h>
 
@@ -42,7 +42,7 @@ inline constexpr DWORD kUntrustedDownloadControl = DLCTL_DLIMAGES | DLCTL_VIDEOS
 
 // The text shown in place of the page when no browser object could be made.
 inline constexpr std::string_view kWebBrowserUnavailableText =
-    "Web pages cannot be shown: the web browser control is not available on this system.";
+    "This page cannot be shown: the system's web engine is missing.";
 
 // The data of BeforeNavigate2, valid while the handlers run: references into the browser's
 // argument list.

@@ -600,15 +600,23 @@ TEST_F(GuiTest, WebViewWithoutABrowserShowsAPlaceholder) {
     ::UpdateWindow(t.form->Handle());
 }
 
-// The system's control, where there is one; otherwise (as under Wine without its HTML engine)
-// the placeholder.
+// The system's control, where there is one with its HTML engine; otherwise the placeholder.
+// Regression: without the engine (Wine's tests and program prefixes leave it out) the control was
+// made anyway and every page stayed a white box without a word.
 TEST_F(GuiTest, WebViewOfTheSystemBrowserOrItsPlaceholder) {
     FormBase form;
     ASSERT_TRUE(form.Create());
     ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
     auto view = WebView::New(*form.ClientComposite());
     ASSERT_TRUE(view) << view.error().Text();
+    // Asked while the view keeps OLE initialised on this thread.
+    const CLSID htmlDocument = {
+        0x25336920, 0x03f9, 0x11cf, {0x8f, 0xd0, 0x00, 0xaa, 0x00, 0x68, 0x6f, 0x13}};
+    win::ComPtr<IClassFactory> engine;
+    const bool engineThere = SUCCEEDED(::CoGetClassObject(
+        htmlDocument, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, engine.putVoid()));
     RecordProperty("browser", (*view)->BrowserObject() ? "system" : "placeholder");
+    if (!engineThere) EXPECT_EQ((*view)->BrowserObject(), nullptr);
     if ((*view)->BrowserObject())
         EXPECT_EQ((*view)->Text(), "");
     else

@@ -28,6 +28,7 @@
 #include "kestrel/shell/core/CurrentSelection.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/MenuActions.h"
+#include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/Startup.h"
 #include "kestrel/shell/core/StatusBar.h"
 
@@ -325,6 +326,39 @@ void ViewURL(std::string_view text) {
         viewTabs->CurrentIndex() > kViewTabEditor) {
         (void)viewTabs->SetCurrentIndex(kViewTabExplorer);
     }
+}
+
+namespace {
+
+// Goes to the address; a file gone to stays named in the box, also when a docked viewer shows
+// it and its folder was shown there on the way.
+void ViewAddress(const std::string& text) {
+    ViewURL(text);
+    gui::LineEdit* box = Handles().urlEdit;
+    if (box && box->Text() != text && data::FileExists(text)) {
+        FillAddressBox(text);
+    }
+}
+
+}  // namespace
+
+void ViewTypedURL() {
+    gui::LineEdit* box = Handles().urlEdit;
+    if (!box) {
+        return;
+    }
+    const std::string text = box->Text();
+    if (text.size() >= 3 && (data::DirExists(text) || data::FileExists(text))) {
+        ViewAddress(text);
+        return;
+    }
+    box->SetTextColor(gui::Color{palette::red});
+    SetStatusBarText("No folder or file [" + text + "]");
+}
+
+void SetAddressAndView(const std::string& text) {
+    FillAddressBox(text);
+    ViewAddress(text);
 }
 
 void RestorePreviousSelection() {

@@ -34,6 +34,13 @@ void GotoFile(std::string_view path);
 // the View tab (else Email or Contacts) is shown and the View tab shows its Explorer. Shorter
 // texts and anything not on disk do nothing. GUI thread.
 void ViewURL(std::string_view text);
+// The address box's text confirmed with Enter: made current as by ViewURL or, when no folder or
+// file of that name exists, a note on the status line and the text in red, kept for correction.
+// GUI thread.
+void ViewTypedURL();
+// A text the program puts in the address box (back, forward): shown there and gone to at once.
+// GUI thread.
+void SetAddressAndView(const std::string& text);
 
 // Selects the remembered file, else the remembered folder, once (the started handler).
 void RestorePreviousSelection();

@@ -54,7 +54,7 @@ class CurrentFileSelection : public FileSelection {
   public:
     data::Dir* DataDir() const override {
         const std::string path = DataDirPath();
-        return path.empty() ? nullptr : FileTree().GetByName(path, true);
+        return path.empty() ? nullptr : FileTree().GetByName(path);
     }
     void SetDataDir(data::Dir* dir) override {
         if (!dir) return;
@@ -210,9 +210,7 @@ AddressBox ExplorerAddressBox() {
                 gui::LineEdit* box = Handles().urlEdit;
                 return box ? box->Text() : std::string();
             },
-            [](const std::string& text) {
-                if (gui::LineEdit* box = Handles().urlEdit) (void)box->SetText(text);
-            }};
+            SetAddressAndView};
 }
 
 }  // namespace
@@ -253,7 +251,7 @@ void ClearFilePaneHooks() {
 void ShowDirInPanes(std::string_view path) {
     Panes* panes = ThePanes().get();
     if (!panes || path.empty()) return;
-    data::Dir* dir = FileTree().GetByName(path, true);
+    data::Dir* dir = FileTree().GetByName(path);
     if (!dir) return;
     if (panes->treeBuilt) {
         auto* node = dynamic_cast<DirNode*>(panes->tree.View()->CurrentItem());

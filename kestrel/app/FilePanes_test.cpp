@@ -57,7 +57,7 @@ TEST_F(FilePanesTest, LabelsAndCommentsInsideTheCurrentBooksGoToTheBooks) {
     const std::string folder = temp_ / "Books";
     const std::string invoice = data::JoinPath(data::JoinPath(folder, "2024"), "invoice.pdf");
     const std::string relative = invoice.substr(folder.size() + 1);  // "2024" and a separator
-    auto books = std::make_shared<Account>(FileTree().GetByName(folder, true), folder, "Books");
+    auto books = std::make_shared<Account>(FileTree().MakeDirs(folder), folder, "Books");
     ReloadAccount(books);
 
     FileData().SetLabel(invoice, "Blue");

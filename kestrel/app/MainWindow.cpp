@@ -70,6 +70,12 @@ void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::Conta
     ui::SetStretch(*ui::NewEmptyView(parent, std::move(name)), 1);
 }
 
+// The smallest heights of a side pane, its view and its comment box in the slender layout, where
+// the three panes stand one above the other in the window's height; the comment box keeps room for
+// both arrows of its scroll bar.
+constexpr int kSlenderPaneMinHeight = 120, kSlenderViewMinHeight = 48,
+              kSlenderCommentMinHeight = 36;
+
 struct PaneSpec {
     const char* name;
     const char* title;
@@ -90,8 +96,14 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
     std::string commentName = std::string(spec.name) + "Comment";
     if (slender) {
         AddPaneView(*pane, view, "View");
-        comment = ui::NewCommentBox(*pane, commentName, {100, 20});
-        ui::SetMinMax(*comment, {100, 20}, {1000, 60});
+        // Stacked, the three panes share the window's height: each view asks for less than its
+        // own smallest height beside the others, so that every pane keeps its whole caption,
+        // view and comment box.
+        if (gui::WidgetBase* shown = pane->Children()->Items().back()) {
+            ui::SetMinMax(*shown, {100, kSlenderViewMinHeight}, shown->MaxSize());
+        }
+        comment = ui::NewCommentBox(*pane, commentName, {100, kSlenderCommentMinHeight});
+        ui::SetMinMax(*comment, {100, kSlenderCommentMinHeight}, {1000, 60});
     } else {
         gui::Splitter* split = ui::NewSplitter(*pane, "Splitter", Orientation::Vertical);
         ui::SetStretch(*split, 1);
@@ -110,9 +122,14 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender) {
         {"Bookings", "Bookings", {600, 4096}, {150, 400}, 2, {150, 100}},
     };
     const PaneSpec slim[3] = {
-        {"Dirs", "Directories", {2048, 4096}, {200, 200}, 1, {}},
-        {"Files", "Files", {2048, 4096}, {200, 200}, 2, {}},
-        {"Bookings", "Bookings", {screen.width, screen.height}, {200, 200}, 2, {}},
+        {"Dirs", "Directories", {2048, 4096}, {200, kSlenderPaneMinHeight}, 1, {}},
+        {"Files", "Files", {2048, 4096}, {200, kSlenderPaneMinHeight}, 2, {}},
+        {"Bookings",
+         "Bookings",
+         {screen.width, screen.height},
+         {200, kSlenderPaneMinHeight},
+         2,
+         {}},
     };
     const PaneSpec* specs = slender ? slim : normal;
     gui::ContainerBase* holder = &parent;
@@ -201,7 +218,12 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     h.urlEdit = ui::Must(gui::LineEdit::New(*page));
     h.urlEdit->SetName("URL");
     h.urlEdit->SetEnabled(editURL);
-    h.urlEdit->TextChanged().Attach([] { ViewURL(Handles().urlEdit->Text()); });
+    // What the user types stays as typed: it takes effect on Enter. Any change takes back the
+    // red of a path that was not found.
+    h.urlEdit->KeyDown().Attach([](std::uint16_t key) {
+        if (key == VK_RETURN) ViewTypedURL();
+    });
+    h.urlEdit->TextChanged().Attach([] { Handles().urlEdit->SetTextColor(gui::Color{}); });
     gui::ImageView* forward = ui::Must(gui::ImageView::New(*page));
     forward->SetName("Forward");
     ui::Must(forward->SetImage(ResourceIcon("forward"), false));

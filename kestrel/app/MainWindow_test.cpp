@@ -15,6 +15,8 @@
 #include "data/File.h"
 #include "data/FileOps.h"
 #include "data/Path.h"
+#include "gui/containers/splitterhandle.h"
+#include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/core/widgetlayout.h"
 #include "kestrel/app/AreaHooks.h"
@@ -40,6 +42,8 @@
 #include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/ProgramValues.h"
+#include "win/win.h"
 
 namespace kestrel {
 namespace {
@@ -287,7 +291,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
             }
             GotoDir(temp.text);
             auto* model = dynamic_cast<DirTreeModel*>(tree->Model().get());
-            data::Dir* sub = FileTree().GetByName(temp / "sub", true);
+            data::Dir* sub = FileTree().MakeDirs(temp / "sub");
             if (!model || !sub) {
                 return;
             }
@@ -532,6 +536,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             tabs.push_back(mainTabs.CurrentIndex());  // a period: Periods stays
             // Typed in the address box: the books' folder, no period, with bookings listed.
             (void)Handles().urlEdit->SetText(shop);
+            Handles().urlEdit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
             tabs.push_back(mainTabs.CurrentIndex());
 
             GotoDir(elsewhere);
@@ -579,6 +584,154 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     });
 }
 
+// What a side pane shows, each part's place on the screen.
+struct PanePart {
+    std::string name;
+    RECT place{};
+};
+
+// The visible parts of the side panes: each pane's caption, then the panes inside its splitter
+// (its view and its comment box), or its view and comment box directly in the slender layout.
+std::vector<PanePart> SidePaneParts() {
+    std::vector<PanePart> parts;
+    const auto add = [&](gui::WidgetBase& widget, std::string name) {
+        if (!widget.Handle() || !::IsWindowVisible(widget.Handle())) {
+            return;
+        }
+        PanePart part{std::move(name), {}};
+        ::GetWindowRect(widget.Handle(), &part.place);
+        parts.push_back(part);
+    };
+    for (gui::WidgetBase* widget : Handles().com) {
+        auto* pane = dynamic_cast<gui::ContainerBase*>(widget);
+        if (!pane || !::IsWindowVisible(pane->Handle())) {
+            continue;
+        }
+        for (gui::WidgetBase* child : pane->Children()->Items()) {
+            auto* split = dynamic_cast<gui::Splitter*>(child);
+            if (!split) {
+                add(*child, pane->Name() + "/" + child->Name());
+                continue;
+            }
+            for (gui::WidgetBase* inner : split->Children()->Items()) {
+                if (!dynamic_cast<gui::SplitterHandle*>(inner)) {
+                    add(*inner, pane->Name() + "/" + inner->Name());
+                }
+            }
+        }
+    }
+    return parts;
+}
+
+// The side panes shown in a folder with books and in one without: no part of one lies over
+// another, each caption stands above what follows it, and each pane is at least as large as its
+// smallest size. A child at 144 DPI tells its parent once its window is made.
+void ExpectSidePanesApart(bool dpiChild, bool slender) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop/2024/Q1");
+    temp.MakeDirs("plain");
+    for (const char* name : {"invoice.pdf", "scan.pdf", "notes.txt"}) {
+        temp.Write(std::string("Shop/2024/Q1/") + name);
+    }
+    temp.Write("plain/a.txt");
+    const std::string shop = temp / "Shop";
+    const std::string quarter = data::JoinPath(data::JoinPath(shop, "2024"), "Q1");
+    SetFilePaneHooks();
+    auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"}, {});
+    ASSERT_NE(books, nullptr);
+    KestrelSettings& settings = kestrelSettings();
+    const auto [navBefore, slenderBefore] = settings.Exclusive([&] {
+        return std::pair{settings.ViewNav, settings.Visual.SlenderLayout};
+    });
+    settings.Exclusive([&] {
+        settings.ViewNav = true;
+        settings.Visual.SlenderLayout = slender;
+    });
+    struct Seen {
+        std::vector<PanePart> parts;
+        std::vector<std::pair<gui::Size, gui::Size>> paneSizes;  // size, smallest size
+    };
+    std::vector<Seen> seen;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        if (dpiChild) {
+            gui::testing::TellDpiChildStarted();
+        }
+        for (const std::string& folder : {quarter, temp / "plain", quarter}) {
+            GUI([&] { GotoDir(folder); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            GUI([&] {
+                Seen now;
+                now.parts = SidePaneParts();
+                for (gui::WidgetBase* pane : Handles().com) {
+                    if (pane && ::IsWindowVisible(pane->Handle())) {
+                        now.paneSizes.emplace_back(pane->SizePixels(), pane->MinSizePixels());
+                    }
+                }
+                seen.push_back(now);
+            });
+        }
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    ClearFilePaneHooks();
+    settings.Exclusive([&] {
+        settings.ViewNav = navBefore;
+        settings.Visual.SlenderLayout = slenderBefore;
+    });
+
+    ASSERT_EQ(seen.size(), 3u);
+    const char* where[] = {"in books", "without books", "in books again"};
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        SCOPED_TRACE(where[k]);
+        const std::vector<PanePart>& parts = seen[k].parts;
+        EXPECT_GE(parts.size(), k == 1 ? 4u : 7u);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const RECT& a = parts[i].place;
+            EXPECT_GT(a.bottom - a.top, 0) << parts[i].name;
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                RECT both{};
+                const RECT& b = parts[j].place;
+                EXPECT_FALSE(::IntersectRect(&both, &a, &b))
+                    << parts[i].name << " (" << a.left << "," << a.top << "," << a.right << ","
+                    << a.bottom << ") overlaps " << parts[j].name << " (" << b.left << "," << b.top
+                    << "," << b.right << "," << b.bottom << ")";
+            }
+        }
+        for (const auto& [size, smallest] : seen[k].paneSizes) {
+            EXPECT_GE(size.Width, smallest.Width);
+            EXPECT_GE(size.Height, smallest.Height);
+        }
+    }
+}
+
+// Regression: once a folder had books, the panes overlapped: the files' caption lay over the
+// table's header, the folders' caption was gone, the comment box was a strip.
+TEST(MainWindow, TheSidePanesNeverOverlap) {
+    if (gui::testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    for (bool slender : {false, true}) {
+        SCOPED_TRACE(slender ? "slender" : "normal");
+        ExpectSidePanesApart(false, slender);
+    }
+}
+
+// Runs in the child process only, at 144 DPI.
+TEST(MainWindow, SidePanesDpiChild) {
+    if (!gui::testing::InDpiChild()) GTEST_SKIP() << "child only";
+    for (bool slender : {false, true}) {
+        SCOPED_TRACE(slender ? "slender" : "normal");
+        ExpectSidePanesApart(true, slender);
+    }
+}
+
+TEST(MainWindow, TheSidePanesNeverOverlapAt144Dpi) {
+    if (gui::testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    gui::testing::ExpectPassesAt144Dpi(L"MainWindow.SidePanesDpiChild");
+}
+
 // A reaction of a folder switch that asks for another folder is ignored: the switch ends on the
 // folder it was asked for.
 TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
@@ -608,6 +761,73 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
     EXPECT_EQ(reactions, 1);
 }
 
+// Types into the address box as the keyboard does: the whole text replaced, one character at a
+// time, then Enter when asked.
+void TypeIntoAddressBox(std::string_view text, bool enter) {
+    gui::LineEdit& box = *Handles().urlEdit;
+    box.SendMessage(EM_SETSEL, 0, -1);
+    box.SendMessage(WM_CHAR, VK_BACK, 0);
+    for (const wchar_t c : win::Wide(text)) {
+        box.SendMessage(WM_CHAR, c, 0);
+    }
+    if (enter) {
+        box.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    }
+}
+
+// Regression: the box went to every folder its text named while it was typed, rewrote the text
+// and put the caret at its start, so the rest of the typing landed in front. What is typed now
+// stays as typed and takes effect on Enter; a path that does not exist is kept, in red.
+TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("start");
+    temp.MakeDirs("typed/deeper");
+    const std::string start = temp / "start";
+    const std::string target = temp / "typed\\deeper";
+    const std::string missing = temp / "typed\\nowhere";
+    SetFilePaneHooks();
+    std::vector<std::string> dirsWhileTyping;
+    std::string boxAfterTyping, dirAfterEnter, boxAfterMissing, dirAfterMissing;
+    gui::Color missingColour{}, colourAfterEdit{};
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            gui::LineEdit& box = *Handles().urlEdit;
+            GotoDir(start);
+            const auto watch =
+                box.TextChanged().Attach([&] { dirsWhileTyping.push_back(DataDirPath()); });
+            TypeIntoAddressBox(target, false);
+            boxAfterTyping = box.Text();
+            box.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            dirAfterEnter = DataDirPath();
+            TypeIntoAddressBox(missing, true);
+            boxAfterMissing = box.Text();
+            dirAfterMissing = DataDirPath();
+            missingColour = box.TextColor();
+            box.SendMessage(WM_CHAR, VK_BACK, 0);
+            colourAfterEdit = box.TextColor();
+            box.TextChanged().Detach(watch);
+        });
+        GUA([] { CloseProgram(); });
+    });
+    RunMainWindow();
+    task.join();
+    ClearFilePaneHooks();
+
+    EXPECT_EQ(boxAfterTyping, target);
+    ASSERT_FALSE(dirsWhileTyping.empty());
+    for (std::size_t i = 0; i + 1 < target.size() && i < dirsWhileTyping.size(); ++i) {
+        EXPECT_EQ(dirsWhileTyping[i], start) << "after " << i << " characters";
+    }
+    EXPECT_EQ(dirAfterEnter, target);
+    EXPECT_EQ(boxAfterMissing, missing);
+    EXPECT_EQ(dirAfterMissing, target);
+    EXPECT_EQ(missingColour.value, gui::Color{palette::red}.value);
+    EXPECT_EQ(colourAfterEdit.value, gui::Color{}.value);
+}
+
 // The Explorer's address box follows the current folder; a folder or file typed there becomes
 // current, and back and forward step through the folders above.
 TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
@@ -617,7 +837,7 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     const std::string sub = temp / "sub";
     const std::string deeper = data::JoinPath(sub, "deeper");
     const std::string file = data::JoinPath(sub, "a.txt");
-    data::Dir* tempDir = FileTree().GetByName(temp.text, false);
+    data::Dir* tempDir = FileTree().GetByName(temp.text);
     ASSERT_TRUE(tempDir && tempDir->Parent);
     SetFilePaneHooks();
     std::string boxAtStart, dirAfterShort, fileAfterTyped, boxAfterFile;
@@ -630,9 +850,9 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
             gui::LineEdit& box = *Handles().urlEdit;
             GotoDir(deeper);
             boxAtStart = box.Text();
-            (void)box.SetText("C:");
+            TypeIntoAddressBox("C:", true);
             dirAfterShort = DataDirPath();
-            (void)box.SetText(file);
+            TypeIntoAddressBox(file, true);
             fileAfterTyped = DataFilePath();
             boxAfterFile = box.Text();
             const auto step = [&](void (*move)()) {

@@ -1,12 +1,15 @@
 // Kestrel.exe as a user starts it, speaking through the real speech library into the tests'
-// recording voice: what it says at start-up and at a close, and its silence with speech stopped.
+// recording voice: what it says at start-up and at a close, its silence with speech stopped, and
+// a second start while it runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -67,27 +70,57 @@ class PrivateSettingsFolder {
 
 struct FoundWindow {
     DWORD process = 0;
+    std::wstring_view title;  // the beginning of the title
     HWND window = nullptr;
 };
 
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM data) {
+BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM data) {
     auto* found = reinterpret_cast<FoundWindow*>(data);
     DWORD process = 0;
     ::GetWindowThreadProcessId(window, &process);
     wchar_t title[256] = {};
     ::GetWindowTextW(window, title, 256);
     if (process == found->process && ::IsWindowVisible(window) &&
-        std::wstring_view(title).starts_with(L"QVN Kestrel")) {
+        std::wstring_view(title).starts_with(found->title)) {
         found->window = window;
         return FALSE;
     }
     return TRUE;
 }
 
-// Starts Kestrel.exe from beside the tests, waits for its main window and closes it as the user
-// does; returns the process id, 0 when a step failed. Generous limits: the program shares the
-// machine with builds.
-DWORD RunKestrelAndClose() {
+// A started Kestrel.exe, ended by force when a test leaves it running.
+struct StartedKestrel {
+    win::KernelHandle process, thread;
+    DWORD id = 0;
+    ~StartedKestrel() {
+        if (process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
+            ::TerminateProcess(process.get(), 1);
+            ::WaitForSingleObject(process.get(), INFINITE);
+        }
+    }
+    // The process's visible window whose title begins so, once shown; null when the process
+    // ended first or after two minutes (generous: the program shares the machine with builds).
+    HWND WaitForWindow(std::wstring_view title) const {
+        FoundWindow found{id, title, nullptr};
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!found.window && std::chrono::steady_clock::now() < end &&
+               ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
+            ::EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&found));
+            if (!found.window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return found.window;
+    }
+    // Whether the process ended within the time, and with that exit code.
+    bool EndsWithin(DWORD milliseconds, DWORD exitCode) const {
+        if (::WaitForSingleObject(process.get(), milliseconds) != WAIT_OBJECT_0) return false;
+        DWORD code = 0;
+        ::GetExitCodeProcess(process.get(), &code);
+        EXPECT_EQ(code, exitCode);
+        return true;
+    }
+};
+
+std::unique_ptr<StartedKestrel> StartKestrel() {
     std::wstring command = L"\"" + data::Wide(BesideThisProgram("Kestrel.exe")) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -95,33 +128,31 @@ DWORD RunKestrelAndClose() {
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &started)) {
         ADD_FAILURE() << "Kestrel.exe did not start: " << ::GetLastError();
-        return 0;
+        return nullptr;
     }
-    win::KernelHandle process(started.hProcess), thread(started.hThread);
-    FoundWindow found{started.dwProcessId, nullptr};
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!found.window && std::chrono::steady_clock::now() < end &&
-           ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
-        ::EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
-        if (!found.window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!found.window) {
+    auto kestrel = std::make_unique<StartedKestrel>();
+    kestrel->process.reset(started.hProcess);
+    kestrel->thread.reset(started.hThread);
+    kestrel->id = started.dwProcessId;
+    return kestrel;
+}
+
+// Starts Kestrel.exe from beside the tests, waits for its main window and closes it as the user
+// does; returns the process id, 0 when a step failed.
+DWORD RunKestrelAndClose() {
+    std::unique_ptr<StartedKestrel> kestrel = StartKestrel();
+    if (!kestrel) return 0;
+    HWND window = kestrel->WaitForWindow(L"QVN Kestrel");
+    if (!window) {
         ADD_FAILURE() << "Kestrel.exe showed no main window";
-        ::TerminateProcess(process.get(), 1);
-        ::WaitForSingleObject(process.get(), INFINITE);
         return 0;
     }
-    ::PostMessageW(found.window, WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(process.get(), 120'000) != WAIT_OBJECT_0) {
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    if (!kestrel->EndsWithin(120'000, 0)) {
         ADD_FAILURE() << "Kestrel.exe did not end after its close";
-        ::TerminateProcess(process.get(), 1);
-        ::WaitForSingleObject(process.get(), INFINITE);
         return 0;
     }
-    DWORD exitCode = 1;
-    ::GetExitCodeProcess(process.get(), &exitCode);
-    EXPECT_EQ(exitCode, 0u);
-    return started.dwProcessId;
+    return kestrel->id;
 }
 
 TEST(KestrelSpeech, SaysStartingFirstAndStoppingThenStoppedAtAClose) {
@@ -153,6 +184,27 @@ TEST(KestrelSpeech, SaysNothingAfterTheSettingsLoadWithSpeechStopped) {
         EXPECT_EQ(text, "Starting");
     }
     EXPECT_LE(spoken.size(), 1u);
+}
+
+// Regression: a second start while the program ran showed nothing and stayed as an invisible
+// process, waiting on a task of its start. It asks whether to go on and, answered No, ends at once.
+TEST(KestrelStart, ASecondStartAsksAndEndsWithinTwoSecondsOfTheAnswer) {
+    RegisteredRecordingVoice voice;
+    PrivateSettingsFolder settings;
+    std::unique_ptr<StartedKestrel> first = StartKestrel();
+    ASSERT_TRUE(first);
+    HWND main = first->WaitForWindow(L"QVN Kestrel");
+    ASSERT_TRUE(main) << "the first start showed no main window";
+    std::unique_ptr<StartedKestrel> second = StartKestrel();
+    ASSERT_TRUE(second);
+    HWND question = second->WaitForWindow(L"Confirmation required");
+    ASSERT_TRUE(question) << "the second start asked nothing";
+    ::PostMessageW(question, WM_COMMAND, IDNO, 0);
+    EXPECT_TRUE(second->EndsWithin(2000, 1)) << "the second start still runs 2 s after the answer";
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(first->EndsWithin(120'000, 0));
+    voice.Forget(first->id);
+    voice.Forget(second->id);
 }
 
 }  // namespace

@@ -132,15 +132,19 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     }
 
     SetPsMain(ProgramState::Starting);
+    InitGui();
+    // Another copy is asked about before the speech and the start's tasks begin: a copy that
+    // ends here has nothing to wait for (a task of its start could wait on what the first copy
+    // holds, such as the sound device).
+    if (auto active = CheckProcessActive(); !active) {
+        data::Log("exe already running");
+        ShowOtherCopy();
+        data::StopLog();
+        return 1;
+    }
     std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
     StartTask([] { Speak("Starting"); });
     StartTask(PrepareSystemImageList);
-    InitGui();
-    if (auto active = CheckProcessActive(); !active) {
-        data::Log("exe already running");
-        JoinTasks();
-        return 1;
-    }
     LoadSettings(paths, arguments);
     // The cues know their files from here on; the IDs are for the sound settings' choosers.
     SettingsServices().soundFileIDs = speech->LoadSoundFiles();

@@ -20,6 +20,7 @@
 #include "gui/containers/scrollview.h"
 #include "gui/controls/checkbox.h"
 #include "gui/controls/pushbutton.h"
+#include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
@@ -34,6 +35,7 @@
 #include "kestrel/shell/InitGui.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/KestrelSettingsValidate.h"
+#include "win/handles.h"
 
 namespace kestrel {
 namespace {
@@ -213,6 +215,62 @@ TEST_F(SettingsScreenTest, TheGroupsFlowInOrderAndWrapWithTheWidth) {
     const int wide = rowsAt(1200);
     const int narrow = rowsAt(700);
     EXPECT_LT(wide, narrow);
+}
+
+// Each group's title stands inside the page and, where the page shows it, is painted: dark
+// text in the title's band.
+void ExpectWholeTitlesShown(gui::ScrollView& view, const std::vector<gui::GroupBox*>& groups) {
+    RECT page{};
+    ::GetWindowRect(view.Handle(), &page);
+    ASSERT_FALSE(groups.empty());
+    int painted = 0;
+    win::WindowDC screen(nullptr);
+    for (gui::GroupBox* group : groups) {
+        RECT box{};
+        ::GetWindowRect(group->Handle(), &box);
+        const RECT title{box.left, box.top, box.right, box.top + group->HeaderHeight()};
+        EXPECT_GE(title.left, page.left) << group->Title();
+        EXPECT_LE(title.right, page.right) << group->Title();
+        EXPECT_GE(title.top, page.top) << group->Title();
+        EXPECT_GT(title.bottom, title.top) << group->Title();
+        if (title.bottom > page.bottom) {
+            continue;  // below what the page shows
+        }
+        int dark = 0;
+        for (int y = title.top; y < title.bottom; ++y) {
+            for (int x = title.left; x < title.right && x < title.left + 200; ++x) {
+                const COLORREF c = ::GetPixel(screen.get(), x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) {
+                    ++dark;
+                }
+            }
+        }
+        EXPECT_GT(dark, 0) << group->Title() << " shows no title";
+        ++painted;
+    }
+    EXPECT_GE(painted, 4);
+}
+
+// Regression: every group's title was cut at its top (the frame stood above the box).
+TEST_F(SettingsScreenTest, TheGroupsShowWholeTitles) {
+    if (gui::testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    Build(1200);
+    ExpectWholeTitlesShown(*view_, Groups());
+}
+
+// Runs in the child process only, at 144 DPI.
+TEST_F(SettingsScreenTest, WholeTitlesDpiChild) {
+    if (!gui::testing::InDpiChild()) GTEST_SKIP() << "child only";
+    Build(1200);
+    gui::testing::TellDpiChildStarted();
+    ASSERT_EQ(dialog_->DPI(), 144);
+    ExpectWholeTitlesShown(*view_, Groups());
+}
+
+// Regression: at 144 DPI the page stayed a blank grey surface.
+TEST_F(SettingsScreenTest, TheGroupsShowWholeTitlesAt144Dpi) {
+    if (gui::testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    gui::testing::ExpectPassesAt144Dpi(L"SettingsScreenTest.WholeTitlesDpiChild");
 }
 
 TEST_F(SettingsScreenTest, PeriodLevelNamesAreNormalisedAndReachTheRecord) {

@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <map>
@@ -245,6 +246,37 @@ data::Result<bool> IsSameProcessActive() {
 
 data::Status CheckProcessActive() {
     return CheckProcessActive(IsSameProcessActive());
+}
+
+void ShowOtherCopy() {
+    auto processes = ListProcess();
+    if (!processes) return;
+    const DWORD ownPid = ::GetCurrentProcessId();
+    const auto own = std::find_if(processes->begin(), processes->end(),
+                                  [&](const Process& process) { return process.pid == ownPid; });
+    if (own == processes->end()) return;
+    struct Search {
+        std::vector<DWORD> others;
+        HWND found = nullptr;
+    } search;
+    for (const Process& process : *processes)
+        if (process.pid != ownPid && process.exe == own->exe) search.others.push_back(process.pid);
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            if (!::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER) ||
+                std::find(search->others.begin(), search->others.end(), process) ==
+                    search->others.end())
+                return TRUE;
+            search->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return;
+    if (::IsIconic(search.found)) ::ShowWindow(search.found, SW_RESTORE);
+    ::SetForegroundWindow(search.found);
 }
 
 std::string ProcessCommandLine(std::uint32_t pid) {

@@ -30,6 +30,9 @@ data::Result<bool> IsSameProcessActive();
 // The start-up check: asks when another copy runs or the list can't be read; a refusal gives the
 // error "exe already running".
 data::Status CheckProcessActive();
+// Brings the first visible top-level window of another process of this program's executable to
+// the front, restored when minimised; nothing when there is none.
+void ShowOtherCopy();
 
 // The command line of a process; empty when it can't be read after 100 tries 10 ms apart. Lines
 // read are cached by process identifier and start time, so a new process with a reused

@@ -32,7 +32,7 @@ class StylesScreenTest : public testing::ServiceWindowTest {
         form_.Dispose();
         ServiceWindowTest::TearDown();
     }
-    data::Dir* Folder(const std::string& path) { return tree_->GetByName(path, true); }
+    data::Dir* Folder(const std::string& path) { return tree_->MakeDirs(path); }
     void Write(const std::string& relative, const std::string& text) {
         const fs::path path = folder_.Path() / relative;
         fs::create_directories(path.parent_path());

@@ -87,7 +87,7 @@ class ContextMenusTest : public gui::testing::GuiTest {
     gui::Menu& TableMenu() const { return *tableView->ContextMenu(); }
     // Shows the folder with the file current.
     void Current(std::string_view folder, std::string_view file = {}) {
-        data::Dir* dir = FileTree().GetByName(temp / folder, false);
+        data::Dir* dir = FileTree().GetByName(temp / folder);
         ASSERT_NE(dir, nullptr);
         (void)dir->Refresh(0);
         ASSERT_TRUE(tree.Select(dir));

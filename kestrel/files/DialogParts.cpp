@@ -47,12 +47,17 @@ void StretchLastColumn(gui::FormBase& form, gui::TableView& table) {
     form.Starting().Attach([&table] { (void)table.SetLastColumnStretched(true); });
 }
 
-bool TypedNameAccepted(std::string_view name) {
-    if (auto checked = data::CheckEntryName(name); !checked) {
-        AskNote(checked.error().Message());
-        return false;
+std::string AskEntryName(std::string_view question, std::string_view defaultAnswer) {
+    std::string answer = AskQuestion(question, defaultAnswer);
+    while (!answer.empty() && answer != defaultAnswer) {
+        auto checked = data::CheckEntryName(answer);
+        if (checked) return answer;
+        AskNote("!" + checked.error().Message());
+        std::string again = AskQuestion(question, answer);
+        if (again == answer) return {};
+        answer = std::move(again);
     }
-    return true;
+    return answer;
 }
 
 gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run,

@@ -41,9 +41,11 @@ data::Status AddTableColumn(gui::TableView& table, const ColumnSpec& spec);
 // its form starts.
 void StretchLastColumn(gui::FormBase& form, gui::TableView& table);
 
-// A name the user typed for a file or folder: a name that would leave the folder, or that Windows
-// can't hold, is refused with a note naming the reason (false), so it never reaches a path.
-bool TypedNameAccepted(std::string_view name);
+// Asks for the name of a file or folder. A name that would leave the folder, or that Windows
+// can't hold, never reaches a path: it is refused with a warning naming the reason and asked for
+// again with the typed text kept for correction. The answer as AskQuestion gives it (the default
+// when cancelled), or empty once a refused text comes back unchanged (cancelled or insisted on).
+std::string AskEntryName(std::string_view question, std::string_view defaultAnswer);
 
 // An item of a context menu running `run`, with the program's icon of that name when it has one;
 // an empty text adds a separator.

@@ -163,9 +163,8 @@ void DirTreePane::MakeAccountDatabaseHere() {
 void DirTreePane::MakeSubDirHere() {
     data::Dir* dir = selection_.DataDir();
     if (!dir) return;
-    const std::string answer = AskQuestion(dir->Title.Str() + "\nName for subdirectory", "");
+    const std::string answer = AskEntryName(dir->Title.Str() + "\nName for subdirectory", "");
     if (answer.empty()) return;
-    if (!TypedNameAccepted(answer)) return;
     (void)dir->MakeSubDir(answer);
     Changed(dir);
 }
@@ -187,9 +186,8 @@ void DirTreePane::RenameDirHere() {
     data::Dir* dir = ChangeableDir("rename");
     if (!dir) return;
     const std::string id = dir->ID.Str();
-    const std::string answer = AskQuestion("Rename directory to", id);
+    const std::string answer = AskEntryName("Rename directory to", id);
     if (answer.empty() || answer == id) return;
-    if (!TypedNameAccepted(answer)) return;
     const std::string from = dir->Title.Str();
     const std::string to = data::JoinPath(dir->Parent->Title.View(), answer);
     // Only a real rename moves the mirror along: the old folder was there, the new path was free.

@@ -35,7 +35,7 @@ class DirTreeTest : public gui::testing::GuiTest {
     }
     data::Dir* Dir(std::string relative = {}) {
         std::replace(relative.begin(), relative.end(), '/', '\\');
-        return FileTree().GetByName(relative.empty() ? temp.text : temp / relative, false);
+        return FileTree().GetByName(relative.empty() ? temp.text : temp / relative);
     }
     // Selects the folder in the tree, which makes it current.
     void Select(data::Dir* dir) {
@@ -97,15 +97,17 @@ TEST_F(DirTreeTest, ANameThatLeavesTheFolderIsRefused) {
     temp.MakeDirs("here");
     Select(Dir("here"));
     for (const char* name : {"..\\x", "a/b", "c:d", "x?", "dot.", ".."}) {
-        auto asker = std::make_shared<ScriptedAsker>(Answers{std::string(name)});
+        auto asker = std::make_shared<ScriptedAsker>(Answers{std::string(name), std::string(name)});
         ScopedAsker scoped(asker);
         pane.MakeSubDirHere();
-        ASSERT_EQ(asker->Asked().size(), 2u) << name;
-        EXPECT_EQ(asker->Asked()[1].rfind("Note: invalid name", 0), 0u) << asker->Asked()[1];
+        ASSERT_EQ(asker->Asked().size(), 3u) << name;
+        EXPECT_EQ(asker->Asked()[1].rfind("Note: !invalid name", 0), 0u) << asker->Asked()[1];
+        EXPECT_EQ(asker->Left(), 0u);
     }
     EXPECT_FALSE(data::DirExists(temp / "x"));
     EXPECT_FALSE(data::DirExists(temp / "here\\a"));
-    auto asker = std::make_shared<ScriptedAsker>(Answers{std::string("..\\moved")});
+    auto asker = std::make_shared<ScriptedAsker>(
+        Answers{std::string("..\\moved"), std::string("..\\moved")});
     ScopedAsker scoped(asker);
     pane.RenameDirHere();
     EXPECT_TRUE(data::DirExists(temp / "here"));

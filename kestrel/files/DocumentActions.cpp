@@ -183,13 +183,12 @@ void DocumentActions::RenameDocument() {
     if (!file) return;
     const std::string path = file->Title.Str();
     const data::PathParts parts = data::SplitPath(path);
-    const std::string answer = AskQuestion("Rename [" + parts.Name + "] to", parts.Name);
+    const std::string answer = AskEntryName("Rename [" + parts.Name + "] to", parts.Name);
     if (data::StringIsEmpty(answer)) return;
     if (data::PathEqualID(answer, parts.Name)) {
         AskNote("Document not renamed");
         return;
     }
-    if (!TypedNameAccepted(answer)) return;
     const std::string oldName = parts.Name + "." + parts.Extension;
     const std::string newName = answer + "." + parts.Extension;
     const std::string to = data::JoinPath(parts.Folder, newName);

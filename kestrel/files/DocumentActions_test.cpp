@@ -29,7 +29,7 @@ class DocumentActionsTest : public ::testing::Test {
     void Current(std::string_view name) {
         auto parts = data::SplitPath(name);
         const std::string folder = parts.Folder.empty() ? temp.text : temp / parts.Folder;
-        data::Dir* dir = FileTree().GetByName(folder, false);
+        data::Dir* dir = FileTree().GetByName(folder);
         ASSERT_NE(dir, nullptr);
         (void)dir->Refresh(0);
         selection.SetDataDir(dir);
@@ -83,20 +83,26 @@ TEST_F(DocumentActionsTest, RenamingOnlyTheCaseOrOntoAnotherFileChangesNothing) 
 }
 
 // Regression: the typed name reached the path unchecked, so "..\x" moved the file out of its
-// folder. Such names are refused with the reason.
-TEST_F(DocumentActionsTest, ANameThatLeavesTheFolderIsRefused) {
+// folder. Such names are refused with a warning giving the reason and asked for again with the
+// text kept; the text given back unchanged (or the question cancelled) ends it, a corrected one
+// is taken.
+TEST_F(DocumentActionsTest, ANameThatLeavesTheFolderIsRefusedAndAskedAgain) {
     temp.MakeDirs("inner");
     temp.Write("inner/old.txt", "x");
-    data::Dir* inner = FileTree().GetByName(temp / "inner", false);
+    data::Dir* inner = FileTree().GetByName(temp / "inner");
     ASSERT_NE(inner, nullptr);
     (void)inner->Refresh(0);
     selection.SetDataDir(inner);
     selection.SetDataFile(inner->FindFile("old", "txt", false));
-    auto asked = Run({std::string("..\\escaped")}, &DocumentActions::RenameDocument);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1].rfind("Note: invalid name", 0), 0u) << asked[1];
+    auto asked = Run({std::string("..\\escaped"), std::string("..\\escaped")},
+                     &DocumentActions::RenameDocument);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].rfind("Note: !invalid name", 0), 0u) << asked[1];
+    EXPECT_EQ(asked[2], asked[0]);
     EXPECT_FALSE(data::FileExists(temp / "escaped.txt"));
     EXPECT_TRUE(data::FileExists(temp / "inner\\old.txt"));
+    Run({std::string("bad<name>"), std::string("good name")}, &DocumentActions::RenameDocument);
+    EXPECT_TRUE(data::FileExists(temp / "inner\\good name.txt"));
 }
 
 TEST_F(DocumentActionsTest, DeletingTheBooksFileNeedsTheWordSure) {

@@ -36,7 +36,7 @@ class ExifDialogTest : public gui::testing::GuiTest {};
 TEST_F(ExifDialogTest, TheDialogListsEveryTagAndClosesOnEscape) {
     data::testing_support::TempFolder temp;
     temp.Write("photo.jpg", data::testing::PhotoFixture("photo.jpg"));
-    data::Dir* dir = FileTree().GetByName(temp.text, false);
+    data::Dir* dir = FileTree().GetByName(temp.text);
     ASSERT_NE(dir, nullptr);
     (void)dir->Refresh(0);
     data::File* file = dir->FindFile("photo", "jpg", false);
@@ -72,7 +72,7 @@ TEST_F(ExifDialogTest, TheDialogListsEveryTagAndClosesOnEscape) {
 TEST_F(ExifDialogTest, AFileWithoutExifShowsNothing) {
     data::testing_support::TempFolder temp;
     temp.Write("plain.png", data::testing::PhotoFixture("plain.png"));
-    data::Dir* dir = FileTree().GetByName(temp.text, false);
+    data::Dir* dir = FileTree().GetByName(temp.text);
     (void)dir->Refresh(0);
     bool shown = false;
     ShowEXIF(dir->FindFile("plain", "png", false), [&](gui::Dialog&) { shown = true; });

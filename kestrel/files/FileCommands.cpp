@@ -122,8 +122,8 @@ void ReceiveDroppedFiles(FileSelection& selection, const std::vector<std::string
         question += (question.empty() ? "" : "\n") + name;
     if (!AskConfirm(question + "\n\nImport account documents to [" + folder + "] ")) return;
     for (const std::string& from : fileNames) {
-        const data::PathParts parts = data::SplitPath(from);
-        const std::string name = parts.Name + "." + parts.Extension;
+        // The name as it is on disk: the splitter lower-cases the extension.
+        const std::string name(data::PathName(from));
         const std::string to = data::JoinPath(folder, name);
         if (auto note = ExistingTargetNote(to, name)) {
             AskNote(*note);

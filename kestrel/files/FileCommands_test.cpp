@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
@@ -36,7 +38,7 @@ class FileCommandsTest : public gui::testing::GuiTest {
         GuiTest::TearDown();
     }
     data::Dir* Folder(std::string_view path) {
-        data::Dir* dir = FileTree().GetByName(path, false);
+        data::Dir* dir = FileTree().GetByName(path);
         EXPECT_NE(dir, nullptr);
         if (dir) (void)dir->Refresh(0);
         return dir;
@@ -133,7 +135,12 @@ TEST_F(FileCommandsTest, DroppedFilesMoveInUntilANameIsTaken) {
               (std::vector<std::string>{"Confirm: " + report + "\n" + taken + "\n" + last +
                                             "\n\nImport account documents to [" + here + "] ",
                                         "Note: Document [taken.txt] already exists"}));
-    EXPECT_TRUE(data::FileExists(data::JoinPath(here, "Report.pdf")));
+    // Named as it was: the extension used to arrive in lower case ("Report.pdf").
+    const auto listed = data::ListDirectory(here);
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(std::any_of(listed->begin(), listed->end(), [](const data::DirEntry& entry) {
+        return entry.Name == "Report.PDF";
+    }));
     EXPECT_FALSE(data::FileExists(report));
     EXPECT_TRUE(data::FileExists(taken));
     EXPECT_TRUE(data::FileExists(last));

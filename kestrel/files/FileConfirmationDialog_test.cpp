@@ -119,7 +119,7 @@ TEST_F(ConfirmationTest, FilterThisDirectoryThenCancelEmptiesTheList) {
     temp.MakeDirs("A");
     temp.Write("A/1.txt");
     temp.Write("2.txt");
-    (void)FileTree().GetByName(temp / "A", false)->Refresh(0);
+    (void)FileTree().GetByName(temp / "A")->Refresh(0);
     auto rows = Rows({{"", ""}, {"", ""}});
     rows[0]->From = temp / "A\\1.txt";
     rows[1]->From = temp / "2.txt";
@@ -145,7 +145,7 @@ TEST_F(ConfirmationTest, SelectDirectoryTicksTheRowsUnderTheChosenFolder) {
     temp.MakeDirs("A");
     temp.Write("A/1.txt");
     temp.Write("A.txt");
-    (void)FileTree().GetByName(temp / "A", false)->Refresh(0);
+    (void)FileTree().GetByName(temp / "A")->Refresh(0);
     auto rows = Rows({{"", ""}, {"", ""}});
     rows[0]->From = temp / "A\\1.txt";
     rows[1]->From = temp / "A.txt";

@@ -14,7 +14,7 @@ namespace kestrel {
 
 void GotoDir(FilePanes panes, std::string_view dirName) {
     if (IsDebugMode()) data::Log("GotoDir", dirName);
-    data::Dir* dir = panes.tree.Model()->Tree().GetByName(dirName, false);
+    data::Dir* dir = panes.tree.Model()->Tree().GetByName(dirName);
     if (!dir) return;
     GUA([panes, dir] {
         if (gui::TreeView* view = panes.tree.View()) (void)view->SetFocus();
@@ -32,7 +32,7 @@ void GotoFile(FilePanes panes, std::string_view fileName, std::function<void(dat
     const auto last = trimmed.find_last_not_of(" \t\r\n");
     trimmed = first == std::string::npos ? std::string() : trimmed.substr(first, last - first + 1);
     const data::PathParts parts = data::SplitPath(trimmed);
-    data::Dir* dir = panes.tree.Model()->Tree().GetByName(parts.Folder, false);
+    data::Dir* dir = panes.tree.Model()->Tree().GetByName(parts.Folder);
     if (!dir) return;
     GUA([panes, dir, name, parts, andOpen, open] {
         auto* node =

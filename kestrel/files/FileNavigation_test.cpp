@@ -40,7 +40,7 @@ class ChildProgramFileTest : public gui::testing::GuiTest {
         temp.Write("report.txt");
         temp.Write("help.txt");
         temp.Write("helper.txt");
-        dir = FileTree().GetByName(temp.text, false);
+        dir = FileTree().GetByName(temp.text);
         ASSERT_NE(dir, nullptr);
         (void)dir->Refresh(0);
         selection.SetDataDir(dir);

@@ -40,7 +40,7 @@ class FileTableTest : public gui::testing::GuiTest {
         kestrelSettings().ViewDeleted = false;
         GuiTest::TearDown();
     }
-    data::Dir* Dir() { return FileTree().GetByName(temp.text, false); }
+    data::Dir* Dir() { return FileTree().GetByName(temp.text); }
     std::string Cell(int row, int col) {
         data::Value value = model->Value(row, col);
         const std::string* text = value.If<std::string>();
@@ -198,7 +198,7 @@ TEST_F(FileTableTest, DISABLED_BenchShowAndScroll100000Files) {
     const auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
     };
-    data::Dir* dir = FileTree().GetByName(folder, false);
+    data::Dir* dir = FileTree().GetByName(folder);
     ASSERT_NE(dir, nullptr);
     form.Show();
     for (int round = 0; round < 3; ++round) {

@@ -26,7 +26,7 @@ class TotalsTest : public gui::testing::GuiTest {
     }
     data::Dir* Dir(std::string relative = {}) {
         std::replace(relative.begin(), relative.end(), '/', '\\');
-        return FileTree().GetByName(relative.empty() ? temp.text : temp / relative, false);
+        return FileTree().GetByName(relative.empty() ? temp.text : temp / relative);
     }
     data::testing_support::TempFolder temp;
 };

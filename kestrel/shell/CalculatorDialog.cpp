@@ -79,7 +79,9 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
     data::Must(input->SetTextAlignment(gui::AlignFar));
     data::Must(BoxOf(*boxes).SetStretchFactor(*input, 4));
     gui::TextEdit* output = data::Must(gui::TextEdit::New(*boxes, WS_VSCROLL));
-    output->SetEnabled(false);
+    // Read-only rather than disabled: the result reads in the normal text colour and can be
+    // selected.
+    data::Must(output->SetReadOnly(true));
     data::Must(input->SetText(ToEditText(JoinCalculatorLines(calculator.Input))));
 
     // The names shown, in the list's order; filling the list runs its selection handler.
@@ -113,9 +115,9 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
     });
 
     gui::Composite* buttons = AddHelpRow(client, {"Calc", "input"});
-    data::Must(AddPushButton(*buttons, "Copy", {100, 40}, {100, 40}, [&] {
+    // Sized as OK and Cancel beside it.
+    data::Must(AddPushButton(*buttons, "Copy", {}, {}, [&] {
         (void)gui::Clipboard().SetText(CalculatorCopyText(calculator.Result));
-        output->SetEnabled(true);  // so its text can be selected
     }));
     AddOkCancel(*dialog, *buttons, {}, {}, [&] {
         withSettings([&] { session.SaveCurrent(); });

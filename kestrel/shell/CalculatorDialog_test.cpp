@@ -166,10 +166,7 @@ TEST_F(CalculatorDialogTest, CopyPutsTheShortestTextOnTheClipboard) {
     steps.push_back([](HWND) { return ClipboardText() == "0.30000000000000004"; });
     Evaluate("1000*1000", "1000000");
     Press("Copy");
-    steps.push_back([](HWND dialog) {
-        // Copying also lets the output box be selected.
-        return ClipboardText() == "1000000" && ::IsWindowEnabled(Children(dialog, L"Edit").at(1));
-    });
+    steps.push_back([](HWND) { return ClipboardText() == "1000000"; });
     if (gui::testing::Looking()) {
         steps.push_back([](HWND) {
             gui::testing::KeepUpForLooking();
@@ -180,6 +177,31 @@ TEST_F(CalculatorDialogTest, CopyPutsTheShortestTextOnTheClipboard) {
     data::Calculator calculator = data::NewCalculator("Calculator", "");
     ASSERT_TRUE(RunCalcDialog(calculator));
     EXPECT_TRUE(steps.empty());
+}
+
+// Regression: the result was disabled, so it read grey, and Copy stood twice as tall as OK and
+// Cancel beside it.
+TEST_F(CalculatorDialogTest, TheResultReadsAsTextAndCopyIsSizedAsOK) {
+    bool readable = false, readOnly = false;
+    int copyHeight = 0, okHeight = 0;
+    steps.push_back([&](HWND dialog) {
+        HWND output = Children(dialog, L"Edit").at(1);
+        readable = ::IsWindowEnabled(output);
+        readOnly = (::GetWindowLongW(output, GWL_STYLE) & ES_READONLY) != 0;
+        RECT copy{}, ok{};
+        ::GetWindowRect(Button(dialog, "Copy"), &copy);
+        ::GetWindowRect(Button(dialog, "OK"), &ok);
+        copyHeight = copy.bottom - copy.top;
+        okHeight = ok.bottom - ok.top;
+        return true;
+    });
+    Press("Cancel");
+    data::Calculator calculator = data::NewCalculator("Calculator", "");
+    ASSERT_TRUE(RunCalcDialog(calculator));
+    EXPECT_TRUE(readable);
+    EXPECT_TRUE(readOnly);
+    EXPECT_GT(okHeight, 0);
+    EXPECT_EQ(copyHeight, okHeight);
 }
 
 }  // namespace

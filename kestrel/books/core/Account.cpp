@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "data/Interval.h"
 #include "data/Log.h"
@@ -170,7 +174,21 @@ bool ValidateBookingType(const BookingType& type, const Account* books) {
 // ---- Bookings and bills ----
 
 std::uint32_t Account::NewBookingSeq() {
-    return std::atomic_ref<std::uint32_t>(BookingSeq).fetch_add(1) + 1;
+    std::atomic_ref<std::uint32_t> counter(BookingSeq);
+    std::uint32_t last = counter.load();
+    constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
+    while (last != top) {
+        if (counter.compare_exchange_weak(last, last + 1)) return last + 1;
+    }
+    // The counter is at its top (a file said so): it never wraps to 0, which means "none"; the
+    // lowest number no booking holds serves.
+    std::unordered_set<kestrel::BookingSeq> taken;
+    for (const auto& booking : Bookings)
+        taken.insert(booking->Seq);
+    kestrel::BookingSeq free = 1;
+    while (taken.contains(free))
+        ++free;
+    return free;
 }
 
 Booking Account::NewBooking(std::string_view periodID, std::string_view currentFile) {
@@ -246,6 +264,9 @@ Bill Account::NewBill(Booking* invoice, Booking* payment) const {
 
 void Account::LoadBills() {
     if ((!Debit.empty() && Debit[0]->invoice) || (!Credit.empty() && Credit[0]->invoice)) return;
+    // Numbers given here must not repeat one the file holds: the counter first passes them all.
+    for (const auto& booking : Bookings)
+        BookingSeq = std::max(BookingSeq, booking->Seq);
     std::unordered_map<kestrel::BookingSeq, Booking*> bySeq;
     bySeq.reserve(Bookings.size());
     for (const auto& booking : Bookings) {
@@ -348,15 +369,22 @@ namespace {
 // next period's start when it is such a word, kept otherwise.
 std::string NextPeriodID(const Period& ended, const data::Time& from, std::int64_t startQ1) {
     const BooksSettings settings = CurrentBooksSettings();
+    const data::Strings years = data::SplitWords(settings.PeriodYears);
+    const data::Strings quarters = data::SplitWords(settings.PeriodQuarters);
     const data::Strings months = data::SplitWords(settings.PeriodMonths);
+    if (!IsMonthNumber(startQ1)) startQ1 = 1;
     const data::CivilTime fiscal = from.AddDate(0, -static_cast<int>(startQ1 - 1), 0).Civil();
     data::Strings words = data::SplitWords(ended.ID);
+    // Whole words only: "A" is no month because "Apr" is one.
+    const auto isWordOf = [](const data::Strings& list, std::string_view word) {
+        return data::StringsIndexOf(list, word) >= 0;
+    };
     for (std::string& word : words) {
-        if (settings.PeriodYears.find(word) != std::string::npos) {
+        if (isWordOf(years, word)) {
             word = std::to_string(fiscal.year);
-        } else if (settings.PeriodQuarters.find(word) != std::string::npos) {
+        } else if (isWordOf(quarters, word)) {
             word = "Q" + std::to_string((fiscal.month - 1) / 3 + 1);
-        } else if (settings.PeriodMonths.find(word) != std::string::npos) {
+        } else if (isWordOf(months, word)) {
             const int month = from.Month();
             if (month >= 1 && month <= static_cast<int>(months.size())) word = months[month - 1];
         }
@@ -460,6 +488,12 @@ Balance Account::BalanceOfPeriod(std::string_view periodID) const {
 
 void Account::Upgrade(bool repairs) {
     if (repairs) {
+        if (!IsMonthNumber(StartQ1)) {
+            AskNote("!Fiscal year start " + std::to_string(StartQ1) +
+                    " is no month (1 to 12): the fiscal year starts in month 1");
+            StartQ1 = 1;
+            MarkChanged();
+        }
         for (const auto& period : Periods) {
             if (period->DB != dirName_) {
                 period->DB = dirName_;
@@ -474,6 +508,42 @@ void Account::Upgrade(bool repairs) {
     } else if (!ContactByID(CompanyID)) {
         AskNote("WARNING: Settings \"who am I -> contactID\" should match existing contact");
     }
+}
+
+namespace {
+
+std::string AmountText(double money) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", money);
+    return text;
+}
+
+}  // namespace
+
+data::Status Account::CheckAmounts() const {
+    const auto unsaveable = [](double money) {
+        return !std::isfinite(money) || std::fabs(money) > kMaxMoney;
+    };
+    for (const auto& booking : Bookings) {
+        if (booking && unsaveable(booking->Money)) {
+            return data::Fail(
+                "booking " + std::to_string(booking->Seq) + " " + booking->ID +
+                " holds an amount beyond what money can hold: " + AmountText(booking->Money));
+        }
+    }
+    for (const auto& period : Periods) {
+        if (!period) continue;
+        for (const BalancePost& line : period->Balance.Posts) {
+            for (const double money : {line.Debit, line.Credit, line.Start, line.End}) {
+                if (unsaveable(money)) {
+                    return data::Fail(
+                        "period " + period->ID + " post " + line.ID +
+                        " holds an amount beyond what money can hold: " + AmountText(money));
+                }
+            }
+        }
+    }
+    return {};
 }
 
 void Account::DropNullRecords() {

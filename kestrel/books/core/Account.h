@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/Error.h"
 #include "data/Fields.h"
 #include "data/List.h"
 #include "kestrel/books/core/Balance.h"
@@ -27,6 +28,15 @@ class Dir;
 }
 
 namespace kestrel {
+
+// The largest amount a booking or balance may hold: far beyond any company's books, and far from
+// where sums of amounts stop being finite (a file holding them could never be saved again).
+constexpr double kMaxMoney = 1e15;
+
+// A month of the year (1 to 12), as a fiscal year's start must be.
+constexpr bool IsMonthNumber(std::int64_t month) {
+    return month >= 1 && month <= 12;
+}
 
 inline constexpr std::string_view kBooksFileName = "Accounting.Bookings.kst";
 
@@ -147,6 +157,8 @@ class Account {
     void Upgrade(bool repairs);
     // Drops null entries that a hand-edited file may hold.
     void DropNullRecords();
+    // Refuses books holding an amount that is not finite or beyond kMaxMoney, naming where.
+    [[nodiscard]] data::Status CheckAmounts() const;
 
   private:
     data::Dir* dir_ = nullptr;

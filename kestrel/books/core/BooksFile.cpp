@@ -54,10 +54,9 @@ std::string UsableStamp(std::string_view stamp) {
 void DatedCopy(std::string_view path, std::string_view stamp) {
     auto content = data::ReadWholeFile(path, data::kMaxDataFileSize);
     if (!content) return;
-    const std::string backup = data::TimeStampPath(path, UsableStamp(stamp));
-    if (backup.empty()) return;
-    if (auto status = data::SaveFileAtomically(backup, *content); !status)
-        data::Log("SaveAccountDatabase", backup, "ERROR =", status.error());
+    // Two saves within one second share a stamp: the second backup takes another name.
+    if (auto saved = data::SaveDatedCopy(path, UsableStamp(stamp), *content); !saved)
+        data::Log("SaveAccountDatabase", path, "ERROR =", saved.error());
 }
 
 // Writes changed books: the dated copy, the new stamp, the atomic replace. A failed write keeps
@@ -120,7 +119,11 @@ std::shared_ptr<Account> LoadAccountDatabase(data::Dir* dir) {
 
     auto books = std::make_shared<Account>(dir, std::string(BooksFolderPath(dir)),
                                            std::string(BooksFolderName(dir)));
-    if (auto status = data::LoadJSON(key, *books, true); !status) {
+    data::Status status = data::LoadJSON(key, *books, true);
+    // Books holding an amount that can't be saved again are refused, like an unreadable file,
+    // and the file is left as it is.
+    if (status) status = books->CheckAmounts();
+    if (!status) {
         // An unreadable file is reported once, and again only after it changed.
         const data::Time modified = BooksFileModified(key);
         if (!registry.WarnedBefore(key, modified)) {

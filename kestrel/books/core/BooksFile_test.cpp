@@ -1,8 +1,12 @@
 #include "kestrel/books/core/BooksFile.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
+#include <limits>
 #include <random>
 
 #include "data/FileSystem.h"
@@ -311,6 +315,130 @@ TEST_F(BooksFileTest, HandWrittenBooksSaveByteIdenticalButForTheStamp) {
     EXPECT_EQ(Text(BooksPath()), expected);
     EXPECT_EQ(Bytes(Path(root_ / "Data" / "Shop" / "Accounting.Bookings#20240301090000.kst")),
               *archive);
+}
+
+// The fixture with each (from, to) replaced once, stored as the books file.
+std::string StoreFixture(const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::string text = kFixture;
+    for (const auto& [from, to] : changes) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    auto archive = data::ZipSingleEntry("Accounting.json", text);
+    EXPECT_TRUE(archive);
+    EXPECT_TRUE(data::SaveFileAtomically(path, *archive));
+    return archive ? *archive : std::string();
+}
+
+// A fiscal start beyond 1..12 reached signed overflow when the next period was named.
+TEST_F(BooksFileTest, AFiscalStartThatIsNoMonthIsRepairedToJanuaryWithANote) {
+    for (const char* start : {"0", "13", "-5", "2147483649", "-9223372036854775808"}) {
+        SCOPED_TRACE(start);
+        AccountRegistry().Clear();
+        const std::size_t before = asker_->Asked().size();
+        (void)StoreFixture(BooksPath(), {{"\"StartQ1\": 1", std::string("\"StartQ1\": ") + start},
+                                         {"\"AutoExtend\": false", "\"AutoExtend\": true"}});
+        const std::shared_ptr<Account> books = AccountOfDir(Shop()).books;
+        ASSERT_NE(books, nullptr);
+        EXPECT_EQ(books->StartQ1, 1);
+        EXPECT_TRUE(books->IsChanged());
+        ASSERT_GT(asker_->Asked().size(), before);
+        EXPECT_EQ(asker_->Asked()[before], std::string("Note: !Fiscal year start ") + start +
+                                               " is no month (1 to 12): the fiscal year starts in "
+                                               "month 1");
+        EXPECT_NE(books->PeriodByID("2024 Q2 Apr"), nullptr);
+    }
+}
+
+// A booking numbered at load took the stored counter's next number, which the file already held:
+// the bill of invoice 1 then pointed at the wrong booking.
+TEST_F(BooksFileTest, NumbersGivenAtLoadPassTheStoredOnes) {
+    const std::string booking = R"({
+			"Seq": 1,
+			"ID": "700",)";
+    const std::string unnumbered = R"({
+			"Seq": 0,
+			"ID": "701",
+			"Title": "",
+			"ContactID": "DELTA",
+			"Money": 5,
+			"PeriodID": "2024 Q1 Mar",
+			"Date": "2024-03-06T10:00:00+01:00",
+			"Document": "",
+			"Bank": "",
+			"Label": "",
+			"Comment": ""
+		},
+		)";
+    (void)StoreFixture(
+        BooksPath(), {{"\"BookingSeq\": 2", "\"BookingSeq\": 0"}, {booking, unnumbered + booking}});
+    const std::shared_ptr<Account> books = AccountOfDir(Shop()).books;
+    ASSERT_NE(books, nullptr);
+    ASSERT_EQ(books->Bookings.size(), 2u);
+    const Booking& first = *books->Bookings[0];
+    const Booking& second = *books->Bookings[1];
+    EXPECT_EQ(first.ID, "701");
+    EXPECT_EQ(first.Seq, 2u);
+    EXPECT_EQ(second.Seq, 1u);
+    EXPECT_EQ(books->Debit[0]->invoice, &second);
+    EXPECT_EQ(books->BookingSeq, 2u);
+}
+
+TEST(Account, ACounterAtItsTopNeverGivesNone) {
+    Account books(nullptr, "", "");
+    books.BookingSeq = std::numeric_limits<std::uint32_t>::max();
+    Booking one;
+    one.Seq = 1;
+    (void)books.AddBooking(one);
+    EXPECT_EQ(books.NewBookingSeq(), 2u);
+    EXPECT_EQ(books.BookingSeq, std::numeric_limits<std::uint32_t>::max());
+}
+
+// Two bookings of 1.7e308 balanced to infinity, and no later save could write the books.
+TEST_F(BooksFileTest, AmountsBeyondWhatMoneyCanHoldAreRefusedAndTheFileLeft) {
+    const std::string stored =
+        StoreFixture(BooksPath(), {{"\"Money\": 121", "\"Money\": 1.7e308"}});
+    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    ASSERT_EQ(asker_->Asked().size(), 1u);
+    EXPECT_TRUE(asker_->Asked()[0].starts_with("Note: !ERROR loading " + BooksPath() + "\n"));
+    EXPECT_NE(asker_->Asked()[0].find("booking 1 700 holds an amount beyond what money can hold"),
+              std::string::npos)
+        << asker_->Asked()[0];
+    SaveAccounts();
+    EXPECT_EQ(Bytes(BooksPath()), stored);
+
+    AccountRegistry().Clear();
+    (void)StoreFixture(BooksPath(), {{"\"Money\": 121", "\"Money\": -1e16"}});
+    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    (void)StoreFixture(BooksPath(), {{"\"Money\": 121", "\"Money\": -1e15"}});
+    EXPECT_NE(AccountOfDir(Shop()).books, nullptr);
+}
+
+#ifndef _WIN32
+// A books file that was a named pipe hung the load, waiting for a writer.
+TEST_F(BooksFileTest, APipeAsBooksFileIsRefusedWithANote) {
+    ASSERT_EQ(::mkfifo(BooksPath().c_str(), 0600), 0);
+    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    ASSERT_EQ(asker_->Asked().size(), 1u);
+    EXPECT_TRUE(asker_->Asked()[0].ends_with(": not a regular file")) << asker_->Asked()[0];
+}
+#endif
+
+// Two saves within one second shared the backup's name: the second replaced the first.
+TEST_F(BooksFileTest, TwoSavesInOneSecondKeepBothBackups) {
+    RunWizard();
+    const std::string wizard = Bytes(BooksPath());
+    SetNow(Local(2024, 6, 15, 12, 5));
+    CurrentAccount()->MarkChanged();
+    SaveAccounts();
+    const std::string first = Bytes(BooksPath());
+    CurrentAccount()->MarkChanged();
+    SaveAccounts();
+    const fs::path shop = root_ / "Data" / "Shop";
+    EXPECT_EQ(Bytes(Path(shop / "Accounting.Bookings#20240615120500.kst")), wizard);
+    EXPECT_EQ(Bytes(Path(shop / "Accounting.Bookings#20240615120500 (2).kst")), first);
 }
 
 TEST_F(BooksFileTest, UnreadableBooksWarnOnceUntilTheFileChanges) {

@@ -12,22 +12,15 @@
 namespace kestrel {
 
 data::Dir* BooksFolderByName(std::string_view path, bool create) {
-    data::Dir* dir = data::LibraryDirTree().GetByName(path, create);
+    data::Dir* dir =
+        create ? data::LibraryDirTree().MakeDirs(path) : data::LibraryDirTree().GetByName(path);
     if (dir) (void)dir->Refresh(0);
     return dir;
 }
 
 data::Dir* BooksKnownFolder(std::string_view path) {
-    data::Dir* dir = data::LibraryDirTree().GetByName(path, false);
-    // A missing folder gives its deepest existing ancestor.
-    const auto levels = [](std::string_view text) {
-        std::size_t count = 0;
-        for (const std::string& level : data::PathLevels(text)) {
-            if (!data::IsBlank(level)) ++count;
-        }
-        return count;
-    };
-    if (!dir || levels(dir->Title.View()) != levels(path)) return nullptr;
+    data::Dir* dir = data::LibraryDirTree().ExistingDir(path);
+    if (!dir) return nullptr;
     (void)dir->Refresh(-1);
     return dir;
 }
@@ -54,7 +47,7 @@ data::File* BooksFindFileBelow(data::Dir* dir, std::string_view name, std::strin
     if (!dir) return nullptr;
     if (!dir->Listed()) (void)dir->Refresh(0);
     for (data::Dir* sub : dir->SubDirs()) {
-        if (!sub->Exists()) continue;
+        if (!sub->Exists() || sub->IsLink()) continue;  // a link may lead back here
         if (!sub->Listed()) (void)sub->Refresh(0);
         if (data::File* file = BooksFindFileIn(sub, name, ext)) return file;
         if (data::File* found = BooksFindFileBelow(sub, name, ext)) return found;

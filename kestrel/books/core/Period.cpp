@@ -38,7 +38,12 @@ std::pair<data::Time, data::Time> PeriodDatesQuarterFromTo(const data::Time& tim
 }
 
 bool PeriodMatch(std::string_view bookingPeriodID, std::string_view periodID) {
-    return periodID.empty() || bookingPeriodID.starts_with(periodID);
+    if (periodID.empty()) return true;
+    if (!bookingPeriodID.starts_with(periodID)) return false;
+    // Whole words: a group "Out" does not take the bookings of "Outsourcing".
+    if (bookingPeriodID.size() == periodID.size()) return true;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    return isSpace(bookingPeriodID[periodID.size()]) || isSpace(periodID.back());
 }
 
 bool PeriodLess(const Period& a, const Period& b) {

@@ -62,7 +62,8 @@ struct Period {
 std::pair<data::Time, data::Time> PeriodDatesYearFromTo(const data::Time& time, int startQ1);
 std::pair<data::Time, data::Time> PeriodDatesQuarterFromTo(const data::Time& time, int startQ1);
 
-// True when periodID is empty or bookingPeriodID begins with it.
+// True when periodID is empty or its words begin bookingPeriodID's words ("2024 Q1" matches
+// "2024 Q1 Jan", "Out" does not match "Outsourcing").
 bool PeriodMatch(std::string_view bookingPeriodID, std::string_view periodID);
 
 // Orders periods by From, then by ID in natural order ignoring case.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <random>
 
@@ -94,6 +96,24 @@ TEST_F(PeriodTest, EndedMonthIsFollowedByTheNextMonthOfTheFiscalQuarter) {
     EXPECT_FALSE(next->Locked);
     EXPECT_FALSE(books_->PeriodByID("2024 Q1 Mar")->AutoExtend);
     EXPECT_TRUE(fs::is_directory(root_ / "Shop" / "2024" / "Q2" / "Apr"));
+}
+
+// A word was replaced when it occurred anywhere in the year, quarter or month lists: "A" (in
+// "Apr") became the next month too.
+TEST_F(PeriodTest, OnlyWholeWordsOfThePeriodListsAreReplaced) {
+    SetNow(2024, 2, 15);
+    Add("2024 Q1 Jan A", Utc(2024, 1, 1), UtcEnd(2024, 1, 31), true);
+    books_->AutoExtendPeriods();
+    EXPECT_EQ(IDs(), (std::vector<std::string>{"2024 Q1 Jan A", "2024 Q1 Feb A"}));
+}
+
+// A fiscal start beyond 1..12 that reached the successor overflowed its month arithmetic.
+TEST_F(PeriodTest, AFiscalStartThatIsNoMonthCountsFromJanuary) {
+    SetNow(2024, 2, 15);
+    books_->StartQ1 = std::numeric_limits<std::int64_t>::min();
+    Add("2024 Q1 Jan", Utc(2024, 1, 1), UtcEnd(2024, 1, 31), true);
+    books_->AutoExtendPeriods();
+    EXPECT_EQ(IDs(), (std::vector<std::string>{"2024 Q1 Jan", "2024 Q1 Feb"}));
 }
 
 TEST_F(PeriodTest, FiscalYearStartingInAprilCountsItsOwnYearAndQuarters) {
@@ -214,11 +234,20 @@ TEST(Periods, FiscalYearAndQuarter) {
     EXPECT_EQ(calendarTo.RFC3339(), "2024-12-31T23:59:59.999999999Z");
 }
 
+// A group matched the bookings of every period beginning with its bytes ("Out", "Outsourcing").
 TEST(Periods, MatchReadOnlyAndLocked) {
-    EXPECT_TRUE(PeriodMatch("2024 Q1 Jan", "2024 Q1"));
-    EXPECT_TRUE(PeriodMatch("2024 Q1 Jan", ""));
-    EXPECT_FALSE(PeriodMatch("2024 Q1 Jan", "2024 Q2"));
-    EXPECT_TRUE(PeriodMatch("2024 Q1 Jan", "2024 Q"));
+    const struct {
+        const char *booking, *period;
+        bool match;
+    } cases[] = {
+        {"2024 Q1 Jan", "2024 Q1", true},     {"2024 Q1 Jan", "", true},
+        {"2024 Q1 Jan", "2024 Q1 Jan", true}, {"2024 Q1 Jan", "2024 Q1 ", true},
+        {"2024 Q1 Jan", "2024 Q2", false},    {"2024 Q1 Jan", "2024 Q", false},
+        {"Outsourcing", "Out", false},        {"Out 2024", "Out", true},
+        {"2024", "2024 Q1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PeriodMatch(c.booking, c.period), c.match) << c.booking << " / " << c.period;
     EXPECT_TRUE(Account::PeriodIsReadOnly("2024"));
     EXPECT_FALSE(Account::PeriodIsReadOnly("2024 Q1"));
     Account books(nullptr, "", "");

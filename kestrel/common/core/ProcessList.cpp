@@ -25,7 +25,7 @@ data::Status CheckProcessActive(const data::Result<bool>& otherCopyRunning) {
         return {};
     }
     if (AskConfirm(
-            "Kestrel program already running !\n You risc overwriting bookings !\n Continue"))
+            "Kestrel program already running !\n You risk overwriting bookings !\n Continue"))
         return {};
     return data::Fail("exe already running");
 }

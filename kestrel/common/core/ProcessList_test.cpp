@@ -22,7 +22,7 @@ TEST(OtherCopyRunning, SameExecutableNameInAnotherProcess) {
 
 TEST(CheckProcessActive, AsksWhenAnotherCopyRunsOrTheListFails) {
     const std::string question =
-        "Confirm: Kestrel program already running !\n You risc overwriting bookings !\n Continue";
+        "Confirm: Kestrel program already running !\n You risk overwriting bookings !\n Continue";
     const struct {
         data::Result<bool> running;
         std::vector<ScriptedAsker::Answer> answers;

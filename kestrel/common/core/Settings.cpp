@@ -44,15 +44,15 @@ bool IsSavedStamp(std::string_view stamp) {
 // write later still leaves it.
 void KeepDatedCopy(const std::string& fileName, std::string_view stamp) {
     if (data::StatPath(fileName) != data::PathState::Exists) return;
-    const std::string copyName = data::TimeStampPath(
-        fileName, IsSavedStamp(stamp) ? std::string(stamp) : data::TimeStampNow());
-    if (copyName.empty()) return;
     auto bytes = data::ReadWholeFile(fileName, data::kMaxDataFileSize);
     if (!bytes) {
         data::Log("Settings.Save", "ERROR", bytes.error().Text());
         return;
     }
-    if (auto copied = data::SaveFileAtomically(copyName, *bytes); !copied) {
+    // An older copy of the same stamp is never replaced.
+    if (auto copied = data::SaveDatedCopy(
+            fileName, IsSavedStamp(stamp) ? std::string(stamp) : data::TimeStampNow(), *bytes);
+        !copied) {
         data::Log("Settings.Save", "ERROR", copied.error().Text());
         return;
     }

@@ -1,6 +1,9 @@
 #include "kestrel/common/core/Settings.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <memory>
@@ -258,6 +261,33 @@ TEST_F(SettingsTest, FileThatIsNoZipShowsTheErrorAndSurvivesAsDatedCopy) {
     SetNow(12, 5);
     ASSERT_TRUE(settings->Save());
     EXPECT_EQ(Bytes(PathOf("Kestrel_Settings#20300601120500.zip")), "not a settings file");
+}
+
+#ifndef _WIN32
+// A settings file that was a named pipe hung the start, waiting for a writer.
+TEST_F(SettingsTest, APipeAsSettingsFileGivesTheDefaultsAndSaysWhy) {
+    ASSERT_EQ(::mkfifo(FileName().c_str(), 0600), 0);
+    auto settings = Loaded();
+    const std::vector<std::string> asked = asker_->Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Note: ERROR loading " + FileName() + "\nload " + FileName() + ": read " +
+                            FileName() + ": not a regular file");
+    EXPECT_EQ(settings->Sound.Query, "note");
+}
+#endif
+
+// Two saves within one second shared the dated copy's name: the second replaced the first.
+TEST_F(SettingsTest, TwoSavesInOneSecondKeepBothDatedCopies) {
+    auto settings = Loaded();
+    ASSERT_TRUE(settings->Save());
+    const std::string first = Bytes(FileName());
+    ASSERT_TRUE(settings->Save());
+    const std::string second = Bytes(FileName());
+    ASSERT_TRUE(settings->Save());
+    EXPECT_EQ(DatedCopies(), (std::vector<std::string>{"Kestrel_Settings#20300601120000 (2).zip",
+                                                       "Kestrel_Settings#20300601120000.zip"}));
+    EXPECT_EQ(Bytes(PathOf("Kestrel_Settings#20300601120000.zip")), first);
+    EXPECT_EQ(Bytes(PathOf("Kestrel_Settings#20300601120000 (2).zip")), second);
 }
 
 TEST_F(SettingsTest, UnknownMembersOfMailAccountsSurviveLoadAndSave) {

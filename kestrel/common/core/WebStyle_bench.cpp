@@ -40,7 +40,7 @@ struct Chain {
         std::vector<std::unique_ptr<data::Dir>> tops;
         tops.push_back(data::Dir::NewTop("D", (root / "D").string()));
         tree = std::make_unique<data::DirTree>(std::move(tops));
-        deepest = tree->GetByName(relative, false);
+        deepest = tree->GetByName(relative);
     }
     ~Chain() { fs::remove_all(root); }
 };

@@ -26,7 +26,7 @@ class WebStyleTest : public testing::Test {
         tree_ = std::make_unique<data::DirTree>(std::move(tops));
     }
 
-    data::Dir* Folder(const std::string& path) { return tree_->GetByName(path, true); }
+    data::Dir* Folder(const std::string& path) { return tree_->MakeDirs(path); }
     void Write(const fs::path& relative, const std::string& text) {
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative, std::ios::binary) << text;

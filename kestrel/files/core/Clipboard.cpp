@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "data/File.h"
 #include "data/FileOps.h"
 #include "data/Path.h"
 #include "data/Strings.h"
@@ -23,16 +24,17 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Relative path of every existing file below `dir`, with its size; the tree is listed afresh.
-std::map<std::string, std::int64_t> FilesBelow(data::Dir* dir) {
+// Every existing file below `dir` by its relative path; the tree is listed afresh (links are not
+// entered).
+std::map<std::string, const data::File*> FilesBelow(data::Dir* dir) {
     (void)dir->Open(1000);
     data::FilesFoundPerExt found;
     dir->Find(found);
     const std::string base = dir->Title.Str();
-    std::map<std::string, std::int64_t> files;
+    std::map<std::string, const data::File*> files;
     for (const data::File* file : found.files) {
         const std::string title = file->Title.Str();
-        if (title.size() > base.size()) files[title.substr(base.size() + 1)] = file->Size();
+        if (title.size() > base.size()) files[title.substr(base.size() + 1)] = file;
     }
     return files;
 }
@@ -42,12 +44,12 @@ void MergeCopy(data::DirTree& tree, data::Dir* from, data::Dir* to) {
     (void)from->Refresh(0);
     for (const data::File* file : from->Files()) {
         if (!file->Exists()) continue;
-        const std::string target = data::JoinPath(to->Title.View(), file->IDE());
+        const std::string target = data::JoinPath(to->Title.View(), file->DiskName());
         if (data::FileExists(target) || data::DirExists(target)) continue;
         (void)CopyDocument(file->Title.View(), target);
     }
     for (data::Dir* dir : from->SubDirs()) {
-        if (!dir->Exists()) continue;
+        if (!dir->Exists() || dir->IsLink()) continue;  // a link's target is not ours to copy
         const std::string target = data::JoinPath(to->Title.View(), dir->ID.View());
         if (data::DirExists(target) || data::FileExists(target)) continue;
         (void)data::CopyDir(tree, dir->Title.View(), target);
@@ -66,14 +68,17 @@ bool BeginsWithDashedDate(std::string_view name) {
     return true;
 }
 
-bool IsCompleteCopy(data::Dir* source, data::Dir* copy) {
-    const std::map<std::string, std::int64_t> from = FilesBelow(source);
-    const std::map<std::string, std::int64_t> to = FilesBelow(copy);
-    for (const auto& [path, size] : from) {
+std::vector<std::string> FilesNotCopied(data::Dir* source, data::Dir* copy) {
+    const std::map<std::string, const data::File*> from = FilesBelow(source);
+    const std::map<std::string, const data::File*> to = FilesBelow(copy);
+    std::vector<std::string> differing;
+    for (const auto& [path, file] : from) {
         const auto found = to.find(path);
-        if (found == to.end() || found->second != size) return false;
+        if (found == to.end() || !data::IsIdenticalFile(file, found->second)) {
+            differing.push_back(path);
+        }
     }
-    return true;
+    return differing;
 }
 
 FileClipboard::FileClipboard(data::DirTree& tree, ClipboardSeams seams)
@@ -167,7 +172,7 @@ void FileClipboard::PasteFile() {
     data::Dir* current = seams_.currentDir ? seams_.currentDir() : nullptr;
     if (!file || !current) return;
     const std::string from = file->Title.Str();
-    const std::string name = file->IDE();
+    const std::string name = file->DiskName();
     const std::string target = data::JoinPath(current->Title.View(), name);
     if (target == from) return;
     if (data::FileExists(target)) {
@@ -241,9 +246,9 @@ void FileClipboard::CopyOrMoveDir(data::Dir* source, data::Dir* current, bool co
         (void)FilesBelow(source);
         const std::string output =
             seams_.runProgram ? seams_.runProgram(program, args) : std::string();
-        const bool complete = IsCompleteCopy(source, receiving);
-        auto report = [this, source, receiving, copy, output, complete] {
-            ReportDirPaste(source, receiving, copy, output, complete);
+        std::vector<std::string> differing = FilesNotCopied(source, receiving);
+        auto report = [this, source, receiving, copy, output, differing = std::move(differing)] {
+            ReportDirPaste(source, receiving, copy, output, differing);
         };
         if (seams_.post) {
             seams_.post(report);
@@ -259,19 +264,25 @@ void FileClipboard::CopyOrMoveDir(data::Dir* source, data::Dir* current, bool co
 }
 
 void FileClipboard::ReportDirPaste(data::Dir* source, data::Dir* receiving, bool copy,
-                                   const std::string& output, bool complete) {
+                                   const std::string& output,
+                                   const std::vector<std::string>& differing) {
     (void)receiving->Refresh(0);
     const std::string kind = copy ? "COPY DIR: " : "MOVE DIR: ";
     const std::string from = Words({"from:", source->Title.View()});
     const std::string to = Words({"to:", receiving->Title.View()});
-    if (!complete) {
-        AskNote(Lines({kind + "failed or source file altered during copy, check result manually "
-                              "please",
-                       from, to, output}));
+    if (!differing.empty()) {
+        // The source stays: it may hold the only good copy of these files.
+        std::vector<std::string> lines = {
+            kind + "failed or source file altered during copy, check result manually please", from,
+            to, output};
+        for (const std::string& path : differing)
+            lines.push_back(Words({"not copied alike:", path}));
+        AskNote(Lines(lines));
     } else if (copy) {
         AskNote(Lines({kind + "done", from, to, output}));
     } else {
-        // The copy is complete: the source goes with the program's own recursive delete.
+        // Every file arrived byte for byte: the source goes with the program's own recursive
+        // delete (which removes links, never what they point at).
         const data::Status deleted = source->Delete();
         if (deleted) {
             AskNote(Lines(

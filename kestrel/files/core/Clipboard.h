@@ -97,7 +97,7 @@ class FileClipboard {
     void Changed();
     void CopyOrMoveDir(data::Dir* source, data::Dir* current, bool copy);
     void ReportDirPaste(data::Dir* source, data::Dir* receiving, bool copy,
-                        const std::string& output, bool complete);
+                        const std::string& output, const std::vector<std::string>& differing);
 
     data::DirTree& tree_;
     ClipboardSeams seams_;
@@ -111,8 +111,8 @@ class FileClipboard {
 // decimal digits.
 bool BeginsWithDashedDate(std::string_view name);
 
-// Whether every existing file below `source` is found below `copy` at the same relative path
-// with the same size (both trees are listed afresh).
-bool IsCompleteCopy(data::Dir* source, data::Dir* copy);
+// The relative paths of the existing files below `source` that are not found below `copy` at the
+// same relative path with the same bytes (both trees are listed afresh); empty for a whole copy.
+std::vector<std::string> FilesNotCopied(data::Dir* source, data::Dir* copy);
 
 }  // namespace kestrel

@@ -31,7 +31,7 @@ class ClipboardSetup {
     }
     // Makes the tree know a folder of the temporary folder and makes it current.
     data::Dir* Enter(std::string_view relative) {
-        currentDir = tree.GetByName(data::JoinPath(temp.text, relative), false);
+        currentDir = tree.GetByName(data::JoinPath(temp.text, relative));
         return currentDir;
     }
     data::Dir* Make(std::string_view relative) {

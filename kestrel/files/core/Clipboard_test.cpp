@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "data/FileOps.h"
+#include "data/folder_link_test.h"
 #include "kestrel/files/core/ClipboardTestSetup.h"
 
 namespace kestrel {
@@ -92,18 +95,50 @@ TEST(Clipboard, PasteFileCopiesOrMoves) {
                                         "]\nTo  [" + to->Title.Str() + "]");
 }
 
+void RemoveOne(const std::string& copy) {
+    (void)data::RemovePath(data::JoinPath(copy, "one.txt"));
+}
+
+// Pasted files used to arrive with their extension in lower case ("Photo.jpg").
+TEST(Clipboard, PastedFilesKeepTheirNames) {
+    for (const char* name : {"Photo.JPG", "archive.tar.GZ", "Notes.Txt"}) {
+        for (const bool copy : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (copy ? " copied" : " moved"));
+            ClipboardSetup setup;
+            setup.Make("to");
+            data::Dir* from = setup.Make("from");
+            setup.temp.Write(std::string("from/") + name, "bytes");
+            (void)from->Refresh(0);
+            ASSERT_EQ(from->Files().size(), 1u);
+            setup.currentFile = from->Files()[0];
+            if (copy) {
+                setup.clipboard->CopyCurrentFile();
+            } else {
+                setup.clipboard->CutCurrentFile();
+            }
+            setup.Enter("to");
+            setup.clipboard->PasteFile();
+            std::vector<std::string> arrived;
+            for (const auto& entry : fs::directory_iterator(setup.temp.Fs("to")))
+                arrived.push_back(entry.path().filename().string());
+            EXPECT_EQ(arrived, std::vector<std::string>{name});
+            EXPECT_EQ(fs::exists(setup.temp.Fs(std::string("from/") + name)), copy);
+        }
+    }
+}
+
 // A folder copy that the program moves by a fake copy program copying every file.
 class DirPaste : public testing::Test {
   protected:
     void SetUp() override { source_ = setup_.MakeTripAndTarget(); }
-    void UseCopier(bool complete) {
+    // `spoil` changes the copy (given its path) after the copy program ran.
+    void UseCopier(std::function<void(const std::string&)> spoil = {}) {
         ClipboardSeams seams;
         seams.currentDir = [this] { return setup_.currentDir; };
-        seams.runProgram = [this, complete](std::string_view,
-                                            const std::vector<std::string>& args) {
+        seams.runProgram = [this, spoil](std::string_view, const std::vector<std::string>& args) {
             EXPECT_EQ(args.size(), 3u);
             (void)data::CopyDir(setup_.tree, args[0], args[1]);
-            if (!complete) (void)data::RemovePath(data::JoinPath(args[1], "one.txt"));
+            if (spoil) spoil(args[1]);
             return std::string("3 File(s) copied");
         };
         setup_.clipboard = std::make_unique<FileClipboard>(setup_.tree, std::move(seams));
@@ -114,7 +149,7 @@ class DirPaste : public testing::Test {
 };
 
 TEST_F(DirPaste, CutMovesWhenEveryFileArrived) {
-    UseCopier(true);
+    UseCopier();
     setup_.clipboard->CutCurrentDir();
     setup_.Enter("Target");
     setup_.clipboard->PasteDir();
@@ -129,7 +164,7 @@ TEST_F(DirPaste, CutMovesWhenEveryFileArrived) {
 
 // A move used to report "done" and remove the source with files missing in the copy.
 TEST_F(DirPaste, CutKeepsTheSourceWhenAFileIsMissing) {
-    UseCopier(false);
+    UseCopier(RemoveOne);
     setup_.clipboard->CutCurrentDir();
     setup_.Enter("Target");
     setup_.clipboard->PasteDir();
@@ -141,9 +176,60 @@ TEST_F(DirPaste, CutKeepsTheSourceWhenAFileIsMissing) {
     EXPECT_TRUE(fs::exists(setup_.temp.Fs("Trip/one.txt")));
 }
 
+// A move used to delete the source after a copy checked by sizes only.
+TEST_F(DirPaste, CutKeepsTheSourceWhenAFileDiffersInItsLastByte) {
+    UseCopier([](const std::string& copy) {
+        ASSERT_TRUE(data::SetFileContent(data::JoinPath(copy, "a", "b", "three.txt"), "334"));
+    });
+    setup_.clipboard->CutCurrentDir();
+    setup_.Enter("Target");
+    setup_.clipboard->PasteDir();
+    ASSERT_EQ(setup_.Notes().size(), 1u);
+    const std::string note = setup_.Notes()[0];
+    EXPECT_EQ(note.rfind("MOVE DIR: failed", 0), 0u);
+    const std::string separator = data::PathSeparator(setup_.temp.text);
+    EXPECT_TRUE(
+        note.ends_with("\r\nnot copied alike: a" + separator + "b" + separator + "three.txt"))
+        << note;
+    EXPECT_EQ(std::ifstream(setup_.temp.Fs("Trip/a/b/three.txt")).rdbuf()->sgetc(), '3');
+    EXPECT_TRUE(source_->Exists());
+}
+
+// Moving a folder used to empty the folders its links point at.
+TEST_F(DirPaste, CutOfAFolderHoldingALinkLeavesTheTargetWhole) {
+    setup_.temp.MakeDirs("Elsewhere");
+    setup_.temp.Write("Elsewhere/precious.txt", "p");
+    const fs::path link = setup_.temp.Fs("Trip/link");
+    if (!data::testing_support::MakeFolderLink(link, setup_.temp.Fs("Elsewhere"))) {
+        GTEST_SKIP() << "this system makes no link to a folder";
+    }
+    (void)source_->Open(3);
+    UseCopier();
+    setup_.clipboard->CutCurrentDir();
+    setup_.Enter("Target");
+    setup_.clipboard->PasteDir();
+    ASSERT_EQ(setup_.Notes().size(), 1u);
+#ifdef _WIN32
+    // Wine removes no link of its host: the source stays, noted.
+    const bool removed = setup_.Notes()[0].rfind("MOVE DIR: done", 0) == 0;
+    if (!removed) {
+        EXPECT_EQ(
+            setup_.Notes()[0].rfind("MOVE DIR: copied, but the source could not be removed", 0),
+            0u);
+    }
+#else
+    const bool removed = true;
+    EXPECT_EQ(setup_.Notes()[0].rfind("MOVE DIR: done", 0), 0u) << setup_.Notes()[0];
+#endif
+    EXPECT_EQ(fs::exists(setup_.temp.Fs("Trip")), !removed);
+    data::testing_support::RemoveFolderLink(link);
+    EXPECT_TRUE(fs::exists(setup_.temp.Fs("Elsewhere/precious.txt")));
+    EXPECT_TRUE(fs::exists(setup_.temp.Fs("Target/Trip/a/b/three.txt")));
+}
+
 // A copy used to report "done" with files missing.
 TEST_F(DirPaste, CopyWithAFileMissingIsNoSuccess) {
-    UseCopier(false);
+    UseCopier(RemoveOne);
     setup_.clipboard->CopyCurrentDir();
     setup_.Enter("Target");
     setup_.clipboard->PasteDir();
@@ -153,7 +239,7 @@ TEST_F(DirPaste, CopyWithAFileMissingIsNoSuccess) {
 
 // A paste used to copy over a receiving folder that already existed.
 TEST_F(DirPaste, AnExistingReceivingFolderIsRefused) {
-    UseCopier(true);
+    UseCopier();
     setup_.temp.MakeDirs("Target/Trip");
     setup_.clipboard->CopyCurrentDir();
     setup_.Enter("Target");
@@ -167,7 +253,7 @@ TEST_F(DirPaste, AnExistingReceivingFolderIsRefused) {
 }
 
 TEST_F(DirPaste, PasteIntoItselfOrItsParentDoesNothing) {
-    UseCopier(true);
+    UseCopier();
     setup_.clipboard->CutCurrentDir();
     setup_.Enter("Trip/a");
     setup_.clipboard->PasteDir();

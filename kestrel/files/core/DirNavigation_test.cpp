@@ -15,7 +15,7 @@ class DirNavigationTest : public ::testing::Test {
     void SetUp() override {
         temp.MakeDirs("photos");
         temp.Write("photos/a.jpg", "x");
-        photos = FileTree().GetByName(temp / "photos", false);
+        photos = FileTree().GetByName(temp / "photos");
         ASSERT_NE(photos, nullptr);
         (void)photos->Refresh(0);
         file = photos->FindFile("a", "jpg", false);

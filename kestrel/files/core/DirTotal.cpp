@@ -50,6 +50,7 @@ DirTotal Total(data::Dir& dir, std::int64_t msec, const DirTotalGather& gather) 
     total.Size = dir.Size();
     if (!gather || gather(dir, total)) {
         for (data::Dir* sub : dir.SubDirs()) {
+            if (sub->IsLink()) continue;  // counted as a folder, never entered (it may loop)
             const DirTotal below = Total(*sub, msec, gather);
             total.Dirs += below.Dirs;
             total.Files += below.Files;

@@ -16,7 +16,7 @@ class FileExifTest : public ::testing::Test {
     void TearDown() override { kestrelSettings().Visual.EXIF = false; }
 
     data::File* Listed(std::string_view name) {
-        data::Dir* dir = FileTree().GetByName(temp.text, false);
+        data::Dir* dir = FileTree().GetByName(temp.text);
         if (!dir) return nullptr;
         (void)dir->Refresh(0);
         auto parts = data::SplitPath(name);

@@ -10,7 +10,7 @@ namespace {
 TEST(FileModel, TheProgramTreeUsesTheProgramRules) {
     data::testing_support::TempFolder temp;
     temp.Write(".hidden.txt");
-    data::Dir* dir = FileTree().GetByName(temp.text, false);
+    data::Dir* dir = FileTree().GetByName(temp.text);
     ASSERT_NE(dir, nullptr);
     EXPECT_EQ(&dir->Rules(), &FileRules());
     (void)dir->Refresh(0);

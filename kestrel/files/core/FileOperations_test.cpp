@@ -92,7 +92,7 @@ TEST_F(BooksFiles, CopyCarriesLabelAndFailedCopyLeavesNoTarget) {
 TEST_F(BooksFiles, DeleteDropsTheLabelsTrashKeepsThem) {
     std::string letGo;
     SetBeforeDeleteHook([&](std::string_view path) { letGo = path; });
-    data::Dir* books = tree_->GetByName(temp_ / "Books", false);
+    data::Dir* books = tree_->GetByName(temp_ / "Books");
     ASSERT_NE(books, nullptr);
     data::File* file = books->FindFile("a", "pdf", false);
     ASSERT_NE(file, nullptr);
@@ -126,7 +126,7 @@ TEST_F(BooksFiles, DeleteDropsTheLabelsTrashKeepsThem) {
 }
 
 TEST_F(BooksFiles, RenameWithinTheFolderFollowsTheRecordAndTheLabel) {
-    data::Dir* books = tree_->GetByName(temp_ / "Books", false);
+    data::Dir* books = tree_->GetByName(temp_ / "Books");
     data::File* file = books->FindFile("a", "pdf", false);
     EXPECT_FALSE(file->SetIDE("b/c.pdf"));
     EXPECT_FALSE(file->SetIDE("noext"));

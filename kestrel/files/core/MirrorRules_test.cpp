@@ -24,7 +24,7 @@ TEST(MirrorRules, PeriodWordsComeFirstInTheirOrder) {
     rules->SetPeriods("2023 2024", "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec",
                       "Start Q1 Q2 Q3 Q4 End", "In Out Contract Proposal Doc");
     data::DirTree tree(rules);
-    data::Dir* dir = tree.GetByName(temp.text, false);
+    data::Dir* dir = tree.GetByName(temp.text);
     ASSERT_NE(dir, nullptr);
     (void)dir->Open(0);
     EXPECT_EQ(IDs(dir->SubDirs()),
@@ -45,7 +45,7 @@ TEST(MirrorRules, ScanRegistersNewExtensionsAndReadsLabels) {
     store.SetLabel(temp / "label.txt", "red");
     auto rules = std::make_shared<MirrorRules>(store, types);
     data::DirTree tree(rules);
-    data::Dir* dir = tree.GetByName(temp.text, false);
+    data::Dir* dir = tree.GetByName(temp.text);
     (void)dir->Open(0);
     EXPECT_TRUE(types.Has("rare1"));
     const DocumentType type = types.Find("rare1");

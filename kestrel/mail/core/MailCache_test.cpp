@@ -1,0 +1,139 @@
+#include "kestrel/mail/core/MailCache.h"
+
+#include <gtest/gtest.h>
+
+#include "data/FileSystem.h"
+#include "data/JsonZipFile.h"
+#include "data/Path.h"
+#include "data/Zip.h"
+#include "kestrel/common/core/TemporaryFolder_test.h"
+
+namespace kestrel::mail {
+namespace {
+
+ContactRef Contact(std::string name, std::string email) {
+    return std::make_shared<MailContact>(
+        MailContact{.Name = std::move(name), .Email = std::move(email)});
+}
+
+const MailCacheOptions kOptions{.host = "TESTPC", .user = "Test User"};
+
+struct Account {
+    MailModel model;
+    MailProvider& account;
+    explicit Account(const std::string& mails)
+        : account(model.AddProvider(MailAccount{
+              .Name = "Work", .Myself = Contact("Me", "me@x.be"), .MailsDirName = mails})) {}
+};
+
+TEST(MailCache, SavesAndLoadsFoldersMailsAndDrafts) {
+    TemporaryFolder folder("mail-cache");
+    const std::string mails = folder.Path().string();
+    ContactRef ann = Contact("Ann", "ann@x.be");
+    {
+        Account a(mails);
+        MailMap* inbox = a.account.MapByName("INBOX");
+        inbox->exists = true;
+        inbox->Count = {.Messages = 2, .Unseen = 1, .UidNext = 8};
+        auto mail = std::make_shared<Mail>();
+        mail->ID = "m1@x";
+        mail->UID = 7;
+        mail->SEQ = 1;
+        mail->Subject = "Plan";
+        mail->Date = data::Time::UnixFixed(1709798700, 0, 3600);
+        mail->Who = {.From = ann, .Sender = ann, .ReplyTo = ann, .To = {a.account.Myself}};
+        mail->SetFlags("seen");
+        mail->SetFolder(inbox);
+        inbox->mails.Add(mail);
+        auto plain = std::make_shared<Mail>();
+        plain->UID = 9;
+        plain->Who.From = ann;
+        plain->SetFolder(inbox);
+        inbox->mails.Add(plain);
+        auto draft = std::make_shared<Mail>();
+        draft->Subject = "Offer";
+        draft->Who.From = a.account.Myself;
+        draft->SetFolder(inbox);
+        inbox->drafts.Add(draft);
+        ASSERT_TRUE(SaveMails(a.account, kOptions));
+        // The header was shrunk in the copies only.
+        EXPECT_EQ(mail->Who.Sender, ann);
+    }
+    const std::string path = mails + "/TESTPC Test User Work.MailCache.kst";
+    auto archive = data::ReadWholeFile(path, 1 << 20);
+    ASSERT_TRUE(archive);
+    auto zip = data::ZipReader::Open(*archive);
+    ASSERT_TRUE(zip);
+    ASSERT_EQ(zip->Entries().size(), 1u);
+    EXPECT_EQ(zip->Entries()[0].Name, "TESTPC Test User Work.json");
+    const std::string json = *zip->Read(zip->Entries()[0]);
+    const std::size_t saved = json.find("\"Saved\""), name = json.find("\"Name\""),
+                      maps = json.find("\"MailMaps\""), views = json.find("\"Views\"");
+    EXPECT_TRUE(saved < name && name < maps && maps < views) << json;
+    EXPECT_NE(json.find("\"Sender\": null"), std::string::npos);
+
+    Account b(mails);
+    ASSERT_TRUE(LoadMails(b.account, kOptions));
+    MailMap* inbox = b.account.MapByName("INBOX");
+    EXPECT_EQ(inbox->Count, (MailMapCounters{2, 1, 8}));
+    const auto list = inbox->mails.Snapshot();
+    ASSERT_EQ(list.size(), 2u);
+    const Mail& read = *list[0];
+    EXPECT_EQ(read.Subject, "Plan");
+    EXPECT_EQ(read.Flags(), "seen");
+    EXPECT_EQ(read.Date, data::Time::UnixFixed(1709798700, 0, 3600));
+    ASSERT_TRUE(read.Who.From);
+    EXPECT_EQ(read.Who.From->Email, "ann@x.be");
+    EXPECT_EQ(read.Who.Sender, read.Who.From);
+    EXPECT_EQ(read.Who.ReplyTo, read.Who.From);
+    EXPECT_EQ(read.Who.To, MailContacts{b.account.Myself});
+    // One registered record for the sender of both mails.
+    EXPECT_EQ(list[1]->Who.From, read.Who.From);
+    const auto drafts = inbox->drafts.Snapshot();
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]->Who.From, b.account.Myself);
+    EXPECT_EQ(drafts[0]->dir, data::JoinPath(mails, "_new_", "Offer"));
+    EXPECT_EQ(b.account.TopMap().Count.Messages, 2u);
+    // Saved again before any listing, the cache keeps what it held.
+    ASSERT_TRUE(SaveMails(b.account, kOptions));
+    Account c(mails);
+    ASSERT_TRUE(LoadMails(c.account, kOptions));
+    EXPECT_EQ(c.account.MapByName("INBOX")->mails.Size(), 2u);
+}
+
+TEST(MailCache, StoredCountOnlySizesWhatWasRead) {
+    // A cache file's message count sized the allocation of the list before its mails were read.
+    TemporaryFolder folder("mail-cache-count");
+    Account a(folder.Path().string());
+    a.account.Separator = "/";
+    MailCache cache;
+    cache.Name = "Work";
+    MailCacheFolder inbox;
+    inbox.Mailbox = "/INBOX/";
+    inbox.Count.Messages = 4294967295u;
+    for (std::uint32_t uid : {1u, 2u}) {
+        MailRecord record;
+        record.header.UID = uid;
+        inbox.Mails.push_back(record);
+    }
+    cache.MailMaps.push_back(inbox);
+    ASSERT_TRUE(data::SaveJSON(CacheFileName(a.account, kOptions), cache, true));
+    ASSERT_TRUE(LoadMails(a.account, kOptions));
+    EXPECT_EQ(a.account.MapByName("INBOX")->mails.Size(), 2u);
+}
+
+TEST(MailCache, NothingWithoutCacheOrFolder) {
+    TemporaryFolder folder("mail-cache-off");
+    Account a(folder.Path().string());
+    EXPECT_TRUE(LoadMails(a.account, kOptions));  // no file yet: no error
+    MailCacheOptions off = kOptions;
+    off.localCache = false;
+    a.account.MapByName("INBOX")->exists = true;
+    ASSERT_TRUE(SaveMails(a.account, off));
+    EXPECT_FALSE(data::PathExists(CacheFileName(a.account, kOptions)));
+    ASSERT_TRUE(data::SaveFileAtomically(CacheFileName(a.account, kOptions), "not a zip"));
+    EXPECT_FALSE(LoadMails(a.account, kOptions));
+}
+
+}  // namespace
+}  // namespace kestrel::mail
