@@ -4,6 +4,50 @@
 # A file belongs to the deepest registered folder above it. It may include headers of its own
 # folder and of the folders its library reaches through its dependencies; an include of any other
 # registered folder, written with quotes or with angle brackets, is refused.
+#
+# The program's areas stand in two tiers. Base areas (common, speech, shell, files) serve every
+# other; feature areas (books, mail, media, viewer, diary, weather, tools) never include one
+# another, and a base area includes none of them: only kestrel/app joins them. The tier rule holds
+# whatever the dependencies declare, for every folder below kestrel/<area>.
+
+set(KESTREL_FEATURE_AREAS books mail media viewer diary weather tools)
+
+# The area of a path below kestrel/ ("" elsewhere).
+function(kestrel_area_of path out)
+    set(area "")
+    if(path MATCHES "^kestrel/([^/]+)/")
+        set(area "${CMAKE_MATCH_1}")
+    endif()
+    set(${out} "${area}" PARENT_SCOPE)
+endfunction()
+
+# The tier fault of a file of `folder` reaching `target` (a path), or "".
+function(kestrel_tier_fault folder target out)
+    set(fault "")
+    kestrel_area_of("${folder}/" from)
+    kestrel_area_of("${target}" to)
+    if(from AND to AND NOT from STREQUAL "app" AND NOT from STREQUAL to
+       AND to IN_LIST KESTREL_FEATURE_AREAS)
+        if(from IN_LIST KESTREL_FEATURE_AREAS)
+            set(fault "feature areas never include each other: ${from} may not depend on ${to}")
+        else()
+            set(fault "the base area ${from} may not depend on the feature area ${to}")
+        endif()
+    endif()
+    set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
+# Appends to `out` one line per folder of `reach` that `folder`'s dependencies may not reach.
+function(kestrel_tier_faults folder reach out)
+    set(found "")
+    foreach(each IN LISTS reach)
+        kestrel_tier_fault("${folder}" "${each}/" fault)
+        if(fault)
+            list(APPEND found "${folder}: depends on ${each}, but ${fault}")
+        endif()
+    endforeach()
+    set(${out} ${${out}} ${found} PARENT_SCOPE)
+endfunction()
 
 # The deepest folder of `folders` that holds `path`, or "".
 function(kestrel_folder_in path folders out)
@@ -21,7 +65,7 @@ function(kestrel_folder_in path folders out)
 endfunction()
 
 # Appends to `out` one line per include in `folder` (and the folders below it that are no library
-# of their own) that reaches outside `reach`.
+# of their own) that reaches outside `reach` or across the areas' tiers.
 function(kestrel_include_faults source_dir folder folders reach out)
     set(found "")
     file(GLOB_RECURSE files ${source_dir}/${folder}/*.h ${source_dir}/${folder}/*.cpp)
@@ -37,6 +81,11 @@ function(kestrel_include_faults source_dir folder folders reach out)
             kestrel_folder_in("${inc}" "${folders}" target_folder)
             if(target_folder AND NOT target_folder IN_LIST reach)
                 list(APPEND found "${rel}: includes \"${inc}\", but ${folder} may not depend on ${target_folder}")
+                continue()
+            endif()
+            kestrel_tier_fault("${folder}" "${inc}" fault)
+            if(fault)
+                list(APPEND found "${rel}: includes \"${inc}\", but ${fault}")
             endif()
         endforeach()
     endforeach()

@@ -1,22 +1,52 @@
-# Checks the include rule on a small tree (cmake/testdata/includes): a base that includes a
-# control, a control header reached from a folder below the base, and a project header written
-# with angle brackets are refused; includes along the order and system headers pass.
+# Checks the include rule on small trees of its own.
 #   cmake -P cmake/KestrelIncludes_test.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/KestrelIncludes.cmake)
+
+# Fails unless the faults are the wanted lines that follow, in any order.
+function(expect_faults what faults)
+    set(want ${ARGN})
+    list(SORT faults)
+    list(SORT want)
+    if(NOT faults STREQUAL want)
+        list(JOIN faults "\n  " got)
+        message(FATAL_ERROR "${what}: got\n  ${got}")
+    endif()
+endfunction()
+
+# The order (cmake/testdata/includes): a base that includes a control, a control header reached
+# from a folder below the base, and a project header written with angle brackets are refused;
+# includes along the order and system headers pass.
 set(tree ${CMAKE_CURRENT_LIST_DIR}/testdata/includes)
 set(folders gui/graphics gui/core gui/controls)
 set(faults "")
 kestrel_include_faults(${tree} gui/graphics "${folders}" "gui/graphics" faults)
 kestrel_include_faults(${tree} gui/core "${folders}" "gui/core;gui/graphics" faults)
 kestrel_include_faults(${tree} gui/controls "${folders}" "gui/controls;gui/core;gui/graphics" faults)
-set(want
+expect_faults("include order" "${faults}"
     "gui/graphics/brush.h: includes \"gui/core/window.h\", but gui/graphics may not depend on gui/core"
     "gui/core/sub/helper.cpp: includes \"gui/controls/label.h\", but gui/core may not depend on gui/controls"
     "gui/core/window.cpp: includes \"gui/controls/button.h\", but gui/core may not depend on gui/controls")
-list(SORT faults)
-list(SORT want)
-if(NOT faults STREQUAL want)
-    list(JOIN faults "\n  " got)
-    message(FATAL_ERROR "include rule: got\n  ${got}")
-endif()
+
+# The areas' tiers (cmake/testdata/tiers), with every folder declared reachable from every other:
+# a feature core including another feature's core, a feature's screens including another
+# feature's screens (with angle brackets) and base cores including a feature core are refused;
+# a feature on base cores and the program joining the features pass. Declared dependencies
+# across the tiers are refused too.
+set(tree ${CMAKE_CURRENT_LIST_DIR}/testdata/tiers)
+set(folders kestrel/common/core kestrel/files/core kestrel/books/core kestrel/books
+    kestrel/mail/core kestrel/mail kestrel/app)
+set(faults "")
+foreach(folder IN LISTS folders)
+    kestrel_include_faults(${tree} ${folder} "${folders}" "${folders}" faults)
+endforeach()
+expect_faults("area tiers" "${faults}"
+    "kestrel/mail/core/Inbox.cpp: includes \"kestrel/books/core/Account.h\", but feature areas never include each other: mail may not depend on books"
+    "kestrel/mail/MailScreen.cpp: includes \"kestrel/books/Books.h\", but feature areas never include each other: mail may not depend on books"
+    "kestrel/files/core/FileData.cpp: includes \"kestrel/mail/core/Inbox.h\", but the base area files may not depend on the feature area mail"
+    "kestrel/common/core/Ask.cpp: includes \"kestrel/books/core/Account.h\", but the base area common may not depend on the feature area books")
+set(faults "")
+kestrel_tier_faults(kestrel/mail/core "kestrel/mail/core;kestrel/books/core;kestrel/files/core" faults)
+kestrel_tier_faults(kestrel/app "kestrel/app;kestrel/mail;kestrel/books" faults)
+expect_faults("declared tiers" "${faults}"
+    "kestrel/mail/core: depends on kestrel/books/core, but feature areas never include each other: mail may not depend on books")

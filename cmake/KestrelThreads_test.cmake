@@ -5,7 +5,7 @@
 #   cmake -DSOURCE_DIR=<repository> -P cmake/KestrelThreads_test.cmake
 cmake_minimum_required(VERSION 3.25)
 set(faults "")
-foreach(folder data win gui kestrel weather pdfview voxtalk)
+foreach(folder data win gui kestrel weather voxtalk)
     file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
     foreach(file IN LISTS files)
         file(STRINGS ${file} lines REGEX "stop_token|stop_callback|stop_source|condition_variable_any|request_stop")

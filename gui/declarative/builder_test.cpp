@@ -11,6 +11,7 @@
 
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/gridlayout.h"
+#include "gui/controls/dateedit.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/actions.h"
 #include "gui/declarative/containers.h"
@@ -113,6 +114,18 @@ TEST_F(BuilderTest, NumberEditWithoutRangeHasNone) {
     EXPECT_EQ(edit->MinValue(), 0);
     EXPECT_EQ(edit->MaxValue(), 0);
     EXPECT_TRUE(edit->SetValue(1e9));
+}
+
+// Regression: a date edit described without a format got the empty format and showed no date.
+TEST_F(BuilderTest, ADateEditWithoutAFormatShowsItsDate) {
+    gui::DateEdit* edit = nullptr;
+    auto built =
+        Dialog{.Layout = VBox{}, .Children = {DateEdit{.AssignTo = &edit}}}.Create(nullptr);
+    ASSERT_TRUE(built) << built.error().Text();
+    ASSERT_TRUE(edit->SetDate(data::Time::Date(2024, 7, 1)));
+    wchar_t shown[64] = {};
+    ::GetWindowTextW(edit->Handle(), shown, 64);
+    EXPECT_NE(std::wstring(shown).find(L"2024"), std::wstring::npos);
 }
 
 // Regression: after a failed build the AssignTo variables pointed at disposed widgets and the

@@ -174,7 +174,9 @@ data::Status DateEdit::Create(Builder& b) const {
     gui::DateEdit* w = *made;
     b.Assign(AssignTo, w);
     return b.InitWidget(*this, *w, [this, w]() -> data::Status {
-        if (auto s = w->SetFormat(Format); !s) return s;
+        // No format keeps the control's own (the short date of the system).
+        if (!Format.empty())
+            if (auto s = w->SetFormat(Format); !s) return s;
         if (auto s = w->SetRange(MinDate, MaxDate); !s) return s;
         AttachIfGiven(w->DateChanged(), OnDateChanged);
         return {};

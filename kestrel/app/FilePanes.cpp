@@ -1,7 +1,6 @@
 #include "kestrel/app/FilePanes.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -11,12 +10,12 @@
 #include "data/File.h"
 #include "data/FileOps.h"
 #include "data/Log.h"
-#include "data/MarkDownText.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
-#include "kestrel/app/PeriodDialog.h"
+#include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/AccountFileData.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/MasterData.h"
@@ -34,6 +33,7 @@
 #include "kestrel/files/PaneBooks.h"
 #include "kestrel/files/core/Clipboard.h"
 #include "kestrel/files/core/FileData.h"
+#include "kestrel/files/core/FileDataLink.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -96,47 +96,14 @@ void CleanupComments() {
     });
 }
 
-// The key of a folder or file in the current books' label and comment maps: its path relative to
-// their folder; nothing without books or outside them.
-std::optional<std::string> BooksKey(const std::shared_ptr<Account>& books, std::string_view path) {
-    if (!books || path.empty()) return {};
-    auto [key, inside] = books->RelativeFileName(path);
-    if (!inside) return {};
-    return key;
-}
-
-// The current books' labels and comments as the file-data store sees them.
-class AccountFileData : public BooksFileData {
-  public:
-    explicit AccountFileData(std::shared_ptr<Account> books) : books_(std::move(books)) {}
-    std::optional<std::string> RelativeFileName(std::string_view path) const override {
-        return BooksKey(books_, path);
-    }
-    FileTextMap& FileLabels() override { return books_->FileLabel.Items(); }
-    FileTextMap& FileComments() override { return books_->FileComment.Items(); }
-    void Changed() override { books_->MarkChanged(); }
-
-  private:
-    std::shared_ptr<Account> books_;
-};
-
-// Labels and comments are kept by the current books while there are any, else labels by the
-// settings; both are saved with their owners. The link holds while the subscription is kept.
-data::Subscription LinkFileData() {
-    FileData().SetSettingsLabels(&kestrelSettings().FileLabel.Items());
-    const auto follow = [](Account* books) {
+// The file-data store follows the current books while the subscription is kept.
+data::Subscription LinkFileData(FileDataLink& link) {
+    const auto follow = [&link](Account* books) {
         std::shared_ptr<Account> current = CurrentAccount();
-        FileData().SetBooks(books && current.get() == books
-                                ? std::make_shared<AccountFileData>(std::move(current))
-                                : nullptr);
+        link.Follow(FileDataOfBooks(books && current.get() == books ? current : nullptr));
     };
     follow(CurrentAccount().get());
     return SubscribeBooksCurrent(follow);
-}
-
-void UnlinkFileData() {
-    FileData().SetBooks(nullptr);
-    FileData().SetSettingsLabels(nullptr);
 }
 
 // Books made current are shown on their tabs: the current main tab stays when it is one of them
@@ -153,31 +120,14 @@ bool FileIsUnbooked(const data::File& file) {
     return !bookings.IsEmpty() && !bookings.IsDocumentBooked(file.Title.View());
 }
 
-// The comment box's text without its surrounding blanks.
-std::string CommentOf(gui::TextEdit* box) {
-    return std::string(data::mdtext::TrimSpace(box->Text()));
-}
-
 void DirCommentChanged() {
-    gui::TextEdit* box = Handles().dirComment;
-    const std::shared_ptr<Account> books = CurrentAccount();
-    const auto key = BooksKey(books, DataDirPath());
-    if (!box || !key) return;
-    const std::string text = CommentOf(box);
-    if (text.empty()) {
-        books->DirComment.erase(*key);
-    } else {
-        books->DirComment.Items()[*key] = text;
-    }
-    books->MarkChanged();
+    if (gui::TextEdit* box = Handles().dirComment)
+        (void)SetDirComment(CurrentAccount().get(), DataDirPath(), box->Text());
 }
 
 void FileCommentChanged() {
-    gui::TextEdit* box = Handles().fileComment;
-    const std::string file = DataFilePath();
-    if (!box || !BooksKey(CurrentAccount(), file)) return;
-    // The store keeps it under its lock and marks the books changed.
-    FileData().SetComment(file, CommentOf(box));
+    if (gui::TextEdit* box = Handles().fileComment)
+        (void)SetFileComment(FileData(), CurrentAccount().get(), DataFilePath(), box->Text());
 }
 
 void LinkBooks() {
@@ -240,7 +190,8 @@ struct Panes {
     bool treeBuilt = false, tableBuilt = false;
     // Ends first: it reads the table.
     std::unique_ptr<DataDirMonitor> monitor;
-    data::Subscription fileDataLink;
+    FileDataLink fileData{FileData(), &kestrelSettings().FileLabel.Items()};
+    data::Subscription fileDataLink = LinkFileData(fileData);
     data::Subscription booksTab = SubscribeBooksCurrent(ShowBooksTab);
 };
 
@@ -267,7 +218,6 @@ AddressBox ExplorerAddressBox() {
 void SetFilePaneHooks() {
     ThePanes() = std::make_unique<Panes>();
     LinkBooks();
-    ThePanes()->fileDataLink = LinkFileData();
     AreaHooks& hooks = Hooks();
     hooks.DirTreeView = [](gui::ContainerBase& parent) {
         Panes& panes = *ThePanes();
@@ -296,7 +246,6 @@ void ClearFilePaneHooks() {
     hooks.FileTableView = nullptr;
     ThePanes().reset();
     FilePaneBooks() = {};
-    UnlinkFileData();
 }
 
 void ShowDirInPanes(std::string_view path) {
@@ -340,23 +289,12 @@ void StartDataDirMonitor() {
 }
 
 void DirCommentSet() {
-    const std::shared_ptr<Account> books = CurrentAccount();
-    const auto key = BooksKey(books, DataDirPath());
-    if (!key) {
-        CommentSet(Handles().dirComment, "~");
-        return;
-    }
-    const auto found = books->DirComment.find(*key);
-    CommentSet(Handles().dirComment, found == books->DirComment.end() ? "" : found->second);
+    CommentSet(Handles().dirComment, DirCommentShown(CurrentAccount().get(), DataDirPath()));
 }
 
 void FileCommentSet() {
-    const std::string file = DataFilePath();
-    if (!BooksKey(CurrentAccount(), file)) {
-        CommentSet(Handles().fileComment, "~");
-        return;
-    }
-    CommentSet(Handles().fileComment, FileData().Comment(file));
+    CommentSet(Handles().fileComment,
+               FileCommentShown(FileData(), CurrentAccount().get(), DataFilePath()));
 }
 
 void ConnectCommentBoxes() {

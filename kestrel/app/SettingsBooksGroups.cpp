@@ -1,7 +1,8 @@
 #include "kestrel/app/SettingsBooksGroups.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/SettingsGroups.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/SettingsBooksEditor.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/KestrelSettingsValidate.h"
@@ -25,7 +27,6 @@ namespace decl = gui::decl;
 
 namespace {
 
-constexpr int kFirstStartYear = 1800;
 // The groups that submit "just after the change": the binder's timer hands the submit to the GUI
 // thread once the event that caused it has been handled.
 constexpr std::chrono::milliseconds kJustAfter{1};
@@ -232,37 +233,25 @@ void SettingsLoadFromAccount() {
     if (!books) return;
     SettingsBooksWidgets& h = SettingsBooksHandles();
     LoadingScope loading;
-    if (gui::ComboBox* q1 = h.settingsStartQ1.Get()) {
-        const bool valid = books->StartQ1 >= 1 && books->StartQ1 <= 12;
-        (void)q1->SetCurrentIndex(valid ? static_cast<int>(books->StartQ1 - 1) : -1);
-    }
-    if (gui::NumberEdit* year = h.settingsStartYear.Get()) {
-        if (books->StartYear >= kFirstStartYear && books->StartYear <= data::Now().Year() &&
-            books->StartYear <= year->MaxValue()) {
-            (void)year->SetValue(static_cast<double>(books->StartYear));
-        } else if (gui::LineEdit* text = year->InnerEdit()) {
-            (void)text->SetText("");
-        }
+    gui::NumberEdit* year = h.settingsStartYear.Get();
+    const std::int64_t lastYear = std::min<std::int64_t>(
+        data::Now().Year(), year ? static_cast<std::int64_t>(year->MaxValue()) : 0);
+    const FiscalStartShown shown = ShownFiscalStart(*books, lastYear);
+    if (gui::ComboBox* q1 = h.settingsStartQ1.Get()) (void)q1->SetCurrentIndex(shown.month);
+    if (!year) return;
+    if (shown.year) {
+        (void)year->SetValue(static_cast<double>(*shown.year));
+    } else if (gui::LineEdit* text = year->InnerEdit()) {
+        (void)text->SetText("");
     }
 }
 
 void SettingsSaveToAccount(StartControl changed) {
-    const std::shared_ptr<Account> books = CurrentAccount();
     SettingsBooksWidgets& h = SettingsBooksHandles();
-    if (!books || h.busyLoading) return;
     gui::ComboBox* q1 = h.settingsStartQ1.Get();
     gui::NumberEdit* year = h.settingsStartYear.Get();
-    if (!q1 || !year || q1->CurrentIndex() < 0) return;
-    if (changed == StartControl::Year) {
-        const auto value = static_cast<std::int64_t>(std::trunc(year->Value()));
-        if (value == books->StartYear) return;
-        books->StartYear = value;
-    } else {
-        const std::int64_t month = q1->CurrentIndex() + 1;
-        if (month == books->StartQ1) return;
-        books->StartQ1 = month;
-    }
-    books->MarkChanged();
+    if (h.busyLoading || !q1 || !year) return;
+    (void)SaveFiscalStart(CurrentAccount().get(), {changed, year->Value(), q1->CurrentIndex()});
 }
 
 void checkWords(gui::LineEdit& edit) {
@@ -270,28 +259,22 @@ void checkWords(gui::LineEdit& edit) {
 }
 
 void ShowCompany() {
-    const std::shared_ptr<Account> books = CurrentAccount();
     SettingsBooksWidgets& h = SettingsBooksHandles();
     gui::LineEdit* edit = h.companyContactID.Get();
-    if (!books || !edit) return;
-    const Contact* contact = books->ContactByID(LowerASCII(edit->Text()));
+    const auto shown = edit ? ShownCompany(CurrentAccount().get(), edit->Text()) : std::nullopt;
+    if (!shown) return;
     auto show = [](const gui::WeakRef<gui::LineEdit>& field, const std::string& text) {
         if (gui::LineEdit* w = field.Get()) (void)w->SetText(text);
     };
-    show(h.companyTitle, contact ? contact->Title : "?");
-    show(h.companyStreet, contact ? contact->Street : "?");
-    show(h.companyCity, contact ? contact->City : "?");
+    show(h.companyTitle, shown->title);
+    show(h.companyStreet, shown->street);
+    show(h.companyCity, shown->city);
 }
 
 void checkCompany() {
-    const std::shared_ptr<Account> books = CurrentAccount();
-    gui::LineEdit* edit = SettingsBooksHandles().companyContactID.Get();
-    if (!books || !edit) return;
     ShowCompany();
-    const Contact* contact = books->ContactByID(LowerASCII(edit->Text()));
-    if (!contact || books->CompanyID == contact->ID) return;
-    books->CompanyID = contact->ID;
-    books->MarkChanged();
+    if (gui::LineEdit* edit = SettingsBooksHandles().companyContactID.Get())
+        (void)SetCompany(CurrentAccount().get(), edit->Text());
 }
 
 std::vector<gui::decl::Widget> SettingsBooksGroups() {

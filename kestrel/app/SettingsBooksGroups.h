@@ -11,6 +11,7 @@
 #include "gui/controls/numberedit.h"
 #include "gui/core/databinder.h"
 #include "gui/core/window.h"
+#include "kestrel/books/core/SettingsBooksEditor.h"
 
 namespace kestrel {
 
@@ -30,8 +31,6 @@ SettingsBooksWidgets& SettingsBooksHandles();
 // Nothing without current books.
 void SettingsLoadFromAccount();
 
-// The "Periods" control that changed.
-enum class StartControl { Year, Q1 };
 // Writes the changed control's value into the current books (marked changed when it differs).
 // Nothing without books, while loading, or while no month is selected.
 void SettingsSaveToAccount(StartControl changed);

@@ -1,6 +1,7 @@
 // "Display Font", "Display", "Files" and "Editor".
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "kestrel/app/SettingsGroupFrame.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/DisplayFontEditor.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/files/core/FileModel.h"
 
@@ -20,56 +22,19 @@ namespace kestrel {
 namespace decl = gui::decl;
 
 std::shared_ptr<gui::DataBinder> displayFontBinder;
-Font previousDisplayFontSetting;
 
 namespace {
 
 // The display font's binder writes just after the change that caused it, on the GUI thread.
 constexpr std::chrono::milliseconds kFontSubmitDelay{1};
 
-// True while the font question is open: a submit that comes meanwhile asks no second question.
-bool askingAboutFont = false;
-
-// The font as the group last wrote or showed it. The binder's reset writes what the controls show
-// back into the record; a write that changes nothing asks nothing.
-Font shownFont;
-
-// Shows the record's font again without a question.
-void ResetFontBinder() {
-    shownFont = kestrelSettings().Font;
+// Shows the record's font again, without a question.
+void ShowFontAgain(DisplayFontEditor& editor) {
+    editor.Shown(kestrelSettings().Font);
     if (displayFontBinder) (void)displayFontBinder->Reset();
 }
 
 }  // namespace
-
-void confirmDisplayFontSetting() {
-    Font& font = kestrelSettings().Font;
-    if (font == shownFont) return;
-    shownFont = font;
-    if (font == previousDisplayFontSetting || askingAboutFont) return;
-    askingAboutFont = true;
-    const std::string answer = AskQuestion(
-        "This will be the new display fontstyle\nEnter text input here and press [ok] to keep or "
-        "[cancel] to revert.\nKeep this font style",
-        "");
-    askingAboutFont = false;
-    if (!answer.empty()) {
-        previousDisplayFontSetting = font;
-        return;
-    }
-    font = previousDisplayFontSetting;
-    ResetFontBinder();
-}
-
-void RestoreDisplayFontSettings() {
-    if (!AskConfirm("Restore default display font settings")) return;
-    Font& font = kestrelSettings().Font;
-    font.Family = "Segoe UI";
-    font.PointSize = 10;
-    font.Bold = false;
-    font.Italic = false;
-    ResetFontBinder();
-}
 
 void visualSettingsChanged() {
     FileRules().showHidden = kestrelSettings().Visual.ShowHiddenFiles;
@@ -81,13 +46,21 @@ void filesSettingsChanged() {
 
 decl::Widget DisplayFontGroup() {
     const Font& font = kestrelSettings().Font;
-    previousDisplayFontSetting = shownFont = font;
+    auto editor = std::make_shared<DisplayFontEditor>(font);
+    auto written = [editor] {
+        if (editor->Written(kestrelSettings().Font)) ShowFontAgain(*editor);
+    };
+    auto useDefaults = [editor] {
+        if (!AskConfirm("Restore default display font settings")) return;
+        RestoreDefaultDisplayFont(kestrelSettings().Font);
+        ShowFontAgain(*editor);
+    };
     return SettingsGroup(
         {.title = "Display Font",
          .maxSize = {400, 0},
          .minSize = {200, 0},
-         .binder = SectionBinder(&kestrelSettings().Font, confirmDisplayFontSetting,
-                                 kFontSubmitDelay, &displayFontBinder),
+         .binder = SectionBinder(&kestrelSettings().Font, std::move(written), kFontSubmitDelay,
+                                 &displayFontBinder),
          .rows = {decl::PushButton{.OnClicked = TrueTypeFontDemo, .Text = "Font"},
                   decl::ComboBox{.Model = gui::ModelSource(
                                      data::FontNamesKeeping(data::FontNames(), {font.Family})),
@@ -101,7 +74,7 @@ decl::Widget DisplayFontGroup() {
                                    decl::HSpacer{}}},
                   decl::Label{.Text = "Size"},
                   decl::Slider{.MaxValue = 20, .MinValue = 5, .Value = decl::Bind("PointSize")}},
-         .useDefaults = RestoreDisplayFontSettings});
+         .useDefaults = std::move(useDefaults)});
 }
 
 decl::Widget DisplayGroup() {

@@ -20,13 +20,12 @@
 namespace kestrel {
 
 // Kept while the page is built and read by the handlers: the run-time error list, the binders of
-// the weather and the display-font groups, the weather section as it was when the last place was
-// found and the display font the user last kept.
+// the weather and the display-font groups and the weather section as it was when the last place
+// was found.
 extern gui::ComboBox* settingsRTE;
 extern std::shared_ptr<gui::DataBinder> weatherBinder;
 extern std::shared_ptr<gui::DataBinder> displayFontBinder;
 extern WeatherSettings previousWeatherSettings;
-extern Font previousDisplayFontSetting;
 
 // What the groups take from areas made elsewhere; the program sets them before the page is built,
 // tests put stand-ins here. Each has the stand-in named beside it until it is set.
@@ -67,12 +66,6 @@ gui::decl::Widget HelpGroup();
 void checkWeatherSetting();
 // "use defaults" of the weather group: after a confirmation, no place and no coordinates.
 void RestoreWeatherSettings();
-// The display-font binder submitted a change: the user keeps the new font by answering the
-// question with a text, anything else puts the kept font back.
-void confirmDisplayFontSetting();
-// "use defaults" of the display-font group: after a confirmation, Segoe UI 10, neither bold nor
-// italic.
-void RestoreDisplayFontSettings();
 // The "Display" binder submitted a change: the file mirror follows ShowHiddenFiles.
 void visualSettingsChanged();
 // The "Files" binder submitted a change: deletes follow PermanentDelete.

@@ -226,17 +226,8 @@ TEST_F(SettingsProgramGroupsTest, CancellingTheFontQuestionPutsTheOldSizeBack) {
     EXPECT_EQ(kestrelSettings().Font.PointSize, 10);
     // The whole group was written: the family, which is no font of this system, stays.
     EXPECT_EQ(In<gui::ComboBox>("Display Font").Text(), "Segoe UI");
-    EXPECT_EQ(previousDisplayFontSetting.Family, "Segoe UI");
     gui::testing::PumpMessagesFor(100);
     EXPECT_EQ(asker_->Asked().size(), 1u);  // the reset asks nothing
-
-    // A text keeps the new size.
-    asker_->Push(std::string("looks fine"));
-    size.SetValue(12);
-    ASSERT_TRUE(Pump([&] { return asker_->Asked().size() == 2; }));
-    EXPECT_EQ(kestrelSettings().Font.PointSize, 12);
-    EXPECT_EQ(previousDisplayFontSetting.PointSize, 12);
-    EXPECT_EQ(kestrelSettings().Font.Family, "Segoe UI");
 }
 
 TEST_F(SettingsProgramGroupsTest, UseDefaultsForTheFontAsksNoQuestion) {
@@ -249,7 +240,6 @@ TEST_F(SettingsProgramGroupsTest, UseDefaultsForTheFontAsksNoQuestion) {
     EXPECT_EQ(asker_->Asked(),
               std::vector<std::string>{"Confirm: Restore default display font settings"});
     EXPECT_FALSE(kestrelSettings().Font.Bold);
-    EXPECT_EQ(previousDisplayFontSetting.PointSize, 14);  // still the font kept before
 }
 
 TEST_F(SettingsProgramGroupsTest, ASoundChosenWhileStartingPlaysNothing) {

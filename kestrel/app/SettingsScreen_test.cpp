@@ -324,7 +324,9 @@ TEST_F(SettingsScreenTest, BalanceTotalsAreWrittenAtOnce) {
     show->SetChecked(false);
 }
 
-TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteOnlyWhatChanged) {
+// The rules of both groups are the books editor's (SettingsBooksEditor_test); here the controls
+// follow the current books and write into them.
+TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     Build();
     SettingsBooksWidgets& h = SettingsBooksHandles();
     gui::NumberEdit* year = h.settingsStartYear.Get();
@@ -334,46 +336,22 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteOnlyWhatChanged) 
     EXPECT_EQ(year->Value(), 2026);
     EXPECT_EQ(month->CurrentIndex(), -1);  // "January" is none of the abbreviations
 
-    // Without books nothing is written anywhere.
-    ASSERT_TRUE(month->SetCurrentIndex(2));
-    ASSERT_TRUE(year->SetValue(2001));
-
-    auto first = Books("First", 2020, 4);
-    ReloadAccount(first);
+    auto books = Books("First", 2020, 4);
+    ReloadAccount(books);
     EXPECT_EQ(year->Value(), 2020);
     EXPECT_EQ(month->CurrentIndex(), 3);
     EXPECT_FALSE(h.busyLoading);
-    EXPECT_FALSE(first->IsChanged());
+    EXPECT_FALSE(books->IsChanged());
     ASSERT_TRUE(month->SetCurrentIndex(5));
-    EXPECT_EQ(first->StartQ1, 6);
-    EXPECT_EQ(first->StartYear, 2020);
-    EXPECT_TRUE(first->IsChanged());
+    ASSERT_TRUE(year->SetValue(2022));
+    EXPECT_EQ(books->StartQ1, 6);
+    EXPECT_EQ(books->StartYear, 2022);
+    EXPECT_TRUE(books->IsChanged());
 
-    // Books with values out of range show empty controls, and nothing of the first books is
-    // written into them.
-    auto second = Books("Second", 0, 13);
-    ReloadAccount(second);
+    // Books out of range show empty controls.
+    ReloadAccount(Books("Second", 0, 13));
     EXPECT_EQ(month->CurrentIndex(), -1);
     EXPECT_EQ(year->InnerEdit()->Text(), "");
-    EXPECT_FALSE(second->IsChanged());
-    // No month selected: a new year is not written.
-    ASSERT_TRUE(year->SetValue(2021));
-    EXPECT_EQ(second->StartYear, 0);
-    EXPECT_FALSE(second->IsChanged());
-    // A month writes the month alone, then a year the year alone.
-    ASSERT_TRUE(month->SetCurrentIndex(1));
-    EXPECT_EQ(second->StartQ1, 2);
-    EXPECT_EQ(second->StartYear, 0);
-    ASSERT_TRUE(year->SetValue(2022));
-    EXPECT_EQ(second->StartYear, 2022);
-    EXPECT_EQ(second->StartQ1, 2);
-    EXPECT_EQ(first->StartYear, 2020);
-    EXPECT_EQ(first->StartQ1, 6);
-
-    // Back to none: the controls keep what they show and write nothing.
-    ReloadAccount(nullptr);
-    ASSERT_TRUE(month->SetCurrentIndex(7));
-    EXPECT_EQ(second->StartQ1, 2);
 }
 
 TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) {
@@ -385,36 +363,19 @@ TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) 
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->Enabled());
 
-    // Without books typing changes nothing.
-    ASSERT_TRUE(contactID->SetText("acme"));
-    Finish(*contactID);
-    EXPECT_EQ(title->Text(), "");
-
     auto books = Books("Shop", 2024, 1);
     AddContact(*books, "Acme", "Acme NV");
-    AddContact(*books, "Ac", "Ac BV");
     ReloadAccount(books);
     EXPECT_EQ(contactID->Text(), "Shop");  // an empty CompanyID becomes the folder's ID
     EXPECT_EQ(title->Text(), "?");
-    EXPECT_EQ(h.companyCity.Get()->Text(), "?");
-    books->MarkUnchanged();
 
-    // While typing the fields follow; the books keep their company.
-    ASSERT_TRUE(contactID->SetText("AC"));
-    EXPECT_EQ(title->Text(), "Ac BV");
+    // While typing the fields follow; finished, the contact is the company.
     ASSERT_TRUE(contactID->SetText("ACME"));
     EXPECT_EQ(title->Text(), "Acme NV");
     EXPECT_EQ(h.companyStreet.Get()->Text(), "Kerkstraat 1");
+    EXPECT_EQ(h.companyCity.Get()->Text(), "Gent");
     EXPECT_EQ(books->CompanyID, "Shop");
-    EXPECT_FALSE(books->IsChanged());
-    // Finished: the contact's own ID.
     Finish(*contactID);
-    EXPECT_EQ(books->CompanyID, "Acme");
-    EXPECT_TRUE(books->IsChanged());
-    // An unknown ID shows "?" and leaves the company.
-    ASSERT_TRUE(contactID->SetText("nobody"));
-    Finish(*contactID);
-    EXPECT_EQ(title->Text(), "?");
     EXPECT_EQ(books->CompanyID, "Acme");
 }
 

@@ -10,12 +10,6 @@
 
 namespace kestrel::ui {
 
-void Must(const data::Status& status) {
-    if (!status) {
-        data::Panic(status.error());
-    }
-}
-
 gui::BoxLayout& SetBoxLayout(gui::ContainerBase& container, gui::Orientation orientation, Box box) {
     auto layout = std::make_unique<gui::BoxLayout>(orientation);
     gui::BoxLayout& made = *layout;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/Error.h"
+#include "data/Must.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/gridlayout.h"
 #include "gui/containers/splitter.h"
@@ -22,14 +22,7 @@
 namespace kestrel::ui {
 
 // The value of a toolkit call, or a fault with its error.
-template <class T>
-T Must(data::Result<T> result) {
-    if (!result) {
-        data::Panic(result.error());
-    }
-    return std::move(*result);
-}
-void Must(const data::Status& status);
+using data::Must;
 
 // The toolkit's default box: margins 9 and spacing 6; a tight box has neither.
 enum class Box { Default, Tight, NoMargins };

@@ -1,6 +1,7 @@
 #include "kestrel/common/HelpDialog.h"
 
 #include "data/FileOps.h"
+#include "data/Must.h"
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "gui/containers/boxlayout.h"
@@ -26,35 +27,36 @@ bool TextIsMarkdown() {
 std::string AskHelp(std::string_view title, std::string_view fileName, std::string_view selected,
                     const std::vector<std::string>& buttons) {
     win::CheckMessageThread();
-    std::unique_ptr<gui::Dialog> dialog = MustBuild(NewServiceDialog("AskHelp", title, {400, 400}));
+    std::unique_ptr<gui::Dialog> dialog =
+        data::Must(NewServiceDialog("AskHelp", title, {400, 400}));
     auto layout = gui::BoxLayout::NewVBoxLayout();
-    MustBuild(layout->SetMargins({}));
-    MustBuild(layout->SetSpacing(0));
-    MustBuild(dialog->SetLayout(std::move(layout)));
+    data::Must(layout->SetMargins({}));
+    data::Must(layout->SetSpacing(0));
+    data::Must(dialog->SetLayout(std::move(layout)));
 
-    gui::WebView* view = MustBuild(NewProgramWebView(*dialog->ClientComposite()));
+    gui::WebView* view = data::Must(NewProgramWebView(*dialog->ClientComposite()));
     view->SetShortcutsEnabled(true);
     view->SetNativeContextMenuEnabled(true);
     PoliceWebView(*view);
 
     std::string result;
     if (!buttons.empty()) {
-        gui::Composite* row = MustBuild(gui::Composite::New(*dialog->ClientComposite()));
+        gui::Composite* row = data::Must(gui::Composite::New(*dialog->ClientComposite()));
         // Without margins: the row is as high as its buttons.
         auto flow = gui::FlowLayout::NewFlowLayout();
-        MustBuild(flow->SetMargins({}));
-        MustBuild(row->SetLayout(std::move(flow)));
-        MustBuild(row->SetMinMaxSize({}, {600, 40}));
-        MustBuild(AddHSpacer(*row));
+        data::Must(flow->SetMargins({}));
+        data::Must(row->SetLayout(std::move(flow)));
+        data::Must(row->SetMinMaxSize({}, {600, 40}));
+        data::Must(AddHSpacer(*row));
         for (const std::string& label : buttons) {
-            gui::PushButton* button = MustBuild(
+            gui::PushButton* button = data::Must(
                 AddPushButton(*row, label, {50, 40}, {200, 40}, [&result, label, &dialog] {
                     result = label;
                     dialog->Accept();
                 }));
             button->SetEnabled(label != selected);
         }
-        MustBuild(AddHSpacer(*row));
+        data::Must(AddHSpacer(*row));
     }
 
     const std::string page = WebMarkdownURL(fileName, TextIsMarkdown());
@@ -95,12 +97,12 @@ void ShowHelp(const std::vector<std::string>& topics) {
 }
 
 gui::Composite* AddHelpRow(gui::ContainerBase& parent, std::vector<std::string> topics) {
-    gui::Composite* row = MustBuild(gui::Composite::New(parent));
-    MustBuild(row->SetLayout(gui::BoxLayout::NewHBoxLayout()));
-    gui::PushButton* help = MustBuild(
+    gui::Composite* row = data::Must(gui::Composite::New(parent));
+    data::Must(row->SetLayout(gui::BoxLayout::NewHBoxLayout()));
+    gui::PushButton* help = data::Must(
         AddPushButton(*row, " help", {}, {}, [topics = std::move(topics)] { ShowHelp(topics); }));
     if (auto icon = ResourceIcon("about")) (void)help->SetImage(icon);
-    MustBuild(AddHSpacer(*row));
+    data::Must(AddHSpacer(*row));
     return row;
 }
 

@@ -5,6 +5,7 @@
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
 #include "data/MarkDown.h"
+#include "data/Must.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/controls/textedit.h"
 #include "kestrel/common/HelpDialog.h"
@@ -37,14 +38,14 @@ data::Result<int> RunMarkdownDialog() {
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     const ScreenExtent screen = Screensize(50, 1, 1);
-    MustBuild(dialog->SetMinMaxSizePixels(dialog->MinSizePixels(), {screen.width, screen.height}));
-    MustBuild(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    data::Must(dialog->SetMinMaxSizePixels(dialog->MinSizePixels(), {screen.width, screen.height}));
+    data::Must(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
 
-    gui::Composite* panes = MustBuild(gui::Composite::New(*dialog->ClientComposite()));
-    MustBuild(panes->SetLayout(gui::BoxLayout::NewHBoxLayout()));
-    gui::TextEdit* edit = MustBuild(gui::TextEdit::New(*panes, WS_VSCROLL));
+    gui::Composite* panes = data::Must(gui::Composite::New(*dialog->ClientComposite()));
+    data::Must(panes->SetLayout(gui::BoxLayout::NewHBoxLayout()));
+    gui::TextEdit* edit = data::Must(gui::TextEdit::New(*panes, WS_VSCROLL));
     // The preview follows its own links: it is no policed view.
-    gui::WebView* view = MustBuild(NewProgramWebView(*panes));
+    gui::WebView* view = data::Must(NewProgramWebView(*panes));
     ForgetWebViewWhenDisposed(*view);
 
     gui::Dialog* window = dialog.get();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/Must.h"
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "gui/containers/boxlayout.h"
@@ -96,15 +97,15 @@ data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button) {
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();
-    MustBuild(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    data::Must(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
 
     const FieldsBox box =
         AddFieldsBox(*dialog->ClientComposite(), "PlayListButtonBox", "PlayListButton");
     auto addField = [&box](int row, std::string_view caption, const std::string& text) {
         box.AddCaption(row, caption);
-        gui::LineEdit* edit = MustBuild(gui::LineEdit::New(*box.fields));
-        MustBuild(edit->SetText(text));
-        MustBuild(box.grid->SetRange(edit, {1, row, 1, 1}));
+        gui::LineEdit* edit = data::Must(gui::LineEdit::New(*box.fields));
+        data::Must(edit->SetText(text));
+        data::Must(box.grid->SetRange(edit, {1, row, 1, 1}));
         return edit;
     };
     gui::LineEdit* name = addField(0, "id", button.Name);
@@ -113,7 +114,7 @@ data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button) {
     gui::Composite* buttons =
         AddHelpRow(*dialog->ClientComposite(), {"settings PlayListButtons", "input"});
     const gui::Size least{60, 40}, most{100, 40};
-    MustBuild(AddPushButton(*buttons, "Find", least, most, [path] {
+    data::Must(AddPushButton(*buttons, "Find", least, most, [path] {
         const std::string file =
             AskInputFile("Select playlist file", "Executable (*.kst;*.url)|*.kst;*.url");
         if (!data::IsBlank(file)) (void)path->SetText(file);

@@ -1,5 +1,6 @@
 #include "kestrel/common/ServiceWindowParts.h"
 
+#include "data/Must.h"
 #include "gui/containers/groupbox.h"
 #include "gui/controls/label.h"
 #include "gui/controls/spacer.h"
@@ -58,20 +59,20 @@ data::Status AddHSpacer(gui::ContainerBase& parent) {
 }
 
 void FieldsBox::AddCaption(int row, std::string_view text) const {
-    gui::Label* caption = MustBuild(gui::Label::New(*fields));
-    MustBuild(caption->SetText(text));
-    MustBuild(grid->SetRange(caption, {0, row, 1, 1}));
+    gui::Label* caption = data::Must(gui::Label::New(*fields));
+    data::Must(caption->SetText(text));
+    data::Must(grid->SetRange(caption, {0, row, 1, 1}));
 }
 
 FieldsBox AddFieldsBox(gui::ContainerBase& parent, std::string name, std::string_view title) {
-    gui::GroupBox* box = MustBuild(gui::GroupBox::New(parent));
+    gui::GroupBox* box = data::Must(gui::GroupBox::New(parent));
     box->SetName(std::move(name));
-    MustBuild(box->SetTitle(title));
-    MustBuild(box->SetMinMaxSize({300, 100}, {1000, 100}));
+    data::Must(box->SetTitle(title));
+    data::Must(box->SetMinMaxSize({300, 100}, {1000, 100}));
     auto gridLayout = gui::GridLayout::NewGridLayout();
     gui::GridLayout* grid = gridLayout.get();
-    MustBuild(box->SetLayout(std::move(gridLayout)));
-    MustBuild(grid->SetColumnStretchFactor(1, 1));
+    data::Must(box->SetLayout(std::move(gridLayout)));
+    data::Must(grid->SetColumnStretchFactor(1, 1));
     return {box->AsContainer(), grid};
 }
 
@@ -127,11 +128,11 @@ data::Status AddMenuEntry(gui::Menu& menu, const ContextMenuEntry& entry) {
 void AddOkCancel(gui::Dialog& dialog, gui::ContainerBase& row, gui::Size minSize, gui::Size maxSize,
                  std::function<void()> accept) {
     gui::Dialog* window = &dialog;
-    gui::PushButton* ok = MustBuild(AddPushButton(row, "OK", minSize, maxSize, std::move(accept)));
+    gui::PushButton* ok = data::Must(AddPushButton(row, "OK", minSize, maxSize, std::move(accept)));
     gui::PushButton* cancel =
-        MustBuild(AddPushButton(row, "Cancel", minSize, maxSize, [window] { window->Cancel(); }));
-    MustBuild(dialog.SetDefaultButton(ok));
-    MustBuild(dialog.SetCancelButton(cancel));
+        data::Must(AddPushButton(row, "Cancel", minSize, maxSize, [window] { window->Cancel(); }));
+    data::Must(dialog.SetDefaultButton(ok));
+    data::Must(dialog.SetCancelButton(cancel));
 }
 
 data::Result<gui::MenuPtr> NewContextMenu(const std::vector<ContextMenuEntry>& entries) {

@@ -24,17 +24,6 @@
 
 namespace kestrel {
 
-// A window part that can't be made is a fault of the program (a run-time error carrying the
-// toolkit's text), as for the common dialogs.
-template <class T>
-T MustBuild(data::Result<T> made) {
-    if (!made) throw data::Fault(made.error());
-    return std::move(*made);
-}
-inline void MustBuild(data::Status status) {
-    if (!status) throw data::Fault(status.error());
-}
-
 // The font the settings record names; null when it names none.
 gui::Font* SettingsFont();
 // Gives a window or dialog the program's icon (AppIcon) and the settings' font; what is missing

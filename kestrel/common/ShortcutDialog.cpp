@@ -1,5 +1,6 @@
 #include "kestrel/common/ShortcutDialog.h"
 
+#include "data/Must.h"
 #include "data/Path.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/controls/combobox.h"
@@ -18,23 +19,23 @@ data::Result<int> RunProgramDialog(Program& program) {
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();
-    MustBuild(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    data::Must(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
 
     const FieldsBox box = AddFieldsBox(*dialog->ClientComposite(), "ProgramBox", "Program");
     box.AddCaption(0, "id");
-    gui::LineEdit* id = MustBuild(gui::LineEdit::New(*box.fields));
-    MustBuild(id->SetText(program.ID));
-    MustBuild(box.grid->SetRange(id, {1, 0, 1, 1}));
+    gui::LineEdit* id = data::Must(gui::LineEdit::New(*box.fields));
+    data::Must(id->SetText(program.ID));
+    data::Must(box.grid->SetRange(id, {1, 0, 1, 1}));
     box.AddCaption(1, "name");
-    gui::ComboBox* path = MustBuild(gui::ComboBox::New(*box.fields));
-    MustBuild(path->SetModel(ListPathRunningExe(program.Title)));
-    MustBuild(path->SetText(program.Title));
-    MustBuild(box.grid->SetRange(path, {1, 1, 1, 1}));
+    gui::ComboBox* path = data::Must(gui::ComboBox::New(*box.fields));
+    data::Must(path->SetModel(ListPathRunningExe(program.Title)));
+    data::Must(path->SetText(program.Title));
+    data::Must(box.grid->SetRange(path, {1, 1, 1, 1}));
 
     gui::Composite* buttons =
         AddHelpRow(*dialog->ClientComposite(), {"settings Run Programs", "input"});
     const gui::Size least{60, 40}, most{100, 40};
-    MustBuild(AddPushButton(*buttons, "Find", least, most, [path] {
+    data::Must(AddPushButton(*buttons, "Find", least, most, [path] {
         const std::string file =
             AskInputFile("Select executable program file", "Executable (*.exe;*.lnk)|*.exe;*.lnk");
         if (!data::IsBlank(file)) (void)path->SetText(file);

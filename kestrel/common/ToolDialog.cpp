@@ -1,5 +1,6 @@
 #include "kestrel/common/ToolDialog.h"
 
+#include "data/Must.h"
 #include "data/Path.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/gridlayout.h"
@@ -17,12 +18,12 @@ namespace {
 
 gui::LineEdit* AddField(gui::ContainerBase& parent, gui::GridLayout& grid, int row,
                         std::string_view label, const std::string& value) {
-    gui::Label* caption = MustBuild(gui::Label::New(parent));
-    MustBuild(caption->SetText(label));
-    MustBuild(grid.SetRange(caption, {0, row, 1, 1}));
-    gui::LineEdit* edit = MustBuild(gui::LineEdit::New(parent));
-    MustBuild(edit->SetText(value));
-    MustBuild(grid.SetRange(edit, {1, row, 1, 1}));
+    gui::Label* caption = data::Must(gui::Label::New(parent));
+    data::Must(caption->SetText(label));
+    data::Must(grid.SetRange(caption, {0, row, 1, 1}));
+    gui::LineEdit* edit = data::Must(gui::LineEdit::New(parent));
+    data::Must(edit->SetText(value));
+    data::Must(grid.SetRange(edit, {1, row, 1, 1}));
     return edit;
 }
 
@@ -34,23 +35,23 @@ data::Result<int> RunHelpDialog(Tool& node) {
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();
-    MustBuild(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    data::Must(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
 
-    gui::Composite* fields = MustBuild(gui::Composite::New(*dialog->ClientComposite()));
+    gui::Composite* fields = data::Must(gui::Composite::New(*dialog->ClientComposite()));
     auto gridLayout = gui::GridLayout::NewGridLayout();
     gui::GridLayout* grid = gridLayout.get();
-    MustBuild(fields->SetLayout(std::move(gridLayout)));
-    MustBuild(grid->SetColumnStretchFactor(1, 1));
+    data::Must(fields->SetLayout(std::move(gridLayout)));
+    data::Must(grid->SetColumnStretchFactor(1, 1));
     gui::LineEdit* title = AddField(*fields, *grid, 0, "Title", node.Title);
     gui::LineEdit* link = AddField(*fields, *grid, 1, "Link", node.Link);
 
     gui::Composite* buttons = AddHelpRow(*dialog->ClientComposite(), {"Tools", "input"});
-    MustBuild(AddPushButton(*buttons, "Active", {}, {}, [link] {
+    data::Must(AddPushButton(*buttons, "Active", {}, {}, [link] {
         const Selection chosen = AskSelect("Select active program",
                                            ListPathRunningExe(link->Text()), link->Text(), true);
         if (!data::IsBlank(chosen.answer)) (void)link->SetText(chosen.answer);
     }));
-    MustBuild(AddPushButton(*buttons, "Find", {}, {}, [link] {
+    data::Must(AddPushButton(*buttons, "Find", {}, {}, [link] {
         const std::string file =
             AskInputFile("Select executable program file", "Executable (*.exe;*.lnk)|*.exe;*.lnk");
         if (!data::IsBlank(file)) (void)link->SetText(file);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Must.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/controls/combobox.h"
 #include "gui/controls/label.h"
@@ -27,11 +28,11 @@ constexpr auto kRecalculationDelay = std::chrono::seconds(1);
 
 // A row of the dialog without margins.
 gui::Composite* AddRow(gui::ContainerBase& parent, int spacing) {
-    gui::Composite* row = MustBuild(gui::Composite::New(parent));
+    gui::Composite* row = data::Must(gui::Composite::New(parent));
     auto layout = gui::BoxLayout::NewHBoxLayout();
-    MustBuild(layout->SetMargins({}));
-    MustBuild(layout->SetSpacing(spacing));
-    MustBuild(row->SetLayout(std::move(layout)));
+    data::Must(layout->SetMargins({}));
+    data::Must(layout->SetSpacing(spacing));
+    data::Must(row->SetLayout(std::move(layout)));
     return row;
 }
 
@@ -39,9 +40,9 @@ gui::PushButton* AddImageButton(gui::ContainerBase& parent, std::string_view ico
                                 std::function<void()> clicked) {
     auto image = ResourceIcon(icon);
     // Without its icon file the button says what it does.
-    gui::PushButton* button = MustBuild(AddPushButton(parent, image ? "" : icon, {32, 26},
-                                                      {image ? 40 : 60, 32}, std::move(clicked)));
-    if (image) MustBuild(button->SetImage(image));
+    gui::PushButton* button = data::Must(AddPushButton(parent, image ? "" : icon, {32, 26},
+                                                       {image ? 40 : 60, 32}, std::move(clicked)));
+    if (image) data::Must(button->SetImage(image));
     return button;
 }
 
@@ -64,34 +65,34 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();
-    MustBuild(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    data::Must(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
     gui::Composite& client = *dialog->ClientComposite();
 
     gui::Composite* nameRow = AddRow(client, 10);
-    gui::Label* caption = MustBuild(gui::Label::New(*nameRow));
-    MustBuild(caption->SetText("Name"));
-    gui::ComboBox* names = MustBuild(gui::ComboBox::NewWithStyle(*nameRow, CBS_DROPDOWNLIST));
-    MustBuild(BoxOf(*nameRow).SetStretchFactor(*names, 40));
+    gui::Label* caption = data::Must(gui::Label::New(*nameRow));
+    data::Must(caption->SetText("Name"));
+    gui::ComboBox* names = data::Must(gui::ComboBox::NewWithStyle(*nameRow, CBS_DROPDOWNLIST));
+    data::Must(BoxOf(*nameRow).SetStretchFactor(*names, 40));
 
     gui::Composite* boxes = AddRow(client, 6);
-    gui::TextEdit* input = MustBuild(gui::TextEdit::New(*boxes, WS_VSCROLL | ES_RIGHT));
-    MustBuild(input->SetTextAlignment(gui::AlignFar));
-    MustBuild(BoxOf(*boxes).SetStretchFactor(*input, 4));
-    gui::TextEdit* output = MustBuild(gui::TextEdit::New(*boxes, WS_VSCROLL));
+    gui::TextEdit* input = data::Must(gui::TextEdit::New(*boxes, WS_VSCROLL | ES_RIGHT));
+    data::Must(input->SetTextAlignment(gui::AlignFar));
+    data::Must(BoxOf(*boxes).SetStretchFactor(*input, 4));
+    gui::TextEdit* output = data::Must(gui::TextEdit::New(*boxes, WS_VSCROLL));
     // Read-only rather than disabled: the result reads in the normal text colour and can be
     // selected.
-    MustBuild(output->SetReadOnly(true));
-    MustBuild(input->SetText(ToEditText(JoinCalculatorLines(calculator.Input))));
+    data::Must(output->SetReadOnly(true));
+    data::Must(input->SetText(ToEditText(JoinCalculatorLines(calculator.Input))));
 
     // The names shown, in the list's order; filling the list runs its selection handler.
     std::vector<std::string> shown;
     const auto refresh = [&](bool select) {
         shown = withSettings([&] { return session.NameList(); });
-        MustBuild(names->SetModel(shown));
+        data::Must(names->SetModel(shown));
         if (shown.size() == 1) {
-            MustBuild(names->SetCurrentIndex(0));
+            data::Must(names->SetCurrentIndex(0));
         } else if (select) {
-            MustBuild(names->SetCurrentIndex(withSettings([&] { return session.NameIndex(); })));
+            data::Must(names->SetCurrentIndex(withSettings([&] { return session.NameIndex(); })));
         }
     };
     names->CurrentIndexChanged().Attach([&] {
@@ -99,7 +100,7 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
         if (index < 0 || index >= static_cast<int>(shown.size())) return;
         const std::string chosen = shown[index];
         if (auto formula = withSettings([&] { return session.Choose(chosen); })) {
-            MustBuild(input->SetText(ToEditText(*formula)));
+            data::Must(input->SetText(ToEditText(*formula)));
         }
     });
     AddImageButton(*nameRow, "create", [&] {
@@ -115,7 +116,7 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
 
     gui::Composite* buttons = AddHelpRow(client, {"Calc", "input"});
     // Sized as OK and Cancel beside it.
-    MustBuild(AddPushButton(*buttons, "Copy", {}, {}, [&] {
+    data::Must(AddPushButton(*buttons, "Copy", {}, {}, [&] {
         (void)gui::Clipboard().SetText(CalculatorCopyText(calculator.Result));
     }));
     AddOkCancel(*dialog, *buttons, {}, {}, [&] {
@@ -125,7 +126,7 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
 
     const auto recalculate = [&](gui::Dialog&) {
         if (auto text = session.Recalculate(FromEditText(input->Text()))) {
-            MustBuild(output->SetText(ToEditText(*text)));
+            data::Must(output->SetText(ToEditText(*text)));
             CopyScrollPos(input->Handle(), output->Handle(), false);
         }
     };

@@ -190,7 +190,7 @@ TEST_F(SoftwareUpdateServiceTest, LaterDateWithOlderVersionIsNotNewer) {
     updater_->Check(true);
     EXPECT_FALSE(updater_->Pending());
     EXPECT_EQ(asker_->Asked(),
-              (std::vector<std::string>{"Note: Latest version allready installed."}));
+              (std::vector<std::string>{"Note: Latest version already installed."}));
     EXPECT_EQ(slot_.Log(), "POST KestrelSetup.version\n");
 }
 

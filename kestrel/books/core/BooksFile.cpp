@@ -256,7 +256,7 @@ void CreateAccountDatabase(data::Dir* dir) {
     if (const BooksOfDir found = AccountOfDir(dir); found.books) {
         const std::string key = AccountRegistry().KeyOf(found.books.get());
         ReloadAccount(found.books);
-        AskNote("!Dabase already created (" + key + ")");
+        AskNote("!Database already created (" + key + ")");
         return;
     }
     const std::string path = AccountDatabaseKey(dir);

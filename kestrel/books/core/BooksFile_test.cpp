@@ -487,7 +487,7 @@ TEST_F(BooksFileTest, WizardRefusesWhereBooksExistAndStopsWhenCancelled) {
     RunWizard();
     ASSERT_TRUE(fs::exists(BooksPath()));
     CreateAccountDatabase(Shop());
-    EXPECT_EQ(asker_->Asked().back(), "Note: !Dabase already created (" + BooksPath() + ")");
+    EXPECT_EQ(asker_->Asked().back(), "Note: !Database already created (" + BooksPath() + ")");
     CreateAccountDatabase(BooksFolderByName(Path(root_ / "Data"), false));
     EXPECT_EQ(asker_->Asked().back(),
               "Note: There is already an account for a sub directory\r\n" + ShopPath());

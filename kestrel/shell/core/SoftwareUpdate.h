@@ -43,7 +43,7 @@ const std::vector<std::string>& InstallerArguments();
 inline constexpr std::string_view kPendingAtExit =
     "Pending version update will start at program exit";
 inline constexpr std::string_view kNewerFound = "Newer version found. Install now";
-inline constexpr std::string_view kLatestInstalled = "Latest version allready installed.";
+inline constexpr std::string_view kLatestInstalled = "Latest version already installed.";
 inline constexpr std::string_view kDownloadComplete = "Download version update complete.";
 inline constexpr std::string_view kStartingUpdate = "Starting version update";
 inline constexpr std::string_view kUpdateDownloaderQuestion = "Update the web video downloader too";

@@ -212,7 +212,7 @@ TEST_F(SoftwareUpdaterTest, ForcedCheckMayRunTheDownloadersSelfUpdateWhenAsked) 
     Answer(true);
     updater_.Check(true);
     EXPECT_EQ(system_.selfUpdates, 1);
-    EXPECT_EQ(asker_->Asked().back(), "Note: Latest version allready installed.");
+    EXPECT_EQ(asker_->Asked().back(), "Note: Latest version already installed.");
     EXPECT_TRUE(lastCheck_.Equal(now_));
 }
 
@@ -247,7 +247,7 @@ TEST_F(SoftwareUpdaterTest, LaterDateWithOlderVersionIsNotNewer) {
     updater_.Check(true);
     EXPECT_EQ(system_.installerFetches, 0);
     EXPECT_FALSE(updater_.Pending());
-    EXPECT_EQ(asker_->Asked().back(), "Note: Latest version allready installed.");
+    EXPECT_EQ(asker_->Asked().back(), "Note: Latest version already installed.");
 }
 
 TEST_F(SoftwareUpdaterTest, ForcedCheckThatCannotFetchWarnsAndDoesNotStamp) {

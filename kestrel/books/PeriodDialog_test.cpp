@@ -2,7 +2,7 @@
 // user's clicks send, with books of their own made current, known period words in the settings,
 // a clock on 15 June 2024 and scripted answers to the dialog's notes and questions.
 
-#include "kestrel/app/PeriodDialog.h"
+#include "kestrel/books/PeriodDialog.h"
 
 #include <windows.h>
 

@@ -1,0 +1,2 @@
+#include "kestrel/books/core/Account.h"
+#include "kestrel/mail/MailScreen.h"

@@ -1,0 +1,1 @@
+#include "kestrel/books/core/Account.h"

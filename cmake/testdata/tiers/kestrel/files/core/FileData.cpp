@@ -1,0 +1,2 @@
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/mail/core/Inbox.h"

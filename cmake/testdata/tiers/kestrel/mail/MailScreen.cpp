@@ -1,0 +1,2 @@
+#include <kestrel/books/Books.h>
+#include "kestrel/mail/core/Inbox.h"

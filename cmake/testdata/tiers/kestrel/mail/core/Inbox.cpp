@@ -1,0 +1,2 @@
+#include "kestrel/books/core/Account.h"
+#include "kestrel/files/core/FileData.h"
