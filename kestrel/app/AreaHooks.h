@@ -25,6 +25,8 @@ struct AreaHooks {
     std::function<void(bool force)> DownloadSoftwareUpdate;
     // File ▸ &Account ▸ "Save DB changes" (stand-in: nothing, no books are open).
     std::function<void()> SaveAccounts;
+    // About ▸ "Weather" (stand-in: the "Not Implemented Yet." note).
+    std::function<void()> RunWeather;
 };
 
 // The program's hooks; set them on the GUI thread before the main window is built.

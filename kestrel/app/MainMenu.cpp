@@ -314,7 +314,13 @@ void BuildAboutMenu(gui::Menu& about) {
             (void)Handles().mainTabs->SetCurrentIndex(kTabTools);
         }
     });
-    Unfinished(about, "Weather", "weather");
+    Entry(about, "Weather", "weather", [] {
+        if (Hooks().RunWeather) {
+            Hooks().RunWeather();
+        } else {
+            niy();
+        }
+    });
     Entry(about, "Getting started", "about", GettingStarted);
     Entry(about, "this menu", "about", MenuShowHelp);
     Entry(about, "Help me", "about", MainShowHelp);

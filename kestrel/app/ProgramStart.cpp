@@ -34,6 +34,7 @@
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/Startup.h"
+#include "kestrel/weather/ProgramWeather.h"
 #include "win/win.h"
 
 namespace kestrel {
@@ -152,11 +153,17 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     SettingsServices().selectSoundDirectory = [&speech] { speech->SelectSoundDirectory(); };
     auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
     SetAreaHooks(*speech);
+    ProgramWeather weather(StartTask);
+    SettingsServices().placeLookup = weather.Places();
+    SettingsServices().forgetWeatherForecast = [&weather] { weather.Forget(); };
+    Hooks().RunWeather = [&weather] { weather.RunDialog(); };
     Hooks().DownloadSoftwareUpdate = [&updates](bool force) {
         updates->DownloadSoftwareUpdate(force);
     };
     RunMainWindow();
     Hooks().DownloadSoftwareUpdate = nullptr;
+    Hooks().RunWeather = nullptr;
+    SettingsServices().forgetWeatherForecast = nullptr;
     ClearAreaHooks();
 
     ShutdownSteps steps;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "gui/declarative/actions.h"
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
@@ -37,6 +38,10 @@ decl::Widget HelpRow(std::vector<std::string> topics, std::vector<decl::Widget> 
     for (decl::Widget& button : buttons)
         row.push_back(std::move(button));
     return decl::Composite{.Layout = decl::HBox{}, .Children = std::move(row)};
+}
+
+std::vector<decl::MenuItem> NoMenuItems() {
+    return {decl::Action{.Text = "No actions"}};
 }
 
 }  // namespace kestrel

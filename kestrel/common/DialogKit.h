@@ -19,4 +19,7 @@ gui::decl::Property ProgramIcon();
 // width, then `buttons`.
 gui::decl::Widget HelpRow(std::vector<std::string> topics, std::vector<gui::decl::Widget> buttons);
 
+// The context menu of a view without commands: one entry, "No actions", that does nothing.
+std::vector<gui::decl::MenuItem> NoMenuItems();
+
 }  // namespace kestrel

@@ -1,0 +1,33 @@
+#include "kestrel/weather/ProgramWeather.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+
+#include <utility>
+
+#include "data/Time.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/weather/core/WeatherPlaces.h"
+
+namespace kestrel {
+
+ProgramWeather::ProgramWeather(std::function<void(std::function<void()>)> spawn)
+    : client_(InstalledWeatherClient()), cache_(client_, [] { return data::Now(); }) {
+    services_ = {.cache = &cache_,
+                 .spawn = std::move(spawn),
+                 .openWebsite = [](std::string_view address) { (void)OpenWebsite(address); },
+                 .chartFolder = WeatherChartFolder(SystemFolder(FOLDERID_Downloads)),
+                 .chartFont = InstalledChartFontPath()};
+}
+
+std::shared_ptr<PlaceLookup> ProgramWeather::Places() const {
+    return std::make_shared<WeatherPlaces>(client_);
+}
+
+void ProgramWeather::RunDialog() {
+    // A failure has been logged; the menu has nothing to add.
+    (void)RunWeatherDialog(services_);
+}
+
+}  // namespace kestrel

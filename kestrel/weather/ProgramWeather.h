@@ -1,0 +1,35 @@
+#pragma once
+// The program's weather: the installation's service client, the one cached forecast, the place
+// lookup the Settings tab uses and the dialog of About ▸ "Weather". The program makes it once on
+// the GUI thread, which the forecast belongs to; only the lookups run on the Settings tab's tasks.
+
+#include <functional>
+#include <memory>
+
+#include "kestrel/shell/core/WeatherPlaceCheck.h"
+#include "kestrel/weather/WeatherDialog.h"
+#include "weather/Client.h"
+#include "weather/ForecastCache.h"
+
+namespace kestrel {
+
+class ProgramWeather {
+  public:
+    // `spawn` runs work on a background task that the program joins before it ends.
+    explicit ProgramWeather(std::function<void(std::function<void()>)> spawn);
+    ProgramWeather(const ProgramWeather&) = delete;
+    ProgramWeather& operator=(const ProgramWeather&) = delete;
+
+    std::shared_ptr<PlaceLookup> Places() const;
+    // A new place: the next dialog fetches its forecast.
+    void Forget() { cache_.Forget(); }
+    // About ▸ "Weather".
+    void RunDialog();
+
+  private:
+    std::shared_ptr<weather::Client> client_;
+    weather::ForecastCache cache_;
+    WeatherDialogServices services_;
+};
+
+}  // namespace kestrel

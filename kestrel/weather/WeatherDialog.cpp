@@ -1,0 +1,169 @@
+#include "kestrel/weather/WeatherDialog.h"
+
+#include <utility>
+
+#include "data/Log.h"
+#include "data/Must.h"
+#include "gui/core/form.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/weather/WeatherTables.h"
+#include "kestrel/weather/core/WeatherCells.h"
+#include "win/assert.h"
+
+namespace kestrel {
+
+namespace decl = gui::decl;
+
+namespace {
+
+constexpr decl::Size kSiteMin{50, 40};
+constexpr decl::Size kSiteMax{100, 40};
+constexpr gui::Color kAlertRed = gui::RGB(200, 0, 0);
+
+decl::Property Icon(std::string_view name) {
+    if (auto icon = ResourceIcon(name)) return decl::Property(std::move(icon));
+    return {};
+}
+
+// The alert box's font: the display font, bold.
+decl::Font BoldFont() {
+    decl::Font font = ProgramFont();
+    font.Bold = true;
+    return font;
+}
+
+// Plays the announcement before each alert and reads it out, on the task that owns the copy.
+void SpeakAlerts(const std::string& sound, const std::vector<std::string>& alerts) {
+    for (const std::string& alert : alerts) {
+        SoundAssist(sound);
+        SpeakAssist(alert);
+    }
+}
+
+}  // namespace
+
+WeatherDialog::WeatherDialog(const WeatherDialogServices& services, WeatherDialogEditor editor)
+    : services_(services), editor_(std::move(editor)) {}
+
+std::vector<decl::Widget> WeatherDialog::GraphPage(const std::vector<WeatherChart>& charts) {
+    if (!font_) return {};
+    std::vector<decl::Widget> images;
+    for (const std::string& path : WriteWeatherCharts(charts, services_.chartFolder, *font_))
+        images.push_back(decl::ImageView{.Image = path});
+    if (images.empty()) return {};
+    return {decl::ScrollView{.Layout = decl::Flow{}, .Children = std::move(images)}};
+}
+
+decl::Widget WeatherDialog::SiteButton(const WeatherSite& site) {
+    return decl::PushButton{
+        .Window = {.MaxSize = kSiteMax, .MinSize = kSiteMin},
+        .Image = Icon("www"),
+        .OnClicked =
+            [this, address = site.address] {
+                dialog_->Cancel();
+                services_.spawn([open = services_.openWebsite, address] { open(address); });
+            },
+        .Text = std::string(site.text)};
+}
+
+decl::Dialog WeatherDialog::Description() {
+    const weather::Data& forecast = editor_.Forecast();
+    // The contents in the order they are made: the charts are written here.
+    std::vector<std::vector<decl::Widget>> contents{
+        {WeatherCurrentTableView(forecast, editor_.Settings())},
+        {WeatherPerMinuteTableView(forecast)},
+        {WeatherPerHourTableView(forecast)},
+        {WeatherPerDayTableView(forecast)},
+        GraphPage(PerMinuteCharts(forecast)),
+        GraphPage(PerHourCharts(forecast, kTemperatureUnit)),
+        GraphPage(PerDayCharts(forecast, kTemperatureUnit)),
+        {WeatherAlertTableView(
+             forecast, &alerts_, [this] { AlertChosen(); }, [this] { AlertsStarted(); }),
+         decl::TextEdit{.Window = {.Font = BoldFont()},
+                        .Place = {.StretchFactor = 2},
+                        .AssignTo = &alertBox_,
+                        .Text = std::string(kNoAlertText),
+                        .VScroll = true}}};
+    std::vector<decl::TabPage> pages;
+    const std::vector<WeatherTab> tabs = editor_.Tabs();
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        pages.push_back({.Window = {.Name = std::string(tabs[i].name)},
+                         .Layout = decl::VBox{},
+                         .Children = std::move(contents[i]),
+                         .Image = Icon(tabs[i].icon),
+                         .Title = std::string(tabs[i].title)});
+    }
+    std::vector<decl::Widget> buttons;
+    for (const WeatherSite& site : editor_.Sites())
+        buttons.push_back(SiteButton(site));
+    buttons.push_back(decl::HSpacer{});
+    buttons.push_back(decl::PushButton{
+        .OnClicked = [this] { dialog_->Cancel(); }, .Text = "OK", .AssignTo = &ok_});
+    return decl::Dialog{
+        .Window = {.Font = ProgramFont(), .MinSize = {600, 400}, .Name = "Weather"},
+        .Layout = decl::VBox{},
+        .Children = {decl::TabWidget{.Window = {.Name = "Tabs"}, .Pages = std::move(pages)},
+                     HelpRow({"Weather"}, std::move(buttons))},
+        .Icon = ProgramIcon(),
+        .Title = "About Weather",
+        .AssignTo = &dialog_,
+        .CancelButton = &ok_};
+}
+
+void WeatherDialog::AlertChosen() {
+    if (!editor_.ChooseAlert(alerts_->CurrentIndex())) return;
+    (void)alertBox_->SetText(editor_.AlertText());
+    alertBox_->SetTextColor(kAlertRed);
+    (void)alertBox_->Invalidate();
+}
+
+void WeatherDialog::AlertsStarted() {
+    if (auto first = editor_.FirstAlert()) (void)alerts_->SetCurrentIndex(*first);
+}
+
+data::Result<int> WeatherDialog::Run(std::function<void(gui::Dialog&)> started) {
+    win::CheckMessageThread();
+    if (auto font = ChartFont::Load(services_.chartFont)) {
+        font_ = *font;
+    } else {
+        data::Log(services_.chartFont, font.error());
+    }
+    auto made = Description().Create(gui::CurrentForm());
+    if (!made) return std::unexpected(made.error());
+    const std::unique_ptr<gui::Dialog> dialog = std::move(*made);
+    if (started) dialog_->Starting().Attach([this, started] { started(*dialog_); });
+    return dialog->Run();
+}
+
+data::Result<int> RunWeatherDialog(const WeatherDialogServices& services,
+                                   std::function<void(gui::Dialog&)> started) {
+    KestrelSettings& settings = kestrelSettings();
+    const auto [place, sound] = settings.Exclusive([&settings] {
+        return std::pair{settings.Weather, settings.Sound.Announcement};
+    });
+    std::optional<WeatherDialogEditor> editor = WeatherDialogEditor::Open(*services.cache, place);
+    if (!editor) {
+        AskNote(kNoPlaceWarning);
+        return -1;
+    }
+    if (auto summary = editor->Summary()) {
+        SpeakAssist(*summary);
+    } else {
+        AskNote(editor->Note().value_or(""));
+    }
+    if (std::vector<std::string> alerts = editor->Announcements(); !alerts.empty())
+        services.spawn([sound, alerts = std::move(alerts)] { SpeakAlerts(sound, alerts); });
+    WeatherDialog dialog(services, std::move(*editor));
+    data::Result<int> result = dialog.Run(std::move(started));
+    if (!result) data::Log("RunWeatherDialog", result.error());
+    return result;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,290 @@
+// The weather dialog over real windows, its forecast fetched by the program's HTTP client from the
+// local test server (scripts/test-http-server.py, named in KESTREL_TEST_HTTP_PORT), whose weather
+// routes answer recorded replies and write down every request line. Speech and sound are recorded,
+// notes scripted; the tasks the dialog starts run when the test says so.
+
+#include "kestrel/weather/WeatherDialog.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/HTTP.h"
+#include "data/Log.h"
+#include "gui/containers/tabwidget.h"
+#include "gui/controls/imageview.h"
+#include "gui/controls/pushbutton.h"
+#include "gui/core/testing_test.h"
+#include "gui/declarative/widgettree_test.h"
+#include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/TemporaryFolder_test.h"
+#include "kestrel/weather/core/WeatherCells.h"
+#include "weather/Client.h"
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+using gui::testing::All;
+
+constexpr std::string_view kKey = "0123456789abcdef0123456789abcdef";
+
+std::string Server() {
+    const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
+    return port ? std::string("http://127.0.0.1:") + port : std::string();
+}
+
+// What the server saw of the weather routes so far.
+std::string ServerLog() {
+    return data::HTTP_get(Server() + "/weather/log").Body;
+}
+
+// The dialog as a user meets it.
+struct Shown {
+    explicit Shown(gui::Dialog& dialog) : dialog(dialog) {
+        auto found = All<gui::TabWidget>(dialog);
+        tabs = found.empty() ? nullptr : found.front();
+        auto boxes = All<gui::TextEdit>(dialog);
+        alertBox = boxes.empty() ? nullptr : boxes.front();
+    }
+    gui::TabPage& Page(int index) const { return tabs->Pages()->At(index); }
+    void Click(std::string_view text) const {
+        for (gui::PushButton* button : All<gui::PushButton>(dialog)) {
+            if (button->Text() == text) {
+                ::SendMessageW(button->Handle(), BM_CLICK, 0, 0);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text;
+    }
+    bool Open() const { return ::IsWindowVisible(dialog.Handle()) && dialog.Result() == 0; }
+
+    gui::Dialog& dialog;
+    gui::TabWidget* tabs = nullptr;
+    gui::TextEdit* alertBox = nullptr;
+};
+
+class WeatherDialogTest : public gui::testing::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (Server().empty()) GTEST_SKIP() << "no local test server";
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            saved_ = settings.Weather;
+            savedSound_ = settings.Sound.Announcement;
+            settings.Weather = {
+                .Country = "BE", .Location = "Brussels", .coordinates = {4.35, 50.85}};
+            settings.Sound.Announcement = "boip";
+        });
+        Serve("ok");
+    }
+    void TearDown() override {
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            settings.Weather = saved_;
+            settings.Sound.Announcement = savedSound_;
+        });
+        GuiTest::TearDown();
+    }
+
+    // The service of a case of the test server's weather routes.
+    void Serve(const std::string& testCase) {
+        cache_ = std::make_unique<weather::ForecastCache>(
+            std::make_shared<weather::Client>(
+                weather::ServiceSettings{Server() + "/weather/" + testCase, std::string(kKey)},
+                std::make_shared<weather::NetTransport>()),
+            [] { return data::Now(); });
+        services_.cache = cache_.get();
+    }
+
+    // Runs the dialog and, once it runs, the steps inside its loop; a dialog the steps leave open
+    // is closed.
+    data::Result<int> Run(const std::function<void(const Shown&)>& steps) {
+        data::Result<int> result = -2;
+        testing::RunInsideForm([&] {
+            result = RunWeatherDialog(services_, [&](gui::Dialog& dialog) {
+                dialog.Synchronize([&] {
+                    ran_ = true;
+                    const Shown shown(dialog);
+                    EXPECT_NE(shown.tabs, nullptr);
+                    if (shown.tabs) steps(shown);
+                    if (shown.Open()) dialog.Cancel();
+                });
+            });
+        });
+        return result;
+    }
+    // The tasks the dialog started, run now.
+    void RunTasks() {
+        for (auto& task : tasks_)
+            task();
+        tasks_.clear();
+    }
+
+    TemporaryFolder folder_{"kestrel-weather-dialog"};
+    std::unique_ptr<weather::ForecastCache> cache_;
+    std::vector<std::function<void()>> tasks_;
+    std::vector<std::string> opened_;
+    WeatherDialogServices services_{
+        .spawn = [this](std::function<void()> task) { tasks_.push_back(std::move(task)); },
+        .openWebsite = [this](std::string_view address) { opened_.emplace_back(address); },
+        .chartFolder = folder_.Path().string(),
+        .chartFont = KESTREL_CHART_FONT};
+    std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
+    ScopedAsker scopedAsker_{asker_};
+    std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
+    ScopedAssist scopedAssist_{assist_};
+    WeatherSettings saved_;
+    std::string savedSound_;
+    bool ran_ = false;
+};
+
+TEST_F(WeatherDialogTest, TheRecordedForecastInEightTabsWithItsAlertsInRed) {
+    const data::Result<int> result = Run([](const Shown& shown) {
+        EXPECT_EQ(shown.dialog.Text(), "About Weather");
+        ASSERT_EQ(shown.tabs->PageCount(), 8);
+        const std::vector<std::string> titles{"Current",    "Per Minute", "Per Hour", "Per Day",
+                                              "Per Minute", "Per Hour",   "Per Day",  "Alerts"};
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(shown.Page(i).Title(), titles[i]) << i;
+            EXPECT_NE(shown.Page(i).Image(), nullptr) << i;
+        }
+        // The graph pages: one picture a minute, four an hour and a day.
+        for (const auto& [page, pictures] : {std::pair{4, 1u}, {5, 4u}, {6, 4u}})
+            EXPECT_EQ(All<gui::ImageView>(shown.Page(page)).size(), pictures) << page;
+        // The first alert is current at once: its description in red.
+        ASSERT_NE(shown.alertBox, nullptr);
+        EXPECT_EQ(shown.alertBox->TextColor(), gui::RGB(200, 0, 0));
+        EXPECT_NE(shown.alertBox->Text(), kNoAlertText);
+        auto tables = All<gui::TableView>(shown.Page(7));
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0]->CurrentIndex(), 0);
+        EXPECT_EQ(tables[0]->ItemCount(), 3);
+    });
+    ASSERT_TRUE(ran_);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, gui::DlgCmdCancel);
+    EXPECT_TRUE(asker_->Asked().empty());
+    for (const char* file :
+         {"PrecipitationPerMinuteGraph.png", "PrecipitationPerHourGraph.png",
+          "TemperaturePerHourGraph.png", "WindPerHourGraph.png", "SkyPerHourGraph.png",
+          "PrecipitationPerDayGraph.png", "TemperaturePerDayGraph.png", "WindPerDayGraph.png",
+          "SkyPerDayGraph.png"})
+        EXPECT_TRUE(fs::exists(folder_.Path() / file)) << file;
+
+    // The summary before the window; the alerts, each after its sound, once their task runs.
+    const weather::Data& forecast = cache_->Record();
+    ASSERT_EQ(forecast.Alert.size(), 3u);
+    std::vector<std::string> expected{"SpeakAssist: " + SpokenSummary(forecast.Current)};
+    EXPECT_EQ(assist_->Recorded(), expected);
+    ASSERT_EQ(tasks_.size(), 1u);
+    RunTasks();
+    for (const weather::Alert& alert : forecast.Alert) {
+        expected.push_back("SoundAssist: boip");
+        expected.push_back("SpeakAssist: " + alert.Event + " " + alert.Description);
+    }
+    EXPECT_EQ(assist_->Recorded(), expected);
+    EXPECT_NE(ServerLog().find("&lat=50.850000&lon=4.350000&"), std::string::npos);
+}
+
+TEST_F(WeatherDialogTest, TheWeatherButtonClosesTheDialogAndOpensTheForecastOfThePlace) {
+    const data::Result<int> result = Run([](const Shown& shown) {
+        shown.Click("Weather");
+        EXPECT_FALSE(shown.Open());
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, gui::DlgCmdCancel);
+    EXPECT_TRUE(opened_.empty()) << "opened on a task of its own";
+    RunTasks();  // the alerts' speech, then the website
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_TRUE(opened_[0].starts_with("https://"));
+    EXPECT_TRUE(opened_[0].ends_with("/weather/today/l/50.850000,4.350000")) << opened_[0];
+}
+
+// The service refused with its code as text: the message is shown, nothing is spoken, and the
+// dialog opens on the empty record without alerts.
+TEST_F(WeatherDialogTest, ARefusalIsShownAndTheDialogOpensWithoutAlerts) {
+    Serve("blocked");
+    const data::Result<int> result = Run([](const Shown& shown) {
+        ASSERT_EQ(shown.tabs->PageCount(), 8);
+        ASSERT_NE(shown.alertBox, nullptr);
+        EXPECT_EQ(shown.alertBox->Text(), kNoAlertText);
+        auto tables = All<gui::TableView>(shown.Page(7));
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0]->ItemCount(), 0);
+        EXPECT_EQ(tables[0]->CurrentIndex(), -1);
+        // Nothing to draw a minute, an hour or a day: those pages stay empty.
+        for (int page : {4, 5, 6})
+            EXPECT_TRUE(All<gui::ImageView>(shown.Page(page)).empty()) << page;
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Note: Your account is temporary blocked due to exceeding "
+                                       "of requests limitation of your subscription type."});
+    EXPECT_TRUE(assist_->Recorded().empty());
+    EXPECT_TRUE(tasks_.empty());
+}
+
+TEST_F(WeatherDialogTest, WithoutBothCoordinatesAWarningAndNoRequest) {
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.Weather.coordinates = {4.35, 0}; });
+    const std::string before = ServerLog();
+    data::Result<int> result = 0;
+    testing::RunInsideForm([&] { result = RunWeatherDialog(services_); });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, -1);
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Note: !Unknown weather forecast location\n(Latitude and "
+                                       "Longitude not specified in settings)"});
+    EXPECT_EQ(ServerLog(), before);
+    EXPECT_TRUE(assist_->Recorded().empty());
+}
+
+// About ▸ "Weather" to the shown dialog with a fresh fetch of the recorded forecast, the nine
+// charts written and the tables built; the goal is under 1.5 s. Run with
+// --gtest_also_run_disabled_tests.
+TEST_F(WeatherDialogTest, DISABLED_BenchOpeningToTheShownDialog) {
+    for (int run = 0; run < 5; ++run) {
+        Serve("ok");
+        std::chrono::steady_clock::duration took{};
+        testing::RunInsideForm([&] {
+            const auto start = std::chrono::steady_clock::now();
+            (void)RunWeatherDialog(services_, [&](gui::Dialog& dialog) {
+                dialog.Synchronize([&] {
+                    took = std::chrono::steady_clock::now() - start;
+                    dialog.Cancel();
+                });
+            });
+        });
+        tasks_.clear();
+        std::printf("opening to the shown dialog: %lld ms\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    }
+}
+
+// Each tab in turn, for a look at 96 and 144 dots per inch.
+TEST_F(WeatherDialogTest, WeatherDialogShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    (void)Run([](const Shown& shown) {
+        for (int i = 0; i < shown.tabs->PageCount(); ++i) {
+            (void)shown.tabs->SetCurrentIndex(i);
+            gui::testing::KeepUpForLooking();
+        }
+    });
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,152 @@
+#include "kestrel/weather/WeatherTables.h"
+
+#include <utility>
+#include <vector>
+
+#include "gui/declarative/itemviews.h"
+#include "gui/itemviews/tableview.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/weather/core/WeatherCells.h"
+
+namespace kestrel {
+
+namespace decl = gui::decl;
+
+namespace {
+
+gui::Alignment1D Alignment(CellAlign align) {
+    switch (align) {
+        case CellAlign::Left:
+            return gui::AlignNear;
+        case CellAlign::Center:
+            return gui::AlignCenter;
+        case CellAlign::Right:
+            return gui::AlignFar;
+        case CellAlign::Default:
+            break;
+    }
+    return gui::AlignDefault;
+}
+
+std::vector<decl::TableViewColumn> Columns(const std::vector<WeatherColumn>& columns,
+                                           bool firstFrozen) {
+    std::vector<decl::TableViewColumn> described;
+    for (const WeatherColumn& column : columns) {
+        described.push_back({.Name = std::string(column.name),
+                             .Title = std::string(column.name),
+                             .Alignment = Alignment(column.align),
+                             .Width = column.width,
+                             .Frozen = firstFrozen && described.empty()});
+    }
+    return described;
+}
+
+void Colour(gui::CellStyle& style, CellColour colour) {
+    if (colour == CellColour::Default) return;
+    const CellRGB rgb = ColourRGB(colour);
+    style.TextColor = gui::RGB(rgb.red, rgb.green, rgb.blue);
+}
+
+// A model over a list of the record, styled by the core's colour of its cells.
+template <class Row>
+std::shared_ptr<WeatherTableModel> ListModel(const std::vector<Row>& rows,
+                                             std::string (*text)(const Row&, int),
+                                             CellColour (*colour)(const Row&, int)) {
+    const auto* list = &rows;
+    return std::make_shared<WeatherTableModel>(WeatherTableModel::Rows{
+        .count = [list] { return static_cast<int>(list->size()); },
+        .text = [list, text](int row, int column) { return text((*list)[row], column); },
+        .style =
+            [list, colour](gui::CellStyle& style) {
+                Colour(style, colour((*list)[style.Row()], style.Col()));
+            }});
+}
+
+decl::TableView TableOf(std::string name, std::shared_ptr<WeatherTableModel> model,
+                        std::vector<decl::TableViewColumn> columns) {
+    model->ResetRows();
+    return decl::TableView{.Window = {.ContextMenuItems = NoMenuItems(), .Name = std::move(name)},
+                           .Columns = std::move(columns),
+                           .Model = std::move(model)};
+}
+
+}  // namespace
+
+WeatherTableModel::WeatherTableModel(Rows rows) : rows_(std::move(rows)) {}
+
+data::Value WeatherTableModel::Value(int row, int column) const {
+    if (row < 0 || row >= RowCount()) return {};
+    return rows_.text(row, column);
+}
+
+void WeatherTableModel::StyleCell(gui::CellStyle& style) {
+    if (style.Row() < 0 || style.Row() >= RowCount() || style.Col() < 0) return;
+    if (rows_.style) rows_.style(style);
+}
+
+decl::Widget WeatherCurrentTableView(const weather::Data& forecast, const WeatherSettings& place) {
+    const auto* record = &forecast;
+    const auto* settings = &place;
+    auto model = std::make_shared<WeatherTableModel>(WeatherTableModel::Rows{
+        .count = [] { return kCurrentRows; },
+        .text = [record, settings](
+                    int row, int column) { return CurrentCell(*record, *settings, row, column); },
+        .style =
+            [](gui::CellStyle& style) {
+                if (style.Col() == 0)
+                    style.BackgroundColor = gui::RGB(kLabelBackground.red, kLabelBackground.green,
+                                                     kLabelBackground.blue);
+            }});
+    decl::TableView view =
+        TableOf("WeatherCurrentTableView", std::move(model), Columns(CurrentColumns(), false));
+    view.ColumnsOrderable = false;
+    view.HeaderHidden = true;
+    view.LastColumnStretched = true;
+    return view;
+}
+
+decl::Widget WeatherPerMinuteTableView(const weather::Data& forecast) {
+    return TableOf("WeatherPerMinuteTableView",
+                   ListModel<weather::Minutely>(forecast.Minutely, MinuteCell, MinuteColour),
+                   Columns(MinuteColumns(), false));
+}
+
+decl::Widget WeatherPerHourTableView(const weather::Data& forecast) {
+    decl::TableView view =
+        TableOf("WeatherPerHourTableView",
+                ListModel<weather::Hourly>(forecast.Hourly, HourCell, HourColour),
+                Columns(HourColumns(), true));
+    view.ColumnsOrderable = true;
+    return view;
+}
+
+decl::Widget WeatherPerDayTableView(const weather::Data& forecast) {
+    decl::TableView view = TableOf("WeatherPerDayTableView",
+                                   ListModel<weather::Daily>(forecast.Daily, DayCell, DayColour),
+                                   Columns(DayColumns(), true));
+    view.ColumnsOrderable = true;
+    return view;
+}
+
+decl::Widget WeatherAlertTableView(const weather::Data& forecast, gui::TableView** assignTo,
+                                   std::function<void()> current, std::function<void()> started) {
+    const auto* alerts = &forecast.Alert;
+    auto model = std::make_shared<WeatherTableModel>(WeatherTableModel::Rows{
+        .count = [alerts] { return static_cast<int>(alerts->size()); },
+        .text = [alerts](int row, int column) { return AlertCell((*alerts)[row], column); },
+        .style =
+            [alerts](gui::CellStyle& style) {
+                if (style.Col() == 2)
+                    style.Image = ResourceIconValue(AlertIcon((*alerts)[style.Row()].Event));
+            }});
+    decl::TableView view =
+        TableOf("WeatherAlertTableView", std::move(model), Columns(AlertColumns(), false));
+    view.AssignTo = assignTo;
+    view.ColumnsOrderable = false;
+    view.OnCurrentIndexChanged = std::move(current);
+    view.OnStarted = std::move(started);
+    return view;
+}
+
+}  // namespace kestrel
