@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "data/FileOps.h"
+#include "data/Log.h"
 #include "data/Time.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/weather/core/WeatherPlaces.h"
@@ -14,11 +16,16 @@ namespace kestrel {
 
 ProgramWeather::ProgramWeather(std::function<void(std::function<void()>)> spawn)
     : client_(InstalledWeatherClient()), cache_(client_, [] { return data::Now(); }) {
+    const std::string downloads = SystemFolder(FOLDERID_Downloads);
     services_ = {.cache = &cache_,
                  .spawn = std::move(spawn),
                  .openWebsite = [](std::string_view address) { (void)OpenWebsite(address); },
-                 .chartFolder = WeatherChartFolder(SystemFolder(FOLDERID_Downloads)),
+                 .chartFolder = WeatherChartFolder(downloads),
                  .chartFont = InstalledChartFontPath()};
+    // The charts' folder is made once at the start; the dialog only writes into it.
+    if (downloads.empty()) return;
+    if (data::Status made = data::MakeDirs(services_.chartFolder); !made)
+        data::Log("ProgramWeather", services_.chartFolder, made.error());
 }
 
 std::shared_ptr<PlaceLookup> ProgramWeather::Places() const {

@@ -25,6 +25,7 @@
 #include "gui/core/testing_test.h"
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
@@ -161,6 +162,15 @@ TEST_F(WeatherDialogTest, TheRecordedForecastInEightTabsWithItsAlertsInRed) {
             EXPECT_EQ(shown.Page(i).Title(), titles[i]) << i;
             EXPECT_NE(shown.Page(i).Image(), nullptr) << i;
         }
+        EXPECT_EQ(shown.Page(0).Image(), ResourceIcon("weather"));
+        EXPECT_EQ(shown.Page(4).Image(), ResourceIcon("bar chart"));
+        EXPECT_EQ(shown.Page(7).Image(), ResourceIcon("alert"));
+        // The tables: 15 labelled rows, then a row a minute, an hour and a day.
+        for (const auto& [page, rows] : {std::pair{0, 15}, {1, 61}, {2, 48}, {3, 8}}) {
+            auto tables = All<gui::TableView>(shown.Page(page));
+            ASSERT_EQ(tables.size(), 1u) << page;
+            EXPECT_EQ(tables[0]->ItemCount(), rows) << page;
+        }
         // The graph pages: one picture a minute, four an hour and a day.
         for (const auto& [page, pictures] : {std::pair{4, 1u}, {5, 4u}, {6, 4u}})
             EXPECT_EQ(All<gui::ImageView>(shown.Page(page)).size(), pictures) << page;
@@ -219,6 +229,7 @@ TEST_F(WeatherDialogTest, ARefusalIsShownAndTheDialogOpensWithoutAlerts) {
     Serve("blocked");
     const data::Result<int> result = Run([](const Shown& shown) {
         ASSERT_EQ(shown.tabs->PageCount(), 8);
+        EXPECT_EQ(shown.Page(7).Image(), ResourceIcon("ok"));
         ASSERT_NE(shown.alertBox, nullptr);
         EXPECT_EQ(shown.alertBox->Text(), kNoAlertText);
         auto tables = All<gui::TableView>(shown.Page(7));
