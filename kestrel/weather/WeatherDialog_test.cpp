@@ -26,12 +26,14 @@
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/weather/core/WeatherCells.h"
 #include "weather/Client.h"
+#include "win/win.h"
 
 namespace kestrel {
 namespace {
@@ -56,7 +58,9 @@ struct Shown {
     explicit Shown(gui::Dialog& dialog) : dialog(dialog) {
         auto found = All<gui::TabWidget>(dialog);
         tabs = found.empty() ? nullptr : found.front();
-        auto boxes = All<gui::TextEdit>(dialog);
+        if (!tabs || tabs->PageCount() != 8) return;
+        // The pages are no children of the tab widget's: the walk starts at each.
+        auto boxes = All<gui::TextEdit>(Page(7));
         alertBox = boxes.empty() ? nullptr : boxes.front();
     }
     gui::TabPage& Page(int index) const { return tabs->Pages()->At(index); }
@@ -80,6 +84,10 @@ class WeatherDialogTest : public gui::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
+        // The icons the build puts in the resource folder beside the test program.
+        wchar_t path[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+        SetProgramDir(win::Narrow(path));
         if (Server().empty()) GTEST_SKIP() << "no local test server";
         KestrelSettings& settings = kestrelSettings();
         settings.Exclusive([&] {
