@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/Format.h"
+#include "data/Strings.h"
 #include "kestrel/weather/core/WeatherCells.h"
 
 namespace kestrel {
@@ -10,7 +11,7 @@ namespace kestrel {
 namespace {
 
 bool Blank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+    return data::TrimSpace(text).empty();
 }
 
 }  // namespace
