@@ -39,6 +39,7 @@ import sys
 import tempfile
 import threading
 import time
+import warnings
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult
@@ -197,7 +198,8 @@ def authenticate(server, session, envelope, mechanism, auth_data):
     password = getattr(auth_data, "password", b"")
     if isinstance(login, bytes):
         login, password = login.decode(), password.decode()
-    return AuthResult(success=USERS.get(login) == password and login in USERS)
+    # Not "handled": the server itself answers a refusal with 535.
+    return AuthResult(success=login in USERS and USERS[login] == password, handled=False)
 
 
 def smtp_servers(certificates, store):
@@ -223,6 +225,7 @@ def smtp_servers(certificates, store):
 
 
 def main():
+    warnings.filterwarnings("ignore", message="Session.login_data")  # aiosmtpd, at each login
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     port_file, certificates = sys.argv[1], sys.argv[2]
     folder = tempfile.mkdtemp(prefix="kestrel-test-mail-")
