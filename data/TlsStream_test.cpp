@@ -78,6 +78,20 @@ TEST_F(TlsStreamTest, StartTlsUpgradesAPlainStream) {
     EXPECT_TRUE(Line(*stream).starts_with("c OK "));
 }
 
+TEST_F(TlsStreamTest, StartTlsRefusesWhatCameInClearBeforeIt) {
+    // The server's answer to STARTTLS has a line behind it, sent in clear in the same write.
+    auto stream = Open("KESTREL_TEST_STARTTLS_INJECTION_PORT", TlsMode::Plain);
+    ASSERT_TRUE(stream);
+    EXPECT_TRUE(Line(*stream).starts_with("* OK "));
+    ASSERT_TRUE(stream->Write("a STARTTLS\r\n"));
+    EXPECT_TRUE(Line(*stream).starts_with("a OK "));
+    auto secured = stream->StartTls();
+    ASSERT_FALSE(secured);
+    EXPECT_TRUE(secured.error().Text().ends_with(": the server sent data before the TLS handshake"))
+        << secured.error().Text();
+    EXPECT_FALSE(stream->Secure());
+}
+
 TEST_F(TlsStreamTest, RefusesAWrongHostAndAnUnknownAuthority) {
     struct Case {
         const char* port;

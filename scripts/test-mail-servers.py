@@ -24,7 +24,8 @@ Each refuses RCPT to any address that starts with "refuse" (550) and stores ever
 accepts as NNNN.eml in STORE/<port>/, with NNNN.envelope beside it ("MAIL FROM", one "RCPT TO"
 line each). The port file gets, one a line: the IMAP port, the IMAPS port, the dovecot
 configuration, the wrong-host port, the unknown-authority port, the STARTTLS, PLAIN and IMPLICIT
-SMTP ports and STORE. Serves until killed (SIGTERM), then stops dovecot and removes the folder.
+SMTP ports, STORE, and the port of a plain IMAP server that injects a line behind its answer to
+STARTTLS. Serves until killed (SIGTERM), then stops dovecot and removes the folder.
 """
 import asyncio
 import os
@@ -163,6 +164,42 @@ def greeting_server(certificate, key):
     return listener.getsockname()[1]
 
 
+def injecting_server():
+    """A plain IMAP greeting with STARTTLS; its answer to STARTTLS comes with a line injected
+    behind it in clear, in one write, which a client must refuse rather than take as sent under
+    TLS."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+
+    def answer(connection):
+        try:
+            connection.settimeout(10)
+            connection.sendall(b"* OK [CAPABILITY IMAP4rev1 STARTTLS] ready\r\n")
+            request = b""
+            while b"\n" not in request:
+                chunk = connection.recv(4096)
+                if not chunk:
+                    return
+                request += chunk
+            tag = request.split(b" ", 1)[0]
+            connection.sendall(tag + b" OK Begin TLS negotiation now\r\n* BYE injected\r\n")
+            while connection.recv(4096):
+                pass
+        except OSError:
+            pass
+        finally:
+            connection.close()
+
+    def serve():
+        while True:
+            connection, _ = listener.accept()
+            threading.Thread(target=answer, args=(connection,), daemon=True).start()
+
+    threading.Thread(target=serve, daemon=True).start()
+    return listener.getsockname()[1]
+
+
 class Store:
     """Keeps each accepted message and its envelope as files."""
 
@@ -241,11 +278,12 @@ def main():
                                      os.path.join(certificates, "wrong.key"))
         unknown_port = greeting_server(os.path.join(certificates, "self.pem"),
                                        os.path.join(certificates, "self.key"))
+        injecting_port = injecting_server()
         store = os.path.join(folder, "smtp")
         servers = smtp_servers(certificates, store)
         wait_for_port(imaps_port)
         lines = [imap_port, imaps_port, config, wrong_port, unknown_port,
-                 *(port for port, _ in servers), store]
+                 *(port for port, _ in servers), store, injecting_port]
         with open(port_file + ".tmp", "w") as out:
             out.write("".join("%s\n" % line for line in lines))
         os.replace(port_file + ".tmp", port_file)
