@@ -72,8 +72,9 @@ void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::Conta
 
 // The smallest heights of a side pane, its view and its comment box in the slender layout, where
 // the three panes stand one above the other in the window's height; the comment box keeps room for
-// both arrows of its scroll bar.
-constexpr int kSlenderPaneMinHeight = 120, kSlenderViewMinHeight = 48,
+// both arrows of its scroll bar, and the view gives way first, so that the caption, the view and
+// the comment box all fit the pane.
+constexpr int kSlenderPaneMinHeight = 120, kSlenderViewMinHeight = 24,
               kSlenderCommentMinHeight = 36;
 
 struct PaneSpec {

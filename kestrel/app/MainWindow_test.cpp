@@ -239,6 +239,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     EXPECT_EQ(asker->Asked()[1].rfind("Note: QVN Kestrel\r\n", 0), 0u) << asker->Asked()[1];
     EXPECT_TRUE(asker->Asked()[1].ends_with("\r\nVersion 0.4.5.0321")) << asker->Asked()[1];
     Hooks().DownloadSoftwareUpdate = nullptr;
+    Hooks().SaveAccounts = nullptr;  // it counts into this test's frame
 }
 
 // A second run in the same program: a fault in a posted action ends the loop, is recorded and
@@ -588,6 +589,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
 struct PanePart {
     std::string name;
     RECT place{};
+    int minHeight = 0;  // in pixels
 };
 
 // The visible parts of the side panes: each pane's caption, then the panes inside its splitter
@@ -598,7 +600,7 @@ std::vector<PanePart> SidePaneParts() {
         if (!widget.Handle() || !::IsWindowVisible(widget.Handle())) {
             return;
         }
-        PanePart part{std::move(name), {}};
+        PanePart part{std::move(name), {}, widget.MinSizePixels().Height};
         ::GetWindowRect(widget.Handle(), &part.place);
         parts.push_back(part);
     };
@@ -694,6 +696,8 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const RECT& a = parts[i].place;
             EXPECT_GT(a.bottom - a.top, 0) << parts[i].name;
+            // Regression: the folder comment box of the slender layout was a strip of 24 pixels.
+            EXPECT_GE(a.bottom - a.top, parts[i].minHeight) << parts[i].name;
             for (std::size_t j = i + 1; j < parts.size(); ++j) {
                 RECT both{};
                 const RECT& b = parts[j].place;
