@@ -11,11 +11,13 @@
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/Widgets.h"
+#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/MarkdownDialog.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/ViewTab.h"
 #include "kestrel/shell/CalculatorDialog.h"
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -39,6 +41,14 @@ Shortcut Plain(int key) {
 }
 Shortcut CtrlShift(int key) {
     return {gui::Modifiers(gui::ModControl | gui::ModShift), Key(key)};
+}
+
+// The current books written as plain JSON beside their file, opened for editing in a view tab;
+// nothing without current books (and a failed write shows nothing either).
+void OpenBooksDebugCopy() {
+    if (data::Result<std::string> path = DebugJSON()) {
+        StartInViewTab(ViewCommand{"edit", "", {*path}}, "Accounting", *path);
+    }
 }
 
 // The help entries: each shows the help viewer over its fixed topics.
@@ -153,16 +163,9 @@ void BuildFileMenu(gui::Menu& file) {
     Entry(*account, "Create Account &Document", "list", AddAccountDocument);
     Entry(*account, "Create Account &Period", "calendar", InsertAccountPeriod);
     Entry(*account, "Create Account &DB", "database", MakeAccountDatabaseHere);
-    Entry(
-        *account, "Save DB changes", "save",
-        [] {
-            if (Hooks().SaveAccounts) {
-                Hooks().SaveAccounts();
-            }
-        },
-        Ctrl('S'));
-    Unfinished(*account, "Discard DB changes", "undo", Ctrl('Z'));
-    Unfinished(*account, "Debug Account DB", "repair");
+    Entry(*account, "Save DB changes", "save", SaveAccounts, Ctrl('S'));
+    Entry(*account, "Discard DB changes", "undo", ReloadAccounts, Ctrl('Z'));
+    Entry(*account, "Debug Account DB", "repair", OpenBooksDebugCopy);
 
     auto port = ui::AddSubMenu(file, "&Import/Export", "database");
     Unfinished(*port, "Import Tools", "import");

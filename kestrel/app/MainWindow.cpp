@@ -475,6 +475,8 @@ void BuildMainWindow() {
 }
 
 void RunBuiltWindow() {
+    // The screens follow the current folder and file while the window runs.
+    const std::vector<data::Subscription> following = FollowCurrentData();
     {
         holdingMainTabChanges = true;
         const data::ScopeExit release([] { holdingMainTabChanges = false; });

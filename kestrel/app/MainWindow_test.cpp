@@ -74,8 +74,13 @@ gui::Menu& SubMenu(gui::Menu& menu, const std::string& text) {
     return menu;
 }
 
-int Entries(gui::Menu& menu) {
-    return menu.Actions()->Len();
+// The entries' texts, separators left out.
+std::vector<std::string> Texts(gui::Menu& menu) {
+    std::vector<std::string> texts;
+    for (const auto& action : menu.Actions()->Items()) {
+        if (!action->IsSeparator()) texts.push_back(action->Text());
+    }
+    return texts;
 }
 
 // A key pressed in the main window, with Ctrl held in the thread's keyboard state or not.
@@ -119,15 +124,22 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     });
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker(asker);
-    std::atomic<int> saves{0};
-    Hooks().SaveAccounts = [&] { ++saves; };
+    // Changed books that Ctrl+S saves: the file rewritten, the one before beside it under its
+    // dated name.
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop");
+    const std::string shop = temp / "Shop";
+    std::shared_ptr<Account> books = BooksOnDisk(shop, "Shop", {}, {});
+    ASSERT_NE(books, nullptr);
+    books->MarkChanged();
     std::vector<bool> updateChecks;  // GUI thread
     Hooks().DownloadSoftwareUpdate = [&](bool force) { updateChecks.push_back(force); };
 
     std::vector<std::string> builtTitles, checkedTitles, settingsTitles;
     std::string title;
     gui::Size size;
-    int bar = 0, file = 0, view = 0, about = 0, importExport = 0, tabAfterToggle = -1;
+    std::vector<std::string> file, view, about, importExport, account;
+    int bar = 0, tabAfterToggle = -1;
     int tabAfterHiding = -1, settingsChildrenAtStart = -1, settingsChildrenShown = -1;
     bool contactTabsAtStart = true;
     std::vector<std::string> barTitles, playTitles;
@@ -148,7 +160,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             size = h.mainWindow->SizePixels();
             checkedTitles = TabTitles(*h.mainTabs);
             gui::Menu& menu = *h.mainWindow->Menu();
-            bar = Entries(menu);
+            bar = menu.Actions()->Len();
             for (const auto& action : menu.Actions()->Items()) {
                 barTitles.push_back(action->Text());
             }
@@ -157,10 +169,11 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                     playTitles.push_back(action->Text());
                 }
             }
-            file = Entries(SubMenu(menu, "&File"));
-            view = Entries(SubMenu(menu, "&View"));
-            about = Entries(SubMenu(menu, "&About"));
-            importExport = Entries(SubMenu(SubMenu(menu, "&File"), "&Import/Export"));
+            file = Texts(SubMenu(menu, "&File"));
+            view = Texts(SubMenu(menu, "&View"));
+            about = Texts(SubMenu(menu, "&About"));
+            importExport = Texts(SubMenu(SubMenu(menu, "&File"), "&Import/Export"));
+            account = Texts(SubMenu(SubMenu(menu, "&File"), "&Account"));
 
             Key('S', true);  // "Save DB changes", not File ▸ "&Save"
             navBefore = kestrelSettings().ViewNav;
@@ -214,11 +227,49 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                                         "Play &List", "Sta&rt", "S&top"}));
     // The unforced check once the window has started, the forced one from the menu.
     EXPECT_EQ(updateChecks, (std::vector<bool>{false, true}));
-    EXPECT_EQ(file, 20);
-    EXPECT_EQ(view, 24);
-    EXPECT_EQ(about, 16);
-    EXPECT_EQ(importExport, 31);
-    EXPECT_EQ(saves.load(), 1);
+    EXPECT_EQ(file, (std::vector<std::string>{
+                        "&Open", "&Save", "&Close", "go back", "go back", "go &Next file",
+                        "go &Prev file", "go &First file", "go &Last file", "Sli&de show",
+                        "&Manage", "&Account", "&Import/Export", "&Open Directory",
+                        "&Create Directory", "Close all views", "Close program"}));
+    EXPECT_EQ(account,
+              (std::vector<std::string>{"Create Account &Document", "Create Account &Period",
+                                        "Create Account &DB", "Save DB changes",
+                                        "Discard DB changes", "Debug Account DB"}));
+    // The four favourite folders and files, named by their paths, stand between.
+    ASSERT_EQ(view.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(view.begin(), view.begin() + 4),
+              (std::vector<std::string>{"Document", "Balance", "Bills", "Email"}));
+    EXPECT_EQ(
+        std::vector<std::string>(view.end() - 8, view.end()),
+        (std::vector<std::string>{"Show GeoTag", "Show EXIF", "&Settings",
+                                  "File se&lection in Explorer", "File in E&xplorer",
+                                  "File in &Editor", "Files, Dirs, Bookings", "Deleted Files"}));
+    EXPECT_EQ(about,
+              (std::vector<std::string>{
+                  "Tools", "Weather", "Getting started", "this menu", "Help me", "Know How",
+                  "Settings", "MarkDown", "Calculator", "Played title", "QVN", "Update software",
+                  "Software version", "selected File", "selected Dir", "selected Disk"}));
+    std::vector<std::string> ported = {"Import Tools", "Export Tools"};
+    for (const char* kind : {"Bookings", "Post types", "Booking types", "Contacts", "Diary",
+                             "Document types", "Label styles", "Note styles", "HTML styles"}) {
+        ported.push_back(std::string("Import ") + kind);
+        ported.push_back(std::string("Export ") + kind);
+    }
+    ported.push_back("Help");
+    EXPECT_EQ(importExport, ported);
+    EXPECT_FALSE(books->IsChanged());
+    ASSERT_FALSE(books->Saved.empty());
+    std::vector<std::string> names;
+    for (const data::DirEntry& entry : data::ListDirectory(shop).value_or({})) {
+        names.push_back(entry.Name);
+    }
+    ASSERT_EQ(names.size(), 2u);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names[1], std::string(kBooksFileName));
+    EXPECT_TRUE(names[0].starts_with("Accounting.Bookings#") && names[0].ends_with(".kst"))
+        << names[0];
+    AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
     EXPECT_NE(navBefore, navAfter);
     EXPECT_EQ(dirAfterF6, "");
     std::vector<std::string> thirteen = eight;
