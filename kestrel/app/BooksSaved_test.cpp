@@ -36,7 +36,8 @@ using testing::RegisteredRecordingVoice;
 // The folder's file names, sorted.
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    for (const data::DirEntry& entry : data::ListDirectory(folder).value_or({})) {
+    for (const data::DirEntry& entry :
+         data::ListDirectory(folder).value_or(std::vector<data::DirEntry>{})) {
         if (!entry.IsDir) names.push_back(entry.Name);
     }
     std::sort(names.begin(), names.end());
@@ -108,8 +109,9 @@ TEST(KestrelBooks, APeriodMadeInTheDialogIsThereAtTheNextStartAndAnUnchangedSave
 
     // The next start finds the period; Ctrl+S's entry and the close write nothing.
     const std::string path = data::JoinPath(shop, std::string(kBooksFileName));
-    const auto bytes = data::ReadWholeFile(path, data::kMaxDataFileSize);
-    ASSERT_TRUE(bytes);
+    const data::Result<std::string> read = data::ReadWholeFile(path, data::kMaxDataFileSize);
+    ASSERT_TRUE(read.has_value());
+    const std::string bytes = *read;
     {
         std::unique_ptr<StartedKestrel> kestrel = StartKestrel({shop});
         ASSERT_TRUE(kestrel);
@@ -124,7 +126,7 @@ TEST(KestrelBooks, APeriodMadeInTheDialogIsThereAtTheNextStartAndAnUnchangedSave
         voice.Forget(kestrel->id);
     }
     EXPECT_EQ(Names(shop), afterFirst);
-    EXPECT_EQ(data::ReadWholeFile(path, data::kMaxDataFileSize), bytes);
+    EXPECT_EQ(data::ReadWholeFile(path, data::kMaxDataFileSize).value_or(""), bytes);
     EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u);
 }
 

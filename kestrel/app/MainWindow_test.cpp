@@ -261,7 +261,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     EXPECT_FALSE(books->IsChanged());
     ASSERT_FALSE(books->Saved.empty());
     std::vector<std::string> names;
-    for (const data::DirEntry& entry : data::ListDirectory(shop).value_or({})) {
+    for (const data::DirEntry& entry :
+         data::ListDirectory(shop).value_or(std::vector<data::DirEntry>{})) {
         names.push_back(entry.Name);
     }
     ASSERT_EQ(names.size(), 2u);
