@@ -20,9 +20,6 @@ struct AreaHooks {
     std::function<void(gui::Menu& menu)> ProgramMenuItems;
     // The Speak menu's check marks and the clipboard reader (stand-in: nothing).
     std::function<void()> CheckSpeechSettings;
-    // The software update check: unforced when the window has started, forced by About ▸
-    // "Update software" (stand-in: nothing).
-    std::function<void(bool force)> DownloadSoftwareUpdate;
 };
 
 // The program's hooks; set them on the GUI thread before the main window is built.

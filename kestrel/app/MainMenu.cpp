@@ -8,6 +8,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/Widgets.h"
@@ -119,26 +120,28 @@ std::vector<std::string> Recent(bool files) {
         [&] { return files ? settings.LastUsed.Files.Items() : settings.LastUsed.Dirs.Items(); });
 }
 
-void BuildFileMenu(gui::Menu& file) {
+void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     MainWindowWidgets& h = Handles();
     Unfinished(file, "&Open", "notes", Ctrl('O'));
     Unfinished(file, "&Save", "save", Ctrl('S'), true);
     Unfinished(file, "&Close", "exit", Alt(VK_F4), true);
     ui::AddSeparator(file);
     auto files = ui::AddSubMenu(file, "go back", "document");
-    h.actionRecentFiles = DeclareMenuActions(*files, Recent(true), false, false,
-                                             [](MenuActions&, const std::string& path, bool) {
-                                                 if (data::FileExists(path)) {
-                                                     GotoFile(path);
-                                                 }
-                                             });
+    h.actionRecentFiles =
+        DeclareMenuActions(*files, Recent(true), false, false,
+                           [&navigation](MenuActions&, const std::string& path, bool) {
+                               if (data::FileExists(path)) {
+                                   navigation.GotoFile(path);
+                               }
+                           });
     auto dirs = ui::AddSubMenu(file, "go back", "folder");
-    h.actionRecentDirs = DeclareMenuActions(*dirs, Recent(false), false, false,
-                                            [](MenuActions&, const std::string& path, bool) {
-                                                if (data::DirExists(path)) {
-                                                    GotoDir(path);
-                                                }
-                                            });
+    h.actionRecentDirs =
+        DeclareMenuActions(*dirs, Recent(false), false, false,
+                           [&navigation](MenuActions&, const std::string& path, bool) {
+                               if (data::DirExists(path)) {
+                                   navigation.GotoDir(path);
+                               }
+                           });
     SetRecentMenus(h.actionRecentFiles, h.actionRecentDirs);
     Unfinished(file, "go &Next file", "right", Ctrl(VK_NEXT));
     Unfinished(file, "go &Prev file", "left", Ctrl(VK_PRIOR));
@@ -198,16 +201,16 @@ void BuildEditMenu(gui::Menu& edit) {
     Unfinished(edit, "go Last page", {}, Alt(VK_END));
 }
 
-void BuildViewMenu(gui::Menu& view) {
+void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
     MainWindowWidgets& h = Handles();
     Entry(
-        view, "Document", "list", [] { GotoTab({kTabView}); }, Plain(VK_F1));
+        view, "Document", "list", [&navigation] { navigation.GotoTab({kTabView}); }, Plain(VK_F1));
     Entry(
-        view, "Balance", "sum", [] { GotoTab({kTabBalance}); }, Plain(VK_F2));
+        view, "Balance", "sum", [&navigation] { navigation.GotoTab({kTabBalance}); }, Plain(VK_F2));
     Entry(
-        view, "Bills", "euro", [] { GotoTab({kTabBills}); }, Plain(VK_F3));
+        view, "Bills", "euro", [&navigation] { navigation.GotoTab({kTabBills}); }, Plain(VK_F3));
     Entry(
-        view, "Email", "e-mail", [] { GotoTab({kTabEmail}); }, Plain(VK_F4));
+        view, "Email", "e-mail", [&navigation] { navigation.GotoTab({kTabEmail}); }, Plain(VK_F4));
     ui::AddSeparator(view);
     FavoriteSettings favourites =
         kestrelSettings().Exclusive([] { return kestrelSettings().Favorite; });
@@ -215,8 +218,8 @@ void BuildViewMenu(gui::Menu& view) {
     for (int k = 0; k < 4; ++k) {
         gui::ActionPtr entry = Entry(
             view, favourites.Dir[k], "folder",
-            [k] {
-                GotoDir(
+            [k, &navigation] {
+                navigation.GotoDir(
                     kestrelSettings().Exclusive([k] { return kestrelSettings().Favorite.Dir[k]; }));
             },
             Plain(VK_F5 + k));
@@ -226,8 +229,8 @@ void BuildViewMenu(gui::Menu& view) {
     for (int k = 0; k < 4; ++k) {
         gui::ActionPtr entry = Entry(
             view, favourites.File[k], "list",
-            [k] {
-                GotoFile(kestrelSettings().Exclusive(
+            [k, &navigation] {
+                navigation.GotoFile(kestrelSettings().Exclusive(
                     [k] { return kestrelSettings().Favorite.File[k]; }));
             },
             Plain(VK_F9 + k));
@@ -310,7 +313,7 @@ void ShowProperties(const std::string& path) {
     (void)FileShowProperties(owner, path);
 }
 
-void BuildAboutMenu(gui::Menu& about) {
+void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates) {
     MainWindowWidgets& h = Handles();
     Entry(about, "Tools", "work", [] {
         if (Handles().mainTabs) {
@@ -333,11 +336,7 @@ void BuildAboutMenu(gui::Menu& about) {
         // The shell may take its time: the menu does not wait for it.
         StartTask([] { OpenWebsite(kMakerWebsite); });
     });
-    Entry(about, "Update software", "WWW", [] {
-        if (Hooks().DownloadSoftwareUpdate) {
-            Hooks().DownloadSoftwareUpdate(true);
-        }
-    });
+    Entry(about, "Update software", "WWW", [&updates] { updates.CheckForUpdate(true); });
     Entry(about, "Software version", "info", AboutKestrel);
     Entry(about, "selected File", "info", [] { ShowProperties(DataFilePath()); });
     Entry(about, "selected Dir", "info", [] { ShowProperties(DataDirPath()); });
@@ -394,10 +393,10 @@ std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
     return actions;
 }
 
-void BuildMainMenu(gui::Menu& bar) {
-    BuildFileMenu(*ui::AddSubMenu(bar, "&File", {}));
+void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
+    BuildFileMenu(*ui::AddSubMenu(bar, "&File", {}), context.navigation);
     BuildEditMenu(*ui::AddSubMenu(bar, "&Edit", {}));
-    BuildViewMenu(*ui::AddSubMenu(bar, "&View", {}));
+    BuildViewMenu(*ui::AddSubMenu(bar, "&View", {}), context.navigation);
     BuildPlayMenu(*ui::AddSubMenu(bar, "&Play", {}));
     if (Hooks().SpeakMenu) {
         if (gui::MenuPtr speak = Hooks().SpeakMenu()) {
@@ -407,7 +406,7 @@ void BuildMainMenu(gui::Menu& bar) {
     if (Hooks().ProgramMenuItems) {
         Hooks().ProgramMenuItems(*ui::AddSubMenu(bar, "&Run", {}));
     }
-    BuildAboutMenu(*ui::AddSubMenu(bar, "&About", {}));
+    BuildAboutMenu(*ui::AddSubMenu(bar, "&About", {}), context.updates);
 }
 
 }  // namespace kestrel

@@ -20,6 +20,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainMenu.h"
+#include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/SettingsScreen.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/Widgets.h"
@@ -418,10 +419,8 @@ void WhenMainWindowResized() {
 }
 
 // The started handler: the window is shown, its loop not yet running.
-void OnStarted() {
-    if (Hooks().DownloadSoftwareUpdate) {
-        Hooks().DownloadSoftwareUpdate(false);
-    }
+void OnStarted(ProgramContext& context) {
+    context.updates.CheckForUpdate(false);
     RestorePreviousSelection();
     SetPsMain(ProgramState::Running);
     SpeakAssist("Started");
@@ -431,7 +430,7 @@ void OnStarted() {
                                       [](gui::MainWindow&) { MakeExplorerWebViewWhenShown(); });
 }
 
-void BuildMainWindow() {
+void BuildMainWindow(ProgramContext& context) {
     MainWindowWidgets& h = Handles();
     BuildSettings build = ReadBuildSettings();
     auto made = ui::Must(gui::NewMainWindowWithName("MainWindow"));
@@ -460,7 +459,7 @@ void BuildMainWindow() {
             (void)Handles().statusBar->SetText(text);
         }
     });
-    BuildMainMenu(*window.Menu());
+    BuildMainMenu(*window.Menu(), context);
     h.mainTabs->CurrentIndexChanged().Attach(OnMainTabChanged);
     SetCurrentMainTab(h.mainTabs->CurrentIndex());
     h.mainTabs->SizeChanged().Attach(WhenMainWindowResized);
@@ -469,18 +468,18 @@ void BuildMainWindow() {
     StartViewTabs(*h.viewTabs, window.Handle());
     // In pixels, once the menu bar is in place.
     ui::Must(window.SetSizePixels({1280, 640}));
-    window.Starting().Attach(OnStarted);
+    window.Starting().Attach([&context] { OnStarted(context); });
     window.SetSuspended(false);
     window.Show();
 }
 
-void RunBuiltWindow() {
+void RunBuiltWindow(ProgramContext& context) {
     // The screens follow the current folder and file while the window runs.
     const std::vector<data::Subscription> following = FollowCurrentData();
     {
         holdingMainTabChanges = true;
         const data::ScopeExit release([] { holdingMainTabChanges = false; });
-        BuildMainWindow();
+        BuildMainWindow(context);
         // Settings tabs taken out at the start cost one layout pass, not one each.
         Handles().mainWindow->SetSuspended(true);
         CheckViewSettings();
@@ -507,11 +506,11 @@ bool MainWindowExists() {
     return mainWindowMade.load();
 }
 
-void RunMainWindow() {
+void RunMainWindow(ProgramContext& context) {
     InitGui();
     if (IsDebugMode()) {
-        RunBuiltWindow();  // a fault is the developer's to see
-    } else if (!RunRecovering(SettingsRunTimeErrors(), RunBuiltWindow)) {
+        RunBuiltWindow(context);  // a fault is the developer's to see
+    } else if (!RunRecovering(SettingsRunTimeErrors(), [&context] { RunBuiltWindow(context); })) {
         data::Log("RunMainWindow", "recovered from a fault");
     }
     ProgramPoster()->Close();

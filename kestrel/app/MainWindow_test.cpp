@@ -19,12 +19,12 @@
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/core/widgetlayout.h"
-#include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/BooksOnDisk_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/ProgramServices.h"
+#include "kestrel/app/TestProgram_test.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BookingTableModel.h"
@@ -132,8 +132,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     std::shared_ptr<Account> books = BooksOnDisk(shop, "Shop", {}, {});
     ASSERT_NE(books, nullptr);
     books->MarkChanged();
-    std::vector<bool> updateChecks;  // GUI thread
-    Hooks().DownloadSoftwareUpdate = [&](bool force) { updateChecks.push_back(force); };
+    TestProgram program;
 
     std::vector<std::string> builtTitles, checkedTitles, settingsTitles;
     std::string title;
@@ -203,7 +202,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    program.RunWindow();
     task.join();
     std::thread late([&] {
         GUI([] {});
@@ -226,7 +225,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
               (std::vector<std::string>{"render &Video", "render &Audio", "render &Stream",
                                         "Play &List", "Sta&rt", "S&top"}));
     // The unforced check once the window has started, the forced one from the menu.
-    EXPECT_EQ(updateChecks, (std::vector<bool>{false, true}));
+    EXPECT_EQ(program.checks, (std::vector<bool>{false, true}));
     EXPECT_EQ(file, (std::vector<std::string>{
                         "&Open", "&Save", "&Close", "go back", "go back", "go &Next file",
                         "go &Prev file", "go &First file", "go &Last file", "Sli&de show",
@@ -290,7 +289,6 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     // About ▸ "Software version": the About note, its last line the version.
     EXPECT_EQ(asker->Asked()[1].rfind("Note: QVN Kestrel\r\n", 0), 0u) << asker->Asked()[1];
     EXPECT_TRUE(asker->Asked()[1].ends_with("\r\nVersion 0.4.5.0321")) << asker->Asked()[1];
-    Hooks().DownloadSoftwareUpdate = nullptr;
 }
 
 // A second run in the same program: a fault in a posted action ends the loop, is recorded and
@@ -306,7 +304,7 @@ TEST(MainWindow, AFaultInAPostedActionEndsTheRunRecordedAndShown) {
         }
         GUA([] { data::Panic("fault in a posted action"); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     std::vector<std::string> errors = settings.Exclusive([&] { return settings.RTE.Items(); });
     ASSERT_EQ(errors.size(), 1u);
@@ -358,7 +356,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -412,7 +410,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -473,7 +471,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -600,7 +598,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -729,7 +727,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         }
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
     settings.Exclusive([&] {
@@ -799,20 +797,26 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
         ++reactions;
         GotoDir(second);
     });
+    // The folder's change is told once, also when it is asked for twice.
+    std::vector<std::string> told;
+    data::Subscription folders = CurrentData().Folder.Changed().Subscribe(
+        [&](const std::string& folder) { told.push_back(folder); });
     std::thread task([&] {
         while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
         }
         GUI([&] {
             GotoDir(first);
+            GotoDir(first);
             dirAfter = DataDirPath();
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     EXPECT_EQ(dirAfter, first);
     EXPECT_EQ(reactions, 1);
+    EXPECT_EQ(told, std::vector<std::string>{first});
 }
 
 // Types into the address box as the keyboard does: the whole text replaced, one character at a
@@ -866,7 +870,7 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -922,7 +926,7 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -994,7 +998,7 @@ DockedNotepad RunWithNotepadDocked(std::chrono::seconds stay) {
         std::this_thread::sleep_for(stay);
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     UseExternalViews(false);
     return docked;
@@ -1053,7 +1057,7 @@ TEST(MainWindow, BooksFolderShot) {
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 }
@@ -1072,7 +1076,7 @@ TEST(MainWindow, AboutNoteShot) {
         ::PostMessageW(::GetForegroundWindow(), WM_CLOSE, 0, 0);
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
 }
 

@@ -16,6 +16,7 @@
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ProgramUpdates.h"
@@ -170,11 +171,16 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     SettingsServices().selectSoundDirectory = [&speech] { speech->SelectSoundDirectory(); };
     auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
     SetAreaHooks(*speech);
-    Hooks().DownloadSoftwareUpdate = [&updates](bool force) {
-        updates->DownloadSoftwareUpdate(force);
-    };
-    RunMainWindow();
-    Hooks().DownloadSoftwareUpdate = nullptr;
+    {
+        ProgramNavigation navigation;
+        ProgramContext context{.settings = kestrelSettings(),
+                               .books = AccountRegistry(),
+                               .files = FileTree(),
+                               .current = CurrentData(),
+                               .navigation = navigation,
+                               .updates = *updates};
+        RunMainWindow(context);
+    }
     ClearAreaHooks();
 
     ShutdownSteps steps;
