@@ -247,13 +247,22 @@ void BuildEditorPage(gui::TabPage& editor) {
     Handles().editorFile = ui::NewTitleLabel(editor, DataFilePath());
 }
 
+// Builds the shown page of the tabs when it is still to be built, in one layout pass.
+void BuildShownPage(UnbuiltPages& pages, gui::TabWidget& tabs) {
+    const int shown = tabs.CurrentIndex();
+    if (shown < 0 || !pages.Waiting(&tabs.Pages()->At(shown))) {
+        return;
+    }
+    Handles().mainWindow->SetSuspended(true);
+    (void)pages.BuildCurrent(tabs);
+    Handles().mainWindow->SetSuspended(false);
+}
+
 // The View tab's pages are built as they first show, as the main tabs are.
 void OnViewTabChanged(UnbuiltPages& pages) {
     MainWindowWidgets& h = Handles();
     SetCurrentViewTab(h.viewTabs->CurrentIndex());
-    h.mainWindow->SetSuspended(true);
-    (void)pages.BuildCurrent(*h.viewTabs);
-    h.mainWindow->SetSuspended(false);
+    BuildShownPage(pages, *h.viewTabs);
     ShowSelectedViewTabWindow();
     MakeExplorerWebViewWhenShown();
 }
@@ -408,9 +417,7 @@ void OnMainTabChanged(UnbuiltPages& pages) {
     SetCurrentMainTab(tab);
     data::Log("onMainTabChanged(", std::to_string(tab), ")");
     if (Handles().mainTabs) {
-        Handles().mainWindow->SetSuspended(true);
-        (void)pages.BuildCurrent(*Handles().mainTabs);
-        Handles().mainWindow->SetSuspended(false);
+        BuildShownPage(pages, *Handles().mainTabs);
     }
     ShowSelectedViewTabWindow();
     UpdateStatus();
