@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -70,9 +71,29 @@ bool WaitForNoWindow(const StartedKestrel& kestrel, std::wstring_view title) {
     return false;
 }
 
+// Keys typed into the foreground window as the keyboard types them: each with the modifier held,
+// pressed and released in turn.
+void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
+    ::SetForegroundWindow(window);
+    const auto press = [](WORD key, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ::SendInput(1, &input, sizeof input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    for (WORD key : keys) {
+        if (modifier) press(modifier, false);
+        press(key, false);
+        press(key, true);
+        if (modifier) press(modifier, true);
+    }
+}
+
 // Regression: the books were never saved, neither by "Save DB changes" nor at the close, so a
 // period made in the dialog was gone at the next start.
-TEST(KestrelBooks, APeriodMadeInTheDialogIsThereAtTheNextStartAndAnUnchangedSaveWritesNothing) {
+TEST(KestrelBooks, APeriodMadeInTheDialogIsSavedAtTheCloseBesideTheFileBefore) {
     RegisteredRecordingVoice voice;
     PrivateSettingsFolder settings;
     data::testing_support::TempFolder temp;
@@ -88,9 +109,9 @@ TEST(KestrelBooks, APeriodMadeInTheDialogIsThereAtTheNextStartAndAnUnchangedSave
         ASSERT_TRUE(kestrel);
         HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
         ASSERT_TRUE(main);
-        const UINT newPeriod = MenuCommand(::GetMenu(main), L"Create Account &Period");
-        ASSERT_NE(newPeriod, 0u);
-        ::PostMessageW(main, WM_COMMAND, newPeriod, 0);
+        // File ▸ Account ▸ "Create Account Period" from the keyboard.
+        Type(main, VK_MENU, {'F'});
+        Type(main, 0, {'A', 'P'});
         HWND dialog = WaitForTitle(*kestrel, L"Period");
         ASSERT_TRUE(dialog);
         ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -99,15 +120,40 @@ TEST(KestrelBooks, APeriodMadeInTheDialogIsThereAtTheNextStartAndAnUnchangedSave
         EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
         voice.Forget(kestrel->id);
     }
-    EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u);
+    EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u) << ::testing::PrintToString(PeriodsOnDisk(shop));
     const std::vector<std::string> afterFirst = Names(shop);
     ASSERT_EQ(afterFirst.size(), 2u);
     EXPECT_TRUE(afterFirst[0].starts_with("Accounting.Bookings#") &&
                 afterFirst[0].ends_with(".kst"))
         << afterFirst[0];
     EXPECT_EQ(afterFirst[1], std::string(kBooksFileName));
+}
 
-    // The next start finds the period; Ctrl+S's entry and the close write nothing.
+// Books unchanged since their last save: Ctrl+S and the close write nothing, and the period made
+// in the dialog is still there.
+TEST(KestrelBooks, ASaveWithNothingChangedWritesNothing) {
+    RegisteredRecordingVoice voice;
+    PrivateSettingsFolder settings;
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop");
+    const std::string shop = temp / "Shop";
+    (void)WriteBooksFile(shop, "Shop", {}, {}, data::Now().Year());
+    {
+        std::unique_ptr<StartedKestrel> kestrel = StartKestrel({shop});
+        ASSERT_TRUE(kestrel);
+        HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
+        ASSERT_TRUE(main);
+        Type(main, VK_MENU, {'F'});
+        Type(main, 0, {'A', 'P'});
+        HWND dialog = WaitForTitle(*kestrel, L"Period");
+        ASSERT_TRUE(dialog);
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(WaitForNoWindow(*kestrel, L"Period"));
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
+        voice.Forget(kestrel->id);
+    }
+    const std::vector<std::string> afterFirst = Names(shop);
     const std::string path = data::JoinPath(shop, std::string(kBooksFileName));
     const data::Result<std::string> read = data::ReadWholeFile(path, data::kMaxDataFileSize);
     ASSERT_TRUE(read.has_value());
@@ -117,9 +163,9 @@ TEST(KestrelBooks, APeriodMadeInTheDialogIsThereAtTheNextStartAndAnUnchangedSave
         ASSERT_TRUE(kestrel);
         HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
         ASSERT_TRUE(main);
-        const UINT save = MenuCommand(::GetMenu(main), L"Save DB changes");
-        ASSERT_NE(save, 0u);
-        ::SendMessageW(main, WM_COMMAND, save, 0);
+        Type(main, VK_CONTROL, {'S'});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::SendMessageW(main, WM_NULL, 0, 0);
         EXPECT_EQ(Names(shop), afterFirst);
         ::PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
@@ -127,7 +173,7 @@ TEST(KestrelBooks, APeriodMadeInTheDialogIsThereAtTheNextStartAndAnUnchangedSave
     }
     EXPECT_EQ(Names(shop), afterFirst);
     EXPECT_EQ(data::ReadWholeFile(path, data::kMaxDataFileSize).value_or(""), bytes);
-    EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u);
+    EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u) << ::testing::PrintToString(PeriodsOnDisk(shop));
 }
 
 // "Kestrel" in the user's Downloads folder is there once the program has started, for the TV
