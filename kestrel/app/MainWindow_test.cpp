@@ -226,10 +226,11 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                                         "Play &List", "Sta&rt", "S&top"}));
     // The unforced check once the window has started, the forced one from the menu.
     EXPECT_EQ(program.checks, (std::vector<bool>{false, true}));
+    // "&Save" and "&Close" only show the keys that later entries take, in their texts.
     EXPECT_EQ(file, (std::vector<std::string>{
-                        "&Open", "&Save", "&Close", "go back", "go back", "go &Next file",
-                        "go &Prev file", "go &First file", "go &Last file", "Sli&de show",
-                        "&Manage", "&Account", "&Import/Export", "&Open Directory",
+                        "&Open", "&Save\tCtrl+S", "&Close\tAlt+F4", "go back", "go back",
+                        "go &Next file", "go &Prev file", "go &First file", "go &Last file",
+                        "Sli&de show", "&Manage", "&Account", "&Import/Export", "&Open Directory",
                         "&Create Directory", "Close all views", "Close program"}));
     EXPECT_EQ(account,
               (std::vector<std::string>{"Create Account &Document", "Create Account &Period",
