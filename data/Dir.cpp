@@ -874,6 +874,8 @@ Result<std::vector<std::string>> CopyDir(DirTree& tree, std::string_view source,
     std::sort(entries->begin(), entries->end(),
               [](const DirEntry& a, const DirEntry& b) { return a.Name < b.Name; });
     (void)tree.MakeDirs(destination);
+    // One look for what interrupted copies left, not one per file copied.
+    RemoveStaleTemporariesIn(destination);
     std::vector<std::string> skipped;
     for (const DirEntry& entry : *entries) {
         const std::string from = JoinPath(source, entry.Name);
@@ -895,7 +897,7 @@ Result<std::vector<std::string>> CopyDir(DirTree& tree, std::string_view source,
             skipped.insert(skipped.end(), copied->begin(), copied->end());
             continue;
         }
-        if (Result<std::int64_t> copied = CopyPlainFile(from, to); !copied) {
+        if (Result<std::int64_t> copied = CopyPlainFileIntoSweptFolder(from, to); !copied) {
             return Fail(copied.error());
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "data/DirTestFolder.h"
+#include "data/FileSystem.h"
 #include "data/Path.h"
 #include "data/Time.h"
 #include "data/folder_link_test.h"
@@ -461,6 +463,35 @@ TEST_F(DirLinkTest, CopyDirLeavesLinksOutWithALine) {
                                                  JoinPath(temp_.text, "holder", "link")});
     EXPECT_TRUE(fs::exists(temp_.Fs("copy/own.txt")));
     EXPECT_FALSE(fs::exists(temp_.Fs("copy/link")));
+}
+
+// Each file copied used to list the whole target folder for what interrupted copies left: a
+// folder copy now looks once, and still leaves no stale temporary nor any file of the user's.
+TEST_F(DirTest, CopyDirClearsWhatInterruptedCopiesLeftOnceAndKeepsOtherFiles) {
+    temp_.MakeDirs("from");
+    temp_.Write("from/a.txt", "a");
+    temp_.Write("from/b.txt", "b");
+    temp_.MakeDirs("to");
+    const std::string to = JoinPath(temp_.text, "to");
+    const std::string staleOfA = TemporaryPathFor(JoinPath(to, "a.txt"));
+    const std::string staleOfOther = TemporaryPathFor(JoinPath(to, "other.txt"));
+    std::ofstream(staleOfA) << "half a";
+    std::ofstream(staleOfOther) << "half another";
+    const std::vector<std::string> keep = {"~notes.tmp", "~0123456789abcdef.txt", "x.tmp"};
+    for (const std::string& name : keep)
+        temp_.Write("to/" + name, "the user's");
+    const TemporaryFile inUse(JoinPath(to, "c.txt"));
+    std::ofstream(inUse.Path()) << "being written";
+
+    ASSERT_TRUE(CopyDir(*tree_, JoinPath(temp_.text, "from"), to));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temp_.Fs("to")))
+        names.push_back(entry.path().filename().string());
+    std::vector<std::string> expected = keep;
+    expected.insert(expected.end(), {"a.txt", "b.txt", std::string(PathName(inUse.Path()))});
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(DirTest, PruneDropsGoneAndHiddenEntries) {

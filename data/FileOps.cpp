@@ -61,11 +61,15 @@ Status SetPathModified(std::string_view path, const Time& time) {
 }
 
 Result<std::int64_t> CopyPlainFile(std::string_view from, std::string_view to) {
+    RemoveStaleTemporaries(to);
+    return CopyPlainFileIntoSweptFolder(from, to);
+}
+
+Result<std::int64_t> CopyPlainFileIntoSweptFolder(std::string_view from, std::string_view to) {
     std::error_code error;
     const fs::file_status status = fs::status(FsPath(from), error);
     if (error) return Fail(SystemError("copy", from, error));
     if (!fs::is_regular_file(status)) return Fail(std::string(from) + " is not a regular file");
-    RemoveStaleTemporaries(to);
     const TemporaryFile temporary(to);
     Result<std::int64_t> copied = CopyIntoNewFile(from, temporary.Path());
     if (!copied) return copied;

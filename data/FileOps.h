@@ -44,6 +44,9 @@ Status SetPathModified(std::string_view path, const Time& time);
 // and only then replace the target, so a failed copy leaves no partial target. The target's
 // folder is not made. The number of bytes copied.
 Result<std::int64_t> CopyPlainFile(std::string_view from, std::string_view to);
+// The same for a caller that has cleared the target's folder of stale temporaries already
+// (RemoveStaleTemporariesIn), as a folder copy does once for all its files.
+Result<std::int64_t> CopyPlainFileIntoSweptFolder(std::string_view from, std::string_view to);
 // Moves a file: the target's folder is made, then the system's rename (replacing a target
 // file); when the rename is refused (another drive), a complete flushed copy and then the
 // removal of the source. The rename's error when both fail; a failed fallback leaves the source.

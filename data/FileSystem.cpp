@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <set>
@@ -80,20 +81,45 @@ std::string TemporaryPathFor(std::string_view target) {
                                                            : parts.Folder + parts.Separator + name;
 }
 
-void RemoveStaleTemporaries(std::string_view target) {
+namespace {
+
+// Removes the temporaries whose names `isTemporary` accepts, but those in use, from the folder of
+// `target` (a path as TemporaryPathFor is given one).
+void RemoveTemporariesBeside(std::string_view target,
+                             const std::function<bool(std::string_view name)>& isTemporary) {
     const PathParts parts = SplitPath(target);
-    const std::string folder = parts.Separator.empty() ? "." : parts.Folder + parts.Separator;
-    Result<std::vector<DirEntry>> entries = ListDirectory(folder);
+    const std::string folder = parts.Folder + parts.Separator;  // as TemporaryPathFor joins
+    Result<std::vector<DirEntry>> entries = ListDirectory(folder.empty() ? "." : folder);
     if (!entries) return;
-    const std::string prefix = TemporaryPrefixOf(target);
     for (const DirEntry& entry : *entries) {
-        if (entry.IsDir || !entry.Name.starts_with(prefix) || !entry.Name.ends_with(".tmp")) {
-            continue;
-        }
-        const std::string path =
-            parts.Separator.empty() ? entry.Name : parts.Folder + parts.Separator + entry.Name;
+        if (entry.IsDir || !isTemporary(entry.Name)) continue;
+        const std::string path = folder + entry.Name;
         if (!TemporariesInUse::Get().Holds(path)) (void)RemoveFile(path);
     }
+}
+
+// "~", 16 hexadecimal digits, ".", 8 more and ".tmp", as TemporaryPathFor makes them.
+bool IsTemporaryName(std::string_view name) {
+    constexpr std::size_t kLength = 1 + 16 + 1 + 8 + 4;
+    if (name.size() != kLength || name[0] != '~' || name[17] != '.' || !name.ends_with(".tmp")) {
+        return false;
+    }
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    return std::all_of(name.begin() + 1, name.begin() + 17, hex) &&
+           std::all_of(name.begin() + 18, name.begin() + 26, hex);
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(std::string_view target) {
+    const std::string prefix = TemporaryPrefixOf(target);
+    RemoveTemporariesBeside(target, [&](std::string_view name) {
+        return name.starts_with(prefix) && IsTemporaryName(name);
+    });
+}
+
+void RemoveStaleTemporariesIn(std::string_view folder) {
+    RemoveTemporariesBeside(JoinPath(folder, "x"), IsTemporaryName);
 }
 
 TemporaryFile::TemporaryFile(std::string_view target) : path_(TemporaryPathFor(target)) {

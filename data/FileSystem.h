@@ -55,6 +55,9 @@ std::string TemporaryPathFor(std::string_view target);
 // Removes the temporaries of `target` left behind by saves that were interrupted (those this
 // process is still writing stay).
 void RemoveStaleTemporaries(std::string_view target);
+// Removes the temporaries of every target in a folder that interrupted saves and copies left
+// behind (those this process is still writing stay).
+void RemoveStaleTemporariesIn(std::string_view folder);
 
 // A temporary name for a target, known to RemoveStaleTemporaries as in use while it lives.
 class TemporaryFile {

@@ -20,7 +20,6 @@ using mdtext::IsIdentifier;
 using mdtext::Join;
 using mdtext::Line;
 using mdtext::ReplaceAll;
-using mdtext::SplitLines;
 using mdtext::TrimSpace;
 
 namespace {

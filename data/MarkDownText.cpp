@@ -7,62 +7,12 @@
 
 namespace data::mdtext {
 
-bool SpaceAt(std::string_view text, std::size_t pos, std::size_t& len) {
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    if (c < 0x80) {
-        len = 1;
-        return c == ' ' || (c >= '\t' && c <= '\r');
-    }
-    std::size_t next = pos;
-    const char32_t cp = DecodeUtf8(text, next);
-    len = next - pos;
-    return IsUnicodeSpace(cp);
-}
-
-namespace {
-
-// Byte length of the white space that ends the text, or 0.
-std::size_t TrailingSpace(std::string_view text) {
-    if (text.empty()) return 0;
-    const unsigned char last = static_cast<unsigned char>(text.back());
-    if (last < 0x80) {
-        return (last == ' ' || (last >= '\t' && last <= '\r')) ? 1 : 0;
-    }
-    // Step back to the first byte of the last character.
-    std::size_t start = text.size() - 1;
-    while (start > 0 && text.size() - start < 4 &&
-           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
-        --start;
-    }
-    std::size_t len = 0;
-    if (SpaceAt(text, start, len) && start + len == text.size()) return len;
-    return 0;
-}
-
-}  // namespace
-
-std::string_view TrimSpace(std::string_view text) {
-    std::size_t len = 0;
-    while (!text.empty() && SpaceAt(text, 0, len))
-        text.remove_prefix(len);
-    while ((len = TrailingSpace(text)) != 0)
-        text.remove_suffix(len);
-    return text;
-}
-
 bool IsBlank(std::string_view text) {
     return TrimSpace(text).empty();
 }
 
 bool HasSpaceAtEnds(std::string_view text) {
-    std::size_t len = 0;
-    if (text.empty()) return false;
-    return SpaceAt(text, 0, len) || TrailingSpace(text) != 0;
-}
-
-std::vector<std::string> SplitLines(std::string_view text) {
-    Strings lines = data::SplitLines(text);
-    return std::move(static_cast<std::vector<std::string>&>(lines));
+    return TrimSpace(text).size() != text.size();
 }
 
 std::string_view TrimRightBlanks(std::string_view text) {
@@ -145,21 +95,6 @@ std::string Escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     AppendEscaped(out, text);
-    return out;
-}
-
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    if (from.empty()) return std::string(text);
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t hit = text.find(from, start);
-        if (hit == std::string_view::npos) break;
-        out.append(text.substr(start, hit - start));
-        out.append(to);
-        start = hit + from.size();
-    }
-    out.append(text.substr(start));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "data/Path.h"
 
 #include "data/FileSystem.h"
+#include "data/Strings.h"
 #include "data/Utf.h"
 
 namespace data {
@@ -9,19 +10,6 @@ namespace {
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-// Trims Unicode white space from both ends.
-std::string_view TrimSpace(std::string_view text) {
-    std::size_t begin = text.size(), end = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        if (!IsUnicodeSpace(DecodeUtf8(text, pos))) {
-            if (begin == text.size()) begin = start;
-            end = pos;
-        }
-    }
-    return begin < end ? text.substr(begin, end - begin) : std::string_view();
 }
 
 std::string_view TrimBytes(std::string_view text, std::string_view set) {

@@ -27,29 +27,6 @@ unsigned char FoldAscii(unsigned char ch) {
     return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
 }
 
-// The text without Unicode white space at either end.
-std::string_view TrimSpace(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t next = start;
-        if (!IsUnicodeSpace(DecodeUtf8(text, next))) break;
-        start = next;
-    }
-    std::size_t end = text.size();
-    while (end > start) {
-        // Back to the lead byte of the last character (at most three continuation bytes).
-        std::size_t lead = end - 1;
-        while (lead > start && end - lead < 4 &&
-               (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80)
-            --lead;
-        std::size_t next = lead;
-        const char32_t cp = DecodeUtf8(text, next);
-        if (next != end || !IsUnicodeSpace(cp)) break;
-        end = lead;
-    }
-    return text.substr(start, end - start);
-}
-
 std::string JoinWith(const std::vector<std::string>& items, std::string_view separator) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -472,6 +449,66 @@ std::string AsciiLower(std::string_view text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     }
     return lower;
+}
+
+// ---- White space and replacing ----
+
+bool SpaceAt(std::string_view text, std::size_t pos, std::size_t& len) {
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) {
+        len = 1;
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    }
+    std::size_t next = pos;
+    const char32_t cp = DecodeUtf8(text, next);
+    len = next - pos;
+    return IsUnicodeSpace(cp);
+}
+
+namespace {
+
+// Byte length of the white space that ends the text, or 0.
+std::size_t TrailingSpace(std::string_view text) {
+    if (text.empty()) return 0;
+    const unsigned char last = static_cast<unsigned char>(text.back());
+    if (last < 0x80) {
+        return (last == ' ' || (last >= '\t' && last <= '\r')) ? 1 : 0;
+    }
+    // Step back to the first byte of the last character.
+    std::size_t start = text.size() - 1;
+    while (start > 0 && text.size() - start < 4 &&
+           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+        --start;
+    }
+    std::size_t len = 0;
+    if (SpaceAt(text, start, len) && start + len == text.size()) return len;
+    return 0;
+}
+
+}  // namespace
+
+std::string_view TrimSpace(std::string_view text) {
+    std::size_t len = 0;
+    while (!text.empty() && SpaceAt(text, 0, len))
+        text.remove_prefix(len);
+    while ((len = TrailingSpace(text)) != 0)
+        text.remove_suffix(len);
+    return text;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    if (from.empty()) return std::string(text);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t hit = text.find(from, start);
+        if (hit == std::string_view::npos) break;
+        out.append(text.substr(start, hit - start));
+        out.append(to);
+        start = hit + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
 }
 
 }  // namespace data

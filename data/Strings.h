@@ -143,4 +143,13 @@ inline std::string yn(bool flag) {
     return flag ? "yes" : "no";
 }
 
+// ---- White space and replacing ----
+
+// True for the characters that Unicode calls white space, at `pos`; `len` gets the byte length.
+bool SpaceAt(std::string_view text, std::size_t pos, std::size_t& len);
+// White space removed from both ends (Unicode white space, ASCII's included).
+std::string_view TrimSpace(std::string_view text);
+// Every occurrence of `from` replaced by `to`; an empty `from` leaves the text as it is.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
 }  // namespace data

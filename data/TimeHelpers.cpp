@@ -235,6 +235,11 @@ Result<std::string> SaveDatedCopy(std::string_view path, std::string_view stamp,
     });
 }
 
+Result<std::string> MoveToDatedName(std::string_view path, std::string_view stamp) {
+    return PutAtFreeDatedName(path, stamp,
+                              [&](const std::string& target) { return RenameNew(path, target); });
+}
+
 void TimeStampFile(std::string_view path, std::string_view stamp) {
     // The stamp usually comes from the file being replaced; one that could lead the backup out
     // of the file's folder (a separator) or make an invalid name is replaced by the current one.
@@ -245,8 +250,7 @@ void TimeStampFile(std::string_view path, std::string_view stamp) {
         });
     const std::string now = usable ? std::string() : TimeStampNow();
     // An older backup of the same stamp is never replaced.
-    (void)PutAtFreeDatedName(path, now.empty() ? stamp : std::string_view(now),
-                             [&](const std::string& target) { return RenameNew(path, target); });
+    (void)MoveToDatedName(path, now.empty() ? stamp : std::string_view(now));
 }
 
 double DateDiff(const Time& a, const Time& b, Duration unit) {

@@ -77,6 +77,9 @@ std::string TimeStampPath(std::string_view path, std::string_view stamp);
 // taken name gets " (2)", " (3)"... after the stamp. The name written.
 Result<std::string> SaveDatedCopy(std::string_view path, std::string_view stamp,
                                   std::string_view bytes);
+// Moves a file to its dated backup name, a taken name getting a suffix as SaveDatedCopy gives,
+// never replaced; the name it now has.
+Result<std::string> MoveToDatedName(std::string_view path, std::string_view stamp);
 // Moves a file aside to its dated backup (the current stamp when `stamp` is blank or holds a
 // character that has no place in a file name, such as a separator); a taken name gets a suffix
 // as SaveDatedCopy gives, never replaced. Nothing happens for a path without '.'; a failed rename

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "data/MarkDownText.h"
+#include "data/Strings.h"
 
 namespace kestrel {
 
@@ -28,7 +28,7 @@ std::string FileCommentShown(FileDataStore& store, const Account* books, std::st
 bool SetDirComment(Account* books, std::string_view path, std::string_view typed) {
     const auto key = BooksKey(books, path);
     if (!key) return false;
-    const std::string_view text = data::mdtext::TrimSpace(typed);
+    const std::string_view text = data::TrimSpace(typed);
     if (text.empty()) {
         books->DirComment.erase(*key);
     } else {
@@ -42,7 +42,7 @@ bool SetFileComment(FileDataStore& store, const Account* books, std::string_view
                     std::string_view typed) {
     if (!BooksKey(books, path)) return false;
     // The store keeps it under its lock and marks the books changed.
-    store.SetComment(path, data::mdtext::TrimSpace(typed));
+    store.SetComment(path, data::TrimSpace(typed));
     return true;
 }
 

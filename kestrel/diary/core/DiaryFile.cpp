@@ -20,12 +20,7 @@ std::string LoadNote(std::string_view path, const data::Error& error) {
 
 // Moves an unreadable diary file to its dated name, never over another file.
 data::Result<std::string> SetAside(const std::string& path, const data::Time& now) {
-    std::string copy = data::TimeStampPath(path, data::TimeStamp(now));
-    if (data::PathExists(copy)) {
-        return data::Fail(data::Error(copy + " already exists", data::ErrorKind::Exists));
-    }
-    if (auto moved = data::RenameReplacing(path, copy); !moved) return data::Fail(moved.error());
-    return copy;
+    return data::MoveToDatedName(path, data::TimeStamp(now));
 }
 
 }  // namespace

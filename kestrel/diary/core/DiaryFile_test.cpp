@@ -207,12 +207,36 @@ TEST(DiaryFile, UnreadableFileIsSetAsideAndToldAndTheNewDiaryStartsEmpty) {
     }
 }
 
+// A dated copy from earlier the same second used to stop the setting aside, leaving the diary
+// unwritable: the copy now takes the next free name, the earlier one untouched.
+TEST(DiaryFile, UnreadableFileIsSetAsideBesideAnEarlierCopyOfTheSameStamp) {
+    TempFolder temp;
+    const std::string path = DiaryFilePath(temp.text);
+    const std::string earlier = data::JoinPath(temp.text, "Kestrel.Diary#20240610120000.kst");
+    const std::string copy = data::JoinPath(temp.text, "Kestrel.Diary#20240610120000 (2).kst");
+    WriteBytes(path, "not a zip");
+    WriteBytes(earlier, "an earlier copy");
+    std::vector<std::string> notes;
+    auto diary = LoadRecorded(temp.text, notes);
+    ASSERT_EQ(notes.size(), 1u);
+    const auto lines = data::SplitLines(notes[0]);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "The file was set aside as " + copy);
+    EXPECT_TRUE(diary->Writable());
+    EXPECT_EQ(FileBytes(copy), "not a zip");
+    EXPECT_EQ(FileBytes(earlier), "an earlier copy");
+}
+
 TEST(DiaryFile, UnreadableFileThatCannotBeSetAsideIsNeverWrittenOver) {
     TempFolder temp;
     const std::string path = DiaryFilePath(temp.text);
-    const std::string copy = data::JoinPath(temp.text, "Kestrel.Diary#20240610120000.kst");
     WriteBytes(path, "not a zip");
-    WriteBytes(copy, "an earlier copy");
+    // Every dated name the file could take is taken.
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string suffix = n == 1 ? "" : " (" + std::to_string(n) + ")";
+        WriteBytes(data::JoinPath(temp.text, "Kestrel.Diary#20240610120000" + suffix + ".kst"),
+                   "an earlier copy");
+    }
     std::vector<std::string> notes;
     auto diary = LoadRecorded(temp.text, notes);
     ASSERT_EQ(notes.size(), 1u);
@@ -222,7 +246,8 @@ TEST(DiaryFile, UnreadableFileThatCannotBeSetAsideIsNeverWrittenOver) {
     EXPECT_FALSE(diary->Writable());
     EXPECT_TRUE(SaveRecorded(diary.get()).empty());
     EXPECT_EQ(FileBytes(path), "not a zip");
-    EXPECT_EQ(FileBytes(copy), "an earlier copy");
+    EXPECT_EQ(FileBytes(data::JoinPath(temp.text, "Kestrel.Diary#20240610120000.kst")),
+              "an earlier copy");
 }
 
 TEST(DiaryFile, FolderThatCannotBeMadeIsToldOnceAndNothingIsWritten) {

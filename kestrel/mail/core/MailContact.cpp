@@ -5,7 +5,6 @@
 
 #include "data/Path.h"
 #include "data/Strings.h"
-#include "kestrel/mail/core/MailText.h"
 
 namespace kestrel::mail {
 namespace {
@@ -19,12 +18,12 @@ std::string Resolve(std::string_view text, const MailContacts& contacts,
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string piece = std::string(TrimSpace(
+        const std::string piece = std::string(data::TrimSpace(
             text.substr(start, comma == std::string_view::npos ? text.npos : comma - start)));
         std::string name = piece;
         if (const auto colon = piece.find(':'); colon != std::string::npos) {
             const std::string word =
-                std::string(TrimSpace(std::string_view(piece).substr(0, colon)));
+                std::string(data::TrimSpace(std::string_view(piece).substr(0, colon)));
             const bool known = std::any_of(words.begin(), words.end(), [&](std::string_view w) {
                 return data::AsciiLower(w) == data::AsciiLower(word);
             });

@@ -4,7 +4,6 @@
 
 #include "data/Path.h"
 #include "data/Strings.h"
-#include "kestrel/mail/core/MailText.h"
 
 namespace kestrel::mail {
 namespace {}  // namespace
@@ -62,8 +61,8 @@ bool IsGenericMailboxName(std::string_view name) {
 ContactRef ContactFromIMAP(std::string_view personal, std::string_view mailbox,
                            std::string_view host) {
     auto contact = std::make_shared<MailContact>();
-    contact->Email =
-        data::AsciiLower(std::string(TrimSpace(std::string(mailbox) + "@" + std::string(host))));
+    contact->Email = data::AsciiLower(
+        std::string(data::TrimSpace(std::string(mailbox) + "@" + std::string(host))));
     if (!data::IsBlank(personal)) {
         contact->Name = std::string(personal);
     } else {

@@ -23,13 +23,6 @@ bool IsDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // The body file of that name in any letter case, or the name itself when there is none.
 std::string BodyFile(std::string_view dir, std::string_view fileName) {
     auto entries = data::ListDirectory(dir);
@@ -60,8 +53,8 @@ data::Status SaveFiles(Mail& mail) {
             for (const MailFile& other : mail.files) {
                 if (&other == &file || data::IsBlank(other.id) || other.folder != file.folder)
                     continue;
-                file.content = ReplaceAll(std::move(file.content), "\"cid:" + other.id + "\"",
-                                          "\"" + other.FileName() + "\"");
+                file.content = data::ReplaceAll(file.content, "\"cid:" + other.id + "\"",
+                                                "\"" + other.FileName() + "\"");
             }
         }
         const std::string folder =

@@ -10,7 +10,6 @@
 #include "data/Path.h"
 #include "data/Slice.h"
 #include "data/Strings.h"
-#include "kestrel/mail/core/MailText.h"
 
 namespace kestrel::mail {
 namespace {
@@ -75,7 +74,7 @@ bool IsBodyFileName(std::string_view name) {
 
 // Windows takes a name for a device by its part before the first dot, whatever follows.
 bool IsDeviceName(std::string_view base) {
-    const std::string lower = data::AsciiLower(TrimSpace(base.substr(0, base.find('.'))));
+    const std::string lower = data::AsciiLower(data::TrimSpace(base.substr(0, base.find('.'))));
     if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") return true;
     return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) &&
            lower[3] >= '1' && lower[3] <= '9';
@@ -113,8 +112,8 @@ class Reader {
             }
             const std::size_t colon = line.find(':', 1);
             if (colon == std::string_view::npos) continue;
-            current = data::AsciiLower(TrimSpace(line.substr(0, colon)));
-            table[current] = std::string(TrimSpace(line.substr(colon + 1)));
+            current = data::AsciiLower(data::TrimSpace(line.substr(0, colon)));
+            table[current] = std::string(data::TrimSpace(line.substr(colon + 1)));
         }
         return present ? MimeHeader(std::move(table)) : MimeHeader();
     }
@@ -254,7 +253,7 @@ class Reader {
     void AddFile(const std::string& folder, std::string_view fileName, bool givenName,
                  std::string id, std::string disposition, std::string content) {
         const std::size_t dot = fileName.rfind('.');
-        const std::string_view rawBase = TrimSpace(fileName.substr(0, dot));
+        const std::string_view rawBase = data::TrimSpace(fileName.substr(0, dot));
         std::string base = data::PathID(rawBase);
         if (IsDeviceName(rawBase)) {
             // A leading "_" in place of the one PathID puts after the device's name.
@@ -328,12 +327,12 @@ std::pair<std::string, MimeHeader> MimeHeader::Get(std::string_view name,
         const std::string& piece = pieces[i];
         const std::size_t equals = piece.find('=', 1);
         if (piece.empty() || equals == std::string::npos) {
-            if (i == 0) main = data::Unquoted(TrimSpace(piece));
+            if (i == 0) main = data::Unquoted(data::TrimSpace(piece));
             continue;
         }
         if (i == 0) main = value;
-        params[data::AsciiLower(data::Unquoted(TrimSpace(piece.substr(0, equals))))] =
-            data::Unquoted(TrimSpace(piece.substr(equals + 1)));
+        params[data::AsciiLower(data::Unquoted(data::TrimSpace(piece.substr(0, equals))))] =
+            data::Unquoted(data::TrimSpace(piece.substr(equals + 1)));
         hasParams = true;
     }
     return {main, hasParams ? MimeHeader(std::move(params)) : MimeHeader()};
@@ -345,7 +344,7 @@ data::Result<data::Time> MimeHeader::GetDateTime(std::string_view name) const {
     if (it == table_.end() || data::IsBlank(it->second)) return data::Time();
     std::optional<data::Error> last;
     for (const std::string& piece : data::SliceUnquoted(it->second, ';').ListStrings()) {
-        auto time = MimeParseDateTime(TrimSpace(piece));
+        auto time = MimeParseDateTime(data::TrimSpace(piece));
         if (time) return *time;
         last = time.error();
     }

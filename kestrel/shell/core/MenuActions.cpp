@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "data/Log.h"
-#include "data/MarkDownText.h"
 #include "data/Path.h"
+#include "data/Strings.h"
 #include "data/WildCard.h"
 #include "kestrel/shell/core/Dispatch.h"
 
@@ -192,8 +192,8 @@ std::vector<PlayedSong> PlayedSongs(std::string_view playedTitle) {
         const std::string_view part = rest.substr(0, bar);
         const auto dash = part.find(" - ");
         if (dash != std::string_view::npos) {
-            songs.push_back({std::string(data::mdtext::TrimSpace(part.substr(0, dash))),
-                             std::string(data::mdtext::TrimSpace(part.substr(dash + 3)))});
+            songs.push_back({std::string(data::TrimSpace(part.substr(0, dash))),
+                             std::string(data::TrimSpace(part.substr(dash + 3)))});
         }
         if (bar == std::string_view::npos) {
             return songs;

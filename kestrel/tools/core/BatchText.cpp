@@ -10,15 +10,6 @@ namespace kestrel {
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
 // The value as cmd reads it back: percent signs doubled, and outside quotes, quoted when it holds
 // a character that ends or splits an argument.
 std::string SafeValue(std::string_view value, bool insideQuotes) {
@@ -84,7 +75,7 @@ std::vector<std::string> FillCommandLines(std::string_view commandTemplate,
         const std::size_t end = commandTemplate.find(';', start);
         const std::string_view piece = commandTemplate.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        lines.push_back(Trimmed(FillLine(piece, values)));
+        lines.emplace_back(data::TrimSpace(FillLine(piece, values)));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }

@@ -35,16 +35,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return data::StringCompare(a, b, true) == 0;
 }
 
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string replaced;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(from, start)) != std::string_view::npos;
-         start = at + from.size()) {
-        replaced.append(text.substr(start, at - start)).append(to);
-    }
-    return replaced.append(text.substr(start));
-}
-
 bool HoldsSeparator(std::string_view text) {
     return text.find_first_of("\\/") != std::string_view::npos;
 }
@@ -121,10 +111,12 @@ std::string NewFilePath(const DirRename& rename, std::string_view topPath,
         if (auto filled = Filled(path, to.Replace, to.With, digits)) return *filled;
     }
     if (to.Replace == ".") {
-        const auto dotless = [&](std::string_view text) { return ReplaceAll(text, ".", to.With); };
+        const auto dotless = [&](std::string_view text) {
+            return data::ReplaceAll(text, ".", to.With);
+        };
         return JoinedPath(dotless(folder), dotless(name), dotless(extension));
     }
-    if (!to.Replace.empty()) return ReplaceAll(path, to.Replace, to.With);
+    if (!to.Replace.empty()) return data::ReplaceAll(path, to.Replace, to.With);
     return JoinedPath(folder, name + to.With, extension);
 }
 
