@@ -180,6 +180,11 @@ function(kestrel_library name folder)
     if(NOT KESTREL_WINDOWS AND benches AND KESTREL_BENCHMARKS)
         add_executable(${name}_bench ${benches})
         target_link_libraries(${name}_bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+        # Under the sanitizers a benchmark measures nothing worth optimising for: it is only kept
+        # compiling there, at the tests' optimisation.
+        if(KESTREL_SANITIZE)
+            target_compile_options(${name}_bench PRIVATE ${KESTREL_TEST_OPTIMIZATION})
+        endif()
     endif()
 
     if(KESTREL_FUZZ AND fuzzers)

@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
-#include "data/Base64.h"
 #include "data/HTTP.h"
 #include "data/Log.h"
+#include "data/test_authority_test.h"
 
 // These tests talk to the local test server (scripts/test-http-server.py) that scripts/test starts
 // on 127.0.0.1 and names in KESTREL_TEST_HTTP_PORT, KESTREL_TEST_HTTPS_PORT (a certificate of the
@@ -20,81 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// While it lives, the test prefix trusts the test authority: its certificate is in the user's root
-// store. The certificate library is loaded here so that the program itself doesn't link it.
-class TrustedTestAuthority {
-  public:
-    explicit TrustedTestAuthority(const std::string& pemPath) {
-        std::ifstream in("Z:" + pemPath, std::ios::binary);
-        const std::string pem(std::istreambuf_iterator<char>(in), {});
-        const std::size_t begin = pem.find("-----\n");
-        const std::size_t end = pem.find("-----END");
-        if (begin == std::string::npos || end == std::string::npos) {
-            status_ = Fail("no PEM in ", pemPath);
-            return;
-        }
-        const std::string der = Unbase64(pem.substr(begin + 6, end - begin - 6));
-        crypt32_ = LoadLibraryW(L"crypt32.dll");
-        if (!crypt32_) {
-            status_ = Fail("load crypt32");
-            return;
-        }
-        using OpenStore = HCERTSTORE(WINAPI*)(LPCSTR, DWORD, HCRYPTPROV_LEGACY, DWORD, const void*);
-        using AddEncoded =
-            BOOL(WINAPI*)(HCERTSTORE, DWORD, const BYTE*, DWORD, DWORD, PCCERT_CONTEXT*);
-        const auto open = reinterpret_cast<OpenStore>(Function("CertOpenStore"));
-        const auto add = reinterpret_cast<AddEncoded>(Function("CertAddEncodedCertificateToStore"));
-        if (!open || !add) {
-            status_ = Fail("crypt32 functions");
-            return;
-        }
-        store_ = open(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-        if (!store_) {
-            status_ = Fail("open the root store");
-            return;
-        }
-        if (!add(store_, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                 static_cast<DWORD>(der.size()), CERT_STORE_ADD_USE_EXISTING, &certificate_)) {
-            status_ = Fail("add the test authority");
-            return;
-        }
-        // Written through at once, so that the system's certificate checks see it.
-        Commit();
-    }
-    ~TrustedTestAuthority() {
-        using DeleteCertificate = BOOL(WINAPI*)(PCCERT_CONTEXT);
-        using CloseStore = BOOL(WINAPI*)(HCERTSTORE, DWORD);
-        if (certificate_) {
-            reinterpret_cast<DeleteCertificate>(Function("CertDeleteCertificateFromStore"))(
-                certificate_);
-            Commit();
-        }
-        if (store_) reinterpret_cast<CloseStore>(Function("CertCloseStore"))(store_, 0);
-        if (crypt32_) FreeLibrary(crypt32_);
-    }
-    TrustedTestAuthority(const TrustedTestAuthority&) = delete;
-    TrustedTestAuthority& operator=(const TrustedTestAuthority&) = delete;
-    const Status& status() const { return status_; }
-
-  private:
-    void Commit() const {
-        using ControlStore = BOOL(WINAPI*)(HCERTSTORE, DWORD, DWORD, const void*);
-        reinterpret_cast<ControlStore>(Function("CertControlStore"))(
-            store_, 0, CERT_STORE_CTRL_COMMIT, nullptr);
-    }
-    void* Function(const char* name) const {
-        return reinterpret_cast<void*>(GetProcAddress(crypt32_, name));
-    }
-    HMODULE crypt32_ = nullptr;
-    HCERTSTORE store_ = nullptr;
-    PCCERT_CONTEXT certificate_ = nullptr;
-    Status status_;
-};
+using testing::Environment;
+using testing::TrustedTestAuthority;
 
 class HTTPServerTest : public ::testing::Test {
   protected:

@@ -2,11 +2,13 @@
 """A small HTTP server on 127.0.0.1 for the HTTP client's tests.
 
 Usage: test-http-server.py PORT_FILE
-Makes a test certificate authority and two server certificates with openssl, listens on three
-free ports (plain HTTP; HTTPS under a certificate of the test authority; HTTPS under a
-self-signed certificate that nobody trusts), writes three lines to PORT_FILE (the HTTP port, the
-trusted HTTPS port and the path of the authority's certificate, then the untrusted HTTPS port) and
-serves until killed. Every port serves:
+Makes a test certificate authority and server certificates with openssl (for localhost and
+127.0.0.1, and for "wrong.test", both signed by the authority; one self-signed for localhost that
+nobody trusts), listens on three free ports (plain HTTP; HTTPS under the authority's localhost
+certificate; HTTPS under the self-signed one), writes five lines to PORT_FILE (the HTTP port, the
+trusted HTTPS port and the path of the authority's certificate, then the untrusted HTTPS port and
+the folder of the certificates, which the mail test servers use: server.pem and server.key,
+wrong.pem and wrong.key, self.pem and self.key) and serves until killed. Every port serves:
   GET|POST /echo...        200, the method, the path and query, the Content-Type and the body
   GET /user-agent          200, the User-Agent header seen ("<none>" when absent)
   GET /status/N            status N with a small HTML body
@@ -234,6 +236,15 @@ def make_certificates(folder):
     openssl("x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"),
             "-CAkey", path("ca.key"), "-CAcreateserial", "-days", "2",
             "-extfile", extensions, "-out", path("server.pem"))
+    # The same authority's certificate for another name, which a client must refuse on localhost.
+    with open(path("wrong.ext"), "w") as out:
+        out.write("subjectAltName=DNS:wrong.test\n"
+                  "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=wrong.test",
+            "-keyout", path("wrong.key"), "-out", path("wrong.csr"))
+    openssl("x509", "-req", "-in", path("wrong.csr"), "-CA", path("ca.pem"),
+            "-CAkey", path("ca.key"), "-CAcreateserial", "-days", "2",
+            "-extfile", path("wrong.ext"), "-out", path("wrong.pem"))
     openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
             "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
             "-keyout", path("self.key"), "-out", path("self.pem"))
@@ -272,8 +283,9 @@ def main():
     for server in (plain, trusted, untrusted):
         serve(server)
     with open(sys.argv[1] + ".tmp", "w") as out:
-        out.write("%d\n%d\n%s\n%d\n" % (plain.server_address[1], trusted.server_address[1],
-                                           path("ca.pem"), untrusted.server_address[1]))
+        out.write("%d\n%d\n%s\n%d\n%s\n" % (plain.server_address[1], trusted.server_address[1],
+                                               path("ca.pem"), untrusted.server_address[1],
+                                               folder))
     # The port file appears whole, so a reader never sees half of it.
     os.replace(sys.argv[1] + ".tmp", sys.argv[1])
     try:

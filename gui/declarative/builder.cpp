@@ -1,6 +1,11 @@
 #include "gui/declarative/builder.h"
 
+#include <cstdint>
+#include <span>
+#include <string>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/flowlayout.h"
@@ -75,7 +80,119 @@ void RaiseStretch(gui::GridLayout& grid, int column, int row, int stretch) {
     if (grid.RowStretchFactor(row) < stretch) (void)grid.SetRowStretchFactor(row, stretch);
 }
 
+// A common field: its name, its type, and where a field of the description is kept.
+struct CommonFieldSlot {
+    std::string_view name;
+    const std::type_info& type;
+    void (*keep)(detail::CommonFields& c, const void* member);
+};
+
+template <class T>
+const T& As(const void* member) {
+    return *static_cast<const T*>(member);
+}
+
+// The field itself when the description has it, else a zero value.
+template <class T>
+const T* OrZero(const T* field) {
+    static const T zero{};
+    return field ? field : &zero;
+}
+
+std::span<const CommonFieldSlot> CommonFieldSlots() {
+    using C = detail::CommonFields;
+    static const CommonFieldSlot slots[] = {
+        {"Background", typeid(Brush), [](C& c, const void* m) { c.background = &As<Brush>(m); }},
+        {"ContextMenuItems", typeid(std::vector<MenuItem>),
+         [](C& c, const void* m) { c.contextMenuItems = &As<std::vector<MenuItem>>(m); }},
+        {"DoubleBuffering", typeid(bool),
+         [](C& c, const void* m) { c.doubleBuffering = As<bool>(m); }},
+        {"Font", typeid(decl::Font), [](C& c, const void* m) { c.font = &As<decl::Font>(m); }},
+        {"MaxSize", typeid(Size), [](C& c, const void* m) { c.maxSize = As<Size>(m); }},
+        {"MinSize", typeid(Size), [](C& c, const void* m) { c.minSize = As<Size>(m); }},
+        {"Name", typeid(std::string), [](C& c, const void* m) { c.name = &As<std::string>(m); }},
+        {"OnBoundsChanged", typeid(Handler),
+         [](C& c, const void* m) { c.onBoundsChanged = &As<Handler>(m); }},
+        {"OnKeyDown", typeid(KeyHandler),
+         [](C& c, const void* m) { c.onKeyDown = &As<KeyHandler>(m); }},
+        {"OnKeyPress", typeid(KeyHandler),
+         [](C& c, const void* m) { c.onKeyPress = &As<KeyHandler>(m); }},
+        {"OnKeyUp", typeid(KeyHandler),
+         [](C& c, const void* m) { c.onKeyUp = &As<KeyHandler>(m); }},
+        {"OnMouseDown", typeid(MouseHandler),
+         [](C& c, const void* m) { c.onMouseDown = &As<MouseHandler>(m); }},
+        {"OnMouseMove", typeid(MouseHandler),
+         [](C& c, const void* m) { c.onMouseMove = &As<MouseHandler>(m); }},
+        {"OnMouseUp", typeid(MouseHandler),
+         [](C& c, const void* m) { c.onMouseUp = &As<MouseHandler>(m); }},
+        {"OnSizeChanged", typeid(Handler),
+         [](C& c, const void* m) { c.onSizeChanged = &As<Handler>(m); }},
+        {"OnScrolled", typeid(Handler),
+         [](C& c, const void* m) { c.onScrolled = &As<Handler>(m); }},
+        {"RightToLeftReading", typeid(bool),
+         [](C& c, const void* m) { c.rightToLeftReading = As<bool>(m); }},
+        {"Row", typeid(int), [](C& c, const void* m) { c.cell.row = As<int>(m); }},
+        {"RowSpan", typeid(int), [](C& c, const void* m) { c.cell.rowSpan = As<int>(m); }},
+        {"Column", typeid(int), [](C& c, const void* m) { c.cell.column = As<int>(m); }},
+        {"ColumnSpan", typeid(int), [](C& c, const void* m) { c.cell.columnSpan = As<int>(m); }},
+        {"StretchFactor", typeid(int),
+         [](C& c, const void* m) { c.cell.stretchFactor = As<int>(m); }},
+        {"Alignment", typeid(Alignment2D),
+         [](C& c, const void* m) { c.alignment = As<Alignment2D>(m); }},
+        {"AlwaysConsumeSpace", typeid(bool),
+         [](C& c, const void* m) { c.alwaysConsumeSpace = As<bool>(m); }},
+        {"GraphicsEffects", typeid(std::vector<WidgetGraphicsEffectPtr>),
+         [](C& c, const void* m) {
+             c.graphicsEffects = &As<std::vector<WidgetGraphicsEffectPtr>>(m);
+         }},
+        {"Children", typeid(std::vector<Widget>),
+         [](C& c, const void* m) { c.children = &As<std::vector<Widget>>(m); }},
+        {"DataBinder", typeid(decl::DataBinder),
+         [](C& c, const void* m) { c.dataBinder = &As<decl::DataBinder>(m); }},
+        {"Layout", typeid(decl::Layout),
+         [](C& c, const void* m) { c.layout = &As<decl::Layout>(m); }},
+    };
+    return slots;
+}
+
 }  // namespace
+
+void detail::CommonFieldReader::Take(std::string_view name, const std::type_info& type,
+                                     const void* member) {
+    const auto slots = CommonFieldSlots();
+    static_assert(sizeof(taken_) * 8 >= 28, "a bit for every common field");
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].name != name) continue;
+        const std::uint32_t bit = std::uint32_t{1} << i;
+        if (taken_ & bit) return;
+        if (slots[i].type != type) data::Panic(std::string(name) + ": field of unexpected type");
+        taken_ |= bit;
+        slots[i].keep(fields_, member);
+        return;
+    }
+}
+
+detail::CommonFields detail::CommonFieldReader::Finish() const {
+    CommonFields c = fields_;
+    c.background = OrZero(c.background);
+    c.contextMenuItems = OrZero(c.contextMenuItems);
+    c.font = OrZero(c.font);
+    c.name = OrZero(c.name);
+    c.onBoundsChanged = OrZero(c.onBoundsChanged);
+    c.onKeyDown = OrZero(c.onKeyDown);
+    c.onKeyPress = OrZero(c.onKeyPress);
+    c.onKeyUp = OrZero(c.onKeyUp);
+    c.onMouseDown = OrZero(c.onMouseDown);
+    c.onMouseMove = OrZero(c.onMouseMove);
+    c.onMouseUp = OrZero(c.onMouseUp);
+    c.onSizeChanged = OrZero(c.onSizeChanged);
+    c.onScrolled = OrZero(c.onScrolled);
+    c.graphicsEffects = OrZero(c.graphicsEffects);
+    c.children = OrZero(c.children);
+    c.layout = OrZero(c.layout);
+    // A description without a data binder has none: this one stays null.
+    return c;
+}
 
 gui::BindingTarget Builder::conditionOrProperty(const Property& value) {
     if (const BindData* binding = value.Binding()) {

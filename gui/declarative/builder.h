@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "data/Error.h"
@@ -226,6 +227,21 @@ struct CommonFields {
     const decl::Layout* layout = nullptr;
 };
 
+// Reads the common fields from one walk over a description's fields: a field whose name is one
+// of theirs is taken, the first of a name counting; a common name on a field of another type is a
+// programming error. One walk with one call per field keeps each description's instantiations few
+// (a lookup by name per common field made the builder's files the slowest of the build).
+class CommonFieldReader {
+  public:
+    void Take(std::string_view name, const std::type_info& type, const void* member);
+    // The fields read; those the description lacks read as zero values.
+    CommonFields Finish() const;
+
+  private:
+    CommonFields fields_;
+    std::uint32_t taken_ = 0;
+};
+
 template <class D>
 CommonFields ReadCommonFields(const D& d);
 
@@ -358,36 +374,11 @@ namespace detail {
 
 template <class D>
 CommonFields ReadCommonFields(const D& d) {
-    CommonFields c;
-    c.background = &FieldOf<Brush>(d, "Background");
-    c.contextMenuItems = &FieldOf<std::vector<MenuItem>>(d, "ContextMenuItems");
-    c.doubleBuffering = FieldOf<bool>(d, "DoubleBuffering");
-    c.font = &FieldOf<decl::Font>(d, "Font");
-    c.maxSize = FieldOf<Size>(d, "MaxSize");
-    c.minSize = FieldOf<Size>(d, "MinSize");
-    c.name = &FieldOf<std::string>(d, "Name");
-    c.onBoundsChanged = &FieldOf<Handler>(d, "OnBoundsChanged");
-    c.onKeyDown = &FieldOf<KeyHandler>(d, "OnKeyDown");
-    c.onKeyPress = &FieldOf<KeyHandler>(d, "OnKeyPress");
-    c.onKeyUp = &FieldOf<KeyHandler>(d, "OnKeyUp");
-    c.onMouseDown = &FieldOf<MouseHandler>(d, "OnMouseDown");
-    c.onMouseMove = &FieldOf<MouseHandler>(d, "OnMouseMove");
-    c.onMouseUp = &FieldOf<MouseHandler>(d, "OnMouseUp");
-    c.onSizeChanged = &FieldOf<Handler>(d, "OnSizeChanged");
-    c.onScrolled = &FieldOf<Handler>(d, "OnScrolled");
-    c.rightToLeftReading = FieldOf<bool>(d, "RightToLeftReading");
-    c.cell.row = FieldOf<int>(d, "Row");
-    c.cell.rowSpan = FieldOf<int>(d, "RowSpan");
-    c.cell.column = FieldOf<int>(d, "Column");
-    c.cell.columnSpan = FieldOf<int>(d, "ColumnSpan");
-    c.cell.stretchFactor = FieldOf<int>(d, "StretchFactor");
-    c.alignment = FieldOf<Alignment2D>(d, "Alignment");
-    c.alwaysConsumeSpace = FieldOf<bool>(d, "AlwaysConsumeSpace");
-    c.graphicsEffects = &FieldOf<std::vector<WidgetGraphicsEffectPtr>>(d, "GraphicsEffects");
-    c.children = &FieldOf<std::vector<Widget>>(d, "Children");
-    c.dataBinder = FieldPointerOrNull<decl::DataBinder>(d, "DataBinder");
-    c.layout = &FieldOf<decl::Layout>(d, "Layout");
-    return c;
+    CommonFieldReader reader;
+    data::ForEachField(d, [&reader](std::string_view name, const auto& member) {
+        reader.Take(name, typeid(std::remove_cvref_t<decltype(member)>), &member);
+    });
+    return reader.Finish();
 }
 
 template <class T>

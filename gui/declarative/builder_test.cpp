@@ -41,6 +41,57 @@ int ToolkitTopLevelWindows() {
     return count;
 }
 
+// Descriptions of the tests' own, to read the common fields from.
+struct WithOwnRowFirst {
+    int Row = 0;
+    WidgetFields widget;
+    std::string Name;
+    static constexpr auto Fields() {
+        using D = WithOwnRowFirst;
+        return std::tuple{data::Field("Row", &D::Row), data::Embed(&D::widget),
+                          data::Field("Name", &D::Name)};
+    }
+};
+struct WithoutCommonFields {
+    int Count = 0;
+    static constexpr auto Fields() {
+        return std::tuple{data::Field("Count", &WithoutCommonFields::Count)};
+    }
+};
+struct WithATextRow {
+    std::string Row;
+    static constexpr auto Fields() { return std::tuple{data::Field("Row", &WithATextRow::Row)}; }
+};
+
+TEST(CommonFields, AreReadByNameTheFirstOfANameCountingAndTheMissingOnesZero) {
+    WithOwnRowFirst described{
+        .Row = 4, .widget = {.Column = 2, .Row = 9, .StretchFactor = 3}, .Name = "amount"};
+    const detail::CommonFields c = detail::ReadCommonFields(described);
+    EXPECT_EQ(c.cell.row, 4);  // its own Row stands before the embedded one
+    EXPECT_EQ(c.cell.column, 2);
+    EXPECT_EQ(c.cell.stretchFactor, 3);
+    EXPECT_EQ(c.name, &described.Name);
+    EXPECT_EQ(c.dataBinder, nullptr);
+    ASSERT_NE(c.children, nullptr);
+    EXPECT_TRUE(c.children->empty());
+
+    const detail::CommonFields none = detail::ReadCommonFields(WithoutCommonFields{.Count = 7});
+    for (const void* field :
+         {static_cast<const void*>(none.background), static_cast<const void*>(none.font),
+          static_cast<const void*>(none.name), static_cast<const void*>(none.onKeyDown),
+          static_cast<const void*>(none.layout)})
+        EXPECT_NE(field, nullptr);
+    EXPECT_TRUE(none.name->empty());
+    EXPECT_FALSE(*none.onKeyDown);
+    EXPECT_EQ(none.cell.row, 0);
+    EXPECT_EQ(none.alignment, AlignHVDefault);
+    EXPECT_EQ(none.dataBinder, nullptr);
+}
+
+TEST(CommonFields, ACommonNameOnAFieldOfAnotherTypeIsAFault) {
+    EXPECT_THROW((void)detail::ReadCommonFields(WithATextRow{.Row = "2"}), data::Fault);
+}
+
 TEST_F(BuilderTest, GridColumnsPlaceChildrenRowByRow) {
     std::vector<gui::Label*> labels(5);
     std::vector<Widget> children;

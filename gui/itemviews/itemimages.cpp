@@ -27,15 +27,29 @@ const std::string* FilePath(const PropertyValue& image) {
                                                : nullptr;
 }
 
+// The file's small icon in the system's list, and that list. A file whose type the shell has no
+// icon for gets the shell's icon of a plain file: a row without an icon would start its text a
+// few pixels further right than the rows beside it. Index -1 and no list when the shell answers
+// neither.
+std::pair<HIMAGELIST, int> SystemIcon(const std::string& path) {
+    SHFILEINFOW info{};
+    info.iIcon = -1;
+    auto list = reinterpret_cast<HIMAGELIST>(::SHGetFileInfoW(
+        data::Wide(path).c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    if (list && info.iIcon >= 0) return {list, info.iIcon};
+    info = {};
+    info.iIcon = -1;
+    list = reinterpret_cast<HIMAGELIST>(
+        ::SHGetFileInfoW(L"file", FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                         SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES));
+    return {list, list ? info.iIcon : -1};
+}
+
 }  // namespace
 
 data::Result<std::pair<HIMAGELIST, bool>> imageListForImage(const PropertyValue& image, int dpi) {
     if (!ImageObject(image) && FilePath(image)) {
-        SHFILEINFOW info{};
-        auto list = reinterpret_cast<HIMAGELIST>(
-            ::SHGetFileInfoW(data::Wide(*FilePath(image)).c_str(), 0, &info, sizeof info,
-                             SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-        if (list) return std::pair{list, true};
+        if (HIMAGELIST list = SystemIcon(*FilePath(image)).first) return std::pair{list, true};
     }
     // The small-icon size at 96 DPI, scaled once: GetSystemMetrics already answers at the
     // system's DPI, and scaling that again gave 36-pixel icons at 144 DPI.
@@ -53,11 +67,7 @@ int imageIndexMaybeAdd(const PropertyValue& image, HIMAGELIST hIml, bool isSysIm
         if (!path) return -1;
         if (auto it = caches.filePath2IconIndex.find(*path); it != caches.filePath2IconIndex.end())
             return it->second;
-        SHFILEINFOW info{};
-        int index = -1;
-        if (::SHGetFileInfoW(data::Wide(*path).c_str(), 0, &info, sizeof info,
-                             SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-            index = info.iIcon;
+        const int index = SystemIcon(*path).second;
         caches.filePath2IconIndex[*path] = index;
         return index;
     }

@@ -314,6 +314,49 @@ TEST_F(TableViewTest, EveryRowSelectedByMinusOne) {
     EXPECT_EQ(::SendMessageW(table->NormalListView(), LVM_GETSELECTEDCOUNT, 0, 0), 4);
 }
 
+// Rows whose first column names files: each row's file path, its shell icon shown.
+class FileRowsModel : public ComputedModel, public ImageProvider {
+  public:
+    explicit FileRowsModel(std::vector<std::string> paths)
+        : ComputedModel(static_cast<int>(paths.size())), paths_(std::move(paths)) {}
+    PropertyValue Image(int row) const override { return paths_[row]; }
+
+  private:
+    std::vector<std::string> paths_;
+};
+
+TEST_F(TableViewTest, EveryFileRowHasAnIconAlsoOfATypeTheShellDoesNotKnow) {
+    // Regression: a file of a type without a shell icon got none, and the list view starts the
+    // text of a row without an icon 3 pixels further right than that of the rows beside it.
+    const std::string folder = testing::TempFolder();
+    const std::vector<std::string> names = {"known.txt", "unknown.kestrel-no-such-type", "bare"};
+    AddColumn("Name");
+    // A model set anew starts a new image list: its first row decides which list it is.
+    for (const std::string& order : {"known first", "unknown first"}) {
+        SCOPED_TRACE(order);
+        std::vector<std::string> paths;
+        for (const std::string& name : names) {
+            paths.push_back(folder + "\\" + name);
+            HANDLE file = ::CreateFileA(paths.back().c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            ::CloseHandle(file);
+        }
+        if (order == std::string("unknown first")) std::swap(paths[0], paths[1]);
+        ASSERT_TRUE(table->SetModel(std::make_shared<FileRowsModel>(paths)));
+        for (int row = 0; row < 3; ++row) {
+            LVITEMW item{};
+            item.mask = LVIF_IMAGE;
+            item.iItem = row;
+            ASSERT_TRUE(::SendMessageW(table->NormalListView(), LVM_GETITEMW, 0,
+                                       reinterpret_cast<LPARAM>(&item)));
+            EXPECT_GE(item.iImage, 0) << paths[row];
+        }
+        for (const std::string& path : paths)
+            ::DeleteFileA(path.c_str());
+    }
+}
+
 TEST_F(TableViewTest, ActivationWithoutARowTakesTheFocusedRow) {
     // Regression: Enter on a row reached with the keyboard can notify no row; the row then
     // became current as -1 and the focused row was never published.

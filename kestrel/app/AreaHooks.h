@@ -20,11 +20,6 @@ struct AreaHooks {
     std::function<void(gui::Menu& menu)> ProgramMenuItems;
     // The Speak menu's check marks and the clipboard reader (stand-in: nothing).
     std::function<void()> CheckSpeechSettings;
-    // The software update check: unforced when the window has started, forced by About ▸
-    // "Update software" (stand-in: nothing).
-    std::function<void(bool force)> DownloadSoftwareUpdate;
-    // File ▸ &Account ▸ "Save DB changes" (stand-in: nothing, no books are open).
-    std::function<void()> SaveAccounts;
     // About ▸ "Weather" (stand-in: the "Not Implemented Yet." note).
     std::function<void()> RunWeather;
 };

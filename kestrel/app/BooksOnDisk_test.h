@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +23,13 @@ struct BookedDocument {
     std::string document;  // relative to the books' folder
 };
 
-inline std::shared_ptr<Account> BooksOnDisk(const std::string& folder, const std::string& company,
-                                            const std::vector<std::string>& periods,
-                                            const std::vector<BookedDocument>& bookings) {
+// Writes the books file only; its path.
+inline std::string WriteBooksFile(const std::string& folder, const std::string& company,
+                                  const std::vector<std::string>& periods,
+                                  const std::vector<BookedDocument>& bookings,
+                                  std::int64_t startYear = 0) {
     Account written(nullptr, folder, company);
+    written.StartYear = startYear;
     written.CompanyID = company;
     auto contact = std::make_unique<Contact>();
     contact->ID = company;
@@ -45,6 +49,13 @@ inline std::shared_ptr<Account> BooksOnDisk(const std::string& folder, const std
     }
     const std::string path = data::JoinPath(folder, std::string(kBooksFileName));
     EXPECT_TRUE(data::SaveJSON(path, written, true));
+    return path;
+}
+
+inline std::shared_ptr<Account> BooksOnDisk(const std::string& folder, const std::string& company,
+                                            const std::vector<std::string>& periods,
+                                            const std::vector<BookedDocument>& bookings) {
+    const std::string path = WriteBooksFile(folder, company, periods, bookings);
     auto books = LoadAccountDatabase(BooksFolderByName(folder, false));
     EXPECT_NE(books, nullptr) << path;
     return books;

@@ -1,6 +1,5 @@
 #include "kestrel/app/CurrentData.h"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,7 +9,6 @@
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
-#include "data/ScopeExit.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
@@ -35,18 +33,18 @@
 namespace kestrel {
 namespace {
 
-std::mutex currentLock;
-std::string dataDir, dataFile;
-// Set while a folder switch puts its folder in the address box, which is no address the user
-// chose: its reaction leaves the main tab to the switch. GUI thread.
-bool fillingAddressBox = false;
+// The current folder's place in the books, written on the GUI thread when the folder's books
+// have been found, read from any thread.
+struct BooksPlace {
+    std::mutex lock;
+    bool isPeriod = false;
+    std::string periodID, label;
+};
 
-// Above 0 while a folder switch runs, its part on the GUI thread included.
-std::atomic<int> duringSetDataDir{0};
-
-// The current folder's place in the books; written on the GUI thread.
-bool dataDirIsPeriod = false;
-std::string dataDirPeriodID, accountLabel;
+BooksPlace& CurrentBooksPlace() {
+    static BooksPlace place;
+    return place;
+}
 
 std::string PathWithoutMark(std::string_view path) {
     if (!path.empty() && path.back() == '!') {
@@ -95,10 +93,11 @@ void ShowBooksOf(const std::string& folder) {
                                           ? found.books->IsPeriodDir(BooksFolderPath(dir))
                                           : std::pair<bool, std::string>{false, ""};
     {
-        std::lock_guard lock(currentLock);
-        dataDirIsPeriod = isPeriod;
-        dataDirPeriodID = periodID;
-        accountLabel = found.labelWords;
+        BooksPlace& place = CurrentBooksPlace();
+        std::lock_guard lock(place.lock);
+        place.isPeriod = isPeriod;
+        place.periodID = periodID;
+        place.label = found.labelWords;
     }
     BookingTable().SetPeriodID(found.periodID);
     ReloadAccount(found.books);
@@ -108,9 +107,7 @@ void ShowBooksOf(const std::string& folder) {
 // change reaction leaves the choice of tab to the caller.
 void FillAddressBox(const std::string& text) {
     if (gui::LineEdit* box = Handles().urlEdit) {
-        fillingAddressBox = true;
         (void)box->SetText(text);
-        fillingAddressBox = false;
     }
 }
 
@@ -154,76 +151,54 @@ std::optional<StatusDir> DirStatus(const std::string& path) {
 
 }  // namespace
 
+CurrentPaths& CurrentData() {
+    static CurrentPaths paths;
+    return paths;
+}
+
 std::string DataDirPath() {
-    std::lock_guard lock(currentLock);
-    return dataDir;
+    return CurrentData().Folder.Get();
 }
 
 std::string DataFilePath() {
-    std::lock_guard lock(currentLock);
-    return dataFile;
+    return CurrentData().File.Get();
 }
 
 bool DataDirIsPeriod() {
-    std::lock_guard lock(currentLock);
-    return dataDirIsPeriod;
+    BooksPlace& place = CurrentBooksPlace();
+    std::lock_guard lock(place.lock);
+    return place.isPeriod;
 }
 
 std::string DataDirPeriodID() {
-    std::lock_guard lock(currentLock);
-    return dataDirPeriodID;
+    BooksPlace& place = CurrentBooksPlace();
+    std::lock_guard lock(place.lock);
+    return place.periodID;
 }
 
 std::string AccountLabel() {
-    std::lock_guard lock(currentLock);
-    return accountLabel;
+    BooksPlace& place = CurrentBooksPlace();
+    std::lock_guard lock(place.lock);
+    return place.label;
 }
 
 void GotoDir(std::string_view path) {
     if (IsDebugMode()) {
         data::Log("SetDataDir", path);
     }
-    // A switch asked for while one runs (by its own reactions) is ignored.
-    if (duringSetDataDir > 0) {
-        return;
-    }
-    ++duringSetDataDir;
-    const data::ScopeExit lower([] { --duringSetDataDir; });
     std::string folder(path);
     if (!data::DirExists(folder)) {
         return;
     }
-    {
-        std::lock_guard lock(currentLock);
-        if (dataDir == folder) {
+    GUA([folder] {
+        CurrentPaths& current = CurrentData();
+        // A switch asked for while one is told (by its own reactions) is refused whole: the
+        // file stays as it is too.
+        if (current.Folder.Publishing() || current.Folder.Get() == folder) {
             return;
         }
-        dataDir = folder;
-        dataFile.clear();
-    }
-    GUA([folder] {
-        ++duringSetDataDir;
-        const data::ScopeExit lower([] { --duringSetDataDir; });
-        ShowBooksOf(folder);
-        // The books' own pane comes and goes with them.
-        SetBookingsVisible(CurrentAccount() != nullptr);
-        ShowTitle();
-        ShowPaneLabels();
-        // Comments belong to books ("~": the box does not apply): the folder's own, no file and
-        // no booking current yet.
-        DirCommentSet();
-        FileCommentSet();
-        CommentSet(Handles().bookingComment, "~");
-        FillAddressBox(folder);
-        SetRecentDir(folder);
-        if (MainWindowExists()) {
-            RememberDataDir(folder);
-        }
-        if (Handles().editorFile) {
-            (void)Handles().editorFile->SetText("");
-        }
-        ShowDirInPanes(folder);
-        UpdateStatus();
+        (void)current.File.Set("");
+        (void)current.Folder.Set(folder);
     });
 }
 
@@ -268,42 +243,84 @@ void ViewInternDataFile() {
 }
 
 void GotoFile(std::string_view path) {
-    // A file made current while one is being made current (its folder's reactions) is ignored.
-    static std::atomic<bool> duringSetDataFile{false};
-    if (duringSetDataFile.exchange(true)) {
-        return;
-    }
-    const data::ScopeExit done([] { duringSetDataFile = false; });
     const bool outside = !path.empty() && path.back() == '!';
     std::string file = PathWithoutMark(path);
     if (!data::FileExists(file)) {
         return;
     }
-    GotoDir(data::SplitPath(file).Folder);
-    {
-        std::lock_guard lock(currentLock);
-        dataFile = file;
-    }
-    KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&] {
-        settings.LastUsed.FileID = PathIDOf(file);
-        settings.LastUsed.FileExt = data::SplitPath(file).Extension;
-    });
     GUA([file, outside] {
+        CurrentPaths& current = CurrentData();
+        // A file made current while one is told (its folder's reactions among them) is refused.
+        if (current.File.Publishing() || current.Folder.Publishing()) {
+            return;
+        }
+        const std::string folder = data::SplitPath(file).Folder;
+        GotoDir(folder);
+        if (current.Folder.Get() != folder) {
+            return;
+        }
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            settings.LastUsed.FileID = PathIDOf(file);
+            settings.LastUsed.FileExt = data::SplitPath(file).Extension;
+        });
+        current.FileOpenedOutside = outside;
+        (void)current.File.Set(file);
+    });
+}
+
+std::vector<data::Subscription> FollowCurrentData() {
+    CurrentPaths& current = CurrentData();
+    std::vector<data::Subscription> follow;
+    // The folder's books first: every reaction after it reads them.
+    follow.push_back(current.Folder.Changed().Subscribe([](const std::string& folder) {
+        ShowBooksOf(folder);
+        // The books' own pane comes and goes with them.
+        SetBookingsVisible(CurrentAccount() != nullptr);
+    }));
+    follow.push_back(current.Folder.Changed().Subscribe([](const std::string&) {
+        ShowTitle();
+        ShowPaneLabels();
+    }));
+    // Comments belong to books ("~": the box does not apply): the folder's own, no file and no
+    // booking current yet.
+    follow.push_back(current.Folder.Changed().Subscribe([](const std::string&) {
+        DirCommentSet();
+        FileCommentSet();
+        CommentSet(Handles().bookingComment, "~");
+    }));
+    follow.push_back(current.Folder.Changed().Subscribe([](const std::string& folder) {
+        FillAddressBox(folder);
+        SetRecentDir(folder);
+        if (MainWindowExists()) {
+            RememberDataDir(folder);
+        }
+        if (Handles().editorFile) {
+            (void)Handles().editorFile->SetText("");
+        }
+        ShowDirInPanes(folder);
+        UpdateStatus();
+    }));
+    // An empty file is no file: the folder's reactions show what follows from that.
+    follow.push_back(current.File.Changed().Subscribe([](const std::string& file) {
+        if (file.empty()) {
+            return;
+        }
         ShowTitle();
         SetRecentFile(file);
         if (MainWindowExists()) {
-            RememberDataFile(file, outside);
+            RememberDataFile(file, CurrentData().FileOpenedOutside);
         }
         ShowFileInPanes(file);
         UpdateStatus();
         ViewInternDataFile();
         BookingTable().FollowDocument(file);
-    });
+    }));
+    return follow;
 }
 
 void ViewURL(std::string_view text) {
-    if (text.size() < 3 || fillingAddressBox) {
+    if (text.size() < 3) {
         return;
     }
     std::string path(text);

@@ -5,8 +5,23 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "data/Event.h"
+#include "kestrel/common/core/Current.h"
 
 namespace kestrel {
+
+// The current folder and file by full path (empty: none; the file without the "!" of a file
+// opened outside). GotoDir and GotoFile set them on the GUI thread; a screen that shows something
+// of them subscribes to their Changed events (GUI thread) and reads them from any thread.
+struct CurrentPaths {
+    Current<std::string> Folder;
+    Current<std::string> File;
+    // Whether the current file was opened outside ("!"); set just before File changes.
+    bool FileOpenedOutside = false;
+};
+CurrentPaths& CurrentData();
 
 // The current folder and file; empty when none. Readable from any thread.
 std::string DataDirPath();
@@ -19,16 +34,24 @@ bool DataDirIsPeriod();
 std::string DataDirPeriodID();
 std::string AccountLabel();
 
-// Makes an existing folder current: its books (found upward from it, loaded when needed, or none)
-// become current with the bookings of its period listed, and the window's title, the pane labels,
-// the comment boxes, the recent folders, the status line and the GUI settings ("DataDir" the
-// folder, "DataFile" empty) follow. Nothing when it is current already or does not exist.
-// Callable from any thread; the books and screens follow on the GUI thread.
+// Makes an existing folder current, with no current file: the folder's value changes on the GUI
+// thread, and its subscribers follow (FollowCurrentData). Nothing when it is current already,
+// does not exist, or is asked for while a folder change is being told. Callable from any thread.
 void GotoDir(std::string_view path);
 // Makes an existing file current, its folder first; "DataFile" keeps it, with a trailing "!"
-// when it was opened outside (the "!" is taken off the path), and the first listed booking that
-// has it as its document becomes the current booking. Nothing for a missing file.
+// when it was opened outside (the "!" is taken off the path). Nothing for a missing file or while
+// a folder or file change is being told. Callable from any thread.
 void GotoFile(std::string_view path);
+
+// The main window's reactions, in this order, for as long as the subscriptions are kept (the
+// window's run). To a new folder: its books (found upward from it, loaded when needed, or none)
+// become current with the bookings of its period listed and the bookings pane shown with them;
+// the window's title and the pane labels; the comment boxes; the address box, the recent folders,
+// the GUI settings ("DataDir" the folder, "DataFile" empty), the viewer page's file name, the
+// panes and the status line. To a new file: the title, the recent files, "DataFile", the panes,
+// the status line, the main tab and viewer that suit it, and the first listed booking that has it
+// as its document becomes the current booking. GUI thread.
+std::vector<data::Subscription> FollowCurrentData();
 
 // The Explorer address box's reaction to a new text: a folder or a file on disk becomes current,
 // the View tab (else Email or Contacts) is shown and the View tab shows its Explorer. Shorter

@@ -8,14 +8,17 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/Widgets.h"
+#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/MarkdownDialog.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/ViewTab.h"
 #include "kestrel/shell/CalculatorDialog.h"
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -39,6 +42,14 @@ Shortcut Plain(int key) {
 }
 Shortcut CtrlShift(int key) {
     return {gui::Modifiers(gui::ModControl | gui::ModShift), Key(key)};
+}
+
+// The current books written as plain JSON beside their file, opened for editing in a view tab;
+// nothing without current books (and a failed write shows nothing either).
+void OpenBooksDebugCopy() {
+    if (data::Result<std::string> path = DebugJSON()) {
+        StartInViewTab(ViewCommand{"edit", "", {*path}}, "Accounting", *path);
+    }
 }
 
 // The help entries: each shows the help viewer over its fixed topics.
@@ -109,26 +120,28 @@ std::vector<std::string> Recent(bool files) {
         [&] { return files ? settings.LastUsed.Files.Items() : settings.LastUsed.Dirs.Items(); });
 }
 
-void BuildFileMenu(gui::Menu& file) {
+void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     MainWindowWidgets& h = Handles();
     Unfinished(file, "&Open", "notes", Ctrl('O'));
     Unfinished(file, "&Save", "save", Ctrl('S'), true);
     Unfinished(file, "&Close", "exit", Alt(VK_F4), true);
     ui::AddSeparator(file);
     auto files = ui::AddSubMenu(file, "go back", "document");
-    h.actionRecentFiles = DeclareMenuActions(*files, Recent(true), false, false,
-                                             [](MenuActions&, const std::string& path, bool) {
-                                                 if (data::FileExists(path)) {
-                                                     GotoFile(path);
-                                                 }
-                                             });
+    h.actionRecentFiles =
+        DeclareMenuActions(*files, Recent(true), false, false,
+                           [&navigation](MenuActions&, const std::string& path, bool) {
+                               if (data::FileExists(path)) {
+                                   navigation.GotoFile(path);
+                               }
+                           });
     auto dirs = ui::AddSubMenu(file, "go back", "folder");
-    h.actionRecentDirs = DeclareMenuActions(*dirs, Recent(false), false, false,
-                                            [](MenuActions&, const std::string& path, bool) {
-                                                if (data::DirExists(path)) {
-                                                    GotoDir(path);
-                                                }
-                                            });
+    h.actionRecentDirs =
+        DeclareMenuActions(*dirs, Recent(false), false, false,
+                           [&navigation](MenuActions&, const std::string& path, bool) {
+                               if (data::DirExists(path)) {
+                                   navigation.GotoDir(path);
+                               }
+                           });
     SetRecentMenus(h.actionRecentFiles, h.actionRecentDirs);
     Unfinished(file, "go &Next file", "right", Ctrl(VK_NEXT));
     Unfinished(file, "go &Prev file", "left", Ctrl(VK_PRIOR));
@@ -153,16 +166,9 @@ void BuildFileMenu(gui::Menu& file) {
     Entry(*account, "Create Account &Document", "list", AddAccountDocument);
     Entry(*account, "Create Account &Period", "calendar", InsertAccountPeriod);
     Entry(*account, "Create Account &DB", "database", MakeAccountDatabaseHere);
-    Entry(
-        *account, "Save DB changes", "save",
-        [] {
-            if (Hooks().SaveAccounts) {
-                Hooks().SaveAccounts();
-            }
-        },
-        Ctrl('S'));
-    Unfinished(*account, "Discard DB changes", "undo", Ctrl('Z'));
-    Unfinished(*account, "Debug Account DB", "repair");
+    Entry(*account, "Save DB changes", "save", SaveAccounts, Ctrl('S'));
+    Entry(*account, "Discard DB changes", "undo", ReloadAccounts, Ctrl('Z'));
+    Entry(*account, "Debug Account DB", "repair", OpenBooksDebugCopy);
 
     auto port = ui::AddSubMenu(file, "&Import/Export", "database");
     Unfinished(*port, "Import Tools", "import");
@@ -195,16 +201,16 @@ void BuildEditMenu(gui::Menu& edit) {
     Unfinished(edit, "go Last page", {}, Alt(VK_END));
 }
 
-void BuildViewMenu(gui::Menu& view) {
+void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
     MainWindowWidgets& h = Handles();
     Entry(
-        view, "Document", "list", [] { GotoTab({kTabView}); }, Plain(VK_F1));
+        view, "Document", "list", [&navigation] { navigation.GotoTab({kTabView}); }, Plain(VK_F1));
     Entry(
-        view, "Balance", "sum", [] { GotoTab({kTabBalance}); }, Plain(VK_F2));
+        view, "Balance", "sum", [&navigation] { navigation.GotoTab({kTabBalance}); }, Plain(VK_F2));
     Entry(
-        view, "Bills", "euro", [] { GotoTab({kTabBills}); }, Plain(VK_F3));
+        view, "Bills", "euro", [&navigation] { navigation.GotoTab({kTabBills}); }, Plain(VK_F3));
     Entry(
-        view, "Email", "e-mail", [] { GotoTab({kTabEmail}); }, Plain(VK_F4));
+        view, "Email", "e-mail", [&navigation] { navigation.GotoTab({kTabEmail}); }, Plain(VK_F4));
     ui::AddSeparator(view);
     FavoriteSettings favourites =
         kestrelSettings().Exclusive([] { return kestrelSettings().Favorite; });
@@ -212,8 +218,8 @@ void BuildViewMenu(gui::Menu& view) {
     for (int k = 0; k < 4; ++k) {
         gui::ActionPtr entry = Entry(
             view, favourites.Dir[k], "folder",
-            [k] {
-                GotoDir(
+            [k, &navigation] {
+                navigation.GotoDir(
                     kestrelSettings().Exclusive([k] { return kestrelSettings().Favorite.Dir[k]; }));
             },
             Plain(VK_F5 + k));
@@ -223,8 +229,8 @@ void BuildViewMenu(gui::Menu& view) {
     for (int k = 0; k < 4; ++k) {
         gui::ActionPtr entry = Entry(
             view, favourites.File[k], "list",
-            [k] {
-                GotoFile(kestrelSettings().Exclusive(
+            [k, &navigation] {
+                navigation.GotoFile(kestrelSettings().Exclusive(
                     [k] { return kestrelSettings().Favorite.File[k]; }));
             },
             Plain(VK_F9 + k));
@@ -307,7 +313,7 @@ void ShowProperties(const std::string& path) {
     (void)FileShowProperties(owner, path);
 }
 
-void BuildAboutMenu(gui::Menu& about) {
+void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates) {
     MainWindowWidgets& h = Handles();
     Entry(about, "Tools", "work", [] {
         if (Handles().mainTabs) {
@@ -336,11 +342,7 @@ void BuildAboutMenu(gui::Menu& about) {
         // The shell may take its time: the menu does not wait for it.
         StartTask([] { OpenWebsite(kMakerWebsite); });
     });
-    Entry(about, "Update software", "WWW", [] {
-        if (Hooks().DownloadSoftwareUpdate) {
-            Hooks().DownloadSoftwareUpdate(true);
-        }
-    });
+    Entry(about, "Update software", "WWW", [&updates] { updates.CheckForUpdate(true); });
     Entry(about, "Software version", "info", AboutKestrel);
     Entry(about, "selected File", "info", [] { ShowProperties(DataFilePath()); });
     Entry(about, "selected Dir", "info", [] { ShowProperties(DataDirPath()); });
@@ -397,10 +399,10 @@ std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
     return actions;
 }
 
-void BuildMainMenu(gui::Menu& bar) {
-    BuildFileMenu(*ui::AddSubMenu(bar, "&File", {}));
+void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
+    BuildFileMenu(*ui::AddSubMenu(bar, "&File", {}), context.navigation);
     BuildEditMenu(*ui::AddSubMenu(bar, "&Edit", {}));
-    BuildViewMenu(*ui::AddSubMenu(bar, "&View", {}));
+    BuildViewMenu(*ui::AddSubMenu(bar, "&View", {}), context.navigation);
     BuildPlayMenu(*ui::AddSubMenu(bar, "&Play", {}));
     if (Hooks().SpeakMenu) {
         if (gui::MenuPtr speak = Hooks().SpeakMenu()) {
@@ -410,7 +412,7 @@ void BuildMainMenu(gui::Menu& bar) {
     if (Hooks().ProgramMenuItems) {
         Hooks().ProgramMenuItems(*ui::AddSubMenu(bar, "&Run", {}));
     }
-    BuildAboutMenu(*ui::AddSubMenu(bar, "&About", {}));
+    BuildAboutMenu(*ui::AddSubMenu(bar, "&About", {}), context.updates);
 }
 
 }  // namespace kestrel

@@ -11,8 +11,11 @@
 
 namespace kestrel {
 
-// Fills the bar; the actions other code reaches go into the window's handles. GUI thread.
-void BuildMainMenu(gui::Menu& bar);
+struct ProgramContext;
+
+// Fills the bar; the entries go to folders, files and tabs through the context's navigation, the
+// actions other code reaches go into the window's handles. GUI thread.
+void BuildMainMenu(gui::Menu& bar, ProgramContext& context);
 
 // A menu of values: `values.size()` hidden entries appended to `menu`, given titles and values
 // later through the returned MenuActions.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,7 +21,9 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainMenu.h"
+#include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/SettingsScreen.h"
+#include "kestrel/app/TabTable.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/Widgets.h"
 #include "kestrel/books/core/Registry.h"
@@ -72,8 +75,9 @@ void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::Conta
 
 // The smallest heights of a side pane, its view and its comment box in the slender layout, where
 // the three panes stand one above the other in the window's height; the comment box keeps room for
-// both arrows of its scroll bar.
-constexpr int kSlenderPaneMinHeight = 120, kSlenderViewMinHeight = 48,
+// both arrows of its scroll bar, and the view gives way first, so that the caption, the view and
+// the comment box all fit the pane.
+constexpr int kSlenderPaneMinHeight = 120, kSlenderViewMinHeight = 24,
               kSlenderCommentMinHeight = 36;
 
 struct PaneSpec {
@@ -239,148 +243,155 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     ui::Must(layout.SetRowStretchFactor(1, 1));
 }
 
-void AddViewTab(gui::TabWidget& mainTabs, bool editURL) {
+// The Editor page of the View tab: until the document viewer arrives it names the shown file.
+void BuildEditorPage(gui::TabPage& editor) {
+    Handles().editorFile = ui::NewTitleLabel(editor, DataFilePath());
+}
+
+// Builds the shown page of the tabs when it is still to be built, in one layout pass.
+void BuildShownPage(UnbuiltPages& pages, gui::TabWidget& tabs) {
+    const int shown = tabs.CurrentIndex();
+    if (shown < 0 || !pages.Waiting(&tabs.Pages()->At(shown))) {
+        return;
+    }
+    Handles().mainWindow->SetSuspended(true);
+    (void)pages.BuildCurrent(tabs);
+    Handles().mainWindow->SetSuspended(false);
+}
+
+// The View tab's pages are built as they first show, as the main tabs are.
+void OnViewTabChanged(UnbuiltPages& pages) {
     MainWindowWidgets& h = Handles();
-    gui::TabPage* page = ui::AddTabPage(mainTabs, "View", "eye", Box::Default, palette::lcyan);
-    h.viewTabs = NewTabs(*page, "Views");
+    SetCurrentViewTab(h.viewTabs->CurrentIndex());
+    BuildShownPage(pages, *h.viewTabs);
+    ShowSelectedViewTabWindow();
+    MakeExplorerWebViewWhenShown();
+}
+
+// The View tab, which the window shows at the start: the Explorer page at once, the others as
+// they first show.
+void BuildViewPage(const std::shared_ptr<UnbuiltPages>& pages, bool editURL, gui::TabPage& page) {
+    MainWindowWidgets& h = Handles();
+    h.viewTabs = NewTabs(page, "Views");
+    h.editorFile = nullptr;  // until the Editor page first shows
     AddExplorerPage(*h.viewTabs, editURL);
-    gui::TabPage* editor =
-        ui::AddTabPage(*h.viewTabs, "Editor", "modify", Box::Tight, ui::kNoBackground);
-    // The document viewer's page: until the viewer arrives it names the shown file.
-    h.editorFile = ui::NewTitleLabel(*editor, "");
-    ui::AddTabPage(*h.viewTabs, "Play List", "PlayList", "script", Box::Tight, palette::vlyellow);
-    h.viewTabs->CurrentIndexChanged().Attach([] {
-        SetCurrentViewTab(Handles().viewTabs->CurrentIndex());
-        ShowSelectedViewTabWindow();
-        MakeExplorerWebViewWhenShown();
-    });
+    (void)pages->Add(*h.viewTabs,
+                     {"Editor", "modify", Box::Tight, ui::kNoBackground, BuildEditorPage});
+    (void)pages->Add(*h.viewTabs,
+                     {"Play List", "script", Box::Tight, palette::vlyellow, {}, "PlayList"});
+    h.viewTabs->CurrentIndexChanged().Attach([pages] { OnViewTabChanged(*pages); });
 }
 
-// Tab pages whose contents are built the first time they show: the window starts with what it
-// shows, and a page seen later costs its windows then.
-std::vector<std::pair<gui::TabPage*, std::function<void(gui::TabPage&)>>> unbuiltPages;
-
-gui::TabPage* AddLazyTabPage(gui::TabWidget& tabs, std::string title, std::string_view icon,
-                             Box box, std::uint32_t background,
-                             std::function<void(gui::TabPage&)> contents) {
-    gui::TabPage* page = ui::AddTabPage(tabs, std::move(title), icon, box, background);
-    unbuiltPages.emplace_back(page, std::move(contents));
-    return page;
+void BuildBillsPage(gui::TabPage& bills) {
+    gui::TabWidget* billTabs = NewTabs(bills, "View");
+    ui::AddTabPage(*billTabs, "Debit (+)", "Debit", "money", Box::Tight, palette::vlyellow);
+    ui::AddTabPage(*billTabs, "Credit (-)", "Credit", "money", Box::Tight, palette::vlyellow);
+    ui::AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
 }
 
-// Builds the current main page's contents when they are still to come; their saved sizes and
-// sub-tabs come back as they would have at the start.
-void BuildCurrentPageWhenShown() {
+void BuildEmailPage(bool quickView, gui::TabPage& email) {
+    gui::Splitter* mail = ui::NewSplitter(email, "Vsplitter", Orientation::Vertical);
+    ui::SetStretch(*mail, 1);
+    gui::Splitter* boxes = ui::NewSplitter(*mail, "Hsplitter", Orientation::Horizontal);
+    ui::SetMinMax(*boxes, {200, 200});
+    gui::Composite* preview = ui::NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
+    ui::SetMinMax(*preview, {200, 200});
+    preview->SetVisible(quickView);
+    if (quickView) {
+        ui::FixSplitterItems(*mail, 1, 0);
+    }
+}
+
+void BuildContactsPage(gui::TabPage& contacts) {
     MainWindowWidgets& h = Handles();
-    if (!h.mainTabs || h.mainTabs->CurrentIndex() < 0) {
-        return;
-    }
-    gui::TabPage* current = &h.mainTabs->Pages()->At(h.mainTabs->CurrentIndex());
-    auto unbuilt = std::find_if(unbuiltPages.begin(), unbuiltPages.end(),
-                                [current](const auto& entry) { return entry.first == current; });
-    if (unbuilt == unbuiltPages.end()) {
-        return;
-    }
-    auto contents = std::move(unbuilt->second);
-    unbuiltPages.erase(unbuilt);
-    h.mainWindow->SetSuspended(true);
-    contents(*current);
-    if (gui::App().Settings()) {
-        if (auto restored = current->RestoreState(); !restored) {
-            data::Log("RestoreState", current->Name(), "ERROR", restored.error().Text());
-        }
-    }
-    h.mainWindow->SetSuspended(false);
+    h.contactTabs = NewTabs(contacts, "Contacts");
+    ui::SetStretch(*h.contactTabs, 4);
+    gui::TabPage* booking =
+        ui::AddTabPage(*h.contactTabs, "Booking", "money", Box::Default, palette::vlyellow);
+    AddViewAboveComment(*booking, "contactComment");
+    ui::AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
+    h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
 }
 
-void AddMainTabs(gui::ContainerBase& view, const BuildSettings& build) {
+// A page holding only its view above a comment box of that name.
+void BuildViewAboveComment(const char* commentName, gui::TabPage& page) {
+    AddViewAboveComment(page, commentName);
+}
+
+void BuildPostTypesPage(gui::TabPage& posts) {
+    gui::Splitter* postSplit = ui::NewSplitter(posts, "Splitter", Orientation::Vertical);
+    ui::SetStretch(*postSplit, 10);
+    ui::SetBackground(*postSplit, palette::lcyan);
+    gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
+    ui::AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
+    ui::AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
+    ui::NewCommentBox(*postSplit, "postComment", {100, 100});
+    ui::FixSplitterItems(*postSplit, 0, 1);
+}
+
+void BuildStylesPage(gui::TabPage& styles) {
     MainWindowWidgets& h = Handles();
-    unbuiltPages.clear();
+    h.styleTabs = NewTabs(styles, "Labels");
+    ui::SetStretch(*h.styleTabs, 4);
+    ui::AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
+    ui::AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
+    ui::AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
+}
+
+// The 22 groups of the settings cost more than the rest of the window together.
+void BuildSettingsPage(gui::TabPage& page) {
+    ui::Must(gui::decl::BuildInto(page, SettingsScreen()));
+}
+
+// The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,
+// Bills), mail's (Email, Contacts), the diary's, the tools', then the books' Periods and the
+// five settings tabs.
+std::vector<TabRow> MainTabRows(const std::shared_ptr<UnbuiltPages>& pages,
+                                const BuildSettings& build) {
+    const auto cyan = palette::lcyan;
+    return {
+        {"View", "eye", Box::Default, cyan, std::bind_front(BuildViewPage, pages, build.editURL)},
+        {"Balance", "sum", Box::Default, cyan, {}},
+        {"Bills", "money", Box::Default, cyan, BuildBillsPage},
+        {"Email", "e-mail", Box::Tight, cyan, std::bind_front(BuildEmailPage, build.quickView)},
+        {"Contacts", "contact", Box::Default, cyan, BuildContactsPage},
+        {"Diary", "notes", Box::Tight, cyan, {}},
+        {"Tools", "work", Box::Default, cyan,
+         std::bind_front(BuildViewAboveComment, "toolComment")},
+        {"Periods", "calendar", Box::NoMargins, cyan,
+         std::bind_front(BuildViewAboveComment, "periodComment")},
+        {"Post types", "info", Box::Default, cyan, BuildPostTypesPage},
+        {"Booking types", "info", Box::Default, cyan,
+         std::bind_front(BuildViewAboveComment, "bookingTypeComment")},
+        {"Document types", "info", Box::Default, cyan,
+         std::bind_front(BuildViewAboveComment, "documentTypeComment")},
+        {"Styles", "yellow star", Box::Default, cyan, BuildStylesPage},
+        {"Settings", "tune", Box::Default, palette::vlgray, BuildSettingsPage},
+    };
+}
+
+// The main tabs from the table; the first one shown is built at once.
+void AddMainTabs(gui::ContainerBase& view, const std::shared_ptr<UnbuiltPages>& pages,
+                 const BuildSettings& build) {
+    MainWindowWidgets& h = Handles();
     h.contactTabs = h.styleTabs = nullptr;
     h.mainTabs = NewTabs(view, "Tabs");
     ui::SetStretch(*h.mainTabs, 4);
-    gui::TabWidget& tabs = *h.mainTabs;
-    const auto cyan = palette::lcyan;
-
-    AddViewTab(tabs, build.editURL);
-    ui::AddTabPage(tabs, "Balance", "sum", Box::Default, cyan);
-
-    AddLazyTabPage(tabs, "Bills", "money", Box::Default, cyan, [](gui::TabPage& bills) {
-        gui::TabWidget* billTabs = NewTabs(bills, "View");
-        ui::AddTabPage(*billTabs, "Debit (+)", "Debit", "money", Box::Tight, palette::vlyellow);
-        ui::AddTabPage(*billTabs, "Credit (-)", "Credit", "money", Box::Tight, palette::vlyellow);
-        ui::AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
-    });
-
-    const bool quickView = build.quickView;
-    AddLazyTabPage(tabs, "Email", "e-mail", Box::Tight, cyan, [quickView](gui::TabPage& email) {
-        gui::Splitter* mail = ui::NewSplitter(email, "Vsplitter", Orientation::Vertical);
-        ui::SetStretch(*mail, 1);
-        gui::Splitter* boxes = ui::NewSplitter(*mail, "Hsplitter", Orientation::Horizontal);
-        ui::SetMinMax(*boxes, {200, 200});
-        gui::Composite* preview =
-            ui::NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
-        ui::SetMinMax(*preview, {200, 200});
-        preview->SetVisible(quickView);
-        if (quickView) {
-            ui::FixSplitterItems(*mail, 1, 0);
-        }
-    });
-
-    AddLazyTabPage(tabs, "Contacts", "contact", Box::Default, cyan, [](gui::TabPage& contacts) {
-        MainWindowWidgets& h = Handles();
-        h.contactTabs = NewTabs(contacts, "Contacts");
-        ui::SetStretch(*h.contactTabs, 4);
-        gui::TabPage* booking =
-            ui::AddTabPage(*h.contactTabs, "Booking", "money", Box::Default, palette::vlyellow);
-        AddViewAboveComment(*booking, "contactComment");
-        ui::AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
-        h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
-    });
-
-    ui::AddTabPage(tabs, "Diary", "notes", Box::Tight, cyan);
-    // A page holding only its view above a comment box.
-    auto viewAboveComment = [](std::string commentName) {
-        return [commentName](gui::TabPage& page) { AddViewAboveComment(page, commentName); };
-    };
-    AddLazyTabPage(tabs, "Tools", "work", Box::Default, cyan, viewAboveComment("toolComment"));
-    AddLazyTabPage(tabs, "Periods", "calendar", Box::NoMargins, cyan,
-                   viewAboveComment("periodComment"));
-
-    gui::TabPage* posts =
-        AddLazyTabPage(tabs, "Post types", "info", Box::Default, cyan, [](gui::TabPage& posts) {
-            gui::Splitter* postSplit = ui::NewSplitter(posts, "Splitter", Orientation::Vertical);
-            ui::SetStretch(*postSplit, 10);
-            ui::SetBackground(*postSplit, palette::lcyan);
-            gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
-            ui::AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
-            ui::AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
-            ui::NewCommentBox(*postSplit, "postComment", {100, 100});
-            ui::FixSplitterItems(*postSplit, 0, 1);
-        });
-    gui::TabPage* bookingTypes = AddLazyTabPage(tabs, "Booking types", "info", Box::Default, cyan,
-                                                viewAboveComment("bookingTypeComment"));
-    gui::TabPage* documentTypes = AddLazyTabPage(tabs, "Document types", "info", Box::Default, cyan,
-                                                 viewAboveComment("documentTypeComment"));
-
-    gui::TabPage* styles =
-        AddLazyTabPage(tabs, "Styles", "yellow star", Box::Default, cyan, [](gui::TabPage& styles) {
-            MainWindowWidgets& h = Handles();
-            h.styleTabs = NewTabs(styles, "Labels");
-            ui::SetStretch(*h.styleTabs, 4);
-            ui::AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
-            ui::AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
-            ui::AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
-        });
-
-    // The 22 groups of the settings cost more than the rest of the window together.
-    gui::TabPage* settings = AddLazyTabPage(
-        tabs, "Settings", "tune", Box::Default, palette::vlgray,
-        [](gui::TabPage& page) { ui::Must(gui::decl::BuildInto(page, SettingsScreen())); });
-    h.settingsTabs = {posts, bookingTypes, documentTypes, styles, settings};
+    std::vector<TabRow> rows = MainTabRows(pages, build);
+    // The window opens on the View tab, whose widgets the rest of the start reaches: it is built
+    // at once.
+    std::function<void(gui::TabPage&)> buildView = std::exchange(rows[kTabView].build, {});
+    std::vector<gui::TabPage*> added;
+    for (TabRow& row : rows) {
+        added.push_back(pages->Add(*h.mainTabs, std::move(row)));
+    }
+    buildView(*added[kTabView]);
+    h.settingsTabs = {added[kTabPostTypes], added[kTabBookingTypes], added[kTabDocumentTypes],
+                      added[kTabStyles], added[kTabSettings]};
 }
 
-void AddViewArea(gui::ContainerBase& parent, const BuildSettings& build) {
+void AddViewArea(gui::ContainerBase& parent, const std::shared_ptr<UnbuiltPages>& pages,
+                 const BuildSettings& build) {
     MainWindowWidgets& h = Handles();
     gui::Composite* view = ui::NewComposite(parent, "View", Orientation::Vertical, Box::Tight);
     ScreenExtent screen = Screensize(0, 0, 0);
@@ -390,7 +401,7 @@ void AddViewArea(gui::ContainerBase& parent, const BuildSettings& build) {
     h.statusBar = ui::Must(gui::Label::New(*view));
     h.statusBar->SetName("Status");
     ui::Must(h.statusBar->SetText("~"));
-    AddMainTabs(*view, build);
+    AddMainTabs(*view, pages, build);
 }
 
 // While the window is built and first checked, the main tab may change several times (a restored
@@ -398,7 +409,7 @@ void AddViewArea(gui::ContainerBase& parent, const BuildSettings& build) {
 bool holdingMainTabChanges = false;
 bool mainTabChangedWhileHeld = false;
 
-void OnMainTabChanged() {
+void OnMainTabChanged(UnbuiltPages& pages) {
     if (holdingMainTabChanges) {
         mainTabChangedWhileHeld = true;
         return;
@@ -406,7 +417,9 @@ void OnMainTabChanged() {
     int tab = Handles().mainTabs ? Handles().mainTabs->CurrentIndex() : kTabNone;
     SetCurrentMainTab(tab);
     data::Log("onMainTabChanged(", std::to_string(tab), ")");
-    BuildCurrentPageWhenShown();
+    if (Handles().mainTabs) {
+        BuildShownPage(pages, *Handles().mainTabs);
+    }
     ShowSelectedViewTabWindow();
     UpdateStatus();
     MakeExplorerWebViewWhenShown();
@@ -418,10 +431,8 @@ void WhenMainWindowResized() {
 }
 
 // The started handler: the window is shown, its loop not yet running.
-void OnStarted() {
-    if (Hooks().DownloadSoftwareUpdate) {
-        Hooks().DownloadSoftwareUpdate(false);
-    }
+void OnStarted(ProgramContext& context) {
+    context.updates.CheckForUpdate(false);
     RestorePreviousSelection();
     SetPsMain(ProgramState::Running);
     SpeakAssist("Started");
@@ -431,7 +442,7 @@ void OnStarted() {
                                       [](gui::MainWindow&) { MakeExplorerWebViewWhenShown(); });
 }
 
-void BuildMainWindow() {
+void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages>& pages) {
     MainWindowWidgets& h = Handles();
     BuildSettings build = ReadBuildSettings();
     auto made = ui::Must(gui::NewMainWindowWithName("MainWindow"));
@@ -452,7 +463,7 @@ void BuildMainWindow() {
         ui::NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
     ui::SetBackground(*main, palette::vlyellow);
     AddSidePanes(*main, build.slender);
-    AddViewArea(*main, build);
+    AddViewArea(*main, pages, build);
     ui::FixSplitterItems(*main, build.slender ? 1 : 2, 0);
 
     ProgramStatusBar().SetLabel([](const std::string& text) {
@@ -460,8 +471,8 @@ void BuildMainWindow() {
             (void)Handles().statusBar->SetText(text);
         }
     });
-    BuildMainMenu(*window.Menu());
-    h.mainTabs->CurrentIndexChanged().Attach(OnMainTabChanged);
+    BuildMainMenu(*window.Menu(), context);
+    h.mainTabs->CurrentIndexChanged().Attach([pages] { OnMainTabChanged(*pages); });
     SetCurrentMainTab(h.mainTabs->CurrentIndex());
     h.mainTabs->SizeChanged().Attach(WhenMainWindowResized);
     window.SizeChanged().Attach(WhenMainWindowResized);
@@ -469,16 +480,20 @@ void BuildMainWindow() {
     StartViewTabs(*h.viewTabs, window.Handle());
     // In pixels, once the menu bar is in place.
     ui::Must(window.SetSizePixels({1280, 640}));
-    window.Starting().Attach(OnStarted);
+    window.Starting().Attach([&context] { OnStarted(context); });
     window.SetSuspended(false);
     window.Show();
 }
 
-void RunBuiltWindow() {
+void RunBuiltWindow(ProgramContext& context) {
+    // The screens follow the current folder and file while the window runs.
+    const std::vector<data::Subscription> following = FollowCurrentData();
+    // Shared with the tab widgets' handlers, which build the pages as they first show.
+    const auto pages = std::make_shared<UnbuiltPages>();
     {
         holdingMainTabChanges = true;
         const data::ScopeExit release([] { holdingMainTabChanges = false; });
-        BuildMainWindow();
+        BuildMainWindow(context, pages);
         // Settings tabs taken out at the start cost one layout pass, not one each.
         Handles().mainWindow->SetSuspended(true);
         CheckViewSettings();
@@ -487,7 +502,7 @@ void RunBuiltWindow() {
         CheckDiarySettings();
     }
     if (std::exchange(mainTabChangedWhileHeld, false)) {
-        OnMainTabChanged();
+        OnMainTabChanged(*pages);
     }
     StartDataDirMonitor();
     ConnectCommentBoxes();
@@ -505,11 +520,11 @@ bool MainWindowExists() {
     return mainWindowMade.load();
 }
 
-void RunMainWindow() {
+void RunMainWindow(ProgramContext& context) {
     InitGui();
     if (IsDebugMode()) {
-        RunBuiltWindow();  // a fault is the developer's to see
-    } else if (!RunRecovering(SettingsRunTimeErrors(), RunBuiltWindow)) {
+        RunBuiltWindow(context);  // a fault is the developer's to see
+    } else if (!RunRecovering(SettingsRunTimeErrors(), [&context] { RunBuiltWindow(context); })) {
         data::Log("RunMainWindow", "recovered from a fault");
     }
     ProgramPoster()->Close();

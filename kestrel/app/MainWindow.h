@@ -52,9 +52,12 @@ MainWindowWidgets& Handles();
 // True from the main window's creation until the process ends; readable from any thread.
 bool MainWindowExists();
 
-// Builds the main window and runs its loop until it closes. A fault in the build or the loop is
-// recorded and shown outside debug mode, and the call returns as after a close.
-void RunMainWindow();
+struct ProgramContext;
+
+// Builds the main window over the program's context and runs its loop until it closes. A fault in
+// the build or the loop is recorded and shown outside debug mode, and the call returns as after a
+// close.
+void RunMainWindow(ProgramContext& context);
 
 // Keeps the current main tab when it is a candidate and suits the current folder, else shows
 // the first candidate. GUI thread.

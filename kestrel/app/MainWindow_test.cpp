@@ -19,12 +19,12 @@
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/core/widgetlayout.h"
-#include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/BooksOnDisk_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/ProgramServices.h"
+#include "kestrel/app/TestProgram_test.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BookingTableModel.h"
@@ -74,8 +74,13 @@ gui::Menu& SubMenu(gui::Menu& menu, const std::string& text) {
     return menu;
 }
 
-int Entries(gui::Menu& menu) {
-    return menu.Actions()->Len();
+// The entries' texts, separators left out.
+std::vector<std::string> Texts(gui::Menu& menu) {
+    std::vector<std::string> texts;
+    for (const auto& action : menu.Actions()->Items()) {
+        if (!action->IsSeparator()) texts.push_back(action->Text());
+    }
+    return texts;
 }
 
 // A key pressed in the main window, with Ctrl held in the thread's keyboard state or not.
@@ -119,15 +124,21 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     });
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker(asker);
-    std::atomic<int> saves{0};
-    Hooks().SaveAccounts = [&] { ++saves; };
-    std::vector<bool> updateChecks;  // GUI thread
-    Hooks().DownloadSoftwareUpdate = [&](bool force) { updateChecks.push_back(force); };
+    // Changed books that Ctrl+S saves: the file rewritten, the one before beside it under its
+    // dated name.
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop");
+    const std::string shop = temp / "Shop";
+    std::shared_ptr<Account> books = BooksOnDisk(shop, "Shop", {}, {});
+    ASSERT_NE(books, nullptr);
+    books->MarkChanged();
+    TestProgram program;
 
     std::vector<std::string> builtTitles, checkedTitles, settingsTitles;
     std::string title;
     gui::Size size;
-    int bar = 0, file = 0, view = 0, about = 0, importExport = 0, tabAfterToggle = -1;
+    std::vector<std::string> file, view, about, importExport, account;
+    int bar = 0, tabAfterToggle = -1;
     int tabAfterHiding = -1, settingsChildrenAtStart = -1, settingsChildrenShown = -1;
     bool contactTabsAtStart = true;
     std::vector<std::string> barTitles, playTitles;
@@ -148,7 +159,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             size = h.mainWindow->SizePixels();
             checkedTitles = TabTitles(*h.mainTabs);
             gui::Menu& menu = *h.mainWindow->Menu();
-            bar = Entries(menu);
+            bar = menu.Actions()->Len();
             for (const auto& action : menu.Actions()->Items()) {
                 barTitles.push_back(action->Text());
             }
@@ -157,10 +168,11 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                     playTitles.push_back(action->Text());
                 }
             }
-            file = Entries(SubMenu(menu, "&File"));
-            view = Entries(SubMenu(menu, "&View"));
-            about = Entries(SubMenu(menu, "&About"));
-            importExport = Entries(SubMenu(SubMenu(menu, "&File"), "&Import/Export"));
+            file = Texts(SubMenu(menu, "&File"));
+            view = Texts(SubMenu(menu, "&View"));
+            about = Texts(SubMenu(menu, "&About"));
+            importExport = Texts(SubMenu(SubMenu(menu, "&File"), "&Import/Export"));
+            account = Texts(SubMenu(SubMenu(menu, "&File"), "&Account"));
 
             Key('S', true);  // "Save DB changes", not File ▸ "&Save"
             navBefore = kestrelSettings().ViewNav;
@@ -190,7 +202,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    program.RunWindow();
     task.join();
     std::thread late([&] {
         GUI([] {});
@@ -213,12 +225,52 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
               (std::vector<std::string>{"render &Video", "render &Audio", "render &Stream",
                                         "Play &List", "Sta&rt", "S&top"}));
     // The unforced check once the window has started, the forced one from the menu.
-    EXPECT_EQ(updateChecks, (std::vector<bool>{false, true}));
-    EXPECT_EQ(file, 20);
-    EXPECT_EQ(view, 24);
-    EXPECT_EQ(about, 16);
-    EXPECT_EQ(importExport, 31);
-    EXPECT_EQ(saves.load(), 1);
+    EXPECT_EQ(program.checks, (std::vector<bool>{false, true}));
+    // "&Save" and "&Close" only show the keys that later entries take, in their texts.
+    EXPECT_EQ(file, (std::vector<std::string>{
+                        "&Open", "&Save\tCtrl+S", "&Close\tAlt+F4", "go back", "go back",
+                        "go &Next file", "go &Prev file", "go &First file", "go &Last file",
+                        "Sli&de show", "&Manage", "&Account", "&Import/Export", "&Open Directory",
+                        "&Create Directory", "Close all views", "Close program"}));
+    EXPECT_EQ(account,
+              (std::vector<std::string>{"Create Account &Document", "Create Account &Period",
+                                        "Create Account &DB", "Save DB changes",
+                                        "Discard DB changes", "Debug Account DB"}));
+    // The four favourite folders and files, named by their paths, stand between.
+    ASSERT_EQ(view.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(view.begin(), view.begin() + 4),
+              (std::vector<std::string>{"Document", "Balance", "Bills", "Email"}));
+    EXPECT_EQ(
+        std::vector<std::string>(view.end() - 8, view.end()),
+        (std::vector<std::string>{"Show GeoTag", "Show EXIF", "&Settings",
+                                  "File se&lection in Explorer", "File in E&xplorer",
+                                  "File in &Editor", "Files, Dirs, Bookings", "Deleted Files"}));
+    EXPECT_EQ(about,
+              (std::vector<std::string>{
+                  "Tools", "Weather", "Getting started", "this menu", "Help me", "Know How",
+                  "Settings", "MarkDown", "Calculator", "Played title", "QVN", "Update software",
+                  "Software version", "selected File", "selected Dir", "selected Disk"}));
+    std::vector<std::string> ported = {"Import Tools", "Export Tools"};
+    for (const char* kind : {"Bookings", "Post types", "Booking types", "Contacts", "Diary",
+                             "Document types", "Label styles", "Note styles", "HTML styles"}) {
+        ported.push_back(std::string("Import ") + kind);
+        ported.push_back(std::string("Export ") + kind);
+    }
+    ported.push_back("Help");
+    EXPECT_EQ(importExport, ported);
+    EXPECT_FALSE(books->IsChanged());
+    ASSERT_FALSE(books->Saved.empty());
+    std::vector<std::string> names;
+    for (const data::DirEntry& entry :
+         data::ListDirectory(shop).value_or(std::vector<data::DirEntry>{})) {
+        names.push_back(entry.Name);
+    }
+    ASSERT_EQ(names.size(), 2u);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names[1], std::string(kBooksFileName));
+    EXPECT_TRUE(names[0].starts_with("Accounting.Bookings#") && names[0].ends_with(".kst"))
+        << names[0];
+    AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
     EXPECT_NE(navBefore, navAfter);
     EXPECT_EQ(dirAfterF6, "");
     std::vector<std::string> thirteen = eight;
@@ -238,7 +290,6 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     // About ▸ "Software version": the About note, its last line the version.
     EXPECT_EQ(asker->Asked()[1].rfind("Note: QVN Kestrel\r\n", 0), 0u) << asker->Asked()[1];
     EXPECT_TRUE(asker->Asked()[1].ends_with("\r\nVersion 0.4.5.0321")) << asker->Asked()[1];
-    Hooks().DownloadSoftwareUpdate = nullptr;
 }
 
 // A second run in the same program: a fault in a posted action ends the loop, is recorded and
@@ -254,7 +305,7 @@ TEST(MainWindow, AFaultInAPostedActionEndsTheRunRecordedAndShown) {
         }
         GUA([] { data::Panic("fault in a posted action"); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     std::vector<std::string> errors = settings.Exclusive([&] { return settings.RTE.Items(); });
     ASSERT_EQ(errors.size(), 1u);
@@ -306,7 +357,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -360,7 +411,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -421,7 +472,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -548,7 +599,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -588,6 +639,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
 struct PanePart {
     std::string name;
     RECT place{};
+    int minHeight = 0;  // in pixels
 };
 
 // The visible parts of the side panes: each pane's caption, then the panes inside its splitter
@@ -598,7 +650,7 @@ std::vector<PanePart> SidePaneParts() {
         if (!widget.Handle() || !::IsWindowVisible(widget.Handle())) {
             return;
         }
-        PanePart part{std::move(name), {}};
+        PanePart part{std::move(name), {}, widget.MinSizePixels().Height};
         ::GetWindowRect(widget.Handle(), &part.place);
         parts.push_back(part);
     };
@@ -677,7 +729,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         }
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
     settings.Exclusive([&] {
@@ -694,6 +746,8 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const RECT& a = parts[i].place;
             EXPECT_GT(a.bottom - a.top, 0) << parts[i].name;
+            // Regression: the folder comment box of the slender layout was a strip of 24 pixels.
+            EXPECT_GE(a.bottom - a.top, parts[i].minHeight) << parts[i].name;
             for (std::size_t j = i + 1; j < parts.size(); ++j) {
                 RECT both{};
                 const RECT& b = parts[j].place;
@@ -747,20 +801,26 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
         ++reactions;
         GotoDir(second);
     });
+    // The folder's change is told once, also when it is asked for twice.
+    std::vector<std::string> told;
+    data::Subscription folders = CurrentData().Folder.Changed().Subscribe(
+        [&](const std::string& folder) { told.push_back(folder); });
     std::thread task([&] {
         while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
         }
         GUI([&] {
             GotoDir(first);
+            GotoDir(first);
             dirAfter = DataDirPath();
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     EXPECT_EQ(dirAfter, first);
     EXPECT_EQ(reactions, 1);
+    EXPECT_EQ(told, std::vector<std::string>{first});
 }
 
 // Types into the address box as the keyboard does: the whole text replaced, one character at a
@@ -814,7 +874,7 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -870,7 +930,7 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
         });
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 
@@ -942,7 +1002,7 @@ DockedNotepad RunWithNotepadDocked(std::chrono::seconds stay) {
         std::this_thread::sleep_for(stay);
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     UseExternalViews(false);
     return docked;
@@ -1001,7 +1061,7 @@ TEST(MainWindow, BooksFolderShot) {
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     ClearFilePaneHooks();
 }
@@ -1020,7 +1080,7 @@ TEST(MainWindow, AboutNoteShot) {
         ::PostMessageW(::GetForegroundWindow(), WM_CLOSE, 0, 0);
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
 }
 

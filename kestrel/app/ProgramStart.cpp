@@ -10,15 +10,18 @@
 #include "data/FileOps.h"
 #include "data/Fonts.h"
 #include "data/Log.h"
+#include "data/Path.h"
 #include "gui/core/inifilesettings.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ProgramUpdates.h"
 #include "kestrel/app/SettingsProgram.h"
+#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/WindowsShell.h"
@@ -27,6 +30,7 @@
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/CrashFile.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
@@ -100,6 +104,20 @@ void SaveSettings() {
     }
 }
 
+// "Kestrel" in the user's Downloads folder, where the TV guide, the weather charts and the web
+// pictures go, made when missing before the main window opens; a failure is only logged.
+void MakeDownloadsFolder() {
+    const std::string downloads = SystemFolder(FOLDERID_Downloads);
+    if (downloads.empty()) {
+        data::Log("MakeDownloadsFolder", "ERROR", "no Downloads folder");
+        return;
+    }
+    const std::string folder = data::JoinPath(downloads, "Kestrel");
+    if (!FileTree().MakeDirs(folder)) {
+        data::Log("MakeDownloadsFolder", "ERROR", folder);
+    }
+}
+
 int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& arguments,
                 const std::string& file) {
     InitGui();
@@ -150,6 +168,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     // The cues know their files from here on; the IDs are for the sound settings' choosers.
     SettingsServices().soundFileIDs = speech->LoadSoundFiles();
     data::LoadFontNames();  // the font choosers' entries
+    MakeDownloadsFolder();
     SettingsServices().selectSoundDirectory = [&speech] { speech->SelectSoundDirectory(); };
     auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
     SetAreaHooks(*speech);
@@ -157,11 +176,16 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     SettingsServices().placeLookup = weather.Places();
     SettingsServices().forgetWeatherForecast = [&weather] { weather.Forget(); };
     Hooks().RunWeather = [&weather] { weather.RunDialog(); };
-    Hooks().DownloadSoftwareUpdate = [&updates](bool force) {
-        updates->DownloadSoftwareUpdate(force);
-    };
-    RunMainWindow();
-    Hooks().DownloadSoftwareUpdate = nullptr;
+    {
+        ProgramNavigation navigation;
+        ProgramContext context{.settings = kestrelSettings(),
+                               .books = AccountRegistry(),
+                               .files = FileTree(),
+                               .current = CurrentData(),
+                               .navigation = navigation,
+                               .updates = *updates};
+        RunMainWindow(context);
+    }
     Hooks().RunWeather = nullptr;
     SettingsServices().forgetWeatherForecast = nullptr;
     ClearAreaHooks();
@@ -175,6 +199,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
         }
         SpeakAssist(text);
     };
+    steps.SaveBooks = SaveAccounts;
     steps.SaveSettings = SaveSettings;
     steps.PrintMemUsage = data::PrintMemUsage;
     steps.StartPendingUpdate = [&updates] { updates->StartPendingUpdate(); };

@@ -69,7 +69,7 @@ ProgramUpdates::~ProgramUpdates() {
     updates_.reset();
 }
 
-void ProgramUpdates::DownloadSoftwareUpdate(bool force) {
+void ProgramUpdates::CheckForUpdate(bool force) {
     updates_->DownloadSoftwareUpdate(force);
 }
 

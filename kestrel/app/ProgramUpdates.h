@@ -8,20 +8,21 @@
 #include <string>
 
 #include "kestrel/shell/SoftwareUpdateService.h"
+#include "kestrel/shell/core/UpdateCheck.h"
 
 namespace kestrel {
 
-class ProgramUpdates {
+class ProgramUpdates final : public UpdateCheck {
   public:
     // The installer goes to `settingsDir`; a completed check stamps the settings' time of the
     // last check.
     explicit ProgramUpdates(std::string settingsDir);
-    ~ProgramUpdates();  // stops and waits for the checks
+    ~ProgramUpdates() override;  // stops and waits for the checks
     ProgramUpdates(const ProgramUpdates&) = delete;
     ProgramUpdates& operator=(const ProgramUpdates&) = delete;
 
     // Starts a check on a task of its own and returns at once.
-    void DownloadSoftwareUpdate(bool force);
+    void CheckForUpdate(bool force) override;
     // At shutdown: a pending installer whose signature holds is started.
     void StartPendingUpdate();
 

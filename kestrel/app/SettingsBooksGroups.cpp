@@ -86,8 +86,8 @@ void TakeHoldOfThePage() {
     h.settingsStartYear = WeakOrNone(built.startYear);
     h.settingsStartQ1 = WeakOrNone(built.startQ1);
     h.periodNamesBinder = built.periodNames;
-    SetBooksSettingsHook(ShowCurrentBooks);
-    SetPeriodRepairsHook(ShowRepairedPeriodNames);
+    h.booksFollowed = SubscribeBooksCurrentFirst(ShowCurrentBooks);
+    h.repairsFollowed = SubscribePeriodRepairs(ShowRepairedPeriodNames);
     ShowCurrentBooks(CurrentAccount().get());
 }
 

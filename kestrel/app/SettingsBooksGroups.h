@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "data/Event.h"
+
 #include "gui/controls/combobox.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/numberedit.h"
@@ -24,6 +26,9 @@ struct SettingsBooksWidgets {
     std::weak_ptr<gui::DataBinder> periodNamesBinder;
     // Set while code, not the user, fills controls whose change handlers would write back.
     bool busyLoading = false;
+    // The groups follow the current books and the repairs of the period names from the page's
+    // build on.
+    data::Subscription booksFollowed, repairsFollowed;
 };
 SettingsBooksWidgets& SettingsBooksHandles();
 

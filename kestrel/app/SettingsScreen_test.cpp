@@ -27,6 +27,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/SettingsBooksGroups.h"
+#include "kestrel/app/TestProgram_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -453,7 +454,7 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
         }
         GUA([] { CloseProgram(); });
     });
-    RunMainWindow();
+    TestProgram().RunWindow();
     task.join();
     settings.Exclusive([&] { settings.ViewSettings = false; });
     EXPECT_EQ(views, 1);

@@ -6,8 +6,6 @@
 
 #include <utility>
 
-#include "data/FileOps.h"
-#include "data/Log.h"
 #include "data/Time.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/weather/core/WeatherPlaces.h"
@@ -22,10 +20,6 @@ ProgramWeather::ProgramWeather(std::function<void(std::function<void()>)> spawn)
                  .openWebsite = [](std::string_view address) { (void)OpenWebsite(address); },
                  .chartFolder = WeatherChartFolder(downloads),
                  .chartFont = InstalledChartFontPath()};
-    // The charts' folder is made once at the start; the dialog only writes into it.
-    if (downloads.empty()) return;
-    if (data::Status made = data::MakeDirs(services_.chartFolder); !made)
-        data::Log("ProgramWeather", services_.chartFolder, made.error());
 }
 
 std::shared_ptr<PlaceLookup> ProgramWeather::Places() const {

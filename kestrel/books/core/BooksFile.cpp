@@ -30,9 +30,9 @@ data::PublisherT<Account*>& CurrentSubscribers() {
     return subscribers;
 }
 
-std::function<void(Account*)>& SettingsHook() {
-    static std::function<void(Account*)> hook;
-    return hook;
+data::PublisherT<Account*>& FirstSubscribers() {
+    static data::PublisherT<Account*> subscribers;
+    return subscribers;
 }
 
 data::Status WriteBooks(std::string_view path, const Account& books) {
@@ -86,8 +86,8 @@ data::Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback)
     return CurrentSubscribers().Event().Subscribe(std::move(callback));
 }
 
-void SetBooksSettingsHook(std::function<void(Account*)> hook) {
-    SettingsHook() = std::move(hook);
+data::Subscription SubscribeBooksCurrentFirst(std::function<void(Account*)> callback) {
+    return FirstSubscribers().Event().Subscribe(std::move(callback));
 }
 
 std::string FileNameAccountDatabase(const data::Dir* dir) {
@@ -195,7 +195,7 @@ void ReloadAccount(std::shared_ptr<Account> books) {
             period->SetDir();
         if (data::StringIsEmpty(books->CompanyID)) books->CompanyID = books->DirName();
     }
-    if (SettingsHook()) SettingsHook()(books.get());
+    FirstSubscribers().Publish(books.get());
     CurrentSubscribers().Publish(books.get());
 }
 

@@ -43,14 +43,16 @@ void ReloadAccounts();
 data::Result<std::string> DebugJSON();
 
 // Makes the books current (null: none) and rebuilds their indexes (books without a company get
-// their folder's ID as CompanyID); the Settings tab is told first, then every subscriber in the
-// order they subscribed.
+// their folder's ID as CompanyID), then tells the subscribers in two stages, each in the order
+// they subscribed: first those of SubscribeBooksCurrentFirst, then those of
+// SubscribeBooksCurrent.
 void ReloadAccount(std::shared_ptr<Account> books);
-// Follows the current books until the subscription is dropped.
+// Follows the current books until the subscription is dropped. GUI thread.
 data::Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback);
-// What the Settings tab shows of the current books; told once they are current, so that it shows
-// the new books' own values.
-void SetBooksSettingsHook(std::function<void(Account*)> hook);
+// The same, told before every subscriber of SubscribeBooksCurrent: for what the other screens
+// read, such as the Settings tab's books groups, which show the new books' own values. GUI
+// thread.
+data::Subscription SubscribeBooksCurrentFirst(std::function<void(Account*)> callback);
 
 // The create wizard for a folder.
 void CreateAccountDatabase(data::Dir* dir);

@@ -539,19 +539,22 @@ TEST_F(BooksFileTest, LoadingGivesPeriodsTheFoldersNameAndWarnsWithoutCompany) {
 // and before the screens; also when no books are current any more.
 TEST_F(BooksFileTest, TheSettingsTabIsToldFirstOnceTheBooksAreCurrent) {
     std::vector<std::string> told;
-    SetBooksSettingsHook([&](Account* books) {
+    // The screens subscribe before the Settings tab, and are told after it all the same.
+    const data::Subscription screens =
+        SubscribeBooksCurrent([&](Account*) { told.push_back("screens"); });
+    data::Subscription settings = SubscribeBooksCurrentFirst([&](Account* books) {
         const bool current = CurrentAccount().get() == books;
         told.push_back("settings " + (books ? books->CompanyID : std::string("none")) +
                        (current ? " current" : " not current"));
     });
-    const data::Subscription screens =
-        SubscribeBooksCurrent([&](Account*) { told.push_back("screens"); });
     auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
     ReloadAccount(books);
     ReloadAccount(nullptr);
-    SetBooksSettingsHook({});
+    settings.Reset();
+    ReloadAccount(books);
     EXPECT_EQ(told, (std::vector<std::string>{"settings Shop current", "screens",
-                                              "settings none current", "screens"}));
+                                              "settings none current", "screens", "screens"}));
+    ReloadAccount(nullptr);
 }
 
 // Every subscriber follows the current books, in the order they subscribed, until its

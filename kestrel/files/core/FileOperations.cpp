@@ -9,17 +9,23 @@ namespace kestrel {
 
 namespace {
 
-std::mutex hookLock;
-std::function<void(std::string_view)>& BeforeDelete() {
-    static std::function<void(std::string_view)> hook;
-    return hook;
+// The subscribers, told under the lock so that deletions on two threads tell them one at a time.
+struct BeforeDeleteSubscribers {
+    std::recursive_mutex lock;
+    data::PublisherT<std::string_view> publisher;
+};
+
+BeforeDeleteSubscribers& BeforeDelete() {
+    static BeforeDeleteSubscribers subscribers;
+    return subscribers;
 }
 
 }  // namespace
 
-void SetBeforeDeleteHook(std::function<void(std::string_view path)> hook) {
-    std::lock_guard lock(hookLock);
-    BeforeDelete() = std::move(hook);
+data::Subscription SubscribeBeforeDelete(std::function<void(std::string_view path)> callback) {
+    BeforeDeleteSubscribers& subscribers = BeforeDelete();
+    std::lock_guard lock(subscribers.lock);
+    return subscribers.publisher.Event().Subscribe(std::move(callback));
 }
 
 data::Result<std::int64_t> CopyDocument(std::string_view from, std::string_view to) {
@@ -35,12 +41,11 @@ data::Status MoveDocument(std::string_view from, std::string_view to) {
 }
 
 data::Status DeleteDocument(std::string_view path) {
-    std::function<void(std::string_view)> hook;
     {
-        std::lock_guard lock(hookLock);
-        hook = BeforeDelete();
+        BeforeDeleteSubscribers& subscribers = BeforeDelete();
+        std::lock_guard lock(subscribers.lock);
+        subscribers.publisher.Publish(path);
     }
-    if (hook) hook(path);
     data::Status removed = data::RemovePath(path);
     if (removed) FileData().Dropped(path);
     return removed;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/Error.h"
+#include "data/Event.h"
 
 namespace kestrel {
 
@@ -20,7 +21,9 @@ data::Status MoveDocument(std::string_view from, std::string_view to);
 // successful removal. The current file is let go first when it is this path.
 data::Status DeleteDocument(std::string_view path);
 
-// Called with the path before DeleteDocument removes it (the shell clears the current file).
-void SetBeforeDeleteHook(std::function<void(std::string_view path)> hook);
+// Told with the path before DeleteDocument removes it (the shell lets go of the current file), on
+// the deleting thread, until the subscription is dropped. Subscribe and drop while no deletion
+// runs (when the program starts and ends; a test around its steps).
+data::Subscription SubscribeBeforeDelete(std::function<void(std::string_view path)> callback);
 
 }  // namespace kestrel

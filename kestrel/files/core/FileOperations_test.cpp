@@ -33,10 +33,7 @@ class BooksFiles : public testing::Test {
         rules_ = std::make_shared<MirrorRules>(FileData(), types_);
         tree_ = std::make_unique<data::DirTree>(rules_);
     }
-    void TearDown() override {
-        FileData().SetBooks(nullptr);
-        SetBeforeDeleteHook({});
-    }
+    void TearDown() override { FileData().SetBooks(nullptr); }
     std::string Books(std::string_view relative) const {
         return data::JoinPath(temp_ / "Books", relative);
     }
@@ -91,7 +88,8 @@ TEST_F(BooksFiles, CopyCarriesLabelAndFailedCopyLeavesNoTarget) {
 
 TEST_F(BooksFiles, DeleteDropsTheLabelsTrashKeepsThem) {
     std::string letGo;
-    SetBeforeDeleteHook([&](std::string_view path) { letGo = path; });
+    const data::Subscription letGoFirst =
+        SubscribeBeforeDelete([&](std::string_view path) { letGo = path; });
     data::Dir* books = tree_->GetByName(temp_ / "Books");
     ASSERT_NE(books, nullptr);
     data::File* file = books->FindFile("a", "pdf", false);

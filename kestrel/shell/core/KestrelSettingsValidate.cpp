@@ -10,9 +10,9 @@ namespace kestrel {
 
 namespace {
 
-std::function<void(const PeriodRepairs&)>& RepairsHook() {
-    static std::function<void(const PeriodRepairs&)> hook;
-    return hook;
+data::PublisherT<const PeriodRepairs&>& Repairs() {
+    static data::PublisherT<const PeriodRepairs&> repairs;
+    return repairs;
 }
 
 }  // namespace
@@ -49,12 +49,12 @@ PeriodRepairs KestrelSettingsValidate(PeriodSettings& period) {
 
 PeriodRepairs KestrelSettingsValidate() {
     const PeriodRepairs repairs = KestrelSettingsValidate(kestrelSettings().Period);
-    if (repairs.Any() && RepairsHook()) RepairsHook()(repairs);
+    if (repairs.Any()) Repairs().Publish(repairs);
     return repairs;
 }
 
-void SetPeriodRepairsHook(std::function<void(const PeriodRepairs&)> hook) {
-    RepairsHook() = std::move(hook);
+data::Subscription SubscribePeriodRepairs(std::function<void(const PeriodRepairs&)> callback) {
+    return Repairs().Event().Subscribe(std::move(callback));
 }
 
 }  // namespace kestrel

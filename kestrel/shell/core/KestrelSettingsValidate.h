@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "data/Event.h"
+
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
@@ -23,9 +25,10 @@ struct PeriodRepairs {
 // become "Start Q1 Q2 Q3 Q4 End"; Years without this year get it in front. One note per repair.
 PeriodRepairs KestrelSettingsValidate(PeriodSettings& period);
 // The same on the program's settings record (on the GUI thread, which alone edits the periods);
-// after a repair the hook is told, so that a page showing the texts shows the repaired ones and
-// never writes the old ones back.
+// after a repair the subscribers are told, so that a page showing the texts shows the repaired
+// ones and never writes the old ones back.
 PeriodRepairs KestrelSettingsValidate();
-void SetPeriodRepairsHook(std::function<void(const PeriodRepairs&)> hook);
+// Follows the repairs of the record until the subscription is dropped. GUI thread.
+data::Subscription SubscribePeriodRepairs(std::function<void(const PeriodRepairs&)> callback);
 
 }  // namespace kestrel

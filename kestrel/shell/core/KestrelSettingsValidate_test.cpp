@@ -80,14 +80,16 @@ TEST(KestrelSettingsValidate, TheRecordsRepairsAreTold) {
     KestrelSettings& settings = kestrelSettings();
     const PeriodSettings before = settings.Period;
     std::vector<std::string> told;
-    SetPeriodRepairsHook([&](const PeriodRepairs& repairs) {
+    data::Subscription repaired = SubscribePeriodRepairs([&](const PeriodRepairs& repairs) {
         told.push_back(std::string(repairs.Years ? "Years " : "") +
                        (repairs.Quarters ? "Quarters " : "") + (repairs.Months ? "Months" : ""));
     });
     settings.Period = {"2025", kQuarters, kMonths, "In Out"};
     KestrelSettingsValidate();
     KestrelSettingsValidate();
-    SetPeriodRepairsHook({});
+    repaired.Reset();
+    settings.Period = {"2025", kQuarters, kMonths, "In Out"};
+    KestrelSettingsValidate();  // no one follows any more
     settings.Period = before;
     EXPECT_EQ(told, (std::vector<std::string>{"Years "}));
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/Error.h"
 #include "kestrel/common/core/ProgramState.h"
 
 namespace kestrel {
@@ -42,6 +43,11 @@ void RestorePrevSelection(std::string& prevDataFileName, std::string& prevDataDi
 }
 
 void RunShutdown(const ShutdownSteps& steps) {
+    // Checked before the state changes: a program that would lose the user's books at its end
+    // is stopped where the fault lies.
+    if (!steps.SaveBooks || !steps.SaveSettings) {
+        data::Panic("shutdown without the books' or the settings' save");
+    }
     SetPsMain(ProgramState::Stopping);
     Speak(steps, "Stopping");
     Run(steps.SaveBooks);

@@ -23,14 +23,17 @@ void RestorePrevSelection(std::string& prevDataFileName, std::string& prevDataDi
                           const std::function<void(std::string_view path)>& gotoFile,
                           const std::function<void(std::string_view path)>& gotoDir);
 
-// The saves of the shutdown, each given by the feature that owns the data. A step left empty is
-// passed over; each reports its own errors, and the shutdown goes on after it.
+// The saves of the shutdown, each given by the feature that owns the data; each reports its own
+// errors, and the shutdown goes on after it. The books and the settings are saved by every run of
+// the program: RunShutdown refuses steps without them (a fault of the program). Any other step
+// left empty is passed over (its feature is not in this build).
 struct ShutdownSteps {
     std::function<void(std::string_view text)> SpeakAssist;
-    std::function<void()> SaveBooks;        // every open books that changed
+    std::function<void()> SaveBooks;        // every open books that changed; required
     std::function<void()> ExitMediaPlayer;  // keeps the player's file, position and mute
     std::function<void()> ExitMediaGuide;   // the channel guides when the guide is shown
-    std::function<void()> SaveSettings;     // recent lists, GUI settings file, settings file
+    std::function<void()> SaveSettings;     // recent lists, GUI settings file, settings file;
+                                            // required
     std::function<void()> SaveMails;        // every account's cache, when mail is enabled
     std::function<void()> SaveDiary;        // when it changed
     std::function<void()> PrintMemUsage;    // debug mode only

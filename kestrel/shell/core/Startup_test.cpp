@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "data/Error.h"
 #include "kestrel/common/core/ProgramState.h"
 
 namespace kestrel {
@@ -79,6 +83,32 @@ TEST(Startup, ShutdownSavesInOrderBetweenStoppingAndStopped) {
                                         "guides at 3", "settings at 3", "mail at 3", "diary at 3",
                                         "...Stopped", "pending update at 4", "log closed at 4"}));
     EXPECT_EQ(PsMain(), ProgramState::Stopped);
+    SetPsMain(ProgramState::Starting);
+}
+
+// Regression: the program's shutdown ran without the books' save, and changed books were lost at
+// every close. Steps without either required save are refused before anything runs.
+TEST(Startup, ShutdownWithoutTheBooksOrTheSettingsSaveIsAFault) {
+    struct Case {
+        const char* what;
+        bool books, settings;
+    };
+    const Case cases[] = {
+        {"no books save", false, true},
+        {"no settings save", true, false},
+        {"neither", false, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> order;
+        ShutdownSteps steps;
+        steps.SpeakAssist = [&order](std::string_view text) { order.emplace_back(text); };
+        if (c.books) steps.SaveBooks = [&order] { order.emplace_back("books"); };
+        if (c.settings) steps.SaveSettings = [&order] { order.emplace_back("settings"); };
+        SetPsMain(ProgramState::Running);
+        EXPECT_THROW(RunShutdown(steps), data::Fault) << c.what;
+        EXPECT_TRUE(order.empty()) << c.what;
+        EXPECT_EQ(PsMain(), ProgramState::Running) << c.what;
+    }
     SetPsMain(ProgramState::Starting);
 }
 

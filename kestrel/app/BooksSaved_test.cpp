@@ -1,0 +1,196 @@
+// Kestrel.exe keeps what a user changed in the books: a period made through the period dialog is
+// in the books file after a close, the file before it lies beside it under its dated name, and a
+// save with nothing changed writes nothing.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "data/DirTestFolder.h"
+#include "data/FileOps.h"
+#include "data/FileSystem.h"
+#include "data/JsonZipFile.h"
+#include "data/Path.h"
+#include "data/Time.h"
+#include "data/Utf.h"
+#include "kestrel/app/BooksOnDisk_test.h"
+#include "kestrel/app/StartedKestrel_test.h"
+#include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/common/WindowsShell.h"
+#include "kestrel/speech/RegisteredRecordingVoice_test.h"
+
+namespace kestrel {
+namespace {
+
+using testing::RegisteredRecordingVoice;
+
+// The folder's file names, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const data::DirEntry& entry :
+         data::ListDirectory(folder).value_or(std::vector<data::DirEntry>{})) {
+        if (!entry.IsDir) names.push_back(entry.Name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The periods' IDs in the books file of the folder.
+std::vector<std::string> PeriodsOnDisk(const std::string& folder) {
+    Account books(nullptr, folder, "");
+    EXPECT_TRUE(data::LoadJSON(data::JoinPath(folder, std::string(kBooksFileName)), books, true));
+    return books.ListPeriodID();
+}
+
+// Waits for the process's window titled so; null after the time.
+HWND WaitForTitle(const StartedKestrel& kestrel, std::wstring_view title) {
+    HWND window = kestrel.WaitForWindow(title);
+    EXPECT_TRUE(window) << "no window " << data::Utf8(title);
+    return window;
+}
+
+// Waits until the process no longer shows a window titled so.
+bool WaitForNoWindow(const StartedKestrel& kestrel, std::wstring_view title) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end) {
+        FoundWindow found{kestrel.id, title, nullptr};
+        ::EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&found));
+        if (!found.window) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Keys typed into the foreground window as the keyboard types them: each with the modifier held,
+// pressed and released in turn.
+void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
+    ::SetForegroundWindow(window);
+    const auto press = [](WORD key, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ::SendInput(1, &input, sizeof input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    for (WORD key : keys) {
+        if (modifier) press(modifier, false);
+        press(key, false);
+        press(key, true);
+        if (modifier) press(modifier, true);
+    }
+}
+
+// Regression: the books were never saved, neither by "Save DB changes" nor at the close, so a
+// period made in the dialog was gone at the next start.
+TEST(KestrelBooks, APeriodMadeInTheDialogIsSavedAtTheCloseBesideTheFileBefore) {
+    RegisteredRecordingVoice voice;
+    PrivateSettingsFolder settings;
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop");
+    const std::string shop = temp / "Shop";
+    // A fiscal year of this calendar year, which nothing extends before its end.
+    const auto year = data::Now().Year();
+    (void)WriteBooksFile(shop, "Shop", {}, {}, year);
+    ASSERT_EQ(Names(shop), std::vector<std::string>{std::string(kBooksFileName)});
+
+    {
+        std::unique_ptr<StartedKestrel> kestrel = StartKestrel({shop});
+        ASSERT_TRUE(kestrel);
+        HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
+        ASSERT_TRUE(main);
+        // File ▸ Account ▸ "Create Account Period" from the keyboard.
+        Type(main, VK_MENU, {'F'});
+        Type(main, 0, {'A', 'P'});
+        HWND dialog = WaitForTitle(*kestrel, L"Period");
+        ASSERT_TRUE(dialog);
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(WaitForNoWindow(*kestrel, L"Period"));
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
+        voice.Forget(kestrel->id);
+    }
+    EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u) << ::testing::PrintToString(PeriodsOnDisk(shop));
+    const std::vector<std::string> afterFirst = Names(shop);
+    ASSERT_EQ(afterFirst.size(), 2u);
+    EXPECT_TRUE(afterFirst[0].starts_with("Accounting.Bookings#") &&
+                afterFirst[0].ends_with(".kst"))
+        << afterFirst[0];
+    EXPECT_EQ(afterFirst[1], std::string(kBooksFileName));
+}
+
+// Books unchanged since their last save: Ctrl+S and the close write nothing, and the period made
+// in the dialog is still there.
+TEST(KestrelBooks, ASaveWithNothingChangedWritesNothing) {
+    RegisteredRecordingVoice voice;
+    PrivateSettingsFolder settings;
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop");
+    const std::string shop = temp / "Shop";
+    (void)WriteBooksFile(shop, "Shop", {}, {}, data::Now().Year());
+    {
+        std::unique_ptr<StartedKestrel> kestrel = StartKestrel({shop});
+        ASSERT_TRUE(kestrel);
+        HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
+        ASSERT_TRUE(main);
+        Type(main, VK_MENU, {'F'});
+        Type(main, 0, {'A', 'P'});
+        HWND dialog = WaitForTitle(*kestrel, L"Period");
+        ASSERT_TRUE(dialog);
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(WaitForNoWindow(*kestrel, L"Period"));
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
+        voice.Forget(kestrel->id);
+    }
+    const std::vector<std::string> afterFirst = Names(shop);
+    const std::string path = data::JoinPath(shop, std::string(kBooksFileName));
+    const data::Result<std::string> read = data::ReadWholeFile(path, data::kMaxDataFileSize);
+    ASSERT_TRUE(read.has_value());
+    const std::string bytes = *read;
+    {
+        std::unique_ptr<StartedKestrel> kestrel = StartKestrel({shop});
+        ASSERT_TRUE(kestrel);
+        HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
+        ASSERT_TRUE(main);
+        Type(main, VK_CONTROL, {'S'});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::SendMessageW(main, WM_NULL, 0, 0);
+        EXPECT_EQ(Names(shop), afterFirst);
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
+        voice.Forget(kestrel->id);
+    }
+    EXPECT_EQ(Names(shop), afterFirst);
+    EXPECT_EQ(data::ReadWholeFile(path, data::kMaxDataFileSize).value_or(""), bytes);
+    EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u) << ::testing::PrintToString(PeriodsOnDisk(shop));
+}
+
+// "Kestrel" in the user's Downloads folder is there once the program has started, for the TV
+// guide, the weather charts and the web pictures that write into it.
+TEST(KestrelStart, MakesTheKestrelFolderInTheDownloadsFolder) {
+    RegisteredRecordingVoice voice;
+    PrivateSettingsFolder settings;
+    const std::string downloads = SystemFolder(FOLDERID_Downloads);
+    ASSERT_FALSE(downloads.empty());
+    const std::filesystem::path folder(data::Wide(data::JoinPath(downloads, "Kestrel")));
+    std::error_code ignored;
+    std::filesystem::remove(folder, ignored);  // only when empty: nothing of the user's goes
+    const DWORD process = RunKestrelAndClose();
+    ASSERT_NE(process, 0u);
+    voice.Forget(process);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,29 @@
+#pragma once
+// How an area moves the program to what it shows: to a folder, a file or a main tab, and the
+// status line told again. The program implements it over its current folder and file and its main
+// window; an area reaches it through the program context it is given, never through a hook of
+// its own.
+
+#include <initializer_list>
+#include <string_view>
+
+namespace kestrel {
+
+class Navigation {
+  public:
+    virtual ~Navigation() = default;
+
+    // Makes an existing folder current, with no current file; nothing for a missing folder or
+    // the current one. Any thread: the screens follow on the GUI thread.
+    virtual void GotoDir(std::string_view path) = 0;
+    // Makes an existing file current, its folder first; a trailing "!" marks a file opened
+    // outside. Nothing for a missing file. Any thread.
+    virtual void GotoFile(std::string_view path) = 0;
+    // Keeps the current main tab when it is one of the candidates (the main tabs' numbers) and
+    // suits the current folder, else shows the first candidate that does. GUI thread.
+    virtual void GotoTab(std::initializer_list<int> candidates) = 0;
+    // Describes the current main tab on the status line again. Any thread.
+    virtual void UpdateStatus() = 0;
+};
+
+}  // namespace kestrel
