@@ -17,6 +17,14 @@ void FileTypeRegistry::SetSettingsList(DocumentTypes* list) {
     IndexAll();
 }
 
+void FileTypeRegistry::ForgetSettingsList(const DocumentTypes* list) {
+    resourceFileTypes.Exclusive([&] {
+        if (list_ != list || list_ == &ownList_) return;
+        list_ = &ownList_;
+        allFileTypes.clear();
+    });
+}
+
 void FileTypeRegistry::IndexAll() {
     resourceFileTypes.Exclusive([&] {
         for (const DocumentType& type : *list_)

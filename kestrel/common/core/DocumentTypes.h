@@ -25,6 +25,9 @@ class FileTypeRegistry {
 
     // The settings' list (null: a list of the registry's own); the index is rebuilt from it alone.
     void SetSettingsList(DocumentTypes* list);
+    // Goes back to a list of the registry's own when it holds `list` (a record that goes, or
+    // that is being read again); nothing otherwise.
+    void ForgetSettingsList(const DocumentTypes* list);
     // Puts every type of the list into the index again (a later entry with the same ID wins).
     void IndexAll();
     // A listing met this lower-case extension: a new type (view extern) is made when the index

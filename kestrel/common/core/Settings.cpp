@@ -126,7 +126,14 @@ KestrelSettings& kestrelSettings() {
     return *settings;
 }
 
+KestrelSettings::~KestrelSettings() {
+    FileTypes().ForgetSettingsList(&DocumentTypes);
+}
+
 void KestrelSettings::Load() {
+    // Listings append to the list the registry holds: it lets go of the record's list while the
+    // file is read into it.
+    FileTypes().ForgetSettingsList(&DocumentTypes);
     const std::string fileName = SettingsFileName();
     if (!fileName.empty()) {
         SettingsFields& fields = *this;

@@ -473,6 +473,8 @@ struct PlayPosition {
 class KestrelSettings : public SettingsFields {
   public:
     KestrelSettings() = default;
+    // The document-type registry lets go of the record's list.
+    ~KestrelSettings();
     KestrelSettings(const KestrelSettings&) = delete;
     KestrelSettings& operator=(const KestrelSettings&) = delete;
 

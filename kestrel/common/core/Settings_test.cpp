@@ -99,6 +99,25 @@ class SettingsTest : public ::testing::Test {
     data::ScopedClock restoreClock_{{}};
 };
 
+// The document-type registry kept the list of a record that had gone, and the next folder
+// listing appended a type into freed memory.
+TEST_F(SettingsTest, TheDocumentTypeRegistryLetsGoOfARecordThatGoes) {
+    {
+        auto gone = Loaded();
+        EXPECT_EQ(FileTypes().Count(), 36u);
+    }
+    FileTypes().AddScanned("after-the-record");
+    EXPECT_TRUE(FileTypes().Has("after-the-record"));
+
+    auto settings = Loaded();
+    EXPECT_FALSE(FileTypes().Has("after-the-record"));
+    FileTypes().AddScanned("scanned");
+    ASSERT_FALSE(settings->DocumentTypes.empty());
+    EXPECT_EQ(settings->DocumentTypes[settings->DocumentTypes.size() - 1].ID, "scanned");
+    settings->Load();  // read again: the registry holds the record's list once more
+    EXPECT_TRUE(FileTypes().Has("scanned"));
+}
+
 TEST_F(SettingsTest, FirstStartSavesTheDefaults) {
     auto settings = Loaded();
     EXPECT_TRUE(asker_->Asked().empty());
