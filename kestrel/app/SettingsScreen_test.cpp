@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "gui/core/testing_test.h"
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
+#include "gui/graphics/screenpicture_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/SettingsBooksGroups.h"
@@ -36,7 +38,6 @@
 #include "kestrel/shell/InitGui.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/KestrelSettingsValidate.h"
-#include "win/handles.h"
 
 namespace kestrel {
 namespace {
@@ -225,7 +226,9 @@ void ExpectWholeTitlesShown(gui::ScrollView& view, const std::vector<gui::GroupB
     ::GetWindowRect(view.Handle(), &page);
     ASSERT_FALSE(groups.empty());
     int painted = 0;
-    win::WindowDC screen(nullptr);
+    // One copy of the page's pixels: a read of each pixel from the screen costs a round trip.
+    const data::Result<gui::RgbaImage> shown = gui::testing::ScreenPicture(page);
+    ASSERT_TRUE(shown) << shown.error().Text();
     for (gui::GroupBox* group : groups) {
         RECT box{};
         ::GetWindowRect(group->Handle(), &box);
@@ -237,11 +240,14 @@ void ExpectWholeTitlesShown(gui::ScrollView& view, const std::vector<gui::GroupB
         if (title.bottom > page.bottom) {
             continue;  // below what the page shows
         }
+        if (title.left < page.left || title.right > page.right || title.top < page.top) {
+            continue;  // outside the page: failed above
+        }
         int dark = 0;
         for (int y = title.top; y < title.bottom; ++y) {
             for (int x = title.left; x < title.right && x < title.left + 200; ++x) {
-                const COLORREF c = ::GetPixel(screen.get(), x, y);
-                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) {
+                const std::uint8_t* c = shown->At(x - page.left, y - page.top);
+                if (c[0] + c[1] + c[2] < 200) {
                     ++dark;
                 }
             }
