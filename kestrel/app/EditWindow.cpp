@@ -5,6 +5,7 @@
 
 #include "data/FileOps.h"
 #include "data/Log.h"
+#include "data/Must.h"
 #include "gui/containers/mainwindow.h"
 #include "gui/controls/label.h"
 #include "gui/graphics/font.h"
@@ -44,12 +45,12 @@ void BuildMenus(gui::Menu& bar) {
 }
 
 void Build(EditWindow& edit) {
-    edit.window = ui::Must(gui::NewMainWindowWithName("EditWindow"));
+    edit.window = data::Must(gui::NewMainWindowWithName("EditWindow"));
     gui::MainWindow& window = *edit.window;
     window.SetPersistent(false);
-    ui::Must(window.SetTitle(kProductTitle));
+    data::Must(window.SetTitle(kProductTitle));
     if (auto icon = AppIcon()) {
-        ui::Must(window.SetIcon(icon));
+        data::Must(window.SetIcon(icon));
     }
     ui::SetMinMax(window, {600, 400});
     ui::SetVBox(*window.ClientComposite(), ui::Box::Tight);
@@ -58,7 +59,7 @@ void Build(EditWindow& edit) {
     edit.viewer->SetName("Viewer");
     BuildMenus(*window.Menu());
     // In pixels, once the menu bar is in place.
-    ui::Must(window.SetSizePixels({1280, 640}));
+    data::Must(window.SetSizePixels({1280, 640}));
     window.DropFiles().Attach([&edit](const std::vector<std::string>& names) {
         if (std::string file = FirstDroppedFile(names); !file.empty()) {
             ShowFile(edit, file);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/FileOps.h"
+#include "data/Must.h"
 #include "data/Path.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
@@ -93,7 +94,7 @@ gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view ic
                                     : ui::NewEntry(std::move(text), icon, shortcut);
     std::weak_ptr<gui::Action> weak = entry;
     if (checkable) {
-        ui::Must(entry->SetCheckable(true));
+        data::Must(entry->SetCheckable(true));
     }
     entry->Triggered().Attach([weak, checkable] {
         if (auto self = weak.lock(); self && checkable) {
@@ -108,7 +109,7 @@ gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view ic
 gui::ActionPtr Toggle(gui::Menu& menu, std::string text, ViewToggle toggle,
                       Shortcut shortcut = {}) {
     gui::ActionPtr entry = ui::NewEntry(std::move(text), {}, shortcut);
-    ui::Must(entry->SetCheckable(true));
+    data::Must(entry->SetCheckable(true));
     entry->Triggered().Attach([toggle] { ToggleView(toggle); });
     ui::Add(menu, entry);
     return entry;
@@ -223,7 +224,7 @@ void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
                     kestrelSettings().Exclusive([k] { return kestrelSettings().Favorite.Dir[k]; }));
             },
             Plain(VK_F5 + k));
-        ui::Must(entry->SetVisible(!data::IsBlank(favourites.Dir[k])));
+        data::Must(entry->SetVisible(!data::IsBlank(favourites.Dir[k])));
     }
     ui::AddSeparator(view);
     for (int k = 0; k < 4; ++k) {
@@ -234,13 +235,13 @@ void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
                     [k] { return kestrelSettings().Favorite.File[k]; }));
             },
             Plain(VK_F9 + k));
-        ui::Must(entry->SetVisible(!data::IsBlank(favourites.File[k])));
+        data::Must(entry->SetVisible(!data::IsBlank(favourites.File[k])));
     }
     ui::AddSeparator(view);
     h.actionFileShowGeoTag[2] = Unfinished(view, "Show GeoTag", "info");
-    ui::Must(h.actionFileShowGeoTag[2]->SetVisible(false));
+    data::Must(h.actionFileShowGeoTag[2]->SetVisible(false));
     h.actionFileShowEXIF[2] = Unfinished(view, "Show EXIF", "info");
-    ui::Must(h.actionFileShowEXIF[2]->SetVisible(false));
+    data::Must(h.actionFileShowEXIF[2]->SetVisible(false));
     ui::AddSeparator(view);
     h.actionViewSettings = Toggle(view, "&Settings", ViewToggle::Settings);
     h.actionViewSelected = Toggle(view, "File se&lection in Explorer", ViewToggle::Selected);
@@ -365,9 +366,9 @@ std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
     std::weak_ptr<MenuActions> weak = actions;
     for (int i = 0; i < count; ++i) {
         gui::ActionPtr entry = ui::NewEntry("-");
-        ui::Must(entry->SetVisible(false));
+        data::Must(entry->SetVisible(false));
         if (checked) {
-            ui::Must(entry->SetCheckable(true));
+            data::Must(entry->SetCheckable(true));
         }
         std::weak_ptr<gui::Action> self = entry;
         entry->Triggered().Attach([weak, self, i] {

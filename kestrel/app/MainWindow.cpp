@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Log.h"
+#include "data/Must.h"
 #include "data/ScopeExit.h"
 #include "gui/controls/imageview.h"
 #include "gui/core/application.h"
@@ -156,7 +157,7 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender) {
 
 // A tab widget of sub-pages, named for the saved layout.
 gui::TabWidget* NewTabs(gui::ContainerBase& parent, std::string name) {
-    gui::TabWidget* tabs = ui::Must(gui::TabWidget::New(parent));
+    gui::TabWidget* tabs = data::Must(gui::TabWidget::New(parent));
     tabs->SetName(std::move(name));
     return tabs;
 }
@@ -198,8 +199,8 @@ void MakeExplorerWebViewWhenShown() {
     place->SetVisible(false);
     place->SetName("");
     (*view)->SetName("WebView");
-    ui::Must(layout->SetRange(*view, {0, 1, 3, 1}));
-    ui::Must(layout->Update(true));
+    data::Must(layout->SetRange(*view, {0, 1, 3, 1}));
+    data::Must(layout->Update(true));
     if (focus && ::GetFocus() != focus) {
         ::SetFocus(focus);
     }
@@ -211,15 +212,15 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
         ui::AddTabPage(viewTabs, "Explorer", "folder", Box::Default, palette::vlyellow);
     auto grid = std::make_unique<gui::GridLayout>();
     gui::GridLayout& layout = *grid;
-    ui::Must(layout.SetMargins({9, 9, 9, 9}));
-    ui::Must(layout.SetSpacing(6));
-    ui::Must(page->SetLayout(std::move(grid)));
+    data::Must(layout.SetMargins({9, 9, 9, 9}));
+    data::Must(layout.SetSpacing(6));
+    data::Must(page->SetLayout(std::move(grid)));
 
-    gui::ImageView* back = ui::Must(gui::ImageView::New(*page));
+    gui::ImageView* back = data::Must(gui::ImageView::New(*page));
     back->SetName("Backward");
-    ui::Must(back->SetImage(ResourceIcon("backward"), false));
+    data::Must(back->SetImage(ResourceIcon("backward"), false));
     back->MouseDown().Attach([](int, int, gui::MouseButton) { BackwardDir(); });
-    h.urlEdit = ui::Must(gui::LineEdit::New(*page));
+    h.urlEdit = data::Must(gui::LineEdit::New(*page));
     h.urlEdit->SetName("URL");
     h.urlEdit->SetEnabled(editURL);
     // What the user types stays as typed: it takes effect on Enter. Any change takes back the
@@ -228,19 +229,19 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
         if (key == VK_RETURN) ViewTypedURL();
     });
     h.urlEdit->TextChanged().Attach([] { Handles().urlEdit->SetTextColor(gui::Color{}); });
-    gui::ImageView* forward = ui::Must(gui::ImageView::New(*page));
+    gui::ImageView* forward = data::Must(gui::ImageView::New(*page));
     forward->SetName("Forward");
-    ui::Must(forward->SetImage(ResourceIcon("forward"), false));
+    data::Must(forward->SetImage(ResourceIcon("forward"), false));
     forward->MouseDown().Attach([](int, int, gui::MouseButton) { ForwardDir(); });
-    ui::Must(layout.SetRange(back, {0, 0, 1, 1}));
-    ui::Must(layout.SetRange(h.urlEdit, {1, 0, 1, 1}));
-    ui::Must(layout.SetRange(forward, {2, 0, 1, 1}));
-    ui::Must(layout.SetColumnStretchFactor(1, 100));
+    data::Must(layout.SetRange(back, {0, 0, 1, 1}));
+    data::Must(layout.SetRange(h.urlEdit, {1, 0, 1, 1}));
+    data::Must(layout.SetRange(forward, {2, 0, 1, 1}));
+    data::Must(layout.SetColumnStretchFactor(1, 100));
 
     // The browser's place, until the page shows (MakeExplorerWebViewWhenShown).
     explorerWebPlace = ui::NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
-    ui::Must(layout.SetRange(explorerWebPlace, {0, 1, 3, 1}));
-    ui::Must(layout.SetRowStretchFactor(1, 1));
+    data::Must(layout.SetRange(explorerWebPlace, {0, 1, 3, 1}));
+    data::Must(layout.SetRowStretchFactor(1, 1));
 }
 
 // The Editor page of the View tab: until the document viewer arrives it names the shown file.
@@ -340,7 +341,7 @@ void BuildStylesPage(gui::TabPage& styles) {
 
 // The 22 groups of the settings cost more than the rest of the window together.
 void BuildSettingsPage(gui::TabPage& page) {
-    ui::Must(gui::decl::BuildInto(page, SettingsScreen()));
+    data::Must(gui::decl::BuildInto(page, SettingsScreen()));
 }
 
 // The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,
@@ -396,11 +397,11 @@ void AddViewArea(gui::ContainerBase& parent, const std::shared_ptr<UnbuiltPages>
     gui::Composite* view = ui::NewComposite(parent, "View", Orientation::Vertical, Box::Tight);
     ScreenExtent screen = Screensize(0, 0, 0);
     ui::SetMinMax(*view, {200, 400}, {screen.width, screen.height});
-    ui::Must(view->SetAlwaysConsumeSpace(true));
+    data::Must(view->SetAlwaysConsumeSpace(true));
     ui::SetStretch(*view, 5);
-    h.statusBar = ui::Must(gui::Label::New(*view));
+    h.statusBar = data::Must(gui::Label::New(*view));
     h.statusBar->SetName("Status");
-    ui::Must(h.statusBar->SetText("~"));
+    data::Must(h.statusBar->SetText("~"));
     AddMainTabs(*view, pages, build);
 }
 
@@ -445,14 +446,14 @@ void OnStarted(ProgramContext& context) {
 void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages>& pages) {
     MainWindowWidgets& h = Handles();
     BuildSettings build = ReadBuildSettings();
-    auto made = ui::Must(gui::NewMainWindowWithName("MainWindow"));
+    auto made = data::Must(gui::NewMainWindowWithName("MainWindow"));
     mainWindowStarted = false;
     h.mainWindow = made.release();  // lives until the process ends, as the handles do
     gui::MainWindow& window = *h.mainWindow;
     // Posts wait for the window's loop from now on.
     ProgramPoster()->Open(window);
     mainWindowMade = true;
-    ui::Must(window.SetTitle(kProductTitle));
+    data::Must(window.SetTitle(kProductTitle));
     DressWindow(window);
     ui::SetMinMax(window, {600, 400});
     ui::SetBoxLayout(*window.ClientComposite(), Orientation::Horizontal, Box::Tight);
@@ -479,7 +480,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages
     window.BoundsChanged().Attach(WhenMainWindowResized);
     StartViewTabs(*h.viewTabs, window.Handle());
     // In pixels, once the menu bar is in place.
-    ui::Must(window.SetSizePixels({1280, 640}));
+    data::Must(window.SetSizePixels({1280, 640}));
     window.Starting().Attach([&context] { OnStarted(context); });
     window.SetSuspended(false);
     window.Show();

@@ -14,12 +14,12 @@ gui::BoxLayout& SetBoxLayout(gui::ContainerBase& container, gui::Orientation ori
     auto layout = std::make_unique<gui::BoxLayout>(orientation);
     gui::BoxLayout& made = *layout;
     if (box == Box::Default) {
-        Must(made.SetMargins({9, 9, 9, 9}));
+        data::Must(made.SetMargins({9, 9, 9, 9}));
     }
     if (box != Box::Tight) {
-        Must(made.SetSpacing(6));
+        data::Must(made.SetSpacing(6));
     }
-    Must(container.SetLayout(std::move(layout)));
+    data::Must(container.SetLayout(std::move(layout)));
     return made;
 }
 
@@ -29,7 +29,7 @@ gui::BoxLayout& SetVBox(gui::ContainerBase& container, Box box) {
 
 gui::Composite* NewComposite(gui::ContainerBase& parent, std::string name,
                              gui::Orientation orientation, Box box) {
-    gui::Composite* composite = Must(gui::Composite::New(parent));
+    gui::Composite* composite = data::Must(gui::Composite::New(parent));
     composite->SetName(std::move(name));
     SetBoxLayout(*composite, orientation, box);
     return composite;
@@ -37,7 +37,7 @@ gui::Composite* NewComposite(gui::ContainerBase& parent, std::string name,
 
 gui::Splitter* NewSplitter(gui::ContainerBase& parent, std::string name,
                            gui::Orientation orientation) {
-    gui::Splitter* splitter = Must(gui::Splitter::New(parent, orientation));
+    gui::Splitter* splitter = data::Must(gui::Splitter::New(parent, orientation));
     splitter->SetName(std::move(name));
     return splitter;
 }
@@ -51,7 +51,7 @@ void FixSplitterItems(gui::Splitter& splitter, int firstFixed, int lastFixed) {
             continue;
         }
         if (i < firstFixed || i >= count - lastFixed) {
-            Must(splitter.SetFixed(*items[i], true));
+            data::Must(splitter.SetFixed(*items[i], true));
         }
     }
 }
@@ -60,33 +60,33 @@ gui::Composite* NewEmptyView(gui::ContainerBase& parent, std::string name) {
     gui::Composite* view =
         NewComposite(parent, std::move(name), gui::Orientation::Vertical, Box::Tight);
     // A blank surface that grows both ways, so that splitters give the place its share.
-    Must(gui::New<gui::CustomWidget>(
+    data::Must(gui::New<gui::CustomWidget>(
         *view, DWORD{0},
         gui::PaintFunc([](gui::Canvas&, gui::Rectangle) { return data::Status{}; })));
     return view;
 }
 
 gui::Label* NewTitleLabel(gui::ContainerBase& parent, std::string_view text) {
-    gui::Label* label = Must(gui::Label::New(parent));
-    Must(label->SetText(text));
-    Must(label->SetTextAlignment(gui::AlignCenter));
+    gui::Label* label = data::Must(gui::Label::New(parent));
+    data::Must(label->SetText(text));
+    data::Must(label->SetTextAlignment(gui::AlignCenter));
     return label;
 }
 
 gui::TextEdit* NewCommentBox(gui::ContainerBase& parent, std::string name, gui::Size minSize) {
-    gui::TextEdit* box = Must(gui::TextEdit::New(parent, WS_VSCROLL));
+    gui::TextEdit* box = data::Must(gui::TextEdit::New(parent, WS_VSCROLL));
     box->SetName(std::move(name));
     SetMinMax(*box, minSize);
     return box;
 }
 
 void SetBackground(gui::WindowBase& window, std::uint32_t color) {
-    std::shared_ptr<gui::Brush> brush = Must(gui::NewSolidColorBrush(gui::Color{color}));
+    std::shared_ptr<gui::Brush> brush = data::Must(gui::NewSolidColorBrush(gui::Color{color}));
     window.SetBackground(std::move(brush));
 }
 
 void SetMinMax(gui::WindowBase& window, gui::Size min, gui::Size max) {
-    Must(window.SetMinMaxSize(min, max));
+    data::Must(window.SetMinMaxSize(min, max));
 }
 
 void SetStretch(gui::WidgetBase& widget, int factor) {
@@ -95,18 +95,18 @@ void SetStretch(gui::WidgetBase& widget, int factor) {
         return;
     }
     if (auto* box = dynamic_cast<gui::BoxLayout*>(parent->Layout())) {
-        Must(box->SetStretchFactor(widget, factor));
+        data::Must(box->SetStretchFactor(widget, factor));
     } else if (auto* split = dynamic_cast<gui::SplitterLayout*>(parent->Layout())) {
-        Must(split->SetStretchFactor(widget, factor));
+        data::Must(split->SetStretchFactor(widget, factor));
     }
 }
 
 gui::TabPage* AddTabPage(gui::TabWidget& tabs, std::string title, std::string name,
                          std::string_view icon, Box box, std::uint32_t background) {
-    gui::TabPage* page = Must(tabs.AddPage(std::move(title)));
+    gui::TabPage* page = data::Must(tabs.AddPage(std::move(title)));
     page->SetName(std::move(name));
     if (auto image = ResourceIcon(icon)) {
-        Must(page->SetImage(image));
+        data::Must(page->SetImage(image));
     }
     SetVBox(*page, box);
     if (background != kNoBackground) {
@@ -123,14 +123,14 @@ gui::TabPage* AddTabPage(gui::TabWidget& tabs, std::string title, std::string_vi
 
 gui::ActionPtr NewEntry(std::string text, std::string_view icon, gui::Shortcut shortcut) {
     gui::ActionPtr entry = gui::NewAction();
-    Must(entry->SetText(std::move(text)));
+    data::Must(entry->SetText(std::move(text)));
     if (!icon.empty()) {
         if (auto image = ResourceIcon(icon)) {
-            Must(entry->SetImage(image));
+            data::Must(entry->SetImage(image));
         }
     }
     if (shortcut.Key != 0) {
-        Must(entry->SetShortcut(shortcut));
+        data::Must(entry->SetShortcut(shortcut));
     }
     return entry;
 }
@@ -140,25 +140,25 @@ gui::ActionPtr NewShadowedEntry(std::string text, std::string_view icon, gui::Sh
 }
 
 void Add(gui::Menu& menu, const gui::ActionPtr& entry) {
-    Must(menu.Actions()->Add(entry));
+    data::Must(menu.Actions()->Add(entry));
 }
 
 void AddSeparator(gui::Menu& menu) {
-    Must(menu.Actions()->Add(gui::NewSeparatorAction()));
+    data::Must(menu.Actions()->Add(gui::NewSeparatorAction()));
 }
 
 void AddMenu(gui::Menu& menu, std::shared_ptr<gui::Menu> sub, std::string text) {
-    gui::ActionPtr entry = Must(menu.Actions()->AddMenu(std::move(sub)));
-    Must(entry->SetText(std::move(text)));
+    gui::ActionPtr entry = data::Must(menu.Actions()->AddMenu(std::move(sub)));
+    data::Must(entry->SetText(std::move(text)));
 }
 
 std::shared_ptr<gui::Menu> AddSubMenu(gui::Menu& menu, std::string text, std::string_view icon) {
-    std::shared_ptr<gui::Menu> sub = Must(gui::NewMenu());
-    gui::ActionPtr entry = Must(menu.Actions()->AddMenu(sub));
-    Must(entry->SetText(std::move(text)));
+    std::shared_ptr<gui::Menu> sub = data::Must(gui::NewMenu());
+    gui::ActionPtr entry = data::Must(menu.Actions()->AddMenu(sub));
+    data::Must(entry->SetText(std::move(text)));
     if (!icon.empty()) {
         if (auto image = ResourceIcon(icon)) {
-            Must(entry->SetImage(image));
+            data::Must(entry->SetImage(image));
         }
     }
     return sub;

@@ -21,9 +21,6 @@
 
 namespace kestrel::ui {
 
-// The value of a toolkit call, or a fault with its error.
-using data::Must;
-
 // The toolkit's default box: margins 9 and spacing 6; a tight box has neither.
 enum class Box { Default, Tight, NoMargins };
 gui::BoxLayout& SetBoxLayout(gui::ContainerBase& container, gui::Orientation orientation,
