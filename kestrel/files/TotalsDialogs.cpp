@@ -17,10 +17,10 @@
 #include "gui/core/container.h"
 #include "gui/core/form.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Settings.h"
-#include "kestrel/files/DialogParts.h"
 
 namespace kestrel {
 
@@ -53,7 +53,7 @@ data::Status SetGrid(gui::ContainerBase& container, gui::GridLayout*& grid) {
 
 data::Status RunTotal(const DirTotal& total, const std::string& title,
                       const DialogStarted& started) {
-    auto made = NewViewDialog("DirTotal", title, {200, 100});
+    auto made = NewProgramDialog("DirTotal", title, {200, 100});
     if (!made) return data::Fail(made.error());
     gui::Dialog& dlg = **made;
     gui::GridLayout* grid = nullptr;
@@ -68,7 +68,7 @@ data::Status RunTotal(const DirTotal& total, const std::string& title,
     auto spacer = gui::Spacer::New(client, gui::GrowableVert | gui::GreedyVert, {});
     if (!spacer) return data::Fail(spacer.error());
     if (auto s = grid->SetRange(*spacer, {0, 3, 2, 1}); !s) return s;
-    auto ok = AddButton(client, "OK", {80, 30}, [&dlg] { dlg.Accept(); });
+    auto ok = AddPushButton(client, "OK", {80, 30}, {}, [&dlg] { dlg.Accept(); });
     if (!ok) return data::Fail(ok.error());
     if (auto s = grid->SetRange(*ok, {0, 4, 2, 1}); !s) return s;
     if (auto s = dlg.SetDefaultButton(*ok); !s) return s;
@@ -119,7 +119,7 @@ namespace {
 data::Result<std::string> RunFileTypeTotals(const FileTypeTotals& totals, const std::string& title,
                                             const DialogStarted& started) {
     auto model = std::make_shared<FileTypeTotalTableModel>(totals);
-    auto made = NewViewDialog("FileTypeTotals", title, {500, 600});
+    auto made = NewProgramDialog("FileTypeTotals", title, {500, 600});
     if (!made) return data::Fail(made.error());
     gui::Dialog& dlg = **made;
     auto layout = gui::BoxLayout::NewVBoxLayout();
@@ -341,7 +341,8 @@ data::Status RunDiskUsage(data::Dir* dir, std::int64_t msec, const DialogStarted
     if (auto figures = DirDiskTotal(dir->Title.View()))
         disk = {figures->Free, figures->Total, figures->Available};
     auto model = std::make_shared<PathTotalTableModel>(dir, disk);
-    auto made = NewViewDialog("DirTotals", data::JoinWords({"Total", dir->ID.Str()}), {600, 500});
+    auto made =
+        NewProgramDialog("DirTotals", data::JoinWords({"Total", dir->ID.Str()}), {600, 500});
     if (!made) return data::Fail(made.error());
     gui::Dialog& dlg = **made;
     gui::GridLayout* grid = nullptr;
@@ -377,7 +378,7 @@ data::Status RunDiskUsage(data::Dir* dir, std::int64_t msec, const DialogStarted
         !s)
         return data::Fail(s.error());
     PathTotalTableModel* m = model.get();
-    auto types = AddButton(**row, "Types", {60, 30}, [m, &w] {
+    auto types = AddPushButton(**row, "Types", {60, 30}, {}, [m, &w] {
         if (!m->selectFileExt.empty()) {
             m->selectFileExt.clear();
             w.what->SetVisible(true);
@@ -406,10 +407,10 @@ data::Status RunDiskUsage(data::Dir* dir, std::int64_t msec, const DialogStarted
     });
     if (!types) return data::Fail(types.error());
     w.types = *types;
-    auto ok = AddButton(**row, "OK", {60, 30}, [&dlg] { dlg.Accept(); });
+    auto ok = AddPushButton(**row, "OK", {60, 30}, {}, [&dlg] { dlg.Accept(); });
     if (!ok) return data::Fail(ok.error());
     w.ok = *ok;
-    auto cancel = AddButton(**row, "Cancel", {60, 30}, [m, &dlg] {
+    auto cancel = AddPushButton(**row, "Cancel", {60, 30}, {}, [m, &dlg] {
         m->Stop();
         dlg.Cancel();
     });

@@ -1,14 +1,46 @@
-#include "kestrel/app/Widgets.h"
-
+// The kit's parts of windows built step by step: table columns, boxes, splitters, tab pages and
+// menus.
 #include <utility>
 
 #include "gui/containers/splitterhandle.h"
 #include "gui/containers/splitterlayout.h"
 #include "gui/controls/customwidget.h"
 #include "gui/graphics/brush.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 
-namespace kestrel::ui {
+namespace kestrel {
+
+// ---- Tables ----
+
+data::Status AddTableColumn(gui::TableView& table, const ColumnSpec& spec) {
+    auto column = gui::TableViewColumn::New();
+    column->SetName(spec.name);
+    if (auto s = column->SetTitle(spec.title.empty() ? spec.name : spec.title); !s) return s;
+    if (spec.width > 0) {
+        if (auto s = column->SetWidth(spec.width); !s) return s;
+    }
+    if (spec.right) {
+        if (auto s = column->SetAlignment(gui::AlignFar); !s) return s;
+    }
+    if (!spec.visible) {
+        if (auto s = column->SetVisible(false); !s) return s;
+    }
+    return table.Columns().Add(column);
+}
+
+data::Status AddTableColumns(gui::TableView& table,
+                             const std::vector<std::pair<std::string, int>>& columns) {
+    for (const auto& [name, width] : columns)
+        if (auto s = AddTableColumn(table, {.name = name, .width = width}); !s) return s;
+    return {};
+}
+
+void StretchLastColumn(gui::FormBase& form, gui::TableView& table) {
+    if (table.SetLastColumnStretched(true)) return;
+    form.Starting().Attach([&table] { (void)table.SetLastColumnStretched(true); });
+}
+
+// ---- Boxes, splitters and tab pages ----
 
 gui::BoxLayout& SetBoxLayout(gui::ContainerBase& container, gui::Orientation orientation, Box box) {
     auto layout = std::make_unique<gui::BoxLayout>(orientation);
@@ -121,6 +153,8 @@ gui::TabPage* AddTabPage(gui::TabWidget& tabs, std::string title, std::string_vi
     return AddTabPage(tabs, std::move(title), std::move(name), icon, box, background);
 }
 
+// ---- Menus ----
+
 gui::ActionPtr NewEntry(std::string text, std::string_view icon, gui::Shortcut shortcut) {
     gui::ActionPtr entry = gui::NewAction();
     data::Must(entry->SetText(std::move(text)));
@@ -139,21 +173,29 @@ gui::ActionPtr NewShadowedEntry(std::string text, std::string_view icon, gui::Sh
     return NewEntry(std::move(text) + "\t" + gui::ShortcutText(shortcut), icon);
 }
 
-void Add(gui::Menu& menu, const gui::ActionPtr& entry) {
+void AddEntry(gui::Menu& menu, const gui::ActionPtr& entry) {
     data::Must(menu.Actions()->Add(entry));
 }
 
 void AddSeparator(gui::Menu& menu) {
-    data::Must(menu.Actions()->Add(gui::NewSeparatorAction()));
+    AddEntry(menu, gui::NewSeparatorAction());
 }
 
-void AddMenu(gui::Menu& menu, std::shared_ptr<gui::Menu> sub, std::string text) {
+gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run,
+                           std::string_view icon) {
+    gui::ActionPtr entry = text.empty() ? gui::NewSeparatorAction() : NewEntry(text, icon);
+    if (!text.empty() && run) entry->Triggered().Attach(std::move(run));
+    AddEntry(menu, entry);
+    return entry;
+}
+
+void AddMenu(gui::Menu& menu, gui::MenuPtr sub, std::string text) {
     gui::ActionPtr entry = data::Must(menu.Actions()->AddMenu(std::move(sub)));
     data::Must(entry->SetText(std::move(text)));
 }
 
-std::shared_ptr<gui::Menu> AddSubMenu(gui::Menu& menu, std::string text, std::string_view icon) {
-    std::shared_ptr<gui::Menu> sub = data::Must(gui::NewMenu());
+gui::MenuPtr AddSubMenu(gui::Menu& menu, std::string text, std::string_view icon) {
+    gui::MenuPtr sub = data::Must(gui::NewMenu());
     gui::ActionPtr entry = data::Must(menu.Actions()->AddMenu(sub));
     data::Must(entry->SetText(std::move(text)));
     if (!icon.empty()) {
@@ -164,4 +206,18 @@ std::shared_ptr<gui::Menu> AddSubMenu(gui::Menu& menu, std::string text, std::st
     return sub;
 }
 
-}  // namespace kestrel::ui
+gui::MenuPtr NewContextMenu(const std::vector<ContextMenuEntry>& entries) {
+    gui::MenuPtr menu = data::Must(gui::NewMenu());
+    for (const ContextMenuEntry& entry : entries) {
+        if (!entry.command) {
+            AddSeparator(*menu);
+            continue;
+        }
+        gui::ActionPtr action = NewEntry(entry.text, entry.icon, entry.shortcut);
+        action->Triggered().Attach(entry.command);
+        AddEntry(*menu, action);
+    }
+    return menu;
+}
+
+}  // namespace kestrel
