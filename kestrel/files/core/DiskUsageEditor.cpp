@@ -1,5 +1,6 @@
 #include "kestrel/files/core/DiskUsageEditor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/Format.h"
@@ -11,7 +12,15 @@ DiskUsageEditor::DiskUsageEditor(DiskUsageSettings& settings, bool showHiddenFil
                                  DiskFigures disk)
     : settings_(settings),
       choices_{DiskUsageShowLevel(), DiskUsageShowWhat(showHiddenFiles), DiskUsageShowProcent()},
-      disk_(disk) {}
+      disk_(disk) {
+    for (int i = 0; i < kFilters; ++i) {
+        const auto filter = static_cast<Filter>(i);
+        const std::vector<std::string>& choices = Choices(filter);
+        std::string& chosen = Field(filter);
+        if (std::find(choices.begin(), choices.end(), chosen) == choices.end())
+            chosen = choices.front();
+    }
+}
 
 std::string& DiskUsageEditor::Field(Filter filter) const {
     switch (filter) {

@@ -29,11 +29,12 @@ class DiskUsageEditor {
     static constexpr int kFilters = 3;
 
     // `settings` holds the filters' choices and outlives the editor; the kinds offered depend on
-    // `showHiddenFiles`.
+    // `showHiddenFiles`. A filter whose stored choice is none of those offered takes the first,
+    // so that the rows follow what the dialog shows.
     DiskUsageEditor(DiskUsageSettings& settings, bool showHiddenFiles, DiskFigures disk);
 
     const std::vector<std::string>& Choices(Filter filter) const;
-    // The settings' choice; the first when they name none of the choices.
+    // The settings' choice.
     int Current(Filter filter) const;
     // The user's choice, written to the settings at once. True when the listed rows change with
     // it, which they do once the walk has ended.

@@ -20,30 +20,24 @@ TEST(DiskUsageEditor, TheFiltersShowTheSettingsChoiceAndWriteTheUsers) {
         int chosen;
         DiskUsageSettings written;
     } cases[] = {
-        {"a level", {"level 2", "", ""}, false, Filter::Level, 2, 4, {"level 4", "", ""}},
-        {"nothing stored: the first", {"", "", ""}, false, Filter::What, 0, 2, {"", "dirs", ""}},
-        {"a hidden kind offered",
-         {"", "hidden dirs", ""},
-         true,
-         Filter::What,
-         5,
-         3,
-         {"", "hidden", ""}},
-        {"a hidden kind no longer offered",
-         {"", "hidden dirs", ""},
-         false,
-         Filter::What,
-         0,
-         1,
-         {"", "files", ""}},
-        {"a base", {"", "", "% of Used"}, false, Filter::Procent, 2, 3, {"", "", "% of Disk"}},
-        {"a choice of none keeps the stored",
-         {"level 1", "", ""},
-         false,
-         Filter::Level,
-         1,
-         -1,
-         {"level 1", "", ""}},
+        // clang-format off
+        {"a level", {"level 2", "all", "% of Size"}, false, Filter::Level, 2, 4,
+         {"level 4", "all", "% of Size"}},
+        {"a kind", {"all", "files", "% of Size"}, false, Filter::What, 1, 2,
+         {"all", "dirs", "% of Size"}},
+        {"a hidden kind offered", {"all", "hidden dirs", "% of Size"}, true, Filter::What, 5, 3,
+         {"all", "hidden", "% of Size"}},
+        {"a base", {"all", "all", "% of Used"}, false, Filter::Procent, 2, 3,
+         {"all", "all", "% of Disk"}},
+        {"a choice of none keeps the stored", {"level 1", "all", "% of Free"}, false,
+         Filter::Level, 1, -1, {"level 1", "all", "% of Free"}},
+        // What is shown is applied: the rows never follow a stored choice the dialog does not
+        // show.
+        {"nothing stored: the first of each", {"", "", ""}, false, Filter::Level, 0, -1,
+         {"all", "all", "% of Size"}},
+        {"a hidden kind no longer offered", {"all", "hidden dirs", "% of Size"}, false,
+         Filter::What, 0, -1, {"all", "all", "% of Size"}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         DiskUsageSettings settings = c.stored;
