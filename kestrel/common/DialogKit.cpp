@@ -13,6 +13,7 @@
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
+#include "win/assert.h"
 
 namespace kestrel {
 
@@ -113,6 +114,19 @@ decl::Widget HelpRow(std::vector<std::string> topics, std::vector<decl::Widget> 
     for (decl::Widget& button : buttons)
         row.push_back(std::move(button));
     return decl::Composite{.Layout = decl::HBox{}, .Children = std::move(row)};
+}
+
+data::Result<std::unique_ptr<gui::Dialog>> BuildDialog(const decl::Dialog& description,
+                                                       const std::function<void()>& built) {
+    win::CheckMessageThread();
+    auto made = description.Create(gui::CurrentForm());
+    if (!made) return made;
+    try {
+        built();
+    } catch (const data::Fault& fault) {
+        return data::Fail(fault.error());
+    }
+    return made;
 }
 
 std::vector<decl::MenuItem> NoMenuItems() {

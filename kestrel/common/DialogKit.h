@@ -32,6 +32,7 @@
 #include "gui/core/menu.h"
 #include "gui/core/property.h"
 #include "gui/declarative/builder.h"
+#include "gui/declarative/forms.h"
 #include "gui/declarative/property.h"
 #include "gui/graphics/font.h"
 #include "gui/graphics/image.h"
@@ -68,6 +69,12 @@ gui::decl::Property ProgramIcon();
 // The button row of a dialog: a " help" button that shows the topics, a gap that takes the free
 // width, then `buttons`.
 gui::decl::Widget HelpRow(std::vector<std::string> topics, std::vector<gui::decl::Widget> buttons);
+
+// Builds a described dialog owned by the current form, then `built` does what the description
+// can't say. An error of the build or a fault raised in `built` comes back as the error, and then
+// nothing was shown.
+data::Result<std::unique_ptr<gui::Dialog>> BuildDialog(const gui::decl::Dialog& description,
+                                                       const std::function<void()>& built);
 
 // The context menu of a view without commands: one entry, "No actions", that does nothing.
 std::vector<gui::decl::MenuItem> NoMenuItems();
