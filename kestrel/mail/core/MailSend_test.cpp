@@ -7,6 +7,7 @@
 
 #include "data/FileSystem.h"
 #include "data/Strings.h"
+#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/mail/core/mail_account_test.h"
 
@@ -88,6 +89,17 @@ TEST_F(MailSendTest, ToCcAndBccEachGetTheMessageWhichNamesNoBcc) {
               (std::vector<std::string>{"SpeakAssist: sending mail", "SoundAssist: boip",
                                         "SpeakAssist: done"}));
     EXPECT_FALSE(account_->Locked);
+}
+
+TEST_F(MailSendTest, SendingGoesOnWhileTheProgramEnds) {
+    UseSmtp("KESTREL_TEST_SMTP_PORT");
+    const MailRef draft = Draft({"to@club.be"}, {}, {});
+    const ProgramState before = PsMain();
+    SetPsMain(ProgramState::Stopping);
+    auto sent = SendMail(draft, MailSendOptions{});
+    SetPsMain(before);
+    ASSERT_TRUE(sent) << sent.error().Text();
+    EXPECT_NE(Stored(*draft).first, "");
 }
 
 TEST_F(MailSendTest, AServerWithoutStartTlsGetsNothingAndLocksTheAccount) {

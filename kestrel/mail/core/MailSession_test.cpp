@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/mail/core/MailListing.h"
 #include "kestrel/mail/core/MailServerFolders.h"
 #include "kestrel/mail/core/mail_account_test.h"
@@ -70,6 +71,47 @@ TEST_F(MailSessionTest, TwoTasksShareOneSessionWithOneLoginAndOneLogout) {
     EXPECT_EQ(trace.find(kPassword), std::string::npos);
     EXPECT_FALSE(account_->Locked);
     EXPECT_EQ(session_->StatusIMAP(), "");
+}
+
+TEST_F(MailSessionTest, ATaskThatAnIdleHookQueuesKeepsTheSessionOpen) {
+    std::atomic<bool> ranLater{false};
+    session_->OnIdle([&] {
+        session_->Go([&] {
+            auto later = session_->DoIMAP([&](ImapClient& client) -> data::Status {
+                ranLater = true;
+                auto noop = client.Run("NOOP");
+                if (!noop) return data::Fail(noop.error());
+                return {};
+            });
+            EXPECT_TRUE(later) << later.error().Text();
+        });
+        // The hook returns once the task waits at the gate: the session stays open for it.
+        while (session_->ImapUsers() == 0)
+            std::this_thread::sleep_for(1ms);
+    });
+    auto first = session_->DoIMAP([](ImapClient&) -> data::Status { return {}; });
+    ASSERT_TRUE(first) << first.error().Text();
+    pool_.Wait();
+    EXPECT_TRUE(ranLater);
+    EXPECT_EQ(LoginsAfterAWhile(1), 1u);
+    const std::string trace = Trace();
+    EXPECT_EQ(Sent(trace, "LOGOUT"), 1u) << trace;
+    EXPECT_EQ(Sent(trace, "NOOP"), 1u) << trace;
+}
+
+TEST_F(MailSessionTest, WhileTheProgramEndsNoImapActionRuns) {
+    const ProgramState before = PsMain();
+    SetPsMain(ProgramState::Stopping);
+    bool ran = false;
+    auto done = session_->DoIMAP([&](ImapClient&) -> data::Status {
+        ran = true;
+        return {};
+    });
+    SetPsMain(before);
+    ASSERT_FALSE(done);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(account_->Locked);
+    EXPECT_EQ(Logins(), 0u);
 }
 
 TEST_F(MailSessionTest, AFailedOpeningIsTriedOnceToldOnceAndReturnedToEveryQueuedUser) {
