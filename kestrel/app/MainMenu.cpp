@@ -314,7 +314,7 @@ void ShowProperties(const std::string& path) {
     (void)FileShowProperties(owner, path);
 }
 
-void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates) {
+void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, ProgramTasks& tasks) {
     MainWindowWidgets& h = Handles();
     Entry(about, "Tools", "work", [] {
         if (Handles().mainTabs) {
@@ -339,9 +339,9 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates) {
     // Titles arrive from the media player; until it plays, the menu stays empty.
     h.actionRecentMediaTitles =
         DeclareMenuActions(*played, std::vector<std::string>(50), false, false, {});
-    Entry(about, "QVN", "WWW", [] {
+    Entry(about, "QVN", "WWW", [&tasks] {
         // The shell may take its time: the menu does not wait for it.
-        StartTask([] { OpenWebsite(kMakerWebsite); });
+        tasks.Start([] { OpenWebsite(kMakerWebsite); });
     });
     Entry(about, "Update software", "WWW", [&updates] { updates.CheckForUpdate(true); });
     Entry(about, "Software version", "info", AboutKestrel);
@@ -413,7 +413,7 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     if (Hooks().ProgramMenuItems) {
         Hooks().ProgramMenuItems(*AddSubMenu(bar, "&Run", {}));
     }
-    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates);
+    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.tasks);
 }
 
 }  // namespace kestrel

@@ -5,6 +5,7 @@
 
 #include "data/Dir.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/ProgramTasks.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/Navigation.h"
@@ -19,6 +20,7 @@ struct ProgramContext {
     CurrentPaths& current;      // the current folder and file, which screens subscribe to
     Navigation& navigation;     // to a folder, a file, a main tab; the status line
     UpdateCheck& updates;       // the software update checks
+    ProgramTasks& tasks;        // the background tasks, joined before the program ends
 };
 
 // The program's navigation over its current folder and file and its main window.

@@ -90,7 +90,7 @@ class SettingsProgramGroupsTest : public ::testing::Test {
     }
 
     void Build(gui::Size size = {1100, 900}) {
-        std::vector<decl::Widget> groups = SettingsProgramGroups();
+        std::vector<decl::Widget> groups = groups_->Description();
         for (decl::Widget& group : SettingsToolGroups())
             groups.push_back(std::move(group));
         auto built =
@@ -134,6 +134,7 @@ class SettingsProgramGroupsTest : public ::testing::Test {
     SettingsProgramServices savedServices_;
     CountedTasks tasks_;
     std::unique_ptr<gui::MainWindow> window_;
+    std::shared_ptr<SettingsProgramGroups> groups_ = std::make_shared<SettingsProgramGroups>();
     int builtTasks_ = 0;
 };
 
@@ -174,7 +175,7 @@ TEST_F(SettingsProgramGroupsTest, ABurstOfEditsLooksThePlaceUpOnceTwoSecondsAfte
         Pump([&] { return tasks_.Ended() == builtTasks_ + 4 && !assist_->Recorded().empty(); }));
     EXPECT_EQ(lookup_->Calls(), std::vector<std::string>{"ByName: Gent,BE"});
     EXPECT_EQ(kestrelSettings().Weather.coordinates.lat, 51.0543);
-    EXPECT_EQ(previousWeatherSettings.Location, "Gent");
+    EXPECT_EQ(groups_->Weather().Previous().Location, "Gent");
     // The binder was reset: the number edits show the place found.
     EXPECT_EQ(In<gui::NumberEdit>("Weather Forecast", 0).Value(), 51.0543);
     EXPECT_EQ(In<gui::NumberEdit>("Weather Forecast", 1).Value(), 3.7174);

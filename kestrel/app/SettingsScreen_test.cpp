@@ -114,7 +114,9 @@ class SettingsScreenTest : public ::testing::Test {
         auto made = decl::Dialog{.Layout = decl::VBox{}, .AssignTo = &dlg}.Create(nullptr);
         ASSERT_TRUE(made) << made.error().Text();
         dialog_ = std::move(*made);
-        ASSERT_TRUE(decl::BuildInto(*dialog_->ClientComposite(), SettingsScreen()));
+        auto screen = SettingsScreen::BuildInto(*dialog_->ClientComposite());
+        ASSERT_TRUE(screen) << screen.error().Text();
+        screen_ = *screen;
         auto views = ChildrenOf<gui::ScrollView>(dialog_->ClientComposite()->Children());
         ASSERT_EQ(views.size(), 1u);
         view_ = views[0];
@@ -148,10 +150,10 @@ class SettingsScreenTest : public ::testing::Test {
         return Control<gui::LineEdit>("Period level names", row);
     }
     // Waits for the delayed submit of the period level names.
-    static void Settle() {
+    void Settle() {
         EXPECT_TRUE(PumpUntil(
-            [] {
-                auto binder = SettingsBooksHandles().periodNamesBinder.lock();
+            [this] {
+                auto binder = screen_->Books().PeriodNamesBinder();
                 return !binder || !binder->Dirty();
             },
             5000));
@@ -180,6 +182,7 @@ class SettingsScreenTest : public ::testing::Test {
     FavoriteSettings savedFavorites_;
     std::unique_ptr<gui::Dialog> dialog_;
     gui::ScrollView* view_ = nullptr;
+    SettingsScreen* screen_ = nullptr;  // the dialog's
 };
 
 TEST_F(SettingsScreenTest, TheGroupsFlowInOrderAndWrapWithTheWidth) {
@@ -335,9 +338,9 @@ TEST_F(SettingsScreenTest, BalanceTotalsAreWrittenAtOnce) {
 // follow the current books and write into them.
 TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     Build();
-    SettingsBooksWidgets& h = SettingsBooksHandles();
-    gui::NumberEdit* year = h.settingsStartYear.Get();
-    gui::ComboBox* month = h.settingsStartQ1.Get();
+    SettingsBooksGroups& h = screen_->Books();
+    gui::NumberEdit* year = h.StartYear();
+    gui::ComboBox* month = h.StartQ1();
     ASSERT_NE(year, nullptr);
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(year->Value(), 2026);
@@ -347,7 +350,7 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     ReloadAccount(books);
     EXPECT_EQ(year->Value(), 2020);
     EXPECT_EQ(month->CurrentIndex(), 3);
-    EXPECT_FALSE(h.busyLoading);
+    EXPECT_FALSE(h.BusyLoading());
     EXPECT_FALSE(books->IsChanged());
     ASSERT_TRUE(month->SetCurrentIndex(5));
     ASSERT_TRUE(year->SetValue(2022));
@@ -363,9 +366,9 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
 
 TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) {
     Build();
-    SettingsBooksWidgets& h = SettingsBooksHandles();
-    gui::LineEdit* contactID = h.companyContactID.Get();
-    gui::LineEdit* title = h.companyTitle.Get();
+    SettingsBooksGroups& h = screen_->Books();
+    gui::LineEdit* contactID = h.CompanyContactID();
+    gui::LineEdit* title = h.CompanyTitle();
     ASSERT_NE(contactID, nullptr);
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->Enabled());
@@ -379,8 +382,8 @@ TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) 
     // While typing the fields follow; finished, the contact is the company.
     ASSERT_TRUE(contactID->SetText("ACME"));
     EXPECT_EQ(title->Text(), "Acme NV");
-    EXPECT_EQ(h.companyStreet.Get()->Text(), "Kerkstraat 1");
-    EXPECT_EQ(h.companyCity.Get()->Text(), "Gent");
+    EXPECT_EQ(h.CompanyStreet()->Text(), "Kerkstraat 1");
+    EXPECT_EQ(h.CompanyCity()->Text(), "Gent");
     EXPECT_EQ(books->CompanyID, "Shop");
     Finish(*contactID);
     EXPECT_EQ(books->CompanyID, "Acme");

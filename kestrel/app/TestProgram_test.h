@@ -24,12 +24,14 @@ class TestProgram final : public UpdateCheck {
 
     std::vector<bool> checks;
     ProgramNavigation navigation;
+    ProgramTasks tasks;
     ProgramContext context{.settings = kestrelSettings(),
                            .books = AccountRegistry(),
                            .files = FileTree(),
                            .current = CurrentData(),
                            .navigation = navigation,
-                           .updates = *this};
+                           .updates = *this,
+                           .tasks = tasks};
 };
 
 }  // namespace kestrel
