@@ -273,6 +273,14 @@ void BuildShownPage(UnbuiltPages& pages, gui::TabWidget& tabs) {
     Handles().mainWindow->SetSuspended(true);
     (void)pages.BuildCurrent(tabs);
     Handles().mainWindow->SetSuspended(false);
+    // The page kept its size, so the window's layout pass leaves it be: its new contents are
+    // placed here, or they stay where they were made, at no size.
+    gui::TabPage& page = tabs.Pages()->At(shown);
+    if (gui::Layout* layout = page.Layout()) {
+        if (auto placed = layout->Update(false); !placed) {
+            data::Log("BuildShownPage", page.Name(), "ERROR", placed.error().Text());
+        }
+    }
 }
 
 // The View tab's pages are built as they first show, as the main tabs are.

@@ -443,6 +443,7 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
     ScopedAsker scopedAsker(asker);
     int views = 0;
     std::vector<std::string> titles;
+    gui::Rectangle viewSize, pageSize;
     std::thread task([&] {
         // Open once this run's window has been built (an earlier run's window may exist).
         while (!ProgramPoster()->IsOpen()) {
@@ -458,6 +459,14 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
                 titles.push_back(group->Title());
             }
         });
+        // Once the page has shown, its scroll view fills it (it stood at 0 by 0 and the page
+        // showed blank grey).
+        GUI([&] {
+            gui::TabPage* page = Handles().settingsTabs[4];
+            auto found = ChildrenOf<gui::ScrollView>(page->Children());
+            if (!found.empty()) viewSize = found[0]->BoundsPixels();
+            pageSize = page->ClientBoundsPixels();
+        });
         if (gui::testing::Looking()) {
             std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         }
@@ -467,6 +476,8 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
     task.join();
     settings.Exclusive([&] { settings.ViewSettings = false; });
     EXPECT_EQ(views, 1);
+    EXPECT_GT(viewSize.Width, pageSize.Width / 2);
+    EXPECT_GT(viewSize.Height, pageSize.Height / 2);
     ASSERT_GE(titles.size(), 6u);
     EXPECT_EQ(titles[0], "Who am I");
     EXPECT_EQ(titles[5], "File Favorites");
