@@ -53,7 +53,7 @@ void ShowRunTimeError() {
     });
 }
 
-decl::Widget RunTimeErrorsGroup() {
+decl::Widget RunTimeErrorsGroup(const SettingsPageServices& services) {
     const std::vector<std::string> entries = RunTimeErrorEntries();
     // Fixed for the life of the page: reports recorded later don't enable the buttons.
     const bool reports = entries.size() > 1;
@@ -61,12 +61,12 @@ decl::Widget RunTimeErrorsGroup() {
         {.title = "Run Time Errors",
          .maxSize = {800, 100},
          .minSize = {400, 100},
-         .rows = {decl::ComboBox{
-                      .Place = {.ColumnSpan = 2},
-                      .AssignTo = &settingsRTE,
-                      .CurrentIndex = static_cast<int>(entries.size()) - 1,
-                      .Model = gui::ModelSource(entries),
-                      .OnCurrentIndexChanged = [] { SettingsServices().spawn(ShowRunTimeError); }},
+         .rows = {decl::ComboBox{.Place = {.ColumnSpan = 2},
+                                 .AssignTo = &settingsRTE,
+                                 .CurrentIndex = static_cast<int>(entries.size()) - 1,
+                                 .Model = gui::ModelSource(entries),
+                                 .OnCurrentIndexChanged =
+                                     [spawn = services.spawn] { spawn(ShowRunTimeError); }},
                   decl::Label{.Place = {.StretchFactor = 10}, .Text = " "},
                   decl::PushButton{.Window = {.Enabled = reports},
                                    .OnClicked = ClearRunTimeErrors,

@@ -8,10 +8,12 @@
 
 namespace kestrel {
 
+struct SettingsPageServices;
+
 // "Who am I", "Balance", "Periods", "Period level names", "Directory Favorites", "File Favorites".
 std::vector<gui::decl::Widget> SettingsBooksGroups();
 // "Email providers" … "Run Time Errors".
-std::vector<gui::decl::Widget> SettingsProgramGroups();
+std::vector<gui::decl::Widget> SettingsProgramGroups(const SettingsPageServices& services);
 // "Media Player", "Media Player Subtitles", "Media Player OSD", "Playlists Buttons".
 std::vector<gui::decl::Widget> SettingsMediaPlayerGroups();
 // "Run Programs", "Help".

@@ -16,6 +16,8 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/shell/core/WeatherPlaceCheck.h"
+#include "kestrel/shell/core/WeatherService.h"
+#include "kestrel/speech/SpeechServices.h"
 
 namespace kestrel {
 
@@ -27,37 +29,29 @@ extern std::shared_ptr<gui::DataBinder> weatherBinder;
 extern std::shared_ptr<gui::DataBinder> displayFontBinder;
 extern WeatherSettings previousWeatherSettings;
 
-// What the groups take from areas made elsewhere; the program sets them before the page is built,
-// tests put stand-ins here. Each has the stand-in named beside it until it is set.
-struct SettingsProgramServices {
-    // The sound choosers' entries, the empty ID first (stand-in: the empty ID alone).
-    std::vector<std::string> soundFileIDs;
-    // The sound group's "Select" button (stand-in: nothing).
-    std::function<void()> selectSoundDirectory;
-    // The mail account list of "Email providers" (stand-in: the accounts' addresses, read only).
-    std::function<gui::decl::Widget()> mailProviderTableView;
-    // Forgets the weather view's forecast, so it fetches anew for a new place (stand-in: nothing).
-    std::function<void()> forgetWeatherForecast;
-    // The weather service's place lookups (stand-in: UnknownPlaces).
-    std::shared_ptr<PlaceLookup> placeLookup;
-    // The waits and the background tasks of the weather check and the sound preview: a plain
-    // sleep, and the program's tasks that are joined at its end.
+// What the groups take of the running program, handed to the page when it is built: the speech's
+// sound IDs and sound folder, the weather's place lookup and forecast reset, and the waits and
+// background tasks of the weather check, the sound preview and the error list (the program's: a
+// plain sleep and its tasks that are joined at its end). The speech and the weather outlive the
+// page.
+struct SettingsPageServices {
+    SpeechServices& speech;
+    WeatherService& weather;
     std::function<void(std::chrono::milliseconds)> sleep;
     std::function<void(std::function<void()>)> spawn;
 };
-SettingsProgramServices& SettingsServices();
 
 // The groups, in the order of the page.
 gui::decl::Widget EmailProvidersGroup();
 gui::decl::Widget EmailOptionsGroup();
-gui::decl::Widget WeatherForecastGroup();
+gui::decl::Widget WeatherForecastGroup(const SettingsPageServices& services);
 gui::decl::Widget DisplayFontGroup();
 gui::decl::Widget DisplayGroup();
 gui::decl::Widget FilesGroup();
 gui::decl::Widget EditorGroup();
-gui::decl::Widget SoundGroup();
+gui::decl::Widget SoundGroup(const SettingsPageServices& services);
 gui::decl::Widget UnitsGroup();
-gui::decl::Widget RunTimeErrorsGroup();
+gui::decl::Widget RunTimeErrorsGroup(const SettingsPageServices& services);
 gui::decl::Widget RunProgramsGroup();
 gui::decl::Widget HelpGroup();
 
@@ -72,7 +66,7 @@ void visualSettingsChanged();
 void filesSettingsChanged();
 // A sound chooser's new choice is played, only while the program runs: on a task that waits a
 // moment for the binder's write, then plays the field's sound.
-void PreviewSound(const std::string* field);
+void PreviewSound(const SettingsPageServices& services, const std::string* field);
 // Shows the report chosen in settingsRTE as a note; from any thread.
 void ShowRunTimeError();
 // The help viewer on the topic "settings".

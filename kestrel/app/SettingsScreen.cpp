@@ -7,11 +7,11 @@
 
 namespace kestrel {
 
-std::vector<gui::decl::Widget> SettingsScreen() {
+std::vector<gui::decl::Widget> SettingsScreen(const SettingsPageServices& services) {
     namespace decl = gui::decl;
     std::vector<decl::Widget> groups;
-    for (auto&& run : {SettingsBooksGroups(), SettingsProgramGroups(), SettingsMediaPlayerGroups(),
-                       SettingsToolGroups()}) {
+    for (auto&& run : {SettingsBooksGroups(), SettingsProgramGroups(services),
+                       SettingsMediaPlayerGroups(), SettingsToolGroups()}) {
         groups.insert(groups.end(), run.begin(), run.end());
     }
     groups.push_back(decl::HSpacer{});

@@ -8,7 +8,10 @@
 
 namespace kestrel {
 
-// The page's description; the main window builds it into the Settings tab once.
-std::vector<gui::decl::Widget> SettingsScreen();
+struct SettingsPageServices;
+
+// The page's description over what it takes of the running program; the main window builds it
+// into the Settings tab once.
+std::vector<gui::decl::Widget> SettingsScreen(const SettingsPageServices& services);
 
 }  // namespace kestrel

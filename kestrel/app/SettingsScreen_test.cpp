@@ -26,7 +26,9 @@
 #include "gui/declarative/layouts.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsBooksGroups.h"
+#include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -113,7 +115,7 @@ class SettingsScreenTest : public ::testing::Test {
         auto made = decl::Dialog{.Layout = decl::VBox{}, .AssignTo = &dlg}.Create(nullptr);
         ASSERT_TRUE(made) << made.error().Text();
         dialog_ = std::move(*made);
-        ASSERT_TRUE(decl::BuildInto(*dialog_->ClientComposite(), SettingsScreen()));
+        ASSERT_TRUE(decl::BuildInto(*dialog_->ClientComposite(), SettingsScreen(services_)));
         auto views = ChildrenOf<gui::ScrollView>(dialog_->ClientComposite()->Children());
         ASSERT_EQ(views.size(), 1u);
         view_ = views[0];
@@ -178,6 +180,13 @@ class SettingsScreenTest : public ::testing::Test {
     PeriodSettings saved_;
     FavoriteSettings savedFavorites_;
     std::unique_ptr<gui::Dialog> dialog_;
+    TestSpeech speech_;
+    TestWeather weather_;
+    SettingsPageServices services_{
+        .speech = speech_,
+        .weather = weather_,
+        .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
+        .spawn = StartTask};
     gui::ScrollView* view_ = nullptr;
 };
 

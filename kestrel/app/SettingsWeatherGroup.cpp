@@ -38,12 +38,11 @@ void ResetWeatherBinder() {
     if (weatherBinder) (void)weatherBinder->Reset();
 }
 
-std::shared_ptr<WeatherPlaceCheck> NewWeatherCheck() {
-    SettingsProgramServices& services = SettingsServices();
+std::shared_ptr<WeatherPlaceCheck> NewWeatherCheck(const SettingsPageServices& services) {
     return WeatherPlaceCheck::New(
-        {services.placeLookup, services.sleep, services.spawn},
-        {&kestrelSettings().Weather, &previousWeatherSettings, [] {
-             if (const auto& forget = SettingsServices().forgetWeatherForecast) forget();
+        {services.weather.Places(), services.sleep, services.spawn},
+        {&kestrelSettings().Weather, &previousWeatherSettings, [&weather = services.weather] {
+             weather.Forget();
              ResetWeatherBinder();
          }});
 }
@@ -65,9 +64,9 @@ void RestoreWeatherSettings() {
     ResetWeatherBinder();
 }
 
-decl::Widget WeatherForecastGroup() {
+decl::Widget WeatherForecastGroup(const SettingsPageServices& services) {
     previousWeatherSettings = shownWeather = kestrelSettings().Weather;
-    weatherCheck = NewWeatherCheck();
+    weatherCheck = NewWeatherCheck(services);
     return SettingsGroup(
         {.title = "Weather Forecast",
          .maxSize = {800, 0},
