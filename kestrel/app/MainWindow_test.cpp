@@ -147,7 +147,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     bool contactTabsAtStart = true;
     std::vector<std::string> barTitles, playTitles;
     bool navBefore = false, navAfter = false;
-    std::string dirAfterF6 = "unset";
+    std::string folderAtStart = "unset", dirBeforeF6 = "unset", dirAfterF6 = "unset";
     ProgramState stateWhileRunning = ProgramState::Starting;
     std::atomic<bool> lateGuiReturned{false};
 
@@ -160,6 +160,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             MainWindowWidgets& h = Handles();
             stateWhileRunning = PsMain();
             title = h.mainWindow->Title();
+            // The folder tree makes its first folder current as it takes the focus.
+            folderAtStart = DataDirPath();
             size = h.mainWindow->SizePixels();
             checkedTitles = TabTitles(*h.mainTabs);
             gui::Menu& menu = *h.mainWindow->Menu();
@@ -183,7 +185,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             navBefore = kestrelSettings().ViewNav;
             Key('N', true);  // the panes, not Edit ▸ "Navigate"
             navAfter = kestrelSettings().ViewNav;
-            Key('O', true);     // File ▸ "&Open": its feature is still to come
+            Key('O', true);  // File ▸ "&Open": its feature is still to come
+            dirBeforeF6 = DataDirPath();
             Key(VK_F6, false);  // a blank favourite: its entry is hidden
             dirAfterF6 = DataDirPath();
 
@@ -217,7 +220,11 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     late.join();
 
     EXPECT_EQ(stateWhileRunning, ProgramState::Running);
-    EXPECT_EQ(title, "QVN Kestrel");
+    if (folderAtStart.empty()) {
+        EXPECT_EQ(title, "QVN Kestrel");
+    } else {
+        EXPECT_EQ(title.rfind("QVN Kestrel -", 0), 0u) << title;
+    }
     EXPECT_EQ(size, (gui::Size{1280, 640}));
     const std::vector<std::string> eight = {"View",     "Balance", "Bills", "Email",
                                             "Contacts", "Diary",   "Tools", "Periods"};
@@ -285,7 +292,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
         << names[0];
     AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
     EXPECT_NE(navBefore, navAfter);
-    EXPECT_EQ(dirAfterF6, "");
+    EXPECT_EQ(dirAfterF6, dirBeforeF6);
     std::vector<std::string> thirteen = eight;
     for (const char* more :
          {"Post types", "Booking types", "Document types", "Styles", "Settings"}) {
