@@ -2,6 +2,7 @@
 
 #include "data/File.h"
 #include "data/Log.h"
+#include "data/Strings.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/gridlayout.h"
 #include "gui/containers/groupbox.h"
@@ -140,19 +141,31 @@ data::Result<int> RunDocumentTypeDialog(DocumentType& type,
 
 // ---- The table ----
 
+std::optional<DocumentType> DocumentTypeTableModel::TypeAt(int row) const {
+    return registry_.resourceFileTypes.Exclusive([&]() -> std::optional<DocumentType> {
+        if (row < 0 || row >= static_cast<int>(list_.size())) return std::nullopt;
+        return list_[row];
+    });
+}
+
+int DocumentTypeTableModel::Size() const {
+    return registry_.resourceFileTypes.Exclusive([&] { return static_cast<int>(list_.size()); });
+}
+
 int DocumentTypeTableModel::RowCount() const {
-    rowCount_ = static_cast<int>(list_.size());
+    rowCount_ = Size();
     return rowCount_;
 }
 
 data::Value DocumentTypeTableModel::Value(int row, int col) const {
-    if (static_cast<int>(list_.size()) != rowCount_) {
+    if (const int size = Size(); size != rowCount_) {
         // Types a folder listing added meanwhile: the view reloads (after this paint).
-        rowCount_ = static_cast<int>(list_.size());
+        rowCount_ = size;
         const_cast<DocumentTypeTableModel*>(this)->PublishRowsReset();
     }
-    if (row < 0 || row >= static_cast<int>(list_.size())) return {};
-    return DocumentTypeCell(list_[row], col);
+    const std::optional<DocumentType> type = TypeAt(row);
+    if (!type) return {};
+    return DocumentTypeCell(*type, col);
 }
 
 void DocumentTypeTableModel::ResetRows() {
@@ -161,23 +174,20 @@ void DocumentTypeTableModel::ResetRows() {
 }
 
 data::Status DocumentTypeTableModel::Sort(int col, data::SortOrder order) {
-    std::optional<DocumentType> current;
-    if (view_) {
-        const int row = view_->CurrentIndex();
-        if (row >= 0 && row < static_cast<int>(list_.size())) current = list_[row];
-    }
-    registry_.resourceFileTypes.Exclusive([&] { SortDocumentTypes(list_, col, order); });
+    const std::optional<DocumentType> current =
+        view_ ? TypeAt(view_->CurrentIndex()) : std::nullopt;
+    const int currentRow = registry_.resourceFileTypes.Exclusive([&] {
+        SortDocumentTypes(list_, col, order);
+        if (!current) return -1;
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (list_[i] == *current) return static_cast<int>(i);
+        }
+        return -1;
+    });
     column_ = col;
     order_ = order;
-    if (current && view_) {
-        for (std::size_t i = 0; i < list_.size(); ++i) {
-            if (list_[i] == *current) {
-                if (view_->CurrentIndex() != static_cast<int>(i))
-                    (void)view_->SetCurrentIndex(static_cast<int>(i));
-                break;
-            }
-        }
-    }
+    if (currentRow >= 0 && view_->CurrentIndex() != currentRow)
+        (void)view_->SetCurrentIndex(currentRow);
     sortChanged_.Publish();
     return {};
 }
@@ -237,15 +247,18 @@ void DocumentTypePane::IndexAll() {
 
 void DocumentTypePane::EditDocumentType() {
     const int row = view_ ? view_->CurrentIndex() : -1;
-    if (row < 0 || row >= static_cast<int>(list_.size())) return;
-    DocumentType copy = list_[row];
+    std::optional<DocumentType> type = model_->TypeAt(row);
+    if (!type) return;
+    DocumentType copy = *type;
     auto result = runDialog(copy);
     if (!result) {
         data::Log("EditDocumentType", result.error().Message());
         return;
     }
     if (*result != gui::DlgCmdOK) return;
-    registry_.resourceFileTypes.Exclusive([&] { list_[row] = copy; });
+    registry_.resourceFileTypes.Exclusive([&] {
+        if (row < static_cast<int>(list_.size())) list_[row] = copy;
+    });
     IndexAll();
     (void)model_->PublishRowChanged(row);
     DocumentTypeCommentSet();
@@ -272,11 +285,14 @@ void DocumentTypePane::AddDocumentType() {
 
 void DocumentTypePane::DeleteDocumentType() {
     const int row = view_ ? view_->CurrentIndex() : -1;
-    if (row < 0 || row >= static_cast<int>(list_.size())) return;
-    if (!AskConfirm("Delete this documentType: " + list_[row].ID)) return;
-    registry_.resourceFileTypes.Exclusive([&] { list_.erase(list_.begin() + row); });
+    const std::optional<DocumentType> type = model_->TypeAt(row);
+    if (!type) return;
+    if (!AskConfirm("Delete this documentType: " + type->ID)) return;
+    registry_.resourceFileTypes.Exclusive([&] {
+        if (row < static_cast<int>(list_.size())) list_.erase(list_.begin() + row);
+    });
     model_->PublishRowsRemoved(row, row);
-    if (row < static_cast<int>(list_.size())) (void)view_->SetCurrentIndex(row);
+    if (row < model_->Size()) (void)view_->SetCurrentIndex(row);
     DocumentTypeCommentSet();
 }
 
@@ -284,13 +300,15 @@ void DocumentTypePane::FindDocumentType() {
     data::File* file = selection_.DataFile();
     if (!file || !view_) return;
     const std::string ext = file->Ext.Str();
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        if (list_[i].ID == ext) {
-            (void)view_->SetCurrentIndex(static_cast<int>(i));
-            EditDocumentType();
-            return;
+    const int row = registry_.resourceFileTypes.Exclusive([&] {
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (list_[i].ID == ext) return static_cast<int>(i);
         }
-    }
+        return -1;
+    });
+    if (row < 0) return;
+    (void)view_->SetCurrentIndex(row);
+    EditDocumentType();
 }
 
 void DocumentTypePane::CleanupDocumentTypes() {
@@ -300,9 +318,8 @@ void DocumentTypePane::CleanupDocumentTypes() {
 
 void DocumentTypePane::DocumentTypeCommentSet() {
     if (!comment_) return;
-    const int row = view_ ? view_->CurrentIndex() : -1;
-    const bool current = row >= 0 && row < static_cast<int>(list_.size());
-    const CommentLook look = CommentLookFor(current ? list_[row].Comment : "~");
+    const std::optional<DocumentType> type = model_->TypeAt(view_ ? view_->CurrentIndex() : -1);
+    const CommentLook look = CommentLookFor(type ? type->Comment : "~");
     (void)comment_->SetText(look.Text);
     comment_->SetEnabled(look.Enabled);
     auto brush = gui::NewSolidColorBrush(gui::Color{look.Background});
@@ -312,12 +329,11 @@ void DocumentTypePane::DocumentTypeCommentSet() {
 void DocumentTypePane::DocumentTypeCommentChanged() {
     if (!comment_ || !view_) return;
     const int row = view_->CurrentIndex();
-    if (row < 0 || row >= static_cast<int>(list_.size())) return;
-    std::string text = comment_->Text();
-    const auto first = text.find_first_not_of(" \t\r\n");
-    const auto last = text.find_last_not_of(" \t\r\n");
-    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-    registry_.resourceFileTypes.Exclusive([&] { list_[row].Comment = text; });
+    if (row < 0) return;
+    const std::string text(data::TrimSpace(comment_->Text()));
+    registry_.resourceFileTypes.Exclusive([&] {
+        if (row < static_cast<int>(list_.size())) list_[row].Comment = text;
+    });
 }
 
 }  // namespace kestrel

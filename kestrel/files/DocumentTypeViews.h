@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "data/Error.h"
 #include "gui/core/dialog.h"
@@ -31,6 +32,9 @@ class DocumentTypeTableModel : public gui::TableModelBase, public gui::Sorter {
         : registry_(registry), list_(list) {}
     void SetView(gui::TableView* view) { view_ = view; }
     DocumentTypes& List() { return list_; }
+    // Folder listings append to the list from their tasks: every read takes the registry's lock.
+    std::optional<DocumentType> TypeAt(int row) const;
+    int Size() const;
 
     int RowCount() const override;
     // When the list grew meanwhile (a folder listing added types), the view reloads first.
