@@ -9,6 +9,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -56,6 +58,37 @@ std::string OpenSslErrors() {
     return text.empty() ? "TLS failure" : text;
 }
 
+// While it lives, a write to a connection the peer has closed fails instead of raising SIGPIPE on
+// this thread (OpenSSL writes to its socket without MSG_NOSIGNAL); a SIGPIPE raised meanwhile is
+// taken back before the thread's mask is restored.
+class NoBrokenPipeSignal {
+  public:
+    NoBrokenPipeSignal() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~NoBrokenPipeSignal() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!pendingBefore_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec none{};
+            while (sigtimedwait(&pipe_, nullptr, &none) == -1 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    NoBrokenPipeSignal(const NoBrokenPipeSignal&) = delete;
+    NoBrokenPipeSignal& operator=(const NoBrokenPipeSignal&) = delete;
+
+  private:
+    sigset_t pipe_, previous_;
+    bool pendingBefore_ = false;
+};
+
 struct SslContextFree {
     void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
 };
@@ -67,7 +100,10 @@ class PosixTransport final : public TlsStream::Transport {
   public:
     explicit PosixTransport(int socket) : socket_(socket) {}
     ~PosixTransport() override {
-        if (ssl_) SSL_shutdown(ssl_.get());
+        if (ssl_) {
+            const NoBrokenPipeSignal noSignal;
+            SSL_shutdown(ssl_.get());
+        }
         ssl_.reset();
         context_.reset();
         close(socket_);
@@ -154,6 +190,7 @@ class PosixTransport final : public TlsStream::Transport {
             if (secure_) {
                 ERR_clear_error();
                 std::size_t sent = 0;
+                const NoBrokenPipeSignal noSignal;
                 const int done = SSL_write_ex(ssl_.get(), bytes.data(), bytes.size(), &sent);
                 if (done == 1) {
                     bytes.remove_prefix(sent);

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/DialogWindows.h"
 #include "kestrel/common/HelpDialog.h"
-#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {

@@ -131,12 +131,13 @@ bool ImapClient::HasCapability(std::string_view name) const {
     return std::ranges::find(capabilities_, Upper(std::string(name))) != capabilities_.end();
 }
 
-Result<ImapResponse> ImapClient::Exchange(std::string_view command, bool secret) {
+Result<ImapReply> ImapClient::Exchange(std::string_view command, bool secret,
+                                       const ReplyHandler& each) {
     const std::string tag = "a" + std::to_string(++tag_);
     const std::string line = tag + " " + std::string(command);
     if (!secret) Trace("C: ", line);
     if (auto sent = stream_->Write(line + "\r\n"); !sent) return Fail(sent.error());
-    ImapResponse response;
+    data::Status handled;
     for (;;) {
         auto reply = ReadReply(*stream_);
         if (!reply) return Fail(reply.error());
@@ -147,20 +148,31 @@ Result<ImapResponse> ImapClient::Exchange(std::string_view command, bool secret)
             if (reply->status != "OK") {
                 return Fail(word + " failed: " + reply->status + " " + reply->text);
             }
-            response.done = std::move(*reply);
-            return response;
+            if (!handled) return Fail(handled.error());
+            return std::move(*reply);
         }
         if (reply->Untagged() && reply->status == "BYE" &&
             Upper(std::string(command)) != "LOGOUT") {
             return Fail("the server closed the session: " + reply->text);
         }
         if (reply->tag == "+") return Fail("the server asked for more of " + tag);
-        response.untagged.push_back(std::move(*reply));
+        if (handled) handled = each(*reply);
     }
 }
 
 Result<ImapResponse> ImapClient::Run(std::string_view command) {
-    return Exchange(command, false);
+    ImapResponse response;
+    auto done = Exchange(command, false, [&](ImapReply& reply) -> data::Status {
+        response.untagged.push_back(std::move(reply));
+        return {};
+    });
+    if (!done) return Fail(done.error());
+    response.done = std::move(*done);
+    return response;
+}
+
+Result<ImapReply> ImapClient::Run(std::string_view command, const ReplyHandler& each) {
+    return Exchange(command, false, each);
 }
 
 data::Status ImapClient::Login(std::string_view user, std::string_view password) {
@@ -169,10 +181,11 @@ data::Status ImapClient::Login(std::string_view user, std::string_view password)
     if (!quotedUser || !quotedPassword)
         return Fail("LOGIN failed: the user or password has characters IMAP can't quote");
     Trace("C: ", "(login not traced)");
-    auto done = Exchange("LOGIN " + *quotedUser + " " + *quotedPassword, true);
+    auto done = Exchange("LOGIN " + *quotedUser + " " + *quotedPassword, true,
+                         [](ImapReply&) -> data::Status { return {}; });
     if (!done) return Fail(done.error());
     // Servers that name no capabilities at the login may have new ones.
-    if (!Upper(done->done.code).starts_with("CAPABILITY ")) {
+    if (!Upper(done->code).starts_with("CAPABILITY ")) {
         if (auto asked = Run("CAPABILITY"); !asked) return Fail(asked.error());
     }
     return {};
@@ -214,9 +227,9 @@ Result<ImapStatus> ImapClient::Status(std::string_view mailbox) {
     return status;
 }
 
-Result<ImapStatus> ImapClient::Select(std::string_view mailbox) {
+Result<ImapStatus> ImapClient::Select(std::string_view mailbox, bool readOnly) {
     selected_.clear();
-    auto response = Run("SELECT " + MailboxArgument(mailbox));
+    auto response = Run((readOnly ? "EXAMINE " : "SELECT ") + MailboxArgument(mailbox));
     if (!response)
         return Fail(
             Error("select " + std::string(mailbox) + " (no mailbox selected)", response.error()));

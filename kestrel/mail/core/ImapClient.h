@@ -64,14 +64,19 @@ class ImapClient {
     // Sends one command and reads up to its tagged reply; a NO or BAD is an error naming the
     // command's first word and the server's text.
     [[nodiscard]] data::Result<ImapResponse> Run(std::string_view command);
+    // The same, handing each untagged reply to `each` as it arrives instead of keeping it, so
+    // that a long answer never lies in memory whole. A failure of `each` is returned once the
+    // command has ended (the replies after it are read and dropped).
+    using ReplyHandler = std::function<data::Status(ImapReply&)>;
+    [[nodiscard]] data::Result<ImapReply> Run(std::string_view command, const ReplyHandler& each);
     bool HasCapability(std::string_view name) const;
     const std::vector<std::string>& Capabilities() const { return capabilities_; }
 
     [[nodiscard]] data::Result<std::vector<ImapMailbox>> List(std::string_view pattern);
     [[nodiscard]] data::Result<ImapStatus> Status(std::string_view mailbox);
-    // Selects a mailbox; a failed selection leaves none selected (the server left the selected
-    // state), and the error says so.
-    [[nodiscard]] data::Result<ImapStatus> Select(std::string_view mailbox);
+    // Selects a mailbox (EXAMINE when read-only); a failed selection leaves none selected (the
+    // server left the selected state), and the error says so.
+    [[nodiscard]] data::Result<ImapStatus> Select(std::string_view mailbox, bool readOnly = false);
     const std::string& Selected() const { return selected_; }
     [[nodiscard]] data::Status Logout();
 
@@ -80,7 +85,8 @@ class ImapClient {
 
   private:
     explicit ImapClient(std::unique_ptr<data::TlsStream> stream);
-    [[nodiscard]] data::Result<ImapResponse> Exchange(std::string_view command, bool secret);
+    [[nodiscard]] data::Result<ImapReply> Exchange(std::string_view command, bool secret,
+                                                   const ReplyHandler& each);
     void Trace(std::string_view direction, std::string_view line) const;
     void TakeCapabilities(const ImapReply& reply);
 

@@ -37,6 +37,7 @@ namespace kestrel::mail {
 class MailMap;
 class MailModel;
 class MailProvider;
+class MailSession;
 
 // The stored fields of a mail but its flag text, in the order the cache file writes them.
 struct MailHeader {
@@ -369,7 +370,8 @@ class MailProvider : public MailAccount {
     std::atomic<bool> initialized{false};
     MailFilterRunner* filters = nullptr;
     MailFlagServer* flagServer = nullptr;
-    mutable std::mutex mailMutex;  // the account's mail lock
+    MailSession* session = nullptr;  // the account's server sessions, while they exist
+    mutable std::mutex mailMutex;    // the account's mail lock
 
   private:
     std::unique_ptr<MailMap> topMap_;

@@ -56,12 +56,4 @@ std::string MimeEncodeBase64(std::string_view bytes);
 std::string ReplyHTML(const Mail& mail, std::string_view html, std::string_view text,
                       std::string_view headerTemplate = {});
 
-// Sends a built message through the account's SMTP session (the sessions are built apart).
-class MailSender {
-  public:
-    virtual ~MailSender() = default;
-    virtual data::Status Send(std::string_view from, const std::vector<std::string>& recipients,
-                              std::string_view message) = 0;
-};
-
 }  // namespace kestrel::mail

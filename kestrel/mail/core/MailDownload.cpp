@@ -1,0 +1,123 @@
+#include "kestrel/mail/core/MailDownload.h"
+
+#include "data/FileOps.h"
+#include "data/FileSystem.h"
+#include "data/Log.h"
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "kestrel/mail/core/MailFiles.h"
+#include "kestrel/mail/core/MailFolders.h"
+#include "kestrel/mail/core/MailSession.h"
+#include "kestrel/mail/core/Mime.h"
+
+namespace kestrel::mail {
+namespace {
+
+void Show(const Mail& mail, const MailDownloadOptions& options, std::string_view path) {
+    if (!options.show) return;
+    if (options.isSelected && !options.isSelected(mail)) return;
+    options.show(path);
+}
+
+std::vector<data::DirEntry> Files(std::string_view dir) {
+    std::vector<data::DirEntry> files;
+    if (auto entries = data::ListDirectory(dir)) {
+        for (data::DirEntry& entry : *entries) {
+            if (!entry.IsDir) files.push_back(std::move(entry));
+        }
+    }
+    return files;
+}
+
+std::string Extension(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+}
+
+// Clears `downloading` on every way out of a download that set it.
+class Downloading {
+  public:
+    explicit Downloading(Mail& mail) : mail_(mail) { mail_.downloading = true; }
+    ~Downloading() { mail_.downloading = false; }
+    Downloading(const Downloading&) = delete;
+    Downloading& operator=(const Downloading&) = delete;
+
+  private:
+    Mail& mail_;
+};
+
+}  // namespace
+
+void QuickView(const Mail& mail, const MailDownloadOptions& options) {
+    if (!options.quickView) return;
+    if (mail.FlaggedJunk() || data::IsBlank(mail.dir)) return Show(mail, options, "");
+    for (const char* body : {"email.html", "email.txt"}) {
+        const std::string path = data::JoinPath(mail.dir, body);
+        if (data::PathExists(path)) return Show(mail, options, path);
+    }
+    for (const MailFile& file : mail.files) {
+        if (file.disposition != "attachment" || !IsPictureExtension(file.ext)) continue;
+        const std::string path = data::JoinPath(mail.dir, file.folder, file.FileName());
+        if (data::PathExists(path)) return Show(mail, options, path);
+    }
+    for (const data::DirEntry& entry : Files(mail.dir)) {
+        if (IsPictureExtension(Extension(entry.Name)))
+            return Show(mail, options, data::JoinPath(mail.dir, entry.Name));
+    }
+    Show(mail, options, "");
+}
+
+data::Status DownloadMail(const MailRef& mail, const MailDownloadOptions& options) {
+    if (!mail) return {};
+    MailMap* folder = mail->Folder();
+    MailProvider* account = mail->Provider();
+    MailSession* session = account ? account->session : nullptr;
+    // Nothing to fetch: shown as nothing, and no folder of its own (the mails folder is none).
+    if (!account || !session || account->Locked || mail->FlaggedJunk() || !folder ||
+        folder->IsRoot() || data::IsBlank(folder->Mailbox)) {
+        Show(*mail, options, "");
+        return {};
+    }
+    const std::string dir = MailDirName(*mail);
+    if (dir.empty()) return data::Fail("Mail.Download: the account has no mails folder");
+    if (auto made = data::MakeDirs(dir); !made) return made;
+    mail->dir = dir;
+    if ((!Files(dir).empty() && !mail->rebuild) || mail->downloading) {
+        if (!options.saveMIME) (void)data::RemoveFile(data::JoinPath(dir, "MIME.txt"));
+        QuickView(*mail, options);
+        return {};
+    }
+    mail->rebuild = false;
+    Downloading downloading(*mail);
+    std::string body;
+    bool fetched = false;
+    auto done = session->DoIMAP([&](ImapClient& client) -> data::Status {
+        data::Log("Mail.Download(", account->Name, folder->Name, mail->Seq(), ")", mail->Subject);
+        if (auto used = session->Use(client, *folder, true); !used) return used;
+        const std::string command = mail->UID != 0 ? "UID FETCH " + std::to_string(mail->UID)
+                                                   : "FETCH " + std::to_string(mail->Seq());
+        auto result = client.Run(command + " (FLAGS UID BODY[])", [&](ImapReply& reply) {
+            if (reply.Word() != "FETCH" || fetched) return data::Status{};
+            if (const ImapValue* value = FetchItem(reply, "BODY[]")) {
+                body = value->text;
+                fetched = true;
+            }
+            return data::Status{};
+        });
+        if (!result) {
+            data::Log("Mail.Download", "ERROR =", result.error());
+            return data::Fail(result.error());
+        }
+        if (!fetched) data::Log("Server didn't return message body");
+        return {};
+    });
+    // A message cut off writes nothing: the next selection fetches it whole.
+    if (!done) return done;
+    if (!fetched) return {};
+    ReadMail(*mail, body, MimeOptions{.saveMIME = options.saveMIME});
+    auto saved = SaveFiles(*mail);
+    QuickView(*mail, options);
+    return saved;
+}
+
+}  // namespace kestrel::mail

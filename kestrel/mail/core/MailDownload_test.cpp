@@ -1,0 +1,100 @@
+#include "kestrel/mail/core/MailDownload.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/Path.h"
+#include "kestrel/mail/core/MailListing.h"
+#include "kestrel/mail/core/MailSync.h"
+#include "kestrel/mail/core/mail_account_test.h"
+
+namespace kestrel::mail {
+namespace {
+
+constexpr std::string_view kOffer =
+    "From: Garden Club <club@garden.be>\r\n"
+    "To: test@localhost\r\n"
+    "Subject: Offer\r\n"
+    "Date: Thu, 7 Mar 2024 09:05:00 +0100\r\n"
+    "Message-ID: <offer@garden.be>\r\n"
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: multipart/mixed; boundary=\"b1\"\r\n"
+    "\r\n"
+    "--b1\r\n"
+    "Content-Type: multipart/alternative; boundary=\"b2\"\r\n"
+    "\r\n"
+    "--b2\r\n"
+    "Content-Type: text/plain; charset=utf-8\r\n"
+    "\r\n"
+    "Our offer.\r\n"
+    "--b2\r\n"
+    "Content-Type: text/html; charset=utf-8\r\n"
+    "\r\n"
+    "<p>Our offer.</p>\r\n"
+    "--b2--\r\n"
+    "--b1\r\n"
+    "Content-Type: application/pdf; name=\"offer.pdf\"\r\n"
+    "Content-Disposition: attachment; filename=\"offer.pdf\"\r\n"
+    "Content-Transfer-Encoding: base64\r\n"
+    "\r\n"
+    "JVBERi0xLjQK\r\n"
+    "--b1--\r\n";
+
+class MailDownloadTest : public testing::MailAccountTest {
+  protected:
+    MailRef ListedOffer() {
+        auto admin = Admin();
+        if (!admin) return nullptr;
+        auto appended = admin->Run("APPEND INBOX {" + std::to_string(kOffer.size()) + "+}\r\n" +
+                                   std::string(kOffer));
+        EXPECT_TRUE(appended) << appended.error().Text();
+        EXPECT_TRUE(ListMailMaps(*account_));
+        if (!account_->inbox) return nullptr;
+        ListMails(*account_->inbox, false, false, false);
+        pool_.Wait();  // and the resequencing the selection's counters start
+        return account_->inbox->mails.First();
+    }
+    MailDownloadOptions Options() {
+        MailDownloadOptions options;
+        options.isSelected = [](const Mail&) { return true; };
+        options.show = [this](std::string_view path) { shown_.emplace_back(path); };
+        return options;
+    }
+    std::vector<std::string> shown_;
+};
+
+TEST_F(MailDownloadTest, ASelectedMailIsWrittenIntoItsFolderOnceAndShown) {
+    const MailRef mail = ListedOffer();
+    ASSERT_TRUE(mail);
+    ASSERT_TRUE(DownloadMail(mail, Options()));
+    const std::string dir =
+        data::JoinPath(account_->MailsDirName, "Garden Club", "2024-03-07 09.05.00 Offer");
+    EXPECT_EQ(mail->dir, dir);
+    for (const char* file : {"email.txt", "email.html", "offer.pdf"})
+        EXPECT_TRUE(std::filesystem::exists(data::JoinPath(dir, file))) << file;
+    EXPECT_EQ(ReadFile(data::JoinPath(dir, "offer.pdf")), "%PDF-1.4\n");
+    ASSERT_TRUE(DownloadMail(mail, Options()));
+    EXPECT_EQ(shown_, (std::vector<std::string>{data::JoinPath(dir, "email.html"),
+                                                data::JoinPath(dir, "email.html")}));
+    EXPECT_EQ(Count(Trace(), "BODY[])"), 1u);
+}
+
+TEST_F(MailDownloadTest, AJunkOrLockedMailGetsNoFolderAndIsNotFetched) {
+    const MailRef mail = ListedOffer();
+    ASSERT_TRUE(mail);
+    for (const bool junk : {true, false}) {
+        SCOPED_TRACE(junk);
+        account_->SetFlagged(mail, "junk", junk, true);
+        account_->Locked = !junk;
+        shown_.clear();
+        ASSERT_TRUE(DownloadMail(mail, Options()));
+        EXPECT_EQ(mail->dir, "");
+        EXPECT_EQ(shown_, (std::vector<std::string>{""}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(data::JoinPath(account_->MailsDirName, "Garden Club")));
+    EXPECT_EQ(Count(Trace(), "BODY[]"), 0u);
+}
+
+}  // namespace
+}  // namespace kestrel::mail

@@ -1,0 +1,152 @@
+#include "kestrel/mail/core/MailSend.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "data/FileSystem.h"
+#include "data/Strings.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/mail/core/mail_account_test.h"
+
+namespace kestrel::mail {
+namespace {
+
+class MailSendTest : public testing::MailAccountTest {
+  protected:
+    static ContactRef Contact(std::string email) {
+        return std::make_shared<MailContact>(MailContact{.Name = {}, .Email = std::move(email)});
+    }
+    MailRef Draft(std::vector<std::string> to, std::vector<std::string> cc,
+                  std::vector<std::string> bcc) {
+        const std::string dir = folder_ / "draft";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(
+            data::SaveFileAtomically(data::JoinPath(dir, "email.txt"), "Hello\r\n.hidden\r\nBye"));
+        EXPECT_TRUE(data::SaveFileAtomically(data::JoinPath(dir, "email.html"), "<p>Hello</p>"));
+        auto draft = std::make_shared<Mail>();
+        draft->dir = dir;
+        draft->Subject = "Offer";
+        draft->ID = data::UniqueString(20, "abcdefghijklmnopqrstuvwxyz0123456789") + "@Kestrel";
+        draft->Date = data::Now();
+        draft->Who.From = Contact("test@localhost");
+        for (auto& [list, target] : {std::pair{&to, &draft->Who.To}, std::pair{&cc, &draft->Who.CC},
+                                     std::pair{&bcc, &draft->Who.BCC}}) {
+            for (const std::string& email : *list)
+                target->push_back(Contact(email));
+        }
+        draft->SetFolder(account_->MapByName("INBOX"));
+        return draft;
+    }
+    void UseSmtp(const char* portVariable) {
+        // The SMTP servers know the plain user only.
+        Credential stored;
+        Credential{"test", kPassword}.SaveTo(stored, testing::kTestCredentialKey);
+        account_->User = stored.User;
+        account_->Password = stored.Password;
+        account_->SMTP = "localhost:" + std::to_string(testing::ServerPort(portVariable));
+        store_ = data::JoinPath(data::testing::Environment("KESTREL_TEST_SMTP_STORE"),
+                                std::to_string(testing::ServerPort(portVariable)));
+#ifdef _WIN32
+        store_ = "Z:" + store_;
+#endif
+    }
+    // The stored message of the draft and its envelope ("" when none arrived).
+    std::pair<std::string, std::string> Stored(const Mail& draft) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(store_, ignored)) {
+            if (entry.path().extension() != ".eml") continue;
+            std::string message = ReadFile(entry.path().string());
+            if (message.find(draft.ID) == std::string::npos) continue;
+            std::filesystem::path envelope = entry.path();
+            envelope.replace_extension(".envelope");
+            return {message, ReadFile(envelope.string())};
+        }
+        return {};
+    }
+
+    std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
+    ScopedAssist scopedAssist_{assist_};
+    std::string store_;
+};
+
+TEST_F(MailSendTest, ToCcAndBccEachGetTheMessageWhichNamesNoBcc) {
+    UseSmtp("KESTREL_TEST_SMTP_PORT");
+    const MailRef draft = Draft({"to@club.be"}, {"cc@club.be"}, {"bcc@club.be"});
+    auto sent = SendMail(draft, MailSendOptions{});
+    ASSERT_TRUE(sent) << sent.error().Text();
+    const auto [message, envelope] = Stored(*draft);
+    EXPECT_EQ(envelope,
+              "MAIL FROM test@localhost\nRCPT TO to@club.be\nRCPT TO cc@club.be\n"
+              "RCPT TO bcc@club.be\n");
+    EXPECT_NE(message.find("\r\nTo: <to@club.be>\r\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("\r\nCc: <cc@club.be>\r\n"), std::string::npos) << message;
+    EXPECT_EQ(message.find("bcc@club.be"), std::string::npos) << message;
+    EXPECT_NE(message.find("\r\n.hidden\r\n"), std::string::npos) << message;
+    EXPECT_EQ(assist_->Recorded(),
+              (std::vector<std::string>{"SpeakAssist: sending mail", "SoundAssist: boip",
+                                        "SpeakAssist: done"}));
+    EXPECT_FALSE(account_->Locked);
+}
+
+TEST_F(MailSendTest, SendingGoesOnWhileTheProgramEnds) {
+    UseSmtp("KESTREL_TEST_SMTP_PORT");
+    const MailRef draft = Draft({"to@club.be"}, {}, {});
+    const ProgramState before = PsMain();
+    SetPsMain(ProgramState::Stopping);
+    auto sent = SendMail(draft, MailSendOptions{});
+    SetPsMain(before);
+    ASSERT_TRUE(sent) << sent.error().Text();
+    EXPECT_NE(Stored(*draft).first, "");
+}
+
+TEST_F(MailSendTest, AServerWithoutStartTlsGetsNothingAndLocksTheAccount) {
+    UseSmtp("KESTREL_TEST_SMTP_PLAIN_PORT");
+    const MailRef draft = Draft({"to@club.be"}, {}, {});
+    ASSERT_FALSE(SendMail(draft, MailSendOptions{}));
+    EXPECT_EQ(Stored(*draft).first, "");
+    EXPECT_TRUE(account_->Locked);
+    EXPECT_TRUE(session_->Problem().smtp);
+    EXPECT_EQ(saved_, 1);
+    const std::vector<std::string> notes = Notes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with("!SMTP Work, connect localhost:")) << notes[0];
+    EXPECT_NE(notes[0].find("STARTTLS"), std::string::npos) << notes[0];
+    const std::vector<std::string> said = assist_->Recorded();
+    EXPECT_TRUE(std::ranges::count(said, "SpeakAssist: !mail not sent") == 1);
+    EXPECT_TRUE(std::ranges::count(said, "SpeakAssist: done") == 0);
+
+    // Locked now: the check refuses before any server is asked.
+    assist_->Clear();
+    ASSERT_FALSE(SendMail(draft, MailSendOptions{}));
+    EXPECT_EQ(assist_->Recorded(),
+              (std::vector<std::string>{"SpeakAssist: !mail provider is locked"}));
+}
+
+TEST_F(MailSendTest, ARefusedRecipientSaysNotSentAndNotDone) {
+    UseSmtp("KESTREL_TEST_SMTP_PORT");
+    const MailRef draft = Draft({"to@club.be"}, {"refuse@club.be"}, {});
+    auto sent = SendMail(draft, MailSendOptions{});
+    ASSERT_FALSE(sent);
+    EXPECT_NE(sent.error().Text().find("550"), std::string::npos) << sent.error().Text();
+    EXPECT_EQ(Stored(*draft).first, "");
+    const std::vector<std::string> said = assist_->Recorded();
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said[1], "SpeakAssist: !mail not sent");
+    EXPECT_TRUE(std::ranges::count(said, "SpeakAssist: done") == 0);
+    EXPECT_FALSE(account_->Locked);
+}
+
+TEST_F(MailSendTest, ADraftThatFailsItsCheckIsNotSent) {
+    UseSmtp("KESTREL_TEST_SMTP_PORT");
+    const MailRef draft = Draft({"to@club.be"}, {}, {});
+    draft->Subject = " ";
+    ASSERT_FALSE(SendMail(draft, MailSendOptions{}));
+    EXPECT_EQ(assist_->Recorded(),
+              (std::vector<std::string>{"SpeakAssist: !mail subject is missing"}));
+}
+
+}  // namespace
+}  // namespace kestrel::mail

@@ -1,0 +1,285 @@
+#include "kestrel/mail/core/MailSession.h"
+
+#include <charconv>
+#include <thread>
+
+#include "data/AppendFile.h"
+#include "data/FileOps.h"
+#include "data/Log.h"
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/mail/core/Credential.h"
+#include "kestrel/mail/core/MailListing.h"
+#include "kestrel/mail/core/MailModel.h"
+
+namespace kestrel::mail {
+
+using data::Error;
+
+MailAddress ParseMailAddress(std::string_view address, int defaultPort) {
+    const std::string_view trimmed = data::TrimSpace(address);
+    MailAddress parsed{std::string(trimmed), defaultPort};
+    const std::size_t colon = trimmed.rfind(':');
+    if (colon == std::string_view::npos) return parsed;
+    int port = 0;
+    const std::string_view digits = trimmed.substr(colon + 1);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (ec != std::errc() || end != digits.data() + digits.size() || port <= 0 || port > 65535)
+        return parsed;
+    parsed.host = std::string(trimmed.substr(0, colon));
+    parsed.port = port;
+    return parsed;
+}
+
+MailSession::MailSession(MailProvider& account, MailSessionOptions options)
+    : account_(account), options_(std::move(options)) {
+    account_.session = this;
+}
+
+MailSession::~MailSession() {
+    if (account_.session == this) account_.session = nullptr;
+}
+
+void MailSession::Go(std::function<void()> work) const {
+    if (options_.pool) {
+        options_.pool->Go(std::move(work));
+    } else {
+        work();
+    }
+}
+
+std::string MailSession::StatusIMAP() const {
+    std::lock_guard lock(stateMutex_);
+    return statusIMAP_;
+}
+
+std::string MailSession::StatusSMTP() const {
+    std::lock_guard lock(stateMutex_);
+    return statusSMTP_;
+}
+
+MailProblem MailSession::Problem() const {
+    std::lock_guard lock(stateMutex_);
+    return problem_;
+}
+
+void MailSession::SetProblem(MailProblem problem) {
+    std::lock_guard lock(stateMutex_);
+    problem_ = std::move(problem);
+}
+
+std::string MailSession::Selected() const {
+    std::lock_guard lock(stateMutex_);
+    return selected_;
+}
+
+void MailSession::WaitForIdle() const {
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (imapGate_.Waiting() > 0);
+}
+
+void MailSession::Tell(std::string note) {
+    std::lock_guard lock(stateMutex_);
+    note_ = std::move(note);
+}
+
+void MailSession::ShowPendingNote() {
+    std::string note;
+    {
+        std::lock_guard lock(stateMutex_);
+        note.swap(note_);
+    }
+    // The note may wait for the user: it goes on a task of its own so that nobody waits for it.
+    if (!note.empty()) Go([note] { AskNote(note); });
+}
+
+void MailSession::Fail(bool imap, bool login, std::string_view logPlace, std::string_view notePlace,
+                       std::string_view address, const Error& error) {
+    account_.Locked = true;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (login) {
+            problem_.login = problem_.data = true;
+        } else if (imap) {
+            problem_.imap = true;
+        } else {
+            problem_.smtp = true;
+        }
+    }
+    data::Log(logPlace, address, "ERROR =", error);
+    Tell(std::string(imap ? "!IMAP " : "!SMTP ") + account_.Name + ", " + std::string(notePlace) +
+         " " + std::string(address) + " ERROR = " + error.Text());
+    if (options_.saveAccount) options_.saveAccount(account_);
+}
+
+const std::string& MailSession::AccountName() const {
+    return account_.Name;
+}
+
+void MailSession::SetStatusWord(std::string& field, std::string_view word) {
+    std::lock_guard lock(stateMutex_);
+    field = std::string(word);
+}
+
+// ---- IMAP ----
+
+data::Status MailSession::DoIMAP(const ImapAction& action) {
+    if (ProgramIsEnding()) return data::Fail("IMAP ", account_.Name, ": the program is ending");
+    if (account_.Locked) return data::Fail("IMAP ", account_.Name, ": the account is locked");
+    const auto entered = std::chrono::steady_clock::now();
+    imapGate_.Open([this] { OpenIMAP(); });
+    entered_ = entered;
+    data::Status result = RunOn(imap_, imapError_, "IMAP", action);
+    imapGate_.Close([this] { CloseIMAP(); });
+    ShowPendingNote();
+    return result;
+}
+
+void MailSession::OpenIMAP() {
+    SetStatusWord(statusIMAP_, "(RECEIVING)");
+    imapError_.reset();
+    if (options_.debug) data::Log("IMAP open", account_.Name);
+    const MailAddress address = ParseMailAddress(account_.IMAP, kImapsPort);
+    const std::string where = address.host + ":" + std::to_string(address.port);
+    auto trace = std::make_shared<std::string>();
+    auto tracing = std::make_shared<std::atomic<bool>>(false);
+    auto client =
+        ImapClient::Open(address.host, address.port, options_.imapSecurity(address.port),
+                         options_.connectTimeout, [trace, tracing](std::string_view line) {
+                             if (!tracing->load()) return;
+                             trace->append(line);
+                             trace->append("\r\n");
+                         });
+    if (!client) {
+        imapError_ = Error("connect " + where, client.error());
+        Fail(true, false, "IMAP connect", "connect", where, client.error());
+        return;
+    }
+    Credential credential;
+    credential.LoadFrom(Credential{account_.User, account_.Password}, options_.credentialKey);
+    if (auto login = (*client)->Login(credential.User, credential.Password); !login) {
+        imapError_ = Error("login " + where, login.error());
+        client->reset();
+        Fail(true, true, "IMAP login", "login", where, login.error());
+        return;
+    }
+    if (options_.debug) {
+        trace_ = trace;
+        tracing->store(true);
+    }
+    imap_ = std::move(*client);
+}
+
+void MailSession::CloseIMAP() {
+    if (imap_) {
+        mailbox_.clear();
+        (void)imap_->Logout();
+        imap_.reset();  // its trace sink goes with it
+    }
+    if (trace_) {
+        std::shared_ptr<std::string> trace = std::move(trace_);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - entered_).count();
+        const std::string name = account_.Name;
+        const std::string dir = account_.MailsDirName;
+        const std::string path = data::JoinPath(dir, kImapTraceFile);
+        Go([trace, seconds, name, dir, path] {
+            data::Log("IMAP close", name, "(", seconds, "s", trace->size(), "bytes )");
+            (void)data::MakeDirs(dir);
+            auto file = data::AppendFile::Open(path);
+            if (!file) {
+                data::Log("IMAP trace", path, "ERROR =", file.error());
+                return;
+            }
+            if (auto written = (*file)->Write(*trace); !written)
+                data::Log("IMAP trace", path, "ERROR =", written.error());
+        });
+    }
+    mailbox_.clear();
+    mailboxRO_ = false;
+    imapError_.reset();
+    account_.TopMap().Walk([](MailMap& folder) {
+        folder.syncPending = false;
+        return true;
+    });
+    std::lock_guard lock(stateMutex_);
+    statusIMAP_.clear();
+    selected_.clear();
+}
+
+data::Status MailSession::Use(ImapClient& client, MailMap& folder, bool readOnly) {
+    if (mailbox_ == folder.Mailbox && !mailbox_.empty() && (readOnly || !mailboxRO_)) return {};
+    auto selected = client.Select(folder.Mailbox, readOnly);
+    if (!selected) {
+        // The server left the selected state: nothing may go to the mailbox selected before.
+        mailbox_.clear();
+        {
+            std::lock_guard lock(stateMutex_);
+            selected_.clear();
+        }
+        data::Log("SelectMailbox", "ERROR =", selected.error());
+        return data::Fail(selected.error());
+    }
+    mailbox_ = folder.Mailbox;
+    mailboxRO_ = readOnly;
+    {
+        std::lock_guard lock(stateMutex_);
+        selected_ = mailbox_;
+    }
+    UpdateCountersFrom(folder, *selected, readOnly);
+    return {};
+}
+
+// ---- SMTP ----
+
+data::Status MailSession::DoSMTP(const SmtpAction& action) {
+    if (account_.Locked) return data::Fail("SMTP ", account_.Name, ": the account is locked");
+    smtpGate_.Open([this] { OpenSMTP(); });
+    data::Status result = RunOn(smtp_, smtpError_, "SMTP", action);
+    smtpGate_.Close([this] { CloseSMTP(); });
+    ShowPendingNote();
+    return result;
+}
+
+void MailSession::OpenSMTP() {
+    SetStatusWord(statusSMTP_, "(SENDING)");
+    smtpError_.reset();
+    if (options_.debug) data::Log("SMTP open", account_.Name);
+    const MailAddress address = ParseMailAddress(account_.SMTP, 25);
+    const std::string where = address.host + ":" + std::to_string(address.port);
+    // A server that offers no STARTTLS fails here: nothing is sent in clear.
+    auto client = SmtpClient::Open(address.host, address.port, options_.smtpSecurity(address.port),
+                                   "localhost", options_.connectTimeout);
+    if (!client) {
+        smtpError_ = Error("connect " + where, client.error());
+        Fail(false, false, "SMTP connect", "connect", where, client.error());
+        return;
+    }
+    if ((*client)->HasExtension("AUTH")) {
+        Credential credential;
+        credential.LoadFrom(Credential{account_.User, account_.Password}, options_.credentialKey);
+        if (auto login = (*client)->Login(credential.User, credential.Password); !login) {
+            smtpError_ = Error("login " + where, login.error());
+            client->reset();
+            Fail(false, true, "SMTP login ror", "login", where, login.error());
+            return;
+        }
+    }
+    smtp_ = std::move(*client);
+}
+
+void MailSession::CloseSMTP() {
+    if (options_.debug) data::Log("SMTP close", account_.Name);
+    if (smtp_) {
+        (void)smtp_->Quit();
+        smtp_.reset();
+    }
+    smtpError_.reset();
+    std::lock_guard lock(stateMutex_);
+    statusSMTP_.clear();
+}
+
+}  // namespace kestrel::mail

@@ -1,0 +1,149 @@
+#pragma once
+// An account's two server sessions. All server work of an account runs as an action inside its
+// IMAP or SMTP session: the first user to arrive opens the session (connect, TLS, login), the
+// users after it take turns on the open client, and the last to leave closes it. One gate per
+// protocol serialises the users (data::Busy).
+//
+// A failed opening locks the account and is told once: the users queued behind the opener run
+// nothing and get the same error; the note goes to the user after the gate has been left, so a
+// caller that waits for the gate never waits for the user. Locking saves the account.
+//
+// Security: the server's certificate is checked against the address's host; credentials are
+// deciphered only for the login and never enter the trace.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Error.h"
+#include "data/Gate.h"
+#include "data/Throttle.h"
+#include "data/TlsStream.h"
+#include "kestrel/mail/core/ImapClient.h"
+#include "kestrel/mail/core/SmtpClient.h"
+
+namespace kestrel::mail {
+
+class MailMap;
+class MailProvider;
+
+// The trace file in the account's mails folder.
+inline constexpr std::string_view kImapTraceFile = "IMAP communication.txt";
+
+// What the sessions found wrong, for the account dialog.
+struct MailProblem {
+    bool imap = false, smtp = false, login = false, data = false;
+    std::vector<std::string> flags;
+};
+
+// A host and port from "host:port"; the port is `defaultPort` when none is written.
+struct MailAddress {
+    std::string host;
+    int port = 0;
+};
+MailAddress ParseMailAddress(std::string_view address, int defaultPort);
+
+struct MailSessionOptions {
+    std::string credentialKey;  // deciphers the account's stored credential
+    bool debug = false;         // keep the IMAP trace and append it to the trace file
+    bool localCache = true;     // the mail settings: lists are kept and resynchronised
+    bool preFetch = false;      // bodies under a megabyte are downloaded as envelopes arrive
+    data::Duration connectTimeout = data::TlsStream::kConnectTimeout;
+    // The TLS of a server's port: implicit on 993 (IMAP) and 465 (SMTP), STARTTLS otherwise.
+    std::function<data::TlsMode(int port)> imapSecurity = ImapClient::SecurityOf;
+    std::function<data::TlsMode(int port)> smtpSecurity = SmtpClient::SecurityOf;
+    // The pool that carries background work (notes, trace writing, resynchronisations, prefetch).
+    data::Throttle* pool = nullptr;
+    // Called after the sessions changed the stored account (a lock): the settings are saved.
+    std::function<void(MailProvider&)> saveAccount;
+};
+
+class MailSession {
+  public:
+    using ImapAction = std::function<data::Status(ImapClient&)>;
+    using SmtpAction = std::function<data::Status(SmtpClient&)>;
+
+    // Serves `account` and becomes its session (account.session) while it lives.
+    MailSession(MailProvider& account, MailSessionOptions options);
+    ~MailSession();
+    MailSession(const MailSession&) = delete;
+    MailSession& operator=(const MailSession&) = delete;
+
+    // Runs the action inside the IMAP session and returns its result. Nothing runs while the
+    // program is ending or the account is locked (an error says which), or when the session
+    // could not be opened (the opening's error, for every user that queued behind it).
+    [[nodiscard]] data::Status DoIMAP(const ImapAction& action);
+    // The same for SMTP; the program's state does not matter.
+    [[nodiscard]] data::Status DoSMTP(const SmtpAction& action);
+    // Makes the folder the selected mailbox, unless the selection serves already (a read-write
+    // selection serves read-only users too). Only inside an IMAP action. A refused selection
+    // leaves no mailbox selected and is returned: the caller sends nothing that needs one.
+    [[nodiscard]] data::Status Use(ImapClient& client, MailMap& folder, bool readOnly);
+
+    // Leaves a hook to run once when the IMAP gate falls idle (replacing one left before).
+    void OnIdle(std::function<void()> hook) { imapGate_.OnIdle(std::move(hook)); }
+    // Returns once nobody is at the IMAP gate.
+    void WaitForIdle() const;
+    // The users at the IMAP gate, the one inside included.
+    std::int32_t ImapUsers() const { return imapGate_.Waiting(); }
+
+    // The status line's words: "(RECEIVING)" and "(SENDING)" while a session is open.
+    std::string StatusIMAP() const;
+    std::string StatusSMTP() const;
+    MailProblem Problem() const;
+    void SetProblem(MailProblem problem);
+    // The mailbox the IMAP session has selected ("" for none).
+    std::string Selected() const;
+
+    // Starts background work on the pool (or runs it now without one).
+    void Go(std::function<void()> work) const;
+    const MailSessionOptions& Options() const { return options_; }
+
+  private:
+    void OpenIMAP();
+    void CloseIMAP();
+    void OpenSMTP();
+    void CloseSMTP();
+    // Locks the account, notes the findings and logs; the note waits for the gate to be left.
+    void Fail(bool imap, bool login, std::string_view logPlace, std::string_view notePlace,
+              std::string_view address, const data::Error& error);
+    void Tell(std::string note);
+    void SetStatusWord(std::string& field, std::string_view word);
+    // The action on the open client, else the opening's error.
+    template <class Client, class Action>
+    data::Status RunOn(const std::unique_ptr<Client>& client,
+                       const std::optional<data::Error>& error, std::string_view protocol,
+                       const Action& action) const {
+        if (client) return action(*client);
+        return data::Fail(error.value_or(
+            data::Error(std::string(protocol) + " " + AccountName() + ": no session")));
+    }
+    const std::string& AccountName() const;
+    void ShowPendingNote();
+
+    MailProvider& account_;
+    MailSessionOptions options_;
+    data::Busy imapGate_, smtpGate_;
+    // Under the gates: the open clients, the opening's error, the selection and the trace.
+    std::unique_ptr<ImapClient> imap_;
+    std::unique_ptr<SmtpClient> smtp_;
+    std::optional<data::Error> imapError_, smtpError_;
+    std::string mailbox_;
+    bool mailboxRO_ = false;
+    std::shared_ptr<std::string> trace_;
+    std::chrono::steady_clock::time_point entered_;
+    // Read by other threads.
+    mutable std::mutex stateMutex_;
+    std::string statusIMAP_, statusSMTP_, selected_;
+    MailProblem problem_;
+    std::string note_;  // the failure note of the opening, shown after the gate is left
+};
+
+}  // namespace kestrel::mail
