@@ -339,13 +339,13 @@ void BuildStylesPage(gui::TabPage& styles) {
 }
 
 // The 22 groups of the settings cost more than the rest of the window together.
-void BuildSettingsPage(ProgramContext& context, gTabPage& page) {
+void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
     const SettingsPageServices services{
         .speech = context.speech,
         .weather = context.weather,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
         .spawn = StartTask};
-    data::Must(gdecl::BuildInto(page, SettingsScreen(services)));
+    data::Must(gui::decl::BuildInto(page, SettingsScreen(services)));
 }
 
 // The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,
