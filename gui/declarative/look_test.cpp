@@ -23,6 +23,7 @@
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "gui/graphics/bitmap.h"
+#include "gui/graphics/screenpicture_test.h"
 #include "gui/webview/fakebrowser_test.h"
 #include "win/user32.h"
 
@@ -243,45 +244,11 @@ std::unique_ptr<gui::Dialog> HandBuilt(Order& order, const win::ComPtr<FakeBrows
     return dlg;
 }
 
-// What the screen shows of the window (what the virtual display holds, the way a user sees it).
-data::Result<gui::RgbaImage> ScreenPicture(HWND hwnd) {
-    RECT r{};
-    if (!::GetWindowRect(hwnd, &r)) return data::Fail("GetWindowRect");
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    const bool copied = ::BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    gui::RgbaImage image;
-    if (copied) {
-        image.Width = width;
-        image.Height = height;
-        const auto* bgra = static_cast<const std::uint8_t*>(bits);
-        image.Pix.resize(static_cast<std::size_t>(width) * height * 4);
-        for (std::size_t i = 0; i < image.Pix.size(); i += 4) {
-            image.Pix[i] = bgra[i + 2];
-            image.Pix[i + 1] = bgra[i + 1];
-            image.Pix[i + 2] = bgra[i];
-            image.Pix[i + 3] = 255;
-        }
-    }
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    if (!copied) return data::Fail("BitBlt");
-    return image;
-}
-
 // Shows the dialog, lets it settle and takes its picture.
 gui::RgbaImage Picture(gui::Dialog& dlg, const std::string& name) {
     dlg.Show();
     gui::testing::PumpMessagesFor(600);
-    auto image = ScreenPicture(dlg.Handle());
+    auto image = gui::testing::ScreenPicture(dlg.Handle());
     EXPECT_TRUE(image) << image.error().Text();
     if (gui::testing::Looking() && image) {
         if (FILE* f = std::fopen(name.c_str(), "wb")) {

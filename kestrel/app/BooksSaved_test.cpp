@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -129,8 +130,30 @@ TEST(KestrelBooks, APeriodMadeInTheDialogIsSavedAtTheCloseBesideTheFileBefore) {
     EXPECT_EQ(afterFirst[1], std::string(kBooksFileName));
 }
 
+// Waits until the folder holds that many files; false after a minute.
+bool WaitForFileCount(const std::string& folder, std::size_t count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (Names(folder).size() != count) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The auto-extension switch of the books file's periods, in their order.
+std::vector<bool> AutoExtendOnDisk(const std::string& folder) {
+    Account books(nullptr, folder, "");
+    EXPECT_TRUE(data::LoadJSON(data::JoinPath(folder, std::string(kBooksFileName)), books, true));
+    std::vector<bool> switches;
+    for (const auto& period : books.Periods)
+        switches.push_back(period->AutoExtend);
+    return switches;
+}
+
 // Books unchanged since their last save: Ctrl+S and the close write nothing, and the period made
-// in the dialog is still there.
+// in the dialog is still there. The dialog's period ends on its first day and extends itself; the
+// next load finds it ended, too short for a successor, and switches its extension off: that one
+// change is the first Ctrl+S's to write.
 TEST(KestrelBooks, ASaveWithNothingChangedWritesNothing) {
     RegisteredRecordingVoice voice;
     PrivateSettingsFolder settings;
@@ -153,26 +176,33 @@ TEST(KestrelBooks, ASaveWithNothingChangedWritesNothing) {
         EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
         voice.Forget(kestrel->id);
     }
-    const std::vector<std::string> afterFirst = Names(shop);
+    ASSERT_EQ(AutoExtendOnDisk(shop), std::vector<bool>{true});
+    const std::size_t afterFirst = Names(shop).size();
     const std::string path = data::JoinPath(shop, std::string(kBooksFileName));
-    const data::Result<std::string> read = data::ReadWholeFile(path, data::kMaxDataFileSize);
-    ASSERT_TRUE(read.has_value());
-    const std::string bytes = *read;
     {
         std::unique_ptr<StartedKestrel> kestrel = StartKestrel({shop});
         ASSERT_TRUE(kestrel);
         HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
         ASSERT_TRUE(main);
+        // The load's change: written once, the file before beside it.
+        Type(main, VK_CONTROL, {'S'});
+        EXPECT_TRUE(WaitForFileCount(shop, afterFirst + 1));
+        EXPECT_EQ(AutoExtendOnDisk(shop), std::vector<bool>{false});
+        const std::vector<std::string> saved = Names(shop);
+        const data::Result<std::string> read = data::ReadWholeFile(path, data::kMaxDataFileSize);
+        ASSERT_TRUE(read.has_value());
+        const std::string bytes = *read;
+        // Nothing changed since: neither Ctrl+S nor the close writes.
         Type(main, VK_CONTROL, {'S'});
         std::this_thread::sleep_for(std::chrono::seconds(1));
         ::SendMessageW(main, WM_NULL, 0, 0);
-        EXPECT_EQ(Names(shop), afterFirst);
+        EXPECT_EQ(Names(shop), saved);
         ::PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
         voice.Forget(kestrel->id);
+        EXPECT_EQ(Names(shop), saved);
+        EXPECT_EQ(data::ReadWholeFile(path, data::kMaxDataFileSize).value_or(""), bytes);
     }
-    EXPECT_EQ(Names(shop), afterFirst);
-    EXPECT_EQ(data::ReadWholeFile(path, data::kMaxDataFileSize).value_or(""), bytes);
     EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u) << ::testing::PrintToString(PeriodsOnDisk(shop));
 }
 

@@ -32,18 +32,18 @@ void ShowFile(EditWindow& edit, std::string_view path) {
     (void)edit.viewer->SetText(path);
 }
 
-void BuildMenus(gui::Menu& bar) {
+void BuildMenus(gui::Menu& bar, ProgramTasks& tasks) {
     // The viewer's File, Edit and Play entries come with the viewer.
     auto about = AddSubMenu(bar, "&About", {});
     gui::ActionPtr qvn = NewEntry("QVN", "WWW");
-    qvn->Triggered().Attach([] { StartTask([] { OpenWebsite(kMakerWebsite); }); });
+    qvn->Triggered().Attach([&tasks] { tasks.Start([] { OpenWebsite(kMakerWebsite); }); });
     AddEntry(*about, qvn);
     gui::ActionPtr kestrel = NewEntry("Kestrel", "info");
     kestrel->Triggered().Attach(AboutKestrel);
     AddEntry(*about, kestrel);
 }
 
-void Build(EditWindow& edit) {
+void Build(EditWindow& edit, ProgramTasks& tasks) {
     edit.window = data::Must(gui::NewMainWindowWithName("EditWindow"));
     gui::MainWindow& window = *edit.window;
     window.SetPersistent(false);
@@ -56,7 +56,7 @@ void Build(EditWindow& edit) {
     window.SetSuspended(true);
     edit.viewer = NewTitleLabel(*window.ClientComposite(), "");
     edit.viewer->SetName("Viewer");
-    BuildMenus(*window.Menu());
+    BuildMenus(*window.Menu(), tasks);
     // In pixels, once the menu bar is in place.
     data::Must(window.SetSizePixels({1280, 640}));
     window.DropFiles().Attach([&edit](const std::vector<std::string>& names) {
@@ -79,11 +79,11 @@ std::string FirstDroppedFile(const std::vector<std::string>& names) {
     return {};
 }
 
-void RunEditWindow(std::string_view path) {
+void RunEditWindow(std::string_view path, ProgramTasks& tasks) {
     InitGui();
     EditWindow edit;
     try {
-        Build(edit);
+        Build(edit, tasks);
     } catch (const data::Fault& fault) {
         data::Log("RunEditWindow", "ERROR", fault.error().Text());
         std::exit(1);

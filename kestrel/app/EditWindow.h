@@ -8,9 +8,12 @@
 
 namespace kestrel {
 
+class ProgramTasks;
+
 // Builds the window, shows the file and runs the window's loop until it closes. A window that
-// cannot be made is logged and ends the process.
-void RunEditWindow(std::string_view path);
+// cannot be made is logged and ends the process. The About menu's web site opens on one of the
+// tasks.
+void RunEditWindow(std::string_view path, ProgramTasks& tasks);
 
 // The first dropped name that is an existing file; none when no name qualifies.
 std::string FirstDroppedFile(const std::vector<std::string>& names);

@@ -14,23 +14,26 @@ namespace kestrel {
 namespace {
 
 void Put(std::string_view key, std::string value) {
-    if (auto stored = GuiSettings().Put(key, std::move(value)); !stored) {
+    gui::Settings* store = gui::App().Settings();
+    if (!store) return;
+    if (auto stored = store->Put(key, std::move(value)); !stored) {
         data::Log("GuiSettings", "ERROR", stored.error().Text());
     }
 }
 
 }  // namespace
 
-gui::IniFileSettings& GuiSettings() {
-    static gui::IniFileSettings store("GUI_Settings.ini");
-    return store;
+GuiSettingsFile::GuiSettingsFile() = default;
+
+GuiSettingsFile::~GuiSettingsFile() {
+    if (gui::App().Settings() == &store_) gui::App().SetSettings(nullptr);
 }
 
-void LoadGuiSettings(bool keepSizeAndPos, const std::vector<std::string>& arguments,
-                     std::string& prevDataDirName, std::string& prevDataFileName) {
+void GuiSettingsFile::Load(bool keepSizeAndPos, const std::vector<std::string>& arguments,
+                           std::string& prevDataDirName, std::string& prevDataFileName) {
     gui::App().SetOrganizationName("QVN");
     gui::App().SetProductName("Kestrel");
-    gui::IniFileSettings& store = GuiSettings();
+    gui::IniFileSettings& store = store_;
     store.SetExpireDuration(std::chrono::hours(24 * 400));
     gui::App().SetSettings(&store);
     if (keepSizeAndPos) {

@@ -326,7 +326,8 @@ void ShowProperties(const std::string& path) {
     (void)FileShowProperties(owner, path);
 }
 
-void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weather) {
+void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weather,
+                    ProgramTasks& tasks) {
     MainWindowWidgets& h = Handles();
     Entry(about, "Tools", "work", [] {
         if (Handles().mainTabs) {
@@ -345,9 +346,9 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
     // Titles arrive from the media player; until it plays, the menu stays empty.
     h.actionRecentMediaTitles =
         DeclareMenuActions(*played, std::vector<std::string>(50), false, false, {});
-    Entry(about, "QVN", "WWW", [] {
+    Entry(about, "QVN", "WWW", [&tasks] {
         // The shell may take its time: the menu does not wait for it.
-        StartTask([] { OpenWebsite(kMakerWebsite); });
+        tasks.Start([] { OpenWebsite(kMakerWebsite); });
     });
     Entry(about, "Update software", "WWW", [&updates] { updates.CheckForUpdate(true); });
     Entry(about, "Software version", "info", AboutKestrel);
@@ -418,7 +419,7 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
         data::Log("SpeakMenu", "ERROR", speak.error().Text());
     }
     BuildRunMenu(*AddSubMenu(bar, "&Run", {}), context.settings);
-    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.weather);
+    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.weather, context.tasks);
 }
 
 }  // namespace kestrel

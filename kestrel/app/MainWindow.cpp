@@ -1,7 +1,6 @@
 #include "kestrel/app/MainWindow.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,6 +28,7 @@
 #include "kestrel/app/SettingsScreen.h"
 #include "kestrel/app/TabTable.h"
 #include "kestrel/app/ViewTabs.h"
+#include "kestrel/app/WhileAlive.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
@@ -48,9 +48,31 @@ namespace {
 
 using gui::Orientation;
 
-std::atomic<bool> mainWindowMade{false};
-// The navigation panes are shown: they are when the window is built.
-bool showingNav = true;
+// The main window's screen object: what its handlers keep from one event to the next. The window
+// owns it, and the handlers reach it while it lives (WhileAlive).
+struct MainScreen : std::enable_shared_from_this<MainScreen> {
+    // The pages of the main tabs and the View tab's sub-tabs still to be built.
+    UnbuiltPages pages;
+    // The Explorer page's browser is made the first time the page shows once the window has
+    // started: loading the browser's libraries does not hold up the window's start. Until then
+    // an empty place holds its cell, and stays there when the browser is missing (it is under
+    // Wine).
+    gui::WeakRef<gui::Composite> explorerWebPlace;
+    bool started = false;
+    // While the window is built and first checked, the main tab may change several times (a
+    // restored tab, then each settings tab taken out): the handler runs once afterwards for the
+    // last change.
+    bool holdingMainTabChanges = false;
+    bool mainTabChangedWhileHeld = false;
+
+    void Dispose() {}
+};
+
+// Whether the side panes show: the slender layout's stack of them, else the first pane.
+bool ShowingNav(const MainWindowWidgets& h) {
+    gui::WidgetBase* panes = h.comSplit ? h.comSplit : h.com[0];
+    return !panes || gui::OwnVisible(*panes);
+}
 
 // What the description reads of the settings, once, when the window is built.
 struct BuildSettings {
@@ -172,18 +194,12 @@ gui::TextEdit* AddViewAboveComment(gui::ContainerBase& page, std::string comment
     return comment;
 }
 
-// The Explorer page's browser is made the first time the page shows once the window has started:
-// loading the browser's libraries does not hold up the window's start. Until then an empty place
-// holds its cell, and stays there when the browser is missing (it is under Wine).
-gui::Composite* explorerWebPlace = nullptr;
-bool mainWindowStarted = false;
-
-void MakeExplorerWebViewWhenShown() {
-    gui::Composite* place = explorerWebPlace;
-    if (!mainWindowStarted || !place || !place->Handle() || !::IsWindowVisible(place->Handle())) {
+void MakeExplorerWebViewWhenShown(MainScreen& screen) {
+    gui::Composite* place = screen.explorerWebPlace.Get();
+    if (!screen.started || !place || !place->Handle() || !::IsWindowVisible(place->Handle())) {
         return;
     }
-    explorerWebPlace = nullptr;
+    screen.explorerWebPlace = {};
     gui::ContainerBase* page = place->Parent();
     auto* layout = page ? dynamic_cast<gui::GridLayout*>(page->Layout()) : nullptr;
     if (!layout) {
@@ -206,7 +222,7 @@ void MakeExplorerWebViewWhenShown() {
     }
 }
 
-void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
+void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL) {
     MainWindowWidgets& h = Handles();
     gui::TabPage* page =
         AddTabPage(viewTabs, "Explorer", "folder", Box::Default, palette::vlyellow);
@@ -239,8 +255,9 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     data::Must(layout.SetColumnStretchFactor(1, 100));
 
     // The browser's place, until the page shows (MakeExplorerWebViewWhenShown).
-    explorerWebPlace = NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
-    data::Must(layout.SetRange(explorerWebPlace, {0, 1, 3, 1}));
+    gui::Composite* place = NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
+    screen.explorerWebPlace = gui::Weak(*place);
+    data::Must(layout.SetRange(place, {0, 1, 3, 1}));
     data::Must(layout.SetRowStretchFactor(1, 1));
 }
 
@@ -261,25 +278,27 @@ void BuildShownPage(UnbuiltPages& pages, gui::TabWidget& tabs) {
 }
 
 // The View tab's pages are built as they first show, as the main tabs are.
-void OnViewTabChanged(UnbuiltPages& pages) {
+void OnViewTabChanged(MainScreen& screen) {
     MainWindowWidgets& h = Handles();
     SetCurrentViewTab(h.viewTabs->CurrentIndex());
-    BuildShownPage(pages, *h.viewTabs);
+    BuildShownPage(screen.pages, *h.viewTabs);
     ShowSelectedViewTabWindow();
-    MakeExplorerWebViewWhenShown();
+    MakeExplorerWebViewWhenShown(screen);
 }
 
 // The View tab, which the window shows at the start: the Explorer page at once, the others as
 // they first show.
-void BuildViewPage(const std::shared_ptr<UnbuiltPages>& pages, bool editURL, gui::TabPage& page) {
+void BuildViewPage(const std::weak_ptr<MainScreen>& reach, bool editURL, gui::TabPage& page) {
     MainWindowWidgets& h = Handles();
+    MainScreen& screen = *reach.lock();
     h.viewTabs = NewTabs(page, "Views");
     h.editorFile = nullptr;  // until the Editor page first shows
-    AddExplorerPage(*h.viewTabs, editURL);
-    (void)pages->Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground, BuildEditorPage});
-    (void)pages->Add(*h.viewTabs,
-                     {"Play List", "script", Box::Tight, palette::vlyellow, {}, "PlayList"});
-    h.viewTabs->CurrentIndexChanged().Attach([pages] { OnViewTabChanged(*pages); });
+    AddExplorerPage(screen, *h.viewTabs, editURL);
+    (void)screen.pages.Add(*h.viewTabs,
+                           {"Editor", "modify", Box::Tight, kNoBackground, BuildEditorPage});
+    (void)screen.pages.Add(*h.viewTabs,
+                           {"Play List", "script", Box::Tight, palette::vlyellow, {}, "PlayList"});
+    h.viewTabs->CurrentIndexChanged().Attach(WhileAlive(reach, OnViewTabChanged));
 }
 
 void BuildBillsPage(gui::TabPage& bills) {
@@ -344,18 +363,18 @@ void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
         .speech = context.speech,
         .weather = context.weather,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
-        .spawn = StartTask};
-    data::Must(gui::decl::BuildInto(page, SettingsScreen(services)));
+        .spawn = context.tasks.Spawner()};
+    (void)data::Must(SettingsScreen::BuildInto(page, services));
 }
 
 // The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,
 // Bills), mail's (Email, Contacts), the diary's, the tools', then the books' Periods and the
 // five settings tabs.
-std::vector<TabRow> MainTabRows(ProgramContext& context, const std::shared_ptr<UnbuiltPages>& pages,
+std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<MainScreen>& screen,
                                 const BuildSettings& build) {
     const auto cyan = palette::lcyan;
     return {
-        {"View", "eye", Box::Default, cyan, std::bind_front(BuildViewPage, pages, build.editURL)},
+        {"View", "eye", Box::Default, cyan, std::bind_front(BuildViewPage, screen, build.editURL)},
         {"Balance", "sum", Box::Default, cyan, {}},
         {"Bills", "money", Box::Default, cyan, BuildBillsPage},
         {"Email", "e-mail", Box::Tight, cyan, std::bind_front(BuildEmailPage, build.quickView)},
@@ -378,18 +397,18 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::shared_ptr<U
 
 // The main tabs from the table; the first one shown is built at once.
 void AddMainTabs(ProgramContext& context, gui::ContainerBase& view,
-                 const std::shared_ptr<UnbuiltPages>& pages, const BuildSettings& build) {
+                 const std::shared_ptr<MainScreen>& screen, const BuildSettings& build) {
     MainWindowWidgets& h = Handles();
     h.contactTabs = h.styleTabs = nullptr;
     h.mainTabs = NewTabs(view, "Tabs");
     SetStretch(*h.mainTabs, 4);
-    std::vector<TabRow> rows = MainTabRows(context, pages, build);
+    std::vector<TabRow> rows = MainTabRows(context, screen, build);
     // The window opens on the View tab, whose widgets the rest of the start reaches: it is built
     // at once.
     std::function<void(gui::TabPage&)> buildView = std::exchange(rows[kTabView].build, {});
     std::vector<gui::TabPage*> added;
     for (TabRow& row : rows) {
-        added.push_back(pages->Add(*h.mainTabs, std::move(row)));
+        added.push_back(screen->pages.Add(*h.mainTabs, std::move(row)));
     }
     buildView(*added[kTabView]);
     h.settingsTabs = {added[kTabPostTypes], added[kTabBookingTypes], added[kTabDocumentTypes],
@@ -397,38 +416,33 @@ void AddMainTabs(ProgramContext& context, gui::ContainerBase& view,
 }
 
 void AddViewArea(ProgramContext& context, gui::ContainerBase& parent,
-                 const std::shared_ptr<UnbuiltPages>& pages, const BuildSettings& build) {
+                 const std::shared_ptr<MainScreen>& screen, const BuildSettings& build) {
     MainWindowWidgets& h = Handles();
     gui::Composite* view = NewComposite(parent, "View", Orientation::Vertical, Box::Tight);
-    ScreenExtent screen = Screensize(0, 0, 0);
-    SetMinMax(*view, {200, 400}, {screen.width, screen.height});
+    const ScreenExtent extent = Screensize(0, 0, 0);
+    SetMinMax(*view, {200, 400}, {extent.width, extent.height});
     data::Must(view->SetAlwaysConsumeSpace(true));
     SetStretch(*view, 5);
     h.statusBar = data::Must(gui::Label::New(*view));
     h.statusBar->SetName("Status");
     data::Must(h.statusBar->SetText("~"));
-    AddMainTabs(context, *view, pages, build);
+    AddMainTabs(context, *view, screen, build);
 }
 
-// While the window is built and first checked, the main tab may change several times (a restored
-// tab, then each settings tab taken out): the handler runs once afterwards for the last change.
-bool holdingMainTabChanges = false;
-bool mainTabChangedWhileHeld = false;
-
-void OnMainTabChanged(UnbuiltPages& pages) {
-    if (holdingMainTabChanges) {
-        mainTabChangedWhileHeld = true;
+void OnMainTabChanged(MainScreen& screen) {
+    if (screen.holdingMainTabChanges) {
+        screen.mainTabChangedWhileHeld = true;
         return;
     }
     int tab = Handles().mainTabs ? Handles().mainTabs->CurrentIndex() : kTabNone;
     SetCurrentMainTab(tab);
     data::Log("onMainTabChanged(", std::to_string(tab), ")");
     if (Handles().mainTabs) {
-        BuildShownPage(pages, *Handles().mainTabs);
+        BuildShownPage(screen.pages, *Handles().mainTabs);
     }
     ShowSelectedViewTabWindow();
     UpdateStatus();
-    MakeExplorerWebViewWhenShown();
+    MakeExplorerWebViewWhenShown(screen);
 }
 
 // The docked viewer is placed again a moment after the last resize or move.
@@ -437,27 +451,29 @@ void WhenMainWindowResized() {
 }
 
 // The started handler: the window is shown, its loop not yet running.
-void OnStarted(ProgramContext& context) {
+void OnStarted(ProgramContext& context, MainScreen& screen) {
     context.updates.CheckForUpdate(false);
     RestorePreviousSelection();
     SetPsMain(ProgramState::Running);
     SpeakAssist("Started");
     // Once the loop runs, after the work the start has queued.
-    mainWindowStarted = true;
+    screen.started = true;
     gui::Synchronize<gui::MainWindow>(gui::Weak(*Handles().mainWindow),
-                                      [](gui::MainWindow&) { MakeExplorerWebViewWhenShown(); });
+                                      [reach = screen.weak_from_this()](gui::MainWindow&) {
+                                          if (auto alive = reach.lock())
+                                              MakeExplorerWebViewWhenShown(*alive);
+                                      });
 }
 
-void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages>& pages) {
+void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>& screen) {
     MainWindowWidgets& h = Handles();
     BuildSettings build = ReadBuildSettings();
     auto made = data::Must(gui::NewMainWindowWithName("MainWindow"));
-    mainWindowStarted = false;
     h.mainWindow = made.release();  // lives until the process ends, as the handles do
     gui::MainWindow& window = *h.mainWindow;
+    window.AddDisposable(screen);
     // Posts wait for the window's loop from now on.
     ProgramPoster()->Open(window);
-    mainWindowMade = true;
     data::Must(window.SetTitle(kProductTitle));
     DressWindow(window);
     SetMinMax(window, {600, 400});
@@ -469,7 +485,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages
         NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
     SetBackground(*main, palette::vlyellow);
     AddSidePanes(*main, build.slender, context.panes);
-    AddViewArea(context, *main, pages, build);
+    AddViewArea(context, *main, screen, build);
     FixSplitterItems(*main, build.slender ? 1 : 2, 0);
 
     ProgramStatusBar().SetLabel([](const std::string& text) {
@@ -478,7 +494,8 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages
         }
     });
     BuildMainMenu(*window.Menu(), context);
-    h.mainTabs->CurrentIndexChanged().Attach([pages] { OnMainTabChanged(*pages); });
+    const std::weak_ptr<MainScreen> reach = screen;
+    h.mainTabs->CurrentIndexChanged().Attach(WhileAlive(reach, OnMainTabChanged));
     SetCurrentMainTab(h.mainTabs->CurrentIndex());
     h.mainTabs->SizeChanged().Attach(WhenMainWindowResized);
     window.SizeChanged().Attach(WhenMainWindowResized);
@@ -486,7 +503,8 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages
     StartViewTabs(*h.viewTabs, window.Handle());
     // In pixels, once the menu bar is in place.
     data::Must(window.SetSizePixels({1280, 640}));
-    window.Starting().Attach([&context] { OnStarted(context); });
+    window.Starting().Attach(
+        WhileAlive(reach, [&context](MainScreen& shown) { OnStarted(context, shown); }));
     window.SetSuspended(false);
     window.Show();
 }
@@ -494,12 +512,13 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages
 void RunBuiltWindow(ProgramContext& context) {
     // The screens follow the current folder and file while the window runs.
     const std::vector<data::Subscription> following = FollowCurrentData();
-    // Shared with the tab widgets' handlers, which build the pages as they first show.
-    const auto pages = std::make_shared<UnbuiltPages>();
+    // Owned by the window from its build on; the tab widgets' handlers build the pages as they
+    // first show.
+    const auto screen = std::make_shared<MainScreen>();
     {
-        holdingMainTabChanges = true;
-        const data::ScopeExit release([] { holdingMainTabChanges = false; });
-        BuildMainWindow(context, pages);
+        screen->holdingMainTabChanges = true;
+        const data::ScopeExit release([&screen] { screen->holdingMainTabChanges = false; });
+        BuildMainWindow(context, screen);
         // Settings tabs taken out at the start cost one layout pass, not one each.
         Handles().mainWindow->SetSuspended(true);
         CheckViewSettings();
@@ -507,8 +526,8 @@ void RunBuiltWindow(ProgramContext& context) {
         CheckSpeechSettings(context.speech);
         CheckDiarySettings();
     }
-    if (std::exchange(mainTabChangedWhileHeld, false)) {
-        OnMainTabChanged(*pages);
+    if (std::exchange(screen->mainTabChangedWhileHeld, false)) {
+        OnMainTabChanged(*screen);
     }
     StartDataDirMonitor();
     ConnectCommentBoxes();
@@ -523,7 +542,7 @@ MainWindowWidgets& Handles() {
 }
 
 bool MainWindowExists() {
-    return mainWindowMade.load();
+    return Handles().mainWindow != nullptr;
 }
 
 void RunMainWindow(ProgramContext& context) {
@@ -571,19 +590,18 @@ void CheckViewSettings() {
         copy.Visual = settings.Visual;
         return copy;
     });
-    if (view.ViewNav != showingNav) {
-        showingNav = view.ViewNav;
+    if (view.ViewNav != ShowingNav(h)) {
         if (h.comSplit) {
-            h.comSplit->SetVisible(showingNav);
+            h.comSplit->SetVisible(view.ViewNav);
         } else {
             for (gui::WidgetBase* pane : h.com) {
                 if (pane) {
-                    pane->SetVisible(showingNav);
+                    pane->SetVisible(view.ViewNav);
                 }
             }
         }
     }
-    if (showingNav) {
+    if (view.ViewNav) {
         SetBookingsVisible(CurrentAccount() != nullptr);
     }
     const std::pair<gui::ActionPtr*, bool> marks[] = {
@@ -629,7 +647,7 @@ void CheckViewSettings() {
 
 void SetBookingsVisible(bool books) {
     MainWindowWidgets& h = Handles();
-    if (!h.com[2] || !showingNav) {
+    if (!h.com[2] || !ShowingNav(h)) {
         return;
     }
     KestrelSettings& settings = kestrelSettings();

@@ -49,7 +49,7 @@ struct MainWindowWidgets {
 };
 MainWindowWidgets& Handles();
 
-// True from the main window's creation until the process ends; readable from any thread.
+// True from the main window's creation until the process ends. GUI thread.
 bool MainWindowExists();
 
 struct ProgramContext;

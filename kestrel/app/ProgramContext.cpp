@@ -36,6 +36,7 @@ ProgramSession::ProgramSession(ProgramAreas areas)
                .speech = areas.speech,
                .weather = areas.weather,
                .paneBooks = areas.paneBooks,
-               .panes = panes_} {}
+               .panes = panes_,
+               .tasks = areas.tasks} {}
 
 }  // namespace kestrel

@@ -9,6 +9,7 @@
 #include "data/Dir.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
+#include "kestrel/app/ProgramTasks.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/PaneBooks.h"
@@ -30,6 +31,7 @@ struct ProgramContext {
     WeatherService& weather;    // About ▸ "Weather", the place lookup, the forecast's reset
     PaneBooks& paneBooks;       // what the file panes ask of the current books
     SidePanes& panes;           // the folder tree and the file table of the main window
+    ProgramTasks& tasks;        // the background tasks, joined before the program ends
 };
 
 // The program's navigation over its current folder and file and its main window.
@@ -51,13 +53,14 @@ class ProgramPaneBooks final : public PaneBooks {
     void CleanupComments() override;
 };
 
-// What a run brings of its own: the update checks, the speech, the weather and the books the panes
-// ask (the program's, or a test's).
+// What a run brings of its own: the update checks, the speech, the weather, the books the panes
+// ask (the program's, or a test's) and the list of background tasks it joins at its end.
 struct ProgramAreas {
     UpdateCheck& updates;
     SpeechServices& speech;
     WeatherService& weather;
     PaneBooks& paneBooks;
+    ProgramTasks& tasks;
 };
 
 // The one way a program context is made, for the program and its tests alike: over the process's

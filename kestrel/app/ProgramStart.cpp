@@ -64,14 +64,15 @@ void StartLogging(const ProgramPaths& paths) {
 
 // The settings record, then the GUI settings with the selection to restore, then a crash of the
 // previous run.
-void LoadSettings(const ProgramPaths& paths, const std::vector<std::string>& arguments) {
+void LoadSettings(const ProgramPaths& paths, const std::vector<std::string>& arguments,
+                  GuiSettingsFile& guiFile) {
     KestrelSettings& settings = kestrelSettings();
     settings.Load();
     // The books read their words, totals and labels from the record at each use.
     SetBooksSettingsSource([] { return BooksSettingsOf(kestrelSettings()); });
     bool keep = settings.Exclusive([&] { return settings.Visual.KeepSizeAndPos; });
     std::string dir, file;
-    LoadGuiSettings(keep, arguments, dir, file);
+    guiFile.Load(keep, arguments, dir, file);
     settings.Exclusive([&] {
         settings.prevDataDirName = dir;
         settings.prevDataFileName = file;
@@ -79,14 +80,14 @@ void LoadSettings(const ProgramPaths& paths, const std::vector<std::string>& arg
     (void)TakeCrashFile(paths.SettingsDir, SettingsRunTimeErrors());
 }
 
-void SaveGuiSettings() {
-    if (auto saved = GuiSettings().Save(); !saved) {
+void SaveGuiSettings(GuiSettingsFile& guiFile) {
+    if (auto saved = guiFile.Save(); !saved) {
         data::Log("GuiSettings", "ERROR", saved.error().Text());
     }
 }
 
 // The recent lists back into the record, the GUI settings file, then the record.
-void SaveSettings() {
+void SaveSettings(GuiSettingsFile& guiFile) {
     KestrelSettings& settings = kestrelSettings();
     MainWindowWidgets& handles = Handles();
     settings.Exclusive([&] {
@@ -97,7 +98,7 @@ void SaveSettings() {
             settings.LastUsed.Dirs.Items() = handles.actionRecentDirs->Values();
         }
     });
-    SaveGuiSettings();
+    SaveGuiSettings(guiFile);
     if (auto saved = settings.Save(); !saved) {
         AskNote("!ERROR saving " + SettingsFileName() + "\n" + saved.error().Text());
     }
@@ -118,16 +119,17 @@ void MakeDownloadsFolder() {
 }
 
 int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& arguments,
-                const std::string& file) {
+                const std::string& file, ProgramTasks& tasks) {
     InitGui();
-    LoadSettings(paths, arguments);
+    GuiSettingsFile guiFile;
+    LoadSettings(paths, arguments, guiFile);
     std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
     (void)speech->LoadSoundFiles();
-    RunEditWindow(file);
+    RunEditWindow(file, tasks);
     // Only the GUI settings are written: the settings record is not saved in this mode.
-    SaveGuiSettings();
+    SaveGuiSettings(guiFile);
     SetPsMain(ProgramState::Stopped);
-    JoinTasks();
+    tasks.Join();
     speech.reset();
     data::StopLog();
     return 0;
@@ -142,11 +144,13 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     StartLogging(paths);
     (void)ProgramPoster();
     InstallProgramQuestions();
+    // The program's tasks, joined before it ends.
+    ProgramTasks tasks;
 
     if (std::optional<std::string> file =
             EditOnlyFile(arguments, IsDebugMode(),
                          [](std::string_view path) { return data::FileExists(path); })) {
-        return RunEditOnly(paths, arguments, *file);
+        return RunEditOnly(paths, arguments, *file, tasks);
     }
 
     SetPsMain(ProgramState::Starting);
@@ -161,20 +165,24 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
         return 1;
     }
     std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
-    StartTask([] { Speak("Starting"); });
-    StartTask(PrepareSystemImageList);
-    LoadSettings(paths, arguments);
+    tasks.Start([] { Speak("Starting"); });
+    tasks.Start(PrepareSystemImageList);
+    GuiSettingsFile guiFile;
+    LoadSettings(paths, arguments, guiFile);
     // The cues know their files from here on; the IDs are for the sound settings' choosers.
     (void)speech->LoadSoundFiles();
     data::LoadFontNames();  // the font choosers' entries
     MakeDownloadsFolder();
     auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
-    // Lives until the tasks it started are joined, at the end.
-    ProgramWeather weather(StartTask);
+    // Its look-ups run as the program's tasks, joined before the end.
+    ProgramWeather weather(tasks.Spawner());
     {
         ProgramPaneBooks paneBooks;
-        ProgramSession session(
-            {.updates = *updates, .speech = *speech, .weather = weather, .paneBooks = paneBooks});
+        ProgramSession session({.updates = *updates,
+                                .speech = *speech,
+                                .weather = weather,
+                                .paneBooks = paneBooks,
+                                .tasks = tasks});
         RunMainWindow(session.Context());
     }
 
@@ -188,15 +196,15 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
         SpeakAssist(text);
     };
     steps.SaveBooks = SaveAccounts;
-    steps.SaveSettings = SaveSettings;
+    steps.SaveSettings = [&guiFile] { SaveSettings(guiFile); };
     steps.PrintMemUsage = data::PrintMemUsage;
     steps.StartPendingUpdate = [&updates] { updates->StartPendingUpdate(); };
     steps.StopLog = data::StopLog;
-    JoinTasks();
+    tasks.Join();
     RunShutdown(steps);
     // A check still waiting to reach the network ends without it.
     updates.reset();
-    JoinTasks();
+    tasks.Join();
     // The clipboard reader stops, the speech is taken out and its tasks end.
     speech.reset();
     return 0;

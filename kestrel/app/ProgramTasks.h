@@ -1,13 +1,33 @@
 #pragma once
-// Short background tasks of the program (the start-up greeting, opening the maker's web site):
-// each runs on a thread of its own, and all are joined before the process ends.
+// Short background tasks of the program (the start-up greeting, opening the maker's web site, the
+// Settings tab's checks): each runs on a thread of its own. The program owns one list of them and
+// joins it before the process ends; a list that goes joins what is still running.
 
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace kestrel {
 
-void StartTask(std::function<void()> task);
-// Waits for every task started so far.
-void JoinTasks();
+class ProgramTasks {
+  public:
+    ProgramTasks() = default;
+    ProgramTasks(const ProgramTasks&) = delete;
+    ProgramTasks& operator=(const ProgramTasks&) = delete;
+    // A thread object destroyed while its task runs would end the process abruptly.
+    ~ProgramTasks() { Join(); }
+
+    // Any thread.
+    void Start(std::function<void()> task);
+    // Waits for every task started so far.
+    void Join();
+    // Start, for the services that take a spawner; valid while the list lives.
+    std::function<void(std::function<void()>)> Spawner();
+
+  private:
+    std::mutex lock_;
+    std::vector<std::thread> started_;
+};
 
 }  // namespace kestrel

@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/FileOps.h"
+#include "data/ScopeExit.h"
 #include "data/Strings.h"
 #include "data/Time.h"
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "kestrel/app/CurrentData.h"
-#include "kestrel/app/SettingsGroups.h"
+#include "kestrel/app/SettingsGroupFrame.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/SettingsBooksEditor.h"
 #include "kestrel/common/core/Ask.h"
@@ -31,64 +33,15 @@ namespace {
 // thread once the event that caused it has been handled.
 constexpr std::chrono::milliseconds kJustAfter{1};
 
-// What the build fills through AssignTo; the handles take hold of it once the page exists.
-struct BuiltWidgets {
-    gui::LineEdit *contactID = nullptr, *title = nullptr, *street = nullptr, *city = nullptr;
-    gui::NumberEdit* startYear = nullptr;
-    gui::ComboBox* startQ1 = nullptr;
-    std::shared_ptr<gui::DataBinder> periodNames;
-};
-BuiltWidgets built;
-
-// Sets busyLoading for its lifetime.
-class LoadingScope {
-  public:
-    LoadingScope() : previous_(SettingsBooksHandles().busyLoading) {
-        SettingsBooksHandles().busyLoading = true;
-    }
-    ~LoadingScope() { SettingsBooksHandles().busyLoading = previous_; }
-    LoadingScope(const LoadingScope&) = delete;
-    LoadingScope& operator=(const LoadingScope&) = delete;
-
-  private:
-    bool previous_;
-};
-
-// A repair of the record's period texts shows in the edits, so that the group's next submit
-// writes the repaired texts, not the old ones.
-void ShowRepairedPeriodNames(const PeriodRepairs&) {
-    if (auto binder = SettingsBooksHandles().periodNamesBinder.lock()) (void)binder->Reset();
-}
-
-// The books became current (or none): the page shows their fiscal start and their company.
-void ShowCurrentBooks(Account* books) {
-    SettingsLoadFromAccount();
-    if (!books) return;
-    if (gui::LineEdit* edit = SettingsBooksHandles().companyContactID.Get()) {
-        (void)edit->SetText(books->CompanyID);
-        ShowCompany();  // also when the text was the same
-    }
+// Normalises a period level names edit: words capitalised and joined by single blanks, unless
+// the text already has that form apart from letter case.
+void NormaliseWords(gui::LineEdit& edit) {
+    if (auto joined = CheckWords(edit.Text())) (void)edit.SetText(*joined);
 }
 
 template <class T>
 gui::WeakRef<T> WeakOrNone(T* widget) {
     return widget ? gui::Weak(*widget) : gui::WeakRef<T>();
-}
-
-// The page exists: the handles follow its widgets, the books and the period repairs reach it,
-// and it shows the books current now.
-void TakeHoldOfThePage() {
-    SettingsBooksWidgets& h = SettingsBooksHandles();
-    h.companyContactID = WeakOrNone(built.contactID);
-    h.companyTitle = WeakOrNone(built.title);
-    h.companyStreet = WeakOrNone(built.street);
-    h.companyCity = WeakOrNone(built.city);
-    h.settingsStartYear = WeakOrNone(built.startYear);
-    h.settingsStartQ1 = WeakOrNone(built.startQ1);
-    h.periodNamesBinder = built.periodNames;
-    h.booksFollowed = SubscribeBooksCurrentFirst(ShowCurrentBooks);
-    h.repairsFollowed = SubscribePeriodRepairs(ShowRepairedPeriodNames);
-    ShowCurrentBooks(CurrentAccount().get());
 }
 
 data::DataSource WholeRecord() {
@@ -105,24 +58,6 @@ decl::Widget Group(std::string title, decl::Size max, decl::Size min, decl::Layo
                           .Title = std::move(title)};
 }
 
-decl::Widget WhoAmIGroup() {
-    auto disabled = [](gui::LineEdit** slot) {
-        return decl::LineEdit{.Window = {.Enabled = false}, .AssignTo = slot};
-    };
-    return Group(
-        "Who am I", {800, 0}, {200, 0}, decl::Grid{.Columns = 2},
-        {decl::Label{.Text = "contactID"},
-         decl::LineEdit{.AssignTo = &built.contactID,
-                        .OnEditingFinished = checkCompany,
-                        .OnTextChanged = ShowCompany},
-         decl::Label{.Text = "Title"}, disabled(&built.title), decl::Label{.Text = "Street"},
-         disabled(&built.street), decl::Label{.Text = "City"}, disabled(&built.city)},
-        {.AutoSubmit = true,
-         .AutoSubmitDelay = kJustAfter,
-         .DataSource = WholeRecord(),
-         .OnReset = TakeHoldOfThePage});
-}
-
 decl::Widget BalanceGroup() {
     return Group("Balance", {400, 100}, {200, 100}, decl::Grid{.Columns = 2},
                  {decl::Label{.Text = "Show totals"},
@@ -130,49 +65,6 @@ decl::Widget BalanceGroup() {
                   decl::Label{.Text = "Gray totals"},
                   decl::CheckBox{.Checked = decl::Bind("GrayBalanceTotals")}},
                  {.AutoSubmit = true, .DataSource = WholeRecord()});
-}
-
-decl::Widget PeriodsGroup() {
-    const int thisYear = data::Now().Year();
-    KestrelSettings& settings = kestrelSettings();
-    const std::string months = settings.Exclusive([&] { return settings.Period.Months; });
-    const data::Strings words = data::SplitWords(months);
-    return Group(
-        "Periods", {400, 100}, {200, 100}, decl::Grid{.Columns = 2},
-        {decl::Label{.Text = "Start Year"},
-         decl::NumberEdit{.AssignTo = &built.startYear,
-                          .Decimals = 0,
-                          .MaxValue = static_cast<double>(thisYear),
-                          .MinValue = kFirstStartYear,
-                          .OnValueChanged = [] { SettingsSaveToAccount(StartControl::Year); },
-                          .Value = static_cast<double>(thisYear)},
-         decl::Label{.Text = "Start Q1"},
-         decl::ComboBox{.AssignTo = &built.startQ1,
-                        .Model = std::vector<std::string>(words.begin(), words.end()),
-                        .OnCurrentIndexChanged = [] { SettingsSaveToAccount(StartControl::Q1); },
-                        .Value = std::string("January")}});
-}
-
-decl::Widget PeriodNamesGroup() {
-    auto names = [](std::string path) {
-        // The handler finds its own edit through the slot the build fills.
-        auto edit = std::make_shared<gui::LineEdit*>(nullptr);
-        return decl::LineEdit{.AssignTo = edit.get(),
-                              .OnTextChanged =
-                                  [edit] {
-                                      if (*edit) checkWords(**edit);
-                                  },
-                              .Text = decl::Bind(std::move(path))};
-    };
-    return Group("Period level names", {800, 100}, {400, 100}, decl::Grid{.Columns = 2},
-                 {decl::Label{.Text = "level1: Year"}, names("Period.Years"),
-                  decl::Label{.Text = "level2: Quarter"}, names("Period.Quarters"),
-                  decl::Label{.Text = "level3: Month"}, names("Period.Months"),
-                  decl::Label{.Text = "level4: Group"}, names("Period.Groups")},
-                 {.AssignTo = &built.periodNames,
-                  .AutoSubmit = true,
-                  .AutoSubmitDelay = kJustAfter,
-                  .DataSource = WholeRecord()});
 }
 
 // One favourite: a slot of Favorite.Dir (folders) or Favorite.File (files).
@@ -223,21 +115,49 @@ decl::Widget FavoritesGroup(std::string title, int firstKey, const FavoriteKind&
 
 }  // namespace
 
-SettingsBooksWidgets& SettingsBooksHandles() {
-    static SettingsBooksWidgets handles;
-    return handles;
+void SettingsBooksGroups::TakeHoldOfThePage() {
+    companyContactID_ = WeakOrNone(built_.contactID);
+    companyTitle_ = WeakOrNone(built_.title);
+    companyStreet_ = WeakOrNone(built_.street);
+    companyCity_ = WeakOrNone(built_.city);
+    startYear_ = WeakOrNone(built_.startYear);
+    startQ1_ = WeakOrNone(built_.startQ1);
+    periodNames_ = built_.periodNames;
+    booksFollowed_ =
+        SubscribeBooksCurrentFirst([this](Account* books) { ShowCurrentBooks(books); });
+    // A repair of the record's period texts shows in the edits, so that the group's next submit
+    // writes the repaired texts, not the old ones.
+    repairsFollowed_ = SubscribePeriodRepairs([this](const PeriodRepairs&) {
+        if (auto binder = periodNames_.lock()) (void)binder->Reset();
+    });
+    ShowCurrentBooks(CurrentAccount().get());
 }
 
-void SettingsLoadFromAccount() {
+void SettingsBooksGroups::Dispose() {
+    booksFollowed_.Reset();
+    repairsFollowed_.Reset();
+}
+
+// The books became current (or none): the page shows their fiscal start and their company.
+void SettingsBooksGroups::ShowCurrentBooks(Account* books) {
+    LoadFromAccount();
+    if (!books) return;
+    if (gui::LineEdit* edit = companyContactID_.Get()) {
+        (void)edit->SetText(books->CompanyID);
+        ShowCompany();  // also when the text was the same
+    }
+}
+
+void SettingsBooksGroups::LoadFromAccount() {
     const std::shared_ptr<Account> books = CurrentAccount();
     if (!books) return;
-    SettingsBooksWidgets& h = SettingsBooksHandles();
-    LoadingScope loading;
-    gui::NumberEdit* year = h.settingsStartYear.Get();
+    const bool wasLoading = std::exchange(busyLoading_, true);
+    const data::ScopeExit loaded([this, wasLoading] { busyLoading_ = wasLoading; });
+    gui::NumberEdit* year = startYear_.Get();
     const std::int64_t lastYear = std::min<std::int64_t>(
         data::Now().Year(), year ? static_cast<std::int64_t>(year->MaxValue()) : 0);
     const FiscalStartShown shown = ShownFiscalStart(*books, lastYear);
-    if (gui::ComboBox* q1 = h.settingsStartQ1.Get()) (void)q1->SetCurrentIndex(shown.month);
+    if (gui::ComboBox* q1 = startQ1_.Get()) (void)q1->SetCurrentIndex(shown.month);
     if (!year) return;
     if (shown.year) {
         (void)year->SetValue(static_cast<double>(*shown.year));
@@ -246,42 +166,96 @@ void SettingsLoadFromAccount() {
     }
 }
 
-void SettingsSaveToAccount(StartControl changed) {
-    SettingsBooksWidgets& h = SettingsBooksHandles();
-    gui::ComboBox* q1 = h.settingsStartQ1.Get();
-    gui::NumberEdit* year = h.settingsStartYear.Get();
-    if (h.busyLoading || !q1 || !year) return;
+void SettingsBooksGroups::SaveToAccount(StartControl changed) {
+    gui::ComboBox* q1 = startQ1_.Get();
+    gui::NumberEdit* year = startYear_.Get();
+    if (busyLoading_ || !q1 || !year) return;
     (void)SaveFiscalStart(CurrentAccount().get(), {changed, year->Value(), q1->CurrentIndex()});
 }
 
-void checkWords(gui::LineEdit& edit) {
-    if (auto joined = CheckWords(edit.Text())) (void)edit.SetText(*joined);
-}
-
-void ShowCompany() {
-    SettingsBooksWidgets& h = SettingsBooksHandles();
-    gui::LineEdit* edit = h.companyContactID.Get();
+void SettingsBooksGroups::ShowCompany() {
+    gui::LineEdit* edit = companyContactID_.Get();
     const auto shown = edit ? ShownCompany(CurrentAccount().get(), edit->Text()) : std::nullopt;
     if (!shown) return;
     auto show = [](const gui::WeakRef<gui::LineEdit>& field, const std::string& text) {
         if (gui::LineEdit* w = field.Get()) (void)w->SetText(text);
     };
-    show(h.companyTitle, shown->title);
-    show(h.companyStreet, shown->street);
-    show(h.companyCity, shown->city);
+    show(companyTitle_, shown->title);
+    show(companyStreet_, shown->street);
+    show(companyCity_, shown->city);
 }
 
-void checkCompany() {
+void SettingsBooksGroups::CheckCompany() {
     ShowCompany();
-    if (gui::LineEdit* edit = SettingsBooksHandles().companyContactID.Get())
+    if (gui::LineEdit* edit = companyContactID_.Get())
         (void)SetCompany(CurrentAccount().get(), edit->Text());
 }
 
-std::vector<gui::decl::Widget> SettingsBooksGroups() {
-    // A page built again lets go of the last one's widgets until it has been built.
-    SettingsBooksWidgets& h = SettingsBooksHandles();
-    h = SettingsBooksWidgets{};
-    built = BuiltWidgets{};
+decl::Widget SettingsBooksGroups::WhoAmIGroup() {
+    const std::weak_ptr<SettingsBooksGroups> self = weak_from_this();
+    auto disabled = [](gui::LineEdit** slot) {
+        return decl::LineEdit{.Window = {.Enabled = false}, .AssignTo = slot};
+    };
+    return Group(
+        "Who am I", {800, 0}, {200, 0}, decl::Grid{.Columns = 2},
+        {decl::Label{.Text = "contactID"},
+         decl::LineEdit{.AssignTo = &built_.contactID,
+                        .OnEditingFinished = WhileAlive(self, [](auto& g) { g.CheckCompany(); }),
+                        .OnTextChanged = WhileAlive(self, [](auto& g) { g.ShowCompany(); })},
+         decl::Label{.Text = "Title"}, disabled(&built_.title), decl::Label{.Text = "Street"},
+         disabled(&built_.street), decl::Label{.Text = "City"}, disabled(&built_.city)},
+        {.AutoSubmit = true,
+         .AutoSubmitDelay = kJustAfter,
+         .DataSource = WholeRecord(),
+         .OnReset = WhileAlive(self, [](auto& g) { g.TakeHoldOfThePage(); })});
+}
+
+decl::Widget SettingsBooksGroups::PeriodsGroup() {
+    const std::weak_ptr<SettingsBooksGroups> self = weak_from_this();
+    const int thisYear = data::Now().Year();
+    KestrelSettings& settings = kestrelSettings();
+    const std::string months = settings.Exclusive([&] { return settings.Period.Months; });
+    const data::Strings words = data::SplitWords(months);
+    return Group("Periods", {400, 100}, {200, 100}, decl::Grid{.Columns = 2},
+                 {decl::Label{.Text = "Start Year"},
+                  decl::NumberEdit{.AssignTo = &built_.startYear,
+                                   .Decimals = 0,
+                                   .MaxValue = static_cast<double>(thisYear),
+                                   .MinValue = kFirstStartYear,
+                                   .OnValueChanged = WhileAlive(
+                                       self, [](auto& g) { g.SaveToAccount(StartControl::Year); }),
+                                   .Value = static_cast<double>(thisYear)},
+                  decl::Label{.Text = "Start Q1"},
+                  decl::ComboBox{.AssignTo = &built_.startQ1,
+                                 .Model = std::vector<std::string>(words.begin(), words.end()),
+                                 .OnCurrentIndexChanged = WhileAlive(
+                                     self, [](auto& g) { g.SaveToAccount(StartControl::Q1); }),
+                                 .Value = std::string("January")}});
+}
+
+decl::Widget SettingsBooksGroups::PeriodNamesGroup() {
+    auto names = [](std::string path) {
+        // The handler finds its own edit through the slot the build fills.
+        auto edit = std::make_shared<gui::LineEdit*>(nullptr);
+        return decl::LineEdit{.AssignTo = edit.get(),
+                              .OnTextChanged =
+                                  [edit] {
+                                      if (*edit) NormaliseWords(**edit);
+                                  },
+                              .Text = decl::Bind(std::move(path))};
+    };
+    return Group("Period level names", {800, 100}, {400, 100}, decl::Grid{.Columns = 2},
+                 {decl::Label{.Text = "level1: Year"}, names("Period.Years"),
+                  decl::Label{.Text = "level2: Quarter"}, names("Period.Quarters"),
+                  decl::Label{.Text = "level3: Month"}, names("Period.Months"),
+                  decl::Label{.Text = "level4: Group"}, names("Period.Groups")},
+                 {.AssignTo = &built_.periodNames,
+                  .AutoSubmit = true,
+                  .AutoSubmitDelay = kJustAfter,
+                  .DataSource = WholeRecord()});
+}
+
+std::vector<gui::decl::Widget> SettingsBooksGroups::Description() {
     const FavoriteKind dirs{&FavoriteSettings::Dir, "Assign current directory to function Key",
                             DataDirPath, [](std::string_view p) { return data::DirExists(p); }};
     const FavoriteKind files{&FavoriteSettings::File, "Assign current document to function Key",

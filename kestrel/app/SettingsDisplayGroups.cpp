@@ -21,46 +21,46 @@ namespace kestrel {
 
 namespace decl = gui::decl;
 
-std::shared_ptr<gui::DataBinder> displayFontBinder;
-
 namespace {
 
 // The display font's binder writes just after the change that caused it, on the GUI thread.
 constexpr std::chrono::milliseconds kFontSubmitDelay{1};
 
-// Shows the record's font again, without a question.
-void ShowFontAgain(DisplayFontEditor& editor) {
-    editor.Shown(kestrelSettings().Font);
-    if (displayFontBinder) (void)displayFontBinder->Reset();
+// The "Display" binder submitted a change: the file mirror follows ShowHiddenFiles.
+void VisualSettingsChanged() {
+    FileRules().showHidden = kestrelSettings().Visual.ShowHiddenFiles;
+}
+
+// The "Files" binder submitted a change: deletes follow PermanentDelete.
+void FilesSettingsChanged() {
+    FileRules().permanentDelete = kestrelSettings().Files.PermanentDelete;
 }
 
 }  // namespace
 
-void visualSettingsChanged() {
-    FileRules().showHidden = kestrelSettings().Visual.ShowHiddenFiles;
+void SettingsProgramGroups::ShowFontAgain() {
+    displayFont_->Shown(kestrelSettings().Font);
+    if (displayFontBinder_) (void)displayFontBinder_->Reset();
 }
 
-void filesSettingsChanged() {
-    FileRules().permanentDelete = kestrelSettings().Files.PermanentDelete;
-}
-
-decl::Widget DisplayFontGroup() {
+decl::Widget SettingsProgramGroups::DisplayFontGroup() {
     const Font& font = kestrelSettings().Font;
-    auto editor = std::make_shared<DisplayFontEditor>(font);
-    auto written = [editor] {
-        if (editor->Written(kestrelSettings().Font)) ShowFontAgain(*editor);
-    };
-    auto useDefaults = [editor] {
+    displayFont_ = std::make_unique<DisplayFontEditor>(font);
+    const std::weak_ptr<SettingsProgramGroups> self = weak_from_this();
+    auto written = WhileAlive(self, [](SettingsProgramGroups& g) {
+        if (g.displayFont_->Written(kestrelSettings().Font)) g.ShowFontAgain();
+    });
+    auto useDefaults = WhileAlive(self, [](SettingsProgramGroups& g) {
         if (!AskConfirm("Restore default display font settings")) return;
         RestoreDefaultDisplayFont(kestrelSettings().Font);
-        ShowFontAgain(*editor);
-    };
+        g.ShowFontAgain();
+    });
     return SettingsGroup(
         {.title = "Display Font",
          .maxSize = {400, 0},
          .minSize = {200, 0},
          .binder = SectionBinder(&kestrelSettings().Font, std::move(written), kFontSubmitDelay,
-                                 &displayFontBinder),
+                                 &displayFontBinder_),
          .rows = {decl::PushButton{.OnClicked = TrueTypeFontDemo, .Text = "Font"},
                   decl::ComboBox{.Model = gui::ModelSource(
                                      data::FontNamesKeeping(data::FontNames(), {font.Family})),
@@ -116,7 +116,7 @@ decl::Widget DisplayGroup() {
     return SettingsGroup({.title = "Display",
                           .maxSize = {400, 0},
                           .minSize = {200, 0},
-                          .binder = SectionBinder(&kestrelSettings().Visual, visualSettingsChanged),
+                          .binder = SectionBinder(&kestrelSettings().Visual, VisualSettingsChanged),
                           .rows = std::move(rows)});
 }
 
@@ -126,7 +126,7 @@ decl::Widget FilesGroup() {
     return SettingsGroup({.title = "Files",
                           .maxSize = kNarrowGroupMax,
                           .minSize = kNarrowGroupMin,
-                          .binder = SectionBinder(&kestrelSettings().Files, filesSettingsChanged),
+                          .binder = SectionBinder(&kestrelSettings().Files, FilesSettingsChanged),
                           .rows = std::move(rows)});
 }
 

@@ -15,8 +15,6 @@ namespace kestrel {
 
 namespace decl = gui::decl;
 
-gui::ComboBox* settingsRTE = nullptr;
-
 namespace {
 
 // The list's entries: one title per stored report, then the empty entry, which is chosen.
@@ -26,55 +24,62 @@ std::vector<std::string> RunTimeErrorEntries() {
     return entries;
 }
 
-void ShowRunTimeErrorEntries() {
-    if (!settingsRTE) return;
-    const std::vector<std::string> entries = RunTimeErrorEntries();
-    (void)settingsRTE->SetModel(gui::ModelSource(entries));
-    (void)settingsRTE->SetCurrentIndex(static_cast<int>(entries.size()) - 1);
-}
-
-void ClearRunTimeErrors() {
-    ResetRunTimeErrors();
-    ShowRunTimeErrorEntries();
-}
-
-void SendRunTimeErrors() {
-    (void)ReportRunTimeErrors(data::SplitPath(SettingsFileName()).Folder);
-    ShowRunTimeErrorEntries();
-}
-
 }  // namespace
 
-void ShowRunTimeError() {
-    GUA([] {
-        if (!settingsRTE) return;
-        if (std::optional<std::string> entry = RunTimeErrorAt(settingsRTE->CurrentIndex()))
-            AskNote(*entry);
+void SettingsProgramGroups::ShowRunTimeErrorEntries() {
+    if (!builtRunTimeErrors_) return;
+    const std::vector<std::string> entries = RunTimeErrorEntries();
+    (void)builtRunTimeErrors_->SetModel(gui::ModelSource(entries));
+    (void)builtRunTimeErrors_->SetCurrentIndex(static_cast<int>(entries.size()) - 1);
+}
+
+void SettingsProgramGroups::ShowRunTimeError() {
+    // Chosen while the page is built, the list is not yet there: the empty entry is chosen.
+    const gui::WeakRef<gui::ComboBox> list =
+        builtRunTimeErrors_ ? gui::Weak(*builtRunTimeErrors_) : gui::WeakRef<gui::ComboBox>();
+    services_.spawn([list] {
+        GUA([list] {
+            gui::ComboBox* shown = list.Get();
+            if (!shown) return;
+            if (std::optional<std::string> entry = RunTimeErrorAt(shown->CurrentIndex()))
+                AskNote(*entry);
+        });
     });
 }
 
-decl::Widget RunTimeErrorsGroup(const SettingsPageServices& services) {
+decl::Widget SettingsProgramGroups::RunTimeErrorsGroup() {
     const std::vector<std::string> entries = RunTimeErrorEntries();
     // Fixed for the life of the page: reports recorded later don't enable the buttons.
     const bool reports = entries.size() > 1;
+    const std::weak_ptr<SettingsProgramGroups> self = weak_from_this();
     return SettingsGroup(
         {.title = "Run Time Errors",
          .maxSize = {800, 100},
          .minSize = {400, 100},
          .rows = {decl::ComboBox{.Place = {.ColumnSpan = 2},
-                                 .AssignTo = &settingsRTE,
+                                 .AssignTo = &builtRunTimeErrors_,
                                  .CurrentIndex = static_cast<int>(entries.size()) - 1,
                                  .Model = gui::ModelSource(entries),
                                  .OnCurrentIndexChanged =
-                                     [spawn = services.spawn] { spawn(ShowRunTimeError); }},
+                                     WhileAlive(self, [](auto& g) { g.ShowRunTimeError(); })},
                   decl::Label{.Place = {.StretchFactor = 10}, .Text = " "},
                   decl::PushButton{.Window = {.Enabled = reports},
-                                   .OnClicked = ClearRunTimeErrors,
+                                   .OnClicked = WhileAlive(self,
+                                                           [](auto& g) {
+                                                               ResetRunTimeErrors();
+                                                               g.ShowRunTimeErrorEntries();
+                                                           }),
                                    .Text = "Clear list"},
                   decl::Label{.Place = {.StretchFactor = 10}, .Text = " "},
-                  decl::PushButton{.Window = {.Enabled = reports},
-                                   .OnClicked = SendRunTimeErrors,
-                                   .Text = "Send error report"}}});
+                  decl::PushButton{
+                      .Window = {.Enabled = reports},
+                      .OnClicked = WhileAlive(self,
+                                              [](auto& g) {
+                                                  (void)ReportRunTimeErrors(
+                                                      data::SplitPath(SettingsFileName()).Folder);
+                                                  g.ShowRunTimeErrorEntries();
+                                              }),
+                      .Text = "Send error report"}}});
 }
 
 }  // namespace kestrel

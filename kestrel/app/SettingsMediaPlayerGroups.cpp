@@ -1,5 +1,6 @@
 #include "kestrel/app/SettingsMediaPlayerGroups.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -11,7 +12,7 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/app/SettingsGroups.h"
+#include "kestrel/app/SettingsGroupFrame.h"
 #include "kestrel/common/ColorChooser.h"
 #include "kestrel/common/PlayListButtonTable.h"
 #include "kestrel/common/TypeAheadComboBox.h"
@@ -24,8 +25,6 @@
 #include "kestrel/speech/core/Language.h"
 
 namespace kestrel {
-
-std::shared_ptr<gui::DataBinder> subtitleFontBinder, osdFontBinder;
 
 namespace {
 
@@ -106,7 +105,7 @@ struct AppearanceGroup {
     SubtitleAppearance* appearance;
     std::shared_ptr<gui::DataBinder>* binder;
     void (*submitted)();
-    void (*restore)();
+    std::function<void()> restore;
     bool withLanguage;
 };
 
@@ -191,25 +190,27 @@ decl::Widget PlayListButtonsGroup() {
 
 }  // namespace
 
-void RestoreSubtitleSettings() {
+void SettingsMediaPlayerGroups::RestoreSubtitle() {
     RestoreAppearance("Restore default subtitle font settings",
-                      kestrelSettings().MediaPlayer.Subtitle, subtitleFontBinder);
+                      kestrelSettings().MediaPlayer.Subtitle, subtitleBinder_);
 }
 
-void RestoreOSDSettings() {
+void SettingsMediaPlayerGroups::RestoreOSD() {
     RestoreAppearance("Restore default on-screen-display settings",
-                      kestrelSettings().MediaPlayer.OSD, osdFontBinder);
+                      kestrelSettings().MediaPlayer.OSD, osdBinder_);
 }
 
-std::vector<gui::decl::Widget> SettingsMediaPlayerGroups() {
+std::vector<gui::decl::Widget> SettingsMediaPlayerGroups::Description() {
+    const std::weak_ptr<SettingsMediaPlayerGroups> self = weak_from_this();
     KestrelSettings& settings = kestrelSettings();
     return {
         MediaPlayerGroup(),
         AppearanceGroupBox({"Media Player Subtitles", "MediaPlayerSubtitles",
-                            &settings.MediaPlayer.Subtitle, &subtitleFontBinder,
-                            SetSubtitleAppearance, RestoreSubtitleSettings, true}),
+                            &settings.MediaPlayer.Subtitle, &subtitleBinder_, SetSubtitleAppearance,
+                            WhileAlive(self, [](auto& g) { g.RestoreSubtitle(); }), true}),
         AppearanceGroupBox({"Media Player OSD", "MediaPlayerOSD", &settings.MediaPlayer.OSD,
-                            &osdFontBinder, SetOSDAppearance, RestoreOSDSettings, false}),
+                            &osdBinder_, SetOSDAppearance,
+                            WhileAlive(self, [](auto& g) { g.RestoreOSD(); }), false}),
         PlayListButtonsGroup(),
     };
 }

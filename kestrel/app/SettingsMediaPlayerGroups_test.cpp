@@ -21,7 +21,6 @@
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
 #include "gui/itemviews/tableview.h"
-#include "kestrel/app/SettingsGroups.h"
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/core/MediaAppearance.h"
 #include "kestrel/common/core/RecordingAppearancePlayer.h"
@@ -100,8 +99,8 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
     void Build(int width = 1250) {
         namespace decl = gui::decl;
         auto made =
-            decl::MainWindow{.Children = {decl::ScrollView{
-                                 .Layout = decl::Flow{}, .Children = SettingsMediaPlayerGroups()}},
+            decl::MainWindow{.Children = {decl::ScrollView{.Layout = decl::Flow{},
+                                                           .Children = groups_->Description()}},
                              .Layout = decl::VBox{.MarginsZero = true},
                              .Size = {width, 900},
                              .Title = "Media player settings"}
@@ -144,6 +143,8 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
     }
 
     std::unique_ptr<gui::MainWindow> window_;
+    std::shared_ptr<SettingsMediaPlayerGroups> groups_ =
+        std::make_shared<SettingsMediaPlayerGroups>();
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker_{asker_};
     std::shared_ptr<RecordingAppearancePlayer> player_ =
@@ -169,10 +170,11 @@ TEST_F(SettingsMediaPlayerGroupsTest, FourGroupsInTheirOrderWithTheirBinders) {
         titles.push_back(box->Title());
     EXPECT_EQ(titles, (std::vector<std::string>{"Media Player", "Media Player Subtitles",
                                                 "Media Player OSD", "Playlists Buttons"}));
-    ASSERT_NE(subtitleFontBinder, nullptr);
-    ASSERT_NE(osdFontBinder, nullptr);
-    EXPECT_TRUE(subtitleFontBinder->AutoSubmit());
-    EXPECT_EQ(subtitleFontBinder->AutoSubmitDelay().count(), 0);
+    const std::shared_ptr<gui::DataBinder>& subtitles = groups_->SubtitleBinder();
+    ASSERT_NE(subtitles, nullptr);
+    ASSERT_NE(groups_->OSDBinder(), nullptr);
+    EXPECT_TRUE(subtitles->AutoSubmit());
+    EXPECT_EQ(subtitles->AutoSubmitDelay().count(), 0);
     // The OSD group has no language row.
     EXPECT_EQ(WidgetsOf<gui::ComboBox>(Group("Media Player Subtitles")).size(), 4u);
     EXPECT_EQ(WidgetsOf<gui::ComboBox>(Group("Media Player OSD")).size(), 3u);

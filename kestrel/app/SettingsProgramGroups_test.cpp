@@ -87,7 +87,7 @@ class SettingsProgramGroupsTest : public ::testing::Test {
     }
 
     void Build(gui::Size size = {1100, 900}) {
-        std::vector<decl::Widget> groups = SettingsProgramGroups(services_);
+        std::vector<decl::Widget> groups = groups_->Description();
         for (decl::Widget& group : SettingsToolGroups())
             groups.push_back(std::move(group));
         auto built =
@@ -136,6 +136,8 @@ class SettingsProgramGroupsTest : public ::testing::Test {
                                    .sleep = clock_.Sleeper(),
                                    .spawn = tasks_.Spawner()};
     std::unique_ptr<gui::MainWindow> window_;
+    std::shared_ptr<SettingsProgramGroups> groups_ =
+        std::make_shared<SettingsProgramGroups>(services_);
     int builtTasks_ = 0;
 };
 
@@ -176,7 +178,7 @@ TEST_F(SettingsProgramGroupsTest, ABurstOfEditsLooksThePlaceUpOnceTwoSecondsAfte
         Pump([&] { return tasks_.Ended() == builtTasks_ + 4 && !assist_->Recorded().empty(); }));
     EXPECT_EQ(lookup_->Calls(), std::vector<std::string>{"ByName: Gent,BE"});
     EXPECT_EQ(kestrelSettings().Weather.coordinates.lat, 51.0543);
-    EXPECT_EQ(previousWeatherSettings.Location, "Gent");
+    EXPECT_EQ(groups_->Weather().Previous().Location, "Gent");
     // The program's forecast is forgotten, so the weather dialog fetches the new place's.
     EXPECT_EQ(weather_.forgets, 1);
     // The binder was reset: the number edits show the place found.

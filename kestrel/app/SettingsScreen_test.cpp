@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "gui/core/testing_test.h"
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
+#include "gui/graphics/screenpicture_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramTasks.h"
@@ -38,7 +40,6 @@
 #include "kestrel/shell/InitGui.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/KestrelSettingsValidate.h"
-#include "win/handles.h"
 
 namespace kestrel {
 namespace {
@@ -100,6 +101,7 @@ class SettingsScreenTest : public ::testing::Test {
         AccountRegistry().Clear();
         if (dialog_) dialog_->Dispose();
         dialog_.reset();
+        tasks_.Join();
         KestrelSettings& settings = kestrelSettings();
         settings.Exclusive([&] {
             settings.Period = saved_;
@@ -115,7 +117,9 @@ class SettingsScreenTest : public ::testing::Test {
         auto made = decl::Dialog{.Layout = decl::VBox{}, .AssignTo = &dlg}.Create(nullptr);
         ASSERT_TRUE(made) << made.error().Text();
         dialog_ = std::move(*made);
-        ASSERT_TRUE(decl::BuildInto(*dialog_->ClientComposite(), SettingsScreen(services_)));
+        auto screen = SettingsScreen::BuildInto(*dialog_->ClientComposite(), services_);
+        ASSERT_TRUE(screen) << screen.error().Text();
+        screen_ = *screen;
         auto views = ChildrenOf<gui::ScrollView>(dialog_->ClientComposite()->Children());
         ASSERT_EQ(views.size(), 1u);
         view_ = views[0];
@@ -149,10 +153,10 @@ class SettingsScreenTest : public ::testing::Test {
         return Control<gui::LineEdit>("Period level names", row);
     }
     // Waits for the delayed submit of the period level names.
-    static void Settle() {
+    void Settle() {
         EXPECT_TRUE(PumpUntil(
-            [] {
-                auto binder = SettingsBooksHandles().periodNamesBinder.lock();
+            [this] {
+                auto binder = screen_->Books().PeriodNamesBinder();
                 return !binder || !binder->Dirty();
             },
             5000));
@@ -182,12 +186,15 @@ class SettingsScreenTest : public ::testing::Test {
     std::unique_ptr<gui::Dialog> dialog_;
     TestSpeech speech_;
     TestWeather weather_;
+    // Joined before the speech and the weather go, which the tasks reach.
+    ProgramTasks tasks_;
     SettingsPageServices services_{
         .speech = speech_,
         .weather = weather_,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
-        .spawn = StartTask};
+        .spawn = tasks_.Spawner()};
     gui::ScrollView* view_ = nullptr;
+    SettingsScreen* screen_ = nullptr;  // the dialog's
 };
 
 TEST_F(SettingsScreenTest, TheGroupsFlowInOrderAndWrapWithTheWidth) {
@@ -234,7 +241,9 @@ void ExpectWholeTitlesShown(gui::ScrollView& view, const std::vector<gui::GroupB
     ::GetWindowRect(view.Handle(), &page);
     ASSERT_FALSE(groups.empty());
     int painted = 0;
-    win::WindowDC screen(nullptr);
+    // One copy of the page's pixels: a read of each pixel from the screen costs a round trip.
+    const data::Result<gui::RgbaImage> shown = gui::testing::ScreenPicture(page);
+    ASSERT_TRUE(shown) << shown.error().Text();
     for (gui::GroupBox* group : groups) {
         RECT box{};
         ::GetWindowRect(group->Handle(), &box);
@@ -246,11 +255,14 @@ void ExpectWholeTitlesShown(gui::ScrollView& view, const std::vector<gui::GroupB
         if (title.bottom > page.bottom) {
             continue;  // below what the page shows
         }
+        if (title.left < page.left || title.right > page.right || title.top < page.top) {
+            continue;  // outside the page: failed above
+        }
         int dark = 0;
         for (int y = title.top; y < title.bottom; ++y) {
             for (int x = title.left; x < title.right && x < title.left + 200; ++x) {
-                const COLORREF c = ::GetPixel(screen.get(), x, y);
-                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) {
+                const std::uint8_t* c = shown->At(x - page.left, y - page.top);
+                if (c[0] + c[1] + c[2] < 200) {
                     ++dark;
                 }
             }
@@ -338,9 +350,9 @@ TEST_F(SettingsScreenTest, BalanceTotalsAreWrittenAtOnce) {
 // follow the current books and write into them.
 TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     Build();
-    SettingsBooksWidgets& h = SettingsBooksHandles();
-    gui::NumberEdit* year = h.settingsStartYear.Get();
-    gui::ComboBox* month = h.settingsStartQ1.Get();
+    SettingsBooksGroups& h = screen_->Books();
+    gui::NumberEdit* year = h.StartYear();
+    gui::ComboBox* month = h.StartQ1();
     ASSERT_NE(year, nullptr);
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(year->Value(), 2026);
@@ -350,7 +362,7 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     ReloadAccount(books);
     EXPECT_EQ(year->Value(), 2020);
     EXPECT_EQ(month->CurrentIndex(), 3);
-    EXPECT_FALSE(h.busyLoading);
+    EXPECT_FALSE(h.BusyLoading());
     EXPECT_FALSE(books->IsChanged());
     ASSERT_TRUE(month->SetCurrentIndex(5));
     ASSERT_TRUE(year->SetValue(2022));
@@ -366,9 +378,9 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
 
 TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) {
     Build();
-    SettingsBooksWidgets& h = SettingsBooksHandles();
-    gui::LineEdit* contactID = h.companyContactID.Get();
-    gui::LineEdit* title = h.companyTitle.Get();
+    SettingsBooksGroups& h = screen_->Books();
+    gui::LineEdit* contactID = h.CompanyContactID();
+    gui::LineEdit* title = h.CompanyTitle();
     ASSERT_NE(contactID, nullptr);
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->Enabled());
@@ -382,8 +394,8 @@ TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) 
     // While typing the fields follow; finished, the contact is the company.
     ASSERT_TRUE(contactID->SetText("ACME"));
     EXPECT_EQ(title->Text(), "Acme NV");
-    EXPECT_EQ(h.companyStreet.Get()->Text(), "Kerkstraat 1");
-    EXPECT_EQ(h.companyCity.Get()->Text(), "Gent");
+    EXPECT_EQ(h.CompanyStreet()->Text(), "Kerkstraat 1");
+    EXPECT_EQ(h.CompanyCity()->Text(), "Gent");
     EXPECT_EQ(books->CompanyID, "Shop");
     Finish(*contactID);
     EXPECT_EQ(books->CompanyID, "Acme");

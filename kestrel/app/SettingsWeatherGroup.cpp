@@ -14,65 +14,62 @@ namespace kestrel {
 
 namespace decl = gui::decl;
 
-std::shared_ptr<gui::DataBinder> weatherBinder;
-WeatherSettings previousWeatherSettings;
-
 namespace {
-
-// The checks of the page built last.
-std::shared_ptr<WeatherPlaceCheck> weatherCheck;
-
-// The weather section as the group last wrote or showed it. The binder's reset writes what the
-// controls show back into the record; a write that changes nothing is no change of the user's
-// and starts no check.
-WeatherSettings shownWeather;
 
 bool SameWeather(const WeatherSettings& a, const WeatherSettings& b) {
     return a.Country == b.Country && a.Location == b.Location &&
            a.coordinates.lon == b.coordinates.lon && a.coordinates.lat == b.coordinates.lat;
 }
 
-// Shows the record's weather section again; nothing is looked up for it.
-void ResetWeatherBinder() {
-    shownWeather = kestrelSettings().Weather;
-    if (weatherBinder) (void)weatherBinder->Reset();
-}
-
-std::shared_ptr<WeatherPlaceCheck> NewWeatherCheck(const SettingsPageServices& services) {
-    return WeatherPlaceCheck::New(
-        {services.weather.Places(), services.sleep, services.spawn},
-        {&kestrelSettings().Weather, &previousWeatherSettings, [&weather = services.weather] {
-             weather.Forget();
-             ResetWeatherBinder();
-         }});
-}
-
 }  // namespace
 
-void checkWeatherSetting() {
-    const WeatherSettings& now = kestrelSettings().Weather;
-    if (SameWeather(now, shownWeather)) return;
-    shownWeather = now;
-    if (weatherCheck) weatherCheck->Start();
+std::shared_ptr<SettingsWeatherGroup> SettingsWeatherGroup::New(
+    const SettingsPageServices& services) {
+    return std::shared_ptr<SettingsWeatherGroup>(new SettingsWeatherGroup(services));
 }
 
-void RestoreWeatherSettings() {
+void SettingsWeatherGroup::ShowAgain() {
+    shown_ = kestrelSettings().Weather;
+    if (binder_) (void)binder_->Reset();
+}
+
+void SettingsWeatherGroup::Changed() {
+    const WeatherSettings& now = kestrelSettings().Weather;
+    if (SameWeather(now, shown_)) return;
+    shown_ = now;
+    if (check_) check_->Start();
+}
+
+void SettingsWeatherGroup::Restore() {
     if (!AskConfirm("Restore default weather location")) return;
     WeatherSettings& weather = kestrelSettings().Weather;
     weather.Location.clear();
     weather.coordinates = {};
-    ResetWeatherBinder();
+    ShowAgain();
 }
 
-decl::Widget WeatherForecastGroup(const SettingsPageServices& services) {
-    previousWeatherSettings = shownWeather = kestrelSettings().Weather;
-    weatherCheck = NewWeatherCheck(services);
+decl::Widget SettingsWeatherGroup::Description() {
+    *previous_ = shown_ = kestrelSettings().Weather;
+    // A check that finds a place after the page has gone still stores it (in the record and in
+    // the copy it keeps) and resets the forecast, but shows nothing.
+    check_ = WeatherPlaceCheck::New(
+        {services_.weather.Places(), services_.sleep, services_.spawn},
+        {&kestrelSettings().Weather, previous_.get(),
+         [group = weak_from_this(), previous = previous_, &weather = services_.weather] {
+             weather.Forget();
+             if (auto shown = group.lock()) shown->ShowAgain();
+         }});
+    auto self = weak_from_this();
     return SettingsGroup(
         {.title = "Weather Forecast",
          .maxSize = {800, 0},
          .minSize = {200, 0},
-         .binder =
-             SectionBinder(&kestrelSettings().Weather, checkWeatherSetting, {}, &weatherBinder),
+         .binder = SectionBinder(
+             &kestrelSettings().Weather,
+             [self] {
+                 if (auto group = self.lock()) group->Changed();
+             },
+             {}, &binder_),
          .rows = {decl::Label{.Text = "Country"},
                   decl::ComboBox{.Model = gui::ModelSource(CountryListAsText()),
                                  .Value = decl::Bind("Country")},
@@ -86,7 +83,9 @@ decl::Widget WeatherForecastGroup(const SettingsPageServices& services) {
                                    .MaxValue = 180,
                                    .MinValue = -180,
                                    .Value = decl::Bind("lon")}},
-         .useDefaults = RestoreWeatherSettings});
+         .useDefaults = [self] {
+             if (auto group = self.lock()) group->Restore();
+         }});
 }
 
 }  // namespace kestrel

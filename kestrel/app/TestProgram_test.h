@@ -43,7 +43,11 @@ class TestProgram final : public UpdateCheck {
   public:
     TestProgram() : TestProgram(programBooks) {}
     explicit TestProgram(PaneBooks& books)
-        : session({.updates = *this, .speech = speech, .weather = weather, .paneBooks = books}) {}
+        : session({.updates = *this,
+                   .speech = speech,
+                   .weather = weather,
+                   .paneBooks = books,
+                   .tasks = tasks}) {}
 
     // Each check asked for, forced or not (GUI thread).
     void CheckForUpdate(bool force) override { checks.push_back(force); }
@@ -55,6 +59,7 @@ class TestProgram final : public UpdateCheck {
     ProgramPaneBooks programBooks;
     TestSpeech speech;
     TestWeather weather;
+    ProgramTasks tasks;
     ProgramSession session;
     ProgramContext& context = session.Context();
 };
