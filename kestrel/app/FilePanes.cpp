@@ -10,7 +10,6 @@
 #include "data/File.h"
 #include "data/FileOps.h"
 #include "data/Log.h"
-#include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/books/PeriodDialog.h"
@@ -30,7 +29,6 @@
 #include "kestrel/files/FileSelection.h"
 #include "kestrel/files/FileTableModel.h"
 #include "kestrel/files/OutsidePrograms.h"
-#include "kestrel/files/PaneBooks.h"
 #include "kestrel/files/core/Clipboard.h"
 #include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileDataLink.h"
@@ -81,21 +79,6 @@ void BookingsRenamed(std::string_view from, std::string_view to) {
     if (auto books = CurrentAccount()) books->BookingsRenameDocument(from, to);
 }
 
-// Drops the books' comments of files and folders that are gone; the books are not marked
-// changed, so the next save for another reason writes it.
-void CleanupComments() {
-    auto books = CurrentAccount();
-    if (!books) return;
-    FileData().fileDataResource.Exclusive([&] {
-        std::erase_if(books->FileComment.Items(), [&](const auto& entry) {
-            return !data::FileExists(books->AbsoluteFileName(entry.first));
-        });
-    });
-    std::erase_if(books->DirComment.Items(), [&](const auto& entry) {
-        return !data::DirExists(books->AbsoluteFileName(entry.first));
-    });
-}
-
 // The file-data store follows the current books while the subscription is kept.
 data::Subscription LinkFileData(FileDataLink& link) {
     const auto follow = [&link](Account* books) {
@@ -130,26 +113,18 @@ void FileCommentChanged() {
         (void)SetFileComment(FileData(), CurrentAccount().get(), DataFilePath(), box->Text());
 }
 
-void LinkBooks() {
-    PaneBooks& link = FilePaneBooks();
-    link.hasBooks = [] { return CurrentAccount() != nullptr; };
-    link.newPeriod = NewPeriodOfCurrentBooks;
-    link.createBooks = [](data::Dir* dir) { CreateAccountDatabase(dir); };
-    link.askLabel = [](std::string_view question, std::string& label) {
-        auto books = CurrentAccount();
-        AskLabel(question, books ? books->Labels : kestrelSettings().Labels, label);
-    };
-    link.cleanupComments = CleanupComments;
-}
+}  // namespace
 
-struct Panes {
-    Panes() {
+// The parts of the side panes.
+struct SidePaneParts {
+    explicit SidePaneParts(PaneBooks& books)
+        : tree(FileTree(), selection, books), documents(selection, *table, books) {
         tree.documents = &documents;
         table->unbooked = FileIsUnbooked;
         documents.bookingsRenamed = BookingsRenamed;
         PaneClipboardMenus().SetClipboard(&clipboard);
     }
-    ~Panes() { PaneClipboardMenus().SetClipboard(nullptr); }
+    ~SidePaneParts() { PaneClipboardMenus().SetClipboard(nullptr); }
 
     ClipboardSeams Seams() {
         ClipboardSeams seams;
@@ -181,9 +156,9 @@ struct Panes {
     }
 
     CurrentFileSelection selection;
-    DirTreePane tree{FileTree(), selection};
+    DirTreePane tree;
     std::shared_ptr<FileTableModel> table = std::make_shared<FileTableModel>(selection);
-    DocumentActions documents{selection, *table};
+    DocumentActions documents;
     FileClipboard clipboard{FileTree(), Seams()};
     // The clipboard's folder copies; joined before the clipboard goes.
     std::vector<std::jthread> tasks;
@@ -195,8 +170,11 @@ struct Panes {
     data::Subscription booksTab = SubscribeBooksCurrent(ShowBooksTab);
 };
 
-std::unique_ptr<Panes>& ThePanes() {
-    static std::unique_ptr<Panes> panes;
+namespace {
+
+// The panes of the one SidePanes there is, for the calls of the current values' followers.
+SidePaneParts*& ThePanes() {
+    static SidePaneParts* panes = nullptr;
     return panes;
 }
 
@@ -215,41 +193,35 @@ AddressBox ExplorerAddressBox() {
 
 }  // namespace
 
-void SetFilePaneHooks() {
-    ThePanes() = std::make_unique<Panes>();
-    LinkBooks();
-    AreaHooks& hooks = Hooks();
-    hooks.DirTreeView = [](gui::ContainerBase& parent) {
-        Panes& panes = *ThePanes();
-        if (auto built = panes.tree.Create(parent); !built) {
-            data::Log("DirTreeView", "ERROR", built.error().Text());
-            return;
-        }
-        panes.treeBuilt = true;
-    };
-    hooks.FileTableView = [](gui::ContainerBase& parent) {
-        Panes& panes = *ThePanes();
-        auto built = NewFileTableView(parent, panes.table);
-        if (!built) {
-            data::Log("FileTableView", "ERROR", built.error().Text());
-            return;
-        }
-        if (auto menu = panes.documents.AttachTo(**built); !menu)
-            data::Log("FileTableView", "ERROR", menu.error().Text());
-        panes.tableBuilt = true;
-    };
+SidePanes::SidePanes(PaneBooks& books) : panes_(std::make_unique<SidePaneParts>(books)) {
+    ThePanes() = panes_.get();
 }
 
-void ClearFilePaneHooks() {
-    AreaHooks& hooks = Hooks();
-    hooks.DirTreeView = nullptr;
-    hooks.FileTableView = nullptr;
-    ThePanes().reset();
-    FilePaneBooks() = {};
+SidePanes::~SidePanes() {
+    ThePanes() = nullptr;
+}
+
+void SidePanes::BuildDirTree(gui::ContainerBase& parent) {
+    if (auto built = panes_->tree.Create(parent); !built) {
+        data::Log("DirTreeView", "ERROR", built.error().Text());
+        return;
+    }
+    panes_->treeBuilt = true;
+}
+
+void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
+    auto built = NewFileTableView(parent, panes_->table);
+    if (!built) {
+        data::Log("FileTableView", "ERROR", built.error().Text());
+        return;
+    }
+    if (auto menu = panes_->documents.AttachTo(**built); !menu)
+        data::Log("FileTableView", "ERROR", menu.error().Text());
+    panes_->tableBuilt = true;
 }
 
 void ShowDirInPanes(std::string_view path) {
-    Panes* panes = ThePanes().get();
+    SidePaneParts* panes = ThePanes();
     if (!panes || path.empty()) return;
     data::Dir* dir = FileTree().GetByName(path);
     if (!dir) return;
@@ -265,7 +237,7 @@ void ShowDirInPanes(std::string_view path) {
 }
 
 void ShowFileInPanes(std::string_view path) {
-    Panes* panes = ThePanes().get();
+    SidePaneParts* panes = ThePanes();
     if (!panes || !panes->tableBuilt) return;
     if (data::File* file = FileOf(panes->table->Dir(), path)) (void)panes->table->SetFile(file);
     panes->clipboard.Refresh();
@@ -282,7 +254,7 @@ void ForwardDir() {
 }
 
 void StartDataDirMonitor() {
-    Panes* panes = ThePanes().get();
+    SidePaneParts* panes = ThePanes();
     if (!panes || !panes->tableBuilt || panes->monitor) return;
     panes->monitor = std::make_unique<DataDirMonitor>(
         *panes->table, [panes] { return panes->selection.DataDir(); });
@@ -304,15 +276,15 @@ void ConnectCommentBoxes() {
 }
 
 void AddAccountDocument() {
-    if (Panes* panes = ThePanes().get()) panes->documents.AddDocument();
+    if (SidePaneParts* panes = ThePanes()) panes->documents.AddDocument();
 }
 
 void InsertAccountPeriod() {
-    if (Panes* panes = ThePanes().get()) panes->tree.InsertPeriod();
+    if (SidePaneParts* panes = ThePanes()) panes->tree.InsertPeriod();
 }
 
 void MakeAccountDatabaseHere() {
-    if (Panes* panes = ThePanes().get()) panes->tree.MakeAccountDatabaseHere();
+    if (SidePaneParts* panes = ThePanes()) panes->tree.MakeAccountDatabaseHere();
 }
 
 }  // namespace kestrel

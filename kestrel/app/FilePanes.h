@@ -3,14 +3,34 @@
 // current folder and file of CurrentData, and choosing a folder or a file in them goes through
 // CurrentData's GotoDir and GotoFile, so the title and the status line follow too.
 
+#include <memory>
 #include <string_view>
+
+#include "gui/core/container.h"
+#include "kestrel/files/core/PaneBooks.h"
 
 namespace kestrel {
 
-// Sets the DirTreeView and FileTableView hooks (the panes live until ClearFilePaneHooks); GUI
-// thread, before the main window is built.
-void SetFilePaneHooks();
-void ClearFilePaneHooks();
+struct SidePaneParts;
+
+// The folder tree and the file table with their commands, the clipboard and the folder monitor,
+// asking the books what they need through `books`. One at a time, made and ended on the GUI
+// thread around the main window's run (ProgramSession does).
+class SidePanes {
+  public:
+    explicit SidePanes(PaneBooks& books);
+    ~SidePanes();
+    SidePanes(const SidePanes&) = delete;
+    SidePanes& operator=(const SidePanes&) = delete;
+
+    // The views in their places of the main window: "DirTreeView" and the file table; a failure
+    // is logged and leaves the place empty.
+    void BuildDirTree(gui::ContainerBase& parent);
+    void BuildFileTable(gui::ContainerBase& parent);
+
+  private:
+    std::unique_ptr<SidePaneParts> panes_;
+};
 
 // The panes show the current folder, or the current file within it; nothing when they were not
 // built. GUI thread (CurrentData calls them after each change).

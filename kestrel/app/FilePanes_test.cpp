@@ -13,20 +13,21 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/files/core/PaneBooksFake.h"
 
 namespace kestrel {
 namespace {
 
 class FilePanesTest : public testing::Test {
   protected:
-    void SetUp() override { SetFilePaneHooks(); }
     void TearDown() override {
         ReloadAccount(nullptr);
-        ClearFilePaneHooks();
         kestrelSettings().FileLabel.Items().clear();
     }
 
     data::testing_support::TempFolder temp_;
+    RecordingBooks books_;
+    SidePanes panes_{books_};
 };
 
 // A label outside any books is kept by the settings under the full path, and is there again

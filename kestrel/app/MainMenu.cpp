@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "data/FileOps.h"
+#include "data/Log.h"
 #include "data/Must.h"
 #include "data/Path.h"
-#include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
@@ -16,6 +16,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/MarkdownDialog.h"
+#include "kestrel/common/ShortcutTable.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
@@ -305,6 +306,17 @@ void BuildPlayMenu(gui::Menu& play) {
     Unfinished(play, "S&top", "stop");
 }
 
+// The program shortcuts of the settings.
+void BuildRunMenu(gui::Menu& run, KestrelSettings& settings) {
+    const std::vector<Program> programs =
+        settings.Exclusive([&settings] { return settings.Programs.Items(); });
+    for (const gui::ActionPtr& entry : ProgramMenuItems(programs)) {
+        if (auto added = run.Actions()->Add(entry); !added) {
+            data::Log("ProgramMenuItems", "ERROR", added.error().Text());
+        }
+    }
+}
+
 // The shell's properties sheet of a file, folder or drive, owned by the main window.
 void ShowProperties(const std::string& path) {
     if (path.empty()) {
@@ -314,20 +326,15 @@ void ShowProperties(const std::string& path) {
     (void)FileShowProperties(owner, path);
 }
 
-void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, ProgramTasks& tasks) {
+void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weather,
+                    ProgramTasks& tasks) {
     MainWindowWidgets& h = Handles();
     Entry(about, "Tools", "work", [] {
         if (Handles().mainTabs) {
             (void)Handles().mainTabs->SetCurrentIndex(kTabTools);
         }
     });
-    Entry(about, "Weather", "weather", [] {
-        if (Hooks().RunWeather) {
-            Hooks().RunWeather();
-        } else {
-            niy();
-        }
-    });
+    Entry(about, "Weather", "weather", [&weather] { weather.RunDialog(); });
     Entry(about, "Getting started", "about", GettingStarted);
     Entry(about, "this menu", "about", MenuShowHelp);
     Entry(about, "Help me", "about", MainShowHelp);
@@ -405,15 +412,14 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     BuildEditMenu(*AddSubMenu(bar, "&Edit", {}));
     BuildViewMenu(*AddSubMenu(bar, "&View", {}), context.navigation);
     BuildPlayMenu(*AddSubMenu(bar, "&Play", {}));
-    if (Hooks().SpeakMenu) {
-        if (gui::MenuPtr speak = Hooks().SpeakMenu()) {
-            AddMenu(bar, std::move(speak), "&Speak");
-        }
+    // A Speak menu that could not be made is left out of the bar.
+    if (auto speak = context.speech.MakeSpeakMenu()) {
+        AddMenu(bar, std::move(*speak), "&Speak");
+    } else {
+        data::Log("SpeakMenu", "ERROR", speak.error().Text());
     }
-    if (Hooks().ProgramMenuItems) {
-        Hooks().ProgramMenuItems(*AddSubMenu(bar, "&Run", {}));
-    }
-    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.tasks);
+    BuildRunMenu(*AddSubMenu(bar, "&Run", {}), context.settings);
+    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.weather, context.tasks);
 }
 
 }  // namespace kestrel

@@ -1,10 +1,12 @@
 #include "kestrel/app/MainWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,11 +19,12 @@
 #include "gui/core/widgetlayout.h"
 #include "gui/graphics/icon.h"
 #include "gui/webview/webview.h"
-#include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainMenu.h"
 #include "kestrel/app/ProgramContext.h"
+#include "kestrel/app/ProgramTasks.h"
+#include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/SettingsScreen.h"
 #include "kestrel/app/TabTable.h"
 #include "kestrel/app/ViewTabs.h"
@@ -138,7 +141,7 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
     return pane;
 }
 
-void AddSidePanes(gui::ContainerBase& parent, bool slender) {
+void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes) {
     MainWindowWidgets& h = Handles();
     ScreenExtent screen = Screensize(50, 0.5, 0);
     const PaneSpec normal[3] = {
@@ -164,11 +167,10 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender) {
         SetStretch(*h.comSplit, 2);
         holder = h.comSplit;
     }
-    AreaHooks& hooks = Hooks();
-    h.com[0] =
-        AddSidePane(*holder, specs[0], slender, h.dirsLabel, h.dirComment, hooks.DirTreeView);
-    h.com[1] =
-        AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment, hooks.FileTableView);
+    h.com[0] = AddSidePane(*holder, specs[0], slender, h.dirsLabel, h.dirComment,
+                           [&panes](gui::ContainerBase& place) { panes.BuildDirTree(place); });
+    h.com[1] = AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment,
+                           [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); });
     h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment, {});
     if (slender) {
         FixSplitterItems(*h.comSplit, 1, 0);
@@ -364,14 +366,19 @@ void BuildStylesPage(gui::TabPage& styles) {
 }
 
 // The 22 groups of the settings cost more than the rest of the window together.
-void BuildSettingsPage(gui::TabPage& page) {
-    (void)data::Must(SettingsScreen::BuildInto(page));
+void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
+    const SettingsPageServices services{
+        .speech = context.speech,
+        .weather = context.weather,
+        .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
+        .spawn = context.tasks.Spawner()};
+    (void)data::Must(SettingsScreen::BuildInto(page, services));
 }
 
 // The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,
 // Bills), mail's (Email, Contacts), the diary's, the tools', then the books' Periods and the
 // five settings tabs.
-std::vector<TabRow> MainTabRows(const std::weak_ptr<MainScreen>& screen,
+std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<MainScreen>& screen,
                                 const BuildSettings& build) {
     const auto cyan = palette::lcyan;
     return {
@@ -391,18 +398,19 @@ std::vector<TabRow> MainTabRows(const std::weak_ptr<MainScreen>& screen,
         {"Document types", "info", Box::Default, cyan,
          std::bind_front(BuildViewAboveComment, "documentTypeComment")},
         {"Styles", "yellow star", Box::Default, cyan, BuildStylesPage},
-        {"Settings", "tune", Box::Default, palette::vlgray, BuildSettingsPage},
+        {"Settings", "tune", Box::Default, palette::vlgray,
+         std::bind_front(BuildSettingsPage, std::ref(context))},
     };
 }
 
 // The main tabs from the table; the first one shown is built at once.
-void AddMainTabs(gui::ContainerBase& view, const std::shared_ptr<MainScreen>& screen,
-                 const BuildSettings& build) {
+void AddMainTabs(ProgramContext& context, gui::ContainerBase& view,
+                 const std::shared_ptr<MainScreen>& screen, const BuildSettings& build) {
     MainWindowWidgets& h = Handles();
     h.contactTabs = h.styleTabs = nullptr;
     h.mainTabs = NewTabs(view, "Tabs");
     SetStretch(*h.mainTabs, 4);
-    std::vector<TabRow> rows = MainTabRows(screen, build);
+    std::vector<TabRow> rows = MainTabRows(context, screen, build);
     // The window opens on the View tab, whose widgets the rest of the start reaches: it is built
     // at once.
     std::function<void(gui::TabPage&)> buildView = std::exchange(rows[kTabView].build, {});
@@ -415,8 +423,8 @@ void AddMainTabs(gui::ContainerBase& view, const std::shared_ptr<MainScreen>& sc
                       added[kTabStyles], added[kTabSettings]};
 }
 
-void AddViewArea(gui::ContainerBase& parent, const std::shared_ptr<MainScreen>& screen,
-                 const BuildSettings& build) {
+void AddViewArea(ProgramContext& context, gui::ContainerBase& parent,
+                 const std::shared_ptr<MainScreen>& screen, const BuildSettings& build) {
     MainWindowWidgets& h = Handles();
     gui::Composite* view = NewComposite(parent, "View", Orientation::Vertical, Box::Tight);
     const ScreenExtent extent = Screensize(0, 0, 0);
@@ -426,7 +434,7 @@ void AddViewArea(gui::ContainerBase& parent, const std::shared_ptr<MainScreen>& 
     h.statusBar = data::Must(gui::Label::New(*view));
     h.statusBar->SetName("Status");
     data::Must(h.statusBar->SetText("~"));
-    AddMainTabs(*view, screen, build);
+    AddMainTabs(context, *view, screen, build);
 }
 
 void OnMainTabChanged(MainScreen& screen) {
@@ -484,8 +492,8 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     gui::Splitter* main =
         NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
     SetBackground(*main, palette::vlyellow);
-    AddSidePanes(*main, build.slender);
-    AddViewArea(*main, screen, build);
+    AddSidePanes(*main, build.slender, context.panes);
+    AddViewArea(context, *main, screen, build);
     FixSplitterItems(*main, build.slender ? 1 : 2, 0);
 
     ProgramStatusBar().SetLabel([](const std::string& text) {
@@ -523,7 +531,7 @@ void RunBuiltWindow(ProgramContext& context) {
         Handles().mainWindow->SetSuspended(true);
         CheckViewSettings();
         Handles().mainWindow->SetSuspended(false);
-        CheckSpeechSettings();
+        CheckSpeechSettings(context.speech);
         CheckDiarySettings();
     }
     if (std::exchange(screen->mainTabChangedWhileHeld, false)) {
@@ -664,13 +672,11 @@ void SetBookingsVisible(bool books) {
     }
 }
 
-void CheckSpeechSettings() {
+void CheckSpeechSettings(SpeechServices& speech) {
     if (IsDebugMode()) {
         data::Log("CheckSpeechSettings");
     }
-    if (Hooks().CheckSpeechSettings) {
-        Hooks().CheckSpeechSettings();
-    }
+    speech.CheckSpeechSettings();
 }
 
 void CheckDiarySettings() {

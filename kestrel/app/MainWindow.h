@@ -53,6 +53,7 @@ MainWindowWidgets& Handles();
 bool MainWindowExists();
 
 struct ProgramContext;
+class SpeechServices;
 
 // Builds the main window over the program's context and runs its loop until it closes. A fault in
 // the build or the loop is recorded and shown outside debug mode, and the call returns as after a
@@ -66,9 +67,9 @@ void GotoTab(std::initializer_list<int> candidates);
 void CloseProgram();
 
 // Makes the panes, the View menu's check marks and the five settings tabs agree with the
-// settings; and the same for the Speak menu.
+// settings; and the same for the Speak menu of `speech`.
 void CheckViewSettings();
-void CheckSpeechSettings();
+void CheckSpeechSettings(SpeechServices& speech);
 // Shows the bookings pane and the folder and file comment boxes while the panes show and there
 // are current books, or always when the booking table is not to be hidden. GUI thread.
 void SetBookingsVisible(bool books);

@@ -36,8 +36,8 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/DirTreeView.h"
 #include "kestrel/files/FileTableModel.h"
-#include "kestrel/files/PaneBooks.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/files/core/PaneBooksFake.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/shell/core/AboutNote.h"
@@ -122,6 +122,10 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
         settings.ViewNav = true;
         settings.Favorite.Dir = {"", "", "", ""};
     });
+    // The Run menu lists the settings' program shortcuts.
+    const std::vector<Program> programsBefore =
+        settings.Exclusive([&] { return settings.Programs.Items(); });
+    settings.Exclusive([&] { settings.Programs.Items() = {{"Notes", "notepad.exe"}}; });
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker(asker);
     // Changed books that Ctrl+S saves: the file rewritten, the one before beside it under its
@@ -137,13 +141,13 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     std::vector<std::string> builtTitles, checkedTitles, settingsTitles;
     std::string title;
     gui::Size size;
-    std::vector<std::string> file, view, about, importExport, account;
+    std::vector<std::string> file, view, about, importExport, account, run;
     int bar = 0, tabAfterToggle = -1;
     int tabAfterHiding = -1, settingsChildrenAtStart = -1, settingsChildrenShown = -1;
     bool contactTabsAtStart = true;
     std::vector<std::string> barTitles, playTitles;
     bool navBefore = false, navAfter = false;
-    std::string dirAfterF6 = "unset";
+    std::string folderAtStart = "unset", dirBeforeF6 = "unset", dirAfterF6 = "unset";
     ProgramState stateWhileRunning = ProgramState::Starting;
     std::atomic<bool> lateGuiReturned{false};
 
@@ -156,6 +160,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             MainWindowWidgets& h = Handles();
             stateWhileRunning = PsMain();
             title = h.mainWindow->Title();
+            // The folder tree makes its first folder current as it takes the focus.
+            folderAtStart = DataDirPath();
             size = h.mainWindow->SizePixels();
             checkedTitles = TabTitles(*h.mainTabs);
             gui::Menu& menu = *h.mainWindow->Menu();
@@ -171,6 +177,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             file = Texts(SubMenu(menu, "&File"));
             view = Texts(SubMenu(menu, "&View"));
             about = Texts(SubMenu(menu, "&About"));
+            run = Texts(SubMenu(menu, "&Run"));
             importExport = Texts(SubMenu(SubMenu(menu, "&File"), "&Import/Export"));
             account = Texts(SubMenu(SubMenu(menu, "&File"), "&Account"));
 
@@ -178,7 +185,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             navBefore = kestrelSettings().ViewNav;
             Key('N', true);  // the panes, not Edit ▸ "Navigate"
             navAfter = kestrelSettings().ViewNav;
-            Key('O', true);     // File ▸ "&Open": its feature is still to come
+            Key('O', true);  // File ▸ "&Open": its feature is still to come
+            dirBeforeF6 = DataDirPath();
             Key(VK_F6, false);  // a blank favourite: its entry is hidden
             dirAfterF6 = DataDirPath();
 
@@ -195,7 +203,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             tabAfterHiding = h.mainTabs->CurrentIndex();
             ToggleView(ViewToggle::Settings);
             for (const auto& action : SubMenu(menu, "&About").Actions()->Items()) {
-                if (action->Text() == "Update software" || action->Text() == "Software version") {
+                if (action->Text() == "Update software" || action->Text() == "Software version" ||
+                    action->Text() == "Weather") {
                     action->raiseTriggered();
                 }
             }
@@ -211,13 +220,24 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     late.join();
 
     EXPECT_EQ(stateWhileRunning, ProgramState::Running);
-    EXPECT_EQ(title, "QVN Kestrel");
+    if (folderAtStart.empty()) {
+        EXPECT_EQ(title, "QVN Kestrel");
+    } else {
+        EXPECT_EQ(title.rfind("QVN Kestrel -", 0), 0u) << title;
+    }
     EXPECT_EQ(size, (gui::Size{1280, 640}));
     const std::vector<std::string> eight = {"View",     "Balance", "Bills", "Email",
                                             "Contacts", "Diary",   "Tools", "Periods"};
     EXPECT_EQ(checkedTitles, eight);
-    EXPECT_EQ(bar, 5);  // Speak and Run come with their areas
-    EXPECT_EQ(barTitles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Play", "&About"}));
+    settings.Exclusive([&] { settings.Programs.Items() = programsBefore; });
+    EXPECT_EQ(bar, 7);
+    EXPECT_EQ(barTitles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Play", "&Speak",
+                                                   "&Run", "&About"}));
+    EXPECT_EQ(run, std::vector<std::string>{"Notes"});
+    // The speech's check marks once the window is built; About ▸ "Weather" opens the program's
+    // weather dialog.
+    EXPECT_EQ(program.speech.checks, 1);
+    EXPECT_EQ(program.weather.dialogs, 1);
     // Volume, Mute and the full-screen and desktop entries stand as the settings allow.
     ASSERT_GE(playTitles.size(), 7u);
     EXPECT_NE(std::find(playTitles.begin(), playTitles.end(), "&Pause"), playTitles.end());
@@ -272,7 +292,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
         << names[0];
     AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
     EXPECT_NE(navBefore, navAfter);
-    EXPECT_EQ(dirAfterF6, "");
+    EXPECT_EQ(dirAfterF6, dirBeforeF6);
     std::vector<std::string> thirteen = eight;
     for (const char* more :
          {"Post types", "Booking types", "Document types", "Styles", "Settings"}) {
@@ -323,7 +343,6 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     temp.Write("sub/a.txt");
     temp.Write("sub/b.txt");
     temp.Write("sub/c.pdf");
-    SetFilePaneHooks();
     bool treeInDirs = false, tableInFiles = false;
     std::string dirAfter, title;
     std::vector<std::string> listed;
@@ -359,7 +378,6 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     });
     TestProgram().RunWindow();
     task.join();
-    ClearFilePaneHooks();
 
     EXPECT_TRUE(treeInDirs);
     EXPECT_TRUE(tableInFiles);
@@ -379,14 +397,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
     temp.Write("elsewhere/invoice.pdf");
     const std::string books = temp / "books";
     const std::string invoice = data::JoinPath(temp / "elsewhere", "invoice.pdf");
-    SetFilePaneHooks();
-    bool hasBooks = false;
-    std::vector<std::string> created;
-    int periods = 0;
-    PaneBooks& link = FilePaneBooks();
-    link.hasBooks = [&] { return hasBooks; };
-    link.createBooks = [&](data::Dir* dir) { created.push_back(dir->Title.Str()); };
-    link.newPeriod = [&] { ++periods; };
+    RecordingBooks link;
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{invoice});
     ScopedAsker scopedAsker(asker);
     std::thread task([&] {
@@ -405,18 +416,18 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
             run("Create Account &Period");
             run("Create Account &Document");
             run("Create Account &DB");
-            hasBooks = true;
+            link.current = true;
             run("Create Account &Period");
             run("Create Account &Document");
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    TestProgram(link).RunWindow();
     task.join();
-    ClearFilePaneHooks();
 
-    EXPECT_EQ(created, std::vector<std::string>{books});
-    EXPECT_EQ(periods, 1);
+    ASSERT_EQ(link.created.size(), 1u);
+    EXPECT_EQ(link.created[0]->Title.Str(), books);
+    EXPECT_EQ(link.periods, 1);
     EXPECT_TRUE(data::FileExists(data::JoinPath(books, "invoice.pdf")));
     EXPECT_FALSE(data::FileExists(invoice));
     const std::vector<std::string> asked = asker->Asked();
@@ -438,7 +449,6 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     const std::string folder = temp / "Books";
     const std::string year = data::JoinPath(folder, "2024");
     const std::string invoice = data::JoinPath(year, "invoice.pdf");
-    SetFilePaneHooks();
     auto books = BooksOnDisk(folder, "Books", {}, {});
     ASSERT_NE(books, nullptr);
     books->DirComment.Items()["2024"] = "second year";
@@ -474,7 +484,6 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     });
     TestProgram().RunWindow();
     task.join();
-    ClearFilePaneHooks();
 
     EXPECT_EQ(dirShown, "second year");
     EXPECT_TRUE(dirEnabled);
@@ -530,7 +539,6 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     const std::string quarter = data::JoinPath(data::JoinPath(shop, "2024"), "Q1");
     const std::string invoice = data::JoinPath(quarter, "invoice.pdf");
     const std::string elsewhere = temp / "elsewhere";
-    SetFilePaneHooks();
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q2"},
                              {{"2024 Q1", invoice.substr(shop.size() + 1)}});
     ASSERT_NE(books, nullptr);
@@ -601,7 +609,6 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     });
     TestProgram().RunWindow();
     task.join();
-    ClearFilePaneHooks();
 
     EXPECT_EQ(inQuarter.files, "Documents # Shop 2024 Q1");
     EXPECT_EQ(inQuarter.dirs, "Periods # Shop");
@@ -688,7 +695,6 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
     temp.Write("plain/a.txt");
     const std::string shop = temp / "Shop";
     const std::string quarter = data::JoinPath(data::JoinPath(shop, "2024"), "Q1");
-    SetFilePaneHooks();
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"}, {});
     ASSERT_NE(books, nullptr);
     // A question on the way is answered empty rather than waiting for a user.
@@ -731,7 +737,6 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
     });
     TestProgram().RunWindow();
     task.join();
-    ClearFilePaneHooks();
     settings.Exclusive([&] {
         settings.ViewNav = navBefore;
         settings.Visual.SlenderLayout = slenderBefore;
@@ -847,7 +852,6 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
     const std::string start = temp / "start";
     const std::string target = temp / "typed\\deeper";
     const std::string missing = temp / "typed\\nowhere";
-    SetFilePaneHooks();
     std::vector<std::string> dirsWhileTyping;
     std::string boxAfterTyping, dirAfterEnter, boxAfterMissing, dirAfterMissing;
     gui::Color missingColour{}, colourAfterEdit{};
@@ -876,7 +880,6 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
     });
     TestProgram().RunWindow();
     task.join();
-    ClearFilePaneHooks();
 
     EXPECT_EQ(boxAfterTyping, target);
     ASSERT_FALSE(dirsWhileTyping.empty());
@@ -901,7 +904,6 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     const std::string file = data::JoinPath(sub, "a.txt");
     data::Dir* tempDir = FileTree().GetByName(temp.text);
     ASSERT_TRUE(tempDir && tempDir->Parent);
-    SetFilePaneHooks();
     std::string boxAtStart, dirAfterShort, fileAfterTyped, boxAfterFile;
     std::vector<std::string> boxes, dirs;
     std::thread task([&] {
@@ -932,7 +934,6 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     });
     TestProgram().RunWindow();
     task.join();
-    ClearFilePaneHooks();
 
     EXPECT_EQ(boxAtStart, deeper);
     EXPECT_EQ(dirAfterShort, deeper);
@@ -1048,7 +1049,6 @@ TEST(MainWindow, BooksFolderShot) {
     const std::string shop = temp / "Shop";
     const std::string quarter = data::JoinPath(data::JoinPath(shop, "2024"), "Q1");
     const std::string invoice = data::JoinPath(quarter, "invoice.pdf");
-    SetFilePaneHooks();
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"},
                              {{"2024 Q1", invoice.substr(shop.size() + 1)}});
     KestrelSettings& settings = kestrelSettings();
@@ -1063,7 +1063,6 @@ TEST(MainWindow, BooksFolderShot) {
     });
     TestProgram().RunWindow();
     task.join();
-    ClearFilePaneHooks();
 }
 
 // Look only: About ▸ "Software version" over the main window.

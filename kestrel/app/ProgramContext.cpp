@@ -1,6 +1,7 @@
 #include "kestrel/app/ProgramContext.h"
 
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/files/core/FileModel.h"
 
 namespace kestrel {
 
@@ -19,5 +20,23 @@ void ProgramNavigation::GotoTab(std::initializer_list<int> candidates) {
 void ProgramNavigation::UpdateStatus() {
     kestrel::UpdateStatus();
 }
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+ProgramSession::ProgramSession(ProgramAreas areas)
+    : panes_(areas.paneBooks),
+      context_{.settings = kestrelSettings(),
+               .books = AccountRegistry(),
+               .files = FileTree(),
+               .current = CurrentData(),
+               .navigation = navigation_,
+               .updates = areas.updates,
+               .speech = areas.speech,
+               .weather = areas.weather,
+               .paneBooks = areas.paneBooks,
+               .panes = panes_,
+               .tasks = areas.tasks} {}
 
 }  // namespace kestrel

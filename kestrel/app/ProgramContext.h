@@ -1,15 +1,22 @@
 #pragma once
 // What the program's areas reach of the running program: made once by RunKestrel, handed down to
-// the main window and through it to what it builds; a test makes its own. Every member is a
-// service the program needs, so none is optional, and each outlives the main window's run.
+// the main window and through it to what it builds; a test makes its own the same way
+// (ProgramSession). Every member is a service the program needs, so none is optional, and each
+// outlives the main window's run.
+
+#include <memory>
 
 #include "data/Dir.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/FilePanes.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/files/core/PaneBooks.h"
 #include "kestrel/shell/core/Navigation.h"
 #include "kestrel/shell/core/UpdateCheck.h"
+#include "kestrel/shell/core/WeatherService.h"
+#include "kestrel/speech/SpeechServices.h"
 
 namespace kestrel {
 
@@ -20,6 +27,10 @@ struct ProgramContext {
     CurrentPaths& current;      // the current folder and file, which screens subscribe to
     Navigation& navigation;     // to a folder, a file, a main tab; the status line
     UpdateCheck& updates;       // the software update checks
+    SpeechServices& speech;     // the Speak menu, its check marks, the sound folder and IDs
+    WeatherService& weather;    // About ▸ "Weather", the place lookup, the forecast's reset
+    PaneBooks& paneBooks;       // what the file panes ask of the current books
+    SidePanes& panes;           // the folder tree and the file table of the main window
     ProgramTasks& tasks;        // the background tasks, joined before the program ends
 };
 
@@ -30,6 +41,44 @@ class ProgramNavigation final : public Navigation {
     void GotoFile(std::string_view path) override;
     void GotoTab(std::initializer_list<int> candidates) override;
     void UpdateStatus() override;
+};
+
+// The file panes' view of the program's current books.
+class ProgramPaneBooks final : public PaneBooks {
+  public:
+    bool HasBooks() const override;
+    void NewPeriod() override;
+    void CreateBooks(data::Dir* dir) override;
+    void AskLabel(std::string_view question, std::string& label) override;
+    void CleanupComments() override;
+};
+
+// What a run brings of its own: the update checks, the speech, the weather, the books the panes
+// ask (the program's, or a test's) and the list of background tasks it joins at its end.
+struct ProgramAreas {
+    UpdateCheck& updates;
+    SpeechServices& speech;
+    WeatherService& weather;
+    PaneBooks& paneBooks;
+    ProgramTasks& tasks;
+};
+
+// The one way a program context is made, for the program and its tests alike: over the process's
+// settings record, books, mirror and current values and the areas given, with the navigation and
+// the file panes it owns. Made and ended on the GUI thread, before and after the
+// main window's run; one at a time.
+class ProgramSession {
+  public:
+    explicit ProgramSession(ProgramAreas areas);
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+
+    ProgramContext& Context() { return context_; }
+
+  private:
+    ProgramNavigation navigation_;
+    SidePanes panes_;
+    ProgramContext context_;
 };
 
 }  // namespace kestrel

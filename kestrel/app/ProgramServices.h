@@ -1,7 +1,7 @@
 #pragma once
 // The program's speech and questions as Kestrel.exe installs them at start-up: the speech with
 // the shell's GUI hand-over, icons, dialog look and help viewer, and the question windows handed
-// to the GUI thread; and the areas' hooks into the main window.
+// to the GUI thread.
 
 #include <memory>
 
@@ -16,11 +16,5 @@ namespace kestrel {
 std::unique_ptr<ProgramSpeechUi> StartProgramSpeech();
 // Installs the questions (AskNote, AskConfirm, ...) behind the program's question windows.
 void InstallProgramQuestions();
-
-// Plugs the areas into the main window (the folder tree and file table, the Speak menu and its
-// check marks over `speech`, the Run menu over the settings' program shortcuts) until
-// ClearAreaHooks; GUI thread.
-void SetAreaHooks(ProgramSpeechUi& speech);
-void ClearAreaHooks();
 
 }  // namespace kestrel

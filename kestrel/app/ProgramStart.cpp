@@ -12,7 +12,6 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "gui/core/inifilesettings.h"
-#include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
@@ -171,31 +170,21 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     GuiSettingsFile guiFile;
     LoadSettings(paths, arguments, guiFile);
     // The cues know their files from here on; the IDs are for the sound settings' choosers.
-    SettingsServices().soundFileIDs = speech->LoadSoundFiles();
+    (void)speech->LoadSoundFiles();
     data::LoadFontNames();  // the font choosers' entries
     MakeDownloadsFolder();
-    SettingsServices().selectSoundDirectory = [&speech] { speech->SelectSoundDirectory(); };
-    SettingsServices().spawn = tasks.Spawner();
     auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
-    SetAreaHooks(*speech);
+    // Its look-ups run as the program's tasks, joined before the end.
     ProgramWeather weather(tasks.Spawner());
-    SettingsServices().placeLookup = weather.Places();
-    SettingsServices().forgetWeatherForecast = [&weather] { weather.Forget(); };
-    Hooks().RunWeather = [&weather] { weather.RunDialog(); };
     {
-        ProgramNavigation navigation;
-        ProgramContext context{.settings = kestrelSettings(),
-                               .books = AccountRegistry(),
-                               .files = FileTree(),
-                               .current = CurrentData(),
-                               .navigation = navigation,
-                               .updates = *updates,
-                               .tasks = tasks};
-        RunMainWindow(context);
+        ProgramPaneBooks paneBooks;
+        ProgramSession session({.updates = *updates,
+                                .speech = *speech,
+                                .weather = weather,
+                                .paneBooks = paneBooks,
+                                .tasks = tasks});
+        RunMainWindow(session.Context());
     }
-    Hooks().RunWeather = nullptr;
-    SettingsServices().forgetWeatherForecast = nullptr;
-    ClearAreaHooks();
 
     ShutdownSteps steps;
     steps.SpeakAssist = [&speech](std::string_view text) {

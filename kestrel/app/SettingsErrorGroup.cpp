@@ -37,7 +37,7 @@ void SettingsProgramGroups::ShowRunTimeError() {
     // Chosen while the page is built, the list is not yet there: the empty entry is chosen.
     const gui::WeakRef<gui::ComboBox> list =
         builtRunTimeErrors_ ? gui::Weak(*builtRunTimeErrors_) : gui::WeakRef<gui::ComboBox>();
-    SettingsServices().spawn([list] {
+    services_.spawn([list] {
         GUA([list] {
             gui::ComboBox* shown = list.Get();
             if (!shown) return;

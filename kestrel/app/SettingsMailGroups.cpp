@@ -44,12 +44,11 @@ decl::Widget MailAccountAddresses() {
 }  // namespace
 
 decl::Widget EmailProvidersGroup() {
-    const auto& table = SettingsServices().mailProviderTableView;
     return SettingsGroup({.title = "Email providers",
                           .maxSize = {800, 600},
                           .minSize = {400, 200},
                           .vertical = true,
-                          .rows = {table ? table() : MailAccountAddresses()}});
+                          .rows = {MailAccountAddresses()}});
 }
 
 decl::Widget EmailOptionsGroup() {

@@ -17,41 +17,34 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/shell/core/WeatherPlaceCheck.h"
+#include "kestrel/shell/core/WeatherService.h"
+#include "kestrel/speech/SpeechServices.h"
 
 namespace kestrel {
 
-// What the groups take from areas made elsewhere; the program sets them before the page is built,
-// tests put stand-ins here. Each has the stand-in named beside it until it is set.
-struct SettingsProgramServices {
-    // The sound choosers' entries, the empty ID first (stand-in: the empty ID alone).
-    std::vector<std::string> soundFileIDs;
-    // The sound group's "Select" button (stand-in: nothing).
-    std::function<void()> selectSoundDirectory;
-    // The mail account list of "Email providers" (stand-in: the accounts' addresses, read only).
-    std::function<gui::decl::Widget()> mailProviderTableView;
-    // Forgets the weather view's forecast, so it fetches anew for a new place (stand-in: nothing).
-    std::function<void()> forgetWeatherForecast;
-    // The weather service's place lookups (stand-in: UnknownPlaces).
-    std::shared_ptr<PlaceLookup> placeLookup;
-    // The waits and the background tasks of the weather check and the sound preview: a plain
-    // sleep, and the program's tasks that are joined at its end (stand-in: the task run at
-    // once).
+// What the groups take of the running program, handed to the page when it is built: the speech's
+// sound IDs and sound folder, the weather's place lookup and forecast reset, and the waits and
+// background tasks of the weather check, the sound preview and the error list (the program's: a
+// plain sleep and its tasks that are joined at its end). The speech and the weather outlive the
+// page and the tasks it starts.
+struct SettingsPageServices {
+    SpeechServices& speech;
+    WeatherService& weather;
     std::function<void(std::chrono::milliseconds)> sleep;
     std::function<void(std::function<void()>)> spawn;
 };
-SettingsProgramServices& SettingsServices();
 
 // The weather group: the place typed is looked up a moment after the last change
 // (WeatherPlaceCheck). Shared with the checks it starts, which may outlive the page.
 class SettingsWeatherGroup : public std::enable_shared_from_this<SettingsWeatherGroup> {
   public:
-    static std::shared_ptr<SettingsWeatherGroup> New();
+    static std::shared_ptr<SettingsWeatherGroup> New(const SettingsPageServices& services);
     gui::decl::Widget Description();
     // The weather section as it was when the last place was found.
     const WeatherSettings& Previous() const { return *previous_; }
 
   private:
-    SettingsWeatherGroup() = default;
+    explicit SettingsWeatherGroup(const SettingsPageServices& services) : services_(services) {}
     // The binder submitted a change: the place is looked up two seconds after the last one.
     void Changed();
     // "use defaults": after a confirmation, no place and no coordinates.
@@ -59,6 +52,8 @@ class SettingsWeatherGroup : public std::enable_shared_from_this<SettingsWeather
     // Shows the record's weather section again; nothing is looked up for it.
     void ShowAgain();
 
+    // The place lookup, the forecast's reset and the checks' waits and tasks.
+    const SettingsPageServices services_;
     std::shared_ptr<gui::DataBinder> binder_;
     // Kept by the checks too: they write it when they find a place.
     std::shared_ptr<WeatherSettings> previous_ = std::make_shared<WeatherSettings>();
@@ -74,7 +69,8 @@ class SettingsWeatherGroup : public std::enable_shared_from_this<SettingsWeather
 // list. The settings screen owns it; GUI thread.
 class SettingsProgramGroups : public std::enable_shared_from_this<SettingsProgramGroups> {
   public:
-    SettingsProgramGroups() = default;
+    explicit SettingsProgramGroups(const SettingsPageServices& services)
+        : services_(services), weather_(SettingsWeatherGroup::New(services)) {}
     SettingsProgramGroups(const SettingsProgramGroups&) = delete;
     SettingsProgramGroups& operator=(const SettingsProgramGroups&) = delete;
 
@@ -92,7 +88,9 @@ class SettingsProgramGroups : public std::enable_shared_from_this<SettingsProgra
     // The list's chosen report as a note, from a task, when the list still exists.
     void ShowRunTimeError();
 
-    std::shared_ptr<SettingsWeatherGroup> weather_ = SettingsWeatherGroup::New();
+    // The sound group's and the error list's share of the running program.
+    const SettingsPageServices services_;
+    std::shared_ptr<SettingsWeatherGroup> weather_;
     std::shared_ptr<gui::DataBinder> displayFontBinder_;
     std::unique_ptr<DisplayFontEditor> displayFont_;
     gui::ComboBox* builtRunTimeErrors_ = nullptr;  // filled by the build, read while it lives
@@ -104,14 +102,14 @@ gui::decl::Widget EmailOptionsGroup();
 gui::decl::Widget DisplayGroup();
 gui::decl::Widget FilesGroup();
 gui::decl::Widget EditorGroup();
-gui::decl::Widget SoundGroup();
+gui::decl::Widget SoundGroup(const SettingsPageServices& services);
 gui::decl::Widget UnitsGroup();
 gui::decl::Widget RunProgramsGroup();
 gui::decl::Widget HelpGroup();
 
 // A sound chooser's new choice is played, only while the program runs: on a task that waits a
 // moment for the binder's write, then plays the field's sound.
-void PreviewSound(const std::string* field);
+void PreviewSound(const SettingsPageServices& services, const std::string* field);
 // The help viewer on the topic "settings".
 void SettingsShowHelp();
 

@@ -17,6 +17,7 @@
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/app/SettingsGroups.h"
 #include "kestrel/app/SettingsProgram.h"
+#include "kestrel/app/TestProgram_test.h"
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/RecordingAssist.h"
@@ -56,12 +57,9 @@ class SettingsProgramGroupsTest : public ::testing::Test {
     void SetUp() override {
         InitGui();
         previousPoster_ = SetPoster(std::make_shared<SynchronizePoster>());
-        savedServices_ = SettingsServices();
-        SettingsProgramServices& services = SettingsServices();
-        services.placeLookup = lookup_;
-        services.sleep = clock_.Sleeper();
-        services.spawn = tasks_.Spawner();
-        services.soundFileIDs = {"", "axish", "blib", "boip", "note", "zap1"};
+        weather_.places = lookup_;
+        speech_.soundFileIDs =
+            std::vector<std::string>{"", "axish", "blib", "boip", "note", "zap1"};
         lookup_->Know("ByName: Gent,BE", {3.7174, 51.0543});
         lookup_->Know("ByZipcode: 9000 BE", {3.7, 51.05});
 
@@ -83,7 +81,6 @@ class SettingsProgramGroupsTest : public ::testing::Test {
         EXPECT_TRUE(Pump([&] { return tasks_.Ended() == tasks_.Spawned(); }));
         if (window_) window_->Dispose();
         window_.reset();
-        SettingsServices() = savedServices_;
         SetPoster(previousPoster_);
         SetPsMain(ProgramState::Starting);
         kestrelSettings().RTE.Items().clear();
@@ -131,10 +128,16 @@ class SettingsProgramGroupsTest : public ::testing::Test {
     std::shared_ptr<RecordingPlaceLookup> lookup_ = std::make_shared<RecordingPlaceLookup>();
     ManualSleepClock clock_;
     std::shared_ptr<Poster> previousPoster_;
-    SettingsProgramServices savedServices_;
     CountedTasks tasks_;
+    TestSpeech speech_;
+    TestWeather weather_;
+    SettingsPageServices services_{.speech = speech_,
+                                   .weather = weather_,
+                                   .sleep = clock_.Sleeper(),
+                                   .spawn = tasks_.Spawner()};
     std::unique_ptr<gui::MainWindow> window_;
-    std::shared_ptr<SettingsProgramGroups> groups_ = std::make_shared<SettingsProgramGroups>();
+    std::shared_ptr<SettingsProgramGroups> groups_ =
+        std::make_shared<SettingsProgramGroups>(services_);
     int builtTasks_ = 0;
 };
 
@@ -176,6 +179,8 @@ TEST_F(SettingsProgramGroupsTest, ABurstOfEditsLooksThePlaceUpOnceTwoSecondsAfte
     EXPECT_EQ(lookup_->Calls(), std::vector<std::string>{"ByName: Gent,BE"});
     EXPECT_EQ(kestrelSettings().Weather.coordinates.lat, 51.0543);
     EXPECT_EQ(groups_->Weather().Previous().Location, "Gent");
+    // The program's forecast is forgotten, so the weather dialog fetches the new place's.
+    EXPECT_EQ(weather_.forgets, 1);
     // The binder was reset: the number edits show the place found.
     EXPECT_EQ(In<gui::NumberEdit>("Weather Forecast", 0).Value(), 51.0543);
     EXPECT_EQ(In<gui::NumberEdit>("Weather Forecast", 1).Value(), 3.7174);
@@ -307,13 +312,11 @@ TEST_F(SettingsProgramGroupsTest, TheButtonsOpenTheFontsTheRegionalSettingsAndTh
         [&](const ViewCommand& command, std::string_view title, std::string_view) {
             started.push_back(std::string(title) + ": " + command.program);
         });
-    int selects = 0;
-    SettingsServices().selectSoundDirectory = [&] { ++selects; };
     ASSERT_NO_FATAL_FAILURE(Build());
     Click(In<gui::PushButton>("Display Font", 0));
     Click(In<gui::PushButton>("Units", 0));
     Click(In<gui::PushButton>("Sound", 0));
-    const bool done = Pump([&] { return started.size() == 2 && selects == 1; });
+    const bool done = Pump([&] { return started.size() == 2 && speech_.selects == 1; });
     SetViewTabStarter(previous);
     ASSERT_TRUE(done);
     EXPECT_EQ(started[0], "Fonts: explorer.exe");

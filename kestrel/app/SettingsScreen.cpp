@@ -7,8 +7,9 @@
 
 namespace kestrel {
 
-data::Result<SettingsScreen*> SettingsScreen::BuildInto(gui::ContainerBase& page) {
-    auto screen = std::make_shared<SettingsScreen>();
+data::Result<SettingsScreen*> SettingsScreen::BuildInto(gui::ContainerBase& page,
+                                                        const SettingsPageServices& services) {
+    auto screen = std::make_shared<SettingsScreen>(services);
     // Kept before the build: a handler the build runs reaches the screen.
     page.AddDisposable(screen);
     if (auto built = gui::decl::BuildInto(page, screen->Description()); !built) {

@@ -19,10 +19,13 @@ namespace kestrel {
 
 class SettingsScreen {
   public:
-    // Builds the page into the container, which keeps the screen until it is disposed.
-    [[nodiscard]] static data::Result<SettingsScreen*> BuildInto(gui::ContainerBase& page);
+    // Builds the page into the container, which keeps the screen until it is disposed, over what
+    // the page takes of the running program.
+    [[nodiscard]] static data::Result<SettingsScreen*> BuildInto(
+        gui::ContainerBase& page, const SettingsPageServices& services);
 
-    SettingsScreen() = default;
+    explicit SettingsScreen(const SettingsPageServices& services)
+        : program_(std::make_shared<SettingsProgramGroups>(services)) {}
     SettingsScreen(const SettingsScreen&) = delete;
     SettingsScreen& operator=(const SettingsScreen&) = delete;
 
@@ -39,7 +42,7 @@ class SettingsScreen {
   private:
     // Shared with the handlers, which reach them only while they live.
     std::shared_ptr<SettingsBooksGroups> books_ = std::make_shared<SettingsBooksGroups>();
-    std::shared_ptr<SettingsProgramGroups> program_ = std::make_shared<SettingsProgramGroups>();
+    std::shared_ptr<SettingsProgramGroups> program_;
     std::shared_ptr<SettingsMediaPlayerGroups> media_ =
         std::make_shared<SettingsMediaPlayerGroups>();
 };

@@ -28,7 +28,9 @@
 #include "gui/graphics/screenpicture_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsBooksGroups.h"
+#include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -99,6 +101,7 @@ class SettingsScreenTest : public ::testing::Test {
         AccountRegistry().Clear();
         if (dialog_) dialog_->Dispose();
         dialog_.reset();
+        tasks_.Join();
         KestrelSettings& settings = kestrelSettings();
         settings.Exclusive([&] {
             settings.Period = saved_;
@@ -114,7 +117,7 @@ class SettingsScreenTest : public ::testing::Test {
         auto made = decl::Dialog{.Layout = decl::VBox{}, .AssignTo = &dlg}.Create(nullptr);
         ASSERT_TRUE(made) << made.error().Text();
         dialog_ = std::move(*made);
-        auto screen = SettingsScreen::BuildInto(*dialog_->ClientComposite());
+        auto screen = SettingsScreen::BuildInto(*dialog_->ClientComposite(), services_);
         ASSERT_TRUE(screen) << screen.error().Text();
         screen_ = *screen;
         auto views = ChildrenOf<gui::ScrollView>(dialog_->ClientComposite()->Children());
@@ -181,6 +184,15 @@ class SettingsScreenTest : public ::testing::Test {
     PeriodSettings saved_;
     FavoriteSettings savedFavorites_;
     std::unique_ptr<gui::Dialog> dialog_;
+    TestSpeech speech_;
+    TestWeather weather_;
+    // Joined before the speech and the weather go, which the tasks reach.
+    ProgramTasks tasks_;
+    SettingsPageServices services_{
+        .speech = speech_,
+        .weather = weather_,
+        .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
+        .spawn = tasks_.Spawner()};
     gui::ScrollView* view_ = nullptr;
     SettingsScreen* screen_ = nullptr;  // the dialog's
 };

@@ -22,18 +22,17 @@ constexpr std::chrono::milliseconds kPreviewWait{100};
 
 }  // namespace
 
-void PreviewSound(const std::string* field) {
+void PreviewSound(const SettingsPageServices& services, const std::string* field) {
     if (PsMain() != ProgramState::Running) return;
-    SettingsProgramServices& services = SettingsServices();
     services.spawn([field, sleep = services.sleep] {
         sleep(kPreviewWait);
         GUA([field] { SoundAssist(*field); });
     });
 }
 
-decl::Widget SoundGroup() {
+decl::Widget SoundGroup(const SettingsPageServices& services) {
     SoundSettings& sound = kestrelSettings().Sound;
-    std::vector<std::string> ids = SettingsServices().soundFileIDs;
+    std::vector<std::string> ids = services.speech.SoundFileIDs();
     if (ids.empty()) ids.push_back("");
     struct Choice {
         const char *label, *field;
@@ -50,19 +49,16 @@ decl::Widget SoundGroup() {
     std::vector<decl::Widget> rows;
     for (const Choice& choice : choices) {
         rows.push_back(decl::Label{.Text = choice.label});
-        rows.push_back(
-            decl::ComboBox{.Model = gui::ModelSource(ids),
-                           .OnCurrentIndexChanged = [value = choice.value] { PreviewSound(value); },
-                           .Value = decl::Bind(choice.field)});
+        rows.push_back(decl::ComboBox{
+            .Model = gui::ModelSource(ids),
+            .OnCurrentIndexChanged = [services,
+                                      value = choice.value] { PreviewSound(services, value); },
+            .Value = decl::Bind(choice.field)});
     }
     rows.push_back(decl::Label{.Text = "Directory"});
-    rows.push_back(decl::PushButton{.OnClicked =
-                                        [] {
-                                            if (const auto& select =
-                                                    SettingsServices().selectSoundDirectory)
-                                                select();
-                                        },
-                                    .Text = "Select"});
+    rows.push_back(decl::PushButton{
+        .OnClicked = [&speech = services.speech] { speech.SelectSoundDirectory(); },
+        .Text = "Select"});
     return SettingsGroup({.title = "Sound",
                           .maxSize = kNarrowGroupMax,
                           .minSize = kNarrowGroupMin,

@@ -23,8 +23,9 @@ bool SameWeather(const WeatherSettings& a, const WeatherSettings& b) {
 
 }  // namespace
 
-std::shared_ptr<SettingsWeatherGroup> SettingsWeatherGroup::New() {
-    return std::shared_ptr<SettingsWeatherGroup>(new SettingsWeatherGroup());
+std::shared_ptr<SettingsWeatherGroup> SettingsWeatherGroup::New(
+    const SettingsPageServices& services) {
+    return std::shared_ptr<SettingsWeatherGroup>(new SettingsWeatherGroup(services));
 }
 
 void SettingsWeatherGroup::ShowAgain() {
@@ -49,14 +50,13 @@ void SettingsWeatherGroup::Restore() {
 
 decl::Widget SettingsWeatherGroup::Description() {
     *previous_ = shown_ = kestrelSettings().Weather;
-    SettingsProgramServices& services = SettingsServices();
     // A check that finds a place after the page has gone still stores it (in the record and in
-    // the copy it keeps), but shows nothing.
+    // the copy it keeps) and resets the forecast, but shows nothing.
     check_ = WeatherPlaceCheck::New(
-        {services.placeLookup, services.sleep, services.spawn},
+        {services_.weather.Places(), services_.sleep, services_.spawn},
         {&kestrelSettings().Weather, previous_.get(),
-         [group = weak_from_this(), previous = previous_] {
-             if (const auto& forget = SettingsServices().forgetWeatherForecast) forget();
+         [group = weak_from_this(), previous = previous_, &weather = services_.weather] {
+             weather.Forget();
              if (auto shown = group.lock()) shown->ShowAgain();
          }});
     auto self = weak_from_this();

@@ -1,21 +1,54 @@
 #pragma once
-// A program context of a test's own for the main window: the program's navigation and the
-// process's settings, books, mirror and current values, with the update checks recorded in place
-// of the download server's.
+// A program of a test's own for the main window: the program context made as the program makes
+// it (ProgramSession), over the process's settings, books, mirror and current values, with the
+// update checks, the speech and the weather recorded in place of the program's, and the program's
+// pane books unless a test hands in its own.
 
+#include <memory>
 #include <vector>
 
-#include "kestrel/app/CurrentData.h"
+#include "gui/core/menu.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramContext.h"
-#include "kestrel/books/core/Registry.h"
-#include "kestrel/common/core/Settings.h"
-#include "kestrel/files/core/FileModel.h"
+#include "kestrel/shell/core/WeatherPlaceCheck.h"
+#include "kestrel/shell/core/WeatherService.h"
+#include "kestrel/speech/SpeechServices.h"
 
 namespace kestrel {
 
+// A Speak menu of no entries; the rest counted.
+class TestSpeech final : public SpeechServices {
+  public:
+    data::Result<gui::MenuPtr> MakeSpeakMenu() override { return gui::NewMenu(); }
+    void CheckSpeechSettings() override { ++checks; }
+    void SelectSoundDirectory() override { ++selects; }
+    data::Strings SoundFileIDs() const override { return soundFileIDs; }
+
+    int checks = 0, selects = 0;
+    data::Strings soundFileIDs{std::vector<std::string>{""}};
+};
+
+// The dialogs and resets counted; no place is ever found unless a test hands in a lookup.
+class TestWeather final : public WeatherService {
+  public:
+    void RunDialog() override { ++dialogs; }
+    std::shared_ptr<PlaceLookup> Places() const override { return places; }
+    void Forget() override { ++forgets; }
+
+    int dialogs = 0, forgets = 0;
+    std::shared_ptr<PlaceLookup> places = std::make_shared<UnknownPlaces>();
+};
+
 class TestProgram final : public UpdateCheck {
   public:
+    TestProgram() : TestProgram(programBooks) {}
+    explicit TestProgram(PaneBooks& books)
+        : session({.updates = *this,
+                   .speech = speech,
+                   .weather = weather,
+                   .paneBooks = books,
+                   .tasks = tasks}) {}
+
     // Each check asked for, forced or not (GUI thread).
     void CheckForUpdate(bool force) override { checks.push_back(force); }
 
@@ -23,15 +56,12 @@ class TestProgram final : public UpdateCheck {
     void RunWindow() { RunMainWindow(context); }
 
     std::vector<bool> checks;
-    ProgramNavigation navigation;
+    ProgramPaneBooks programBooks;
+    TestSpeech speech;
+    TestWeather weather;
     ProgramTasks tasks;
-    ProgramContext context{.settings = kestrelSettings(),
-                           .books = AccountRegistry(),
-                           .files = FileTree(),
-                           .current = CurrentData(),
-                           .navigation = navigation,
-                           .updates = *this,
-                           .tasks = tasks};
+    ProgramSession session;
+    ProgramContext& context = session.Context();
 };
 
 }  // namespace kestrel

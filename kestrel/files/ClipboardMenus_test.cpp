@@ -13,8 +13,8 @@
 #include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileCommands.h"
 #include "kestrel/files/FileTableModel.h"
-#include "kestrel/files/PaneBooks.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/files/core/PaneBooksFake.h"
 
 namespace kestrel {
 namespace {
@@ -79,7 +79,6 @@ class ContextMenusTest : public gui::testing::GuiTest {
     }
     void TearDown() override {
         PaneClipboardMenus().SetClipboard(nullptr);
-        FilePaneBooks() = {};
         form.Dispose();
         GuiTest::TearDown();
     }
@@ -109,8 +108,9 @@ class ContextMenusTest : public gui::testing::GuiTest {
     gui::FormBase form;
     PlainFileSelection selection;
     std::shared_ptr<FileTableModel> table = std::make_shared<FileTableModel>(selection);
-    DocumentActions documents{selection, *table};
-    DirTreePane tree{FileTree(), selection};
+    RecordingBooks books;
+    DocumentActions documents{selection, *table, books};
+    DirTreePane tree{FileTree(), selection, books};
     std::unique_ptr<FileClipboard> clipboard;
     gui::TableView* tableView = nullptr;
 };
@@ -207,15 +207,13 @@ TEST_F(ContextMenusTest, TheAccountEntriesNeedBooks) {
     EXPECT_EQ(Trigger(Entry(account, "Create Account Period")), std::vector<std::string>{note});
     EXPECT_EQ(Trigger(Entry(account, "Create Account Document")), std::vector<std::string>{note});
 
-    int periods = 0;
-    std::vector<data::Dir*> created;
-    FilePaneBooks().hasBooks = [] { return true; };
-    FilePaneBooks().newPeriod = [&] { ++periods; };
-    FilePaneBooks().createBooks = [&](data::Dir* dir) { created.push_back(dir); };
+    EXPECT_EQ(books.periods, 0);
+
+    books.current = true;
     EXPECT_TRUE(Trigger(Entry(account, "Create Account Period")).empty());
-    EXPECT_EQ(periods, 1);
+    EXPECT_EQ(books.periods, 1);
     Trigger(Entry(account, "Create Account DB"));
-    EXPECT_EQ(created, std::vector<data::Dir*>{selection.DataDir()});
+    EXPECT_EQ(books.created, std::vector<data::Dir*>{selection.DataDir()});
 }
 
 TEST_F(ContextMenusTest, ThePurgeEntriesAreEnabledWhileTheFolderHoldsGoneEntries) {

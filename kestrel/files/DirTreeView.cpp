@@ -11,12 +11,13 @@
 #include "kestrel/files/ClipboardMenus.h"
 #include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileCommands.h"
-#include "kestrel/files/PaneBooks.h"
+#include "kestrel/files/NoBooksNote.h"
 #include "kestrel/files/TotalsDialogs.h"
 #include "kestrel/files/core/DirTotal.h"
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/files/core/FileTableCells.h"
 #include "kestrel/files/core/FileViewText.h"
+#include "kestrel/files/core/PaneBooks.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -65,8 +66,8 @@ DirNode* DirTreeModel::Node(data::Dir* dir) {
     return node.get();
 }
 
-DirTreePane::DirTreePane(data::DirTree& tree, FileSelection& selection)
-    : selection_(selection), model_(std::make_shared<DirTreeModel>(tree)) {}
+DirTreePane::DirTreePane(data::DirTree& tree, FileSelection& selection, PaneBooks& books)
+    : selection_(selection), books_(books), model_(std::make_shared<DirTreeModel>(tree)) {}
 
 data::Status DirTreePane::Create(gui::ContainerBase& parent) {
     auto view = gui::TreeView::New(parent);
@@ -145,18 +146,17 @@ void DirTreePane::AboutDir() {
 }
 
 void DirTreePane::InsertPeriod() {
-    PaneBooks& books = FilePaneBooks();
-    if (!books.HasBooks()) {
+    if (!books_.HasBooks()) {
         NoBooksNote(selection_.DataDir());
         return;
     }
-    if (books.newPeriod) books.newPeriod();
+    books_.NewPeriod();
 }
 
 void DirTreePane::MakeAccountDatabaseHere() {
     data::Dir* dir = selection_.DataDir();
     if (!dir) return;
-    if (auto& create = FilePaneBooks().createBooks) create(dir);
+    books_.CreateBooks(dir);
     Changed(dir);
 }
 

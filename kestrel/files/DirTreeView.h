@@ -19,6 +19,7 @@ namespace kestrel {
 
 class DirTreeModel;
 class DocumentActions;
+class PaneBooks;
 
 // One folder as a node of the tree.
 class DirNode : public gui::TreeItem, public gui::Imager {
@@ -61,7 +62,7 @@ class DirTreeModel : public gui::TreeModelBase {
 // the selection.
 class DirTreePane {
   public:
-    DirTreePane(data::DirTree& tree, FileSelection& selection);
+    DirTreePane(data::DirTree& tree, FileSelection& selection, PaneBooks& books);
     // Builds the tree view (named "DirTreeView") with its context menu in the parent.
     data::Status Create(gui::ContainerBase& parent);
 
@@ -98,6 +99,7 @@ class DirTreePane {
     void Changed(data::Dir* dir);
 
     FileSelection& selection_;
+    PaneBooks& books_;
     std::shared_ptr<DirTreeModel> model_;
     gui::TreeView* view_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "gui/core/testing_test.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/files/core/PaneBooksFake.h"
 
 namespace kestrel {
 namespace {
@@ -50,7 +51,8 @@ class DirTreeTest : public gui::testing::GuiTest {
     data::testing_support::TempFolder temp;
     gui::FormBase form;
     PlainFileSelection selection;
-    DirTreePane pane{FileTree(), selection};
+    RecordingBooks books;
+    DirTreePane pane{FileTree(), selection, books};
 };
 
 TEST_F(DirTreeTest, NodesShowStampsAndMarks) {

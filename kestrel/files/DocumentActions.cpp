@@ -15,7 +15,7 @@
 #include "kestrel/files/ClipboardMenus.h"
 #include "kestrel/files/ExifDialog.h"
 #include "kestrel/files/FileCommands.h"
-#include "kestrel/files/PaneBooks.h"
+#include "kestrel/files/NoBooksNote.h"
 #include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/files/core/FileOperations.h"
@@ -117,7 +117,7 @@ data::Status DocumentActions::AttachTo(gui::TableView& table) {
 
 void DocumentActions::AddDocument() {
     data::Dir* dir = selection_.DataDir();
-    if (!FilePaneBooks().HasBooks()) {
+    if (!books_.HasBooks()) {
         NoBooksNote(dir);
         return;
     }
@@ -159,10 +159,8 @@ void DocumentActions::EditDocument() {
 void DocumentActions::LabelDocument() {
     data::File* file = selection_.DataFile();
     if (!file || !file->Exists()) return;
-    const auto& ask = FilePaneBooks().askLabel;
-    if (!ask) return;
     std::string label = file->Label.Str();
-    ask(data::JoinWords({"LABEL", "file", file->ID.Str()}), label);
+    books_.AskLabel(data::JoinWords({"LABEL", "file", file->ID.Str()}), label);
     if (label == file->Label.Str()) return;
     FileData().SetLabel(file->Title.View(), data::StringIsEmpty(label) ? "" : label);
     file->Label.Set(label);
@@ -170,8 +168,7 @@ void DocumentActions::LabelDocument() {
 }
 
 void DocumentActions::CleanupDocument() {
-    PaneBooks& books = FilePaneBooks();
-    if (books.HasBooks() && books.cleanupComments) books.cleanupComments();
+    if (books_.HasBooks()) books_.CleanupComments();
 }
 
 void DocumentActions::PurgeDeletedDocuments() {

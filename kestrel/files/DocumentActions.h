@@ -10,13 +10,14 @@
 
 #include "kestrel/files/FileSelection.h"
 #include "kestrel/files/FileTableModel.h"
+#include "kestrel/files/core/PaneBooks.h"
 
 namespace kestrel {
 
 class DocumentActions {
   public:
-    DocumentActions(FileSelection& selection, FileTableModel& table)
-        : selection_(selection), table_(table) {}
+    DocumentActions(FileSelection& selection, FileTableModel& table, PaneBooks& books)
+        : selection_(selection), table_(table), books_(books) {}
 
     // Lets the viewer close the file before it is moved, renamed or deleted (set by the viewer).
     std::function<void(data::File*)> closeViewer;
@@ -58,6 +59,7 @@ class DocumentActions {
 
     FileSelection& selection_;
     FileTableModel& table_;
+    PaneBooks& books_;
 };
 
 // The note when a target exists: "Document [name] already exists", "Directory with same name

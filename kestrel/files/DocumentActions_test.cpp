@@ -8,9 +8,9 @@
 #include "data/FileOps.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/ViewTab.h"
-#include "kestrel/files/PaneBooks.h"
 #include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/files/core/PaneBooksFake.h"
 
 namespace kestrel {
 namespace {
@@ -23,10 +23,7 @@ class DocumentActionsTest : public ::testing::Test {
         FileRules().permanentDelete = true;
         selection.dirChanged = [this](data::Dir* dir) { table.SetDir(dir); };
     }
-    void TearDown() override {
-        FileRules().permanentDelete = false;
-        FilePaneBooks() = {};
-    }
+    void TearDown() override { FileRules().permanentDelete = false; }
     // Shows the file's folder (the temporary folder or one below) and makes the file current.
     void Current(std::string_view name) {
         auto parts = data::SplitPath(name);
@@ -51,7 +48,8 @@ class DocumentActionsTest : public ::testing::Test {
     data::testing_support::TempFolder temp;
     PlainFileSelection selection;
     FileTableModel table{selection};
-    DocumentActions actions{selection, table};
+    RecordingBooks books;
+    DocumentActions actions{selection, table, books};
 };
 
 TEST_F(DocumentActionsTest, RenameMovesTheFileAndSaysSo) {
@@ -196,7 +194,7 @@ TEST_F(DocumentActionsTest, AddMovesAPickedFileIntoTheFolderOfTheBooks) {
         "Note: No account dabase for this directory\r\ndir = " + (temp / "books");
     EXPECT_EQ(Run({}, &DocumentActions::AddDocument), std::vector<std::string>{note});
 
-    FilePaneBooks().hasBooks = [] { return true; };
+    books.current = true;
     const std::string question = "InputFile: Move document file to [" + (temp / "books") + "]";
     auto asked = Run({temp / "books\\kept.txt"}, &DocumentActions::AddDocument);
     EXPECT_EQ(asked,
@@ -218,33 +216,27 @@ TEST_F(DocumentActionsTest, AddMovesAPickedFileIntoTheFolderOfTheBooks) {
 TEST_F(DocumentActionsTest, LabelStoresTheChosenLabelAndShowsIt) {
     temp.Write("scan.pdf", "%PDF");
     Current("scan.pdf");
-    std::string asked;
-    FilePaneBooks().askLabel = [&](std::string_view question, std::string& label) {
-        asked = question;
-        label = "urgent";
-    };
+    books.labelAnswer = "urgent";
     actions.LabelDocument();
     data::File* file = selection.DataFile();
-    EXPECT_EQ(asked, "LABEL file scan");
+    EXPECT_EQ(books.labelQuestions, std::vector<std::string>{"LABEL file scan"});
     EXPECT_EQ(file->Label, "urgent");
     EXPECT_EQ(FileData().Label(file->Title.View()), "urgent");
     const data::Value cell = table.Value(table.RowOf(file), 4);
     ASSERT_NE(cell.If<std::string>(), nullptr);
     EXPECT_EQ(*cell.If<std::string>(), "urgent");
-    FilePaneBooks().askLabel = [](std::string_view, std::string& label) { label.clear(); };
+    books.labelAnswer = "";
     actions.LabelDocument();
     EXPECT_EQ(file->Label, "");
     EXPECT_EQ(FileData().Label(file->Title.View()), "");
 }
 
 TEST_F(DocumentActionsTest, CleanupAsksTheBooksOnlyWhenThereAreSome) {
-    int cleanups = 0;
-    FilePaneBooks().cleanupComments = [&] { ++cleanups; };
     actions.CleanupDocument();
-    EXPECT_EQ(cleanups, 0);
-    FilePaneBooks().hasBooks = [] { return true; };
+    EXPECT_EQ(books.cleanups, 0);
+    books.current = true;
     actions.CleanupDocument();
-    EXPECT_EQ(cleanups, 1);
+    EXPECT_EQ(books.cleanups, 1);
 }
 
 TEST_F(DocumentActionsTest, OpenAndEditDockTheShellsVerbs) {

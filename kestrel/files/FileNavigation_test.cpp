@@ -14,6 +14,7 @@
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/files/core/PaneBooksFake.h"
 #include "win/win.h"
 
 namespace kestrel {
@@ -79,7 +80,8 @@ class ChildProgramFileTest : public gui::testing::GuiTest {
     data::Dir* dir = nullptr;
     PlainFileSelection selection;
     FileTableModel table{selection};
-    DirTreePane tree{FileTree(), selection};
+    RecordingBooks books;
+    DirTreePane tree{FileTree(), selection, books};
     FilePanes panes{tree, table, selection};
     StartedProgram child;
     std::vector<Docked> docked;

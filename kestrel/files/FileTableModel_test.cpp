@@ -16,6 +16,7 @@
 #include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileNavigation.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/files/core/PaneBooksFake.h"
 
 namespace kestrel {
 namespace {
@@ -244,7 +245,8 @@ TEST_F(FileTableTest, LookAtTheFileTable) {
     (void)Dir()->Refresh(0);
     model->SetDir(Dir());
     (void)view->SetCurrentIndex(Row("notes"));
-    DocumentActions actions(selection, *model);
+    RecordingBooks books;
+    DocumentActions actions(selection, *model, books);
     ASSERT_TRUE(actions.AttachTo(*view));
     form.Show();
     gui::testing::KeepUpForLooking();

@@ -45,8 +45,9 @@ data::Strings ProgramSpeechUi::LoadSoundFiles() {
     KestrelSettings& settings = kestrelSettings();
     const std::string userDir = settings.Exclusive([&settings] { return settings.Sound.Dir; });
     SoundMap sounds = SoundFiles(SoundFile(""), userDir);
-    data::Strings ids = SoundFileIDs(sounds);
+    data::Strings ids = kestrel::SoundFileIDs(sounds);
     speech_->SetSoundFiles(std::move(sounds));
+    soundFileIDs_ = ids;
     return ids;
 }
 

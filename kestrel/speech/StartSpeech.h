@@ -16,6 +16,7 @@
 
 #include "data/Lists.h"
 #include "kestrel/speech/ProgramSpeechHost.h"
+#include "kestrel/speech/SpeechServices.h"
 #include "kestrel/speech/SpeechShell.h"
 #include "kestrel/speech/SpeechUi.h"
 #include "kestrel/speech/core/ClipboardReader.h"
@@ -25,7 +26,7 @@ namespace kestrel {
 
 class SystemClipboardSource;
 
-class ProgramSpeechUi {
+class ProgramSpeechUi final : public SpeechServices {
   public:
     ProgramSpeechUi(SpeechShell shell, std::string voxtalkPath);
     // Takes the speech out again, stops the clipboard reader and waits for the speech's tasks.
@@ -38,11 +39,12 @@ class ProgramSpeechUi {
     data::Strings LoadSoundFiles();
     // The Select button of the sound settings: lets the user choose the sound folder and keeps it
     // in Sound.Dir (see SelectSoundDirectory); the record's lock is not held while asking.
-    void SelectSoundDirectory();
+    void SelectSoundDirectory() override;
+    data::Strings SoundFileIDs() const override { return soundFileIDs_; }
 
     // The Speak menu (see SpeechUi), CheckSpeechSettings and RunSpeechDialog; GUI thread.
-    data::Result<gui::MenuPtr> MakeSpeakMenu() { return ui_.MakeSpeakMenu(); }
-    void CheckSpeechSettings() { ui_.CheckSpeechSettings(); }
+    data::Result<gui::MenuPtr> MakeSpeakMenu() override { return ui_.MakeSpeakMenu(); }
+    void CheckSpeechSettings() override { ui_.CheckSpeechSettings(); }
     void RunSpeechDialog() { ui_.RunSpeechDialog(); }
 
     Speech& SpeechEngine() { return *speech_; }
@@ -56,6 +58,7 @@ class ProgramSpeechUi {
     ClipboardReader reader_;
     SpeechUi ui_;
     ScopedAssist installed_;
+    data::Strings soundFileIDs_;
 };
 
 // Makes the program's speech and installs it. Call on the thread that becomes the GUI thread

@@ -6,25 +6,23 @@
 #include <functional>
 #include <memory>
 
-#include "kestrel/shell/core/WeatherPlaceCheck.h"
+#include "kestrel/shell/core/WeatherService.h"
 #include "kestrel/weather/WeatherDialog.h"
 #include "weather/Client.h"
 #include "weather/ForecastCache.h"
 
 namespace kestrel {
 
-class ProgramWeather {
+class ProgramWeather final : public WeatherService {
   public:
     // `spawn` runs work on a background task that the program joins before it ends.
     explicit ProgramWeather(std::function<void(std::function<void()>)> spawn);
     ProgramWeather(const ProgramWeather&) = delete;
     ProgramWeather& operator=(const ProgramWeather&) = delete;
 
-    std::shared_ptr<PlaceLookup> Places() const;
-    // A new place: the next dialog fetches its forecast.
-    void Forget() { cache_.Forget(); }
-    // About ▸ "Weather".
-    void RunDialog();
+    void RunDialog() override;
+    std::shared_ptr<PlaceLookup> Places() const override;
+    void Forget() override { cache_.Forget(); }
 
   private:
     std::shared_ptr<weather::Client> client_;

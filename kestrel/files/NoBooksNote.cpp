@@ -1,15 +1,10 @@
-#include "kestrel/files/PaneBooks.h"
+#include "kestrel/files/NoBooksNote.h"
 
 #include "data/Dir.h"
 #include "data/Strings.h"
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
-
-PaneBooks& FilePaneBooks() {
-    static PaneBooks books;
-    return books;
-}
 
 void NoBooksNote(const data::Dir* dir) {
     AskNote("No account dabase for this directory\r\n" +

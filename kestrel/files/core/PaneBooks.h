@@ -1,9 +1,8 @@
 #pragma once
 // What the file panes ask of the books: whether there are current books, their new-period dialog
 // and new-books wizard, the choice of a colour label and the clean-up of their comments. The
-// program fills it from the books; a member left empty answers as a program without books would.
+// program implements it over its books and hands it to the panes it builds.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,25 +12,20 @@ class Dir;
 
 namespace kestrel {
 
-struct PaneBooks {
+class PaneBooks {
+  public:
+    virtual ~PaneBooks() = default;
+
     // Whether there are current books.
-    std::function<bool()> hasBooks;
+    virtual bool HasBooks() const = 0;
     // The period dialog for a new period of the current books.
-    std::function<void()> newPeriod;
+    virtual void NewPeriod() = 0;
     // The new-books wizard for the folder; it makes the books current.
-    std::function<void(data::Dir*)> createBooks;
+    virtual void CreateBooks(data::Dir* dir) = 0;
     // The choice among the labels in use, editing `label` in place (a cancel leaves it).
-    std::function<void(std::string_view question, std::string& label)> askLabel;
+    virtual void AskLabel(std::string_view question, std::string& label) = 0;
     // Drops the current books' comments of files and folders that no longer exist.
-    std::function<void()> cleanupComments;
-
-    bool HasBooks() const { return hasBooks && hasBooks(); }
+    virtual void CleanupComments() = 0;
 };
-
-// The program's one link between the panes and the books.
-PaneBooks& FilePaneBooks();
-
-// The note of a book-keeping command in a folder without books.
-void NoBooksNote(const data::Dir* dir);
 
 }  // namespace kestrel

@@ -1,0 +1,12 @@
+#pragma once
+// The note of a book-keeping command of the panes in a folder without books.
+
+namespace data {
+class Dir;
+}
+
+namespace kestrel {
+
+void NoBooksNote(const data::Dir* dir);
+
+}  // namespace kestrel
