@@ -8,6 +8,7 @@
 #include "data/Compress.h"
 #include "data/FileSystem.h"
 #include "data/Path.h"
+#include "data/SourceFolder.h"
 #include "data/Zip.h"
 
 namespace data {
@@ -154,7 +155,7 @@ class DataFileTest : public ::testing::Test {
 };
 
 std::string Fixture(std::string_view name) {
-    auto content = ReadWholeFile(JoinPath(KESTREL_SOURCE_DIR, "data", "testdata", name), 1 << 20);
+    auto content = ReadWholeFile(JoinPath(BuildSourceFolder(), "data", "testdata", name), 1 << 20);
     EXPECT_TRUE(content) << content.error().Text();
     return content ? *content : std::string();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Strings.h"
+#include "data/SourceFolder.h"
 
 namespace data {
 namespace {
@@ -73,10 +74,10 @@ TEST(Path, IsExternalURL) {
 }
 
 TEST(Path, PathExists) {
-    EXPECT_TRUE(PathExists(KESTREL_SOURCE_DIR));
-    EXPECT_TRUE(PathExists(JoinPath(KESTREL_SOURCE_DIR, "data", "Path.h")));
-    EXPECT_FALSE(PathExists(JoinPath(KESTREL_SOURCE_DIR, "no such file.txt")));
-    EXPECT_FALSE(PathExists(JoinPath(KESTREL_SOURCE_DIR, "no such folder", "x.txt")));
+    EXPECT_TRUE(PathExists(std::string(BuildSourceFolder())));
+    EXPECT_TRUE(PathExists(JoinPath(BuildSourceFolder(), "data", "Path.h")));
+    EXPECT_FALSE(PathExists(JoinPath(BuildSourceFolder(), "no such file.txt")));
+    EXPECT_FALSE(PathExists(JoinPath(BuildSourceFolder(), "no such folder", "x.txt")));
     EXPECT_FALSE(PathExists("https://localhost/"));
 }
 

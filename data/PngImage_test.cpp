@@ -8,6 +8,7 @@
 
 #include "data/FileSystem.h"
 #include "data/Path.h"
+#include "data/SourceFolder.h"
 #include "data/png_fixtures_test.h"
 
 namespace data {
@@ -130,7 +131,7 @@ TEST(PngImage, ReadsImageDataSplitOverChunksBetweenOtherChunks) {
 
 TEST(PngImage, ReadsAnIconOfTheProgram) {
     // Written by scripts/make-icons: a white "F" on a tile of (210, 160, 40) with cut corners.
-    auto file = ReadWholeFile(JoinPath(KESTREL_SOURCE_DIR, "data", "testdata", "png", "folder.png"),
+    auto file = ReadWholeFile(JoinPath(BuildSourceFolder(), "data", "testdata", "png", "folder.png"),
                               1 << 16);
     ASSERT_TRUE(file) << file.error().Text();
     auto image = DecodePng(*file);

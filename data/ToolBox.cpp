@@ -6,6 +6,7 @@
 
 #include "data/Assert.h"
 #include "data/Log.h"
+#include "data/SourceFolder.h"
 
 namespace data {
 
@@ -102,7 +103,7 @@ std::string CleanStack(std::string_view stackDump) {
     // last name (none recorded for this build), the drive prefix in upper and lower case, the
     // users-folder prefix, the code host, the workspace folder and the source folder, then "//"
     // four times to shorten runs of slashes.
-    const std::string source = KESTREL_SOURCE_DIR;
+    const std::string source(BuildSourceFolder());
     std::string drive, workspace, folder;
     if (source.size() >= 2 && source[1] == ':') {
         drive = source.substr(0, 2) + "/";

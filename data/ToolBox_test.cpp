@@ -13,6 +13,7 @@
 #include "data/Assert.h"
 #include "data/Error.h"
 #include "data/Log.h"
+#include "data/SourceFolder.h"
 
 namespace data {
 namespace {
@@ -121,7 +122,7 @@ TEST(DurationText, ShortForms) {
 }
 
 TEST(CleanStack, TakesOutTheSourceFolder) {
-    const std::string source = KESTREL_SOURCE_DIR;
+    const std::string source(BuildSourceFolder());
     const std::string dump = "at " + source + "/data/ToolBox.cpp:10";
     const std::string clean = CleanStack(dump);
     EXPECT_EQ(clean.find(source), std::string::npos);

@@ -7,11 +7,12 @@
 
 #include "data/FileSystem.h"
 #include "data/Path.h"
+#include "data/SourceFolder.h"
 
 namespace data::testing {
 
 inline std::string PhotoFixturePath(std::string_view name) {
-    return JoinPath(KESTREL_SOURCE_DIR, "data", "testdata", "exif", name);
+    return JoinPath(BuildSourceFolder(), "data", "testdata", "exif", name);
 }
 
 // The fixture's bytes; empty when it cannot be read.

@@ -2,6 +2,7 @@
 
 #include "data/FileSystem.h"
 #include "data/Path.h"
+#include "data/SourceFolder.h"
 
 namespace weather {
 
@@ -15,7 +16,7 @@ std::string ReadTestFile(std::string_view name) {
 }  // namespace
 
 std::string TestDataFolder() {
-    return data::JoinPath(KESTREL_SOURCE_DIR, "weather", "testdata");
+    return data::JoinPath(data::BuildSourceFolder(), "weather", "testdata");
 }
 
 std::string RecordedForecast() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/png_fixtures_test.h"
+#include "data/SourceFolder.h"
 #include "gui/graphics/imagelist.h"
 #include "gui/graphics/testing_test.h"
 
@@ -65,7 +66,7 @@ TEST_F(BitmapTest, PngReaderGivesTheSamePixelsAsGdiplus) {
         paths.push_back(
             WriteTempFile("type" + std::to_string(colourType) + ".png", PngOfType(colourType)));
     // An icon as scripts/make-icons writes them.
-    paths.push_back(std::string(KESTREL_SOURCE_DIR) + "/data/testdata/png/folder.png");
+    paths.push_back(std::string(data::BuildSourceFolder()) + "/data/testdata/png/folder.png");
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
         auto own = detail::DecodePngFile(path);
