@@ -50,6 +50,12 @@ struct MailAddress {
 };
 MailAddress ParseMailAddress(std::string_view address, int defaultPort);
 
+// What the standard output shows of a session's trace: all of it up to 100 lines, else lines 1 to
+// 80, " . . . " and the last 20, joined with CR LF.
+std::string TraceExcerpt(std::string_view trace);
+// A duration as "1.5s" or "2m3.25s".
+std::string DurationText(double seconds);
+
 struct MailSessionOptions {
     std::string credentialKey;  // deciphers the account's stored credential
     bool debug = false;         // keep the IMAP trace and append it to the trace file

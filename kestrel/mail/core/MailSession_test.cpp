@@ -45,6 +45,26 @@ TEST(MailAddress, HostAndPort) {
     }
 }
 
+TEST(MailTrace, TheStandardOutputShowsTheStartAndTheEndOfALongTrace) {
+    std::string trace;
+    for (int n = 1; n <= 150; ++n)
+        trace += "line " + std::to_string(n) + "\r\n";
+    const std::string excerpt = TraceExcerpt(trace);
+    EXPECT_TRUE(excerpt.starts_with("line 1\r\nline 2\r\n"));
+    EXPECT_NE(excerpt.find("line 80\r\n . . . \r\nline 131\r\n"), std::string::npos) << excerpt;
+    EXPECT_TRUE(excerpt.ends_with("\r\nline 150"));
+    EXPECT_EQ(data::SplitLines(excerpt).size(), 101u);
+    const std::string shortTrace = "C: a1 NOOP\r\nS: a1 OK\r\n";
+    EXPECT_EQ(TraceExcerpt(shortTrace), shortTrace);
+}
+
+TEST(MailTrace, Durations) {
+    EXPECT_EQ(DurationText(1.5), "1.5s");
+    EXPECT_EQ(DurationText(123.25), "2m3.25s");
+    EXPECT_EQ(DurationText(0.004), "0s");
+    EXPECT_EQ(DurationText(60), "1m0s");
+}
+
 TEST_F(MailSessionTest, TwoTasksShareOneSessionWithOneLoginAndOneLogout) {
     std::atomic<int> ran{0};
     auto task = [&] {
