@@ -11,6 +11,7 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/MailListing.h"
@@ -264,6 +265,32 @@ data::Status MailSession::Use(ImapClient& client, MailMap& folder, bool readOnly
     }
     UpdateCountersFrom(folder, *selected, readOnly);
     return {};
+}
+
+void MailSession::RunCommunicationTest() {
+    if (account_.Speech) SpeakAssist("Running mail provider communication test");
+    MailProblem problem;
+    if (data::IsBlank(account_.IMAP)) {
+        problem.imap = true;
+    } else if (data::IsBlank(account_.SMTP)) {
+        problem.smtp = true;
+    } else if (data::IsBlank(account_.User) || data::IsBlank(account_.Password)) {
+        problem.login = problem.data = true;
+    }
+    SetProblem(problem);
+    if (problem.imap || problem.smtp || problem.login) return;
+    WaitForIdle();
+    auto imap = DoIMAP([](ImapClient& client) -> data::Status {
+        auto done = client.Run("NOOP");
+        if (!done) return data::Fail(done.error());
+        return {};
+    });
+    data::Status smtp = data::Fail("SMTP not tried");
+    if (!account_.Locked) smtp = DoSMTP([](SmtpClient& client) { return client.Noop(); });
+    if (!imap || !smtp) {
+        std::lock_guard lock(stateMutex_);
+        problem_.data = true;
+    }
 }
 
 // ---- SMTP ----

@@ -93,6 +93,10 @@ class MailSession {
     // leaves no mailbox selected and is returned: the caller sends nothing that needs one.
     [[nodiscard]] data::Status Use(ImapClient& client, MailMap& folder, bool readOnly);
 
+    // The account dialog's check, run after it has cleared the lock: the settings, then one NOOP
+    // on each server (SMTP only when IMAP did not lock the account); fills Problem().
+    void RunCommunicationTest();
+
     // Leaves a hook to run once when the IMAP gate falls idle (replacing one left before).
     void OnIdle(std::function<void()> hook) { imapGate_.OnIdle(std::move(hook)); }
     // Returns once nobody is at the IMAP gate.

@@ -134,6 +134,47 @@ TEST_F(MailSessionTest, WhileTheProgramEndsNoImapActionRuns) {
     EXPECT_EQ(Logins(), 0u);
 }
 
+TEST_F(MailSessionTest, TheCommunicationTestFindsWhatIsWrong) {
+    struct Case {
+        const char* name;
+        std::function<void(MailProvider&)> change;
+        bool imap, smtp, login, data, locked;
+    };
+    const std::vector<Case> cases{
+        {"all well", [](MailProvider&) {}, false, false, false, false, false},
+        {"blank IMAP", [](MailProvider& a) { a.IMAP = " "; }, true, false, false, false, false},
+        {"blank SMTP", [](MailProvider& a) { a.SMTP = ""; }, false, true, false, false, false},
+        {"blank password", [](MailProvider& a) { a.Password = ""; }, false, false, true, true,
+         false},
+        {"refused login",
+         [](MailProvider& a) {
+             Credential stored;
+             Credential{"nobody", "wrong"}.SaveTo(stored, testing::kTestCredentialKey);
+             a.User = stored.User;
+             a.Password = stored.Password;
+         },
+         false, false, true, true, true},
+    };
+    const MailAccount settings = *account_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static_cast<MailAccount&>(*account_) = settings;
+        // The SMTP servers know the plain user only; the IMAP server takes any "test@...".
+        Credential stored;
+        Credential{"test", kPassword}.SaveTo(stored, testing::kTestCredentialKey);
+        account_->User = stored.User;
+        account_->Password = stored.Password;
+        c.change(*account_);
+        session_->RunCommunicationTest();
+        const MailProblem problem = session_->Problem();
+        EXPECT_EQ(problem.imap, c.imap);
+        EXPECT_EQ(problem.smtp, c.smtp);
+        EXPECT_EQ(problem.login, c.login);
+        EXPECT_EQ(problem.data, c.data);
+        EXPECT_EQ(account_->Locked, c.locked);
+    }
+}
+
 TEST_F(MailSessionTest, AFailedOpeningIsTriedOnceToldOnceAndReturnedToEveryQueuedUser) {
     // Nothing listens on port 1 of the loopback: the connection is refused.
     account_->IMAP = "localhost:1";
