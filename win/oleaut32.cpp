@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/Must.h"
 #include "data/Utf.h"
 
 namespace win {
@@ -96,19 +97,14 @@ data::Result<SAFEARRAY*> PSafeArray(const VARIANT& v) {
                            "Error: PSafeArray() (v.Vt & VT_ARRAY) != VT_ARRAY");
 }
 
-template <class T>
-static T Must(data::Result<T> r) {
-    if (!r) data::Panic(r.error());
-    return *r;
-}
 LONG MustLong(const VARIANT& v) {
-    return Must(Long(v));
+    return data::Must(Long(v));
 }
 VARIANT_BOOL MustBool(const VARIANT& v) {
-    return Must(Bool(v));
+    return data::Must(Bool(v));
 }
 BSTR MustBSTR(const VARIANT& v) {
-    return Must(BSTRValue(v));
+    return data::Must(BSTRValue(v));
 }
 
 void SetLong(VARIANT& v, LONG value) {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "data/Must.h"
 #include "gui/core/container.h"
 #include "gui/core/form.h"
 #include "win/user32.h"
@@ -38,7 +39,7 @@ data::Status ToolTip::Create(DWORD style) {
 ToolTip& globalToolTip() {
     static ToolTip* tip = [] {
         auto* t = new ToolTip();  // lives for the program
-        if (auto s = t->Create(); !s) data::Panic(s.error());
+        data::Must(t->Create());
         win::SetWindowPos(t->Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
         return t;

@@ -5,13 +5,13 @@
 
 #include "data/FileOps.h"
 #include "data/Log.h"
+#include "data/Must.h"
 #include "gui/containers/mainwindow.h"
 #include "gui/controls/label.h"
 #include "gui/graphics/font.h"
 #include "kestrel/app/MainMenu.h"
 #include "kestrel/app/ProgramTasks.h"
-#include "kestrel/app/Widgets.h"
-#include "kestrel/common/DialogParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/FormPoster.h"
@@ -34,31 +34,31 @@ void ShowFile(EditWindow& edit, std::string_view path) {
 
 void BuildMenus(gui::Menu& bar) {
     // The viewer's File, Edit and Play entries come with the viewer.
-    auto about = ui::AddSubMenu(bar, "&About", {});
-    gui::ActionPtr qvn = ui::NewEntry("QVN", "WWW");
+    auto about = AddSubMenu(bar, "&About", {});
+    gui::ActionPtr qvn = NewEntry("QVN", "WWW");
     qvn->Triggered().Attach([] { StartTask([] { OpenWebsite(kMakerWebsite); }); });
-    ui::Add(*about, qvn);
-    gui::ActionPtr kestrel = ui::NewEntry("Kestrel", "info");
+    AddEntry(*about, qvn);
+    gui::ActionPtr kestrel = NewEntry("Kestrel", "info");
     kestrel->Triggered().Attach(AboutKestrel);
-    ui::Add(*about, kestrel);
+    AddEntry(*about, kestrel);
 }
 
 void Build(EditWindow& edit) {
-    edit.window = ui::Must(gui::NewMainWindowWithName("EditWindow"));
+    edit.window = data::Must(gui::NewMainWindowWithName("EditWindow"));
     gui::MainWindow& window = *edit.window;
     window.SetPersistent(false);
-    ui::Must(window.SetTitle(kProductTitle));
+    data::Must(window.SetTitle(kProductTitle));
     if (auto icon = AppIcon()) {
-        ui::Must(window.SetIcon(icon));
+        data::Must(window.SetIcon(icon));
     }
-    ui::SetMinMax(window, {600, 400});
-    ui::SetVBox(*window.ClientComposite(), ui::Box::Tight);
+    SetMinMax(window, {600, 400});
+    SetVBox(*window.ClientComposite(), Box::Tight);
     window.SetSuspended(true);
-    edit.viewer = ui::NewTitleLabel(*window.ClientComposite(), "");
+    edit.viewer = NewTitleLabel(*window.ClientComposite(), "");
     edit.viewer->SetName("Viewer");
     BuildMenus(*window.Menu());
     // In pixels, once the menu bar is in place.
-    ui::Must(window.SetSizePixels({1280, 640}));
+    data::Must(window.SetSizePixels({1280, 640}));
     window.DropFiles().Attach([&edit](const std::vector<std::string>& names) {
         if (std::string file = FirstDroppedFile(names); !file.empty()) {
             ShowFile(edit, file);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/FileOps.h"
+#include "data/Must.h"
 #include "data/Path.h"
 #include "kestrel/app/AreaHooks.h"
 #include "kestrel/app/CurrentData.h"
@@ -11,8 +12,8 @@
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ViewTabs.h"
-#include "kestrel/app/Widgets.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/MarkdownDialog.h"
 #include "kestrel/common/WindowsShell.h"
@@ -80,20 +81,20 @@ void ImportExportShowHelp() {
 
 gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
                      std::function<void()> handler, Shortcut shortcut = {}) {
-    gui::ActionPtr entry = ui::NewEntry(std::move(text), icon, shortcut);
+    gui::ActionPtr entry = NewEntry(std::move(text), icon, shortcut);
     entry->Triggered().Attach(std::move(handler));
-    ui::Add(menu, entry);
+    AddEntry(menu, entry);
     return entry;
 }
 
 // A checkable entry whose feature is still to come: the note, and no check mark.
 gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view icon,
                           Shortcut shortcut = {}, bool shadowed = false, bool checkable = false) {
-    gui::ActionPtr entry = shadowed ? ui::NewShadowedEntry(std::move(text), icon, shortcut)
-                                    : ui::NewEntry(std::move(text), icon, shortcut);
+    gui::ActionPtr entry = shadowed ? NewShadowedEntry(std::move(text), icon, shortcut)
+                                    : NewEntry(std::move(text), icon, shortcut);
     std::weak_ptr<gui::Action> weak = entry;
     if (checkable) {
-        ui::Must(entry->SetCheckable(true));
+        data::Must(entry->SetCheckable(true));
     }
     entry->Triggered().Attach([weak, checkable] {
         if (auto self = weak.lock(); self && checkable) {
@@ -101,16 +102,16 @@ gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view ic
         }
         niy();
     });
-    ui::Add(menu, entry);
+    AddEntry(menu, entry);
     return entry;
 }
 
 gui::ActionPtr Toggle(gui::Menu& menu, std::string text, ViewToggle toggle,
                       Shortcut shortcut = {}) {
-    gui::ActionPtr entry = ui::NewEntry(std::move(text), {}, shortcut);
-    ui::Must(entry->SetCheckable(true));
+    gui::ActionPtr entry = NewEntry(std::move(text), {}, shortcut);
+    data::Must(entry->SetCheckable(true));
     entry->Triggered().Attach([toggle] { ToggleView(toggle); });
-    ui::Add(menu, entry);
+    AddEntry(menu, entry);
     return entry;
 }
 
@@ -125,8 +126,8 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     Unfinished(file, "&Open", "notes", Ctrl('O'));
     Unfinished(file, "&Save", "save", Ctrl('S'), true);
     Unfinished(file, "&Close", "exit", Alt(VK_F4), true);
-    ui::AddSeparator(file);
-    auto files = ui::AddSubMenu(file, "go back", "document");
+    AddSeparator(file);
+    auto files = AddSubMenu(file, "go back", "document");
     h.actionRecentFiles =
         DeclareMenuActions(*files, Recent(true), false, false,
                            [&navigation](MenuActions&, const std::string& path, bool) {
@@ -134,7 +135,7 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
                                    navigation.GotoFile(path);
                                }
                            });
-    auto dirs = ui::AddSubMenu(file, "go back", "folder");
+    auto dirs = AddSubMenu(file, "go back", "folder");
     h.actionRecentDirs =
         DeclareMenuActions(*dirs, Recent(false), false, false,
                            [&navigation](MenuActions&, const std::string& path, bool) {
@@ -148,9 +149,9 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     Unfinished(file, "go &First file", "first", Ctrl(VK_HOME));
     Unfinished(file, "go &Last file", "last", Ctrl(VK_END));
     h.actionEditorSlideShow = Unfinished(file, "Sli&de show", "display", {}, false, true);
-    ui::AddSeparator(file);
+    AddSeparator(file);
 
-    auto manage = ui::AddSubMenu(file, "&Manage", "harddisk");
+    auto manage = AddSubMenu(file, "&Manage", "harddisk");
     for (auto [text, icon] : {std::pair{"&Photographs", "photo"},
                               {"&Search", "filter"},
                               {"&Rename", "rename"},
@@ -159,10 +160,10 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
                               {"Disk &Usage", "harddisk"}}) {
         Unfinished(*manage, text, icon);
     }
-    ui::AddSeparator(*manage);
+    AddSeparator(*manage);
     Entry(*manage, "Help", "about", ManageShowHelp);
 
-    auto account = ui::AddSubMenu(file, "&Account", "money");
+    auto account = AddSubMenu(file, "&Account", "money");
     Entry(*account, "Create Account &Document", "list", AddAccountDocument);
     Entry(*account, "Create Account &Period", "calendar", InsertAccountPeriod);
     Entry(*account, "Create Account &DB", "database", MakeAccountDatabaseHere);
@@ -170,21 +171,21 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     Entry(*account, "Discard DB changes", "undo", ReloadAccounts, Ctrl('Z'));
     Entry(*account, "Debug Account DB", "repair", OpenBooksDebugCopy);
 
-    auto port = ui::AddSubMenu(file, "&Import/Export", "database");
+    auto port = AddSubMenu(file, "&Import/Export", "database");
     Unfinished(*port, "Import Tools", "import");
     Unfinished(*port, "Export Tools", "export");
-    ui::AddSeparator(*port);
+    AddSeparator(*port);
     for (const char* kind : {"Bookings", "Post types", "Booking types", "Contacts", "Diary",
                              "Document types", "Label styles", "Note styles", "HTML styles"}) {
         Unfinished(*port, std::string("Import ") + kind, "import");
         Unfinished(*port, std::string("Export ") + kind, "export");
-        ui::AddSeparator(*port);
+        AddSeparator(*port);
     }
     Entry(*port, "Help", "about", ImportExportShowHelp);
 
     Unfinished(file, "&Open Directory", "display");
     Unfinished(file, "&Create Directory", "create");
-    ui::AddSeparator(file);
+    AddSeparator(file);
     Entry(file, "Close all views", "exit", CloseViewTabs, Ctrl(VK_F4));
     Entry(file, "Close program", "exit", CloseProgram, Alt(VK_F4));
 }
@@ -194,7 +195,7 @@ void BuildEditMenu(gui::Menu& edit) {
     Unfinished(edit, "Note", {}, Ctrl('E'), false, true);
     Unfinished(edit, "Book", {}, Ctrl('B'), false, true);
     Unfinished(edit, "Margins", {}, Ctrl('M'), false, true);
-    ui::AddSeparator(edit);
+    AddSeparator(edit);
     Unfinished(edit, "go Next page", {}, Alt(VK_NEXT));
     Unfinished(edit, "go Prev page", {}, Alt(VK_PRIOR));
     Unfinished(edit, "go First page", {}, Alt(VK_HOME));
@@ -211,7 +212,7 @@ void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
         view, "Bills", "euro", [&navigation] { navigation.GotoTab({kTabBills}); }, Plain(VK_F3));
     Entry(
         view, "Email", "e-mail", [&navigation] { navigation.GotoTab({kTabEmail}); }, Plain(VK_F4));
-    ui::AddSeparator(view);
+    AddSeparator(view);
     FavoriteSettings favourites =
         kestrelSettings().Exclusive([] { return kestrelSettings().Favorite; });
     // The texts and visibility are those of the build; the paths are read when chosen.
@@ -223,9 +224,9 @@ void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
                     kestrelSettings().Exclusive([k] { return kestrelSettings().Favorite.Dir[k]; }));
             },
             Plain(VK_F5 + k));
-        ui::Must(entry->SetVisible(!data::IsBlank(favourites.Dir[k])));
+        data::Must(entry->SetVisible(!data::IsBlank(favourites.Dir[k])));
     }
-    ui::AddSeparator(view);
+    AddSeparator(view);
     for (int k = 0; k < 4; ++k) {
         gui::ActionPtr entry = Entry(
             view, favourites.File[k], "list",
@@ -234,14 +235,14 @@ void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
                     [k] { return kestrelSettings().Favorite.File[k]; }));
             },
             Plain(VK_F9 + k));
-        ui::Must(entry->SetVisible(!data::IsBlank(favourites.File[k])));
+        data::Must(entry->SetVisible(!data::IsBlank(favourites.File[k])));
     }
-    ui::AddSeparator(view);
+    AddSeparator(view);
     h.actionFileShowGeoTag[2] = Unfinished(view, "Show GeoTag", "info");
-    ui::Must(h.actionFileShowGeoTag[2]->SetVisible(false));
+    data::Must(h.actionFileShowGeoTag[2]->SetVisible(false));
     h.actionFileShowEXIF[2] = Unfinished(view, "Show EXIF", "info");
-    ui::Must(h.actionFileShowEXIF[2]->SetVisible(false));
-    ui::AddSeparator(view);
+    data::Must(h.actionFileShowEXIF[2]->SetVisible(false));
+    AddSeparator(view);
     h.actionViewSettings = Toggle(view, "&Settings", ViewToggle::Settings);
     h.actionViewSelected = Toggle(view, "File se&lection in Explorer", ViewToggle::Selected);
     h.actionViewExplorer = Toggle(view, "File in E&xplorer", ViewToggle::Explorer);
@@ -255,7 +256,7 @@ void BuildPlayMenu(gui::Menu& play) {
     const MediaPermissions allow =
         kestrelSettings().Exclusive([] { return kestrelSettings().MediaPlayer.Allow; });
     if (allow.Volume) {
-        auto volume = ui::AddSubMenu(play, "V&olume", "volume");
+        auto volume = AddSubMenu(play, "V&olume", "volume");
         for (int percent = 0; percent <= 100; percent += 5) {
             Unfinished(*volume, std::to_string(percent) + "%", {}, {}, false, true);
         }
@@ -268,12 +269,12 @@ void BuildPlayMenu(gui::Menu& play) {
         Unfinished(play, "use &Full screen", "expand", {}, false, true);
         Unfinished(play, "use &Desktop", "display", {}, false, true);
     }
-    auto video = ui::AddSubMenu(play, "render &Video", "video");
+    auto video = AddSubMenu(play, "render &Video", "video");
     Unfinished(*video, "Crop black border", {}, CtrlShift('B'), false, true);
     Unfinished(*video, "watch further (on resume)", {}, {}, false, true);
-    auto audio = ui::AddSubMenu(play, "render &Audio", "sound");
+    auto audio = AddSubMenu(play, "render &Audio", "sound");
     Unfinished(*audio, "listen further (on resume)", {}, {}, false, true);
-    auto stream = ui::AddSubMenu(play, "render &Stream", "www");
+    auto stream = AddSubMenu(play, "render &Stream", "www");
     const int screenHeight = Screensize(0, 0, 0).height;
     for (auto [height, label] : {std::pair{240, ""},
                                  {360, ""},
@@ -287,15 +288,15 @@ void BuildPlayMenu(gui::Menu& play) {
         }
         Unfinished(*stream, std::to_string(height) + "p" + label, {}, {}, false, true);
     }
-    ui::AddSeparator(*stream);
+    AddSeparator(*stream);
     Unfinished(*stream, "Low BW", {}, {}, false, true);
-    ui::AddSeparator(play);
-    auto list = ui::AddSubMenu(play, "Play &List", "list");
+    AddSeparator(play);
+    auto list = AddSubMenu(play, "Play &List", "list");
     Unfinished(*list, "with Sound files", "sound");
     Unfinished(*list, "with Video files", "video");
     Unfinished(*list, "with Image files", "photo");
     Unfinished(*list, "with URL files", "www");
-    ui::AddSeparator(*list);
+    AddSeparator(*list);
     Unfinished(*list, "Play &Next file", "right", CtrlShift(VK_NEXT));
     Unfinished(*list, "Play &Prev file", "left", CtrlShift(VK_PRIOR));
     Unfinished(*list, "Play &First file", "first", CtrlShift(VK_HOME));
@@ -334,7 +335,7 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates) {
     Entry(about, "Settings", "about", SettingsShowHelp);
     Entry(about, "MarkDown", "about", AboutMarkdown);
     Entry(about, "Calculator", "about", RunCalculator);
-    auto played = ui::AddSubMenu(about, "Played title", "WWW");
+    auto played = AddSubMenu(about, "Played title", "WWW");
     // Titles arrive from the media player; until it plays, the menu stays empty.
     h.actionRecentMediaTitles =
         DeclareMenuActions(*played, std::vector<std::string>(50), false, false, {});
@@ -364,10 +365,10 @@ std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
     std::vector<gui::ActionPtr> entries;
     std::weak_ptr<MenuActions> weak = actions;
     for (int i = 0; i < count; ++i) {
-        gui::ActionPtr entry = ui::NewEntry("-");
-        ui::Must(entry->SetVisible(false));
+        gui::ActionPtr entry = NewEntry("-");
+        data::Must(entry->SetVisible(false));
         if (checked) {
-            ui::Must(entry->SetCheckable(true));
+            data::Must(entry->SetCheckable(true));
         }
         std::weak_ptr<gui::Action> self = entry;
         entry->Triggered().Attach([weak, self, i] {
@@ -381,7 +382,7 @@ std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
             }
             menuActions->DoAction(i);
         });
-        ui::Add(menu, entry);
+        AddEntry(menu, entry);
         entries.push_back(entry);
     }
     actions->Bind([entries](int index, const MenuEntry& state) {
@@ -400,19 +401,19 @@ std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
 }
 
 void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
-    BuildFileMenu(*ui::AddSubMenu(bar, "&File", {}), context.navigation);
-    BuildEditMenu(*ui::AddSubMenu(bar, "&Edit", {}));
-    BuildViewMenu(*ui::AddSubMenu(bar, "&View", {}), context.navigation);
-    BuildPlayMenu(*ui::AddSubMenu(bar, "&Play", {}));
+    BuildFileMenu(*AddSubMenu(bar, "&File", {}), context.navigation);
+    BuildEditMenu(*AddSubMenu(bar, "&Edit", {}));
+    BuildViewMenu(*AddSubMenu(bar, "&View", {}), context.navigation);
+    BuildPlayMenu(*AddSubMenu(bar, "&Play", {}));
     if (Hooks().SpeakMenu) {
         if (gui::MenuPtr speak = Hooks().SpeakMenu()) {
-            ui::AddMenu(bar, std::move(speak), "&Speak");
+            AddMenu(bar, std::move(speak), "&Speak");
         }
     }
     if (Hooks().ProgramMenuItems) {
-        Hooks().ProgramMenuItems(*ui::AddSubMenu(bar, "&Run", {}));
+        Hooks().ProgramMenuItems(*AddSubMenu(bar, "&Run", {}));
     }
-    BuildAboutMenu(*ui::AddSubMenu(bar, "&About", {}), context.updates);
+    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates);
 }
 
 }  // namespace kestrel

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Log.h"
+#include "data/Must.h"
 #include "data/ScopeExit.h"
 #include "gui/controls/imageview.h"
 #include "gui/core/application.h"
@@ -25,9 +26,8 @@
 #include "kestrel/app/SettingsScreen.h"
 #include "kestrel/app/TabTable.h"
 #include "kestrel/app/ViewTabs.h"
-#include "kestrel/app/Widgets.h"
 #include "kestrel/books/core/Registry.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -44,7 +44,6 @@ namespace kestrel {
 namespace {
 
 using gui::Orientation;
-using ui::Box;
 
 std::atomic<bool> mainWindowMade{false};
 // The navigation panes are shown: they are when the window is built.
@@ -70,7 +69,7 @@ void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::Conta
         hook(parent);
         return;
     }
-    ui::SetStretch(*ui::NewEmptyView(parent, std::move(name)), 1);
+    SetStretch(*NewEmptyView(parent, std::move(name)), 1);
 }
 
 // The smallest heights of a side pane, its view and its comment box in the slender layout, where
@@ -93,10 +92,10 @@ struct PaneSpec {
 gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bool slender,
                             gui::Label*& label, gui::TextEdit*& comment,
                             const std::function<void(gui::ContainerBase&)>& view) {
-    gui::Composite* pane = ui::NewComposite(parent, spec.name, Orientation::Vertical);
-    ui::SetMinMax(*pane, spec.min, spec.max);
-    ui::SetStretch(*pane, spec.stretch);
-    label = ui::NewTitleLabel(*pane, spec.title);
+    gui::Composite* pane = NewComposite(parent, spec.name, Orientation::Vertical);
+    SetMinMax(*pane, spec.min, spec.max);
+    SetStretch(*pane, spec.stretch);
+    label = NewTitleLabel(*pane, spec.title);
     std::string commentName = std::string(spec.name) + "Comment";
     if (slender) {
         AddPaneView(*pane, view, "View");
@@ -104,15 +103,15 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
         // own smallest height beside the others, so that every pane keeps its whole caption,
         // view and comment box.
         if (gui::WidgetBase* shown = pane->Children()->Items().back()) {
-            ui::SetMinMax(*shown, {100, kSlenderViewMinHeight}, shown->MaxSize());
+            SetMinMax(*shown, {100, kSlenderViewMinHeight}, shown->MaxSize());
         }
-        comment = ui::NewCommentBox(*pane, commentName, {100, kSlenderCommentMinHeight});
-        ui::SetMinMax(*comment, {100, kSlenderCommentMinHeight}, {1000, 60});
+        comment = NewCommentBox(*pane, commentName, {100, kSlenderCommentMinHeight});
+        SetMinMax(*comment, {100, kSlenderCommentMinHeight}, {1000, 60});
     } else {
-        gui::Splitter* split = ui::NewSplitter(*pane, "Splitter", Orientation::Vertical);
-        ui::SetStretch(*split, 1);
+        gui::Splitter* split = NewSplitter(*pane, "Splitter", Orientation::Vertical);
+        SetStretch(*split, 1);
         AddPaneView(*split, view, "View");
-        comment = ui::NewCommentBox(*split, commentName, spec.commentMin);
+        comment = NewCommentBox(*split, commentName, spec.commentMin);
     }
     return pane;
 }
@@ -138,9 +137,9 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender) {
     const PaneSpec* specs = slender ? slim : normal;
     gui::ContainerBase* holder = &parent;
     if (slender) {
-        h.comSplit = ui::NewSplitter(parent, "Splitter", Orientation::Vertical);
-        ui::SetMinMax(*h.comSplit, {200, 400});
-        ui::SetStretch(*h.comSplit, 2);
+        h.comSplit = NewSplitter(parent, "Splitter", Orientation::Vertical);
+        SetMinMax(*h.comSplit, {200, 400});
+        SetStretch(*h.comSplit, 2);
         holder = h.comSplit;
     }
     AreaHooks& hooks = Hooks();
@@ -150,24 +149,24 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender) {
         AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment, hooks.FileTableView);
     h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment, {});
     if (slender) {
-        ui::FixSplitterItems(*h.comSplit, 1, 0);
+        FixSplitterItems(*h.comSplit, 1, 0);
     }
 }
 
 // A tab widget of sub-pages, named for the saved layout.
 gui::TabWidget* NewTabs(gui::ContainerBase& parent, std::string name) {
-    gui::TabWidget* tabs = ui::Must(gui::TabWidget::New(parent));
+    gui::TabWidget* tabs = data::Must(gui::TabWidget::New(parent));
     tabs->SetName(std::move(name));
     return tabs;
 }
 
 // A vertical splitter of a tab whose comment box keeps its size below the tab's view.
 gui::TextEdit* AddViewAboveComment(gui::ContainerBase& page, std::string commentName) {
-    gui::Splitter* split = ui::NewSplitter(page, "Splitter", Orientation::Vertical);
-    ui::SetStretch(*split, 1);
-    ui::NewEmptyView(*split, "View");
-    gui::TextEdit* comment = ui::NewCommentBox(*split, std::move(commentName), {100, 100});
-    ui::FixSplitterItems(*split, 0, 1);
+    gui::Splitter* split = NewSplitter(page, "Splitter", Orientation::Vertical);
+    SetStretch(*split, 1);
+    NewEmptyView(*split, "View");
+    gui::TextEdit* comment = NewCommentBox(*split, std::move(commentName), {100, 100});
+    FixSplitterItems(*split, 0, 1);
     return comment;
 }
 
@@ -198,8 +197,8 @@ void MakeExplorerWebViewWhenShown() {
     place->SetVisible(false);
     place->SetName("");
     (*view)->SetName("WebView");
-    ui::Must(layout->SetRange(*view, {0, 1, 3, 1}));
-    ui::Must(layout->Update(true));
+    data::Must(layout->SetRange(*view, {0, 1, 3, 1}));
+    data::Must(layout->Update(true));
     if (focus && ::GetFocus() != focus) {
         ::SetFocus(focus);
     }
@@ -208,18 +207,18 @@ void MakeExplorerWebViewWhenShown() {
 void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
     MainWindowWidgets& h = Handles();
     gui::TabPage* page =
-        ui::AddTabPage(viewTabs, "Explorer", "folder", Box::Default, palette::vlyellow);
+        AddTabPage(viewTabs, "Explorer", "folder", Box::Default, palette::vlyellow);
     auto grid = std::make_unique<gui::GridLayout>();
     gui::GridLayout& layout = *grid;
-    ui::Must(layout.SetMargins({9, 9, 9, 9}));
-    ui::Must(layout.SetSpacing(6));
-    ui::Must(page->SetLayout(std::move(grid)));
+    data::Must(layout.SetMargins({9, 9, 9, 9}));
+    data::Must(layout.SetSpacing(6));
+    data::Must(page->SetLayout(std::move(grid)));
 
-    gui::ImageView* back = ui::Must(gui::ImageView::New(*page));
+    gui::ImageView* back = data::Must(gui::ImageView::New(*page));
     back->SetName("Backward");
-    ui::Must(back->SetImage(ResourceIcon("backward"), false));
+    data::Must(back->SetImage(ResourceIcon("backward"), false));
     back->MouseDown().Attach([](int, int, gui::MouseButton) { BackwardDir(); });
-    h.urlEdit = ui::Must(gui::LineEdit::New(*page));
+    h.urlEdit = data::Must(gui::LineEdit::New(*page));
     h.urlEdit->SetName("URL");
     h.urlEdit->SetEnabled(editURL);
     // What the user types stays as typed: it takes effect on Enter. Any change takes back the
@@ -228,24 +227,24 @@ void AddExplorerPage(gui::TabWidget& viewTabs, bool editURL) {
         if (key == VK_RETURN) ViewTypedURL();
     });
     h.urlEdit->TextChanged().Attach([] { Handles().urlEdit->SetTextColor(gui::Color{}); });
-    gui::ImageView* forward = ui::Must(gui::ImageView::New(*page));
+    gui::ImageView* forward = data::Must(gui::ImageView::New(*page));
     forward->SetName("Forward");
-    ui::Must(forward->SetImage(ResourceIcon("forward"), false));
+    data::Must(forward->SetImage(ResourceIcon("forward"), false));
     forward->MouseDown().Attach([](int, int, gui::MouseButton) { ForwardDir(); });
-    ui::Must(layout.SetRange(back, {0, 0, 1, 1}));
-    ui::Must(layout.SetRange(h.urlEdit, {1, 0, 1, 1}));
-    ui::Must(layout.SetRange(forward, {2, 0, 1, 1}));
-    ui::Must(layout.SetColumnStretchFactor(1, 100));
+    data::Must(layout.SetRange(back, {0, 0, 1, 1}));
+    data::Must(layout.SetRange(h.urlEdit, {1, 0, 1, 1}));
+    data::Must(layout.SetRange(forward, {2, 0, 1, 1}));
+    data::Must(layout.SetColumnStretchFactor(1, 100));
 
     // The browser's place, until the page shows (MakeExplorerWebViewWhenShown).
-    explorerWebPlace = ui::NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
-    ui::Must(layout.SetRange(explorerWebPlace, {0, 1, 3, 1}));
-    ui::Must(layout.SetRowStretchFactor(1, 1));
+    explorerWebPlace = NewComposite(*page, "WebView", Orientation::Vertical, Box::Tight);
+    data::Must(layout.SetRange(explorerWebPlace, {0, 1, 3, 1}));
+    data::Must(layout.SetRowStretchFactor(1, 1));
 }
 
 // The Editor page of the View tab: until the document viewer arrives it names the shown file.
 void BuildEditorPage(gui::TabPage& editor) {
-    Handles().editorFile = ui::NewTitleLabel(editor, DataFilePath());
+    Handles().editorFile = NewTitleLabel(editor, DataFilePath());
 }
 
 // Builds the shown page of the tabs when it is still to be built, in one layout pass.
@@ -275,8 +274,7 @@ void BuildViewPage(const std::shared_ptr<UnbuiltPages>& pages, bool editURL, gui
     h.viewTabs = NewTabs(page, "Views");
     h.editorFile = nullptr;  // until the Editor page first shows
     AddExplorerPage(*h.viewTabs, editURL);
-    (void)pages->Add(*h.viewTabs,
-                     {"Editor", "modify", Box::Tight, ui::kNoBackground, BuildEditorPage});
+    (void)pages->Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground, BuildEditorPage});
     (void)pages->Add(*h.viewTabs,
                      {"Play List", "script", Box::Tight, palette::vlyellow, {}, "PlayList"});
     h.viewTabs->CurrentIndexChanged().Attach([pages] { OnViewTabChanged(*pages); });
@@ -284,32 +282,32 @@ void BuildViewPage(const std::shared_ptr<UnbuiltPages>& pages, bool editURL, gui
 
 void BuildBillsPage(gui::TabPage& bills) {
     gui::TabWidget* billTabs = NewTabs(bills, "View");
-    ui::AddTabPage(*billTabs, "Debit (+)", "Debit", "money", Box::Tight, palette::vlyellow);
-    ui::AddTabPage(*billTabs, "Credit (-)", "Credit", "money", Box::Tight, palette::vlyellow);
-    ui::AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
+    AddTabPage(*billTabs, "Debit (+)", "Debit", "money", Box::Tight, palette::vlyellow);
+    AddTabPage(*billTabs, "Credit (-)", "Credit", "money", Box::Tight, palette::vlyellow);
+    AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
 }
 
 void BuildEmailPage(bool quickView, gui::TabPage& email) {
-    gui::Splitter* mail = ui::NewSplitter(email, "Vsplitter", Orientation::Vertical);
-    ui::SetStretch(*mail, 1);
-    gui::Splitter* boxes = ui::NewSplitter(*mail, "Hsplitter", Orientation::Horizontal);
-    ui::SetMinMax(*boxes, {200, 200});
-    gui::Composite* preview = ui::NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
-    ui::SetMinMax(*preview, {200, 200});
+    gui::Splitter* mail = NewSplitter(email, "Vsplitter", Orientation::Vertical);
+    SetStretch(*mail, 1);
+    gui::Splitter* boxes = NewSplitter(*mail, "Hsplitter", Orientation::Horizontal);
+    SetMinMax(*boxes, {200, 200});
+    gui::Composite* preview = NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
+    SetMinMax(*preview, {200, 200});
     preview->SetVisible(quickView);
     if (quickView) {
-        ui::FixSplitterItems(*mail, 1, 0);
+        FixSplitterItems(*mail, 1, 0);
     }
 }
 
 void BuildContactsPage(gui::TabPage& contacts) {
     MainWindowWidgets& h = Handles();
     h.contactTabs = NewTabs(contacts, "Contacts");
-    ui::SetStretch(*h.contactTabs, 4);
+    SetStretch(*h.contactTabs, 4);
     gui::TabPage* booking =
-        ui::AddTabPage(*h.contactTabs, "Booking", "money", Box::Default, palette::vlyellow);
+        AddTabPage(*h.contactTabs, "Booking", "money", Box::Default, palette::vlyellow);
     AddViewAboveComment(*booking, "contactComment");
-    ui::AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
+    AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
     h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
 }
 
@@ -319,28 +317,28 @@ void BuildViewAboveComment(const char* commentName, gui::TabPage& page) {
 }
 
 void BuildPostTypesPage(gui::TabPage& posts) {
-    gui::Splitter* postSplit = ui::NewSplitter(posts, "Splitter", Orientation::Vertical);
-    ui::SetStretch(*postSplit, 10);
-    ui::SetBackground(*postSplit, palette::lcyan);
+    gui::Splitter* postSplit = NewSplitter(posts, "Splitter", Orientation::Vertical);
+    SetStretch(*postSplit, 10);
+    SetBackground(*postSplit, palette::lcyan);
     gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
-    ui::AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
-    ui::AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
-    ui::NewCommentBox(*postSplit, "postComment", {100, 100});
-    ui::FixSplitterItems(*postSplit, 0, 1);
+    AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
+    AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
+    NewCommentBox(*postSplit, "postComment", {100, 100});
+    FixSplitterItems(*postSplit, 0, 1);
 }
 
 void BuildStylesPage(gui::TabPage& styles) {
     MainWindowWidgets& h = Handles();
     h.styleTabs = NewTabs(styles, "Labels");
-    ui::SetStretch(*h.styleTabs, 4);
-    ui::AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
-    ui::AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
-    ui::AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
+    SetStretch(*h.styleTabs, 4);
+    AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
+    AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
+    AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
 }
 
 // The 22 groups of the settings cost more than the rest of the window together.
 void BuildSettingsPage(gui::TabPage& page) {
-    ui::Must(gui::decl::BuildInto(page, SettingsScreen()));
+    data::Must(gui::decl::BuildInto(page, SettingsScreen()));
 }
 
 // The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,
@@ -376,7 +374,7 @@ void AddMainTabs(gui::ContainerBase& view, const std::shared_ptr<UnbuiltPages>& 
     MainWindowWidgets& h = Handles();
     h.contactTabs = h.styleTabs = nullptr;
     h.mainTabs = NewTabs(view, "Tabs");
-    ui::SetStretch(*h.mainTabs, 4);
+    SetStretch(*h.mainTabs, 4);
     std::vector<TabRow> rows = MainTabRows(pages, build);
     // The window opens on the View tab, whose widgets the rest of the start reaches: it is built
     // at once.
@@ -393,14 +391,14 @@ void AddMainTabs(gui::ContainerBase& view, const std::shared_ptr<UnbuiltPages>& 
 void AddViewArea(gui::ContainerBase& parent, const std::shared_ptr<UnbuiltPages>& pages,
                  const BuildSettings& build) {
     MainWindowWidgets& h = Handles();
-    gui::Composite* view = ui::NewComposite(parent, "View", Orientation::Vertical, Box::Tight);
+    gui::Composite* view = NewComposite(parent, "View", Orientation::Vertical, Box::Tight);
     ScreenExtent screen = Screensize(0, 0, 0);
-    ui::SetMinMax(*view, {200, 400}, {screen.width, screen.height});
-    ui::Must(view->SetAlwaysConsumeSpace(true));
-    ui::SetStretch(*view, 5);
-    h.statusBar = ui::Must(gui::Label::New(*view));
+    SetMinMax(*view, {200, 400}, {screen.width, screen.height});
+    data::Must(view->SetAlwaysConsumeSpace(true));
+    SetStretch(*view, 5);
+    h.statusBar = data::Must(gui::Label::New(*view));
     h.statusBar->SetName("Status");
-    ui::Must(h.statusBar->SetText("~"));
+    data::Must(h.statusBar->SetText("~"));
     AddMainTabs(*view, pages, build);
 }
 
@@ -445,26 +443,26 @@ void OnStarted(ProgramContext& context) {
 void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages>& pages) {
     MainWindowWidgets& h = Handles();
     BuildSettings build = ReadBuildSettings();
-    auto made = ui::Must(gui::NewMainWindowWithName("MainWindow"));
+    auto made = data::Must(gui::NewMainWindowWithName("MainWindow"));
     mainWindowStarted = false;
     h.mainWindow = made.release();  // lives until the process ends, as the handles do
     gui::MainWindow& window = *h.mainWindow;
     // Posts wait for the window's loop from now on.
     ProgramPoster()->Open(window);
     mainWindowMade = true;
-    ui::Must(window.SetTitle(kProductTitle));
+    data::Must(window.SetTitle(kProductTitle));
     DressWindow(window);
-    ui::SetMinMax(window, {600, 400});
-    ui::SetBoxLayout(*window.ClientComposite(), Orientation::Horizontal, Box::Tight);
+    SetMinMax(window, {600, 400});
+    SetBoxLayout(*window.ClientComposite(), Orientation::Horizontal, Box::Tight);
     // One layout pass once everything is in place, not one per widget added.
     window.SetSuspended(true);
 
     gui::Splitter* main =
-        ui::NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
-    ui::SetBackground(*main, palette::vlyellow);
+        NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
+    SetBackground(*main, palette::vlyellow);
     AddSidePanes(*main, build.slender);
     AddViewArea(*main, pages, build);
-    ui::FixSplitterItems(*main, build.slender ? 1 : 2, 0);
+    FixSplitterItems(*main, build.slender ? 1 : 2, 0);
 
     ProgramStatusBar().SetLabel([](const std::string& text) {
         if (Handles().statusBar) {
@@ -479,7 +477,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<UnbuiltPages
     window.BoundsChanged().Attach(WhenMainWindowResized);
     StartViewTabs(*h.viewTabs, window.Handle());
     // In pixels, once the menu bar is in place.
-    ui::Must(window.SetSizePixels({1280, 640}));
+    data::Must(window.SetSizePixels({1280, 640}));
     window.Starting().Attach([&context] { OnStarted(context); });
     window.SetSuspended(false);
     window.Show();

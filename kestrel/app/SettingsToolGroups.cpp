@@ -4,8 +4,8 @@
 #include "kestrel/app/SettingsGroupFrame.h"
 #include "kestrel/app/SettingsGroups.h"
 #include "kestrel/app/SettingsProgram.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
-#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/ShortcutTable.h"
 
 namespace kestrel {

@@ -9,10 +9,9 @@ namespace kestrel {
 
 gui::TabPage* UnbuiltPages::Add(gui::TabWidget& tabs, TabRow row) {
     gui::TabPage* page =
-        row.name.empty()
-            ? ui::AddTabPage(tabs, std::move(row.title), row.icon, row.box, row.background)
-            : ui::AddTabPage(tabs, std::move(row.title), std::move(row.name), row.icon, row.box,
-                             row.background);
+        row.name.empty() ? AddTabPage(tabs, std::move(row.title), row.icon, row.box, row.background)
+                         : AddTabPage(tabs, std::move(row.title), std::move(row.name), row.icon,
+                                      row.box, row.background);
     if (row.build) {
         pages_.emplace_back(page, std::move(row.build));
     }

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "gui/containers/tabwidget.h"
-#include "kestrel/app/Widgets.h"
+#include "kestrel/common/DialogKit.h"
 
 namespace kestrel {
 
 struct TabRow {
     std::string title;
     std::string icon;
-    ui::Box box = ui::Box::Default;
-    std::uint32_t background = ui::kNoBackground;
+    Box box = Box::Default;
+    std::uint32_t background = kNoBackground;
     // Builds the page's contents; empty for a page with no contents yet.
     std::function<void(gui::TabPage&)> build;
     // The page's name in the saved layout; empty: its title.

@@ -9,7 +9,6 @@
 
 #include "data/Must.h"
 #include "data/Strings.h"
-#include "gui/core/form.h"
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
@@ -18,7 +17,6 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/KestrelSettingsValidate.h"
-#include "win/assert.h"
 
 namespace kestrel {
 
@@ -158,16 +156,9 @@ void PeriodDialog::Submit() {
 }
 
 data::Result<int> PeriodDialog::Run(std::function<void(gui::Dialog&)> started) {
-    win::CheckMessageThread();
-    auto made = Description().Create(gui::CurrentForm());
+    auto made = BuildDialog(Description(), [this, &started] { Built(started); });
     if (!made) return std::unexpected(made.error());
-    const std::unique_ptr<gui::Dialog> dialog = std::move(*made);
-    try {
-        Built(started);
-    } catch (const data::Fault& fault) {
-        return std::unexpected(fault.error());
-    }
-    return dialog->Run() == gui::DlgCmdOK ? gui::DlgCmdOK : gui::DlgCmdCancel;
+    return (*made)->Run() == gui::DlgCmdOK ? gui::DlgCmdOK : gui::DlgCmdCancel;
 }
 
 data::Result<int> RunPeriodDialog(Period& period, bool isNew,

@@ -2,22 +2,98 @@
 
 #include <utility>
 
+#include "gui/containers/groupbox.h"
+#include "gui/controls/spacer.h"
 #include "gui/declarative/actions.h"
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/common/DialogParts.h"
+#include "gui/graphics/icon.h"
 #include "kestrel/common/HelpDialog.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
+#include "win/assert.h"
 
 namespace kestrel {
 
 namespace decl = gui::decl;
 
-decl::Font ProgramFont() {
+namespace {
+
+constexpr gui::Size kButtonSize{100, 40};
+constexpr gui::Size kQuestionBoxMin{300, 100}, kQuestionBoxMax{1000, 100};
+
+// A push button as big as its minimum and maximum say: the box layout gives a button the height
+// of its size hint, which is otherwise the height of its text.
+class FixedSizeButton : public gui::PushButton {
+  public:
+    gui::Size SizeHint() const override { return gui::MinSizeEffective(*this); }
+};
+
+Font SettingsRecordFont() {
     KestrelSettings& settings = kestrelSettings();
-    const Font font = settings.Exclusive([&settings] { return settings.Font; });
+    return settings.Exclusive([&settings] { return settings.Font; });
+}
+
+data::Status DressButton(gui::PushButton& button, std::string_view text, gui::Size minSize,
+                         gui::Size maxSize, std::function<void()> clicked) {
+    if (auto s = button.SetText(text); !s) return s;
+    if (auto s = button.SetMinMaxSize(minSize, maxSize); !s) return s;
+    if (clicked) button.Clicked().Attach(std::move(clicked));
+    return {};
+}
+
+}  // namespace
+
+// ---- The program's looks ----
+
+gui::Font* ToolkitFont(const Font& font) {
+    if (font.Family.empty() || font.PointSize <= 0) return nullptr;
+    int style = 0;
+    if (font.Bold) style |= gui::FontBold;
+    if (font.Italic) style |= gui::FontItalic;
+    if (font.Underline) style |= gui::FontUnderline;
+    if (font.StrikeOut) style |= gui::FontStrikeOut;
+    auto made = gui::Font::New(font.Family, font.PointSize, style);
+    return made ? *made : nullptr;
+}
+
+gui::Font* SettingsFont() {
+    return ToolkitFont(SettingsRecordFont());
+}
+
+std::shared_ptr<gui::Image> AppIcon() {
+    auto icon = gui::NewIconFromResourceId(AppIconResource());
+    return icon ? std::shared_ptr<gui::Image>(*icon) : nullptr;
+}
+
+void DressWindow(gui::FormBase& window) {
+    if (gui::Font* font = SettingsFont()) window.SetFont(font);
+    // A program without its icon resource (a test program) keeps the default icon.
+    if (auto icon = AppIcon()) (void)window.SetIcon(icon);
+}
+
+std::shared_ptr<gui::Image> ResourceIcon(std::string_view name) {
+    // Loaded straight from the file: the cache's lock covers the load, which the toolkit's
+    // resource manager, made for the GUI thread, would not.
+    static IconCache<gui::Image> icons(
+        [](std::string_view iconName) -> std::shared_ptr<gui::Image> {
+            auto image = gui::NewImageFromFile(ResourceIconFile(iconName));
+            return image ? *image : nullptr;
+        });
+    return icons.Icon(name);
+}
+
+gui::PropertyValue ResourceIconValue(std::string_view name) {
+    if (auto image = ResourceIcon(name)) return image;
+    return {};
+}
+
+// ---- Descriptions ----
+
+decl::Font ProgramFont() {
+    const Font font = SettingsRecordFont();
     if (font.Family.empty() || font.PointSize <= 0) return {};
     return {font.Family, font.PointSize, font.Bold, font.Italic, font.Underline, font.StrikeOut};
 }
@@ -40,8 +116,172 @@ decl::Widget HelpRow(std::vector<std::string> topics, std::vector<decl::Widget> 
     return decl::Composite{.Layout = decl::HBox{}, .Children = std::move(row)};
 }
 
+data::Result<std::unique_ptr<gui::Dialog>> BuildDialog(const decl::Dialog& description,
+                                                       const std::function<void()>& built) {
+    win::CheckMessageThread();
+    auto made = description.Create(gui::CurrentForm());
+    if (!made) return made;
+    try {
+        built();
+    } catch (const data::Fault& fault) {
+        return data::Fail(fault.error());
+    }
+    return made;
+}
+
 std::vector<decl::MenuItem> NoMenuItems() {
     return {decl::Action{.Text = "No actions"}};
+}
+
+// ---- Dialogs ----
+
+data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
+                                                            std::string_view title,
+                                                            gui::Size minSize, gui::Size maxSize) {
+    return NewProgramDialog(std::move(name), title, SettingsRecordFont(), minSize, maxSize);
+}
+
+data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
+                                                            std::string_view title,
+                                                            const Font& font, gui::Size minSize,
+                                                            gui::Size maxSize) {
+    auto made = gui::newDialogWithStyle(gui::CurrentForm(), WS_THICKFRAME);
+    if (!made) return data::Fail(made.error());
+    std::unique_ptr<gui::Dialog> dialog = std::move(*made);
+    dialog->SetName(std::move(name));
+    if (auto s = dialog->SetTitle(title); !s) return data::Fail(s.error());
+    if (auto s = dialog->SetMinMaxSize(minSize, maxSize); !s) return data::Fail(s.error());
+    if (auto icon = AppIcon()) (void)dialog->SetIcon(std::move(icon));
+    if (gui::Font* toolkitFont = ToolkitFont(font)) dialog->SetFont(toolkitFont);
+    if (auto s = dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()); !s)
+        return data::Fail(s.error());
+    // As small as it may be: a dialog with an owner is sized so when shown, one without keeps
+    // the size it has.
+    if (auto s = dialog->SetWidth(minSize.Width); !s) return data::Fail(s.error());
+    if (auto s = dialog->SetHeight(minSize.Height); !s) return data::Fail(s.error());
+    return dialog;
+}
+
+data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::string_view text,
+                                             gui::Size minSize, gui::Size maxSize,
+                                             std::function<void()> clicked) {
+    auto made = gui::PushButton::New(parent);
+    if (!made) return made;
+    if (auto s = DressButton(**made, text, minSize, maxSize, std::move(clicked)); !s)
+        return data::Fail(s.error());
+    return made;
+}
+
+data::Result<gui::PushButton*> NewDialogButton(gui::ContainerBase& parent, std::string_view text) {
+    auto made = gui::New<FixedSizeButton>(parent);
+    if (!made) return data::Fail(made.error());
+    if (auto s = DressButton(**made, text, kButtonSize, kButtonSize, {}); !s)
+        return data::Fail(s.error());
+    return static_cast<gui::PushButton*>(*made);
+}
+
+data::Status AddHSpacer(gui::ContainerBase& parent) {
+    auto made =
+        gui::Spacer::New(parent, gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz, {});
+    if (!made) return data::Fail(made.error());
+    return {};
+}
+
+void AddOkCancel(gui::Dialog& dialog, gui::ContainerBase& row, gui::Size minSize, gui::Size maxSize,
+                 std::function<void()> accept) {
+    gui::Dialog* window = &dialog;
+    gui::PushButton* ok = data::Must(AddPushButton(row, "OK", minSize, maxSize, std::move(accept)));
+    gui::PushButton* cancel =
+        data::Must(AddPushButton(row, "Cancel", minSize, maxSize, [window] { window->Cancel(); }));
+    data::Must(dialog.SetDefaultButton(ok));
+    data::Must(dialog.SetCancelButton(cancel));
+}
+
+data::Result<ButtonRow> AddOkCancelRow(gui::Dialog& dialog,
+                                       std::function<data::Status(gui::ContainerBase&)> leading) {
+    auto row = gui::Composite::New(*dialog.ClientComposite());
+    if (!row) return data::Fail(row.error());
+    if (auto s = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !s)
+        return data::Fail(s.error());
+    ButtonRow buttons{*row};
+    if (leading) {
+        if (auto s = leading(**row); !s) return data::Fail(s.error());
+    }
+    if (auto s = AddHSpacer(**row); !s) return data::Fail(s.error());
+    auto ok = NewDialogButton(**row, "OK");
+    if (!ok) return data::Fail(ok.error());
+    auto cancel = NewDialogButton(**row, "Cancel");
+    if (!cancel) return data::Fail(cancel.error());
+    buttons.ok = *ok;
+    buttons.cancel = *cancel;
+    if (auto s = dialog.SetDefaultButton(buttons.ok); !s) return data::Fail(s.error());
+    if (auto s = dialog.SetCancelButton(buttons.cancel); !s) return data::Fail(s.error());
+    return buttons;
+}
+
+data::Result<QuestionBox> AddQuestionBox(gui::ContainerBase& parent, std::string_view question) {
+    auto group = gui::GroupBox::New(parent);
+    if (!group) return data::Fail(group.error());
+    if (auto s = (*group)->SetMinMaxSize(kQuestionBoxMin, kQuestionBoxMax); !s)
+        return data::Fail(s.error());
+    auto grid = gui::GridLayout::NewGridLayout();
+    QuestionBox box{(*group)->AsContainer(), grid.get()};
+    if (auto s = (*group)->SetLayout(std::move(grid)); !s) return data::Fail(s.error());
+
+    auto asked = gui::Label::New(*box.grid);
+    if (!asked) return data::Fail(asked.error());
+    if (auto s = (*asked)->SetText(question); !s) return data::Fail(s.error());
+    if (auto s = box.layout->SetRange(*asked, {0, 0, 2, 1}); !s) return data::Fail(s.error());
+    auto answer = gui::Label::New(*box.grid);
+    if (!answer) return data::Fail(answer.error());
+    if (auto s = (*answer)->SetText("Answer"); !s) return data::Fail(s.error());
+    if (auto s = box.layout->SetRange(*answer, {0, 1, 1, 1}); !s) return data::Fail(s.error());
+    return box;
+}
+
+data::Result<QuestionWindow> NewQuestionWindow(std::string name, std::string_view title,
+                                               std::string_view question) {
+    auto dialog = NewProgramDialog(std::move(name), title, {400, 200});
+    if (!dialog) return data::Fail(dialog.error());
+    auto box = AddQuestionBox(*(*dialog)->ClientComposite(), question);
+    if (!box) return data::Fail(box.error());
+    return QuestionWindow{std::move(*dialog), *box};
+}
+
+void FieldsBox::AddCaption(int row, std::string_view text) const {
+    gui::Label* caption = data::Must(gui::Label::New(*fields));
+    data::Must(caption->SetText(text));
+    data::Must(grid->SetRange(caption, {0, row, 1, 1}));
+}
+
+FieldsBox AddFieldsBox(gui::ContainerBase& parent, std::string name, std::string_view title) {
+    gui::GroupBox* box = data::Must(gui::GroupBox::New(parent));
+    box->SetName(std::move(name));
+    data::Must(box->SetTitle(title));
+    data::Must(box->SetMinMaxSize({300, 100}, {1000, 100}));
+    auto gridLayout = gui::GridLayout::NewGridLayout();
+    gui::GridLayout* grid = gridLayout.get();
+    data::Must(box->SetLayout(std::move(gridLayout)));
+    data::Must(grid->SetColumnStretchFactor(1, 1));
+    return {box->AsContainer(), grid};
+}
+
+std::string ToEditText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+        lines += text[i];
+    }
+    return lines;
+}
+
+std::string FromEditText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+    return lines;
 }
 
 }  // namespace kestrel

@@ -6,7 +6,7 @@
 #include "data/Strings.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/flowlayout.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/HelpTopics.h"
@@ -28,7 +28,7 @@ std::string AskHelp(std::string_view title, std::string_view fileName, std::stri
                     const std::vector<std::string>& buttons) {
     win::CheckMessageThread();
     std::unique_ptr<gui::Dialog> dialog =
-        data::Must(NewServiceDialog("AskHelp", title, {400, 400}));
+        data::Must(NewProgramDialog("AskHelp", title, {400, 400}));
     auto layout = gui::BoxLayout::NewVBoxLayout();
     data::Must(layout->SetMargins({}));
     data::Must(layout->SetSpacing(0));

@@ -8,9 +8,9 @@
 #include "data/Must.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/controls/textedit.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/RefreshTasks.h"
-#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ProgramFolder.h"
@@ -34,7 +34,7 @@ data::Result<int> RunMarkdownDialog() {
     data::MarkDown renderer = NewMarkDown();
     const std::string preview = MarkdownPreviewFile();
 
-    auto made = NewServiceDialog("MarkdownDialog", "Markdown (Text -> HTML)", {600, 400});
+    auto made = NewProgramDialog("MarkdownDialog", "Markdown (Text -> HTML)", {600, 400});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     const ScreenExtent screen = Screensize(50, 1, 1);

@@ -7,8 +7,8 @@
 #include "data/Strings.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/controls/lineedit.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
-#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/PlayListButton.h"
 #include "kestrel/common/core/Settings.h"
@@ -93,7 +93,7 @@ gui::decl::Widget PlayListButtonTableView() {
 
 data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button) {
     win::CheckMessageThread();
-    auto made = NewServiceDialog("PlayListButtonDialog", "PlayListButton", {400, 200});
+    auto made = NewProgramDialog("PlayListButtonDialog", "PlayListButton", {400, 200});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();

@@ -9,7 +9,7 @@
 #include "gui/controls/progressbar.h"
 #include "gui/controls/textlabel.h"
 #include "gui/core/form.h"
-#include "kestrel/common/DialogParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Progress.h"
 #include "kestrel/common/core/Settings.h"
 

@@ -1,7 +1,7 @@
 #include "kestrel/common/QuestionDialog.h"
 
 #include "gui/controls/lineedit.h"
-#include "kestrel/common/DialogParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {

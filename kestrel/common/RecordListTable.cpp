@@ -1,6 +1,6 @@
 #include "kestrel/common/RecordListTable.h"
 
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
@@ -24,8 +24,7 @@ data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::strin
         {"Move Up", "up", {gui::ModAlt, VK_UP}, command(&RecordListTable::MoveUpRecord)},
         {"Move Down", "down", {gui::ModAlt, VK_DOWN}, command(&RecordListTable::MoveDownRecord)},
     });
-    if (!menu) return std::unexpected(menu.error());
-    SetContextMenu(*menu);
+    SetContextMenu(menu);
     if (auto s = SetModel(model_); !s) return s;
     if (auto s = SetLastColumnStretched(true); !s) return s;
     if (auto s = SetMinMaxSize({400, 200}, {800, 600}); !s) return s;

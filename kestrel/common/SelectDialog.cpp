@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gui/controls/combobox.h"
-#include "kestrel/common/DialogParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/TypeAheadComboBox.h"
 
 namespace kestrel {

@@ -5,8 +5,8 @@
 #include "gui/containers/boxlayout.h"
 #include "gui/controls/combobox.h"
 #include "gui/controls/lineedit.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
-#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "win/assert.h"
@@ -15,7 +15,7 @@ namespace kestrel {
 
 data::Result<int> RunProgramDialog(Program& program) {
     win::CheckMessageThread();
-    auto made = NewServiceDialog("ProgramDialog", "Program", {400, 200});
+    auto made = NewProgramDialog("ProgramDialog", "Program", {400, 200});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();

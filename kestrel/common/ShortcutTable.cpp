@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "gui/core/menu.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ShortcutDialog.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ViewTab.h"

@@ -3,8 +3,8 @@
 #include "data/FileOps.h"
 #include "gui/core/menu.h"
 #include "gui/graphics/brush.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
-#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
@@ -75,8 +75,7 @@ data::Status WebStyleScreen::BuildMenu() {
         {"-", "", {}, {}},
         {"Help", "about", {}, command(&WebStyleScreen::HelpStyles)},
     });
-    if (!menu) return std::unexpected(menu.error());
-    table_->SetContextMenu(*menu);
+    table_->SetContextMenu(menu);
     return {};
 }
 

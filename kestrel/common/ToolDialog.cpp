@@ -6,8 +6,8 @@
 #include "gui/containers/gridlayout.h"
 #include "gui/controls/label.h"
 #include "gui/controls/lineedit.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
-#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "win/assert.h"
@@ -31,7 +31,7 @@ gui::LineEdit* AddField(gui::ContainerBase& parent, gui::GridLayout& grid, int r
 
 data::Result<int> RunHelpDialog(Tool& node) {
     win::CheckMessageThread();
-    auto made = NewServiceDialog("ToolDialog", "Tools", {400, 150});
+    auto made = NewProgramDialog("ToolDialog", "Tools", {400, 150});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();

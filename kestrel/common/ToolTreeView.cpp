@@ -6,7 +6,7 @@
 #include "gui/core/form.h"
 #include "gui/core/keyboard.h"
 #include "gui/core/menu.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ToolDialog.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
@@ -153,8 +153,7 @@ data::Status ToolTreeView::BuildMenu() {
         {"Import", "import", {}, command(&ToolTreeView::ImportTool)},
         {"Export", "export", {}, command(&ToolTreeView::ExportTool)},
     });
-    if (!menu) return std::unexpected(menu.error());
-    SetContextMenu(*menu);
+    SetContextMenu(menu);
     return {};
 }
 

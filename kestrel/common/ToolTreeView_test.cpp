@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "gui/containers/boxlayout.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
 
 namespace kestrel {

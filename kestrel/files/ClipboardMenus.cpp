@@ -1,6 +1,6 @@
 #include "kestrel/files/ClipboardMenus.h"
 
-#include "kestrel/files/DialogParts.h"
+#include "kestrel/common/DialogKit.h"
 
 namespace kestrel {
 namespace {
@@ -26,12 +26,11 @@ void ClipboardMenus::SetClipboard(FileClipboard* clipboard) {
 
 data::Status ClipboardMenus::Add(gui::Menu& menu, Group group) {
     auto sub = AddSubMenu(menu, "Clipboard", "clipboard");
-    if (!sub) return data::Fail(sub.error());
     const bool files = group == Group::Files;
     auto entry = [&](const std::string& text, std::string_view icon,
                      void (FileClipboard::*command)()) {
         gui::ActionPtr action = AddMenuItem(
-            **sub, text,
+            *sub, text,
             [this, command] {
                 if (clipboard_) (clipboard_->*command)();
             },

@@ -4,16 +4,17 @@
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/files/ClipboardMenus.h"
-#include "kestrel/files/DialogParts.h"
 #include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileCommands.h"
 #include "kestrel/files/PaneBooks.h"
 #include "kestrel/files/TotalsDialogs.h"
 #include "kestrel/files/core/DirTotal.h"
+#include "kestrel/files/core/FileNames.h"
 #include "kestrel/files/core/FileTableCells.h"
 #include "kestrel/files/core/FileViewText.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -88,17 +89,16 @@ data::Status DirTreePane::Create(gui::ContainerBase& parent) {
         m, "Delete Directory", [this] { DeleteDirHere(); }, "delete");
     if (auto s = PaneClipboardMenus().Add(m, ClipboardMenus::Group::Dirs); !s) return s;
     auto account = AddSubMenu(m, "&Account", "money");
-    if (!account) return data::Fail(account.error());
     AddMenuItem(
-        **account, "Create Account Document",
+        *account, "Create Account Document",
         [this] {
             if (documents) documents->AddDocument();
         },
         "list");
     AddMenuItem(
-        **account, "Create Account Period", [this] { InsertPeriod(); }, "calendar");
+        *account, "Create Account Period", [this] { InsertPeriod(); }, "calendar");
     AddMenuItem(
-        **account, "Create Account DB", [this] { MakeAccountDatabaseHere(); }, "database");
+        *account, "Create Account DB", [this] { MakeAccountDatabaseHere(); }, "database");
     AddPurgeEntry(m, [this] {
         if (documents) documents->PurgeDeletedDocuments();
     });

@@ -14,9 +14,9 @@
 #include "gui/controls/spacer.h"
 #include "gui/core/container.h"
 #include "gui/graphics/brush.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/files/DialogParts.h"
 #include "kestrel/files/core/DocumentTypeTable.h"
 #include "kestrel/shell/core/CurrentSelection.h"
 
@@ -102,7 +102,7 @@ void ReadTypeFields(const TypeFields& f, DocumentType& type) {
 
 data::Result<int> RunDocumentTypeDialog(DocumentType& type,
                                         const std::function<void(gui::Dialog&)>& started) {
-    auto made = NewViewDialog("DocumentTypeDialog", "DocumentType", {400, 200});
+    auto made = NewProgramDialog("DocumentTypeDialog", "DocumentType", {400, 200});
     if (!made) return data::Fail(made.error());
     gui::Dialog& dlg = **made;
     if (auto s = dlg.SetLayout(gui::BoxLayout::NewVBoxLayout()); !s) return data::Fail(s.error());
@@ -122,19 +122,11 @@ data::Result<int> RunDocumentTypeDialog(DocumentType& type,
     if (!row) return data::Fail(row.error());
     if (auto s = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !s)
         return data::Fail(s.error());
-    if (auto s =
-            gui::Spacer::New(**row, gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz, {});
-        !s)
-        return data::Fail(s.error());
-    auto ok = AddButton(**row, "OK", {100, 40}, [&] {
+    if (auto s = AddHSpacer(**row); !s) return data::Fail(s.error());
+    AddOkCancel(dlg, **row, {100, 40}, {}, [&] {
         ReadTypeFields(fields, type);
         dlg.Accept();
     });
-    if (!ok) return data::Fail(ok.error());
-    auto cancel = AddButton(**row, "Cancel", {100, 40}, [&dlg] { dlg.Cancel(); });
-    if (!cancel) return data::Fail(cancel.error());
-    if (auto s = dlg.SetDefaultButton(*ok); !s) return data::Fail(s.error());
-    if (auto s = dlg.SetCancelButton(*cancel); !s) return data::Fail(s.error());
     if (started) dlg.Starting().Attach([&dlg, started] { started(dlg); });
     return dlg.Run();
 }

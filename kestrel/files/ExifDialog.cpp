@@ -7,7 +7,7 @@
 #include "gui/containers/boxlayout.h"
 #include "gui/graphics/brush.h"
 #include "gui/itemviews/tableview.h"
-#include "kestrel/files/DialogParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/files/core/ExifRecord.h"
 
 namespace kestrel {
@@ -19,7 +19,7 @@ constexpr std::uint64_t kMaxPhotoBytes = 512ull * 1024 * 1024;
 
 data::Status RunExifDialog(const data::Exif& exif, const std::string& id,
                            const std::function<void(gui::Dialog&)>& started) {
-    auto made = NewViewDialog("ExifDialog", data::JoinWords({"EXIF", "#", id}), {300, 200});
+    auto made = NewProgramDialog("ExifDialog", data::JoinWords({"EXIF", "#", id}), {300, 200});
     if (!made) return data::Fail(made.error());
     gui::Dialog& dlg = **made;
     auto brush = gui::NewSolidColorBrush(gui::RGB(255, 255, 180));

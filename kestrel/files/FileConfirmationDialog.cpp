@@ -12,9 +12,9 @@
 #include "gui/core/container.h"
 #include "gui/core/form.h"
 #include "gui/core/menu.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/files/DialogParts.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/core/Dispatch.h"
 
@@ -182,7 +182,7 @@ data::Result<int> RunDialog(const FileConfirmations& rows, const std::string& ti
                             const std::vector<ConfirmationMenuItem>& extra) {
     auto model = std::make_shared<FileConfirmationModel>(rows);
     LastModel() = model;
-    auto made = NewViewDialog("FileConfirmation", title, {500, 300});
+    auto made = NewProgramDialog("FileConfirmation", title, {500, 300});
     if (!made) return data::Fail(made.error());
     gui::Dialog& dlg = **made;
     if (auto s = dlg.SetLayout(gui::BoxLayout::NewVBoxLayout()); !s) return data::Fail(s.error());
@@ -247,19 +247,15 @@ data::Result<int> RunDialog(const FileConfirmations& rows, const std::string& ti
                           {"invert", &FileConfirmationModel::SelectInvert}};
     for (const auto& pick : picks) {
         auto action = pick.action;
-        if (auto b = AddButton(**row, pick.text, {50, 40}, [m, action] { (m->*action)(); }); !b)
+        if (auto b = AddPushButton(**row, pick.text, {50, 40}, {}, [m, action] { (m->*action)(); });
+            !b)
             return data::Fail(b.error());
     }
     if (auto s = gui::Spacer::New(**row, gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz,
                                   {}, false);
         !s)
         return data::Fail(s.error());
-    auto ok = AddButton(**row, "OK", {100, 40}, [&dlg] { dlg.Accept(); });
-    if (!ok) return data::Fail(ok.error());
-    auto cancel = AddButton(**row, "Cancel", {100, 40}, [&dlg] { dlg.Cancel(); });
-    if (!cancel) return data::Fail(cancel.error());
-    if (auto s = dlg.SetDefaultButton(*ok); !s) return data::Fail(s.error());
-    if (auto s = dlg.SetCancelButton(*cancel); !s) return data::Fail(s.error());
+    AddOkCancel(dlg, **row, {100, 40}, {}, [&dlg] { dlg.Accept(); });
     const int result = dlg.Run();
     model->view = nullptr;
     return result;

@@ -4,10 +4,10 @@
 #include <numeric>
 
 #include "data/Strings.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
-#include "kestrel/files/DialogParts.h"
 #include "kestrel/files/core/FileExif.h"
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/shell/core/Dispatch.h"

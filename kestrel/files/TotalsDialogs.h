@@ -17,13 +17,6 @@
 #include "kestrel/files/core/DirTotal.h"
 #include "kestrel/files/core/FileTotals.h"
 
-namespace gui {
-class TableView;
-class LineEdit;
-class PushButton;
-class ComboBox;
-}  // namespace gui
-
 namespace kestrel {
 
 // What a test does once a dialog runs.
@@ -78,6 +71,9 @@ class PathTotalTableModel : public gui::TableModelBase,
 
     // The rows for the filters of the settings and the chosen type.
     void ResetRows();
+    // The file types of the listed rows: their files, or when they list no file, the files
+    // directly in their folders; the shares of the current base.
+    FileTypeTotals ListedTypes() const;
     // The walk: the subtree total with a row per folder and per file gathered, then the folder
     // rows given their subtree sizes and every row sorted largest first.
     void Walk(std::int64_t msec);

@@ -11,9 +11,9 @@
 #include "gui/controls/label.h"
 #include "gui/controls/textedit.h"
 #include "gui/core/clipboard.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/RefreshTasks.h"
-#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Settings.h"
@@ -61,7 +61,7 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
         return kestrelSettings().Exclusive(std::forward<decltype(action)>(action));
     };
 
-    auto made = NewServiceDialog("CalcDialog", calculator.Title, {500, 350});
+    auto made = NewProgramDialog("CalcDialog", calculator.Title, {500, 350});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();

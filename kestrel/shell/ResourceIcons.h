@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "gui/graphics/image.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 
 namespace kestrel {
 

@@ -6,7 +6,7 @@
 
 #include "data/Log.h"
 #include "gui/containers/boxlayout.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/speech/core/SpeakMenu.h"
 

@@ -25,7 +25,7 @@
 #include "gui/core/testing_test.h"
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/common/DialogDriver_test.h"
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"

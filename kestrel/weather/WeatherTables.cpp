@@ -6,7 +6,6 @@
 #include "gui/declarative/itemviews.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/ServiceWindowParts.h"
 #include "kestrel/weather/core/WeatherCells.h"
 
 namespace kestrel {

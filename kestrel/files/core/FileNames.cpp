@@ -1,9 +1,11 @@
 #include "kestrel/files/core/FileNames.h"
 
 #include "data/Dir.h"
+#include "data/DirRules.h"
 #include "data/Path.h"
 #include "data/TimeHelpers.h"
 #include "data/WildCard.h"
+#include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
 
@@ -35,6 +37,19 @@ std::pair<std::string, std::string> DirDateAndSubject(std::string_view fileName)
 
 bool HasAccountDatabase(const data::Dir* dir) {
     return dir && dir->FindFileUp("Accounting", "Bookings.kst");
+}
+
+std::string AskEntryName(std::string_view question, std::string_view defaultAnswer) {
+    std::string answer = AskQuestion(question, defaultAnswer);
+    while (!answer.empty() && answer != defaultAnswer) {
+        auto checked = data::CheckEntryName(answer);
+        if (checked) return answer;
+        AskNote("!" + checked.error().Message());
+        std::string again = AskQuestion(question, answer);
+        if (again == answer) return {};
+        answer = std::move(again);
+    }
+    return answer;
 }
 
 }  // namespace kestrel

@@ -1,6 +1,6 @@
 #pragma once
 // What the program reads from file and folder names: video extensions, the date and subject of a
-// dated folder, and whether a folder lies in a company's books.
+// dated folder, whether a folder lies in a company's books; and the question for a new name.
 
 #include <string>
 #include <string_view>
@@ -22,5 +22,11 @@ std::pair<std::string, std::string> DirDateAndSubject(std::string_view fileName)
 
 // The books file "Accounting.Bookings.kst" lies in the folder or above it.
 bool HasAccountDatabase(const data::Dir* dir);
+
+// Asks for the name of a file or folder. A name that would leave the folder, or that Windows
+// can't hold, never reaches a path: it is refused with a warning naming the reason and asked for
+// again with the typed text kept for correction. The answer as AskQuestion gives it (the default
+// when cancelled), or empty once a refused text comes back unchanged (cancelled or insisted on).
+std::string AskEntryName(std::string_view question, std::string_view defaultAnswer);
 
 }  // namespace kestrel

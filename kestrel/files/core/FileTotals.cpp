@@ -25,6 +25,10 @@ std::vector<FileTypeTotal> FileTypeTotals::Types() const {
     return types;
 }
 
+std::string GroupedCount(std::int64_t count) {
+    return data::Int64AsString(count, ' ');
+}
+
 std::string SizeWithShare(std::int64_t size, std::int64_t base) {
     return data::MemSizeString(size) + " ( " + data::ProcentString(size, base) + " )";
 }

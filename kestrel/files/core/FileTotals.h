@@ -32,6 +32,8 @@ class FileTypeTotals {
     std::map<std::string, FileTypeTotal, std::less<>> size_;
 };
 
+// "12 345": a count with its thousands apart.
+std::string GroupedCount(std::int64_t count);
 // "2.00 Mb ( 40.00% )": a memory size and its share of the base ("0.00%" for a base of 0).
 std::string SizeWithShare(std::int64_t size, std::int64_t base);
 // The type column: the extension and the document type's title, joined by a blank; either alone

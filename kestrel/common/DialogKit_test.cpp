@@ -1,4 +1,4 @@
-#include "kestrel/common/ServiceWindowParts.h"
+#include "kestrel/common/DialogKit.h"
 
 #include <gtest/gtest.h>
 
