@@ -1,14 +1,17 @@
 #include "kestrel/mail/core/MailSession.h"
 
 #include <charconv>
+#include <cstdio>
 #include <thread>
 
 #include "data/AppendFile.h"
 #include "data/FileOps.h"
+#include "data/Format.h"
 #include "data/Log.h"
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/MailListing.h"
@@ -31,6 +34,33 @@ MailAddress ParseMailAddress(std::string_view address, int defaultPort) {
     parsed.host = std::string(trimmed.substr(0, colon));
     parsed.port = port;
     return parsed;
+}
+
+std::string TraceExcerpt(std::string_view trace) {
+    data::Strings lines = data::SplitLines(trace);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the last line end
+    if (lines.size() <= 100) return std::string(trace);
+    std::vector<std::string> kept(lines.begin(), lines.begin() + 80);
+    kept.emplace_back(" . . . ");
+    kept.insert(kept.end(), lines.end() - 20, lines.end());
+    std::string text;
+    for (const std::string& line : kept) {
+        if (!text.empty()) text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+std::string DurationText(double seconds) {
+    const auto hundredths = static_cast<long long>(seconds * 100 + 0.5);
+    const long long minutes = hundredths / 6000;
+    char rest[32];
+    std::snprintf(rest, sizeof rest, "%.2f", static_cast<double>(hundredths % 6000) / 100);
+    std::string text = rest;
+    while (text.ends_with('0'))
+        text.pop_back();
+    if (text.ends_with('.')) text.pop_back();
+    return (minutes > 0 ? std::to_string(minutes) + "m" : std::string()) + text + "s";
 }
 
 MailSession::MailSession(MailProvider& account, MailSessionOptions options)
@@ -187,7 +217,11 @@ void MailSession::CloseIMAP() {
         const std::string dir = account_.MailsDirName;
         const std::string path = data::JoinPath(dir, kImapTraceFile);
         Go([trace, seconds, name, dir, path] {
-            data::Log("IMAP close", name, "(", seconds, "s", trace->size(), "bytes )");
+            data::Log("IMAP close", name, "(", DurationText(seconds),
+                      data::MemSizeString(static_cast<std::int64_t>(trace->size())), ")");
+            const std::string excerpt = TraceExcerpt(*trace);
+            std::fwrite(excerpt.data(), 1, excerpt.size(), stdout);
+            std::fflush(stdout);
             (void)data::MakeDirs(dir);
             auto file = data::AppendFile::Open(path);
             if (!file) {
@@ -231,6 +265,32 @@ data::Status MailSession::Use(ImapClient& client, MailMap& folder, bool readOnly
     }
     UpdateCountersFrom(folder, *selected, readOnly);
     return {};
+}
+
+void MailSession::RunCommunicationTest() {
+    if (account_.Speech) SpeakAssist("Running mail provider communication test");
+    MailProblem problem;
+    if (data::IsBlank(account_.IMAP)) {
+        problem.imap = true;
+    } else if (data::IsBlank(account_.SMTP)) {
+        problem.smtp = true;
+    } else if (data::IsBlank(account_.User) || data::IsBlank(account_.Password)) {
+        problem.login = problem.data = true;
+    }
+    SetProblem(problem);
+    if (problem.imap || problem.smtp || problem.login) return;
+    WaitForIdle();
+    auto imap = DoIMAP([](ImapClient& client) -> data::Status {
+        auto done = client.Run("NOOP");
+        if (!done) return data::Fail(done.error());
+        return {};
+    });
+    data::Status smtp = data::Fail("SMTP not tried");
+    if (!account_.Locked) smtp = DoSMTP([](SmtpClient& client) { return client.Noop(); });
+    if (!imap || !smtp) {
+        std::lock_guard lock(stateMutex_);
+        problem_.data = true;
+    }
 }
 
 // ---- SMTP ----

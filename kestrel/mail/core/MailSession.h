@@ -50,6 +50,12 @@ struct MailAddress {
 };
 MailAddress ParseMailAddress(std::string_view address, int defaultPort);
 
+// What the standard output shows of a session's trace: all of it up to 100 lines, else lines 1 to
+// 80, " . . . " and the last 20, joined with CR LF.
+std::string TraceExcerpt(std::string_view trace);
+// A duration as "1.5s" or "2m3.25s".
+std::string DurationText(double seconds);
+
 struct MailSessionOptions {
     std::string credentialKey;  // deciphers the account's stored credential
     bool debug = false;         // keep the IMAP trace and append it to the trace file
@@ -86,6 +92,10 @@ class MailSession {
     // selection serves read-only users too). Only inside an IMAP action. A refused selection
     // leaves no mailbox selected and is returned: the caller sends nothing that needs one.
     [[nodiscard]] data::Status Use(ImapClient& client, MailMap& folder, bool readOnly);
+
+    // The account dialog's check, run after it has cleared the lock: the settings, then one NOOP
+    // on each server (SMTP only when IMAP did not lock the account); fills Problem().
+    void RunCommunicationTest();
 
     // Leaves a hook to run once when the IMAP gate falls idle (replacing one left before).
     void OnIdle(std::function<void()> hook) { imapGate_.OnIdle(std::move(hook)); }

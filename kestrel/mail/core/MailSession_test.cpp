@@ -45,6 +45,26 @@ TEST(MailAddress, HostAndPort) {
     }
 }
 
+TEST(MailTrace, TheStandardOutputShowsTheStartAndTheEndOfALongTrace) {
+    std::string trace;
+    for (int n = 1; n <= 150; ++n)
+        trace += "line " + std::to_string(n) + "\r\n";
+    const std::string excerpt = TraceExcerpt(trace);
+    EXPECT_TRUE(excerpt.starts_with("line 1\r\nline 2\r\n"));
+    EXPECT_NE(excerpt.find("line 80\r\n . . . \r\nline 131\r\n"), std::string::npos) << excerpt;
+    EXPECT_TRUE(excerpt.ends_with("\r\nline 150"));
+    EXPECT_EQ(data::SplitLines(excerpt).size(), 101u);
+    const std::string shortTrace = "C: a1 NOOP\r\nS: a1 OK\r\n";
+    EXPECT_EQ(TraceExcerpt(shortTrace), shortTrace);
+}
+
+TEST(MailTrace, Durations) {
+    EXPECT_EQ(DurationText(1.5), "1.5s");
+    EXPECT_EQ(DurationText(123.25), "2m3.25s");
+    EXPECT_EQ(DurationText(0.004), "0s");
+    EXPECT_EQ(DurationText(60), "1m0s");
+}
+
 TEST_F(MailSessionTest, TwoTasksShareOneSessionWithOneLoginAndOneLogout) {
     std::atomic<int> ran{0};
     auto task = [&] {
@@ -112,6 +132,47 @@ TEST_F(MailSessionTest, WhileTheProgramEndsNoImapActionRuns) {
     EXPECT_FALSE(ran);
     EXPECT_FALSE(account_->Locked);
     EXPECT_EQ(Logins(), 0u);
+}
+
+TEST_F(MailSessionTest, TheCommunicationTestFindsWhatIsWrong) {
+    struct Case {
+        const char* name;
+        std::function<void(MailProvider&)> change;
+        bool imap, smtp, login, data, locked;
+    };
+    const std::vector<Case> cases{
+        {"all well", [](MailProvider&) {}, false, false, false, false, false},
+        {"blank IMAP", [](MailProvider& a) { a.IMAP = " "; }, true, false, false, false, false},
+        {"blank SMTP", [](MailProvider& a) { a.SMTP = ""; }, false, true, false, false, false},
+        {"blank password", [](MailProvider& a) { a.Password = ""; }, false, false, true, true,
+         false},
+        {"refused login",
+         [](MailProvider& a) {
+             Credential stored;
+             Credential{"nobody", "wrong"}.SaveTo(stored, testing::kTestCredentialKey);
+             a.User = stored.User;
+             a.Password = stored.Password;
+         },
+         false, false, true, true, true},
+    };
+    const MailAccount settings = *account_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static_cast<MailAccount&>(*account_) = settings;
+        // The SMTP servers know the plain user only; the IMAP server takes any "test@...".
+        Credential stored;
+        Credential{"test", kPassword}.SaveTo(stored, testing::kTestCredentialKey);
+        account_->User = stored.User;
+        account_->Password = stored.Password;
+        c.change(*account_);
+        session_->RunCommunicationTest();
+        const MailProblem problem = session_->Problem();
+        EXPECT_EQ(problem.imap, c.imap);
+        EXPECT_EQ(problem.smtp, c.smtp);
+        EXPECT_EQ(problem.login, c.login);
+        EXPECT_EQ(problem.data, c.data);
+        EXPECT_EQ(account_->Locked, c.locked);
+    }
 }
 
 TEST_F(MailSessionTest, AFailedOpeningIsTriedOnceToldOnceAndReturnedToEveryQueuedUser) {

@@ -191,6 +191,12 @@ data::Status SmtpClient::Send(std::string_view from, const std::vector<std::stri
     return {};
 }
 
+data::Status SmtpClient::Noop() {
+    auto done = Command("NOOP", 250);
+    if (!done) return Fail(done.error());
+    return {};
+}
+
 data::Status SmtpClient::Quit() {
     auto done = Command("QUIT", 221);
     if (!done) return Fail(done.error());

@@ -52,6 +52,7 @@ class SmtpClient {
     [[nodiscard]] data::Status Send(std::string_view from,
                                     const std::vector<std::string>& recipients,
                                     std::string_view message);
+    [[nodiscard]] data::Status Noop();
     [[nodiscard]] data::Status Quit();
 
   private:
