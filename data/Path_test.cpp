@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/Strings.h"
 #include "data/SourceFolder.h"
+#include "data/Strings.h"
 
 namespace data {
 namespace {

@@ -131,8 +131,8 @@ TEST(PngImage, ReadsImageDataSplitOverChunksBetweenOtherChunks) {
 
 TEST(PngImage, ReadsAnIconOfTheProgram) {
     // Written by scripts/make-icons: a white "F" on a tile of (210, 160, 40) with cut corners.
-    auto file = ReadWholeFile(JoinPath(BuildSourceFolder(), "data", "testdata", "png", "folder.png"),
-                              1 << 16);
+    auto file = ReadWholeFile(
+        JoinPath(BuildSourceFolder(), "data", "testdata", "png", "folder.png"), 1 << 16);
     ASSERT_TRUE(file) << file.error().Text();
     auto image = DecodePng(*file);
     ASSERT_TRUE(image) << image.error().Text();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/png_fixtures_test.h"
 #include "data/SourceFolder.h"
+#include "data/png_fixtures_test.h"
 #include "gui/graphics/imagelist.h"
 #include "gui/graphics/testing_test.h"
 
