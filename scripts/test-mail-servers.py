@@ -24,12 +24,22 @@ Each refuses RCPT to any address that starts with "refuse" (550) and stores ever
 accepts as NNNN.eml in STORE/<port>/, with NNNN.envelope beside it ("MAIL FROM", one "RCPT TO"
 line each). The port file gets, one a line: the IMAP port, the IMAPS port, the dovecot
 configuration, the wrong-host port, the unknown-authority port, the STARTTLS, PLAIN and IMPLICIT
-SMTP ports, STORE, and the port of a plain IMAP server that injects a line behind its answer to
-STARTTLS. Serves until killed (SIGTERM), then stops dovecot and removes the folder.
+SMTP ports, STORE, the port of a plain IMAP server that injects a line behind its answer to
+STARTTLS, and the control port of the relays.
+
+A relay stands between a client and dovecot: implicit TLS towards the client (the "localhost"
+certificate), IMAPS towards dovecot, and a rule on what dovecot says. A test asks the control port
+for a relay of its own with one line and reads back the relay's port:
+  CUT N              the first connection that passes N envelopes (untagged FETCH replies with
+                     ENVELOPE) is cut behind the N-th; later connections pass untouched
+  REPLACE RE<TAB>L   every server line that RE matches whole becomes line L
+Serves until killed (SIGTERM), then stops dovecot and removes the folder.
 """
 import asyncio
 import os
 import grp
+import re
+import select
 import pwd
 import shutil
 import signal
@@ -135,13 +145,36 @@ def wait_for_port(port, seconds=10):
     raise RuntimeError("nothing listens on port %d" % port)
 
 
+def read_line(connection):
+    """The bytes up to and with the first line end, None when the peer hangs up before."""
+    request = b""
+    while b"\n" not in request:
+        chunk = connection.recv(4096)
+        if not chunk:
+            return None
+        request += chunk
+    return request
+
+
+def serve(answer):
+    """Listens on a free port of 127.0.0.1 and answers each connection on a thread; the port."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+
+    def accept():
+        while True:
+            connection, _ = listener.accept()
+            threading.Thread(target=answer, args=(connection,), daemon=True).start()
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener.getsockname()[1]
+
+
 def greeting_server(certificate, key):
     """A TLS listener that greets like an IMAP server; the client should hang up at once."""
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(certificate, key)
-    listener = socket.socket()
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(8)
 
     def answer(connection):
         try:
@@ -155,33 +188,21 @@ def greeting_server(certificate, key):
         finally:
             connection.close()
 
-    def serve():
-        while True:
-            connection, _ = listener.accept()
-            threading.Thread(target=answer, args=(connection,), daemon=True).start()
-
-    threading.Thread(target=serve, daemon=True).start()
-    return listener.getsockname()[1]
+    return serve(answer)
 
 
 def injecting_server():
     """A plain IMAP greeting with STARTTLS; its answer to STARTTLS comes with a line injected
     behind it in clear, in one write, which a client must refuse rather than take as sent under
     TLS."""
-    listener = socket.socket()
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(8)
 
     def answer(connection):
         try:
             connection.settimeout(10)
             connection.sendall(b"* OK [CAPABILITY IMAP4rev1 STARTTLS] ready\r\n")
-            request = b""
-            while b"\n" not in request:
-                chunk = connection.recv(4096)
-                if not chunk:
-                    return
-                request += chunk
+            request = read_line(connection)
+            if request is None:
+                return
             tag = request.split(b" ", 1)[0]
             connection.sendall(tag + b" OK Begin TLS negotiation now\r\n* BYE injected\r\n")
             while connection.recv(4096):
@@ -191,13 +212,122 @@ def injecting_server():
         finally:
             connection.close()
 
-    def serve():
-        while True:
-            connection, _ = listener.accept()
-            threading.Thread(target=answer, args=(connection,), daemon=True).start()
+    return serve(answer)
 
-    threading.Thread(target=serve, daemon=True).start()
-    return listener.getsockname()[1]
+
+class RelayRule:
+    """What a relay does to the lines dovecot sends: cut once after N envelopes, or replace."""
+
+    ENVELOPE = re.compile(rb"^\* \d+ FETCH \(.*ENVELOPE")
+
+    def __init__(self, request):
+        self.lock = threading.Lock()
+        self.cut_after = None
+        self.pattern = None
+        word, _, rest = request.partition(" ")
+        if word == "CUT":
+            self.cut_after = int(rest)
+        elif word == "REPLACE":
+            pattern, _, line = rest.partition("\t")
+            self.pattern = re.compile(pattern.encode())
+            self.replacement = line.encode()
+        else:
+            raise ValueError("unknown relay rule: " + request)
+
+    def connection(self):
+        """A connection's filter: takes a server line, gives (line, cut here)."""
+        envelopes = 0
+
+        def filter_line(line):
+            nonlocal envelopes
+            if self.pattern is not None and self.pattern.fullmatch(line):
+                return self.replacement, False
+            if self.cut_after is None or not self.ENVELOPE.match(line):
+                return line, False
+            envelopes += 1
+            if envelopes < self.cut_after:
+                return line, False
+            with self.lock:
+                if self.cut_after is None:
+                    return line, False
+                self.cut_after = None  # once: the next connections pass untouched
+            return line, True
+
+        return filter_line
+
+
+def relay(rule, imaps_port, certificates):
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(os.path.join(certificates, "server.pem"),
+                            os.path.join(certificates, "server.key"))
+    # Dovecot on loopback under the test authority's certificate; the relay trusts it as is.
+    upstream_context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+    upstream_context.check_hostname = False
+    upstream_context.verify_mode = ssl.CERT_NONE
+
+    def pump(client, upstream, filter_line):
+        pending = b""
+        while True:
+            ready = [s for s in (client, upstream) if s.pending()]
+            if not ready:
+                ready, _, _ = select.select([client, upstream], [], [], 60)
+                if not ready:
+                    return
+            for source in ready:
+                data = source.recv(65536)
+                if not data:
+                    return
+                if source is client:
+                    upstream.sendall(data)
+                    continue
+                lines = (pending + data).split(b"\r\n")
+                pending = lines.pop()
+                out = []
+                for line in lines:
+                    line, cut = filter_line(line)
+                    out.append(line + b"\r\n")
+                    if cut:
+                        client.sendall(b"".join(out))
+                        return
+                client.sendall(b"".join(out))
+
+    def answer(connection):
+        try:
+            connection.settimeout(30)
+            with context.wrap_socket(connection, server_side=True) as client, \
+                    upstream_context.wrap_socket(
+                        socket.create_connection(("127.0.0.1", imaps_port), timeout=30)) \
+                    as upstream:
+                pump(client, upstream, rule.connection())
+        except (OSError, ssl.SSLError):
+            pass
+        finally:
+            connection.close()
+
+    return serve(answer)
+
+
+def relay_control(imaps_port, certificates):
+    """Makes a relay for each request line and answers with its port (0 for a bad request)."""
+
+    def answer(connection):
+        try:
+            connection.settimeout(10)
+            request = read_line(connection)
+            if request is None:
+                return
+            try:
+                rule = RelayRule(request.split(b"\n", 1)[0].decode().rstrip("\r"))
+                port = relay(rule, imaps_port, certificates)
+            except (ValueError, re.error):
+                port = 0
+            connection.sendall(b"%d\r\n" % port)
+        except OSError:
+            pass
+        finally:
+            connection.close()
+
+    return serve(answer)
 
 
 class Store:
@@ -279,11 +409,12 @@ def main():
         unknown_port = greeting_server(os.path.join(certificates, "self.pem"),
                                        os.path.join(certificates, "self.key"))
         injecting_port = injecting_server()
+        relay_port = relay_control(imaps_port, certificates)
         store = os.path.join(folder, "smtp")
         servers = smtp_servers(certificates, store)
         wait_for_port(imaps_port)
         lines = [imap_port, imaps_port, config, wrong_port, unknown_port,
-                 *(port for port, _ in servers), store, injecting_port]
+                 *(port for port, _ in servers), store, injecting_port, relay_port]
         with open(port_file + ".tmp", "w") as out:
             out.write("".join("%s\n" % line for line in lines))
         os.replace(port_file + ".tmp", port_file)

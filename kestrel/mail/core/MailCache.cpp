@@ -69,7 +69,7 @@ void UnshrinkHeader(MailWho& who, const ContactRef& myself) {
 }
 
 data::Status SaveMails(MailProvider& account, const MailCacheOptions& options) {
-    if (account.Locked || !CacheIsOn(account, options)) return {};
+    if (account.IsLocked() || !CacheIsOn(account, options)) return {};
     MailCache cache;
     cache.Saved = data::Now();
     cache.Name = account.Name;

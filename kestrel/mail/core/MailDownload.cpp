@@ -37,7 +37,7 @@ std::string Extension(std::string_view name) {
 // Clears `downloading` on every way out of a download that set it.
 class Downloading {
   public:
-    explicit Downloading(Mail& mail) : mail_(mail) { mail_.downloading = true; }
+    explicit Downloading(Mail& mail) : mail_(mail) {}
     ~Downloading() { mail_.downloading = false; }
     Downloading(const Downloading&) = delete;
     Downloading& operator=(const Downloading&) = delete;
@@ -73,7 +73,7 @@ data::Status DownloadMail(const MailRef& mail, const MailDownloadOptions& option
     MailProvider* account = mail->Provider();
     MailSession* session = account ? account->session : nullptr;
     // Nothing to fetch: shown as nothing, and no folder of its own (the mails folder is none).
-    if (!account || !session || account->Locked || mail->FlaggedJunk() || !folder ||
+    if (!account || !session || account->IsLocked() || mail->FlaggedJunk() || !folder ||
         folder->IsRoot() || data::IsBlank(folder->Mailbox)) {
         Show(*mail, options, "");
         return {};
@@ -82,13 +82,16 @@ data::Status DownloadMail(const MailRef& mail, const MailDownloadOptions& option
     if (dir.empty()) return data::Fail("Mail.Download: the account has no mails folder");
     if (auto made = data::MakeDirs(dir); !made) return made;
     mail->dir = dir;
-    if ((!Files(dir).empty() && !mail->rebuild) || mail->downloading) {
+    // Taken in one step, so that of two downloads at once one fetches and the other shows.
+    bool idle = false;
+    if ((!Files(dir).empty() && !mail->rebuild) ||
+        !mail->downloading.compare_exchange_strong(idle, true)) {
         if (!options.saveMIME) (void)data::RemoveFile(data::JoinPath(dir, "MIME.txt"));
         QuickView(*mail, options);
         return {};
     }
+    const Downloading downloading(*mail);
     mail->rebuild = false;
-    Downloading downloading(*mail);
     std::string body;
     bool fetched = false;
     auto done = session->DoIMAP([&](ImapClient& client) -> data::Status {
@@ -118,6 +121,27 @@ data::Status DownloadMail(const MailRef& mail, const MailDownloadOptions& option
     auto saved = SaveFiles(*mail);
     QuickView(*mail, options);
     return saved;
+}
+
+}  // namespace kestrel::mail
+
+namespace kestrel::mail {
+
+bool RebuildMail(const MailRef& mail, const MailDownloadOptions& options) {
+    if (!mail || mail->downloading) return false;
+    bool pending = false;
+    if (!mail->rebuild.compare_exchange_strong(pending, true)) return false;
+    const MailProvider* account = mail->Provider();
+    MailSession* session = account ? account->session : nullptr;
+    if (!session) {
+        mail->rebuild = false;
+        return false;
+    }
+    session->Go([mail, options] {
+        if (auto done = DownloadMail(mail, options); !done)
+            data::Log("Mail.Rebuild", mail->Subject, "ERROR =", done.error());
+    });
+    return true;
 }
 
 }  // namespace kestrel::mail

@@ -25,6 +25,10 @@ struct MailDownloadOptions {
 // account or of a folder that is no mailbox, is shown as nothing and gets no folder. A fetch that
 // fails (a body cut off) writes no file: the next download fetches the message whole.
 data::Status DownloadMail(const MailRef& mail, const MailDownloadOptions& options);
+// Unless a download or rebuild of the mail is pending: marks it to be fetched again although its
+// folder holds files and starts its download in the background (on the session's pool). False
+// when nothing started.
+bool RebuildMail(const MailRef& mail, const MailDownloadOptions& options);
 // Shows the mail's best file: its HTML, its text, else its first picture or attachment picture.
 void QuickView(const Mail& mail, const MailDownloadOptions& options);
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "data/FileOps.h"
 #include "data/Path.h"
 #include "kestrel/mail/core/MailListing.h"
 #include "kestrel/mail/core/MailSync.h"
@@ -86,7 +87,7 @@ TEST_F(MailDownloadTest, AJunkOrLockedMailGetsNoFolderAndIsNotFetched) {
     for (const bool junk : {true, false}) {
         SCOPED_TRACE(junk);
         account_->SetFlagged(mail, "junk", junk, true);
-        account_->Locked = !junk;
+        account_->SetLocked(!junk);
         shown_.clear();
         ASSERT_TRUE(DownloadMail(mail, Options()));
         EXPECT_EQ(mail->dir, "");
@@ -94,6 +95,27 @@ TEST_F(MailDownloadTest, AJunkOrLockedMailGetsNoFolderAndIsNotFetched) {
     }
     EXPECT_FALSE(std::filesystem::exists(data::JoinPath(account_->MailsDirName, "Garden Club")));
     EXPECT_EQ(Count(Trace(), "BODY[]"), 0u);
+}
+
+TEST_F(MailDownloadTest, ARebuildFetchesAgainUnlessADownloadIsPending) {
+    const MailRef mail = ListedOffer();
+    ASSERT_TRUE(mail);
+    ASSERT_TRUE(DownloadMail(mail, Options()));
+    const std::string text = data::JoinPath(mail->dir, "email.txt");
+    const std::string original = ReadFile(text);
+    ASSERT_FALSE(original.empty());
+    ASSERT_TRUE(data::SetFileContent(text, "changed"));
+
+    mail->downloading = true;
+    EXPECT_FALSE(RebuildMail(mail, Options()));
+    mail->downloading = false;
+    EXPECT_FALSE(mail->rebuild);
+    EXPECT_TRUE(RebuildMail(mail, Options()));
+    pool_.Wait();
+    EXPECT_FALSE(mail->rebuild);
+    EXPECT_EQ(ReadFile(text), original);
+    EXPECT_EQ(Count(Trace(), "BODY[])"), 2u);
+    EXPECT_FALSE(RebuildMail(nullptr, Options()));
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ data::Status ListMailMaps(MailProvider& account) {
     for (const std::string* setting : {&account.MailsDirName, &account.ArchiveDirName}) {
         if (auto made = data::MakeDirs(*setting); !made) return made;
     }
-    if (account.Locked) return {};
+    if (account.IsLocked()) return {};
     if (!session) return data::Fail("IMAP ", account.Name, ": no session");
     data::Status lastStatus;
     auto listed = session->DoIMAP([&](ImapClient& client) -> data::Status {

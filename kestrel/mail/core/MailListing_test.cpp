@@ -83,7 +83,7 @@ TEST(MailListing, BlankFoldersAreRefusedAndALockedAccountIsNotContacted) {
     TemporaryFolder folder("mail-listing");
     account.MailsDirName = folder / "mails";
     account.ArchiveDirName = folder / "archive";
-    account.Locked = true;
+    account.SetLocked(true);
     account.IMAP = "localhost:1";
     ASSERT_TRUE(ListMailMaps(account));
     EXPECT_TRUE(std::filesystem::is_directory(account.ArchiveDirName));

@@ -191,8 +191,8 @@ bool MailMap::IsRoot() const {
 }
 
 bool MailMap::IsSelectable() const {
-    return exists.load() && provider && !provider->Locked && !IsRoot() && !data::IsBlank(Mailbox) &&
-           !Contains(Flags, "noselect");
+    return exists.load() && provider && !provider->IsLocked() && !IsRoot() &&
+           !data::IsBlank(Mailbox) && !Contains(Flags, "noselect");
 }
 
 bool MailMap::IsChildOf(const MailMap* other) const {
@@ -234,8 +234,9 @@ int MailMap::SortGroup() const {
 }
 
 MailRef MailMap::MailByUID(std::uint32_t uid) const {
+    if (uid != 0) return mails.ByUID(uid);
     for (const MailRef& mail : mails.Snapshot()) {
-        if (mail->UID == uid) return mail;
+        if (mail->UID == 0) return mail;
     }
     return nullptr;
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Fields.h"
@@ -150,8 +151,11 @@ class Mails {
     Mails(const Mails& other);
     Mails& operator=(const Mails& other);
 
-    // Replaces a mail of the same non-zero UID and folder in place, else appends.
+    // Replaces a mail of the same non-zero UID and folder in place, else appends (amortised
+    // constant time: the positions are indexed by UID, which a listed mail never changes).
     void Add(const MailRef& mail);
+    // The first mail of the UID in list order, else null.
+    MailRef ByUID(std::uint32_t uid) const;
     bool Remove(const MailRef& mail);
     bool Contains(const MailRef& mail) const;
     bool IsEmpty() const;
@@ -178,8 +182,12 @@ class Mails {
     std::mutex& ListLock() const { return *lock_; }
 
   private:
+    // Under the lock: the index made anew from the items.
+    void Reindex();
+
     std::mutex* lock_;
     std::vector<MailRef> items_;
+    std::unordered_multimap<std::uint32_t, std::size_t> positionsByUID_;  // non-zero UIDs
 };
 
 struct MailMapCounters {
@@ -334,6 +342,11 @@ class MailProvider : public MailAccount {
 
     MailModel& model;
     MailMap& TopMap() { return *topMap_; }
+
+    // The lock of the account, which sessions set and any thread reads while they run; the
+    // stored field is touched only through these then.
+    bool IsLocked() const { return std::atomic_ref(const_cast<bool&>(Locked)).load(); }
+    void SetLocked(bool locked) { std::atomic_ref(Locked).store(locked); }
     const MailMap& TopMap() const { return *topMap_; }
 
     // The folder of a mailbox name, made level by level; a blank name gives the model's top node.

@@ -97,6 +97,50 @@ TEST(Mails, AddReplacesTheSameUidOfTheSameFolder) {
     EXPECT_FALSE(f.inbox->mails.Remove(first));
 }
 
+TEST(Mails, AddKeepsItsOrderRulesAfterRemovalsSortingAndCopies) {
+    Fixture f;
+    MailMap* other = f.account.MapByName("Other");
+    // Each step: a mail (folder, SEQ, UID) added; the list's (SEQ, UID) afterwards.
+    struct Step {
+        MailMap* folder;
+        std::uint32_t seq, uid;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> after;
+    };
+    Mails list(f.model.listLock);
+    const auto check = [&](const Step& step) {
+        auto mail = std::make_shared<Mail>();
+        mail->SEQ = step.seq;
+        mail->UID = step.uid;
+        mail->SetFolder(step.folder);
+        list.Add(mail);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> now;
+        for (const MailRef& each : list.Snapshot())
+            now.emplace_back(each->Seq(), each->UID);
+        EXPECT_EQ(now, step.after);
+    };
+    for (const Step& step : std::vector<Step>{
+             {f.inbox, 3, 30, {{3, 30}}},
+             {f.inbox, 1, 10, {{3, 30}, {1, 10}}},
+             {f.inbox, 4, 30, {{4, 30}, {1, 10}}},                  // replaced in place
+             {other, 5, 30, {{4, 30}, {1, 10}, {5, 30}}},           // another folder's
+             {f.inbox, 6, 0, {{4, 30}, {1, 10}, {5, 30}, {6, 0}}},  // no UID: appended
+             {f.inbox, 7, 0, {{4, 30}, {1, 10}, {5, 30}, {6, 0}, {7, 0}}},
+             {other, 8, 30, {{4, 30}, {1, 10}, {8, 30}, {6, 0}, {7, 0}}},
+         }) {
+        check(step);
+    }
+    list.SortBySequence();
+    check({f.inbox, 2, 10, {{2, 10}, {4, 30}, {6, 0}, {7, 0}, {8, 30}}});
+    EXPECT_TRUE(list.Remove(list.First()));
+    check({other, 9, 30, {{4, 30}, {6, 0}, {7, 0}, {9, 30}}});
+    Mails copy = list;
+    EXPECT_EQ(copy.ByUID(30)->Seq(), 4u);
+    copy.Clear();
+    EXPECT_EQ(copy.ByUID(30), nullptr);
+    EXPECT_EQ(list.ByUID(30)->Seq(), 4u);
+    EXPECT_EQ(list.ByUID(0), nullptr);
+}
+
 TEST(Mails, SummarizeFromNamesDistinctSenders) {
     Fixture f;
     const auto ann = Contact("Ann", "ann@x.be");
@@ -157,7 +201,7 @@ TEST(MailProvider, CountsSelectsAndFlagsFolders) {
     f.inbox->Flags = "noselect";
     EXPECT_FALSE(f.inbox->IsSelectable());
     f.inbox->Flags.clear();
-    f.account.Locked = true;
+    f.account.SetLocked(true);
     EXPECT_FALSE(f.inbox->IsSelectable());
     EXPECT_TRUE(deleted->FlaggedDeleted());
     EXPECT_EQ(f.account.TopMap().MapCount(), 4);

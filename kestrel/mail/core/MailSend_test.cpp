@@ -88,7 +88,7 @@ TEST_F(MailSendTest, ToCcAndBccEachGetTheMessageWhichNamesNoBcc) {
     EXPECT_EQ(assist_->Recorded(),
               (std::vector<std::string>{"SpeakAssist: sending mail", "SoundAssist: boip",
                                         "SpeakAssist: done"}));
-    EXPECT_FALSE(account_->Locked);
+    EXPECT_FALSE(account_->IsLocked());
 }
 
 TEST_F(MailSendTest, SendingGoesOnWhileTheProgramEnds) {
@@ -107,7 +107,7 @@ TEST_F(MailSendTest, AServerWithoutStartTlsGetsNothingAndLocksTheAccount) {
     const MailRef draft = Draft({"to@club.be"}, {}, {});
     ASSERT_FALSE(SendMail(draft, MailSendOptions{}));
     EXPECT_EQ(Stored(*draft).first, "");
-    EXPECT_TRUE(account_->Locked);
+    EXPECT_TRUE(account_->IsLocked());
     EXPECT_TRUE(session_->Problem().smtp);
     EXPECT_EQ(saved_, 1);
     const std::vector<std::string> notes = Notes();
@@ -136,7 +136,7 @@ TEST_F(MailSendTest, ARefusedRecipientSaysNotSentAndNotDone) {
     ASSERT_EQ(said.size(), 3u);
     EXPECT_EQ(said[1], "SpeakAssist: !mail not sent");
     EXPECT_TRUE(std::ranges::count(said, "SpeakAssist: done") == 0);
-    EXPECT_FALSE(account_->Locked);
+    EXPECT_FALSE(account_->IsLocked());
 }
 
 TEST_F(MailSendTest, ADraftThatFailsItsCheckIsNotSent) {

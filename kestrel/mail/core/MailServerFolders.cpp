@@ -49,7 +49,7 @@ void RenameInFilters(JsonNode& filters, std::string_view from, std::string_view 
 }  // namespace
 
 data::Status CreateIMAP(MailMap* folder) {
-    if (!folder || folder->exists || !folder->provider || folder->provider->Locked) return {};
+    if (!folder || folder->exists || !folder->provider || folder->provider->IsLocked()) return {};
     MailSession* session = SessionOf(folder);
     if (!session) return NoSession("CreateIMAP");
     auto created = session->DoIMAP([&](ImapClient& client) -> data::Status {

@@ -128,7 +128,7 @@ void MailSession::ShowPendingNote() {
 
 void MailSession::Fail(bool imap, bool login, std::string_view logPlace, std::string_view notePlace,
                        std::string_view address, const Error& error) {
-    account_.Locked = true;
+    account_.SetLocked(true);
     {
         std::lock_guard lock(stateMutex_);
         if (login) {
@@ -154,53 +154,114 @@ void MailSession::SetStatusWord(std::string& field, std::string_view word) {
     field = std::string(word);
 }
 
-// ---- IMAP ----
+// ---- the two protocols ----
 
-data::Status MailSession::DoIMAP(const ImapAction& action) {
-    if (ProgramIsEnding()) return data::Fail("IMAP ", account_.Name, ": the program is ending");
-    if (account_.Locked) return data::Fail("IMAP ", account_.Name, ": the account is locked");
+template <>
+struct MailSession::Side<ImapClient> {
+    static constexpr std::string_view kName = "IMAP", kBusyWord = "(RECEIVING)";
+    static constexpr std::string_view kLoginLog = "IMAP login";
+    static constexpr int kDefaultPort = kImapsPort;
+    static constexpr bool kImap = true;
+    static data::Busy& Gate(MailSession& session) { return session.imapGate_; }
+    static std::unique_ptr<ImapClient>& Client(MailSession& session) { return session.imap_; }
+    static std::optional<Error>& Failure(MailSession& session) { return session.imapError_; }
+    static std::string& StatusWord(MailSession& session) { return session.statusIMAP_; }
+    static const std::string& Address(const MailSession& session) { return session.account_.IMAP; }
+    static data::Result<std::unique_ptr<ImapClient>> Connect(MailSession& session,
+                                                             const MailAddress& address) {
+        auto trace = std::make_shared<std::string>();
+        auto tracing = std::make_shared<std::atomic<bool>>(false);
+        session.openingTrace_ = trace;
+        session.openingTracing_ = tracing;
+        const MailSessionOptions& options = session.options_;
+        return ImapClient::Open(address.host, address.port, options.imapSecurity(address.port),
+                                options.connectTimeout, [trace, tracing](std::string_view line) {
+                                    if (!tracing->load()) return;
+                                    trace->append(line);
+                                    trace->append("\r\n");
+                                });
+    }
+    static bool NeedsLogin(const ImapClient&) { return true; }
+    // The trace starts after the login, so it never holds the credentials.
+    static void LoggedIn(MailSession& session) {
+        if (!session.options_.debug) return;
+        session.trace_ = std::move(session.openingTrace_);
+        session.openingTracing_->store(true);
+    }
+    static void Close(MailSession& session) { session.CloseIMAP(); }
+};
+
+template <>
+struct MailSession::Side<SmtpClient> {
+    static constexpr std::string_view kName = "SMTP", kBusyWord = "(SENDING)";
+    static constexpr std::string_view kLoginLog = "SMTP login error";
+    static constexpr int kDefaultPort = 25;
+    static constexpr bool kImap = false;
+    static data::Busy& Gate(MailSession& session) { return session.smtpGate_; }
+    static std::unique_ptr<SmtpClient>& Client(MailSession& session) { return session.smtp_; }
+    static std::optional<Error>& Failure(MailSession& session) { return session.smtpError_; }
+    static std::string& StatusWord(MailSession& session) { return session.statusSMTP_; }
+    static const std::string& Address(const MailSession& session) { return session.account_.SMTP; }
+    // A server that offers no STARTTLS fails here: nothing is sent in clear.
+    static data::Result<std::unique_ptr<SmtpClient>> Connect(MailSession& session,
+                                                             const MailAddress& address) {
+        const MailSessionOptions& options = session.options_;
+        return SmtpClient::Open(address.host, address.port, options.smtpSecurity(address.port),
+                                "localhost", options.connectTimeout);
+    }
+    static bool NeedsLogin(const SmtpClient& client) { return client.HasExtension("AUTH"); }
+    static void LoggedIn(MailSession&) {}
+    static void Close(MailSession& session) { session.CloseSMTP(); }
+};
+
+template <class Client>
+data::Status MailSession::Do(const std::function<data::Status(Client&)>& action) {
+    using S = Side<Client>;
+    if (account_.IsLocked())
+        return data::Fail(S::kName, " ", account_.Name, ": the account is locked");
     const auto entered = std::chrono::steady_clock::now();
-    imapGate_.Open([this] { OpenIMAP(); });
-    entered_ = entered;
-    data::Status result = RunOn(imap_, imapError_, "IMAP", action);
-    imapGate_.Close([this] { CloseIMAP(); });
+    S::Gate(*this).Open([this] { Open<Client>(); });
+    if constexpr (S::kImap) entered_ = entered;
+    data::Status result = RunOn(S::Client(*this), S::Failure(*this), S::kName, action);
+    S::Gate(*this).Close([this] { S::Close(*this); });
     ShowPendingNote();
     return result;
 }
 
-void MailSession::OpenIMAP() {
-    SetStatusWord(statusIMAP_, "(RECEIVING)");
-    imapError_.reset();
-    if (options_.debug) data::Log("IMAP open", account_.Name);
-    const MailAddress address = ParseMailAddress(account_.IMAP, kImapsPort);
+template <class Client>
+void MailSession::Open() {
+    using S = Side<Client>;
+    SetStatusWord(S::StatusWord(*this), S::kBusyWord);
+    S::Failure(*this).reset();
+    if (options_.debug) data::Log(std::string(S::kName) + " open", account_.Name);
+    const MailAddress address = ParseMailAddress(S::Address(*this), S::kDefaultPort);
     const std::string where = address.host + ":" + std::to_string(address.port);
-    auto trace = std::make_shared<std::string>();
-    auto tracing = std::make_shared<std::atomic<bool>>(false);
-    auto client =
-        ImapClient::Open(address.host, address.port, options_.imapSecurity(address.port),
-                         options_.connectTimeout, [trace, tracing](std::string_view line) {
-                             if (!tracing->load()) return;
-                             trace->append(line);
-                             trace->append("\r\n");
-                         });
+    const std::string name(S::kName);
+    auto client = S::Connect(*this, address);
     if (!client) {
-        imapError_ = Error("connect " + where, client.error());
-        Fail(true, false, "IMAP connect", "connect", where, client.error());
+        S::Failure(*this) = Error("connect " + where, client.error());
+        Fail(S::kImap, false, name + " connect", "connect", where, client.error());
         return;
     }
-    Credential credential;
-    credential.LoadFrom(Credential{account_.User, account_.Password}, options_.credentialKey);
-    if (auto login = (*client)->Login(credential.User, credential.Password); !login) {
-        imapError_ = Error("login " + where, login.error());
-        client->reset();
-        Fail(true, true, "IMAP login", "login", where, login.error());
-        return;
+    if (S::NeedsLogin(**client)) {
+        Credential credential;
+        credential.LoadFrom(Credential{account_.User, account_.Password}, options_.credentialKey);
+        if (auto login = (*client)->Login(credential.User, credential.Password); !login) {
+            S::Failure(*this) = Error("login " + where, login.error());
+            client->reset();
+            Fail(S::kImap, true, S::kLoginLog, "login", where, login.error());
+            return;
+        }
     }
-    if (options_.debug) {
-        trace_ = trace;
-        tracing->store(true);
-    }
-    imap_ = std::move(*client);
+    S::LoggedIn(*this);
+    S::Client(*this) = std::move(*client);
+}
+
+// ---- IMAP ----
+
+data::Status MailSession::DoIMAP(const ImapAction& action) {
+    if (ProgramIsEnding()) return data::Fail("IMAP ", account_.Name, ": the program is ending");
+    return Do<ImapClient>(action);
 }
 
 void MailSession::CloseIMAP() {
@@ -286,7 +347,7 @@ void MailSession::RunCommunicationTest() {
         return {};
     });
     data::Status smtp = data::Fail("SMTP not tried");
-    if (!account_.Locked) smtp = DoSMTP([](SmtpClient& client) { return client.Noop(); });
+    if (!account_.IsLocked()) smtp = DoSMTP([](SmtpClient& client) { return client.Noop(); });
     if (!imap || !smtp) {
         std::lock_guard lock(stateMutex_);
         problem_.data = true;
@@ -296,39 +357,7 @@ void MailSession::RunCommunicationTest() {
 // ---- SMTP ----
 
 data::Status MailSession::DoSMTP(const SmtpAction& action) {
-    if (account_.Locked) return data::Fail("SMTP ", account_.Name, ": the account is locked");
-    smtpGate_.Open([this] { OpenSMTP(); });
-    data::Status result = RunOn(smtp_, smtpError_, "SMTP", action);
-    smtpGate_.Close([this] { CloseSMTP(); });
-    ShowPendingNote();
-    return result;
-}
-
-void MailSession::OpenSMTP() {
-    SetStatusWord(statusSMTP_, "(SENDING)");
-    smtpError_.reset();
-    if (options_.debug) data::Log("SMTP open", account_.Name);
-    const MailAddress address = ParseMailAddress(account_.SMTP, 25);
-    const std::string where = address.host + ":" + std::to_string(address.port);
-    // A server that offers no STARTTLS fails here: nothing is sent in clear.
-    auto client = SmtpClient::Open(address.host, address.port, options_.smtpSecurity(address.port),
-                                   "localhost", options_.connectTimeout);
-    if (!client) {
-        smtpError_ = Error("connect " + where, client.error());
-        Fail(false, false, "SMTP connect", "connect", where, client.error());
-        return;
-    }
-    if ((*client)->HasExtension("AUTH")) {
-        Credential credential;
-        credential.LoadFrom(Credential{account_.User, account_.Password}, options_.credentialKey);
-        if (auto login = (*client)->Login(credential.User, credential.Password); !login) {
-            smtpError_ = Error("login " + where, login.error());
-            client->reset();
-            Fail(false, true, "SMTP login ror", "login", where, login.error());
-            return;
-        }
-    }
-    smtp_ = std::move(*client);
+    return Do<SmtpClient>(action);
 }
 
 void MailSession::CloseSMTP() {

@@ -117,9 +117,17 @@ class MailSession {
     const MailSessionOptions& Options() const { return options_; }
 
   private:
-    void OpenIMAP();
+    // What sets IMAP and SMTP apart in a session's use, opening and closing.
+    template <class Client>
+    struct Side;
+    // Runs the action inside the protocol's session: gate, opening by the first user, the action
+    // (or the opening's error), closing by the last, the pending note.
+    template <class Client>
+    [[nodiscard]] data::Status Do(const std::function<data::Status(Client&)>& action);
+    // Address, status word, connection and login; a failure locks the account.
+    template <class Client>
+    void Open();
     void CloseIMAP();
-    void OpenSMTP();
     void CloseSMTP();
     // Locks the account, notes the findings and logs; the note waits for the gate to be left.
     void Fail(bool imap, bool login, std::string_view logPlace, std::string_view notePlace,
@@ -148,6 +156,9 @@ class MailSession {
     std::string mailbox_;
     bool mailboxRO_ = false;
     std::shared_ptr<std::string> trace_;
+    // The trace of the connection being opened, kept once it has logged in (debug only).
+    std::shared_ptr<std::string> openingTrace_;
+    std::shared_ptr<std::atomic<bool>> openingTracing_;
     std::chrono::steady_clock::time_point entered_;
     // Read by other threads.
     mutable std::mutex stateMutex_;

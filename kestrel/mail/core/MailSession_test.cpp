@@ -89,7 +89,7 @@ TEST_F(MailSessionTest, TwoTasksShareOneSessionWithOneLoginAndOneLogout) {
     EXPECT_EQ(Sent(trace, "LOGOUT"), 1u) << trace;
     EXPECT_EQ(Count(trace, "LOGIN"), 0u) << trace;
     EXPECT_EQ(trace.find(kPassword), std::string::npos);
-    EXPECT_FALSE(account_->Locked);
+    EXPECT_FALSE(account_->IsLocked());
     EXPECT_EQ(session_->StatusIMAP(), "");
 }
 
@@ -130,7 +130,7 @@ TEST_F(MailSessionTest, WhileTheProgramEndsNoImapActionRuns) {
     SetPsMain(before);
     ASSERT_FALSE(done);
     EXPECT_FALSE(ran);
-    EXPECT_FALSE(account_->Locked);
+    EXPECT_FALSE(account_->IsLocked());
     EXPECT_EQ(Logins(), 0u);
 }
 
@@ -171,7 +171,7 @@ TEST_F(MailSessionTest, TheCommunicationTestFindsWhatIsWrong) {
         EXPECT_EQ(problem.smtp, c.smtp);
         EXPECT_EQ(problem.login, c.login);
         EXPECT_EQ(problem.data, c.data);
-        EXPECT_EQ(account_->Locked, c.locked);
+        EXPECT_EQ(account_->IsLocked(), c.locked);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(MailSessionTest, AFailedOpeningIsTriedOnceToldOnceAndReturnedToEveryQueue
     c.join();
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(failed, 3);
-    EXPECT_TRUE(account_->Locked);
+    EXPECT_TRUE(account_->IsLocked());
     EXPECT_EQ(saved_, 1);
     EXPECT_TRUE(session_->Problem().imap);
     const std::vector<std::string> notes = Notes();
@@ -221,7 +221,7 @@ TEST_F(MailSessionTest, FolderOperationsSeeTheOpeningsError) {
     EXPECT_NE(created.error().Text().find("connect localhost:1"), std::string::npos);
     EXPECT_FALSE(fresh->exists);
 
-    account_->Locked = false;
+    account_->SetLocked(false);
     MailMap* archive = Listed("Archive");
     account_->Views = JsonNode::Array({JsonNode::Object(
         {{"Action", JsonNode::Object({{"MoveToMailbox", JsonNode::String("Archive")}})}})});
@@ -235,7 +235,7 @@ TEST_F(MailSessionTest, FolderOperationsSeeTheOpeningsError) {
 TEST_F(MailSessionTest, WrongHostAndUnknownAuthorityFailBeforeTheLoginAndLock) {
     for (const char* port : {"KESTREL_TEST_WRONG_HOST_PORT", "KESTREL_TEST_UNKNOWN_CA_PORT"}) {
         SCOPED_TRACE(port);
-        account_->Locked = false;
+        account_->SetLocked(false);
         account_->IMAP = "localhost:" + std::to_string(testing::ServerPort(port));
         MailSessionOptions options;
         options.imapSecurity = [](int) { return data::TlsMode::Implicit; };
@@ -249,7 +249,7 @@ TEST_F(MailSessionTest, WrongHostAndUnknownAuthorityFailBeforeTheLoginAndLock) {
         EXPECT_NE(done.error().Text().find("certificate"), std::string::npos)
             << done.error().Text();
         EXPECT_FALSE(ran);
-        EXPECT_TRUE(account_->Locked);
+        EXPECT_TRUE(account_->IsLocked());
         EXPECT_TRUE(session_->Problem().imap);
         EXPECT_FALSE(session_->Problem().login);
     }
@@ -263,7 +263,7 @@ TEST_F(MailSessionTest, ARefusedLoginLocksWithALoginFinding) {
     account_->Password = stored.Password;
     auto done = session_->DoIMAP([](ImapClient&) -> data::Status { return {}; });
     ASSERT_FALSE(done);
-    EXPECT_TRUE(account_->Locked);
+    EXPECT_TRUE(account_->IsLocked());
     EXPECT_TRUE(session_->Problem().login);
     EXPECT_TRUE(session_->Problem().data);
     const std::vector<std::string> notes = Notes();
@@ -323,7 +323,7 @@ TEST_F(MailSessionTest, DeletingAMailboxDeletedBehindTheSessionsBackSendsNothing
     EXPECT_FALSE(gone->exists);
     const std::string trace = Trace();
     EXPECT_EQ(Count(trace, " DELETE "), 0u) << trace;
-    EXPECT_FALSE(account_->Locked);
+    EXPECT_FALSE(account_->IsLocked());
 }
 
 TEST_F(MailSessionTest, CreateRenameExpungeAndDeleteOnTheServer) {
@@ -361,7 +361,7 @@ TEST_F(MailSessionTest, CreateRenameExpungeAndDeleteOnTheServer) {
     EXPECT_EQ(Sent(trace, "EXPUNGE"), 1u) << trace;
     EXPECT_EQ(Count(trace, " DELETE \"Old/Archive\""), 1u) << trace;
 
-    account_->Locked = true;
+    account_->SetLocked(true);
     archive->exists = true;
     EXPECT_TRUE(ExpungeIMAP(archive));  // a locked account: nothing sent
     EXPECT_EQ(Sent(Trace(), "EXPUNGE"), 1u);

@@ -3,6 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include "data/FileOps.h"
+#include "data/Log.h"
+#include "data/Path.h"
 
 #include "kestrel/mail/core/MailFlagSearch.h"
 #include "kestrel/mail/core/MailListing.h"
@@ -25,11 +34,16 @@ class MailSyncTest : public testing::MailAccountTest {
         }
         return uids;
     }
-    // An inbox of `count` messages on the server, listed whole.
-    MailMap* RebuiltInbox(ImapClient& admin, int count) {
+    // An inbox of `count` messages on the server, its folder listed and its list empty.
+    MailMap* ListedInbox(ImapClient& admin, int count) {
         Append(admin, "INBOX", 1, count);
         EXPECT_TRUE(ListMailMaps(*account_));
-        MailMap* inbox = account_->inbox;
+        EXPECT_TRUE(account_->inbox);
+        return account_->inbox;
+    }
+    // An inbox of `count` messages on the server, listed whole.
+    MailMap* RebuiltInbox(ImapClient& admin, int count) {
+        MailMap* inbox = ListedInbox(admin, count);
         if (!inbox) return nullptr;
         ListMails(*inbox, false, true, true);
         pool_.Wait();
@@ -46,6 +60,18 @@ class MailSyncTest : public testing::MailAccountTest {
             uids.push_back(mail->UID);
         }
         return uids;
+    }
+    // From now on the account's IMAP session goes through a relay with the rule.
+    void UseRelay(std::string_view rule) {
+        const int port = testing::RelayPort(rule);
+        ASSERT_NE(port, 0) << rule;
+        account_->IMAP = "localhost:" + std::to_string(port);
+        MailSessionOptions options;
+        options.localCache = false;
+        options.imapSecurity = [port](int asked) {
+            return asked == port ? data::TlsMode::Implicit : ImapClient::SecurityOf(asked);
+        };
+        MakeSession(std::move(options));
     }
 };
 
@@ -114,9 +140,7 @@ TEST(MailSpecialFolders, AttributesFirstThenTheFirstWordOfTheName) {
 TEST_F(MailSyncTest, BlocksFromTheNewestThenMoreThenARebuild) {
     auto admin = Admin();
     ASSERT_TRUE(admin);
-    Append(*admin, "INBOX", 1, 95);
-    ASSERT_TRUE(ListMailMaps(*account_));
-    MailMap* inbox = account_->inbox;
+    MailMap* inbox = ListedInbox(*admin, 95);
     ASSERT_TRUE(inbox);
     ASSERT_EQ(inbox->Count.Messages, 95u);
 
@@ -197,9 +221,8 @@ TEST_F(MailSyncTest, TheFlagSearchCorrectsOlderMailsWithoutStoring) {
 TEST_F(MailSyncTest, AServerSearchOfAnEmptyListFetchesTheMatchingEnvelopes) {
     auto admin = Admin();
     ASSERT_TRUE(admin);
-    Append(*admin, "INBOX", 1, 12);
-    ASSERT_TRUE(ListMailMaps(*account_));
-    MailMap* inbox = account_->inbox;
+    MailMap* inbox = ListedInbox(*admin, 12);
+    ASSERT_TRUE(inbox);
     ASSERT_TRUE(admin->Select("INBOX"));
     ASSERT_TRUE(admin->Run("STORE 2 +FLAGS (\\Answered)"));
     const auto answered = SearchMails(*inbox, MailFlagSearch::Answered, true);
@@ -211,8 +234,75 @@ TEST_F(MailSyncTest, AServerSearchOfAnEmptyListFetchesTheMatchingEnvelopes) {
     EXPECT_TRUE(inbox->mails.Contains(answered->First())) << inbox->mails.Size();
     EXPECT_EQ(Count(Trace(), " UID SEARCH ANSWERED\r\n"), 1u);
 
-    account_->Locked = true;
+    account_->SetLocked(true);
     EXPECT_FALSE(SearchMails(*inbox, MailFlagSearch::Answered, true));
+}
+
+}  // namespace
+}  // namespace kestrel::mail
+
+namespace kestrel::mail {
+namespace {
+
+TEST_F(MailSyncTest, ARebuildCutOffKeepsTheListAndTheNextOneCompletes) {
+    auto admin = Admin();
+    ASSERT_TRUE(admin);
+    MailMap* inbox = RebuiltInbox(*admin, 95);
+    ASSERT_TRUE(inbox);
+    const std::vector<std::uint32_t> listed = ListedUIDs(*inbox);
+    const MailRef old = inbox->MailByUID(60);
+    ASSERT_TRUE(old);
+    const std::string mailDir = data::JoinPath(account_->MailsDirName, "Ann", "Message 60");
+    ASSERT_TRUE(data::MakeDirs(mailDir));
+    ASSERT_NO_FATAL_FAILURE(UseRelay("CUT 40"));
+
+    data::LogCapture log(true);
+    ListMails(*inbox, false, true, true);
+    pool_.Wait();
+    EXPECT_TRUE(log.Contains("MailMap ERROR =")) << Trace();
+    EXPECT_EQ(inbox->mails.Size(), 95u);
+    EXPECT_EQ(ListedUIDs(*inbox), listed);
+    EXPECT_EQ(inbox->MailByUID(60), old);  // beyond the cut: the listed mail stays itself
+    EXPECT_TRUE(std::filesystem::is_directory(mailDir));
+
+    ListMails(*inbox, false, true, true);
+    pool_.Wait();
+    EXPECT_EQ(inbox->mails.Size(), 95u);
+    EXPECT_EQ(ListedUIDs(*inbox), ServerUIDs(*admin));
+    EXPECT_TRUE(log.Contains("MailMap Work INBOX END REBUILD"));
+    EXPECT_TRUE(std::filesystem::is_directory(mailDir));
+    EXPECT_EQ(Count(Trace(), " FETCH 1:95 (ENVELOPE FLAGS UID RFC822.SIZE)"), 3u);
+}
+
+// The most memory the process has held so far (0 where unknown).
+std::size_t PeakMemory() {
+#ifdef _WIN32
+    return 0;
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+#endif
+}
+
+TEST_F(MailSyncTest, AnAnnouncedHugeMessageCountSizesNothing) {
+    auto admin = Admin();
+    ASSERT_TRUE(admin);
+    MailMap* inbox = RebuiltInbox(*admin, 95);
+    ASSERT_TRUE(inbox);
+    ASSERT_NO_FATAL_FAILURE(UseRelay("REPLACE \\* \\d+ EXISTS\t* 4294967295 EXISTS"));
+
+    const std::size_t peak = PeakMemory();
+    ListMails(*inbox, false, true, true);
+    pool_.Wait();
+    EXPECT_EQ(inbox->Count.Messages, 4294967295u);
+    ListMails(*inbox, true, false, false);
+    ResequenceIMAP(*inbox, false);
+    CheckFlaggedMails(*inbox, MailFlagSearch::Flagged);
+    pool_.Wait();
+    EXPECT_EQ(inbox->mails.Size(), 95u);
+    EXPECT_LT(PeakMemory() - peak, std::size_t{64} << 20);
+    EXPECT_LT(Sent(Trace(), "FETCH"), 10u) << Trace();
 }
 
 }  // namespace

@@ -22,28 +22,55 @@ std::string Summarize(const std::vector<std::string>& names) {
 
 }  // namespace
 
-Mails::Mails(const Mails& other) : lock_(other.lock_), items_(other.Snapshot()) {}
+Mails::Mails(const Mails& other) : lock_(other.lock_), items_(other.Snapshot()) {
+    Reindex();
+}
 
 Mails& Mails::operator=(const Mails& other) {
     if (this == &other) return *this;
     std::vector<MailRef> items = other.Snapshot();
     std::lock_guard lock(*lock_);
     items_ = std::move(items);
+    Reindex();
     return *this;
+}
+
+void Mails::Reindex() {
+    positionsByUID_.clear();
+    positionsByUID_.reserve(items_.size());
+    for (std::size_t at = 0; at < items_.size(); ++at) {
+        if (items_[at]->UID != 0) positionsByUID_.emplace(items_[at]->UID, at);
+    }
 }
 
 void Mails::Add(const MailRef& mail) {
     if (!mail) return;
     std::lock_guard lock(*lock_);
     if (mail->UID != 0) {
-        for (MailRef& entry : items_) {
-            if (entry->UID == mail->UID && entry->Folder() == mail->Folder()) {
-                entry = mail;
-                return;
-            }
+        const auto [first, last] = positionsByUID_.equal_range(mail->UID);
+        // Of several entries (one per folder at most) the first in list order, as a scan finds.
+        std::size_t found = items_.size();
+        for (auto it = first; it != last; ++it) {
+            if (it->second < found && items_[it->second]->Folder() == mail->Folder())
+                found = it->second;
         }
+        if (found < items_.size()) {
+            items_[found] = mail;
+            return;
+        }
+        positionsByUID_.emplace(mail->UID, items_.size());
     }
     items_.push_back(mail);
+}
+
+MailRef Mails::ByUID(std::uint32_t uid) const {
+    if (uid == 0) return nullptr;
+    std::lock_guard lock(*lock_);
+    const auto [first, last] = positionsByUID_.equal_range(uid);
+    std::size_t found = items_.size();
+    for (auto it = first; it != last; ++it)
+        found = std::min(found, it->second);
+    return found < items_.size() ? items_[found] : nullptr;
 }
 
 bool Mails::Remove(const MailRef& mail) {
@@ -51,6 +78,7 @@ bool Mails::Remove(const MailRef& mail) {
     const auto it = std::find(items_.begin(), items_.end(), mail);
     if (it == items_.end()) return false;
     items_.erase(it);
+    Reindex();
     return true;
 }
 
@@ -94,11 +122,13 @@ Mails Mails::Where(const std::function<bool(const Mail&)>& predicate) const {
 void Mails::SetCapacity(std::size_t n) {
     std::lock_guard lock(*lock_);
     items_.reserve(n);
+    positionsByUID_.reserve(n);
 }
 
 void Mails::Clear() {
     std::lock_guard lock(*lock_);
     items_.clear();
+    positionsByUID_.clear();
 }
 
 void Mails::Resequence(MailMap* folder) {
@@ -120,6 +150,7 @@ void Mails::SortBySequence() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i)
         items_[i] = std::move(keyed[i].second);
+    Reindex();
 }
 
 bool Mails::IsSequenceOK() const {

@@ -103,7 +103,7 @@ std::string CheckDraft(const Mail& draft, bool hasFiles) {
     if (data::IsBlank(draft.dir)) return "!mail directory does not exist";
     if (!hasFiles) return "!mail does not contain text or documents";
     if (draft.SEQ != 0 || draft.UID != 0) return "!mail not suitable for sending";
-    if (const MailProvider* account = draft.Provider(); account && account->Locked)
+    if (const MailProvider* account = draft.Provider(); account && account->IsLocked())
         return "!mail provider is locked";
     if (data::IsBlank(draft.Subject)) return "!mail subject is missing";
     if (!draft.Who.From) return "!mail from contact is missing";

@@ -8,9 +8,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "data/TlsStream.h"
 #include "data/test_authority_test.h"
 
 namespace kestrel::mail::testing {
@@ -18,6 +21,18 @@ namespace kestrel::mail::testing {
 inline int ServerPort(const char* variable) {
     const std::string value = data::testing::Environment(variable);
     return value.empty() ? 0 : std::stoi(value);
+}
+
+// A relay of the test's own before dovecot: implicit TLS under the "localhost" certificate and a
+// rule on what dovecot says ("CUT 40": the first connection that passes 40 envelopes is cut behind
+// the 40th; "REPLACE <regex>\t<line>": every server line the regex matches whole becomes the
+// line). Its port, or 0 when none could be made.
+inline int RelayPort(std::string_view rule) {
+    auto control = data::TlsStream::Connect("127.0.0.1", ServerPort("KESTREL_TEST_IMAP_RELAY_PORT"),
+                                            data::TlsMode::Plain, std::chrono::seconds(10));
+    if (!control || !(*control)->Write(std::string(rule) + "\n")) return 0;
+    auto port = (*control)->ReadLine(16);
+    return port ? std::atoi(port->c_str()) : 0;
 }
 
 class MailServersTest : public ::testing::Test {

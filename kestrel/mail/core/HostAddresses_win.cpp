@@ -1,0 +1,34 @@
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "data/ScopeExit.h"
+#include "data/Utf.h"
+#include "kestrel/mail/core/MailImages.h"
+
+namespace kestrel::mail {
+
+std::vector<std::string> HostAddresses(std::string_view host) {
+    std::vector<std::string> found;
+    WSADATA started;
+    if (WSAStartup(MAKEWORD(2, 2), &started) != 0) return found;
+    const data::ScopeExit stop([] { WSACleanup(); });
+    ADDRINFOW hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    ADDRINFOW* addresses = nullptr;
+    if (GetAddrInfoW(data::Wide(host).c_str(), nullptr, &hints, &addresses) != 0) return found;
+    const data::ScopeExit freeAddresses([&] { FreeAddrInfoW(addresses); });
+    for (const ADDRINFOW* address = addresses; address; address = address->ai_next) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void* raw = nullptr;
+        if (address->ai_family == AF_INET) {
+            raw = &reinterpret_cast<const sockaddr_in*>(address->ai_addr)->sin_addr;
+        } else if (address->ai_family == AF_INET6) {
+            raw = &reinterpret_cast<const sockaddr_in6*>(address->ai_addr)->sin6_addr;
+        }
+        if (raw && inet_ntop(address->ai_family, raw, text, sizeof text)) found.emplace_back(text);
+    }
+    return found;
+}
+
+}  // namespace kestrel::mail

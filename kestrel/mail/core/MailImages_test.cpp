@@ -1,0 +1,153 @@
+#include "kestrel/mail/core/MailImages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "data/FileOps.h"
+#include "data/Path.h"
+#include "data/PngImage.h"
+#include "kestrel/common/core/TemporaryFolder_test.h"
+#include "kestrel/mail/core/MailFiles.h"
+
+namespace kestrel::mail {
+namespace {
+
+TEST(MailImages, OnlyPublicAddressesAreAsked) {
+    const std::vector<std::pair<const char*, bool>> cases{
+        {"8.8.8.8", true},
+        {"172.32.0.1", true},
+        {"2001:4860:4860::8888", true},
+        {"::ffff:8.8.8.8", true},
+        {"127.0.0.1", false},
+        {"10.1.2.3", false},
+        {"172.16.0.1", false},
+        {"192.168.1.1", false},
+        {"169.254.169.254", false},
+        {"100.64.0.1", false},
+        {"0.0.0.0", false},
+        {"224.0.0.1", false},
+        {"::1", false},
+        {"::", false},
+        {"fe80::1%eth0", false},
+        {"fd00::1", false},
+        {"::ffff:127.0.0.1", false},
+        {"64:ff9b::10.0.0.1", false},
+        {"1.2.3", false},
+        {"1.2.3.256", false},
+        {"localhost", false},
+    };
+    for (const auto& [address, public_] : cases)
+        EXPECT_EQ(IsPublicAddress(address), public_) << address;
+    EXPECT_FALSE(IsPublicHost("localhost"));
+    EXPECT_FALSE(IsPublicHost("127.0.0.1"));
+    EXPECT_FALSE(IsPublicHost("[::1]"));
+    EXPECT_FALSE(IsPublicHost(""));
+}
+
+std::string Png(int width, int height) {
+    data::PixelImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<std::size_t>(width * height * 4), 0x80);
+    return data::EncodePng(image).value();
+}
+
+TEST(MailImages, PictureFormatsNeedASize) {
+    const std::string png = Png(2, 3);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {png, "png"},
+        {png.substr(0, 20), ""},
+        {std::string("GIF89a\x02\x00\x03\x00", 10) + std::string(8, '\0'), "gif"},
+        {std::string("GIF89a\x00\x00\x03\x00", 10), ""},
+        {"<html>not a picture</html>", ""},
+        {"", ""},
+    };
+    for (const auto& [bytes, format] : cases)
+        EXPECT_EQ(PictureFormat(bytes), format) << bytes.substr(0, 6);
+}
+
+class FetchImagesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mail_.dir = folder_.Path().string();
+        options_.fetch = [this](std::string_view url) -> data::Result<std::string> {
+            asked_.emplace_back(url);
+            const auto found = web_.find(std::string(url));
+            if (found == web_.end()) return data::Fail("404 ", url);
+            return found->second;
+        };
+        options_.hostAllowed = [](std::string_view host) { return host != "intranet"; };
+    }
+    std::string Html() const { return MailHtml(mail_.dir); }
+    bool Exists(std::string_view name) const {
+        return std::filesystem::exists(data::JoinPath(mail_.dir, name));
+    }
+
+    TemporaryFolder folder_{"mail-images"};
+    Mail mail_;
+    MailImageOptions options_;
+    std::map<std::string, std::string> web_;
+    std::vector<std::string> asked_;
+};
+
+TEST_F(FetchImagesTest, OneAddressIsFetchedOnceAndRenamedToItsFormat) {
+    web_["https://club.be/img/photo.PNG"] = Png(4, 4);
+    web_["https://club.be/logo.gif?v=2"] = "no picture";
+    ASSERT_TRUE(SetMailHtml(mail_.dir,
+                            "<p><img src='https://club.be/img/photo.PNG'>"
+                            "<img src=\"https://club.be/img/photo.PNG\">"
+                            "<img src=\"cid:part1\"><img src=\"https://club.be/logo.gif?v=2\">"
+                            "<img src=\"https://club.be/none.png\"></p>"));
+    EXPECT_TRUE(FetchImages(mail_, options_));
+    EXPECT_EQ(asked_, (std::vector<std::string>{"https://club.be/img/photo.PNG",
+                                                "https://club.be/logo.gif?v=2",
+                                                "https://club.be/none.png"}));
+    EXPECT_EQ(Html(),
+              "<p><img src=\"inline001 photo.png\"><img src=\"inline001 photo.png\">"
+              "<img src=\"cid:part1\"><img src=\"https://club.be/logo.gif?v=2\">"
+              "<img src=\"https://club.be/none.png\"></p>");
+    EXPECT_TRUE(Exists("inline001 photo.png"));
+    EXPECT_FALSE(Exists("inline001 photo.PNG"));
+    EXPECT_FALSE(Exists("inline002 logo.gif"));
+}
+
+TEST_F(FetchImagesTest, AnExternalBaseIsTakenOutAndPrefixed) {
+    web_["https://club.be/news/a.png"] = Png(1, 1);
+    ASSERT_TRUE(SetMailHtml(mail_.dir, "<base href=\"https://club.be/news\"><img src=\"a.png\">"));
+    EXPECT_TRUE(FetchImages(mail_, options_));
+    EXPECT_EQ(Html(), "<img src=\"inline001 a.png\">");
+}
+
+TEST_F(FetchImagesTest, RefusedHostsAndLargeOrMissingPicturesLeaveTheHtml) {
+    std::string huge = Png(1, 1);
+    huge.resize(kMaxImageBytes + 1, '\0');
+    web_["http://intranet/a.png"] = Png(1, 1);
+    web_["https://club.be/huge.png"] = huge;
+    const std::string html =
+        "<img src=\"http://intranet/a.png\"><img src=\"https://club.be/huge.png\">";
+    ASSERT_TRUE(SetMailHtml(mail_.dir, html));
+    EXPECT_FALSE(FetchImages(mail_, options_));
+    EXPECT_EQ(asked_, (std::vector<std::string>{"https://club.be/huge.png"}));
+    EXPECT_EQ(Html(), html);
+    EXPECT_FALSE(Exists("inline002 huge.png"));
+
+    Mail empty;
+    empty.dir = data::JoinPath(mail_.dir, "none");
+    EXPECT_FALSE(FetchImages(empty, options_));
+}
+
+TEST_F(FetchImagesTest, TheDefaultCheckRefusesTheLoopbackServer) {
+    options_.hostAllowed = nullptr;
+    web_["http://127.0.0.1:8080/a.png"] = Png(1, 1);
+    web_["http://localhost:8080/b.png"] = Png(1, 1);
+    ASSERT_TRUE(SetMailHtml(mail_.dir,
+                            "<img src=\"http://127.0.0.1:8080/a.png\">"
+                            "<img src=\"http://localhost:8080/b.png\">"));
+    EXPECT_FALSE(FetchImages(mail_, options_));
+    EXPECT_TRUE(asked_.empty());
+}
+
+}  // namespace
+}  // namespace kestrel::mail
