@@ -6,8 +6,11 @@
 #include <map>
 
 #include "data/FileOps.h"
+#include "data/HTTP.h"
 #include "data/Path.h"
 #include "data/PngImage.h"
+#include "data/ToolBox.h"
+#include "data/test_authority_test.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/mail/core/MailFiles.h"
 
@@ -147,6 +150,26 @@ TEST_F(FetchImagesTest, TheDefaultCheckRefusesTheLoopbackServer) {
                             "<img src=\"http://localhost:8080/b.png\">"));
     EXPECT_FALSE(FetchImages(mail_, options_));
     EXPECT_TRUE(asked_.empty());
+}
+
+// Through the program's HTTP client to the loopback test server (where the build has a transport).
+TEST_F(FetchImagesTest, APictureOfTheTestServerIsFetchedWhenItsHostIsAllowed) {
+    const std::string port = data::testing::Environment("KESTREL_TEST_HTTP_PORT");
+    if (port.empty()) GTEST_SKIP() << "KESTREL_TEST_HTTP_PORT not set: no HTTP test server";
+    const std::string slot =
+        "http://127.0.0.1:" + port + "/update/images-" + std::to_string(data::RandomNumber()) + "/";
+    const data::HTTPResult put =
+        data::NetClient()->Exchange("PUT", slot + "photo.PNG", "image/png", Png(3, 2));
+    if (put.StatusCode == 0) GTEST_SKIP() << "no HTTP transport in this build";
+    ASSERT_TRUE(put.Err) << put.Err.error().Text();
+    ASSERT_TRUE(SetMailHtml(mail_.dir, "<img src=\"" + slot + "photo.PNG\">"));
+
+    options_ = {};
+    EXPECT_FALSE(FetchImages(mail_, options_));  // loopback: refused by default
+    options_.hostAllowed = [](std::string_view host) { return host == "127.0.0.1"; };
+    EXPECT_TRUE(FetchImages(mail_, options_));
+    EXPECT_EQ(Html(), "<img src=\"inline001 photo.png\">");
+    EXPECT_TRUE(Exists("inline001 photo.png"));
 }
 
 }  // namespace
