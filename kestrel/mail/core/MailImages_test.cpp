@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -84,6 +85,14 @@ class FetchImagesTest : public ::testing::Test {
         options_.hostAllowed = [](std::string_view host) { return host != "intranet"; };
     }
     std::string Html() const { return MailHtml(mail_.dir); }
+    // The folder's file names as written on disk, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(mail_.dir))
+            names.push_back(entry.path().filename().string());
+        std::ranges::sort(names);
+        return names;
+    }
     bool Exists(std::string_view name) const {
         return std::filesystem::exists(data::JoinPath(mail_.dir, name));
     }
@@ -111,9 +120,7 @@ TEST_F(FetchImagesTest, OneAddressIsFetchedOnceAndRenamedToItsFormat) {
               "<p><img src=\"inline001 photo.png\"><img src=\"inline001 photo.png\">"
               "<img src=\"cid:part1\"><img src=\"https://club.be/logo.gif?v=2\">"
               "<img src=\"https://club.be/none.png\"></p>");
-    EXPECT_TRUE(Exists("inline001 photo.png"));
-    EXPECT_FALSE(Exists("inline001 photo.PNG"));
-    EXPECT_FALSE(Exists("inline002 logo.gif"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"email.HTML", "inline001 photo.png"}));
 }
 
 TEST_F(FetchImagesTest, AnExternalBaseIsTakenOutAndPrefixed) {
@@ -157,7 +164,7 @@ TEST_F(FetchImagesTest, APictureOfTheTestServerIsFetchedWhenItsHostIsAllowed) {
     const std::string port = data::testing::Environment("KESTREL_TEST_HTTP_PORT");
     if (port.empty()) GTEST_SKIP() << "KESTREL_TEST_HTTP_PORT not set: no HTTP test server";
     const std::string slot =
-        "http://127.0.0.1:" + port + "/update/images-" + std::to_string(data::RandomNumber()) + "/";
+        "http://127.0.0.1:" + port + "/update/images" + std::to_string(data::RandomNumber()) + "/";
     const data::HTTPResult put =
         data::NetClient()->Exchange("PUT", slot + "photo.PNG", "image/png", Png(3, 2));
     if (put.StatusCode == 0) GTEST_SKIP() << "no HTTP transport in this build";
