@@ -141,8 +141,8 @@ TEST_F(DiaryScreenTest, SelectingAnEntryInTheTableSelectsItInTheTreeAndShowsItsT
     DiaryEntry* trip = AddEntry(Local(2024, 1, 15, 14, 5), "# Trip\nto the sea");
     DiaryScreen& screen = Show();
     ASSERT_TRUE(screen.Entries().SetCurrentIndex(0));
-    PumpFor(50);
-    EXPECT_EQ(screen.Current().entry, trip);
+    ASSERT_TRUE(PumpUntil([&] { return screen.Current().entry == trip; }, 2000));
+    PumpFor(100);
     EXPECT_EQ(screen.Current().topic, &trip->topic);
     EXPECT_EQ(screen.Tree().CurrentItem(), ItemOf(trip));
     EXPECT_TRUE(screen.Tree().Expanded(ItemOf(trip)));
@@ -236,7 +236,7 @@ TEST_F(DiaryScreenTest, DeletingAnEntryAsksAndYesRemovesItFromTableTreeAndFile) 
     AddEntry(Local(2024, 1, 16, 9, 0), "# Home");
     DiaryScreen& screen = Show();
     ASSERT_TRUE(screen.Entries().SetCurrentIndex(0));
-    const HWND table = screen.Entries().Handle();
+    const HWND table = screen.Entries().NormalListView();
     asker_->Push(false);
     KeyUp(table, VK_DELETE, false);
     EXPECT_EQ(screen.EntryModel().RowCount(), 2);
@@ -260,7 +260,7 @@ TEST_F(DiaryScreenTest, InsertThenCancelAddsNoEntryAndOkFilesItUnderItsPeriod) {
     diary_.Option.ByYear = true;
     DiaryScreen& screen = Show();
     WhenFormRuns("DiaryEntryDialog", [](gui::FormBase& form) { ClickButton(form, "Cancel"); });
-    KeyUp(screen.Entries().Handle(), VK_INSERT, false);
+    KeyUp(screen.Entries().NormalListView(), VK_INSERT, false);
     EXPECT_TRUE(diary_.Entries.empty());
     WhenFormRuns("DiaryEntryDialog", [](gui::FormBase& form) {
         auto texts = gui::testing::All<gui::TextEdit>(form);
@@ -268,7 +268,7 @@ TEST_F(DiaryScreenTest, InsertThenCancelAddsNoEntryAndOkFilesItUnderItsPeriod) {
         ASSERT_TRUE(texts[0]->SetText("# New"));
         ClickButton(form, "OK");
     });
-    KeyUp(screen.Entries().Handle(), VK_INSERT, false);
+    KeyUp(screen.Entries().NormalListView(), VK_INSERT, false);
     EXPECT_TRUE(testing::AllStepsRan());
     ASSERT_EQ(diary_.Entries.size(), 1u);
     EXPECT_EQ(diary_.Entries[0]->topic.What, "# New");
@@ -281,8 +281,7 @@ TEST_F(DiaryScreenTest, TypingPreviewsOnceASecondAfterTheLastKeyAndClosingFirstK
     AddEntry(Local(2024, 1, 15, 14, 5), "# Trip");
     DiaryScreen& screen = Show();
     ASSERT_TRUE(screen.Entries().SetCurrentIndex(0));
-    PumpFor(50);
-    ASSERT_EQ(Navigations().size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return Navigations().size() == 1; }, 2000));
     const std::string shown = testing_support::FileBytes(diary_.DisplayPath());
     std::size_t previewed = 0;
     WhenFormRuns("DiaryEntryDialog", [&](gui::FormBase& form) {
@@ -299,7 +298,6 @@ TEST_F(DiaryScreenTest, TypingPreviewsOnceASecondAfterTheLastKeyAndClosingFirstK
         previewed = Navigations().size();
         ClickButton(form, "Cancel");
     });
-    KeyUp(screen.Entries().Handle(), VK_RETURN, false);
     screen.EditEntry();
     EXPECT_EQ(previewed, 2u);
     EXPECT_NE(testing_support::FileBytes(diary_.DisplayPath()).find("abcde"), std::string::npos);
@@ -337,6 +335,67 @@ TEST_F(DiaryScreenTest, GroupByWeekFollowsItsCheckMarkAndRebuildsTheTree) {
     week->raiseTriggered();
     EXPECT_FALSE(diary_.Option.ByWeek);
     EXPECT_EQ(screen.TreeModel().RootAt(1)->ChildCount(), 0);
+}
+
+// The looks: a diary of a few entries, the tree open down to one of them.
+class DiaryLookTest : public DiaryScreenTest {
+  protected:
+    void SetUp() override {
+        DiaryScreenTest::SetUp();
+        if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+        diary_.Topic.ID = "Diary";
+        auto work = Topic("work", "# Work\nWhat the days at work bring.");
+        work->Topics.push_back(Topic("meetings"));
+        diary_.Topic.Topics.push_back(std::move(work));
+        diary_.Topic.Topics.push_back(Topic("travel"));
+        diary_.Option = {
+            .ByYear = true, .ByMonth = true, .ShowMonthName = true, .ShowDayName = true};
+        AddEntry(Local(2024, 5, 28, 18, 30), "# Walk\nAlong the river.", "Gent");
+        DiaryEntry* trip =
+            AddEntry(Local(2024, 6, 4, 9, 15),
+                     "# Trip\nTo the sea with the children.\n\n- sand\n- wind", "Oostende");
+        trip->topic.Topics.push_back(Topic("beach"));
+        AddEntry(Local(2024, 6, 7, 20, 0), "# Concert\nIn the old church.", "Brugge");
+        Show();
+        ASSERT_TRUE(form_.SetBoundsPixels({0, 0, 1100, 700}));
+        ASSERT_TRUE(screen_->Entries().SetCurrentIndex(1));
+        PumpUntil([this] { return screen_->Current().entry != nullptr; }, 2000);
+    }
+};
+
+TEST_F(DiaryLookTest, DiaryTabShot) {
+    gui::testing::KeepUpForLooking();
+}
+
+// The tree's menu opened with its "Group By" entries shown: keys queued for the menu's own loop.
+TEST_F(DiaryLookTest, GroupByMenuShot) {
+    const HWND tree = screen_->Tree().Handle();
+    for (WPARAM key : {VK_UP, VK_UP, VK_RIGHT})
+        ::PostMessageW(tree, WM_KEYDOWN, key, 1);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1000 * gui::testing::ShowSeconds(),
+                                      [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
+    RECT bounds{};
+    ::GetWindowRect(tree, &bounds);
+    ::SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree),
+                   MAKELPARAM(bounds.left + 40, bounds.top + 60));
+    ::KillTimer(nullptr, timer);
+}
+
+TEST_F(DiaryLookTest, EntryDialogShot) {
+    WhenFormRuns("DiaryEntryDialog", [](gui::FormBase& form) {
+        gui::testing::KeepUpForLooking();
+        ClickButton(form, "Cancel");
+    });
+    screen_->EditEntry();
+}
+
+TEST_F(DiaryLookTest, TopicDialogShot) {
+    Select(ItemOf(diary_.Topic.Topics[0].get()));
+    WhenFormRuns("DiaryTopicDialog", [](gui::FormBase& form) {
+        gui::testing::KeepUpForLooking();
+        ClickButton(form, "Cancel");
+    });
+    screen_->EditTopic();
 }
 
 }  // namespace
