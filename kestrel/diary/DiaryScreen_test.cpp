@@ -139,6 +139,7 @@ TEST_F(DiaryScreenTest, TheEntryTableReadsTheWhenAndTheFirstLineOfTheText) {
 TEST_F(DiaryScreenTest, SelectingAnEntryInTheTableSelectsItInTheTreeAndShowsItsTextOnce) {
     diary_.Option.ByYear = true;
     DiaryEntry* trip = AddEntry(Local(2024, 1, 15, 14, 5), "# Trip\nto the sea");
+    trip->topic.Topics.push_back(Topic("beach"));
     DiaryScreen& screen = Show();
     ASSERT_TRUE(screen.Entries().SetCurrentIndex(0));
     ASSERT_TRUE(PumpUntil([&] { return screen.Current().entry == trip; }, 2000));
@@ -159,7 +160,7 @@ TEST_F(DiaryScreenTest, APeriodNodeFillsTheTableAndTheRootShowsEveryEntry) {
     AddEntry(Local(2024, 2, 1), "february");
     DiaryScreen& screen = Show();
     const DiaryTreeModel& model = screen.TreeModel();
-    ASSERT_EQ(model.RootAt(1)->Text(), "1");
+    ASSERT_EQ(model.RootAt(1)->Text(), "2024 1");
     Select(model.RootAt(1));
     EXPECT_EQ(screen.EntryModel().RowCount(), 1);
     EXPECT_EQ(Cell(0, 2), "january");
