@@ -21,6 +21,7 @@
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/diary/core/Diary.h"
 #include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/DockedViewers.h"
 #include "kestrel/shell/core/CurrentSelection.h"
@@ -412,6 +413,9 @@ void UpdateStatus() {
     }
     values.View.Dir = DirStatus(DataDirPath());
     values.Balance.Dir = values.View.Dir;
+    if (const Diary* diary = Handles().diary; diary && !diary->Path().empty()) {
+        values.DiaryPath = diary->Path();
+    }
     if (auto text = UpdateStatusText(values)) {
         SetStatusBarText(*text);
     }

@@ -13,6 +13,7 @@
 #include "data/Log.h"
 #include "data/Must.h"
 #include "data/ScopeExit.h"
+#include "data/Time.h"
 #include "gui/controls/imageview.h"
 #include "gui/core/application.h"
 #include "gui/core/form.h"
@@ -35,6 +36,7 @@
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/diary/DiaryScreen.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
 #include "kestrel/shell/core/CurrentSelection.h"
@@ -375,6 +377,10 @@ void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
     (void)data::Must(SettingsScreen::BuildInto(page, services));
 }
 
+void BuildDiaryPage(ProgramContext& context, gui::TabPage& page) {
+    Handles().diaryScreen = &DiaryScreen::BuildInto(page, context.diary, data::Now);
+}
+
 // The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,
 // Bills), mail's (Email, Contacts), the diary's, the tools', then the books' Periods and the
 // five settings tabs.
@@ -387,7 +393,7 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
         {"Bills", "money", Box::Default, cyan, BuildBillsPage},
         {"Email", "e-mail", Box::Tight, cyan, std::bind_front(BuildEmailPage, build.quickView)},
         {"Contacts", "contact", Box::Default, cyan, BuildContactsPage},
-        {"Diary", "notes", Box::Tight, cyan, {}},
+        {"Diary", "notes", Box::Tight, cyan, std::bind_front(BuildDiaryPage, std::ref(context))},
         {"Tools", "work", Box::Default, cyan,
          std::bind_front(BuildViewAboveComment, "toolComment")},
         {"Periods", "calendar", Box::NoMargins, cyan,
@@ -479,6 +485,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     auto made = data::Must(gui::NewMainWindowWithName("MainWindow"));
     h.mainWindow = made.release();  // lives until the process ends, as the handles do
     gui::MainWindow& window = *h.mainWindow;
+    h.diary = context.diary;
     window.AddDisposable(screen);
     // Posts wait for the window's loop from now on.
     ProgramPoster()->Open(window);
@@ -680,7 +687,8 @@ void CheckSpeechSettings(SpeechServices& speech) {
 }
 
 void CheckDiarySettings() {
-    // The diary's options have no menu entries yet: nothing to mark.
+    // A Diary tab not yet shown marks its options when it is built.
+    if (Handles().diaryScreen) Handles().diaryScreen->CheckDiarySettings();
 }
 
 void ToggleView(ViewToggle toggle) {

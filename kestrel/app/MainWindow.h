@@ -19,6 +19,9 @@
 
 namespace kestrel {
 
+class Diary;
+class DiaryScreen;
+
 // The widgets other code reaches, filled while the window is built; GUI thread only. All are
 // null before the window exists and in the edit-only mode.
 struct MainWindowWidgets {
@@ -40,6 +43,8 @@ struct MainWindowWidgets {
     gui::Splitter* comSplit = nullptr;      // the slender layout's stack of the panes
     // Post types, Booking types, Document types, Styles and Settings.
     std::array<gui::TabPage*, 5> settingsTabs{};
+    const Diary* diary = nullptr;        // the loaded diary, whose file the status line names
+    DiaryScreen* diaryScreen = nullptr;  // once the Diary tab has been shown
 
     gui::ActionPtr actionViewSettings, actionViewSelected, actionViewExplorer, actionViewEditor,
         actionViewNav, actionViewDeleted;

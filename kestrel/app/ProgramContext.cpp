@@ -37,6 +37,7 @@ ProgramSession::ProgramSession(ProgramAreas areas)
                .weather = areas.weather,
                .paneBooks = areas.paneBooks,
                .panes = panes_,
-               .tasks = areas.tasks} {}
+               .tasks = areas.tasks,
+               .diary = areas.diary} {}
 
 }  // namespace kestrel

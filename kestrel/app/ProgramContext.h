@@ -12,6 +12,7 @@
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/diary/core/Diary.h"
 #include "kestrel/files/core/PaneBooks.h"
 #include "kestrel/shell/core/Navigation.h"
 #include "kestrel/shell/core/UpdateCheck.h"
@@ -32,6 +33,7 @@ struct ProgramContext {
     PaneBooks& paneBooks;       // what the file panes ask of the current books
     SidePanes& panes;           // the folder tree and the file table of the main window
     ProgramTasks& tasks;        // the background tasks, joined before the program ends
+    Diary* diary = nullptr;     // the loaded diary; none: the Diary tab stays empty
 };
 
 // The program's navigation over its current folder and file and its main window.
@@ -61,6 +63,7 @@ struct ProgramAreas {
     WeatherService& weather;
     PaneBooks& paneBooks;
     ProgramTasks& tasks;
+    Diary* diary = nullptr;
 };
 
 // The one way a program context is made, for the program and its tests alike: over the process's

@@ -29,6 +29,7 @@
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/diary/core/DiaryFile.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/CrashFile.h"
 #include "kestrel/shell/FormPoster.h"
@@ -176,13 +177,16 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
     // Its look-ups run as the program's tasks, joined before the end.
     ProgramWeather weather(tasks.Spawner());
+    // Loaded before the main window exists; a file that can't be read is set aside first.
+    const std::unique_ptr<Diary> diary = LoadDiary(kDiaryFolder, data::Now());
     {
         ProgramPaneBooks paneBooks;
         ProgramSession session({.updates = *updates,
                                 .speech = *speech,
                                 .weather = weather,
                                 .paneBooks = paneBooks,
-                                .tasks = tasks});
+                                .tasks = tasks,
+                                .diary = diary.get()});
         RunMainWindow(session.Context());
     }
 
@@ -196,6 +200,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
         SpeakAssist(text);
     };
     steps.SaveBooks = SaveAccounts;
+    steps.SaveDiary = [&diary] { SaveDiary(diary.get()); };
     steps.SaveSettings = [&guiFile] { SaveSettings(guiFile); };
     steps.PrintMemUsage = data::PrintMemUsage;
     steps.StartPendingUpdate = [&updates] { updates->StartPendingUpdate(); };

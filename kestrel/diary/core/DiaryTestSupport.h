@@ -26,6 +26,17 @@ inline std::unique_ptr<DiaryTopic> Topic(std::string id, std::string what = "") 
     return topic;
 }
 
+// The catalogue as text: "a{x} b" is a with the sub-topic x, then b.
+inline std::string Shape(const DiaryTopic& topic) {
+    std::string out;
+    for (const auto& sub : topic.Topics) {
+        if (!out.empty()) out += ' ';
+        out += sub->ID;
+        if (!sub->Topics.empty()) out += "{" + Shape(*sub) + "}";
+    }
+    return out;
+}
+
 // The clock of the tests' loads: Monday 10 June 2024 12:00 local time.
 inline data::Time TestNow() {
     return data::Time::Date(2024, 6, 10, 12);

@@ -10,18 +10,8 @@
 namespace kestrel {
 namespace {
 
+using testing_support::Shape;
 using testing_support::Topic;
-
-// The catalogue as text: "a{x} b" is a with the sub-topic x, then b.
-std::string Shape(const DiaryTopic& topic) {
-    std::string out;
-    for (const auto& sub : topic.Topics) {
-        if (!out.empty()) out += ' ';
-        out += sub->ID;
-        if (!sub->Topics.empty()) out += "{" + Shape(*sub) + "}";
-    }
-    return out;
-}
 
 // Every parent link in the catalogue points at the topic that holds it.
 bool LinksHold(const DiaryTopic& topic) {

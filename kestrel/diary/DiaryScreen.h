@@ -1,0 +1,109 @@
+#pragma once
+// The Diary tab: the period tree, the entry table and the value table across the top, the web
+// view showing the current topic's or entry's text below. The screen holds the current topic and
+// entry, runs the tree's topic commands and the entry table's commands, and writes the text shown
+// into the diary's display page. It is built into its page on the page's first show and lives as
+// long as the page. GUI thread only.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "data/Error.h"
+#include "data/Time.h"
+#include "gui/core/action.h"
+#include "gui/core/container.h"
+#include "gui/core/dialog.h"
+#include "gui/core/menu.h"
+#include "gui/itemviews/tableview.h"
+#include "gui/itemviews/treeview.h"
+#include "gui/webview/webview.h"
+#include "kestrel/diary/DiaryTableModels.h"
+#include "kestrel/diary/DiaryTreeModel.h"
+#include "kestrel/diary/core/DiaryEntryCommands.h"
+#include "kestrel/diary/core/DiaryTopicCommands.h"
+
+namespace kestrel {
+
+class DiaryScreen {
+  public:
+    // `diary` may be null (none loaded: empty views); `now` is the clock of new entries and of
+    // the periods of today.
+    DiaryScreen(Diary* diary, std::function<data::Time()> now);
+    DiaryScreen(const DiaryScreen&) = delete;
+    DiaryScreen& operator=(const DiaryScreen&) = delete;
+
+    // Builds the tab's widgets into the container (the page), which then owns the screen.
+    static DiaryScreen& BuildInto(gui::ContainerBase& page, Diary* diary,
+                                  std::function<data::Time()> now);
+
+    // The page lets go of the screen: nothing more to do.
+    void Dispose() {}
+
+    // The nine option check marks from the diary's options.
+    void CheckDiarySettings();
+
+    // Makes the entry current, selects and expands its node and shows its text.
+    void SetDiaryEntry(DiaryEntry* entry);
+    // Makes the topic current and shows its text; the catalogue root shows every entry.
+    void SetDiaryTopic(DiaryTopic* topic);
+    // Renders the markdown text into the display page and shows it.
+    void SetDiaryText(std::string_view text);
+
+    // The tree's commands, on the current topic.
+    void EditTopic();
+    void InsertTopic();
+    void AddTopic();
+    void DeleteTopic();
+    void MoveTopic(std::optional<TopicGoto> (*move)(DiaryTopic*));
+    // Rebuilds the tree and selects the place's topic.
+    void Goto(const TopicGoto& place);
+    // Rebuilds the period tree and selects the current entry again.
+    void TreeReload();
+
+    // The entry table's commands, on its current row.
+    void EditEntry();
+    void InsertEntry();
+    void DeleteEntry();
+
+    const DiaryCurrent& Current() const { return current_; }
+    gui::TreeView& Tree() const { return *tree_; }
+    gui::TableView& Entries() const { return *entryTable_; }
+    gui::TableView& Values() const { return *valueTable_; }
+    gui::WebView& View() const { return *view_; }
+    DiaryTreeModel& TreeModel() const { return *treeModel_; }
+    DiaryEntryTableModel& EntryModel() const { return *entryModel_; }
+    // Runs once each dialog of the screen runs (tests answer them from here).
+    std::function<void(gui::Dialog&)> DialogStarted;
+
+  private:
+    void Build(gui::ContainerBase& page);
+    void BuildTree(gui::ContainerBase& parent);
+    void BuildEntryTable(gui::ContainerBase& parent);
+    void BuildValueTable(gui::ContainerBase& parent);
+    void BuildView(gui::ContainerBase& parent);
+    gui::MenuPtr TreeMenu();
+    void TreeSelected();
+    void TreeKeyUp(std::uint16_t key);
+    void OptionToggled(std::size_t option);
+    // Tree reset, then the entry table shown again over the new period nodes.
+    void ReloadTree();
+    int RunTopicDialog(DiaryTopic& topic);
+
+    Diary* diary_;
+    std::function<data::Time()> now_;
+    DiaryCurrent current_;
+    bool settingEntry_ = false;
+    std::shared_ptr<DiaryTreeModel> treeModel_;
+    std::shared_ptr<DiaryEntryTableModel> entryModel_;
+    std::shared_ptr<DiaryValueTableModel> valueModel_;
+    gui::TreeView* tree_ = nullptr;
+    gui::TableView* entryTable_ = nullptr;
+    gui::TableView* valueTable_ = nullptr;
+    gui::WebView* view_ = nullptr;
+    std::array<gui::ActionPtr, 9> options_;
+};
+
+}  // namespace kestrel

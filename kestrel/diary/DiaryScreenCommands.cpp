@@ -1,0 +1,79 @@
+// The Diary tab's commands: the tree's on the current topic, the entry table's on its current
+// row. Each dialog runs on the record itself and writes it only on OK.
+
+#include <memory>
+
+#include "data/Must.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/diary/DiaryEntryDialog.h"
+#include "kestrel/diary/DiaryScreen.h"
+#include "kestrel/diary/DiaryTopicDialog.h"
+#include "kestrel/diary/core/DiaryCells.h"
+
+namespace kestrel {
+
+int DiaryScreen::RunTopicDialog(DiaryTopic& topic) {
+    // A dialog that can't be built counts as cancelled: nothing is added.
+    const data::Result<int> result = RunDiaryTopicDialog(topic, DialogStarted);
+    return result ? *result : gui::DlgCmdCancel;
+}
+
+void DiaryScreen::EditTopic() {
+    if (current_.topic) (void)RunTopicDialog(*current_.topic);
+}
+
+void DiaryScreen::InsertTopic() {
+    if (!current_.topic) return;
+    auto topic = std::make_unique<DiaryTopic>();
+    if (RunTopicDialog(*topic) != gui::DlgCmdOK) return;
+    if (auto place = kestrel::InsertTopic(current_.topic, std::move(topic))) Goto(*place);
+}
+
+void DiaryScreen::AddTopic() {
+    if (!CanAddTopic(current_.topic)) return;
+    auto topic = std::make_unique<DiaryTopic>();
+    if (RunTopicDialog(*topic) != gui::DlgCmdOK) return;
+    if (auto place = kestrel::AddTopic(current_.topic, std::move(topic))) Goto(*place);
+}
+
+void DiaryScreen::DeleteTopic() {
+    if (!diary_ || !CanDeleteTopic(current_.topic)) return;
+    if (!AskConfirm("Delete topic and all attached sub-topics")) return;
+    if (auto place = kestrel::DeleteTopic(*diary_, current_.topic)) Goto(*place);
+}
+
+void DiaryScreen::MoveTopic(std::optional<TopicGoto> (*move)(DiaryTopic*)) {
+    if (auto place = move(current_.topic)) Goto(*place);
+}
+
+void DiaryScreen::EditEntry() {
+    DiaryEntry* entry = entryModel_->EntryAt(entryTable_->CurrentIndex());
+    if (!entry || !diary_) return;
+    const data::Result<int> result = RunDiaryEntryDialog(
+        *entry, [this](std::string_view text) { SetDiaryText(text); }, DialogStarted);
+    if (result && *result == gui::DlgCmdOK) diary_->MarkChanged();
+}
+
+void DiaryScreen::InsertEntry() {
+    if (!diary_) return;
+    std::unique_ptr<DiaryEntry> entry = NewDiaryEntry(now_());
+    const data::Result<int> result = RunDiaryEntryDialog(
+        *entry, [this](std::string_view text) { SetDiaryText(text); }, DialogStarted);
+    if (!result || *result != gui::DlgCmdOK) return;
+    DiaryEntry* added = diary_->AddEntry(std::move(entry));
+    // A full rebuild, so the entry shows even under a period that is new at the top.
+    ReloadTree();
+    (void)tree_->SetCurrentItem(treeModel_->ItemOf(added));
+    entryModel_->ResetRows();
+}
+
+void DiaryScreen::DeleteEntry() {
+    DiaryEntry* entry = entryModel_->EntryAt(entryTable_->CurrentIndex());
+    if (!entry || !diary_) return;
+    if (!AskConfirm(EntryDeleteQuestion(*entry))) return;
+    if (!DeleteDiaryEntry(*diary_, entry, current_)) return;
+    TreeReload();
+    entryModel_->ResetRows();
+}
+
+}  // namespace kestrel

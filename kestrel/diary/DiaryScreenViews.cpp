@@ -1,0 +1,156 @@
+// The Diary tab's three views across the top: the tree with its menus and keys, the entry table
+// and the value table.
+
+#include <array>
+#include <string>
+
+#include "data/Must.h"
+#include "gui/core/keyboard.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/diary/DiaryScreen.h"
+#include "kestrel/shell/core/Dispatch.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr gui::Size kTreeMinSize{60, 100};
+constexpr gui::Size kEntryTableMinSize{200, 200};
+constexpr int kEntryTableStretch = 4;
+
+// The option entries in the order of the diary's options: five to group by, four to show.
+constexpr std::array<const char*, 9> kOptionTexts{"Year",       "Quarter",  "Month", "Week", "Day",
+                                                  "Month Name", "Day Name", "Date",  "Time"};
+constexpr std::size_t kGroupByOptions = 5;
+
+struct ShareEntry {
+    const char* text;
+    const char* icon;
+};
+constexpr std::array<ShareEntry, 10> kShareEntries{{{"Email", "e-mail"},
+                                                    {"WebSite", "www"},
+                                                    {"Text", "List"},
+                                                    {"Spreadsheet", "Tabel"},
+                                                    {"Diary", "Notes"},
+                                                    {"DataBase", "database"},
+                                                    {"Graph", "pie chart"},
+                                                    {"Print", "print"},
+                                                    {"Import", "import"},
+                                                    {"Export", "export"}}};
+
+}  // namespace
+
+void DiaryScreen::BuildTree(gui::ContainerBase& parent) {
+    tree_ = data::Must(gui::TreeView::New(parent));
+    tree_->SetName("DiaryTreeView");
+    SetMinMax(*tree_, kTreeMinSize);
+    data::Must(tree_->SetModel(treeModel_));
+    tree_->CurrentItemChanged().Attach([this] { TreeSelected(); });
+    // View shows nothing more than the selection does.
+    tree_->ItemActivated().Attach([] {});
+    tree_->KeyUp().Attach([this](std::uint16_t key) { TreeKeyUp(key); });
+    tree_->SetContextMenu(TreeMenu());
+}
+
+gui::MenuPtr DiaryScreen::TreeMenu() {
+    using gui::ModControl;
+    auto move = [this](std::optional<TopicGoto> (*command)(DiaryTopic*)) {
+        return [this, command] { MoveTopic(command); };
+    };
+    gui::MenuPtr menu = NewContextMenu({
+        {"&View", "display", {{}, VK_RETURN}, [] {}},
+        {"&Edit", "modify", {{}, VK_SPACE}, [this] { EditTopic(); }},
+        {"&Add", "create", {ModControl, VK_INSERT}, [this] { AddTopic(); }},
+        {"&Insert", "create", {{}, VK_INSERT}, [this] { InsertTopic(); }},
+        {"&Delete", "delete", {{}, VK_DELETE}, [this] { DeleteTopic(); }},
+        {"-", "", {}, {}},
+        {"Move Up", "up", {ModControl, VK_UP}, move(MoveTopicUp)},
+        {"Move Down", "down", {ModControl, VK_DOWN}, move(MoveTopicDown)},
+        {"Move Left", "left", {ModControl, VK_LEFT}, move(MoveTopicLeft)},
+        {"Move Right", "right", {ModControl, VK_RIGHT}, move(MoveTopicRight)},
+        {"-", "", {}, {}},
+    });
+    gui::MenuPtr share = AddSubMenu(*menu, "Share as", "share");
+    for (const ShareEntry& entry : kShareEntries)
+        AddMenuItem(*share, entry.text, niy, entry.icon);
+    AddSeparator(*menu);
+    gui::MenuPtr groupBy = AddSubMenu(*menu, "Group By", "sum");
+    gui::MenuPtr show = AddSubMenu(*menu, "Show", "eye");
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        options_[i] = AddMenuItem(i < kGroupByOptions ? *groupBy : *show, kOptionTexts[i],
+                                  [this, i] { OptionToggled(i); });
+        data::Must(options_[i]->SetCheckable(true));
+    }
+    return menu;
+}
+
+// Only Ctrl is looked at; the arrows without it keep the tree's own moves.
+void DiaryScreen::TreeKeyUp(std::uint16_t key) {
+    const bool ctrl = (gui::ModifiersDown() & gui::ModControl) != 0;
+    switch (key) {
+        case VK_SPACE:
+            EditTopic();
+            break;
+        case VK_INSERT:
+            ctrl ? AddTopic() : InsertTopic();
+            break;
+        case VK_DELETE:
+            DeleteTopic();
+            break;
+        case VK_LEFT:
+            if (ctrl) MoveTopic(MoveTopicLeft);
+            break;
+        case VK_UP:
+            if (ctrl) MoveTopic(MoveTopicUp);
+            break;
+        case VK_RIGHT:
+            if (ctrl) MoveTopic(MoveTopicRight);
+            break;
+        case VK_DOWN:
+            if (ctrl) MoveTopic(MoveTopicDown);
+            break;
+        default:
+            break;
+    }
+}
+
+void DiaryScreen::BuildEntryTable(gui::ContainerBase& parent) {
+    entryTable_ = data::Must(gui::TableView::NewWithCfg(parent, {}));
+    entryTable_->SetName("DiaryEntryTableView");
+    data::Must(AddTableColumns(*entryTable_, {{"When", 100}, {"Where", 100}, {"What", 200}}));
+    entryTable_->SetColumnsOrderable(false);
+    data::Must(entryTable_->SetModel(entryModel_));
+    data::Must(entryTable_->SetLastColumnStretched(true));
+    SetMinMax(*entryTable_, kEntryTableMinSize);
+    SetStretch(*entryTable_, kEntryTableStretch);
+    entryTable_->SetContextMenu(NewContextMenu({
+        {"Edit", "modify", {}, [this] { EditEntry(); }},
+        {"Insert", "create", {}, [this] { InsertEntry(); }},
+        {"Delete", "delete", {}, [this] { DeleteEntry(); }},
+    }));
+    entryTable_->ItemActivated().Attach([this] { EditEntry(); });
+    entryTable_->CurrentIndexChanged().Attach(
+        [this] { SetDiaryEntry(entryModel_->EntryAt(entryTable_->CurrentIndex())); });
+    entryTable_->KeyUp().Attach([this](std::uint16_t key) {
+        if (key == VK_INSERT) InsertEntry();
+        if (key == VK_DELETE) DeleteEntry();
+    });
+}
+
+// The value table lists nothing yet: its commands have nothing to act on.
+void DiaryScreen::BuildValueTable(gui::ContainerBase& parent) {
+    valueTable_ = data::Must(gui::TableView::NewWithCfg(parent, {}));
+    valueTable_->SetName("DiaryValueTableView");
+    data::Must(AddTableColumns(*valueTable_, {{"With", 0}, {"Value", 0}}));
+    valueTable_->SetColumnsOrderable(false);
+    data::Must(valueTable_->SetModel(valueModel_));
+    auto none = [] {};
+    valueTable_->SetContextMenu(NewContextMenu({
+        {"Edit", "modify", {}, none},
+        {"Insert", "create", {}, none},
+        {"Delete", "delete", {}, none},
+    }));
+}
+
+}  // namespace kestrel

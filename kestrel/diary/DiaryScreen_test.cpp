@@ -1,0 +1,403 @@
+// The Diary tab over real windows: the screen built into a form of its own over a diary in the
+// test's folder, the stand-in browser in its web view recording the navigations, scripted answers
+// to the questions, the dialogs answered as a user would, and a clock on Monday 10 June 2024.
+
+#include "kestrel/common/ServiceWindows_test.cpp"
+
+#include "kestrel/diary/DiaryScreen.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Time.h"
+#include "gui/controls/lineedit.h"
+#include "gui/controls/textedit.h"
+#include "gui/declarative/widgettree_test.h"
+#include "kestrel/diary/core/DiaryFile.h"
+#include "kestrel/diary/core/DiaryTestSupport.h"
+
+namespace kestrel {
+namespace {
+
+using testing::ClickButton;
+using testing::PumpFor;
+using testing::PumpUntil;
+using testing::WhenFormRuns;
+using testing_support::Shape;
+using testing_support::Topic;
+
+data::Time Local(int year, int month, int day, int hour = 0, int minute = 0) {
+    return data::Time::Date(year, month, day, hour, minute);
+}
+
+class DiaryScreenTest : public testing::ServiceWindowTest {
+  protected:
+    void SetUp() override {
+        ServiceWindowTest::SetUp();
+        diary_.SetPaths(DiaryFilePath(folder_.Path().string()),
+                        DiaryDisplayPath(folder_.Path().string()));
+        diary_.MarkChanged();
+        ASSERT_TRUE(form_.Create());
+        ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    }
+    void TearDown() override {
+        form_.Dispose();
+        ServiceWindowTest::TearDown();
+    }
+
+    DiaryScreen& Show() {
+        diary_.SetParents();
+        screen_ = &DiaryScreen::BuildInto(*form_.ClientComposite(), &diary_, data::Now);
+        EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 600}));
+        form_.Show();
+        PumpFor(50);
+        return *screen_;
+    }
+    DiaryEntry* AddEntry(data::Time when, std::string what, std::string where = "") {
+        auto entry = NewDiaryEntry(when);
+        entry->topic.What = std::move(what);
+        entry->Where = std::move(where);
+        return diary_.AddEntry(std::move(entry));
+    }
+    std::vector<std::wstring> Navigations() const {
+        return browsers_.empty() ? std::vector<std::wstring>{} : browsers_.back()->Navigations();
+    }
+    std::string Cell(int row, int col) const {
+        const data::Value value = screen_->EntryModel().Value(row, col);
+        const std::string* text = value.If<std::string>();
+        return text ? *text : "";
+    }
+    // Selects the item as a click does.
+    void Select(gui::TreeItem* item) { ASSERT_TRUE(screen_->Tree().SetCurrentItem(item)); }
+    gui::TreeItem* ItemOf(const DiaryNode& node) { return screen_->TreeModel().ItemOf(node); }
+    // The key released on the tree, Ctrl held or not.
+    void KeyUp(HWND window, WPARAM key, bool ctrl) {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        ::SendMessageW(window, WM_KEYUP, key, 0xC0000001);
+        keys[VK_CONTROL] = 0;
+        ::SetKeyboardState(keys);
+    }
+    // Fills the topic dialog's ID and presses OK, once it runs.
+    static void AnswerTopicDialog(std::string id) {
+        WhenFormRuns("DiaryTopicDialog", [id](gui::FormBase& form) {
+            auto edits = gui::testing::All<gui::LineEdit>(form);
+            ASSERT_EQ(edits.size(), 1u);
+            testing::TypeText(edits[0]->Handle(), id);
+            ClickButton(form, "OK");
+        });
+    }
+
+    data::ScopedClock clock_{[] { return Local(2024, 6, 10, 12); }};
+    Diary diary_;
+    gui::FormBase form_;
+    DiaryScreen* screen_ = nullptr;
+};
+
+TEST_F(DiaryScreenTest, TheTreeShowsTheCatalogueThenThePeriodsOfTodayAndThePanesAreNamed) {
+    diary_.Topic.ID = "Diary";
+    diary_.Option = {
+        .ByYear = true, .ByQuarter = true, .ByMonth = true, .ByWeek = true, .ByDay = true};
+    DiaryScreen& screen = Show();
+    const DiaryTreeModel& model = screen.TreeModel();
+    ASSERT_EQ(model.RootCount(), 2);
+    EXPECT_EQ(model.RootAt(0)->Text(), "Diary");
+    std::vector<std::string> chain;
+    for (gui::TreeItem* item = model.RootAt(1); item; item = item->ChildAt(0))
+        chain.push_back(item->Text());
+    EXPECT_EQ(chain, (std::vector<std::string>{"2024", "Q2", "6", "W24", "10"}));
+    std::vector<std::string> names;
+    for (gui::WindowBase* window : gui::testing::All<gui::WindowBase>(form_))
+        if (!window->Name().empty()) names.push_back(window->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Vsplitter", "Hsplitter", "DiaryTreeView",
+                                               "DiaryEntryTableView", "DiaryValueTableView", "View",
+                                               "DiaryView"}));
+    EXPECT_EQ(screen.Values().ItemCount(), 0);
+}
+
+TEST_F(DiaryScreenTest, TheEntryTableReadsTheWhenAndTheFirstLineOfTheText) {
+    AddEntry(Local(2024, 1, 15, 14, 5), "# Trip\nto the sea\n", "Gent");
+    AddEntry(Local(2024, 1, 16, 9, 0), "\nstarts with a line break");
+    Show();
+    ASSERT_EQ(screen_->EntryModel().RowCount(), 2);
+    EXPECT_EQ(Cell(0, 0), "Mon 2024-01-15");
+    EXPECT_EQ(Cell(0, 1), "Gent");
+    EXPECT_EQ(Cell(0, 2), "Trip");
+    EXPECT_EQ(Cell(1, 2), "");
+    EXPECT_EQ(Cell(0, 3), "");
+    diary_.Option.ShowTime = true;
+    EXPECT_EQ(Cell(0, 0), "Mon 2024-01-15 14:05:00");
+}
+
+TEST_F(DiaryScreenTest, SelectingAnEntryInTheTableSelectsItInTheTreeAndShowsItsTextOnce) {
+    diary_.Option.ByYear = true;
+    DiaryEntry* trip = AddEntry(Local(2024, 1, 15, 14, 5), "# Trip\nto the sea");
+    trip->topic.Topics.push_back(Topic("beach"));
+    DiaryScreen& screen = Show();
+    ASSERT_TRUE(screen.Entries().SetCurrentIndex(0));
+    ASSERT_TRUE(PumpUntil([&] { return screen.Current().entry == trip; }, 2000));
+    PumpFor(100);
+    EXPECT_EQ(screen.Current().topic, &trip->topic);
+    EXPECT_EQ(screen.Tree().CurrentItem(), ItemOf(trip));
+    EXPECT_TRUE(screen.Tree().Expanded(ItemOf(trip)));
+    const std::string page = testing_support::FileBytes(diary_.DisplayPath());
+    EXPECT_NE(page.find("<h1"), std::string::npos) << page;
+    EXPECT_NE(page.find("Trip</h1>"), std::string::npos) << page;
+    // The nested selection of the tree ends at the guard: one page, one navigation.
+    EXPECT_EQ(Navigations().size(), 1u);
+}
+
+TEST_F(DiaryScreenTest, APeriodNodeFillsTheTableAndTheRootShowsEveryEntry) {
+    diary_.Option.ByMonth = true;
+    AddEntry(Local(2024, 1, 15), "january");
+    AddEntry(Local(2024, 2, 1), "february");
+    DiaryScreen& screen = Show();
+    const DiaryTreeModel& model = screen.TreeModel();
+    ASSERT_EQ(model.RootAt(1)->Text(), "2024 1");
+    Select(model.RootAt(1));
+    EXPECT_EQ(screen.EntryModel().RowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "january");
+    EXPECT_TRUE(Navigations().empty());
+    Select(model.RootAt(0));
+    EXPECT_EQ(screen.EntryModel().RowCount(), 2);
+}
+
+TEST_F(DiaryScreenTest, InsertWithTheRootCurrentAddsTheTopicLastAndSelectsIt) {
+    diary_.Topic.Topics.push_back(Topic("home"));
+    DiaryScreen& screen = Show();
+    Select(screen.TreeModel().RootAt(0));
+    AnswerTopicDialog("travel");
+    KeyUp(screen.Tree().Handle(), VK_INSERT, false);
+    EXPECT_TRUE(testing::AllStepsRan());
+    EXPECT_EQ(Shape(diary_.Topic), "home travel");
+    EXPECT_EQ(screen.Current().topic, diary_.Topic.Topics[1].get());
+    EXPECT_EQ(screen.Tree().CurrentItem(), ItemOf(diary_.Topic.Topics[1].get()));
+}
+
+TEST_F(DiaryScreenTest, TheMovesFollowTheKeysWithCtrlAndTheArrowsAloneOnlySelect) {
+    auto a = Topic("a");
+    a->Topics.push_back(Topic("x"));
+    diary_.Topic.Topics.push_back(std::move(a));
+    diary_.Topic.Topics.push_back(Topic("b"));
+    DiaryScreen& screen = Show();
+    const HWND tree = screen.Tree().Handle();
+    Select(ItemOf(diary_.Topic.Topics[1].get()));
+    KeyUp(tree, VK_RIGHT, true);
+    EXPECT_EQ(Shape(diary_.Topic), "a{b x}");
+    ASSERT_NE(screen.Current().topic, nullptr);
+    EXPECT_EQ(screen.Current().topic->ID, "b");
+    EXPECT_EQ(screen.Current().topic->parent, diary_.Topic.Topics[0].get());
+    KeyUp(tree, VK_LEFT, true);
+    EXPECT_EQ(Shape(diary_.Topic), "a{x} b");
+    EXPECT_EQ(screen.Current().topic->ID, "b");
+    KeyUp(tree, VK_UP, false);
+    EXPECT_EQ(Shape(diary_.Topic), "a{x} b");
+    KeyUp(tree, VK_UP, true);
+    EXPECT_EQ(Shape(diary_.Topic), "b a{x}");
+    EXPECT_EQ(screen.Current().topic->ID, "b");
+    // On the root the moves, Add and Delete do nothing and ask nothing.
+    Select(screen.TreeModel().RootAt(0));
+    for (WPARAM key : {VK_UP, VK_DOWN, VK_RIGHT, VK_LEFT, VK_INSERT})
+        KeyUp(tree, key, true);
+    KeyUp(tree, VK_DELETE, false);
+    EXPECT_EQ(Shape(diary_.Topic), "b a{x}");
+    EXPECT_TRUE(asker_->Asked().empty());
+}
+
+TEST_F(DiaryScreenTest, DeleteAsksOnceAndRemovesTheTopicWithItsSubTopics) {
+    auto c = Topic("c");
+    for (const char* id : {"d", "e", "f"})
+        c->Topics.push_back(Topic(id));
+    diary_.Topic.Topics.push_back(Topic("a"));
+    diary_.Topic.Topics.push_back(std::move(c));
+    DiaryScreen& screen = Show();
+    Select(ItemOf(diary_.Topic.Topics[1].get()));
+    asker_->Push(false);
+    KeyUp(screen.Tree().Handle(), VK_DELETE, true);
+    EXPECT_EQ(Shape(diary_.Topic), "a c{d e f}");
+    asker_->Push(true);
+    KeyUp(screen.Tree().Handle(), VK_DELETE, false);
+    EXPECT_EQ(Shape(diary_.Topic), "a");
+    EXPECT_EQ(asker_->Asked(),
+              (std::vector<std::string>{"Confirm: Delete topic and all attached sub-topics",
+                                        "Confirm: Delete topic and all attached sub-topics"}));
+    EXPECT_EQ(screen.Current().topic, diary_.Topic.Topics[0].get());
+}
+
+TEST_F(DiaryScreenTest, DeletingAnEntryAsksAndYesRemovesItFromTableTreeAndFile) {
+    diary_.Option.ByYear = true;
+    AddEntry(Local(2024, 1, 15, 14, 5), "# Trip");
+    AddEntry(Local(2024, 1, 16, 9, 0), "# Home");
+    DiaryScreen& screen = Show();
+    ASSERT_TRUE(screen.Entries().SetCurrentIndex(0));
+    const HWND table = screen.Entries().NormalListView();
+    asker_->Push(false);
+    KeyUp(table, VK_DELETE, false);
+    EXPECT_EQ(screen.EntryModel().RowCount(), 2);
+    asker_->Push(true);
+    KeyUp(table, VK_DELETE, false);
+    EXPECT_EQ(asker_->Asked(),
+              (std::vector<std::string>{"Confirm: Delete this diaryEntry: 20240115140500",
+                                        "Confirm: Delete this diaryEntry: 20240115140500"}));
+    ASSERT_EQ(screen.EntryModel().RowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "Home");
+    EXPECT_EQ(screen.Current().entry, nullptr);
+    EXPECT_EQ(screen.Current().topic, &diary_.Topic);
+    EXPECT_EQ(screen.TreeModel().RootAt(1)->ChildCount(), 1);
+    SaveDiary(&diary_);
+    const std::string json = testing_support::DiaryText(diary_.Path());
+    EXPECT_EQ(json.find("Trip"), std::string::npos) << json;
+    EXPECT_NE(json.find("Home"), std::string::npos) << json;
+}
+
+TEST_F(DiaryScreenTest, InsertThenCancelAddsNoEntryAndOkFilesItUnderItsPeriod) {
+    diary_.Option.ByYear = true;
+    DiaryScreen& screen = Show();
+    WhenFormRuns("DiaryEntryDialog", [](gui::FormBase& form) { ClickButton(form, "Cancel"); });
+    KeyUp(screen.Entries().NormalListView(), VK_INSERT, false);
+    EXPECT_TRUE(diary_.Entries.empty());
+    WhenFormRuns("DiaryEntryDialog", [](gui::FormBase& form) {
+        auto texts = gui::testing::All<gui::TextEdit>(form);
+        ASSERT_EQ(texts.size(), 1u);
+        ASSERT_TRUE(texts[0]->SetText("# New"));
+        ClickButton(form, "OK");
+    });
+    KeyUp(screen.Entries().NormalListView(), VK_INSERT, false);
+    EXPECT_TRUE(testing::AllStepsRan());
+    ASSERT_EQ(diary_.Entries.size(), 1u);
+    EXPECT_EQ(diary_.Entries[0]->topic.What, "# New");
+    EXPECT_EQ(screen.EntryModel().RowCount(), 1);
+    EXPECT_EQ(screen.TreeModel().RootAt(1)->Text(), "2024");
+    EXPECT_EQ(screen.Tree().CurrentItem(), ItemOf(diary_.Entries[0].get()));
+}
+
+TEST_F(DiaryScreenTest, TypingPreviewsOnceASecondAfterTheLastKeyAndClosingFirstKeepsThePage) {
+    AddEntry(Local(2024, 1, 15, 14, 5), "# Trip");
+    DiaryScreen& screen = Show();
+    ASSERT_TRUE(screen.Entries().SetCurrentIndex(0));
+    ASSERT_TRUE(PumpUntil([&] { return Navigations().size() == 1; }, 2000));
+    const std::string shown = testing_support::FileBytes(diary_.DisplayPath());
+    std::size_t previewed = 0;
+    WhenFormRuns("DiaryEntryDialog", [&](gui::FormBase& form) {
+        gui::TextEdit* what = gui::testing::All<gui::TextEdit>(form).at(0);
+        for (char c : std::string("abcde")) {
+            ::SendMessageW(what->Handle(), WM_CHAR, static_cast<WPARAM>(c), 1);
+            PumpFor(80);
+        }
+        // Nothing within the second after the last key; the page once after it.
+        PumpFor(600);
+        EXPECT_EQ(Navigations().size(), 1u);
+        EXPECT_TRUE(PumpUntil([&] { return Navigations().size() == 2; }, 3000));
+        PumpFor(1500);
+        previewed = Navigations().size();
+        ClickButton(form, "Cancel");
+    });
+    screen.EditEntry();
+    EXPECT_EQ(previewed, 2u);
+    EXPECT_NE(testing_support::FileBytes(diary_.DisplayPath()).find("abcde"), std::string::npos);
+    EXPECT_EQ(diary_.Entries[0]->topic.What, "# Trip");
+
+    // Closed within the second: the page stays as it was.
+    ASSERT_TRUE(testing_support::FileBytes(diary_.DisplayPath()) != shown);
+    const std::string before = testing_support::FileBytes(diary_.DisplayPath());
+    WhenFormRuns("DiaryEntryDialog", [](gui::FormBase& form) {
+        gui::TextEdit* what = gui::testing::All<gui::TextEdit>(form).at(0);
+        ::SendMessageW(what->Handle(), WM_CHAR, 'z', 1);
+        ClickButton(form, "Cancel");
+    });
+    screen.EditEntry();
+    PumpFor(2000);
+    EXPECT_EQ(Navigations().size(), 2u);
+    EXPECT_EQ(testing_support::FileBytes(diary_.DisplayPath()), before);
+}
+
+TEST_F(DiaryScreenTest, GroupByWeekFollowsItsCheckMarkAndRebuildsTheTree) {
+    diary_.Option.ByYear = true;
+    DiaryScreen& screen = Show();
+    gui::ActionPtr week;
+    for (const gui::ActionPtr& entry : screen.Tree().ContextMenu()->Actions()->Items()) {
+        if (entry->Text() != "Group By") continue;
+        for (const gui::ActionPtr& sub : entry->Menu()->Actions()->Items())
+            if (sub->Text() == "Week") week = sub;
+    }
+    ASSERT_TRUE(week);
+    EXPECT_FALSE(week->Checked());
+    week->raiseTriggered();
+    EXPECT_TRUE(diary_.Option.ByWeek);
+    EXPECT_TRUE(week->Checked());
+    EXPECT_EQ(screen.TreeModel().RootAt(1)->ChildAt(0)->Text(), "W24");
+    week->raiseTriggered();
+    EXPECT_FALSE(diary_.Option.ByWeek);
+    EXPECT_EQ(screen.TreeModel().RootAt(1)->ChildCount(), 0);
+}
+
+// The looks: a diary of a few entries, the tree open down to one of them.
+class DiaryLookTest : public DiaryScreenTest {
+  protected:
+    void SetUp() override {
+        DiaryScreenTest::SetUp();
+        if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+        diary_.Topic.ID = "Diary";
+        auto work = Topic("work", "# Work\nWhat the days at work bring.");
+        work->Topics.push_back(Topic("meetings"));
+        diary_.Topic.Topics.push_back(std::move(work));
+        diary_.Topic.Topics.push_back(Topic("travel"));
+        diary_.Option = {
+            .ByYear = true, .ByMonth = true, .ShowMonthName = true, .ShowDayName = true};
+        AddEntry(Local(2024, 5, 28, 18, 30), "# Walk\nAlong the river.", "Gent");
+        DiaryEntry* trip =
+            AddEntry(Local(2024, 6, 4, 9, 15),
+                     "# Trip\nTo the sea with the children.\n\n- sand\n- wind", "Oostende");
+        trip->topic.Topics.push_back(Topic("beach"));
+        AddEntry(Local(2024, 6, 7, 20, 0), "# Concert\nIn the old church.", "Brugge");
+        Show();
+        ASSERT_TRUE(form_.SetBoundsPixels({0, 0, 1100, 700}));
+        ASSERT_TRUE(screen_->Entries().SetCurrentIndex(1));
+        PumpUntil([this] { return screen_->Current().entry != nullptr; }, 2000);
+    }
+};
+
+TEST_F(DiaryLookTest, DiaryTabShot) {
+    gui::testing::KeepUpForLooking();
+}
+
+// The tree's menu opened with its "Group By" entries shown: keys queued for the menu's own loop.
+TEST_F(DiaryLookTest, GroupByMenuShot) {
+    const HWND tree = screen_->Tree().Handle();
+    for (WPARAM key : {VK_UP, VK_UP, VK_RIGHT})
+        ::PostMessageW(tree, WM_KEYDOWN, key, 1);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1000 * gui::testing::ShowSeconds(),
+                                      [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
+    RECT bounds{};
+    ::GetWindowRect(tree, &bounds);
+    ::SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree),
+                   MAKELPARAM(bounds.left + 40, bounds.top + 60));
+    ::KillTimer(nullptr, timer);
+}
+
+TEST_F(DiaryLookTest, EntryDialogShot) {
+    WhenFormRuns("DiaryEntryDialog", [](gui::FormBase& form) {
+        gui::testing::KeepUpForLooking();
+        ClickButton(form, "Cancel");
+    });
+    screen_->EditEntry();
+}
+
+TEST_F(DiaryLookTest, TopicDialogShot) {
+    Select(ItemOf(diary_.Topic.Topics[0].get()));
+    WhenFormRuns("DiaryTopicDialog", [](gui::FormBase& form) {
+        gui::testing::KeepUpForLooking();
+        ClickButton(form, "Cancel");
+    });
+    screen_->EditTopic();
+}
+
+}  // namespace
+}  // namespace kestrel
