@@ -332,6 +332,19 @@ TEST_F(FileTableFitTest, TheColumnsInViewEndAtTheEdgeBesideTheScrollBarAt144Dpi)
     gui::testing::ExpectPassesAt144Dpi(L"FileTableFitTest.ColumnsAtTheEdgeDpiChild");
 }
 
+// A look-only test: the file table in a pane as narrow as the main window gives it at first.
+TEST_F(FileTableFitTest, LookAtTheFileTableInANarrowPane) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    for (int i = 0; i < 40; ++i)
+        temp.Write(
+            "2024-03-" + std::to_string(10 + i % 20) + " invoice " + std::to_string(i) + ".pdf",
+            std::string(1000 * i, 'x'));
+    model->SetDir(Dir());
+    ASSERT_TRUE(form.SetClientSizePixels({view->IntFrom96DPI(360), view->IntFrom96DPI(300)}));
+    form.Show();
+    gui::testing::KeepUpForLooking();
+}
+
 // A look-only test: the file table with its colours, for a screenshot.
 TEST_F(FileTableTest, LookAtTheFileTable) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
