@@ -1,9 +1,16 @@
 #include "kestrel/files/FileTableModel.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <algorithm>
+#include <memory>
 #include <numeric>
+#include <vector>
 
 #include "data/Strings.h"
+#include "gui/itemviews/core/columnfit.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Resource.h"
@@ -49,8 +56,38 @@ const char* IconName(FileIcon icon) {
     return nullptr;
 }
 
+// The narrowest the name column is fitted to, in 1/96 inch.
+constexpr int kNameColumnFloor = 100;
+
 std::int64_t BytesPerKB() {
     return kestrelSettings().Units.KB1024 ? 1024 : 1000;
+}
+
+// Widens or narrows the name column to what the whole columns in view leave, so that they end at
+// the table's edge beside the vertical scroll bar and no column is cut there; the columns that do
+// not fit lie beyond the edge. `fittedTo` is the width in view it was last fitted to.
+void FitNameColumn(gui::TableView& table, int& fittedTo) {
+    HWND part = table.NormalListView();
+    RECT client{};
+    if (!part || !::GetClientRect(part, &client) || client.right <= 0) return;
+    if (client.right == fittedTo || table.Columns().Len() == 0) return;
+    const gui::TableViewColumn& name = table.Columns().At(0);
+    if (!name.Visible() || name.Frozen()) return;
+    HWND header = ListView_GetHeader(part);
+    const int count = header ? Header_GetItemCount(header) : 0;
+    std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
+    if (count <= 0 || !ListView_GetColumnOrderArray(part, count, order.data())) return;
+    std::vector<int> widths;
+    int position = -1;
+    for (int i = 0; i < count; ++i) {
+        // The first shown column of the normal part is its sub-item 0.
+        if (order[i] == 0) position = i;
+        widths.push_back(ListView_GetColumnWidth(part, order[i]));
+    }
+    fittedTo = client.right;
+    const int width =
+        gui::FillColumnWidth(widths, position, table.IntFrom96DPI(kNameColumnFloor), client.right);
+    if (position >= 0 && width != widths[position]) (void)ListView_SetColumnWidth(part, 0, width);
 }
 
 }  // namespace
@@ -235,6 +272,12 @@ data::Result<gui::TableView*> NewFileTableView(gui::ContainerBase& parent,
     if (auto s = table->SetMinMaxSize({200, 200}, {}); !s) return data::Fail(s.error());
     table->SetColumnsOrderable(true);
     if (gui::FormBase* form = table->Form()) StretchLastColumn(*form, *table);
+    // Fitted again when the pane's width or the vertical scroll bar changes the width in view, so
+    // a width the user drags holds until then.
+    auto fittedTo = std::make_shared<int>(-1);
+    const auto fit = [table, fittedTo] { FitNameColumn(*table, *fittedTo); };
+    table->SizeChanged().Attach(fit);
+    table->ItemCountChanged().Attach(fit);
     if (auto s = table->SetMultiSelection(true); !s) return data::Fail(s.error());
     if (auto s = table->SetModel(model); !s) return data::Fail(s.error());
     model->SetView(table);

@@ -102,7 +102,9 @@ class FileTableModel : public gui::TableModelBase,
 };
 
 // The file table's view in `parent` over the model: six columns, several rows selectable, the
-// columns reorderable and the last one stretched. Selecting a row makes its file current.
+// columns reorderable; the name column fills what the whole columns in view leave, so they end at
+// the edge beside the scroll bar, and the last one stretches. Selecting a row makes its file
+// current.
 data::Result<gui::TableView*> NewFileTableView(gui::ContainerBase& parent,
                                                std::shared_ptr<FileTableModel> model);
 

@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
 #include "gui/containers/boxlayout.h"
+#include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Settings.h"
@@ -227,6 +231,118 @@ TEST_F(FileTableTest, DISABLED_BenchShowAndScroll100000Files) {
     }
     std::printf("scroll one page (%d rows): %.2f ms a frame\n", page,
                 ms(Clock::now() - start) / frames);
+}
+
+// Where the columns of the normal part stand against its client width, in display order.
+struct ColumnsInView {
+    int client = 0;             // the client width, without the vertical scroll bar
+    std::vector<RECT> headers;  // each column's header rectangle, in display order
+    bool horizontalBar = false;
+    bool verticalBar = false;
+};
+
+ColumnsInView MeasureColumns(gui::TableView& view) {
+    ColumnsInView seen;
+    HWND part = view.NormalListView();
+    RECT client{};
+    ::GetClientRect(part, &client);
+    seen.client = client.right;
+    const LONG style = ::GetWindowLongW(part, GWL_STYLE);
+    seen.horizontalBar = (style & WS_HSCROLL) != 0;
+    seen.verticalBar = (style & WS_VSCROLL) != 0;
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(part, LVM_GETHEADER, 0, 0));
+    const int count = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int position = 0; position < count; ++position) {
+        const int item = static_cast<int>(::SendMessageW(header, HDM_ORDERTOINDEX, position, 0));
+        RECT r{};
+        ::SendMessageW(header, HDM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&r));
+        seen.headers.push_back(r);
+    }
+    return seen;
+}
+
+// Regression: the six columns (200, 50, 80, 100, 100, 100) stood at their widths in a pane of
+// about 340 pixels, so the Size column ran under the vertical scroll bar. The name column now
+// takes what the whole columns in view leave: they end exactly at the edge beside the scroll bar,
+// the ones that do not fit lie wholly beyond it; a pane wide enough for all shows no horizontal
+// bar, with or without rows.
+// `show` lists no file (false) or a folder of 40 (true).
+void ExpectColumnsEndAtTheEdge(gui::FormBase& form, gui::TableView& view,
+                               const std::function<void(bool)>& show) {
+    struct Case {
+        int width;  // the form's client width, 1/96 inch
+        bool files;
+        bool allFit;
+    };
+    const Case cases[] = {
+        {360, false, false}, {360, true, false}, {1000, false, true}, {1000, true, true}};
+    for (const Case& c : cases) {
+        show(c.files);
+        ASSERT_TRUE(form.SetClientSizePixels({view.IntFrom96DPI(c.width), view.IntFrom96DPI(300)}));
+        form.Show();
+        gui::testing::PumpMessagesFor(200);
+        ::UpdateWindow(view.NormalListView());
+        gui::testing::PumpMessagesFor(50);
+        const ColumnsInView seen = MeasureColumns(view);
+        const std::string where = std::to_string(c.width) + " wide, " + (c.files ? "40" : "no") +
+                                  " files at " + std::to_string(view.DPI()) + " DPI";
+        ASSERT_EQ(seen.headers.size(), 6u) << where;
+        EXPECT_EQ(seen.verticalBar, c.files) << where;
+        bool endsAtTheEdge = false;
+        for (const RECT& r : seen.headers) {
+            EXPECT_TRUE(r.right <= seen.client || r.left >= seen.client)
+                << where << ": a column crosses the edge at " << seen.client << " (" << r.left
+                << ".." << r.right << ")";
+            endsAtTheEdge = endsAtTheEdge || r.right == seen.client;
+        }
+        EXPECT_TRUE(endsAtTheEdge) << where;
+        // Name, Type and Size always stand in view whole.
+        EXPECT_LE(seen.headers[2].right, seen.client) << where;
+        EXPECT_GE(seen.headers[0].right - seen.headers[0].left, view.IntFrom96DPI(100)) << where;
+        EXPECT_EQ(seen.horizontalBar, !c.allFit) << where;
+        if (c.allFit) EXPECT_EQ(seen.headers.back().right, seen.client) << where;
+    }
+}
+
+class FileTableFitTest : public FileTableTest {
+  protected:
+    void Check() {
+        for (int i = 0; i < 40; ++i)
+            temp.Write("file " + std::to_string(i) + ".txt", "x");
+        ExpectColumnsEndAtTheEdge(form, *view,
+                                  [this](bool files) { model->SetDir(files ? Dir() : nullptr); });
+    }
+};
+
+TEST_F(FileTableFitTest, TheColumnsInViewEndAtTheEdgeBesideTheScrollBar) {
+    if (gui::testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    Check();
+}
+
+// Runs in the child process only, at 144 DPI.
+TEST_F(FileTableFitTest, ColumnsAtTheEdgeDpiChild) {
+    if (!gui::testing::InDpiChild()) GTEST_SKIP() << "child only";
+    gui::testing::TellDpiChildStarted();
+    ASSERT_EQ(form.DPI(), 144);
+    Check();
+}
+
+TEST_F(FileTableFitTest, TheColumnsInViewEndAtTheEdgeBesideTheScrollBarAt144Dpi) {
+    if (gui::testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    gui::testing::ExpectPassesAt144Dpi(L"FileTableFitTest.ColumnsAtTheEdgeDpiChild");
+}
+
+// A look-only test: the file table in a pane as narrow as the main window gives it at first.
+TEST_F(FileTableFitTest, LookAtTheFileTableInANarrowPane) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    for (int i = 0; i < 40; ++i)
+        temp.Write(
+            "2024-03-" + std::to_string(10 + i % 20) + " invoice " + std::to_string(i) + ".pdf",
+            std::string(1000 * i, 'x'));
+    model->SetDir(Dir());
+    ASSERT_TRUE(form.SetClientSizePixels({view->IntFrom96DPI(360), view->IntFrom96DPI(300)}));
+    form.Show();
+    gui::testing::KeepUpForLooking();
 }
 
 // A look-only test: the file table with its colours, for a screenshot.

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +21,7 @@
 
 #include "data/HTTP.h"
 #include "data/Log.h"
+#include "data/Strings.h"
 #include "gui/containers/tabwidget.h"
 #include "gui/controls/imageview.h"
 #include "gui/controls/pushbutton.h"
@@ -33,6 +36,7 @@
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/weather/core/WeatherCells.h"
 #include "weather/Client.h"
+#include "weather/TimeText.h"
 #include "win/win.h"
 
 namespace kestrel {
@@ -215,6 +219,47 @@ TEST_F(WeatherDialogTest, TheRecordedForecastInEightTabsWithItsAlertsInRed) {
     }
     EXPECT_EQ(assist_->Recorded(), expected);
     EXPECT_NE(ServerLog().find("&lat=50.850000&lon=4.350000&"), std::string::npos);
+}
+
+// Regression: "Start", the alert table's first column, was indented by the room the list view
+// keeps for an image at the start of its first column, though only "Event" cells have one. The
+// columns show in their order, each text at its cell's edge, the icons in "Event".
+TEST_F(WeatherDialogTest, TheAlertColumnsShowInOrderWithStartAtItsCellsEdge) {
+    const data::Result<int> result = Run([this](const Shown& shown) {
+        (void)shown.tabs->SetCurrentIndex(7);
+        auto tables = All<gui::TableView>(shown.Page(7));
+        ASSERT_EQ(tables.size(), 1u);
+        HWND part = tables[0]->NormalListView();
+        HWND header = ListView_GetHeader(part);
+        const int count = Header_GetItemCount(header);
+        ASSERT_EQ(count, 5);
+        std::vector<int> order(count);
+        ASSERT_TRUE(ListView_GetColumnOrderArray(part, count, order.data()));
+        const weather::Alert& first = cache_->Record().Alert.at(0);
+        const std::vector<std::string> titles{"Start", "End", "Event", "Sender", "Tags"};
+        const std::vector<std::string> texts{weather::YMDHM(first.Start), weather::YMDHM(first.End),
+                                             first.Event, first.Sender,
+                                             data::JoinWords(first.Tags)};
+        for (int position = 0; position < count; ++position) {
+            const int subItem = order[position];
+            wchar_t title[64] = {};
+            HDITEMW item{.mask = HDI_TEXT, .pszText = title, .cchTextMax = 64};
+            ASSERT_TRUE(Header_GetItem(header, subItem, &item));
+            EXPECT_EQ(win::Narrow(title), titles[position]) << position;
+            wchar_t text[256] = {};
+            ListView_GetItemText(part, 0, subItem, text, 256);
+            EXPECT_EQ(win::Narrow(text), texts[position]) << position;
+        }
+        // The text of "Start" begins within a few pixels of its column's edge, well short of the
+        // width of an image.
+        RECT column{}, label{};
+        ASSERT_TRUE(Header_GetItemRect(header, order[0], &column));
+        ASSERT_TRUE(ListView_GetSubItemRect(part, 0, order[0], LVIR_LABEL, &label));
+        EXPECT_LT(label.left - column.left, tables[0]->IntFrom96DPI(16))
+            << "label at " << label.left << ", column at " << column.left;
+    });
+    ASSERT_TRUE(ran_);
+    ASSERT_TRUE(result.has_value());
 }
 
 TEST_F(WeatherDialogTest, TheWeatherButtonClosesTheDialogAndOpensTheForecastOfThePlace) {

@@ -1,5 +1,11 @@
 #include "kestrel/weather/WeatherTables.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -60,6 +66,28 @@ std::shared_ptr<WeatherTableModel> ListModel(const std::vector<Row>& rows,
             [list, colour](gui::CellStyle& style) {
                 Colour(style, colour((*list)[style.Row()], style.Col()));
             }});
+}
+
+// A list view keeps room for an image at the start of its first column as soon as any cell has
+// one, also in rows that show none. The alert table's images stand in the "Event" column, so that
+// column is the view's first and is shown third: "Start" then starts at its cell's edge.
+constexpr int kAlertEventColumn = 2;
+// The core's alert columns in the order the view holds them; the view shows them in the core's
+// order again.
+constexpr int kAlertColumnsShown[] = {kAlertEventColumn, 0, 1, 3, 4};
+constexpr int kAlertDisplayOrder[] = {1, 2, 0, 3, 4};
+
+// The core's column of a column of the view; a column past the last stays past it.
+int AlertColumnShown(int column) {
+    if (column < 0 || column >= static_cast<int>(std::size(kAlertColumnsShown))) return column;
+    return kAlertColumnsShown[column];
+}
+
+void ShowAlertColumnsInOrder(gui::TableView& view) {
+    int order[std::size(kAlertDisplayOrder)];
+    std::copy(std::begin(kAlertDisplayOrder), std::end(kAlertDisplayOrder), order);
+    (void)ListView_SetColumnOrderArray(view.NormalListView(), std::size(order), order);
+    (void)view.Invalidate();
 }
 
 decl::TableView TableOf(std::string name, std::shared_ptr<WeatherTableModel> model,
@@ -133,18 +161,26 @@ decl::Widget WeatherAlertTableView(const weather::Data& forecast, gui::TableView
     const auto* alerts = &forecast.Alert;
     auto model = std::make_shared<WeatherTableModel>(WeatherTableModel::Rows{
         .count = [alerts] { return static_cast<int>(alerts->size()); },
-        .text = [alerts](int row, int column) { return AlertCell((*alerts)[row], column); },
+        .text = [alerts](
+                    int row,
+                    int column) { return AlertCell((*alerts)[row], AlertColumnShown(column)); },
         .style =
             [alerts](gui::CellStyle& style) {
-                if (style.Col() == 2)
+                if (AlertColumnShown(style.Col()) == kAlertEventColumn)
                     style.Image = ResourceIconValue(AlertIcon((*alerts)[style.Row()].Event));
             }});
+    std::vector<WeatherColumn> columns;
+    for (const int shown : kAlertColumnsShown)
+        columns.push_back(AlertColumns()[shown]);
     decl::TableView view =
-        TableOf("WeatherAlertTableView", std::move(model), Columns(AlertColumns(), false));
+        TableOf("WeatherAlertTableView", std::move(model), Columns(columns, false));
     view.AssignTo = assignTo;
     view.ColumnsOrderable = false;
     view.OnCurrentIndexChanged = std::move(current);
-    view.OnStarted = std::move(started);
+    view.OnStarted = [assignTo, started = std::move(started)] {
+        if (*assignTo) ShowAlertColumnsInOrder(**assignTo);
+        if (started) started();
+    };
     return view;
 }
 
