@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using data::testing_support::Local;
 
 // A folder of its own on disk, a settable clock, a scripted asker and an empty registry.
-class BooksFileTest : public testing::Test {
+class BooksFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ =

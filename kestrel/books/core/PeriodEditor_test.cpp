@@ -32,7 +32,7 @@ PeriodSettings DefaultWords() {
 
 // Books with a fiscal year from July in a folder of their own, the clock on 15 June 2024 and a
 // scripted asker.
-class PeriodEditorTest : public testing::Test {
+class PeriodEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
