@@ -58,6 +58,17 @@ endif()
 # is one step: a library whose few files each take minutes (gui_declarative) would make one long
 # step that two processors cannot share.
 set(KESTREL_UNITY_LIBRARIES gui_core gui_controls kestrel_common)
+# Under KESTREL_UNITY every test program, on both toolchains, compiles its files this many to a
+# unit: they share the headers of the library under test, which each file compiled again. So do
+# the benchmarks where they only need to keep compiling (under the sanitizers). File-local names
+# (anonymous namespaces, statics, aliases) must then differ between the files of one program.
+set(KESTREL_TEST_UNITY_BATCH 8)
+function(kestrel_test_unity target)
+    if(KESTREL_UNITY)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTREL_TEST_UNITY_BATCH})
+    endif()
+endfunction()
 
 if(KESTREL_FUZZ)
     # Every fuzz target, which CI builds (scripts/fuzz --build).
@@ -164,6 +175,7 @@ function(kestrel_library name folder)
         target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest_main)
         target_precompile_headers(${name}_tests REUSE_FROM ${pch}_tests)
         target_compile_options(${name}_tests PRIVATE ${KESTREL_TEST_OPTIMIZATION})
+        kestrel_test_unity(${name}_tests)
         if(KESTREL_WINDOWS)
             target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/win/manifest.rc)
             kestrel_page_aligned(${name}_tests)
@@ -184,6 +196,7 @@ function(kestrel_library name folder)
         # compiling there, at the tests' optimisation.
         if(KESTREL_SANITIZE)
             target_compile_options(${name}_bench PRIVATE ${KESTREL_TEST_OPTIMIZATION})
+            kestrel_test_unity(${name}_bench)
         endif()
     endif()
 

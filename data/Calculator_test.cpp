@@ -15,7 +15,7 @@ std::vector<std::string> Outputs(const std::vector<std::string>& lines) {
 }
 
 // The output of one line in a fresh calculator, or its error text.
-std::string Line(const std::string& line) {
+std::string OutputOfLine(const std::string& line) {
     return Outputs({line}).front();
 }
 
@@ -87,7 +87,7 @@ TEST(Calculator, Lines) {
         {"rand()", "0.000000"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Line(c.line), c.want) << c.line;
+        EXPECT_EQ(OutputOfLine(c.line), c.want) << c.line;
 }
 
 // The faults mended in the engine: an exponent of 0, exclusive or, the factorial and group
@@ -124,7 +124,7 @@ TEST(Calculator, MathematicallyRight) {
         {"max(1, 2) -1", "1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Line(c.line), c.want) << c.line;
+        EXPECT_EQ(OutputOfLine(c.line), c.want) << c.line;
 }
 
 TEST(Calculator, VariablesAndAssignments) {
@@ -162,31 +162,31 @@ TEST(Calculator, DeepNesting) {
     std::string chain, groups, closing;
     for (int i = 0; i < 300; ++i)
         chain += "1^";
-    EXPECT_EQ(Line(chain + "1"), "? expression too deep");
+    EXPECT_EQ(OutputOfLine(chain + "1"), "? expression too deep");
     for (int i = 0; i < 64; ++i) {
         groups += "(";
         closing += ")";
     }
-    EXPECT_EQ(Line(groups + "2" + closing + " * 3"), "6");
+    EXPECT_EQ(OutputOfLine(groups + "2" + closing + " * 3"), "6");
     const std::string deep = groups + groups + groups + groups + groups;
     const std::string deepClosing = closing + closing + closing + closing + closing;
-    EXPECT_EQ(Line(deep + "2" + deepClosing), "? expression too deep");
+    EXPECT_EQ(OutputOfLine(deep + "2" + deepClosing), "? expression too deep");
     std::string sum = "1";
     for (int i = 0; i < 2000; ++i)
         sum += " + 1";
-    EXPECT_EQ(Line(sum), "2001");  // a long flat line is no deep one
+    EXPECT_EQ(OutputOfLine(sum), "2001");  // a long flat line is no deep one
 }
 
 // Depth costs no copies of the line: a pasted line of many brackets answers at once.
 TEST(Calculator, ManyNestedBrackets) {
-    EXPECT_EQ(Line(std::string(100000, '(') + "1" + std::string(100000, ')')),
+    EXPECT_EQ(OutputOfLine(std::string(100000, '(') + "1" + std::string(100000, ')')),
               "? expression too deep");
-    EXPECT_EQ(Line(std::string(255, '(') + "1" + std::string(255, ')') + " + 1"), "2");
-    EXPECT_EQ(Line(std::string(100000, '(') + "1"), "? missing \")\"");
+    EXPECT_EQ(OutputOfLine(std::string(255, '(') + "1" + std::string(255, ')') + " + 1"), "2");
+    EXPECT_EQ(OutputOfLine(std::string(100000, '(') + "1"), "? missing \")\"");
     std::string groups;
     for (int i = 0; i < 20000; ++i)
         groups += "(1) + ";
-    EXPECT_EQ(Line(groups + "(1 000) 000"), "1020000");
+    EXPECT_EQ(OutputOfLine(groups + "(1 000) 000"), "1020000");
 }
 
 TEST(Calculator, NewCalculatorRunsTheFormula) {
@@ -297,7 +297,7 @@ TEST(CalculatorFunctions, Library) {
         {"rand(5, 6, 1)", "5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Line(c.line), c.want) << c.line;
+        EXPECT_EQ(OutputOfLine(c.line), c.want) << c.line;
 }
 
 TEST(CalculatorFunctions, RandomRanges) {

@@ -24,7 +24,7 @@ using testing_support::Names;
 using testing_support::SwitchedRules;
 using testing_support::TempFolder;
 
-class DirTest : public testing::Test {
+class DirTest : public ::testing::Test {
   protected:
     void SetUp() override {
         rules_ = std::make_shared<SwitchedRules>();

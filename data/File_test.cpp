@@ -13,7 +13,7 @@ namespace {
 using testing_support::SwitchedRules;
 using testing_support::TempFolder;
 
-class FileTest : public testing::Test {
+class FileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         tree_ = std::make_unique<DirTree>(std::make_shared<SwitchedRules>());

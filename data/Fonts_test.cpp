@@ -16,42 +16,42 @@ struct NameRecord {
     std::u16string text;
 };
 
-void Put16(std::string& out, unsigned v) {
+void PutBigEndian16(std::string& out, unsigned v) {
     out += char(v >> 8);
     out += char(v & 0xFF);
 }
-void Put32(std::string& out, std::uint32_t v) {
-    Put16(out, v >> 16);
-    Put16(out, v & 0xFFFF);
+void PutBigEndian32(std::string& out, std::uint32_t v) {
+    PutBigEndian16(out, v >> 16);
+    PutBigEndian16(out, v & 0xFFFF);
 }
 
 // A minimal font file: the offset table and one 'name' table.
 std::string MakeFont(const std::vector<NameRecord>& records, std::uint32_t version = 0x00010000) {
     std::string strings, table;
-    Put16(table, 0);
-    Put16(table, unsigned(records.size()));
-    Put16(table, unsigned(6 + 12 * records.size()));
+    PutBigEndian16(table, 0);
+    PutBigEndian16(table, unsigned(records.size()));
+    PutBigEndian16(table, unsigned(6 + 12 * records.size()));
     for (const auto& r : records) {
-        Put16(table, r.platform);
-        Put16(table, r.encoding);
-        Put16(table, r.language);
-        Put16(table, r.nameID);
-        Put16(table, unsigned(r.text.size() * 2));
-        Put16(table, unsigned(strings.size()));
+        PutBigEndian16(table, r.platform);
+        PutBigEndian16(table, r.encoding);
+        PutBigEndian16(table, r.language);
+        PutBigEndian16(table, r.nameID);
+        PutBigEndian16(table, unsigned(r.text.size() * 2));
+        PutBigEndian16(table, unsigned(strings.size()));
         for (char16_t c : r.text)
-            Put16(strings, c);
+            PutBigEndian16(strings, c);
     }
     table += strings;
     std::string font;
-    Put32(font, version);
-    Put16(font, 1);  // one table
-    Put16(font, 16);
-    Put16(font, 0);
-    Put16(font, 0);
+    PutBigEndian32(font, version);
+    PutBigEndian16(font, 1);  // one table
+    PutBigEndian16(font, 16);
+    PutBigEndian16(font, 0);
+    PutBigEndian16(font, 0);
     font += "name";
-    Put32(font, 0);
-    Put32(font, 12 + 16);
-    Put32(font, std::uint32_t(table.size()));
+    PutBigEndian32(font, 0);
+    PutBigEndian32(font, 12 + 16);
+    PutBigEndian32(font, std::uint32_t(table.size()));
     return font + table;
 }
 
@@ -73,9 +73,9 @@ TEST(Fonts, FamilyNameFromTheNameTable) {
 TEST(Fonts, Collections) {
     const std::string inner = MakeFont({{3, 1, 0x409, 1, u"Inner"}});
     std::string ttc = "ttcf";
-    Put32(ttc, 0x00010000);
-    Put32(ttc, 1);
-    Put32(ttc, 16);
+    PutBigEndian32(ttc, 0x00010000);
+    PutBigEndian32(ttc, 1);
+    PutBigEndian32(ttc, 16);
     // The inner font's table offsets count from the start of the file.
     std::string shifted = inner;
     const std::uint32_t tableOffset = 28 + 16;

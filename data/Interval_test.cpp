@@ -1,4 +1,5 @@
 #include "data/Interval.h"
+#include "data/local_time_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Time Local(int year, int month, int day, int hour, int minute = 0, int second = 0,
-           int nanosecond = 0) {
-    return Time::Date(year, month, day, hour, minute, second, nanosecond, Time::Zone::Local);
-}
+using testing_support::Local;
 
 TEST(Interval, DayIntervalsRunFromLocalMidnightToLocalMidnight) {
     struct Case {

@@ -10,17 +10,18 @@
 #include "data/Path.h"
 #include "data/SourceFolder.h"
 #include "data/Zip.h"
+#include "data/stored_zip_test.h"
 
 namespace data {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Name {
+struct BookingName {
     std::string ID, Title;
-    bool operator==(const Name&) const = default;
+    bool operator==(const BookingName&) const = default;
     static constexpr auto Fields() {
-        return std::tuple{Field("ID", &Name::ID), Field("Title", &Name::Title)};
+        return std::tuple{Field("ID", &BookingName::ID), Field("Title", &BookingName::Title)};
     }
 };
 
@@ -36,7 +37,7 @@ struct Transfer {
 
 struct Booking {
     int Seq = 0;
-    Name name;
+    BookingName name;
     double Money = 0;
     Time Date;
     List<Transfer> Transfers;
@@ -62,7 +63,7 @@ struct Books {
     std::map<std::string, double> Totals;
     std::uint64_t Count = 0;
     std::int64_t Neg = 0;
-    std::unique_ptr<Name> Owner;
+    std::unique_ptr<BookingName> Owner;
     std::optional<int> Maybe;
     Time Opened;
     bool operator==(const Books& other) const {
@@ -285,8 +286,7 @@ TEST_F(DataFileTest, SavingReplacesAnExistingFileAndBackupsCanBeMadeFirst) {
     EXPECT_EQ(Files().size(), 2u);
 }
 
-// Builds an archive of stored entries.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries);
+using testing_support::StoredZip;
 
 TEST_F(DataFileTest, EntryChoice) {
     const std::string target = PathOf("Accounting.Bookings.kst");
@@ -445,48 +445,6 @@ TEST_F(DataFileTest, ZipFileSetAndImport) {
     EXPECT_FALSE(blocked.Import(sourceFolder, "", "other.log", true));
     EXPECT_TRUE(PathExists(other));
     EXPECT_TRUE(fs::is_directory(blocked.FileName));
-}
-
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-    const auto put16 = [](std::string& out, std::size_t value) {
-        out += static_cast<char>(value & 0xFF);
-        out += static_cast<char>((value >> 8) & 0xFF);
-    };
-    const auto put32 = [&](std::string& out, std::size_t value) {
-        put16(out, value & 0xFFFF);
-        put16(out, (value >> 16) & 0xFFFF);
-    };
-    std::string archive, central;
-    for (const auto& [name, content] : entries) {
-        // The CRC-32 comes from a one-entry archive of the same content.
-        const std::string one = *ZipSingleEntry(name, content);
-        const std::size_t crc = static_cast<unsigned char>(one[14]) |
-                                static_cast<unsigned char>(one[15]) << 8 |
-                                static_cast<unsigned char>(one[16]) << 16 |
-                                static_cast<std::size_t>(static_cast<unsigned char>(one[17])) << 24;
-        const std::size_t offset = archive.size();
-        const auto header = [&](std::string& out) {
-            put16(out, 10), put16(out, 0), put16(out, 0), put32(out, 0), put32(out, crc);
-            put32(out, content.size()), put32(out, content.size());
-            put16(out, name.size()), put16(out, 0);
-        };
-        put32(archive, 0x04034b50);
-        header(archive);
-        archive += name + content;
-        put32(central, 0x02014b50);
-        put16(central, 10);
-        header(central);
-        put16(central, 0), put16(central, 0), put16(central, 0), put32(central, 0);
-        put32(central, offset);
-        central += name;
-    }
-    const std::size_t offset = archive.size();
-    archive += central;
-    put32(archive, 0x06054b50);
-    put16(archive, 0), put16(archive, 0), put16(archive, entries.size());
-    put16(archive, entries.size()), put32(archive, central.size()), put32(archive, offset);
-    put16(archive, 0);
-    return archive;
 }
 
 }  // namespace

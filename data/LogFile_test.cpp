@@ -9,6 +9,7 @@
 
 #include "data/Log.h"
 #include "data/Zip.h"
+#include "data/local_time_test.h"
 
 // Run with TZ=Europe/Brussels.
 
@@ -18,9 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-Time Local(int year, int month, int day, int hour, int minute = 0, int second = 0) {
-    return Time::Date(year, month, day, hour, minute, second, 0, Time::Zone::Local);
-}
+using testing_support::Local;
 
 // A fresh folder for one test, removed after it.
 class TempFolder {

@@ -55,7 +55,7 @@ struct BlockCase {
     std::vector<std::string> body;
 };
 
-class MarkDownBlocks : public testing::TestWithParam<BlockCase> {};
+class MarkDownBlocks : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(MarkDownBlocks, RendersPage) {
     MarkDown md;
@@ -64,7 +64,7 @@ TEST_P(MarkDownBlocks, RendersPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkDownBlocks,
-    testing::Values(
+    ::testing::Values(
         BlockCase{"Paragraphs", "first\n\nsecond", {"first", "</p>", "second"}},
         BlockCase{"CarriageReturnsAndTrailingBlanks", "a \t\r\n\r\nb", {"a", "</p>", "b"}},
         BlockCase{"NestedBullets",
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "@form\nHead\n@form\n@a@ and @b@\n@end_form\nFoot\n@end_form\n"
                   "@a x\ntext\n@b y\n",
                   {"Head", "x and y", "Foot", "text", "Head", "x and y", "Foot", "</p>"}}),
-    [](const testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
 
 TEST(MarkDown, NestedBlockValue) {
     MarkDown md;
@@ -186,7 +186,7 @@ struct InlineCase {
     std::string html;
 };
 
-class MarkDownInlineRules : public testing::TestWithParam<InlineCase> {};
+class MarkDownInlineRules : public ::testing::TestWithParam<InlineCase> {};
 
 TEST_P(MarkDownInlineRules, Renders) {
     EXPECT_EQ(MarkDownInline(GetParam().input), GetParam().html);
@@ -194,7 +194,7 @@ TEST_P(MarkDownInlineRules, Renders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkDownInlineRules,
-    testing::Values(
+    ::testing::Values(
         InlineCase{"Blank", " \t ", " \t "},
         InlineCase{"Escaped", "a & 'b' \"c\" < d", "a &amp; &#39;b&#39; &#34;c&#34; &lt; d"},
         InlineCase{"SingleBackquote", "a`b", "a`b"},
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{"QuoteInAlt", "![a\"b](p.png)", "<img src=\"p.png\" alt=\"a&#34;b\"/>"},
         InlineCase{"OrdinaryRelativeTarget", "[notes](notes.md)", "<a href=\"notes.md\">notes</a>"},
         InlineCase{"RawHtmlStays", "<b onclick=\"x()\">y</b>", "<b onclick=\"x()\">y</b>"}),
-    [](const testing::TestParamInfo<InlineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<InlineCase>& info) { return std::string(info.param.name); });
 
 TEST(MarkDown, SplitHtml) {
     const auto [pieces, tags] = StringSplitHtml("a<b>c</b>", true, true);
@@ -302,7 +302,7 @@ struct HostileCase {
     std::size_t bytes;
 };
 
-class MarkDownHostileInput : public testing::TestWithParam<HostileCase> {};
+class MarkDownHostileInput : public ::testing::TestWithParam<HostileCase> {};
 
 // Each family renders to a whole page on a small stack; the benchmark measures their time.
 TEST_P(MarkDownHostileInput, RendersWholePage) {
@@ -314,20 +314,20 @@ TEST_P(MarkDownHostileInput, RendersWholePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, MarkDownHostileInput,
-                         testing::Values(HostileCase{mdhostile::kFamilies[0], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[1], 1 << 20},
-                                         HostileCase{mdhostile::kFamilies[2], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[3], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[4], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[5], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[6], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[7], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[8], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[9], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[10], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[11], 256 << 10},
-                                         HostileCase{mdhostile::kFamilies[12], 256 << 10}),
-                         [](const testing::TestParamInfo<HostileCase>& info) {
+                         ::testing::Values(HostileCase{mdhostile::kFamilies[0], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[1], 1 << 20},
+                                           HostileCase{mdhostile::kFamilies[2], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[3], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[4], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[5], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[6], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[7], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[8], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[9], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[10], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[11], 256 << 10},
+                                           HostileCase{mdhostile::kFamilies[12], 256 << 10}),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
                              return std::string(info.param.family.name);
                          });
 
@@ -369,7 +369,7 @@ TEST(MarkDown, BlocksOpenedMoreOftenThanClosed) {
 }
 
 // A template folder on disk, removed at the end.
-class MarkDownTemplates : public testing::Test {
+class MarkDownTemplates : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /

@@ -1,4 +1,5 @@
 #include "data/TimeHelpers.h"
+#include "data/local_time_test.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,9 +19,8 @@ using std::chrono::minutes;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-Time Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    return Time::Date(y, mo, d, h, mi, s);
-}
+using testing_support::Local;
+
 Time Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return Time::Date(y, mo, d, h, mi, s, 0, Time::Zone::UTC);
 }

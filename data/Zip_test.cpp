@@ -1,55 +1,19 @@
 #include "data/Zip.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+
+#include "data/stored_zip_test.h"
 
 namespace data {
 namespace {
 
-void Put16(std::string& out, std::uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-void Put32(std::string& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 void Set32(std::string& bytes, std::size_t at, std::uint32_t value) {
     std::string field;
-    Put32(field, value);
+    testing_support::PutLittleEndian32(field, value);
     bytes.replace(at, 4, field);
 }
 
-// An archive of stored entries, as other zip programs write them.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string archive, central;
-    for (const auto& [name, content] : entries) {
-        const auto crc = static_cast<std::uint32_t>(
-            crc32(0, reinterpret_cast<const Bytef*>(content.data()), content.size()));
-        const auto offset = static_cast<std::uint32_t>(archive.size());
-        const auto header = [&](std::string& out) {
-            Put16(out, 10), Put16(out, 0), Put16(out, 0), Put32(out, 0), Put32(out, crc);
-            Put32(out, content.size()), Put32(out, content.size());
-            Put16(out, name.size()), Put16(out, 0);
-        };
-        Put32(archive, 0x04034b50);
-        header(archive);
-        archive += name + content;
-        Put32(central, 0x02014b50);
-        Put16(central, 10);
-        header(central);
-        Put16(central, 0), Put16(central, 0), Put16(central, 0), Put32(central, 0);
-        Put32(central, offset);
-        central += name;
-    }
-    const auto offset = static_cast<std::uint32_t>(archive.size());
-    archive += central;
-    Put32(archive, 0x06054b50);
-    Put16(archive, 0), Put16(archive, 0), Put16(archive, entries.size());
-    Put16(archive, entries.size()), Put32(archive, central.size()), Put32(archive, offset);
-    Put16(archive, 0);
-    return archive;
-}
+using testing_support::StoredZip;
 
 // Where the central directory begins, as the end record says.
 std::size_t CentralOffset(const std::string& archive) {

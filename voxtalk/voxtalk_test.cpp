@@ -25,7 +25,7 @@ std::wstring BesideThisProgram(const wchar_t* name) {
 }
 
 // A fresh copy of the library for each test, so no voice carries over.
-class Voxtalk : public testing::Test {
+class Voxtalk : public ::testing::Test {
   protected:
     void SetUp() override {
         module_ = LoadLibraryW(BesideThisProgram(L"voxtalk.dll").c_str());

@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::string_view kKey = "0123456789abcdef0123456789abcdef";
+constexpr std::string_view kTestApiKey = "0123456789abcdef0123456789abcdef";
 
 std::string Server() {
     const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
@@ -24,7 +24,7 @@ std::string Server() {
 }
 
 Client ServiceFor(const std::string& testCase) {
-    return Client({Server() + "/weather/" + testCase, std::string(kKey)},
+    return Client({Server() + "/weather/" + testCase, std::string(kTestApiKey)},
                   std::make_shared<NetTransport>());
 }
 
@@ -52,7 +52,7 @@ TEST(WeatherService, TheServerSeesEscapedLocaleFreeQueries) {
     // The exchanges are logged, the key never.
     EXPECT_TRUE(log.Contains("GET " + Server() + "/weather/ok/data/2.5/weather?appid=***&q=***"));
     for (const std::string& line : log.Messages())
-        EXPECT_EQ(line.find(kKey), std::string::npos) << line;
+        EXPECT_EQ(line.find(kTestApiKey), std::string::npos) << line;
 }
 
 TEST(WeatherService, RefusalsErrorPagesAndAStall) {
@@ -78,13 +78,13 @@ TEST(WeatherService, RefusalsErrorPagesAndAStall) {
         const data::Status fetched =
             ServiceFor(c.name).ByCoordinates(Coordinates{4.35, 50.85}, record);
         ASSERT_FALSE(fetched) << c.name;
-        EXPECT_EQ(fetched.error().Text().find(kKey), std::string::npos) << c.name;
+        EXPECT_EQ(fetched.error().Text().find(kTestApiKey), std::string::npos) << c.name;
         EXPECT_EQ(record.APIError.Message, c.message) << c.name;
         EXPECT_EQ(record.Daily.size(), c.days) << c.name;
     }
     data::SetNetClient(previous);
     for (const std::string& line : log.Messages())
-        EXPECT_EQ(line.find(kKey), std::string::npos) << line;
+        EXPECT_EQ(line.find(kTestApiKey), std::string::npos) << line;
 }
 
 // An address the system could not parse used to come back whole in the error text, key and all.
@@ -92,14 +92,14 @@ TEST(WeatherService, AnUnreadableAddressKeepsTheKeyOutOfTheError) {
     const data::LogCapture log;
     CurrentData place;
     // A port out of range: the system refuses to parse the address.
-    const data::Status sent =
-        Client({"http://127.0.0.1:99999", std::string(kKey)}, std::make_shared<NetTransport>())
-            .ByName("Gent,BE", place);
+    const data::Status sent = Client({"http://127.0.0.1:99999", std::string(kTestApiKey)},
+                                     std::make_shared<NetTransport>())
+                                  .ByName("Gent,BE", place);
     ASSERT_FALSE(sent);
     EXPECT_NE(sent.error().Text().find("parse"), std::string::npos) << sent.error().Text();
-    EXPECT_EQ(sent.error().Text().find(kKey), std::string::npos) << sent.error().Text();
+    EXPECT_EQ(sent.error().Text().find(kTestApiKey), std::string::npos) << sent.error().Text();
     for (const std::string& line : log.Messages())
-        EXPECT_EQ(line.find(kKey), std::string::npos) << line;
+        EXPECT_EQ(line.find(kTestApiKey), std::string::npos) << line;
 }
 
 }  // namespace

@@ -17,9 +17,7 @@ using testing::GuiTest;
 using testing::StackLayout;
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using testing::Milliseconds;
 
 TEST_F(GuiTest, DISABLED_BenchSynchronize100000FromAWorker) {
     FormBase form;

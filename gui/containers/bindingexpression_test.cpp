@@ -27,8 +27,8 @@ struct Account {
 };
 
 // Two named check boxes, a named binder over an account and a named expression.
-struct Named {
-    Named() {
+struct NamedScope {
+    NamedScope() {
         EXPECT_TRUE(form.Create());
         cb1 = MustNew(CheckBox::New(*form.ClientComposite()));
         cb2 = MustNew(CheckBox::New(*form.ClientComposite()));
@@ -47,7 +47,7 @@ struct Named {
             return name == "root" ? &binder->RootExpression() : nullptr;
         };
     }
-    ~Named() { form.Dispose(); }
+    ~NamedScope() { form.Dispose(); }
     FormBase form;
     CheckBox* cb1 = nullptr;
     CheckBox* cb2 = nullptr;
@@ -66,7 +66,7 @@ std::string faultOf(std::string_view text, const BindingScope& scope) {
 }
 
 TEST_F(GuiTest, ConditionOverTwoCheckBoxesChangesWhenItFlips) {
-    Named t;
+    NamedScope t;
     BindingTarget target = ConditionOrProperty("cb1.Checked && cb2.Checked", t.scope);
     Condition* condition = target.AsCondition();
     ASSERT_NE(condition, nullptr);
@@ -87,7 +87,7 @@ TEST_F(GuiTest, ConditionOverTwoCheckBoxesChangesWhenItFlips) {
 }
 
 TEST_F(GuiTest, AWholePropertyReferenceIsThePropertyItself) {
-    Named t;
+    NamedScope t;
     BindingTarget target = ConditionOrProperty("cb1.Checked", t.scope);
     EXPECT_EQ(target.property, t.cb1->Property("Checked"));
     EXPECT_EQ(target.expression, nullptr);
@@ -95,7 +95,7 @@ TEST_F(GuiTest, AWholePropertyReferenceIsThePropertyItself) {
 }
 
 TEST_F(GuiTest, BrokenBindingTextsAreFaults) {
-    Named t;
+    NamedScope t;
     EXPECT_EQ(faultOf("cb1.Nope", t.scope), "invalid sub expression: \"cb1.Nope\"");
     EXPECT_EQ(faultOf("!cb2.Nope", t.scope), "invalid sub expression: \"cb2.Nope\"");
     std::string syntax = faultOf("cb1.Checked &&", t.scope);
@@ -103,7 +103,7 @@ TEST_F(GuiTest, BrokenBindingTextsAreFaults) {
 }
 
 TEST_F(GuiTest, TextsThatNameNothingArePlainDataPaths) {
-    Named t;
+    NamedScope t;
     for (const char* text : {"Name", "Title.Font.Family", ""}) {
         BindingTarget target = ConditionOrProperty(text, t.scope);
         EXPECT_TRUE(target.IsNull()) << text;
@@ -112,7 +112,7 @@ TEST_F(GuiTest, TextsThatNameNothingArePlainDataPaths) {
 }
 
 TEST_F(GuiTest, BinderPathsFollowTheBindersResets) {
-    Named t;
+    NamedScope t;
     t.account.Count = 2;
     BindingTarget target = ConditionOrProperty("db.Count * 10", t.scope);
     ASSERT_NE(target.expression, nullptr);
@@ -139,7 +139,7 @@ TEST_F(GuiTest, BinderPathsFollowTheBindersResets) {
 }
 
 TEST_F(GuiTest, APropertyPathWithMoreMembersReadsBelowTheProperty) {
-    Named t;
+    NamedScope t;
     // A property whose value is a map: "w.Value.Key" reads below it.
     auto* holder = MustNew(Composite::New(*t.form.ClientComposite()));
     data::AnyMap map{{"Key", std::string("v")}};

@@ -16,7 +16,7 @@ using testing::GuiTest;
 using testing::Texts;
 using testing::ValueListModel;
 
-std::vector<std::string> ItemTexts(HWND combo) {
+std::vector<std::string> ComboItemTexts(HWND combo) {
     return testing::ControlItemTexts(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 
@@ -56,11 +56,11 @@ TEST_F(GuiTest, ComboBoxItemsRemovedDeletesFromTheLast) {
     model->values = Texts({"a", "e"});
     model->PublishItemsRemoved(1, 3);
     EXPECT_EQ(box->deleted, (std::vector<int>{3, 2, 1}));
-    EXPECT_EQ(ItemTexts(box->Handle()), (std::vector<std::string>{"a", "e"}));
+    EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"a", "e"}));
     // Inserted items go in rising order.
     model->values = Texts({"a", "x", "y", "e"});
     model->PublishItemsInserted(1, 2);
-    EXPECT_EQ(ItemTexts(box->Handle()), (std::vector<std::string>{"a", "x", "y", "e"}));
+    EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"a", "x", "y", "e"}));
 }
 
 TEST_F(GuiTest, ComboBoxOneItemModelSelectsOnlyInADropDownList) {
@@ -106,7 +106,7 @@ TEST_F(GuiTest, ComboBoxItemTextsOfRationalsAndOtherValues) {
         box->SetFormat(c.format);
         model->values = {c.value};
         ASSERT_TRUE(box->SetModel(model));
-        EXPECT_EQ(ItemTexts(box->Handle()), std::vector<std::string>{c.want}) << c.want;
+        EXPECT_EQ(ComboItemTexts(box->Handle()), std::vector<std::string>{c.want}) << c.want;
     }
     EXPECT_EQ(t.Editable()->Precision(), 2);  // the default
 }
@@ -140,7 +140,7 @@ TEST_F(GuiTest, ComboBoxItemChangedKeepsTheCurrentItemQuietly) {
     box->CurrentIndexChanged().Attach([&] { ++published; });
     model->values[2] = data::Value("C");
     model->PublishItemChanged(2);
-    EXPECT_EQ(ItemTexts(box->Handle()), (std::vector<std::string>{"a", "b", "C", "d"}));
+    EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"a", "b", "C", "d"}));
     EXPECT_EQ(box->CurrentIndex(), 2);
     EXPECT_EQ(published, 0);
 }
@@ -157,14 +157,14 @@ TEST_F(GuiTest, ComboBoxRebuildClearsTheCurrentIndexBeforeInserting) {
     model->values = Texts({"x", "y", "z"});
     model->PublishItemsReset();
     EXPECT_EQ(countsWhenPublished, std::vector<LRESULT>{0});
-    EXPECT_EQ(ItemTexts(box->Handle()), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"x", "y", "z"}));
 }
 
 TEST_F(GuiTest, ComboBoxMembersOfPlainTexts) {
     ComboForm t;
     ComboBox* box = t.Editable();
     ASSERT_TRUE(box->SetModel(std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(ItemTexts(box->Handle()), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"one", "two"}));
     auto refused = box->SetDisplayMember("Name");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().Text(), "invalid for []string model");
@@ -177,7 +177,7 @@ TEST_F(GuiTest, ComboBoxMembersOfPlainTexts) {
     EXPECT_EQ(other.error().Text(),
               "dataSource must be a slice of struct or interface or pointer to struct or must "
               "implement ReflectListModel.");
-    EXPECT_EQ(ItemTexts(box->Handle()), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"one", "two"}));
     EXPECT_TRUE(box->Model().IsTexts());
 }
 
@@ -187,7 +187,7 @@ TEST_F(GuiTest, ComboBoxValueFollowsTheBindingMember) {
     ASSERT_TRUE(box->SetDisplayMember("Name"));
     ASSERT_TRUE(box->SetBindingMember("Code"));
     ASSERT_TRUE(box->SetModel(Currencies()));
-    EXPECT_EQ(ItemTexts(box->Handle()), (std::vector<std::string>{"Euro", "Dollar", "Pound"}));
+    EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"Euro", "Dollar", "Pound"}));
     Property* value = box->Property("Value");
     ASSERT_NE(value, nullptr);
     EXPECT_FALSE(value->Get().has_value());
@@ -212,7 +212,7 @@ TEST_F(GuiTest, ComboBoxCurrentItemComesFromTheRecordModel) {
     model->Records() = Currencies();
     ASSERT_TRUE(box->SetDisplayMember("Code"));
     ASSERT_TRUE(box->SetModel(model));
-    EXPECT_EQ(ItemTexts(box->Handle()), (std::vector<std::string>{"EUR", "USD", "GBP"}));
+    EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"EUR", "USD", "GBP"}));
     Property* item = box->Property("CurrentItem");
     EXPECT_FALSE(item->Get().has_value());
     ASSERT_TRUE(box->SetCurrentIndex(1));

@@ -15,7 +15,7 @@ using testing::GuiTest;
 using testing::Texts;
 using testing::ValueListModel;
 
-std::vector<std::string> ItemTexts(HWND list) {
+std::vector<std::string> ListItemTexts(HWND list) {
     return testing::ControlItemTexts(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
 }
 
@@ -42,7 +42,7 @@ TEST_F(GuiTest, ListBoxFirstModelPublishesTheClearedIndexOnce) {
     list->CurrentIndexChanged().Attach([&] { ++published; });
     ASSERT_TRUE(list->SetModel(SixItems()));
     EXPECT_EQ(published, 1);
-    EXPECT_EQ(ItemTexts(list->Handle()).size(), 6u);
+    EXPECT_EQ(ListItemTexts(list->Handle()).size(), 6u);
     EXPECT_EQ(list->Precision(), 0);
 }
 
@@ -150,7 +150,7 @@ TEST_F(GuiTest, ListBoxShowsRecordsAndTheirCurrentItem) {
     ASSERT_TRUE(list->SetDataMember("Rate"));
     list->SetPrecision(2);
     ASSERT_TRUE(list->SetModel(model));
-    EXPECT_EQ(ItemTexts(list->Handle()), (std::vector<std::string>{"1.00", "1.08", "0.67"}));
+    EXPECT_EQ(ListItemTexts(list->Handle()), (std::vector<std::string>{"1.00", "1.08", "0.67"}));
     Property* item = list->Property("CurrentItem");
     EXPECT_FALSE(item->Get().has_value());
     ASSERT_TRUE(list->SetCurrentIndex(2));
@@ -161,14 +161,14 @@ TEST_F(GuiTest, ListBoxShowsRecordsAndTheirCurrentItem) {
     ASSERT_TRUE(list->SetDataMember("Code"));
     model->Records()[1].Code = "US$";
     model->PublishItemChanged(1);
-    EXPECT_EQ(ItemTexts(list->Handle()), (std::vector<std::string>{"1.00", "US$", "0.67"}));
+    EXPECT_EQ(ListItemTexts(list->Handle()), (std::vector<std::string>{"1.00", "US$", "0.67"}));
     EXPECT_EQ(list->CurrentIndex(), 2);
 
     // A fixed list has no model that hands out its items.
     ASSERT_TRUE(list->SetModel(Currencies()));
     ASSERT_TRUE(list->SetCurrentIndex(0));
     EXPECT_FALSE(item->Get().has_value());
-    EXPECT_EQ(ItemTexts(list->Handle()), (std::vector<std::string>{"EUR", "USD", "GBP"}));
+    EXPECT_EQ(ListItemTexts(list->Handle()), (std::vector<std::string>{"EUR", "USD", "GBP"}));
 }
 
 TEST_F(GuiTest, ListBoxRefusesUnsupportedModels) {

@@ -16,7 +16,7 @@ namespace {
 using testing::GuiTest;
 using testing::StackLayout;
 
-ActionPtr Named(const std::string& text, Shortcut shortcut = {}) {
+ActionPtr NamedAction(const std::string& text, Shortcut shortcut = {}) {
     auto a = NewAction();
     EXPECT_TRUE(a->SetText(text));
     EXPECT_TRUE(a->SetShortcut(shortcut));
@@ -50,9 +50,9 @@ TEST_F(GuiTest, ShortcutsTriggerOnlyActionsOfTheMenuBar) {
     auto mw = NewMain();
     auto file = NewMenu();
     ASSERT_TRUE(file);
-    auto save = Named("Save", {ModControl, Key('S')});
-    auto refresh = Named("Refresh", {Modifiers{}, Key(VK_F5)});
-    auto toolOnly = Named("Tool", {Modifiers{}, Key(VK_F6)});
+    auto save = NamedAction("Save", {ModControl, Key('S')});
+    auto refresh = NamedAction("Refresh", {Modifiers{}, Key(VK_F5)});
+    auto toolOnly = NamedAction("Tool", {Modifiers{}, Key(VK_F6)});
     int saves = 0, refreshes = 0, tools = 0;
     save->Triggered().Attach([&] { ++saves; });
     refresh->Triggered().Attach([&] { ++refreshes; });
@@ -85,8 +85,8 @@ TEST_F(GuiTest, ShortcutsTriggerOnlyActionsOfTheMenuBar) {
 TEST_F(GuiTest, TwoFormsWithOneShortcutEachFireTheirOwnAction) {
     auto first = NewMain();
     auto second = NewMain();
-    auto firstSave = Named("Save", {ModControl, Key('S')});
-    auto secondSave = Named("Save", {ModControl, Key('S')});
+    auto firstSave = NamedAction("Save", {ModControl, Key('S')});
+    auto secondSave = NamedAction("Save", {ModControl, Key('S')});
     int firstSaves = 0, secondSaves = 0;
     firstSave->Triggered().Attach([&] { ++firstSaves; });
     secondSave->Triggered().Attach([&] { ++secondSaves; });
@@ -112,7 +112,7 @@ TEST_F(GuiTest, TwoFormsWithOneShortcutEachFireTheirOwnAction) {
 
 TEST_F(GuiTest, MenuAndToolBarCommandsTriggerTheirActions) {
     auto mw = NewMain();
-    auto open = Named("Open");
+    auto open = NamedAction("Open");
     int opened = 0;
     open->Triggered().Attach([&] { ++opened; });
     ASSERT_TRUE(mw->Menu()->Actions()->Add(open));
@@ -132,8 +132,8 @@ std::string ButtonText(ToolBar& tb, int id) {
 
 TEST_F(GuiTest, ImageOnlyToolBarButtonShowsShortcutInItsTip) {
     auto mw = NewMain();
-    auto save = Named("Save", {ModControl, Key('S')});
-    auto plain = Named("Print");
+    auto save = NamedAction("Save", {ModControl, Key('S')});
+    auto plain = NamedAction("Print");
     ASSERT_TRUE(mw->ToolBar()->Actions()->Add(save));
     ASSERT_TRUE(mw->ToolBar()->Actions()->Add(plain));
     EXPECT_EQ(ButtonText(*mw->ToolBar(), save->ID()), "Save (Ctrl+S)");
@@ -161,7 +161,7 @@ TEST_F(GuiTest, EmptyToolBarTakesNoRoomAndStatusBarShowsWithItems) {
     EXPECT_EQ(mw->ClientBoundsPixels(), (Rectangle{0, 0, client.right, client.bottom}));
     EXPECT_EQ(mw->ToolBar()->SizeHint(), (Size{0, 0}));
 
-    ASSERT_TRUE(mw->ToolBar()->Actions()->Add(Named("Open")));
+    ASSERT_TRUE(mw->ToolBar()->Actions()->Add(NamedAction("Open")));
     int tbHeight = mw->ToolBar()->HeightPixels();
     EXPECT_GT(tbHeight, 0);
     EXPECT_EQ(mw->ClientBoundsPixels().Y, tbHeight);
@@ -258,7 +258,7 @@ TEST_F(GuiTest, MainWindowWithMenuToolBarStatusBarAndCustomWidget) {
             ASSERT_TRUE(a);
             ASSERT_TRUE((*a)->SetText(it.menu));
         }
-        auto action = Named(it.text, it.shortcut);
+        auto action = NamedAction(it.text, it.shortcut);
         auto bmp = Picture(it.color, it.round);
         ASSERT_TRUE(bmp);
         ASSERT_TRUE(action->SetImage(*bmp));
@@ -269,12 +269,12 @@ TEST_F(GuiTest, MainWindowWithMenuToolBarStatusBarAndCustomWidget) {
             ASSERT_TRUE(mw->ToolBar()->Actions()->Add(NewSeparatorAction()));
         }
     }
-    auto exit = Named("E&xit", {ModAlt, Key(VK_F4)});
+    auto exit = NamedAction("E&xit", {ModAlt, Key(VK_F4)});
     ASSERT_TRUE(menus["&File"]->Actions()->Add(exit));
     auto view = NewMenu();
     auto viewAction = mw->Menu()->Actions()->AddMenu(*view);
     ASSERT_TRUE((*viewAction)->SetText("&View"));
-    auto statusShown = Named("&Status bar");
+    auto statusShown = NamedAction("&Status bar");
     ASSERT_TRUE(statusShown->SetCheckable(true));
     ASSERT_TRUE(statusShown->SetChecked(true));
     ASSERT_TRUE((*view)->Actions()->Add(statusShown));
@@ -365,7 +365,7 @@ TEST_F(GuiTest, MainWindowDpiChild) {
     // The smallest window holds the tool bar, the status bar and the content's minimum of 560 by
     // 300 (1/96 inch) with the layout's margins, all at this DPI, though its size was set before
     // it showed.
-    ASSERT_TRUE(mw->ToolBar()->Actions()->Add(Named("&Open")));
+    ASSERT_TRUE(mw->ToolBar()->Actions()->Add(NamedAction("&Open")));
     auto layout = std::make_unique<StackLayout>();
     ASSERT_TRUE(layout->SetMargins({8, 8, 8, 8}));
     ASSERT_TRUE(mw->SetLayout(std::move(layout)));

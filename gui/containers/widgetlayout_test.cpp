@@ -95,9 +95,7 @@ TEST_F(GuiTest, LookLayouts) {
     form.Run();
 }
 
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using testing::Milliseconds;
 
 // 20 rows of 50 blocks each, every row a composite with a horizontal box, inside a vertical box:
 // 1,000 leaf windows and 20 nested containers.

@@ -34,7 +34,7 @@ class BlankImage : public Image {
 };
 
 // An image of 32 by 32 (1/96 inch) that records where it was drawn, in pixels.
-class RecordingImage : public BlankImage {
+class PlacementRecordingImage : public BlankImage {
   public:
     gui::Rectangle drawn;
     data::Status draw(HDC, gui::Point at) override {
@@ -67,7 +67,7 @@ TEST_F(GuiTest, ControlsDpiChild) {
     ASSERT_TRUE(view->SetImage(std::make_shared<BlankImage>(), false));
     EXPECT_EQ(view->SizeHint(), (gui::Size{60, 60}));  // 48 and twice a margin of 6
     // It paints the image at that size too, centred in its 100 pixels.
-    auto recording = std::make_shared<RecordingImage>();
+    auto recording = std::make_shared<PlacementRecordingImage>();
     ASSERT_TRUE(view->SetImage(recording, false));
     view->SetMode(ImageViewModeCenter);
     ASSERT_TRUE(view->SetBoundsPixels({0, 0, 100, 100}));

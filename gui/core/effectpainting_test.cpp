@@ -17,7 +17,7 @@ using testing::GuiTest;
 using testing::StackLayout;
 
 // A plain edit control as a widget, with its read-only flag and text selection.
-class TestEdit : public WidgetBase, public ReadOnlyer, public TextSelecter {
+class SelectableTestEdit : public WidgetBase, public ReadOnlyer, public TextSelecter {
   public:
     data::Status Create(ContainerBase& parent) {
         return InitWidget(parent, L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
@@ -50,13 +50,13 @@ class RecordingEffect : public WidgetGraphicsEffect {
 
 struct EffectsForm {
     std::unique_ptr<FormBase> form = std::make_unique<FormBase>();
-    std::vector<TestEdit*> edits;
+    std::vector<SelectableTestEdit*> edits;
 
     explicit EffectsForm(int count) {
         EXPECT_TRUE(form->Create());
         EXPECT_TRUE(form->SetLayout(std::make_unique<StackLayout>()));
         for (int i = 0; i < count; ++i) {
-            auto edit = New<TestEdit>(*form->ClientComposite());
+            auto edit = New<SelectableTestEdit>(*form->ClientComposite());
             EXPECT_TRUE(edit);
             edits.push_back(*edit);
         }

@@ -423,7 +423,7 @@ namespace {
 
 // A system control made by the toolkit: subclassed, so the toolkit sees its messages first and the
 // control's own procedure still does its work.
-class TestEdit : public WidgetBase {
+class BorderedTestEdit : public WidgetBase {
   public:
     data::Status Create(ContainerBase& parent) {
         return InitWidget(parent, L"EDIT", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0);
@@ -433,7 +433,7 @@ class TestEdit : public WidgetBase {
 TEST_F(GuiTest, SystemControlsAreSubclassed) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    auto edit = New<TestEdit>(*form.ClientComposite());
+    auto edit = New<BorderedTestEdit>(*form.ClientComposite());
     ASSERT_TRUE(edit);
     std::vector<Key> keys;
     (*edit)->KeyDown().Attach([&](Key key) { keys.push_back(key); });

@@ -149,7 +149,7 @@ TEST_F(GuiTest, FocusEnabledAndSizeChangesRepaintTheStripsAroundAWidget) {
 }
 
 // A plain system edit made a toolkit widget.
-class TestEdit : public WidgetBase, public ReadOnlyer {
+class ReadOnlyTestEdit : public WidgetBase, public ReadOnlyer {
   public:
     bool readOnly = false;
     data::Status Create(ContainerBase& parent) {
@@ -163,7 +163,7 @@ TEST_F(GuiTest, EditsOnNoBackgroundTakeTheWindowOrButtonFaceColour) {
     ASSERT_TRUE(form.Create());
     Composite* client = form.ClientComposite();
     ASSERT_EQ(client->Background(), nullptr);
-    TestEdit* edit = *New<TestEdit>(*client);
+    ReadOnlyTestEdit* edit = *New<ReadOnlyTestEdit>(*client);
     HDC dc = ::GetDC(edit->Handle());
     EXPECT_EQ(client->handleWMCTLCOLOR(dc, edit->Handle()), ::GetSysColorBrush(COLOR_WINDOW));
     EXPECT_EQ(::GetBkColor(dc), ::GetSysColor(COLOR_WINDOW));

@@ -28,9 +28,7 @@ constexpr int kFields = 100;
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using gui::testing::Milliseconds;
 
 std::string FieldName(int i) {
     char name[8];

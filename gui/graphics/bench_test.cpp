@@ -25,9 +25,7 @@ std::string SmallPng() {
     });
 }
 
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using testing::Milliseconds;
 
 TEST_F(GraphicsBench, DISABLED_BenchDecode1000SmallPngsOneSessionAgainstOnePerImage) {
     const std::string path = testing::TempFolder() + "\\bench-64.png";

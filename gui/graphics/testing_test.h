@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,11 @@ inline std::string TempFolder() {
     std::string result(n - 1, '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, result.data(), n, nullptr, nullptr);
     return result;
+}
+
+// A measured span in milliseconds, as the benchmarks print it.
+inline double Milliseconds(std::chrono::steady_clock::duration span) {
+    return std::chrono::duration<double, std::milli>(span).count();
 }
 
 // A window or object the test makes and needs: a failure to make it ends the test with the error

@@ -2,6 +2,7 @@
 // hidden children, flags and minimum sizes.
 
 #include "gui/layout/boxlayout.h"
+#include "gui/layout/items_test.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,14 @@
 namespace gui {
 namespace {
 
-constexpr Margins kNoMargins{0, 0, 0, 0};
+using testing::Fixed;
+using testing::kNoMargins;
 
 LayoutItem Growable(int minWidth, int hintHeight = 20) {
     LayoutItem item;
     item.minSize = {minWidth, hintHeight};
     item.sizeHint = {minWidth, hintHeight};
     item.flags = GrowableHorz;
-    return item;
-}
-
-LayoutItem Fixed(int width, int height = 20) {
-    LayoutItem item;
-    item.minSize = {width, height};
-    item.sizeHint = {width, height};
     return item;
 }
 

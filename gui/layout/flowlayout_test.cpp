@@ -1,6 +1,7 @@
 // Flow layout: wrapping into rows, rows laid out as boxes, row heights and minimum sizes.
 
 #include "gui/layout/flowlayout.h"
+#include "gui/layout/items_test.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,9 @@
 namespace gui {
 namespace {
 
-constexpr Margins kMargins{9, 9, 9, 9};
+using testing::Fixed;
 
-LayoutItem Fixed(int width, int height = 20) {
-    LayoutItem item;
-    item.minSize = {width, height};
-    item.sizeHint = {width, height};
-    return item;
-}
+constexpr Margins kMargins{9, 9, 9, 9};
 
 std::vector<std::vector<std::size_t>> RowItems(const std::vector<FlowRow>& rows) {
     std::vector<std::vector<std::size_t>> items;

@@ -2,6 +2,7 @@
 // sections, placement in cells, hidden children, flags and minimum sizes.
 
 #include "gui/layout/gridlayout.h"
+#include "gui/layout/items_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,10 @@
 namespace gui {
 namespace {
 
-constexpr Margins kNoMargins{0, 0, 0, 0};
+using testing::Fixed;
+using testing::kNoMargins;
 
-LayoutItem Fixed(int width, int height = 20) {
-    LayoutItem item;
-    item.minSize = {width, height};
-    item.sizeHint = {width, height};
-    return item;
-}
-
-LayoutItem Growable(int minWidth, int minHeight = 20) {
+LayoutItem GrowableBothWays(int minWidth, int minHeight = 20) {
     LayoutItem item = Fixed(minWidth, minHeight);
     item.flags = GrowableHorz | GrowableVert;
     return item;
@@ -98,12 +93,12 @@ TEST(GridLayout, OverlappingRangesAndRemoval) {
 }
 
 TEST(GridLayout, ColumnWidths) {
-    LayoutItem greedyButton = Growable(10);
+    LayoutItem greedyButton = GrowableBothWays(10);
     greedyButton.flags |= GreedyHorz;
-    LayoutItem greedySpacer = Growable(0);
+    LayoutItem greedySpacer = GrowableBothWays(0);
     greedySpacer.flags |= GreedyHorz;
     greedySpacer.spacer = true;
-    LayoutItem capped = Growable(10);
+    LayoutItem capped = GrowableBothWays(10);
     capped.maxSize = {80, 0};
 
     {  // A column holding a greedy button takes the extra width before a greedy spacer's.
@@ -114,28 +109,28 @@ TEST(GridLayout, ColumnWidths) {
     }
     {  // Stretch factors 1 and 3.
         Grid g;
-        g.Place(Growable(0), 0, 0);
-        g.Place(Growable(0), 0, 1);
+        g.Place(GrowableBothWays(0), 0, 0);
+        g.Place(GrowableBothWays(0), 0, 1);
         ASSERT_TRUE(g.cells.SetColumnStretchFactor(1, 3).has_value());
         EXPECT_EQ(g.Columns(400), (std::vector<int>{100, 300}));
     }
     {  // No pixel lost: margins and spacing taken off, the rest fully shared.
         Grid g;
         for (int c = 0; c < 3; ++c)
-            g.Place(Growable(0), 0, c);
+            g.Place(GrowableBothWays(0), 0, c);
         EXPECT_EQ(g.Columns(100 + 18 + 12, {9, 9, 9, 9}, 6), (std::vector<int>{33, 33, 34}));
     }
     {  // A maximum caps its column; a non-growable child's hint caps it too.
         Grid g;
         g.Place(capped, 0, 0);
         g.Place(Fixed(40), 0, 1);
-        g.Place(Growable(0), 0, 2);
+        g.Place(GrowableBothWays(0), 0, 2);
         EXPECT_EQ(g.Columns(300), (std::vector<int>{80, 40, 180}));
     }
     {  // An empty column gets no width and no spacing.
         Grid g;
-        g.Place(Growable(0), 0, 0);
-        g.Place(Growable(0), 0, 2);
+        g.Place(GrowableBothWays(0), 0, 0);
+        g.Place(GrowableBothWays(0), 0, 2);
         EXPECT_EQ(g.Columns(106, kNoMargins, 6), (std::vector<int>{50, 0, 50}));
     }
 }
@@ -144,19 +139,19 @@ TEST(GridLayout, ShareThatASectionCannotTakeGoesToTheOthers) {
     {  // A label column narrower than the edit column after it still lets the edit fill.
         Grid g;
         g.Place(Fixed(50), 0, 0);
-        g.Place(Growable(100), 0, 1);
+        g.Place(GrowableBothWays(100), 0, 1);
         EXPECT_EQ(g.Columns(300), (std::vector<int>{50, 250}));
     }
     {  // An empty column keeps no share of the width.
         Grid g;
-        g.Place(Growable(50), 0, 1);
+        g.Place(GrowableBothWays(50), 0, 1);
         g.cells.EnsureSufficientSize(1, 3);
         EXPECT_EQ(g.Columns(300, kNoMargins, 6), (std::vector<int>{0, 300, 0}));
     }
 }
 
 TEST(GridLayout, SpanningChildCountsOnlyItsMaximum) {
-    LayoutItem wide = Growable(100);
+    LayoutItem wide = GrowableBothWays(100);
     wide.flags |= GreedyHorz;
     {
         Grid g;
@@ -171,7 +166,7 @@ TEST(GridLayout, SpanningChildCountsOnlyItsMaximum) {
         g.Place(wide, 0, 0, 1, 2);
         g.Place(Fixed(30), 1, 0);
         g.Place(Fixed(40), 1, 1);
-        LayoutItem greedy = Growable(10);
+        LayoutItem greedy = GrowableBothWays(10);
         greedy.flags |= GreedyHorz;
         g.Place(greedy, 1, 2);
         // Only the third column holds a greedy child of its own.
@@ -190,7 +185,7 @@ TEST(GridLayout, PlacesChildrenInTheirCells) {
     LayoutItem farFar = Fixed(50, 20);
     farFar.alignment = AlignHFarVFar;
     const auto bottomRight = g.Place(farFar, 0, 2);
-    const auto spanning = g.Place(Growable(0, 0), 1, 0, 1, 3);
+    const auto spanning = g.Place(GrowableBothWays(0, 0), 1, 0, 1, 3);
     for (int c = 0; c < 3; ++c)
         ASSERT_TRUE(g.cells.SetColumnStretchFactor(c, 1).has_value());
 
@@ -258,10 +253,10 @@ TEST(GridLayout, EmptyFirstColumn) {
 
 TEST(GridLayout, HiddenChildren) {
     Grid g;
-    LayoutItem hidden = Growable(50);
+    LayoutItem hidden = GrowableBothWays(50);
     hidden.visible = false;
     g.Place(hidden, 0, 0);
-    g.Place(Growable(50), 0, 1);
+    g.Place(GrowableBothWays(50), 0, 1);
     auto result = GridLayoutItems(g.cells, g.items, AlignHVDefault, {200, 100}, kNoMargins, 6);
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].index, 1u);
@@ -285,8 +280,8 @@ TEST(GridLayout, MinimumSize) {
 
     Grid g;
     g.Place(Fixed(40, 30), 0, 0);
-    g.Place(Growable(100, 10), 0, 1, 2, 1);  // spans two rows: no row height of its own
-    LayoutItem text = Growable(20, 5);
+    g.Place(GrowableBothWays(100, 10), 0, 1, 2, 1);  // spans two rows: no row height of its own
+    LayoutItem text = GrowableBothWays(20, 5);
     text.heightForWidth = [](int width) { return 2000 / width; };
     g.Place(text, 1, 0);
     // Column 0 is 40 wide at the minimum, but the text is asked at the width it gets in 318:

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "gui/graphics/color.h"
+
 namespace gui::testing {
 
 namespace {
@@ -411,16 +413,16 @@ LRESULT CALLBACK FakeBrowser::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
             ::FillRect(hdc, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
             RECT banner = rect;
             banner.bottom = banner.top + 40;
-            HBRUSH blue = ::CreateSolidBrush(RGB(0x20, 0x60, 0xC0));
+            HBRUSH blue = ::CreateSolidBrush(RGB(0x20, 0x60, 0xC0).value);
             ::FillRect(hdc, &banner, blue);
             ::DeleteObject(blue);
             ::SetBkMode(hdc, TRANSPARENT);
-            ::SetTextColor(hdc, RGB(255, 255, 255));
+            ::SetTextColor(hdc, RGB(255, 255, 255).value);
             std::wstring heading = L"Fake browser";
             ::DrawTextW(hdc, heading.c_str(), -1, &banner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             RECT body = rect;
             body.top = banner.bottom + 10;
-            ::SetTextColor(hdc, RGB(0, 0, 0));
+            ::SetTextColor(hdc, RGB(0, 0, 0).value);
             std::wstring text =
                 self && !self->title_.empty() ? L"Page: " + self->title_ : L"No page yet";
             ::DrawTextW(hdc, text.c_str(), -1, &body, DT_CENTER | DT_TOP | DT_SINGLELINE);

@@ -18,7 +18,7 @@
 namespace kestrel {
 namespace {
 
-class FilePanesTest : public testing::Test {
+class FilePanesTest : public ::testing::Test {
   protected:
     void TearDown() override {
         ReloadAccount(nullptr);

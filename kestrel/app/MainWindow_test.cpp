@@ -49,12 +49,12 @@ namespace kestrel {
 namespace {
 
 // The icons come from the Resource folder beside the tests, as they do beside the program.
-class ProgramFolderOfTests : public testing::Environment {
+class ProgramFolderOfTests : public ::testing::Environment {
   public:
     void SetUp() override { SetProgramDir(RunningProgramPath()); }
 };
-const testing::Environment* const programFolder =
-    testing::AddGlobalTestEnvironment(new ProgramFolderOfTests);
+const ::testing::Environment* const programFolder =
+    ::testing::AddGlobalTestEnvironment(new ProgramFolderOfTests);
 
 std::vector<std::string> TabTitles(gui::TabWidget& tabs) {
     std::vector<std::string> titles;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/TimeHelpers.h"
+#include "data/local_time_test.h"
 #include "gui/containers/groupbox.h"
 #include "gui/controls/checkbox.h"
 #include "gui/controls/combobox.h"
@@ -38,9 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-data::Time Local(int year, int month, int day) {
-    return data::Time::Date(year, month, day, 0, 0, 0, 0, data::Time::Zone::Local);
-}
+using data::testing_support::Local;
 
 using gui::testing::All;
 

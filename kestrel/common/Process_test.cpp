@@ -91,7 +91,7 @@ TEST(ListProcess, ListsThisProcess) {
     EXPECT_EQ(self->exe, "kestrel_common_tests.exe");
 }
 
-class SecondCopyTest : public testing::Test {
+class SecondCopyTest : public ::testing::Test {
   protected:
     // Helpers that earlier tests started without waiting (a view command's) must be gone first:
     // the check counts every running copy.

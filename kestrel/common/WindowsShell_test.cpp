@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/ToolBox.h"
+#include "gui/graphics/color.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "win/win.h"
 
@@ -92,11 +93,11 @@ TEST(CopyScrollPos, SendsOneLineMessagePerUnitOfDifference) {
 }
 
 TEST(BrushColor, OneBrushAColourUntilItIsDeleted) {
-    HBRUSH brush = BrushColor(RGB(200, 255, 255));
-    EXPECT_EQ(BrushColor(RGB(200, 255, 255)), brush);
-    EXPECT_NE(BrushColor(RGB(1, 2, 3)), brush);
+    HBRUSH brush = BrushColor(gui::RGB(200, 255, 255).value);
+    EXPECT_EQ(BrushColor(gui::RGB(200, 255, 255).value), brush);
+    EXPECT_NE(BrushColor(gui::RGB(1, 2, 3).value), brush);
     ::DeleteObject(brush);
-    HBRUSH again = BrushColor(RGB(200, 255, 255));
+    HBRUSH again = BrushColor(gui::RGB(200, 255, 255).value);
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(::GetObjectType(again), static_cast<DWORD>(OBJ_BRUSH));
 }

@@ -89,7 +89,7 @@ TEST(RecycleBin, FilesAndFoldersWithQuotesInTheirNames) {
 }
 
 // A folder moved by the real copy program: three files in two subfolders.
-class Xcopy : public testing::Test {
+class Xcopy : public ::testing::Test {
   protected:
     void SetUp() override {
         source_ = setup_.MakeTripAndTarget();

@@ -14,6 +14,7 @@
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/shell/core/DockedViewerSearch.h"
+#include "kestrel/shell/helper_program_test.h"
 #include "win/win.h"
 
 // The viewers here are the shell's test helper, which opens a window with the title it is given.
@@ -21,13 +22,10 @@
 namespace kestrel {
 namespace {
 
-std::string HelperPath() {
-    const data::PathParts parts = data::SplitPath(RunningProgramPath());
-    return parts.Folder + parts.Separator + "kestrel_shell_test_helper.exe";
-}
+using testing::ShellTestHelperPath;
 
 ViewCommand HelperWindow(std::string title) {
-    return ViewCommand{"", HelperPath(), {"window", std::move(title), "60000"}};
+    return ViewCommand{"", ShellTestHelperPath(), {"window", std::move(title), "60000"}};
 }
 
 // Dispatches messages and posted work until `done` holds or 10 s passed.
@@ -130,7 +128,7 @@ TEST_F(DockedViewersTest, ClosingAllViewsClosesOnlyWhatTheProgramStarted) {
     HWND started = Started("started viewer");
     ASSERT_NE(started, nullptr);
     // A window of a process the program did not start, docked as found.
-    auto other = StartProgram(HelperPath(), {"window", "adopted viewer", "60000"});
+    auto other = StartProgram(ShellTestHelperPath(), {"window", "adopted viewer", "60000"});
     ASSERT_TRUE(other);
     HWND adopted = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (adopted = ::FindWindowW(nullptr, L"adopted viewer")); }));

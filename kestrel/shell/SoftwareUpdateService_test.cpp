@@ -19,6 +19,7 @@
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/helper_program_test.h"
 
 // These tests talk to the local test server (scripts/test-http-server.py), whose port scripts/test
 // names in KESTREL_TEST_HTTP_PORT. The server signs the test files with its two test
@@ -29,10 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string HelperPath() {
-    return data::JoinPath(data::SplitPath(RunningProgramPath()).Folder,
-                          "kestrel_shell_test_helper.exe");
-}
+using testing::ShellTestHelperPath;
 
 // An update test's files on the test server, in a slot of its own.
 class UpdateServerSlot {
@@ -77,10 +75,10 @@ class NoWaitUpdateSystem : public WindowsUpdateSystem {
     void WaitBeforeCheck() override {}
 };
 
-class SoftwareUpdateServiceTest : public testing::Test {
+class SoftwareUpdateServiceTest : public ::testing::Test {
   protected:
     SoftwareUpdateServiceTest()
-        : slot_(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+        : slot_(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                 std::to_string(data::RandomNumber())),
           folder_("kestrel-update") {}
 
@@ -88,8 +86,8 @@ class SoftwareUpdateServiceTest : public testing::Test {
         if (!slot_.Available()) GTEST_SKIP() << "no test server";
         previousAsker_ = SetAsker(asker_);
         previousAssist_ = SetAssist(std::make_shared<RecordingAssist>());
-        auto helper = data::ReadWholeFile(HelperPath(), 64 << 20);
-        ASSERT_TRUE(helper) << HelperPath();
+        auto helper = data::ReadWholeFile(ShellTestHelperPath(), 64 << 20);
+        ASSERT_TRUE(helper) << ShellTestHelperPath();
         helper_ = *helper;
         // The reference: the helper signed with certificate A, as the program itself would be.
         slot_.Put("reference.exe", helper_);
@@ -207,7 +205,7 @@ TEST_F(SoftwareUpdateServiceTest, UnsignedProgramPassesNothing) {
     const std::string installer = folder_ / "installer.exe";
     ASSERT_TRUE(data::SetFileContent(installer, slot_.Get("KestrelSetup.exe")));
     EXPECT_TRUE(VerifyPublisherSignature(installer, reference_));
-    EXPECT_FALSE(VerifyPublisherSignature(installer, HelperPath()));
+    EXPECT_FALSE(VerifyPublisherSignature(installer, ShellTestHelperPath()));
 }
 
 }  // namespace

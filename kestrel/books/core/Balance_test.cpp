@@ -11,7 +11,7 @@ namespace kestrel {
 namespace {
 
 // Books without a folder, with the chart and booking types a test gives them.
-class BalanceTest : public testing::Test {
+class BalanceTest : public ::testing::Test {
   protected:
     BalanceTest()
         : books_(nullptr, "/data/Shop", "Shop"),

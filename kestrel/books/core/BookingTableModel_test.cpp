@@ -20,7 +20,7 @@ data::Time Day(int day) {
 }
 
 // Books in C:\Data\Shop with a few bookings in three periods.
-class BookingTableModelTest : public testing::Test {
+class BookingTableModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         AccountRegistry().Clear();

@@ -7,14 +7,13 @@
 #include <random>
 
 #include "data/Time.h"
+#include "data/local_time_test.h"
 #include "kestrel/books/core/Account.h"
 
 namespace kestrel {
 namespace {
 
-data::Time Local(int year, int month, int day, int hour = 0, int minute = 0) {
-    return data::Time::Date(year, month, day, hour, minute, 0, 0, data::Time::Zone::Local);
-}
+using data::testing_support::Local;
 
 Booking Make(std::string contact, double money) {
     Booking booking;

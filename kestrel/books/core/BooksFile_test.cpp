@@ -13,6 +13,7 @@
 #include "data/JsonZipFile.h"
 #include "data/Path.h"
 #include "data/Zip.h"
+#include "data/local_time_test.h"
 #include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -22,12 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-data::Time Local(int year, int month, int day, int hour = 0, int minute = 0) {
-    return data::Time::Date(year, month, day, hour, minute, 0, 0, data::Time::Zone::Local);
-}
+using data::testing_support::Local;
 
 // A folder of its own on disk, a settable clock, a scripted asker and an empty registry.
-class BooksFileTest : public testing::Test {
+class BooksFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ =

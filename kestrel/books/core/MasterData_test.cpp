@@ -88,7 +88,7 @@ TEST(MasterData, DefaultLabels) {
     EXPECT_EQ(labels[2].LabelColor, 11862015u);
 }
 
-class RulesTest : public testing::Test {
+class RulesTest : public ::testing::Test {
   protected:
     RulesTest()
         : books_(nullptr, "/data/Shop", "Shop"),

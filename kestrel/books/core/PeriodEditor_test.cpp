@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/TimeHelpers.h"
+#include "data/local_time_test.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -18,9 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-data::Time Local(int year, int month, int day) {
-    return data::Time::Date(year, month, day, 0, 0, 0, 0, data::Time::Zone::Local);
-}
+using data::testing_support::Local;
 
 std::string DaysText(const PeriodDays& days) {
     return data::DateYYMMDD(days.from) + " " + data::DateYYMMDD(days.to);
@@ -33,7 +32,7 @@ PeriodSettings DefaultWords() {
 
 // Books with a fiscal year from July in a folder of their own, the clock on 15 June 2024 and a
 // scripted asker.
-class PeriodEditorTest : public testing::Test {
+class PeriodEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /

@@ -24,7 +24,7 @@ data::Time UtcEnd(int year, int month, int day) {
 }
 
 // Books in a folder of their own, a settable clock and a scripted asker.
-class PeriodTest : public testing::Test {
+class PeriodTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /

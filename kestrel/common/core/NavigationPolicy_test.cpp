@@ -61,7 +61,7 @@ class ManualClock {
     data::ScopedClock scope_;
 };
 
-class NavigationPolicyTest : public testing::Test {
+class NavigationPolicyTest : public ::testing::Test {
   protected:
     const int viewAObject = 0, viewBObject = 0;
     const void* viewA = &viewAObject;

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramTest : public testing::Test {
+class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override { std::ofstream(existing_) << "x"; }
 

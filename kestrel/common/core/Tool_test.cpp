@@ -109,7 +109,7 @@ TEST(ToolCommand, ProgramsWithArgumentsOrOneWordOpened) {
     EXPECT_EQ(ToolCommand(Node("r", "  ")), std::nullopt);
 }
 
-class ToolFileTest : public testing::Test {
+class ToolFileTest : public ::testing::Test {
   protected:
     TemporaryFolder temporary_{"kestrel-tool"};
     fs::path folder_ = temporary_.Path();

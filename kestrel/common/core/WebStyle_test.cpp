@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder D of its own on disk, the one top node of a tree.
-class WebStyleTest : public testing::Test {
+class WebStyleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(root_ / "D");

@@ -1,6 +1,7 @@
 // The period tree's cases read local times in Europe/Brussels, the zone the test runs set.
 
 #include "kestrel/diary/core/DiaryPeriods.h"
+#include "data/local_time_test.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@
 namespace kestrel {
 namespace {
 
-data::Time Local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return data::Time::Date(year, month, day, hour, minute, second);
-}
+using data::testing_support::Local;
 
 // The forest as text: one line per node, "  " per depth, the node's title, then its entries'
 // titles in brackets.

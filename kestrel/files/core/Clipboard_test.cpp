@@ -128,7 +128,7 @@ TEST(Clipboard, PastedFilesKeepTheirNames) {
 }
 
 // A folder copy that the program moves by a fake copy program copying every file.
-class DirPaste : public testing::Test {
+class DirPaste : public ::testing::Test {
   protected:
     void SetUp() override { source_ = setup_.MakeTripAndTarget(); }
     // `spoil` changes the copy (given its path) after the copy program ran.

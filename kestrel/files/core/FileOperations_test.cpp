@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using data::testing_support::TempFolder;
 
 // A books folder "Books" inside the temporary folder, with a label and a comment on Books\a.pdf.
-class BooksFiles : public testing::Test {
+class BooksFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         temp_.MakeDirs("Books/sub");

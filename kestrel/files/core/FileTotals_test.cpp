@@ -5,27 +5,27 @@
 namespace kestrel {
 namespace {
 
-constexpr std::int64_t MB = 1024 * 1024;
+constexpr std::int64_t kMegabyte = 1024 * 1024;
 
 TEST(FileTotals, TypesLargestFirst) {
     FileTypeTotals totals;
-    totals.AddFile("jpg", MB, "C:\\a.jpg");
-    totals.AddFile("jpg", MB, "C:\\b.JPG");  // the mirror holds extensions in lower case
-    totals.AddFile("txt", 3 * MB, "C:\\c.txt");
+    totals.AddFile("jpg", kMegabyte, "C:\\a.jpg");
+    totals.AddFile("jpg", kMegabyte, "C:\\b.JPG");  // the mirror holds extensions in lower case
+    totals.AddFile("txt", 3 * kMegabyte, "C:\\c.txt");
     const auto types = totals.Types();
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].FileExt, "txt");
     EXPECT_EQ(types[0].Count, 1);
     EXPECT_EQ(types[1].FileExt, "jpg");
     EXPECT_EQ(types[1].Count, 2);
-    EXPECT_EQ(types[1].Size, 2 * MB);
+    EXPECT_EQ(types[1].Size, 2 * kMegabyte);
     EXPECT_EQ(types[1].Example, "C:\\b.JPG");
-    EXPECT_EQ(totals.TotalSize, 5 * MB);
-    EXPECT_EQ(SizeWithShare(2 * MB, 5 * MB), "2.00 Mb ( 40.00% )");
+    EXPECT_EQ(totals.TotalSize, 5 * kMegabyte);
+    EXPECT_EQ(SizeWithShare(2 * kMegabyte, 5 * kMegabyte), "2.00 Mb ( 40.00% )");
 }
 
 TEST(FileTotals, AZeroBaseGivesZeroShares) {
-    EXPECT_EQ(SizeWithShare(2 * MB, 0), "2.00 Mb ( 0.00% )");
+    EXPECT_EQ(SizeWithShare(2 * kMegabyte, 0), "2.00 Mb ( 0.00% )");
     EXPECT_EQ(SizeWithShare(0, 0), "0.00 Kb ( 0.00% )");
 }
 

@@ -7,21 +7,19 @@
 #include "data/Path.h"
 #include "data/Zip.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
+#include "kestrel/mail/core/contact_test.h"
 
 namespace kestrel::mail {
 namespace {
 
-ContactRef Contact(std::string name, std::string email) {
-    return std::make_shared<MailContact>(
-        MailContact{.Name = std::move(name), .Email = std::move(email)});
-}
+using testing::Contact;
 
 const MailCacheOptions kOptions{.host = "TESTPC", .user = "Test User"};
 
-struct Account {
+struct CachedAccount {
     MailModel model;
     MailProvider& account;
-    explicit Account(const std::string& mails)
+    explicit CachedAccount(const std::string& mails)
         : account(model.AddProvider(MailAccount{
               .Name = "Work", .Myself = Contact("Me", "me@x.be"), .MailsDirName = mails})) {}
 };
@@ -31,7 +29,7 @@ TEST(MailCache, SavesAndLoadsFoldersMailsAndDrafts) {
     const std::string mails = folder.Path().string();
     ContactRef ann = Contact("Ann", "ann@x.be");
     {
-        Account a(mails);
+        CachedAccount a(mails);
         MailMap* inbox = a.account.MapByName("INBOX");
         inbox->exists = true;
         inbox->Count = {.Messages = 2, .Unseen = 1, .UidNext = 8};
@@ -72,7 +70,7 @@ TEST(MailCache, SavesAndLoadsFoldersMailsAndDrafts) {
     EXPECT_TRUE(saved < name && name < maps && maps < views) << json;
     EXPECT_NE(json.find("\"Sender\": null"), std::string::npos);
 
-    Account b(mails);
+    CachedAccount b(mails);
     ASSERT_TRUE(LoadMails(b.account, kOptions));
     MailMap* inbox = b.account.MapByName("INBOX");
     EXPECT_EQ(inbox->Count, (MailMapCounters{2, 1, 8}));
@@ -96,7 +94,7 @@ TEST(MailCache, SavesAndLoadsFoldersMailsAndDrafts) {
     EXPECT_EQ(b.account.TopMap().Count.Messages, 2u);
     // Saved again before any listing, the cache keeps what it held.
     ASSERT_TRUE(SaveMails(b.account, kOptions));
-    Account c(mails);
+    CachedAccount c(mails);
     ASSERT_TRUE(LoadMails(c.account, kOptions));
     EXPECT_EQ(c.account.MapByName("INBOX")->mails.Size(), 2u);
 }
@@ -104,7 +102,7 @@ TEST(MailCache, SavesAndLoadsFoldersMailsAndDrafts) {
 TEST(MailCache, StoredCountOnlySizesWhatWasRead) {
     // A cache file's message count sized the allocation of the list before its mails were read.
     TemporaryFolder folder("mail-cache-count");
-    Account a(folder.Path().string());
+    CachedAccount a(folder.Path().string());
     a.account.Separator = "/";
     MailCache cache;
     cache.Name = "Work";
@@ -124,7 +122,7 @@ TEST(MailCache, StoredCountOnlySizesWhatWasRead) {
 
 TEST(MailCache, NothingWithoutCacheOrFolder) {
     TemporaryFolder folder("mail-cache-off");
-    Account a(folder.Path().string());
+    CachedAccount a(folder.Path().string());
     EXPECT_TRUE(LoadMails(a.account, kOptions));  // no file yet: no error
     MailCacheOptions off = kOptions;
     off.localCache = false;

@@ -1,14 +1,12 @@
 #include "kestrel/mail/core/MailContact.h"
+#include "kestrel/mail/core/contact_test.h"
 
 #include <gtest/gtest.h>
 
 namespace kestrel::mail {
 namespace {
 
-ContactRef Contact(std::string name, std::string email) {
-    return std::make_shared<MailContact>(
-        MailContact{.Name = std::move(name), .Email = std::move(email)});
-}
+using testing::Contact;
 
 TEST(MailContacts, SamenessIgnoresCaseOnlyWhenAdding) {
     MailContacts list;

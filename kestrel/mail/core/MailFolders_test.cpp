@@ -5,13 +5,12 @@
 #include "data/FileOps.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/mail/core/MailModel.h"
+#include "kestrel/mail/core/contact_test.h"
 
 namespace kestrel::mail {
 namespace {
 
-ContactRef Contact(std::string name) {
-    return std::make_shared<MailContact>(MailContact{.Name = std::move(name), .Email = "x@y"});
-}
+using testing::Contact;
 
 struct Account {
     MailModel model;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Log.h"
+#include "kestrel/mail/core/contact_test.h"
 
 namespace kestrel::mail {
 namespace {
@@ -26,10 +27,7 @@ struct Fixture {
     }
 };
 
-ContactRef Contact(std::string name, std::string email) {
-    return std::make_shared<MailContact>(
-        MailContact{.Name = std::move(name), .Email = std::move(email)});
-}
+using testing::Contact;
 
 TEST(MailMapBlocks, CountDownFromTheNewestMessage) {
     Fixture f;

@@ -6,6 +6,7 @@
 #include "data/Strings.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/mail/core/Mime.h"
+#include "kestrel/mail/core/contact_test.h"
 
 namespace kestrel::mail {
 namespace {
@@ -22,10 +23,7 @@ std::vector<std::string> Lines(std::string_view text) {
     }
 }
 
-ContactRef Contact(std::string name, std::string email) {
-    return std::make_shared<MailContact>(
-        MailContact{.Name = std::move(name), .Email = std::move(email)});
-}
+using testing::Contact;
 
 std::vector<DraftFile> Draft() {
     std::string photo;

@@ -7,7 +7,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class CalculatorSessionTest : public testing::Test {
+class CalculatorSessionTest : public ::testing::Test {
   protected:
     data::Calculator calculator_ = data::NewCalculator("Calculator", "");
     Calculations saved_;

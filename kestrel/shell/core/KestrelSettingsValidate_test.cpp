@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kMonths = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec";
 constexpr const char* kQuarters = "Start Q1 Q2 Q3 Q4 End";
 
-struct Names {
+struct PeriodNames {
     std::string Years, Quarters, Months;
 };
 
@@ -19,8 +19,8 @@ TEST(KestrelSettingsValidate, RepairsAndNotes) {
     data::ScopedClock clock([] { return data::Time::Date(2026, 6, 1); });
     struct Case {
         const char* what;
-        Names period;
-        Names repaired;
+        PeriodNames period;
+        PeriodNames repaired;
         std::vector<std::string> notes;
     };
     const Case cases[] = {

@@ -132,7 +132,7 @@ class FakeUpdateSystem : public UpdateSystem {
     void WaitBeforeCheck() override { ++waits; }
 };
 
-class SoftwareUpdaterTest : public testing::Test {
+class SoftwareUpdaterTest : public ::testing::Test {
   protected:
     SoftwareUpdaterTest()
         : folder_("kestrel-update"),

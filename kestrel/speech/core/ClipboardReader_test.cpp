@@ -27,7 +27,7 @@ class ScriptedClipboard : public ClipboardSource {
     std::deque<std::optional<std::string>> contents_;
 };
 
-class ClipboardReaderTest : public testing::Test {
+class ClipboardReaderTest : public ::testing::Test {
   protected:
     // Reads the contents, one a poll, and switches clipboard reading off after the last.
     Texts Read(std::deque<std::optional<std::string>> contents) {

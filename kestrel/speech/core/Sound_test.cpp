@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SoundFolders : public testing::Test {
+class SoundFolders : public ::testing::Test {
   protected:
     SoundFolders() {
         static std::atomic<int> counter = 0;

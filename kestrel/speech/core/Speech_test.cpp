@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using Texts = std::vector<std::string>;
 
-class SpeechTest : public testing::Test {
+class SpeechTest : public ::testing::Test {
   protected:
     explicit SpeechTest(bool autoAdvance = false) : clock(autoAdvance) {
         speech.SetSoundFiles({{"boip", "/sounds/boip.wav"}, {"blank", " "}, {"", ""}});

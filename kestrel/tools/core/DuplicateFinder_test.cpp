@@ -152,7 +152,7 @@ TEST_F(DuplicateFinder, MissingFolderIsNamedAndItsParentNotSearched) {
     EXPECT_EQ(Find({temp_.text}, DuplicateOptions{}), Pairs{});
 }
 
-FileConfirmations Rows(const Pairs& pairs) {
+FileConfirmations UnconfirmedRows(const Pairs& pairs) {
     FileConfirmations rows;
     for (const auto& [from, to] : pairs)
         rows.push_back(
@@ -168,7 +168,7 @@ Pairs Texts(const FileConfirmations& rows) {
 }
 
 TEST(DuplicatePairs, SortByOriginalThenDuplicateInNaturalOrder) {
-    FileConfirmations rows = Rows({{"b10", "z"}, {"B2", "y"}, {"a", "c"}, {"a", "B"}});
+    FileConfirmations rows = UnconfirmedRows({{"b10", "z"}, {"B2", "y"}, {"a", "c"}, {"a", "B"}});
     SortPairs(rows);
     EXPECT_EQ(Texts(rows), (Pairs{{"a", "B"}, {"a", "c"}, {"B2", "y"}, {"b10", "z"}}));
 }
@@ -187,7 +187,7 @@ TEST(DuplicatePairs, SwapDirSideRegroups) {
          {{R"(C:\A\1)", R"(C:\B\1)"}, {R"(C:\A\1)", R"(C:\C\1)"}, {R"(C:\A.txt)", R"(C:\B\2)"}}},
     };
     for (const Case& c : cases) {
-        FileConfirmations rows = Rows(start);
+        FileConfirmations rows = UnconfirmedRows(start);
         SwapDirSide(rows, R"(C:\B\)", c.holdsOriginals);
         EXPECT_EQ(Texts(rows), c.expected) << c.holdsOriginals;
     }

@@ -10,9 +10,12 @@
 #include "data/FileOps.h"
 #include "data/Path.h"
 #include "kestrel/tools/core/SearchWalk.h"
+#include "kestrel/tools/core/confirmed_rows_test.h"
 
 namespace kestrel {
 namespace {
+
+using testing::ConfirmedRows;
 
 DirRename AllStars() {
     DirRename rename;
@@ -86,14 +89,6 @@ TEST(RenamePlan, PatternRefusals) {
     }
 }
 
-FileConfirmations Rows(std::vector<std::pair<std::string, std::string>> moves) {
-    FileConfirmations rows;
-    for (auto& [from, to] : moves)
-        rows.push_back(std::make_shared<FileConfirmation>(
-            FileConfirmation{.From = from, .To = to, .Confirmed = true}));
-    return rows;
-}
-
 TEST(RenamePlan, PlanRefusals) {
     const std::set<std::string> existing = {R"(C:\P\b.jpg)", R"(C:\P\A.jpg)"};
     const auto exists = [&](std::string_view path) { return existing.contains(std::string(path)); };
@@ -103,15 +98,15 @@ TEST(RenamePlan, PlanRefusals) {
         std::string note;
     };
     const std::vector<Case> cases = {
-        {Rows({{R"(C:\P\x.jpg)", R"(P\x.jpg)"}}),
+        {ConfirmedRows({{R"(C:\P\x.jpg)", R"(P\x.jpg)"}}),
          "Renamed file should start with harddisk name:\r\nP\\x.jpg"},
-        {Rows({{R"(C:\P\x.jpg)", R"(C:\P\y.jpg)"}, {R"(C:\P\z.jpg)", R"(C:\P\Y.JPG)"}}),
+        {ConfirmedRows({{R"(C:\P\x.jpg)", R"(C:\P\y.jpg)"}, {R"(C:\P\z.jpg)", R"(C:\P\Y.JPG)"}}),
          "Both these files:\r\nC:\\P\\x.jpg\r\nC:\\P\\z.jpg\r\n\r\nWould be renamed to the same "
          "destination file:\r\nC:\\P\\Y.JPG"},
-        {Rows({{R"(C:\P\x.jpg)", R"(C:\P\b.jpg)"}}),
+        {ConfirmedRows({{R"(C:\P\x.jpg)", R"(C:\P\b.jpg)"}}),
          "Renamed file already exists:\r\nC:\\P\\b.jpg"},
         // A rename in letter case only of the file itself passes.
-        {Rows({{R"(C:\P\A.jpg)", R"(C:\P\a.jpg)"}}), ""},
+        {ConfirmedRows({{R"(C:\P\A.jpg)", R"(C:\P\a.jpg)"}}), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlanRefusal(c.plan, onDrive, exists).value_or(""), c.note);

@@ -1,4 +1,5 @@
 #include "kestrel/tools/core/RenameStep.h"
+#include "kestrel/tools/core/confirmed_rows_test.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace kestrel {
 namespace {
+
+using testing::ConfirmedRows;
 
 // Files as a set of paths; moves and copies are recorded.
 struct FakeDisk {
@@ -35,17 +38,9 @@ struct FakeDisk {
     }
 };
 
-FileConfirmations Rows(const std::vector<std::pair<std::string, std::string>>& moves) {
-    FileConfirmations rows;
-    for (const auto& [from, to] : moves)
-        rows.push_back(std::make_shared<FileConfirmation>(
-            FileConfirmation{.From = from, .To = to, .Confirmed = true}));
-    return rows;
-}
-
 TEST(RenameStep, MovesCheckedRowsAndMayTidy) {
     FakeDisk disk{.files = {"/t/a/1.jpg", "/t/a/2.jpg", "/t/b/3.jpg"}};
-    FileConfirmations rows = Rows(
+    FileConfirmations rows = ConfirmedRows(
         {{"/t/a/1.jpg", "/t/x/1.jpg"}, {"/t/a/2.jpg", "/t/x/2.jpg"}, {"/t/b/3.jpg", "/t/3.jpg"}});
     rows[1]->Confirmed = false;
     const std::atomic<bool> stop{false};
@@ -64,7 +59,8 @@ TEST(RenameStep, MovesCheckedRowsAndMayTidy) {
 
 TEST(RenameStep, TargetThatAppearedAfterPlanningStopsTheStep) {
     FakeDisk disk{.files = {"/t/a.jpg", "/t/b.jpg", "/t/B2.jpg"}};
-    const FileConfirmations rows = Rows({{"/t/a.jpg", "/t/A.jpg"}, {"/t/b.jpg", "/t/B2.jpg"}});
+    const FileConfirmations rows =
+        ConfirmedRows({{"/t/a.jpg", "/t/A.jpg"}, {"/t/b.jpg", "/t/B2.jpg"}});
     const std::atomic<bool> stop{false};
     const auto result = RunRenameStep(rows, DirRename{}, disk.Operations(), stop);
     EXPECT_EQ(disk.done, std::vector<std::string>{"move /t/A.jpg"});
@@ -84,7 +80,7 @@ TEST(RenameStep, StopRequestEndsBeforeTheNextFile) {
         disk.files.insert(from);
         moves.emplace_back(from, "/t/d/" + std::to_string(i));
     }
-    const FileConfirmations rows = Rows(moves);
+    const FileConfirmations rows = ConfirmedRows(moves);
     std::atomic<bool> stop{false};
     disk.afterEach = [&] {
         if (disk.done.size() == 5) stop = true;
@@ -101,7 +97,7 @@ TEST(RenameStep, CommandWritesLinesAndMovesNothing) {
     DirRename rename;
     rename.Search.Command = "ren @from@ @toIDE@;echo @nr@";
     rename.ChangeTo.Copy = true;
-    const FileConfirmations rows = Rows({{"/t/a.jpg", "/t/b c.jpg"}});
+    const FileConfirmations rows = ConfirmedRows({{"/t/a.jpg", "/t/b c.jpg"}});
     const std::atomic<bool> stop{false};
     const auto result = RunRenameStep(rows, rename, disk.Operations(), stop);
     EXPECT_TRUE(disk.done.empty());
