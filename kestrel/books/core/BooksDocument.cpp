@@ -24,10 +24,14 @@ char SeparatorOf(std::string_view dir) {
 
 std::optional<std::string> DocumentInsideBooks(std::string_view booksDir,
                                                std::string_view document) {
-    document = data::TrimSpace(document);
-    // The "!" asks the file panes to open the file: a document is only ever selected.
-    while (document.ends_with('!'))
-        document.remove_suffix(1);
+    // The "!" asks the file panes to open the file: a document is only ever selected. However it
+    // is written ("a.pdf!/", "a/!!/"), the path never ends in that mark.
+    for (std::size_t before = 0; before != document.size();) {
+        before = document.size();
+        document = data::TrimSpace(document);
+        while (!document.empty() && (document.back() == '!' || IsSeparator(document.back())))
+            document.remove_suffix(1);
+    }
     while (!booksDir.empty() && IsSeparator(booksDir.back()))
         booksDir.remove_suffix(1);
     if (document.empty() || booksDir.empty()) return std::nullopt;

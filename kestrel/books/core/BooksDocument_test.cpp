@@ -27,6 +27,12 @@ TEST(BooksDocumentTest, OnlyDocumentsInsideTheBooksAreUsed) {
         {"  a.pdf  ", "C:\\Data\\Shop\\a.pdf"},
         // The "!" that would open the file is never passed on.
         {"a.pdf!", "C:\\Data\\Shop\\a.pdf"},
+        {"a.pdf!\\", "C:\\Data\\Shop\\a.pdf"},
+        {"a.pdf!/ ", "C:\\Data\\Shop\\a.pdf"},
+        {"sub\\!", "C:\\Data\\Shop\\sub"},
+        {"sub\\!!\\", "C:\\Data\\Shop\\sub"},
+        {"a\\..!", std::nullopt},
+        {"..!", std::nullopt},
         {"..\\..\\tool.exe!", std::nullopt},
         {"..\\Other\\a.pdf", std::nullopt},
         {"a\\..\\..\\b", std::nullopt},
