@@ -149,7 +149,9 @@ TEST_F(BookingDialogTest, NoToTheWrongNumberKeepsTheDialogOpenOnTheBank) {
         Fields::Type(fields.bank, "BE00 1234");
         fields.Click("OK");
         EXPECT_TRUE(fields.Open());
-        EXPECT_EQ(::GetFocus(), fields.bank->Handle());
+        // The editable box's own edit takes the focus.
+        HWND focus = ::GetFocus();
+        EXPECT_TRUE(focus == fields.bank->Handle() || ::IsChild(fields.bank->Handle(), focus));
     });
     EXPECT_EQ(result, gui::DlgCmdCancel);
     EXPECT_EQ(asker_->Asked().size(), 1u);
