@@ -1,8 +1,12 @@
 #pragma once
-// Tests' walk over a built window: every widget of one type, in tree order.
+// Tests' walk over a built window: every widget of one type, in tree order; a button clicked.
 
+#include <gtest/gtest.h>
+
+#include <string_view>
 #include <vector>
 
+#include "gui/controls/pushbutton.h"
 #include "gui/core/container.h"
 #include "gui/core/window.h"
 #include "gui/declarative/builder.h"
@@ -23,6 +27,17 @@ std::vector<W*> All(gui::WindowBase& window) {
     std::vector<W*> found;
     CollectWidgets(window, found);
     return found;
+}
+
+// Clicks the window's push button of that text, as the mouse does; a failure when it has none.
+inline void ClickButton(gui::WindowBase& window, std::string_view text) {
+    for (gui::PushButton* button : All<gui::PushButton>(window)) {
+        if (button->Text() == text) {
+            ::SendMessageW(button->Handle(), BM_CLICK, 0, 0);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text;
 }
 
 }  // namespace gui::testing

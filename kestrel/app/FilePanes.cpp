@@ -10,6 +10,7 @@
 #include "data/File.h"
 #include "data/FileOps.h"
 #include "data/Log.h"
+#include "kestrel/app/BookingsPane.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/books/PeriodDialog.h"
@@ -143,6 +144,7 @@ struct SidePaneParts {
             tree.Model()->PublishItemChanged(tree.Model()->Node(dir));
         };
         seams.renameDocument = BookingsRenamed;
+        seams.currentBooking = CurrentBookingRef;
         seams.startTask = [this](std::function<void()> task) {
             tasks.emplace_back(std::move(task));
         };
@@ -163,6 +165,8 @@ struct SidePaneParts {
     // The clipboard's folder copies; joined before the clipboard goes.
     std::vector<std::jthread> tasks;
     bool treeBuilt = false, tableBuilt = false;
+    // Ends before the clipboard it shows.
+    std::unique_ptr<BookingsTable> bookings;
     // Ends first: it reads the table.
     std::unique_ptr<DataDirMonitor> monitor;
     FileDataLink fileData{FileData(), &kestrelSettings().FileLabel.Items()};
@@ -220,6 +224,15 @@ void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
     panes_->tableBuilt = true;
 }
 
+void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation) {
+    SidePaneParts* panes = panes_.get();
+    panes->bookings = NewBookingsPane(parent, navigation, panes->clipboard, [panes] {
+        gui::TreeView* view = panes->treeBuilt ? panes->tree.View() : nullptr;
+        HWND focus = ::GetFocus();
+        return view && focus && (focus == view->Handle() || ::IsChild(view->Handle(), focus));
+    });
+}
+
 void ShowDirInPanes(std::string_view path) {
     SidePaneParts* panes = ThePanes();
     if (!panes || path.empty()) return;
@@ -273,6 +286,12 @@ void ConnectCommentBoxes() {
     if (gui::TextEdit* box = Handles().dirComment) box->EditingFinished().Attach(DirCommentChanged);
     if (gui::TextEdit* box = Handles().fileComment)
         box->EditingFinished().Attach(FileCommentChanged);
+    if (gui::TextEdit* box = Handles().bookingComment) {
+        box->EditingFinished().Attach([box] {
+            if (SidePaneParts* panes = ThePanes(); panes && panes->bookings)
+                panes->bookings->BookingCommentChanged(box->Text());
+        });
+    }
 }
 
 void AddAccountDocument() {

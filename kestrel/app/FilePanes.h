@@ -8,6 +8,7 @@
 
 #include "gui/core/container.h"
 #include "kestrel/files/core/PaneBooks.h"
+#include "kestrel/shell/core/Navigation.h"
 
 namespace kestrel {
 
@@ -27,6 +28,8 @@ class SidePanes {
     // is logged and leaves the place empty.
     void BuildDirTree(gui::ContainerBase& parent);
     void BuildFileTable(gui::ContainerBase& parent);
+    // The bookings table in the bookings pane.
+    void BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation);
 
   private:
     std::unique_ptr<SidePaneParts> panes_;

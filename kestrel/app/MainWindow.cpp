@@ -143,7 +143,8 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
     return pane;
 }
 
-void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes) {
+void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes,
+                  Navigation& navigation) {
     MainWindowWidgets& h = Handles();
     ScreenExtent screen = Screensize(50, 0.5, 0);
     const PaneSpec normal[3] = {
@@ -173,7 +174,10 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes) {
                            [&panes](gui::ContainerBase& place) { panes.BuildDirTree(place); });
     h.com[1] = AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment,
                            [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); });
-    h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment, {});
+    h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment,
+                           [&panes, &navigation](gui::ContainerBase& place) {
+                               panes.BuildBookingTable(place, navigation);
+                           });
     if (slender) {
         FixSplitterItems(*h.comSplit, 1, 0);
     }
@@ -499,7 +503,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     gui::Splitter* main =
         NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
     SetBackground(*main, palette::vlyellow);
-    AddSidePanes(*main, build.slender, context.panes);
+    AddSidePanes(*main, build.slender, context.panes, context.navigation);
     AddViewArea(context, *main, screen, build);
     FixSplitterItems(*main, build.slender ? 1 : 2, 0);
 

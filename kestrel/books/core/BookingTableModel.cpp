@@ -107,7 +107,25 @@ void BookingTableModel::Sort(BookingColumn column, data::SortOrder order) {
     if (!books_) return;
     column_ = column;
     order_ = order;
+    const Booking* kept = current_;
     SortRows();
+    if (kept) {
+        const auto first = std::find_if(rows_.begin(), rows_.end(),
+                                        [&](const Booking* row) { return row->ID == kept->ID; });
+        if (first != rows_.end()) SetCurrentBooking(*first);
+    }
+    sorted_.Publish();
+}
+
+int BookingTableModel::AppendRow(Booking* booking) {
+    rows_.push_back(booking);
+    const int row = RowCount() - 1;
+    rowInserted_.Publish(row);
+    return row;
+}
+
+void BookingTableModel::TellRowChanged(int row) {
+    if (row >= 0 && row < RowCount()) rowChanged_.Publish(row);
 }
 
 std::string BookingTableModel::DocumentOf(std::string_view fullPath) const {
@@ -146,6 +164,18 @@ void BookingTableModel::FollowDocument(std::string_view fullPath) {
 
 data::Subscription BookingTableModel::SubscribeRowsReset(std::function<void()> callback) {
     return rowsReset_.Event().Subscribe(std::move(callback));
+}
+
+data::Subscription BookingTableModel::SubscribeRowInserted(std::function<void(int)> callback) {
+    return rowInserted_.Event().Subscribe(std::move(callback));
+}
+
+data::Subscription BookingTableModel::SubscribeRowChanged(std::function<void(int)> callback) {
+    return rowChanged_.Event().Subscribe(std::move(callback));
+}
+
+data::Subscription BookingTableModel::SubscribeSorted(std::function<void()> callback) {
+    return sorted_.Event().Subscribe(std::move(callback));
 }
 
 data::Subscription BookingTableModel::SubscribeCurrentBooking(

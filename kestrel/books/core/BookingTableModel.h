@@ -66,10 +66,16 @@ class BookingTableModel {
     int RowOf(const Booking* booking) const;
 
     // Sorts the listed bookings stably by the column and keeps that as the sort state; nothing
-    // at all without books.
+    // at all without books. The current booking's ID stays current: the first row with that ID
+    // becomes the current booking. Then the sort is told.
     void Sort(BookingColumn column, data::SortOrder order);
     BookingColumn SortedColumn() const { return column_; }
     data::SortOrder SortOrder() const { return order_; }
+
+    // A booking the books have just taken is listed last, whatever the sort; its row.
+    int AppendRow(Booking* booking);
+    // Tells the views that a listed booking's values changed.
+    void TellRowChanged(int row);
 
     // Whether the file (a full path) lies below the books' folder and a listed booking has its
     // path relative to that folder, byte for byte, as its document.
@@ -90,6 +96,11 @@ class BookingTableModel {
 
     // The rows were listed again.
     data::Subscription SubscribeRowsReset(std::function<void()> callback);
+    // One row was appended (its index) or changed (its index).
+    data::Subscription SubscribeRowInserted(std::function<void(int)> callback);
+    data::Subscription SubscribeRowChanged(std::function<void(int)> callback);
+    // The rows were sorted by another column or order.
+    data::Subscription SubscribeSorted(std::function<void()> callback);
     // Another booking, or none, became current.
     data::Subscription SubscribeCurrentBooking(std::function<void(Booking*)> callback);
 
@@ -108,7 +119,8 @@ class BookingTableModel {
     data::SortOrder order_ = data::SortAscending;
     Booking* current_ = nullptr;
     bool busyLoading_ = false;
-    data::PublisherT<> rowsReset_;
+    data::PublisherT<> rowsReset_, sorted_;
+    data::PublisherT<int> rowInserted_, rowChanged_;
     data::PublisherT<Booking*> currentChanged_;
     data::Subscription booksCurrent_;
 };

@@ -1,0 +1,64 @@
+#include "kestrel/app/BookingsPane.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Log.h"
+#include "data/Path.h"
+#include "gui/declarative/builder.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
+#include "kestrel/books/BookingDialog.h"
+#include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/shell/CommentSet.h"
+
+namespace kestrel {
+
+std::optional<BookingRef> CurrentBookingRef() {
+    const Booking* booking = BookingTable().CurrentBooking();
+    if (!booking) return std::nullopt;
+    return BookingRef{booking->ID, booking->ContactID};
+}
+
+std::unique_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+                                               FileClipboard& clipboard,
+                                               std::function<bool()> treeFocused) {
+    FileClipboard* held = &clipboard;
+    BookingsPaneLinks links{
+        .navigation = navigation,
+        .currentFile = DataFilePath,
+        .folderTreeFocused = std::move(treeFocused),
+        .showViewTab =
+            [&navigation] {
+                navigation.GotoTab({kTabView});
+                if (gui::TabWidget* tabs = Handles().viewTabs) (void)tabs->SetCurrentIndex(0);
+            },
+        .showComment = [](const std::string& text) { CommentSet(Handles().bookingComment, text); },
+        // The file table lists the current folder's files.
+        .fileListed =
+            [](const std::string& path) { return data::PathIsParent(DataDirPath(), path); },
+        // The document viewer's note dialog is still to come: the call is written down.
+        .editNote = [](const std::string& path) { data::Log("EditBookingNote", path); },
+        .clipboardBooking = [held](const Booking*) { held->ForBooking(CurrentBookingRef()); },
+        .clipboardEntries =
+            [held] {
+                const ClipboardGroup& group = held->BookingGroup();
+                return std::vector<ClipboardEntryLook>{{group.copy.text, group.copy.enabled},
+                                                       {group.cut.text, group.cut.enabled},
+                                                       {group.paste.text, group.paste.enabled},
+                                                       {group.cancel.text, group.cancel.enabled}};
+            },
+        .clipboardCancel = [held] { held->Cancel(); }};
+    auto table = std::make_unique<BookingsTable>(
+        BookingTable(), [](Booking& booking) { return RunBookingDialog(booking); },
+        std::move(links));
+    if (auto built = gui::decl::BuildInto(place, {table->Description()}); !built) {
+        data::Log("BookingTableView", "ERROR", built.error().Text());
+        return nullptr;
+    }
+    return table;
+}
+
+}  // namespace kestrel

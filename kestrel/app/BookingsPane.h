@@ -1,0 +1,25 @@
+#pragma once
+// The bookings pane's table in the main window, joined to the program: the current file, the
+// folder tree's focus, the View tab, the booking comment box and the program's clipboard.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "gui/core/container.h"
+#include "kestrel/books/BookingsTable.h"
+#include "kestrel/files/core/Clipboard.h"
+#include "kestrel/shell/core/Navigation.h"
+
+namespace kestrel {
+
+// Builds the table into its place in the bookings pane over the program's bookings model; null
+// (logged) when it could not be built. `treeFocused` tells whether the folder tree has the focus.
+std::unique_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+                                               FileClipboard& clipboard,
+                                               std::function<bool()> treeFocused);
+
+// The clipboard's view of the current booking; none without one.
+std::optional<BookingRef> CurrentBookingRef();
+
+}  // namespace kestrel

@@ -1,0 +1,175 @@
+// The booking dialog over real windows: the Shop books current, the boxes typed into by the
+// messages a user's typing sends, scripted answers to its questions and the offers of a new
+// contact written down.
+
+#include "kestrel/books/BookingDialog.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/core/testing_test.h"
+#include "gui/declarative/widgettree_test.h"
+#include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/Registry.h"
+#include "kestrel/books/core/ShopBooks_test.h"
+#include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/common/core/ScriptedAsker.h"
+
+namespace kestrel {
+namespace {
+
+using gui::testing::All;
+
+// The dialog's boxes in the order of their rows.
+struct Fields {
+    explicit Fields(gui::Dialog& dialog) : dialog(dialog) {
+        auto combos = All<gui::ComboBox>(dialog);
+        auto lines = All<gui::LineEdit>(dialog);
+        if (combos.size() == 4) {
+            contact = combos[0];
+            id = combos[1];
+            bank = combos[2];
+            label = combos[3];
+        }
+        if (lines.size() >= 3) {
+            title = lines[lines.size() - 3];
+            period = lines[lines.size() - 2];
+            document = lines[lines.size() - 1];
+        }
+    }
+    bool Complete() const { return contact && id && bank && label && title && period && document; }
+    void Click(std::string_view text) const { gui::testing::ClickButton(dialog, text); }
+    static void Type(gui::ComboBox* box, std::string_view text) { ASSERT_TRUE(box->SetText(text)); }
+    bool Open() const { return ::IsWindowVisible(dialog.Handle()) && dialog.Result() == 0; }
+
+    gui::Dialog& dialog;
+    gui::ComboBox *contact = nullptr, *id = nullptr, *bank = nullptr, *label = nullptr;
+    gui::LineEdit *title = nullptr, *period = nullptr, *document = nullptr;
+};
+
+class BookingDialogTest : public gui::testing::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        AccountRegistry().Clear();
+        books_ = MakeShopBooks();
+        AccountRegistry().SetCurrent(books_);
+        booking_ = books_->NewBooking("2024 Q1 Jan", "");
+    }
+    void TearDown() override {
+        AccountRegistry().SetCurrent(nullptr);
+        AccountRegistry().Clear();
+        GuiTest::TearDown();
+    }
+
+    int Run(const std::function<void(const Fields&)>& steps) {
+        bool ran = false;
+        data::Result<int> result = -1;
+        BookingDialog dialog(booking_, *books_,
+                             [this](Account&, Contact contact) { offered.push_back(contact); });
+        testing::RunInsideForm([&] {
+            result = dialog.Run([&](gui::Dialog& shown) {
+                shown.Synchronize([&] {
+                    ran = true;
+                    const Fields fields(shown);
+                    EXPECT_TRUE(fields.Complete());
+                    if (fields.Complete()) steps(fields);
+                    if (fields.Open()) shown.Cancel();
+                });
+            });
+        });
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(result.has_value());
+        return result ? *result : -1;
+    }
+
+    data::ScopedClock clock_{[] { return ShopDay(6, 15); }};
+    std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
+    ScopedAsker scoped_{asker_};
+    std::shared_ptr<Account> books_;
+    Booking booking_;
+    std::vector<Contact> offered;
+};
+
+TEST_F(BookingDialogTest, BankNumberIsPrintedAndFillsTheContact) {
+    const int result = Run([](const Fields& fields) {
+        EXPECT_EQ(fields.dialog.Text(), "Booking");
+        EXPECT_EQ(fields.period->Text(), "2024 Q1 Jan");
+        Fields::Type(fields.bank, "be68539007547034");
+        EXPECT_EQ(fields.bank->Text(), kDeltaBank);
+        EXPECT_EQ(fields.contact->Text(), "DELTA");
+        Fields::Type(fields.id, "VK# Verkoop");
+        fields.Click("OK");
+        EXPECT_FALSE(fields.Open());
+    });
+    EXPECT_EQ(result, gui::DlgCmdOK);
+    EXPECT_EQ(booking_.ID, "VK");
+    EXPECT_EQ(booking_.ContactID, "DELTA");
+    EXPECT_EQ(booking_.Bank, kDeltaBank);
+    EXPECT_EQ(booking_.PeriodID, "2024 Q1 Jan");
+    EXPECT_TRUE(books_->IsChanged());
+    EXPECT_TRUE(offered.empty());
+}
+
+TEST_F(BookingDialogTest, ContactFillsTheEmptyBank) {
+    (void)Run([](const Fields& fields) {
+        Fields::Type(fields.contact, "delta# Delta Gent");
+        EXPECT_EQ(fields.bank->Text(), kDeltaBank);
+    });
+    EXPECT_EQ(booking_.ContactID, "");  // cancelled: nothing written
+    EXPECT_FALSE(books_->IsChanged());
+}
+
+TEST_F(BookingDialogTest, NewContactIsOfferedAndTheBookingKeepsIt) {
+    const int result = Run([](const Fields& fields) {
+        Fields::Type(fields.id, "VK");
+        Fields::Type(fields.contact, "NEWCO");
+        Fields::Type(fields.bank, "BE71 0961 2345 6769");
+        fields.Click("OK");
+    });
+    EXPECT_EQ(result, gui::DlgCmdOK);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].ID, "NEWCO");
+    EXPECT_EQ(offered[0].Title, "NEWCO");
+    ASSERT_EQ(offered[0].Banks.size(), 1u);
+    EXPECT_EQ(offered[0].Banks[0].ID, "1");
+    EXPECT_EQ(offered[0].Banks[0].Number, "BE71 0961 2345 6769");
+    EXPECT_EQ(booking_.ContactID, "NEWCO");
+}
+
+TEST_F(BookingDialogTest, NoToTheWrongNumberKeepsTheDialogOpenOnTheBank) {
+    asker_->Push(false);
+    const int result = Run([](const Fields& fields) {
+        Fields::Type(fields.id, "VK");
+        Fields::Type(fields.bank, "BE00 1234");
+        fields.Click("OK");
+        EXPECT_TRUE(fields.Open());
+        // The editable box's own edit takes the focus.
+        HWND focus = ::GetFocus();
+        EXPECT_TRUE(focus == fields.bank->Handle() || ::IsChild(fields.bank->Handle(), focus));
+    });
+    EXPECT_EQ(result, gui::DlgCmdCancel);
+    EXPECT_EQ(asker_->Asked().size(), 1u);
+    EXPECT_EQ(booking_.ID, "");
+    EXPECT_FALSE(books_->IsChanged());
+}
+
+TEST_F(BookingDialogTest, BookingDialogShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    booking_.ID = "VK";
+    booking_.Title = "Verkoop";
+    booking_.ContactID = "DELTA";
+    booking_.Money = 121;
+    booking_.Bank = std::string(kDeltaBank);
+    booking_.Label = "verkoop# factuur";
+    booking_.Document = "2024\\Q1\\Jan\\invoice-42.pdf";
+    (void)Run([](const Fields&) { gui::testing::KeepUpForLooking(); });
+}
+
+}  // namespace
+}  // namespace kestrel

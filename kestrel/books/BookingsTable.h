@@ -1,0 +1,110 @@
+#pragma once
+// The bookings pane's table: the table view of the program's bookings model, its colours, its
+// context menu and keys, and the current booking with its comment, balance and document. The
+// rules are the BookingsEditor's; the pane shows them and runs the booking dialog. GUI thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/core/action.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/itemviews/tablemodels.h"
+#include "gui/itemviews/tableview.h"
+#include "kestrel/books/core/BookingsEditor.h"
+#include "kestrel/shell/core/Navigation.h"
+
+namespace kestrel {
+
+// The table view's model: the bookings model's rows, cells and sort, told to the view as they
+// change. It holds no rows of its own.
+class BookingsViewModel : public gui::TableModelBase, public gui::Sorter, public gui::CellStyler {
+  public:
+    explicit BookingsViewModel(BookingsEditor& editor);
+
+    int RowCount() const override { return editor_.Model().RowCount(); }
+    data::Value Value(int row, int column) const override;
+    void StyleCell(gui::CellStyle& style) override;
+
+    bool ColumnSortable(int column) const override;
+    data::Status Sort(int column, data::SortOrder order) override;
+    gui::Event& SortChanged() override { return sortChanged_.Event(); }
+    data::SortOrder SortOrder() const override { return editor_.Model().SortOrder(); }
+    int SortedColumn() const override;
+
+  private:
+    BookingsEditor& editor_;
+    gui::EventPublisher sortChanged_;
+    std::vector<data::Subscription> follow_;
+};
+
+// One entry of the pane's "Clipboard" sub-menu as the program's clipboard shows it.
+struct ClipboardEntryLook {
+    std::string text;
+    bool enabled = false;
+};
+
+// What the pane reaches of the program.
+struct BookingsPaneLinks {
+    Navigation& navigation;
+    // The current file's full path; empty for none.
+    std::function<std::string()> currentFile;
+    // Whether the folder tree has the keyboard focus (the balance then stays as it is).
+    std::function<bool()> folderTreeFocused;
+    // Shows the View tab's first page.
+    std::function<void()> showViewTab;
+    // Shows the current booking's comment ("~": none applies).
+    std::function<void(const std::string&)> showComment;
+    // Whether the file table lists the file (only such a document is selected).
+    std::function<bool(const std::string&)> fileListed;
+    // Opens the document viewer's note dialog on a new note of the document (a full path).
+    std::function<void(const std::string&)> editNote;
+    // The program's clipboard: follows the current booking (ID and contact, none for no
+    // booking); its four booking entries (Copy, Cut, Paste, Cancel) as it shows them; Cancel.
+    std::function<void(const Booking*)> clipboardBooking;
+    std::function<std::vector<ClipboardEntryLook>()> clipboardEntries;
+    std::function<void()> clipboardCancel;
+};
+
+class BookingsTable {
+  public:
+    BookingsTable(BookingTableModel& model, BookingDialogRun dialog, BookingsPaneLinks links);
+    BookingsTable(const BookingsTable&) = delete;
+    BookingsTable& operator=(const BookingsTable&) = delete;
+
+    // The table's description, built once into the bookings pane.
+    gui::decl::Widget Description();
+
+    BookingsEditor& Editor() { return editor_; }
+    gui::TableView* View() const { return view_; }
+
+    // The commands of the context menu and the keys, on the view's current row.
+    void EditBooking();
+    void InsertBooking();
+    void DeleteBooking();
+    void LabelBooking();
+    void BindDocumentToBooking();
+    void ViewDocumentOfBooking();
+    void EditBookingNote();
+    // The comment box's text changed.
+    void BookingCommentChanged(std::string_view text);
+
+  private:
+    int CurrentRow() const;
+    void CurrentRowChanged();
+    void CheckBookingMenuItems();
+    void ShowClipboardEntries();
+    void Started();
+
+    BookingsEditor editor_;
+    BookingsPaneLinks links_;
+    std::shared_ptr<BookingsViewModel> viewModel_;
+    gui::TableView* view_ = nullptr;
+    gui::ActionPtr bindDocument_, viewDocument_, editDocument_;
+    std::vector<gui::ActionPtr> clipboard_{4};
+    std::vector<data::Subscription> follow_;
+};
+
+}  // namespace kestrel
