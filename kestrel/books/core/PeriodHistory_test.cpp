@@ -64,13 +64,14 @@ TEST_F(PeriodHistoryTest, ViewAllOverThreeMonthsGivesSeventeenColumns) {
     EXPECT_EQ(history_.PeriodIDs(),
               (std::vector<std::string>{"2024 Q1 Jan", "2024 Q1 Feb", "2024 Q1 Mar"}));
     ASSERT_EQ(history_.Columns().size(), 17u);
+    const std::vector<std::string> titles = Titles();
     EXPECT_EQ(Titles()[0], "ID");
     EXPECT_EQ(Titles()[1], "Title");
     EXPECT_TRUE(history_.Columns()[0].frozen);
     EXPECT_EQ(history_.Columns()[0].width, 50);
     EXPECT_EQ(history_.Columns()[1].width, 150);
     EXPECT_EQ(
-        std::vector<std::string>(Titles().begin() + 7, Titles().begin() + 12),
+        std::vector<std::string>(titles.begin() + 7, titles.begin() + 12),
         (std::vector<std::string>{"2024 Q1 Feb Debit (+)", "2024 Q1 Feb Credit (-)",
                                   "2024 Q1 Feb Start", "2024 Q1 Feb End", "2024 Q1 Feb Diff"}));
     EXPECT_TRUE(history_.Columns()[16].right);

@@ -343,7 +343,7 @@ TEST_F(PeriodTableTest, ARebuiltListKeepsTheCurrentPeriod) {
     AddPeriod(*MakeBooks("Atelier"), "2024", "", Utc(2024, 1, 1), UtcEnd(2024, 12, 31));
     table_->ResetRows();
     EXPECT_EQ(table_->Current(), &PeriodOf("2024 Q1 Mar"));
-    EXPECT_EQ(told, std::vector<int>{6});
+    EXPECT_EQ(told, std::vector<int>{5});  // Atelier 2024 now comes first
 }
 
 }  // namespace
