@@ -48,6 +48,11 @@ class BooksScreenTest : public ShopBooksTest {
         InitGui();
         KestrelSettings& settings = kestrelSettings();
         method_ = settings.Exclusive([&] { return settings.HistoryViewMethod; });
+        settings.Exclusive([&] {
+            words_ = settings.Period;
+            settings.Period = {"2024 2023 2022", "Start Q1 Q2 Q3 Q4 End",
+                               "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", "In Out"};
+        });
         for (const char* id : {"2024 Q1 Jan", "2024 Q1 Feb", "2024 Q1 Mar"})
             PeriodOf(id).rebuild();
     }
@@ -55,7 +60,10 @@ class BooksScreenTest : public ShopBooksTest {
         if (dialog_) dialog_->Dispose();
         dialog_.reset();
         KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] { settings.HistoryViewMethod = method_; });
+        settings.Exclusive([&] {
+            settings.HistoryViewMethod = method_;
+            settings.Period = words_;
+        });
         SetCurrentMainTab(kTabNone);
         ShopBooksTest::TearDown();
     }
@@ -84,6 +92,7 @@ class BooksScreenTest : public ShopBooksTest {
     NoNavigation navigation_;
     Current<std::string> folder_;
     int method_ = HVM_Off;
+    PeriodSettings words_;
     std::unique_ptr<gui::Dialog> dialog_;
 };
 
@@ -132,7 +141,7 @@ TEST_F(BooksScreenTest, EditRunsThePeriodDialogOnTheRow) {
         });
     });
     EXPECT_EQ(shownID, "2024 Q1 Mar");
-    EXPECT_TRUE(asker_->Asked().empty());
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
 }
 
 TEST_F(BooksScreenTest, ThePostTreeShowsTheChartsCategories) {
