@@ -30,6 +30,8 @@
 #include "kestrel/app/TabTable.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/WhileAlive.h"
+#include "kestrel/books/PeriodsScreen.h"
+#include "kestrel/books/PostTreeScreen.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
@@ -356,7 +358,9 @@ void BuildPostTypesPage(gui::TabPage& posts) {
     SetStretch(*postSplit, 10);
     SetBackground(*postSplit, palette::lcyan);
     gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
-    AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
+    gui::TabPage* tree =
+        AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
+    (void)data::Must(PostTreeScreen::BuildInto(*tree, {}));
     AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
     NewCommentBox(*postSplit, "postComment", {100, 100});
     FixSplitterItems(*postSplit, 0, 1);
@@ -369,6 +373,16 @@ void BuildStylesPage(gui::TabPage& styles) {
     AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
     AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
     AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
+}
+
+void BuildPeriodsPage(ProgramContext& context, gui::TabPage& page) {
+    const auto showPanes = [] {
+        KestrelSettings& settings = kestrelSettings();
+        if (settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); })) return;
+        CheckViewSettings();
+    };
+    (void)data::Must(PeriodsScreen::BuildInto(
+        page, {context.books, context.navigation, context.current.Folder, showPanes}));
 }
 
 // The 22 groups of the settings cost more than the rest of the window together.
@@ -401,7 +415,7 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
         {"Tools", "work", Box::Default, cyan,
          std::bind_front(BuildViewAboveComment, "toolComment")},
         {"Periods", "calendar", Box::NoMargins, cyan,
-         std::bind_front(BuildViewAboveComment, "periodComment")},
+         std::bind_front(BuildPeriodsPage, std::ref(context))},
         {"Post types", "info", Box::Default, cyan, BuildPostTypesPage},
         {"Booking types", "info", Box::Default, cyan,
          std::bind_front(BuildViewAboveComment, "bookingTypeComment")},

@@ -1,0 +1,158 @@
+// The Periods tab and the post tree over real windows: built into a dialog of their own, with the
+// books "Shop" registered and current. With KESTREL_SHOT set each stays up for a look.
+
+#include "kestrel/books/PeriodsScreen.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/controls/lineedit.h"
+#include "gui/controls/textedit.h"
+#include "gui/core/dialog.h"
+#include "gui/core/testing_test.h"
+#include "gui/core/widgetlayout.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgettree_test.h"
+#include "kestrel/books/PostTreeScreen.h"
+#include "kestrel/books/core/ShopBooksOnDisk_test.h"
+#include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/InitGui.h"
+
+namespace kestrel {
+namespace {
+
+namespace decl = gui::decl;
+using testing_shop::ShopBooksTest;
+
+class NoNavigation : public Navigation {
+  public:
+    void GotoDir(std::string_view path) override { dirs.push_back(std::string(path)); }
+    void GotoFile(std::string_view) override {}
+    void GotoTab(std::initializer_list<int>) override {}
+    void UpdateStatus() override {}
+    std::vector<std::string> dirs;
+};
+
+class BooksScreenTest : public ShopBooksTest {
+  protected:
+    void SetUp() override {
+        ShopBooksTest::SetUp();
+        InitGui();
+        KestrelSettings& settings = kestrelSettings();
+        method_ = settings.Exclusive([&] { return settings.HistoryViewMethod; });
+        settings.Exclusive([&] {
+            words_ = settings.Period;
+            settings.Period = {"2024 2023 2022", "Start Q1 Q2 Q3 Q4 End",
+                               "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", "In Out"};
+        });
+        for (const char* id : {"2024 Q1 Jan", "2024 Q1 Feb", "2024 Q1 Mar"})
+            PeriodOf(id).rebuild();
+    }
+    void TearDown() override {
+        if (dialog_) dialog_->Dispose();
+        dialog_.reset();
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            settings.HistoryViewMethod = method_;
+            settings.Period = words_;
+        });
+        SetCurrentMainTab(kTabNone);
+        ShopBooksTest::TearDown();
+    }
+    gui::Composite& MakeDialog(const char* title) {
+        auto made = decl::Dialog{.Layout = decl::VBox{}, .Title = title}.Create(nullptr);
+        EXPECT_TRUE(made);
+        dialog_ = std::move(*made);
+        return *dialog_->ClientComposite();
+    }
+    void Show() {
+        ASSERT_TRUE(dialog_->SetClientSizePixels({900, 600}));
+        dialog_->Show();
+        gui::testing::PumpMessagesFor(200);
+        if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
+    }
+    PeriodsScreen& BuildPeriods() {
+        auto screen = PeriodsScreen::BuildInto(MakeDialog("Periods"),
+                                               {AccountRegistry(), navigation_, folder_, [] {}});
+        EXPECT_TRUE(screen) << screen.error().Text();
+        return **screen;
+    }
+    int Row(const PeriodsScreen& screen, const std::string& id) {
+        return const_cast<PeriodsScreen&>(screen).Table().RowOf(books_->PeriodByID(id));
+    }
+
+    NoNavigation navigation_;
+    Current<std::string> folder_;
+    int method_ = HVM_Off;
+    PeriodSettings words_;
+    std::unique_ptr<gui::Dialog> dialog_;
+};
+
+TEST_F(BooksScreenTest, ThePeriodsTableListsTheBooksPeriodsWithTheirCurrentRow) {
+    PeriodsScreen& screen = BuildPeriods();
+    gui::TableView* view = screen.TableView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Columns().Len(), 8);
+    EXPECT_EQ(screen.Table().RowCount(), 5);
+    EXPECT_FALSE(gui::OwnVisible(*screen.HistoryView()));
+    ASSERT_TRUE(view->SetCurrentIndex(Row(screen, "2024 Q1 Jan")));
+    EXPECT_EQ(screen.Table().Current(), books_->PeriodByID("2024 Q1 Jan"));
+    // Lock on the row, answered Yes, stores its balance.
+    asker_->Push(true);
+    screen.Table().Lock();
+    EXPECT_TRUE(PeriodOf("2024 Q1 Jan").Locked);
+    Show();
+}
+
+TEST_F(BooksScreenTest, ViewAllShowsTheChainsSeventeenColumns) {
+    PeriodsScreen& screen = BuildPeriods();
+    ASSERT_TRUE(screen.TableView()->SetCurrentIndex(Row(screen, "2024 Q1 Feb")));
+    screen.PickHistory(HVM_All);
+    gui::TableView* history = screen.HistoryView();
+    EXPECT_TRUE(gui::OwnVisible(*history));
+    EXPECT_EQ(history->Columns().Len(), 17);
+    EXPECT_EQ(history->Columns().At(7).Title(), "2024 Q1 Feb Debit (+)");
+    EXPECT_EQ(kestrelSettings().Exclusive([] { return kestrelSettings().HistoryViewMethod; }),
+              HVM_All);
+    Show();
+    screen.PickHistory(HVM_Off);
+    EXPECT_FALSE(gui::OwnVisible(*history));
+}
+
+TEST_F(BooksScreenTest, EditRunsThePeriodDialogOnTheRow) {
+    PeriodsScreen& screen = BuildPeriods();
+    ASSERT_TRUE(screen.TableView()->SetCurrentIndex(Row(screen, "2024 Q1 Mar")));
+    std::string shownID;
+    testing::RunInsideForm([&] {
+        screen.Edit([&](gui::Dialog& dialog) {
+            dialog.Synchronize([&] {
+                const std::vector<gui::LineEdit*> edits = gui::testing::All<gui::LineEdit>(dialog);
+                if (!edits.empty()) shownID = edits.front()->Text();
+                dialog.Cancel();
+            });
+        });
+    });
+    EXPECT_EQ(shownID, "2024 Q1 Mar");
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
+}
+
+TEST_F(BooksScreenTest, ThePostTreeShowsTheChartsCategories) {
+    auto screen = PostTreeScreen::BuildInto(MakeDialog("Post tree"), {});
+    ASSERT_TRUE(screen) << screen.error().Text();
+    EXPECT_GT((*screen)->Model().RootCount(), 3);
+    (*screen)->Goto("400");
+    ASSERT_NE((*screen)->View()->CurrentItem(), nullptr);
+    EXPECT_EQ((*screen)->View()->CurrentItem()->Text().substr(0, 4), "400#");
+    Show();
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,350 @@
+#include "kestrel/books/core/PeriodTable.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kestrel/books/core/ShopBooksOnDisk_test.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/shell/core/ProgramValues.h"
+
+namespace kestrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_shop::ShopBooksTest;
+using testing_shop::Utc;
+using testing_shop::UtcEnd;
+
+// Writes each move down: "dir <path>", "tab <n>".
+class RecordingNavigation : public Navigation {
+  public:
+    void GotoDir(std::string_view path) override { calls.push_back("dir " + std::string(path)); }
+    void GotoFile(std::string_view path) override { calls.push_back("file " + std::string(path)); }
+    void GotoTab(std::initializer_list<int> candidates) override {
+        for (int tab : candidates)
+            calls.push_back("tab " + std::to_string(tab));
+    }
+    void UpdateStatus() override {}
+    std::vector<std::string> calls;
+};
+
+// Timers on a clock that moves only when the test advances it; a due action runs then, on the
+// test's thread, as the program runs it on the GUI thread.
+class ManualTimer : public DelayedAction {
+  public:
+    explicit ManualTimer(std::chrono::milliseconds& now) : now_(now) {}
+    void Restart(std::chrono::milliseconds delay) override { deadline_ = now_ + delay; }
+    void SetAction(std::function<void()> action) { action_ = std::move(action); }
+    void RunIfDue() {
+        if (deadline_ && *deadline_ <= now_) {
+            deadline_.reset();
+            action_();
+        }
+    }
+
+  private:
+    std::chrono::milliseconds& now_;
+    std::optional<std::chrono::milliseconds> deadline_;
+    std::function<void()> action_;
+};
+
+class PeriodTableTest : public ShopBooksTest {
+  protected:
+    void SetUp() override {
+        ShopBooksTest::SetUp();
+        SetCurrentMainTab(kTabPeriods);
+        table_.emplace(
+            AccountRegistry(),
+            PeriodTableServices{
+                .navigation = navigation_,
+                .showingPeriods = [] { return CurrentMainTab() == kTabPeriods; },
+                .currentFolder = [this] { return folder_; },
+                .dirExists =
+                    [](std::string_view path) { return std::filesystem::is_directory(path); },
+                .showPanes = [this] { ++panesShown_; }},
+            dirOfPeriod_, periodOfDir_);
+        dirOfPeriod_.SetAction([this] { table_->DirOfPeriodDue(); });
+        periodOfDir_.SetAction([this] { table_->PeriodOfDirDue(); });
+    }
+    void TearDown() override {
+        table_.reset();
+        SetCurrentMainTab(kTabNone);
+        ShopBooksTest::TearDown();
+    }
+    void Advance(std::chrono::milliseconds step) {
+        now_ += step;
+        dirOfPeriod_.RunIfDue();
+        periodOfDir_.RunIfDue();
+    }
+    int Row(const std::string& id) { return table_->RowOf(books_->PeriodByID(id)); }
+    std::vector<std::string> Column(PeriodColumn column) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < table_->RowCount(); ++row)
+            texts.push_back(*table_->Value(row, static_cast<int>(column)).If<std::string>());
+        return texts;
+    }
+
+    RecordingNavigation navigation_;
+    std::chrono::milliseconds now_{0};
+    ManualTimer dirOfPeriod_{now_}, periodOfDir_{now_};
+    std::string folder_;
+    int panesShown_ = 0;
+    std::optional<PeriodTable> table_;
+};
+
+TEST_F(PeriodTableTest, ListsThePeriodsOfEveryBooksByNameThenStartThenLongerFirst) {
+    auto other = MakeBooks("Atelier");
+    AddPeriod(*other, "2024", "", Utc(2024, 1, 1), UtcEnd(2024, 12, 31));
+    AddPeriod(*other, "2023", "", Utc(2023, 1, 1), UtcEnd(2023, 12, 31));
+    table_->ResetRows();
+    EXPECT_EQ(Column(PeriodColumn::DB), (std::vector<std::string>{"Atelier", "Atelier", "Shop",
+                                                                  "Shop", "Shop", "Shop", "Shop"}));
+    EXPECT_EQ(Column(PeriodColumn::ID),
+              (std::vector<std::string>{"2023", "2024", "2024", "2024 Q1", "2024 Q1 Jan",
+                                        "2024 Q1 Feb", "2024 Q1 Mar"}));
+}
+
+TEST_F(PeriodTableTest, CellsShowDatesCountsLocksAndTheFolder) {
+    PeriodOf("2024 Q1 Feb").Count = 12;
+    const int feb = Row("2024 Q1 Feb");
+    struct Case {
+        PeriodColumn column;
+        data::Value value;
+    };
+    const std::string dir = (root_ / "Shop" / "2024" / "Q1" / "Feb").string();
+    for (const Case& c : std::vector<Case>{{PeriodColumn::DB, std::string("Shop")},
+                                           {PeriodColumn::ID, std::string("2024 Q1 Feb")},
+                                           {PeriodColumn::Prev, std::string("2024 Q1 Jan")},
+                                           {PeriodColumn::From, std::string("2024-02-01")},
+                                           {PeriodColumn::To, std::string("2024-02-29")},
+                                           {PeriodColumn::Count, std::string("    12")},
+                                           {PeriodColumn::Locked, true},
+                                           {PeriodColumn::Dir, dir}}) {
+        EXPECT_TRUE(table_->Value(feb, static_cast<int>(c.column)) == c.value)
+            << static_cast<int>(c.column);
+    }
+    PeriodOf("2024").From = data::Time();
+    EXPECT_TRUE(table_->Value(Row("2024"), static_cast<int>(PeriodColumn::From)) ==
+                data::Value(std::string()));
+    EXPECT_TRUE(table_->Value(-1, 0).IsNull());
+    EXPECT_TRUE(table_->Value(table_->RowCount(), 0).IsNull());
+}
+
+TEST_F(PeriodTableTest, TextColoursFollowTheIDsWordsAndLocksShowTheirIcon) {
+    struct Case {
+        std::string id;
+        int column;
+        std::optional<std::uint32_t> text;
+        std::string icon;
+    };
+    for (const Case& c : std::vector<Case>{{"2024", 1, palette::red, ""},
+                                           {"2024 Q1", 1, std::nullopt, ""},
+                                           {"2024 Q1 Jan", 1, palette::blue, ""},
+                                           {"2024 Q1 Jan", 2, palette::gray, ""},
+                                           {"2024 Q1 Jan", 6, palette::blue, "unlock"},
+                                           {"2024 Q1 Feb", 6, palette::blue, "lock"}}) {
+        const PeriodCellStyle style = table_->Style(Row(c.id), c.column);
+        EXPECT_EQ(style.text, c.text) << c.id << " " << c.column;
+        EXPECT_EQ(style.icon, c.icon) << c.id << " " << c.column;
+    }
+    AddPeriod(*books_, "2024 Q1 Mar Shop", "", Utc(2024, 3, 1), UtcEnd(2024, 3, 31));
+    table_->ResetRows();
+    EXPECT_EQ(table_->Style(Row("2024 Q1 Mar Shop"), 0).text, palette::gray);
+}
+
+TEST_F(PeriodTableTest, MenuStatesFollowTheLock) {
+    EXPECT_EQ(table_->MenuState(), PeriodMenuState{});
+    table_->Select(Row("2024 Q1 Jan"));
+    EXPECT_EQ(
+        table_->MenuState(),
+        (PeriodMenuState{
+            .gotoPeriod = true, .edit = true, .remove = true, .lock = true, .unlock = false}));
+    table_->Select(Row("2024 Q1 Feb"));
+    EXPECT_EQ(table_->MenuState(), (PeriodMenuState{.gotoPeriod = true, .unlock = true}));
+}
+
+TEST_F(PeriodTableTest, LockAnsweredYesStoresTheBalanceAndCountOfThePeriod) {
+    AddBooking(*books_, "VK", "2024 Q1 Jan", 121, Utc(2024, 1, 10));
+    books_->MarkUnchanged();
+    table_->Select(Row("2024 Q1 Jan"));
+    asker_->Push(true);
+    table_->Lock();
+    const Period& jan = PeriodOf("2024 Q1 Jan");
+    EXPECT_TRUE(jan.Locked);
+    EXPECT_EQ(jan.Count, 1);
+    const auto [expected, count] = books_->MakeBalanceOfPeriod("2024 Q1 Jan");
+    ASSERT_EQ(jan.Balance.Posts.size(), expected.Posts.size());
+    EXPECT_FALSE(jan.Balance.Posts.empty());
+    EXPECT_TRUE(books_->IsChanged());
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Confirm: Update balance of closed period [2024 Q1 Jan]"});
+    EXPECT_EQ(table_->MenuState().unlock, true);
+}
+
+TEST_F(PeriodTableTest, LockAnsweredNoStillLocksWithoutABalance) {
+    table_->Select(Row("2024 Q1 Mar"));
+    asker_->Push(false);
+    table_->Lock();
+    EXPECT_TRUE(PeriodOf("2024 Q1 Mar").Locked);
+    EXPECT_TRUE(PeriodOf("2024 Q1 Mar").Balance.IsEmpty());
+    EXPECT_EQ(PeriodOf("2024 Q1 Mar").Count, 0);
+}
+
+TEST_F(PeriodTableTest, UnlockOfAWholeYearAnsweredNoKeepsItLocked) {
+    table_->Select(Row("2024"));
+    int changedRows = 0;
+    data::Subscription changed = table_->SubscribeRowChanged([&](int) { ++changedRows; });
+    asker_->Push(false);
+    table_->Unlock();
+    EXPECT_TRUE(PeriodOf("2024").Locked);
+    EXPECT_EQ(changedRows, 0);
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{
+                  "Confirm: Periods based on entire year should not be unlocked (create "
+                  "bookings on quarter or month)\nProceed unlock"});
+    asker_->Push(true);
+    table_->Unlock();
+    EXPECT_FALSE(PeriodOf("2024").Locked);
+    EXPECT_EQ(changedRows, 1);
+}
+
+TEST_F(PeriodTableTest, UnlockOfAMonthAsksNothing) {
+    table_->Select(Row("2024 Q1 Feb"));
+    table_->Unlock();
+    EXPECT_FALSE(PeriodOf("2024 Q1 Feb").Locked);
+    EXPECT_TRUE(asker_->Asked().empty());
+}
+
+TEST_F(PeriodTableTest, DeleteRefusesLockedPeriodsAndAsksFirst) {
+    table_->Select(Row("2024 Q1 Feb"));
+    table_->Delete();
+    EXPECT_NE(books_->PeriodByID("2024 Q1 Feb"), nullptr);
+    table_->Select(Row("2024 Q1 Mar"));
+    asker_->Push(false);
+    table_->Delete();
+    EXPECT_NE(books_->PeriodByID("2024 Q1 Mar"), nullptr);
+    asker_->Push(true);
+    table_->Delete();
+    EXPECT_EQ(books_->PeriodByID("2024 Q1 Mar"), nullptr);
+    EXPECT_EQ(table_->RowCount(), 4);
+    EXPECT_EQ(table_->Current(), nullptr);
+    EXPECT_EQ(asker_->Asked(),
+              (std::vector<std::string>{
+                  "Note: Locked periods can not be deleted",
+                  "Confirm: ( This will NOT delete bookings or document files or directories! "
+                  ")\nDelete period Shop 2024 Q1 Mar",
+                  "Confirm: ( This will NOT delete bookings or document files or directories! "
+                  ")\nDelete period Shop 2024 Q1 Mar"}));
+}
+
+TEST_F(PeriodTableTest, AnEditAcceptedOnALockedPeriodOffersItsBalance) {
+    table_->Select(Row("2024 Q1 Mar"));
+    books_->MarkUnchanged();
+    table_->Edited(false);
+    EXPECT_FALSE(books_->IsChanged());
+    EXPECT_TRUE(asker_->Asked().empty());
+    table_->Edited(true);  // unlocked: no question
+    EXPECT_TRUE(books_->IsChanged());
+    EXPECT_TRUE(asker_->Asked().empty());
+    PeriodOf("2024 Q1 Mar").Locked = true;
+    asker_->Push(true);
+    table_->Edited(true);
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Confirm: Update balance of closed period"});
+    EXPECT_EQ(PeriodOf("2024 Q1 Mar").Count, 2);
+}
+
+TEST_F(PeriodTableTest, TheCommentFollowsTheRowAndIsStoredTrimmed) {
+    EXPECT_EQ(table_->CommentText(), "~");
+    table_->Select(Row("2024 Q1 Jan"));
+    EXPECT_EQ(table_->CommentText(), "");
+    books_->MarkUnchanged();
+    table_->CommentChanged("  closed early \r\n");
+    EXPECT_EQ(PeriodOf("2024 Q1 Jan").Comment, "closed early");
+    EXPECT_TRUE(books_->IsChanged());
+    ReloadAccount(nullptr);  // no current books: the box changes nothing
+    table_->Select(Row("2024 Q1 Mar"));
+    table_->CommentChanged("other");
+    EXPECT_EQ(PeriodOf("2024 Q1 Mar").Comment, "");
+}
+
+TEST_F(PeriodTableTest, ThreeRowChangesWithinTwoSecondsMoveTheFolderOnceToTheLast) {
+    table_->Select(Row("2024 Q1 Jan"));
+    Advance(500ms);
+    table_->Select(Row("2024 Q1 Feb"));
+    Advance(500ms);
+    table_->Select(Row("2024 Q1 Mar"));
+    Advance(1900ms);
+    EXPECT_TRUE(navigation_.calls.empty());
+    Advance(100ms);
+    EXPECT_EQ(navigation_.calls,
+              std::vector<std::string>{"dir " + (root_ / "Shop" / "2024" / "Q1" / "Mar").string()});
+    Advance(5000ms);
+    EXPECT_EQ(navigation_.calls.size(), 1u);
+}
+
+TEST_F(PeriodTableTest, LeavingThePeriodsTabWithinTheDelayMovesNothing) {
+    table_->Select(Row("2024 Q1 Jan"));
+    SetCurrentMainTab(kTabBalance);
+    Advance(2000ms);
+    EXPECT_TRUE(navigation_.calls.empty());
+}
+
+TEST_F(PeriodTableTest, AMissingFolderIsReportedNotMade) {
+    table_->Select(Row("2024 Q1 Jan"));
+    const std::string dir = PeriodOf("2024 Q1 Jan").dir;
+    std::filesystem::remove_all(dir);
+    Advance(2000ms);
+    EXPECT_TRUE(navigation_.calls.empty());
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Note: !Directory for this period does not exist\r\ndir = " +
+                                       dir});
+    EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+TEST_F(PeriodTableTest, AFolderChangeSelectsItsPeriodASecondAfterTheLastChange) {
+    const std::string jan = PeriodOf("2024 Q1 Jan").dir, mar = PeriodOf("2024 Q1 Mar").dir;
+    folder_ = jan;
+    table_->FolderChanged(jan);
+    Advance(600ms);
+    folder_ = mar;
+    table_->FolderChanged(mar);
+    Advance(600ms);
+    EXPECT_EQ(table_->Current(), nullptr);
+    Advance(400ms);
+    EXPECT_EQ(table_->Current(), &PeriodOf("2024 Q1 Mar"));
+    table_->FolderChanged((root_ / "Shop").string());  // not a period's folder
+    folder_ = jan;
+    Advance(1000ms);
+    EXPECT_EQ(table_->Current(), &PeriodOf("2024 Q1 Mar"));
+}
+
+TEST_F(PeriodTableTest, GotoShowsThePanesThenTheFolderAndTheBalanceTab) {
+    table_->GotoPeriod();
+    EXPECT_TRUE(navigation_.calls.empty());
+    table_->Select(Row("2024 Q1 Jan"));
+    table_->GotoPeriod();
+    EXPECT_EQ(panesShown_, 1);
+    EXPECT_EQ(navigation_.calls,
+              (std::vector<std::string>{"dir " + PeriodOf("2024 Q1 Jan").dir, "tab 1"}));
+}
+
+TEST_F(PeriodTableTest, ARebuiltListKeepsTheCurrentPeriod) {
+    table_->Select(Row("2024 Q1 Mar"));
+    std::vector<int> told;
+    data::Subscription current =
+        table_->SubscribeCurrentChanged([&](int row) { told.push_back(row); });
+    AddPeriod(*MakeBooks("Atelier"), "2024", "", Utc(2024, 1, 1), UtcEnd(2024, 12, 31));
+    table_->ResetRows();
+    EXPECT_EQ(table_->Current(), &PeriodOf("2024 Q1 Mar"));
+    EXPECT_EQ(told, std::vector<int>{5});  // Atelier 2024 now comes first
+}
+
+}  // namespace
+}  // namespace kestrel
