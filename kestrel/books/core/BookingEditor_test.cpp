@@ -16,7 +16,7 @@ namespace {
 using Fill = BookingEditor::BankFill;
 
 // The Shop books, a booking being edited, the offers of new contacts written down.
-class BookingEditorTest : public testing::Test {
+class BookingEditorTest : public ::testing::Test {
   protected:
     BookingEditorTest()
         : asker_(std::make_shared<ScriptedAsker>()),

@@ -19,7 +19,7 @@ namespace {
 
 // The Shop books made current with one period listed, a scripted asker, and a booking dialog that
 // enters what a test gives it.
-class BookingsEditorTest : public testing::Test {
+class BookingsEditorTest : public ::testing::Test {
   protected:
     BookingsEditorTest()
         : clock_([] { return ShopDay(6, 15); }),

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "data/Strings.h"
+#include "data/local_time_test.h"
 #include "kestrel/books/core/ShopBooksOnDisk_test.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
 namespace {
 
+using data::testing_support::Utc;
+using data::testing_support::UtcEnd;
 using testing_shop::ShopBooksTest;
-using testing_shop::Utc;
-using testing_shop::UtcEnd;
 
 // The Shop's months with stored balances: Jan and Feb rebuilt with a sale each, Mar with its own.
 class PeriodHistoryTest : public ShopBooksTest {

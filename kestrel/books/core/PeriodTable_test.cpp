@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/local_time_test.h"
 #include "kestrel/books/core/ShopBooksOnDisk_test.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/core/ProgramValues.h"
@@ -17,9 +18,9 @@ namespace kestrel {
 namespace {
 
 using namespace std::chrono_literals;
+using data::testing_support::Utc;
+using data::testing_support::UtcEnd;
 using testing_shop::ShopBooksTest;
-using testing_shop::Utc;
-using testing_shop::UtcEnd;
 
 // Writes each move down: "dir <path>", "tab <n>".
 class RecordingNavigation : public Navigation {

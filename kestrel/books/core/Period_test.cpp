@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "data/local_time_test.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -16,12 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-data::Time Utc(int year, int month, int day) {
-    return data::Time::Date(year, month, day, 0, 0, 0, 0, data::Time::Zone::UTC);
-}
-data::Time UtcEnd(int year, int month, int day) {
-    return data::Time::Date(year, month, day, 23, 59, 59, 999999999, data::Time::Zone::UTC);
-}
+using data::testing_support::Utc;
+using data::testing_support::UtcEnd;
 
 // Books in a folder of their own, a settable clock and a scripted asker.
 class PeriodTest : public ::testing::Test {

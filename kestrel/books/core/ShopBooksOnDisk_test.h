@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "data/local_time_test.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/DefaultChart.h"
@@ -20,14 +21,10 @@
 
 namespace kestrel::testing_shop {
 
-inline data::Time Utc(int year, int month, int day) {
-    return data::Time::Date(year, month, day, 0, 0, 0, 0, data::Time::Zone::UTC);
-}
-inline data::Time UtcEnd(int year, int month, int day) {
-    return data::Time::Date(year, month, day, 23, 59, 59, 999999999, data::Time::Zone::UTC);
-}
+using data::testing_support::Utc;
+using data::testing_support::UtcEnd;
 
-class ShopBooksTest : public testing::Test {
+class ShopBooksTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
