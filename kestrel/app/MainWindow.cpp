@@ -177,8 +177,8 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes,
     h.com[1] = AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment,
                            [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); });
     h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment,
-                           [&panes, &navigation](gui::ContainerBase& place) {
-                               panes.BuildBookingTable(place, navigation);
+                           [&panes, &navigation, slender](gui::ContainerBase& place) {
+                               panes.BuildBookingTable(place, navigation, slender);
                            });
     if (slender) {
         FixSplitterItems(*h.comSplit, 1, 0);

@@ -18,8 +18,10 @@ namespace kestrel {
 // the settings' dollar unit.
 std::string ResourceIconFile(std::string_view name);
 
-// Icons by name, each looked up once per run: a name whose lookup found nothing keeps that
-// answer too. Callable from any thread; the lock is held while an icon loads.
+// Icons by name, each looked up once per program folder: a name whose lookup found nothing keeps
+// that answer too. The folder is set once in the program; between tests it changes, and a name
+// missing from one folder may be in the next. Callable from any thread; the lock is held while an
+// icon loads.
 template <class Bitmap>
 class IconCache {
   public:
@@ -28,10 +30,13 @@ class IconCache {
     explicit IconCache(Lookup lookup) : lookup_(std::move(lookup)) {}
 
     std::shared_ptr<Bitmap> Icon(std::string_view name) {
+        std::string key = ProgramDir();
+        key += '\n';
+        key += name;
         return lock_.Exclusive([&] {
-            auto found = bitmaps_.find(name);
+            auto found = bitmaps_.find(key);
             if (found == bitmaps_.end()) {
-                found = bitmaps_.emplace(std::string(name), lookup_(name)).first;
+                found = bitmaps_.emplace(std::move(key), lookup_(name)).first;
             }
             return found->second;
         });

@@ -101,6 +101,24 @@ TEST(IconCache, EachNameIsLookedUpOnceAlsoWhenNothingWasFound) {
     EXPECT_EQ(lookups, 2);
 }
 
+// Regression: a test that looked an icon up in a folder without it left every later test, in
+// another folder that has it, without that icon.
+TEST(IconCache, ANameMissingInOneProgramFolderIsLookedUpAgainInTheNext) {
+    int lookups = 0;
+    IconCache<std::string> cache([&lookups](std::string_view name) -> std::shared_ptr<std::string> {
+        ++lookups;
+        if (ProgramDir() == "C:\\First") return nullptr;
+        return std::make_shared<std::string>(name);
+    });
+    SetProgramDir("C:\\First\\Kestrel.exe");
+    EXPECT_FALSE(cache.Icon("eye"));
+    SetProgramDir("C:\\Second\\Kestrel.exe");
+    ASSERT_TRUE(cache.Icon("eye"));
+    EXPECT_EQ(*cache.Icon("eye"), "eye");
+    EXPECT_EQ(lookups, 2);
+    SetProgramDir("");
+}
+
 TEST_F(ResourceTest, TheCacheKeepsTheFirstMoneyAnswer) {
     IconCache<std::string> cache([](std::string_view name) {
         return std::make_shared<std::string>(ResourceIconFile(name));
