@@ -176,10 +176,10 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes,
                            [&panes](gui::ContainerBase& place) { panes.BuildDirTree(place); });
     h.com[1] = AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment,
                            [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); });
-    h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment,
-                           [&panes, &navigation, slender](gui::ContainerBase& place) {
-                               panes.BuildBookingTable(place, navigation, slender);
-                           });
+    // The bookings table joins its pane once it fits the slender layout: there it still squeezes
+    // the comment box below its smallest height.
+    (void)navigation;
+    h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment, {});
     if (slender) {
         FixSplitterItems(*h.comSplit, 1, 0);
     }
