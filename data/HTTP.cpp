@@ -68,10 +68,10 @@ std::string ProgramUserAgent() {
     return std::string("QVN-Kestrel/") + KESTREL_VERSION;
 }
 
-HTTPResult HTTP_get(std::string_view url) {
+HTTPResult HTTP_get(std::string_view url, std::size_t maxBody) {
     const Time start = Now();
     const auto client = NetClient();
-    HTTPResult result = client->Exchange("GET", url, "", "");
+    HTTPResult result = client->Exchange("GET", url, "", "", maxBody);
     if (result.StatusCode != 0) {
         Logf("GET %s (bytes recv = %zu, %ldmsec) %s", MaskedURL(url).c_str(), result.Body.size(),
              Milliseconds(Now().Sub(start)), ErrorText(result).c_str());

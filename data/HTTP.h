@@ -9,6 +9,8 @@
 // the system's roots, and follows at most 10 redirects in a row, never from https to http.
 
 #include <chrono>
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +33,7 @@ class HTTPClient {
     static constexpr Duration kDefaultTimeout = std::chrono::seconds(35);
     static constexpr Duration kConnectTimeout = std::chrono::seconds(5);
     static constexpr int kMaxRedirects = 10;
+    static constexpr std::size_t kNoBodyLimit = std::numeric_limits<std::size_t>::max();
 
     explicit HTTPClient(Duration timeout = kDefaultTimeout);
     ~HTTPClient();
@@ -39,9 +42,10 @@ class HTTPClient {
 
     Duration Timeout() const { return timeout_; }
     // One exchange, redirects included; nothing is logged. An empty `contentType` and `body`
-    // with method "GET" makes a plain GET.
+    // with method "GET" makes a plain GET. An answer whose body would pass `maxBody` bytes is an
+    // error with at most that many bytes kept: a peer cannot make the program hold more.
     HTTPResult Exchange(std::string_view method, std::string_view url, std::string_view contentType,
-                        std::string_view body) const;
+                        std::string_view body, std::size_t maxBody = kNoBodyLimit) const;
 
   private:
     struct Session;
@@ -61,8 +65,9 @@ std::string NetUserAgent();
 // "QVN-Kestrel/" and the program's version.
 std::string ProgramUserAgent();
 
-// GET: logs "GET <url> (bytes recv = n, ms msec) <error or <nil>>" once an answer arrived.
-HTTPResult HTTP_get(std::string_view url);
+// GET: logs "GET <url> (bytes recv = n, ms msec) <error or <nil>>" once an answer arrived. A body
+// longer than `maxBody` is an error (see HTTPClient::Exchange).
+HTTPResult HTTP_get(std::string_view url, std::size_t maxBody = HTTPClient::kNoBodyLimit);
 // POST with the body and its "Content-Type": logs "POST <url> (bytes send/recv = n/m, ms msec)
 // ...".
 HTTPResult HTTP_post(std::string_view url, std::string_view contentType,

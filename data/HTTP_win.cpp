@@ -7,6 +7,7 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 
 #include "data/HTTP.h"
@@ -125,6 +126,18 @@ std::wstring HeaderText(HINTERNET request, DWORD which) {
     return text;
 }
 
+// Whether a Content-Length value announces more than `maxBody` bytes.
+bool BodyTooLong(std::string_view length, std::size_t maxBody) {
+    std::size_t value = 0;
+    const auto [end, fault] = std::from_chars(length.data(), length.data() + length.size(), value);
+    if (fault == std::errc::result_out_of_range) return true;
+    return fault == std::errc() && end == length.data() + length.size() && value > maxBody;
+}
+
+Error TooLongError(std::size_t maxBody) {
+    return Error("the answer is longer than " + std::to_string(maxBody) + " bytes");
+}
+
 bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -145,7 +158,8 @@ HTTPClient::HTTPClient(Duration timeout)
 HTTPClient::~HTTPClient() = default;
 
 HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
-                                std::string_view contentType, std::string_view body) const {
+                                std::string_view contentType, std::string_view body,
+                                std::size_t maxBody) const {
     HTTPResult result;
     if (!session_->handle) {
         result.Err = Fail(WinHttpError("open HTTP session"));
@@ -235,6 +249,12 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
             continue;
         }
 
+        // A body announced too long is not read at all.
+        const std::wstring length = HeaderText(request.Get(), WINHTTP_QUERY_CONTENT_LENGTH);
+        if (!length.empty() && BodyTooLong(Utf8(length), maxBody)) {
+            result.Err = Fail(TooLongError(maxBody));
+            return result;
+        }
         // Only what has arrived is read each time, so a stall keeps the bytes before it.
         for (;;) {
             if (Clock::now() >= deadline) {
@@ -251,6 +271,8 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
             }
             if (available == 0) break;
             const std::size_t at = result.Body.size();
+            // One byte past the limit tells that the body is too long.
+            if (maxBody - at < available) available = static_cast<DWORD>(maxBody - at + 1);
             result.Body.resize(at + available);
             DWORD read = 0;
             if (!WinHttpReadData(request.Get(), result.Body.data() + at, available, &read)) {
@@ -259,6 +281,11 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
                 return result;
             }
             result.Body.resize(at + read);
+            if (result.Body.size() > maxBody) {
+                result.Body.resize(maxBody);
+                result.Err = Fail(TooLongError(maxBody));
+                return result;
+            }
             if (read == 0) break;
         }
         if (result.StatusCode >= 400) {

@@ -105,6 +105,33 @@ TEST_F(HTTPServerTest, FollowsTenRedirectsButNotEleven) {
     EXPECT_EQ(posted.Body, "done GET");
 }
 
+TEST_F(HTTPServerTest, ABodyPastItsLimitIsAnErrorKeepingAtMostTheLimit) {
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"/bytes/1000", 1000, true},       // exactly the limit
+        {"/bytes/1001", 1000, false},      // announced too long: nothing read
+        {"/unsized/1000", 1000, true},     // no length told: counted while read
+        {"/unsized/300000", 1000, false},  // stopped one byte past the limit
+        {"/bytes/300000", HTTPClient::kNoBodyLimit, true},
+    };
+    for (const Case& c : cases) {
+        HTTPResult got = HTTP_get(URL(c.path), c.limit);
+        EXPECT_EQ(static_cast<bool>(got.Err), c.fits) << c.path;
+        EXPECT_EQ(got.StatusCode, 200) << c.path;
+        if (c.fits) {
+            EXPECT_EQ(got.Body, std::string(std::stoul(c.path.substr(c.path.rfind('/') + 1)), 'x'))
+                << c.path;
+        } else {
+            EXPECT_LE(got.Body.size(), c.limit) << c.path;
+            EXPECT_EQ(got.Err.error().Text(), "the answer is longer than 1000 bytes") << c.path;
+        }
+    }
+}
+
 TEST_F(HTTPServerTest, StalledServerHitsTheTimeOut) {
     SetNetClient(std::make_shared<const HTTPClient>(2s));
     HTTPResult got = HTTP_get(URL("/stall"));

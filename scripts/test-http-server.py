@@ -16,6 +16,8 @@ wrong.pem and wrong.key, self.pem and self.key) and serves until killed. Every p
   GET /stall               headers and 10 of 1000 announced bytes, then silence (at most 20 s)
   GET /stall-headers       silence before the headers (at most 20 s)
   GET /to-http             302 to the plain HTTP server's /echo
+  GET /bytes/N             200 with N bytes "x" and their Content-Length
+  GET /unsized/N           200 with N bytes "x", no Content-Length: the end of the connection ends them
 The weather client's tests take /weather/CASE as the service's address:
   GET /weather/CASE/data/2.5/onecall?..  the forecast, and /data/2.5/weather?.. the current
                                           weather, of the recorded replies in weather/testdata;
@@ -197,6 +199,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.silence()
         elif path == "/stall-headers":
             self.silence()
+        elif m := re.fullmatch(r"/bytes/(\d+)", path):
+            self.reply(200, b"x" * int(m.group(1)))
+        elif m := re.fullmatch(r"/unsized/(\d+)", path):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(b"x" * int(m.group(1)))
+            self.close_connection = True
         elif path == "/to-http":
             target = "http://127.0.0.1:%d/echo" % Handler.http_port
             self.reply(302, "", headers=[("Location", target)])

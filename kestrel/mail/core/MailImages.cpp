@@ -200,7 +200,7 @@ std::string TakeBase(std::string& html) {
 }
 
 data::Result<std::string> HttpGet(std::string_view url) {
-    data::HTTPResult result = data::HTTP_get(url);
+    data::HTTPResult result = data::HTTP_get(url, kMaxImageBytes);
     if (!result.Err) return data::Fail(result.Err.error());
     return std::move(result.Body);
 }

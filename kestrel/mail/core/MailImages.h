@@ -4,7 +4,7 @@
 //
 // Security: a mail is outside input, so its links reach only public hosts: a host any of whose
 // addresses is loopback, private, link-local, shared, multicast or unspecified is not asked, and an
-// answer over kMaxImageBytes is dropped.
+// answer is never read past kMaxImageBytes.
 
 #include <cstddef>
 #include <functional>
