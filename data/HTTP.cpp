@@ -68,10 +68,10 @@ std::string ProgramUserAgent() {
     return std::string("QVN-Kestrel/") + KESTREL_VERSION;
 }
 
-HTTPResult HTTP_get(std::string_view url, std::size_t maxBody) {
+HTTPResult HTTP_get(std::string_view url, const HTTPLimits& limits) {
     const Time start = Now();
     const auto client = NetClient();
-    HTTPResult result = client->Exchange("GET", url, "", "", maxBody);
+    HTTPResult result = client->Exchange("GET", url, "", "", limits);
     if (result.StatusCode != 0) {
         Logf("GET %s (bytes recv = %zu, %ldmsec) %s", MaskedURL(url).c_str(), result.Body.size(),
              Milliseconds(Now().Sub(start)), ErrorText(result).c_str());

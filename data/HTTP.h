@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -28,12 +29,23 @@ struct [[nodiscard]] HTTPResult {
     Status Err;
 };
 
+// What an exchange with a peer named by outside input may do.
+struct HTTPLimits {
+    static constexpr std::size_t kNoBodyLimit = std::numeric_limits<std::size_t>::max();
+    // An answer whose body would pass this many bytes is an error with at most that many kept,
+    // so a peer cannot make the program hold more.
+    std::size_t maxBody = kNoBodyLimit;
+    // When set, the host of the URL and of every redirect, and the numeric address each
+    // connection reached, must pass it; a refused one ends the exchange with an error, and no
+    // answer from a refused address is read.
+    std::function<bool(std::string_view host)> hostAllowed;
+};
+
 class HTTPClient {
   public:
     static constexpr Duration kDefaultTimeout = std::chrono::seconds(35);
     static constexpr Duration kConnectTimeout = std::chrono::seconds(5);
     static constexpr int kMaxRedirects = 10;
-    static constexpr std::size_t kNoBodyLimit = std::numeric_limits<std::size_t>::max();
 
     explicit HTTPClient(Duration timeout = kDefaultTimeout);
     ~HTTPClient();
@@ -41,11 +53,10 @@ class HTTPClient {
     HTTPClient& operator=(const HTTPClient&) = delete;
 
     Duration Timeout() const { return timeout_; }
-    // One exchange, redirects included; nothing is logged. An empty `contentType` and `body`
-    // with method "GET" makes a plain GET. An answer whose body would pass `maxBody` bytes is an
-    // error with at most that many bytes kept: a peer cannot make the program hold more.
+    // One exchange, redirects included, within the limits; nothing is logged. An empty
+    // `contentType` and `body` with method "GET" makes a plain GET.
     HTTPResult Exchange(std::string_view method, std::string_view url, std::string_view contentType,
-                        std::string_view body, std::size_t maxBody = kNoBodyLimit) const;
+                        std::string_view body, const HTTPLimits& limits = {}) const;
 
   private:
     struct Session;
@@ -65,9 +76,9 @@ std::string NetUserAgent();
 // "QVN-Kestrel/" and the program's version.
 std::string ProgramUserAgent();
 
-// GET: logs "GET <url> (bytes recv = n, ms msec) <error or <nil>>" once an answer arrived. A body
-// longer than `maxBody` is an error (see HTTPClient::Exchange).
-HTTPResult HTTP_get(std::string_view url, std::size_t maxBody = HTTPClient::kNoBodyLimit);
+// GET within the limits: logs "GET <url> (bytes recv = n, ms msec) <error or <nil>>" once an
+// answer arrived.
+HTTPResult HTTP_get(std::string_view url, const HTTPLimits& limits = {});
 // POST with the body and its "Content-Type": logs "POST <url> (bytes send/recv = n/m, ms msec)
 // ...".
 HTTPResult HTTP_post(std::string_view url, std::string_view contentType,

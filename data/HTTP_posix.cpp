@@ -10,7 +10,7 @@ HTTPClient::HTTPClient(Duration timeout) : timeout_(timeout) {}
 HTTPClient::~HTTPClient() = default;
 
 HTTPResult HTTPClient::Exchange(std::string_view, std::string_view, std::string_view,
-                                std::string_view, std::size_t) const {
+                                std::string_view, const HTTPLimits&) const {
     return {0, {}, Fail("HTTP is not available in this build")};
 }
 

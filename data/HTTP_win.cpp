@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <functional>
+#include <string>
 
 #include "data/HTTP.h"
 #include "data/SystemError.h"
@@ -138,6 +140,27 @@ Error TooLongError(std::size_t maxBody) {
     return Error("the answer is longer than " + std::to_string(maxBody) + " bytes");
 }
 
+// What the status callback of one request learns: whether the address its connection reached
+// was refused.
+struct ConnectionWatch {
+    const std::function<bool(std::string_view)>* allowed = nullptr;
+    std::string refused;  // the numeric address refused; empty while none was
+};
+
+// WinHTTP tells the address a request's new connection reached before the request goes out.
+void CALLBACK WatchConnection(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD) {
+    if (status != WINHTTP_CALLBACK_STATUS_CONNECTED_TO_SERVER || !context || !info) return;
+    auto* watch = reinterpret_cast<ConnectionWatch*>(context);
+    try {
+        std::string address = Utf8(static_cast<const wchar_t*>(info));
+        if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+            address = address.substr(1, address.size() - 2);
+        if (!(*watch->allowed)(address)) watch->refused = address.empty() ? "?" : address;
+    } catch (...) {
+        watch->refused = "?";
+    }
+}
+
 bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -159,7 +182,8 @@ HTTPClient::~HTTPClient() = default;
 
 HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
                                 std::string_view contentType, std::string_view body,
-                                std::size_t maxBody) const {
+                                const HTTPLimits& limits) const {
+    const std::size_t maxBody = limits.maxBody;
     HTTPResult result;
     if (!session_->handle) {
         result.Err = Fail(WinHttpError("open HTTP session"));
@@ -179,6 +203,12 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
             result.Err = Fail(target.error());
             return result;
         }
+        if (limits.hostAllowed && !limits.hostAllowed(Utf8(target->host))) {
+            result.Err = Fail("refused host ", Utf8(target->host));
+            return result;
+        }
+        // Outlives the request, whose callback writes it.
+        ConnectionWatch watch{.allowed = &limits.hostAllowed};
         const Handle connection(
             WinHttpConnect(session_->handle.Get(), target->host.c_str(), target->port, 0));
         if (!connection) {
@@ -192,6 +222,16 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
         if (!request) {
             result.Err = Fail(WinHttpError("open request"));
             return result;
+        }
+        if (limits.hostAllowed) {
+            auto context = reinterpret_cast<DWORD_PTR>(&watch);
+            WinHttpSetOption(request.Get(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
+            if (WinHttpSetStatusCallback(request.Get(), WatchConnection,
+                                         WINHTTP_CALLBACK_FLAG_CONNECT_TO_SERVER,
+                                         0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+                result.Err = Fail(WinHttpError("watch connection"));
+                return result;
+            }
         }
         DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
         WinHttpSetOption(request.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects,
@@ -213,9 +253,14 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
         }
         const DWORD size = static_cast<DWORD>(currentBody.size());
         void* data = size ? const_cast<char*>(currentBody.data()) : WINHTTP_NO_REQUEST_DATA;
-        if (!WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, size, size,
-                                0) ||
-            !WinHttpReceiveResponse(request.Get(), nullptr)) {
+        const bool answered = WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                                 data, size, size, 0) &&
+                              WinHttpReceiveResponse(request.Get(), nullptr);
+        if (!watch.refused.empty()) {
+            result.Err = Fail("refused address ", watch.refused);
+            return result;
+        }
+        if (!answered) {
             result.Err = Fail(WinHttpError(currentMethod + " " + MaskedURL(currentURL)));
             return result;
         }

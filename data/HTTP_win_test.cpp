@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "data/HTTP.h"
 #include "data/Log.h"
@@ -116,10 +119,10 @@ TEST_F(HTTPServerTest, ABodyPastItsLimitIsAnErrorKeepingAtMostTheLimit) {
         {"/bytes/1001", 1000, false},      // announced too long: nothing read
         {"/unsized/1000", 1000, true},     // no length told: counted while read
         {"/unsized/300000", 1000, false},  // stopped one byte past the limit
-        {"/bytes/300000", HTTPClient::kNoBodyLimit, true},
+        {"/bytes/300000", HTTPLimits::kNoBodyLimit, true},
     };
     for (const Case& c : cases) {
-        HTTPResult got = HTTP_get(URL(c.path), c.limit);
+        HTTPResult got = HTTP_get(URL(c.path), {.maxBody = c.limit});
         EXPECT_EQ(static_cast<bool>(got.Err), c.fits) << c.path;
         EXPECT_EQ(got.StatusCode, 200) << c.path;
         if (c.fits) {
@@ -128,6 +131,44 @@ TEST_F(HTTPServerTest, ABodyPastItsLimitIsAnErrorKeepingAtMostTheLimit) {
         } else {
             EXPECT_LE(got.Body.size(), c.limit) << c.path;
             EXPECT_EQ(got.Err.error().Text(), "the answer is longer than 1000 bytes") << c.path;
+        }
+    }
+}
+
+TEST_F(HTTPServerTest, EveryHopAndTheAddressReachedMustBeAllowed) {
+    const std::string port = Environment("KESTREL_TEST_HTTP_PORT");
+    const auto only = [](std::vector<std::string> hosts) {
+        return [hosts](std::string_view host) {
+            return std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+        };
+    };
+    struct Case {
+        std::string url;
+        std::vector<std::string> allowed;
+        std::string error;  // empty: the answer is read
+    };
+    const Case cases[] = {
+        {"http://localhost:" + port + "/echo", {"localhost", "127.0.0.1"}, ""},
+        {"http://localhost:" + port + "/to-host/127.0.0.1", {"localhost", "127.0.0.1"}, ""},
+        // Refused by name, before anything is sent: the first hop, or a redirect.
+        {"http://127.0.0.1:" + port + "/echo", {"localhost"}, "refused host 127.0.0.1"},
+        {"http://localhost:" + port + "/to-host/127.0.0.2",
+         {"localhost", "127.0.0.1"},
+         "refused host 127.0.0.2"},
+        // A name that passes but reaches a refused address: the answer is never read.
+        {"http://localhost:" + port + "/echo", {"localhost"}, "refused address 127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        // A fresh client each time: a connection kept from before reaches its address unasked.
+        SetNetClient(std::make_shared<const HTTPClient>());
+        HTTPResult got = HTTP_get(c.url, {.hostAllowed = only(c.allowed)});
+        if (c.error.empty()) {
+            EXPECT_TRUE(got.Err) << c.url << ": " << got.Err.error().Text();
+            EXPECT_EQ(got.Body, "GET /echo\nContent-Type: <none>\n\n") << c.url;
+        } else {
+            ASSERT_FALSE(got.Err) << c.url;
+            EXPECT_EQ(got.Err.error().Text(), c.error) << c.url;
+            EXPECT_EQ(got.Body, "") << c.url;
         }
     }
 }

@@ -16,6 +16,7 @@ wrong.pem and wrong.key, self.pem and self.key) and serves until killed. Every p
   GET /stall               headers and 10 of 1000 announced bytes, then silence (at most 20 s)
   GET /stall-headers       silence before the headers (at most 20 s)
   GET /to-http             302 to the plain HTTP server's /echo
+  GET /to-host/HOST        302 to /echo of this server's port on HOST
   GET /bytes/N             200 with N bytes "x" and their Content-Length
   GET /unsized/N           200 with N bytes "x", no Content-Length: the end of the connection ends them
 The weather client's tests take /weather/CASE as the service's address:
@@ -199,6 +200,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.silence()
         elif path == "/stall-headers":
             self.silence()
+        elif m := re.fullmatch(r"/to-host/([\w.:-]+)", path):
+            target = "http://%s:%d/echo" % (m.group(1), self.server.server_address[1])
+            self.reply(302, "", headers=[("Location", target)])
         elif m := re.fullmatch(r"/bytes/(\d+)", path):
             self.reply(200, b"x" * int(m.group(1)))
         elif m := re.fullmatch(r"/unsized/(\d+)", path):

@@ -2,9 +2,9 @@
 // Pictures that a mail's HTML body only links to, fetched from the web into the mail folder and
 // linked from there.
 //
-// Security: a mail is outside input, so its links reach only public hosts: a host any of whose
-// addresses is loopback, private, link-local, shared, multicast or unspecified is not asked, and an
-// answer is never read past kMaxImageBytes.
+// Security: a mail is outside input, so its links reach only public hosts (data::IsPublicHost), at
+// every redirect and at the address actually connected to, and an answer is never read past
+// kMaxImageBytes.
 
 #include <cstddef>
 #include <functional>
@@ -22,17 +22,10 @@ inline constexpr std::size_t kMaxImageBytes = 20'000'000;
 struct MailImageOptions {
     // The bytes at an address, or an error (by default the program's HTTP client).
     std::function<data::Result<std::string>(std::string_view url)> fetch;
-    // Whether a host may be asked (by default IsPublicHost); tests replace it to reach their
-    // loopback server.
+    // Whether a host may be asked (by default data::IsPublicHost); tests replace it to reach
+    // their loopback server.
     std::function<bool(std::string_view host)> hostAllowed;
 };
-
-// Whether a numeric IPv4 or IPv6 address is one of the public internet.
-bool IsPublicAddress(std::string_view numeric);
-// Whether every address the host name resolves to is public (false when it resolves to none).
-bool IsPublicHost(std::string_view host);
-// The addresses of a host name, as numeric texts (empty when it cannot be resolved).
-std::vector<std::string> HostAddresses(std::string_view host);
 
 // The picture format of the bytes ("png", "jpg", "gif", "bmp", "webp", "tiff"), read from their
 // header with a width and a height above 0; "" for anything else.

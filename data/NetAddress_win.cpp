@@ -1,23 +1,24 @@
+#include "data/NetAddress.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include "data/ScopeExit.h"
 #include "data/Utf.h"
-#include "kestrel/mail/core/MailImages.h"
 
-namespace kestrel::mail {
+namespace data {
 
 std::vector<std::string> HostAddresses(std::string_view host) {
     std::vector<std::string> found;
     WSADATA started;
     if (WSAStartup(MAKEWORD(2, 2), &started) != 0) return found;
-    const data::ScopeExit stop([] { WSACleanup(); });
+    const ScopeExit stop([] { WSACleanup(); });
     ADDRINFOW hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     ADDRINFOW* addresses = nullptr;
-    if (GetAddrInfoW(data::Wide(host).c_str(), nullptr, &hints, &addresses) != 0) return found;
-    const data::ScopeExit freeAddresses([&] { FreeAddrInfoW(addresses); });
+    if (GetAddrInfoW(Wide(host).c_str(), nullptr, &hints, &addresses) != 0) return found;
+    const ScopeExit freeAddresses([&] { FreeAddrInfoW(addresses); });
     for (const ADDRINFOW* address = addresses; address; address = address->ai_next) {
         char text[INET6_ADDRSTRLEN] = {};
         const void* raw = nullptr;
@@ -31,4 +32,4 @@ std::vector<std::string> HostAddresses(std::string_view host) {
     return found;
 }
 
-}  // namespace kestrel::mail
+}  // namespace data

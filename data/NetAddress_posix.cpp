@@ -1,11 +1,12 @@
+#include "data/NetAddress.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
 
 #include "data/ScopeExit.h"
-#include "kestrel/mail/core/MailImages.h"
 
-namespace kestrel::mail {
+namespace data {
 
 std::vector<std::string> HostAddresses(std::string_view host) {
     std::vector<std::string> found;
@@ -14,7 +15,7 @@ std::vector<std::string> HostAddresses(std::string_view host) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* addresses = nullptr;
     if (getaddrinfo(std::string(host).c_str(), nullptr, &hints, &addresses) != 0) return found;
-    const data::ScopeExit freeAddresses([&] { freeaddrinfo(addresses); });
+    const ScopeExit freeAddresses([&] { freeaddrinfo(addresses); });
     for (const addrinfo* address = addresses; address; address = address->ai_next) {
         char text[INET6_ADDRSTRLEN] = {};
         const void* raw = nullptr;
@@ -28,4 +29,4 @@ std::vector<std::string> HostAddresses(std::string_view host) {
     return found;
 }
 
-}  // namespace kestrel::mail
+}  // namespace data
