@@ -52,12 +52,14 @@ if(KESTREL_WINDOWS)
         HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS} ${KESTREL_PCH_TESTS})
 endif()
 
-# The Windows libraries whose files compile eight to a unit under KESTREL_UNITY, those where it was
-# measured to pay (CPU time of the library's files, one unit against each file apart): gui_core
-# 48 s against 80 s, gui_controls 26 s against 64 s, kestrel_common 60 s against 133 s. A unit
-# is one step: a library whose few files each take minutes (gui_declarative) would make one long
-# step that two processors cannot share.
-set(KESTREL_UNITY_LIBRARIES gui_core gui_controls kestrel_common)
+# Under KESTREL_UNITY every library compiles its files eight to a unit, on both toolchains: the
+# files of a library share most of their headers, which each file compiled again (measured, the
+# CPU time of the library's files, one unit against each file apart: data 157 s against 390 s,
+# gui_core 48 s against 80 s, gui_controls 26 s against 64 s, kestrel_common 60 s against 133 s).
+# File-local names must then differ between the files of one library. A unit is one step: a
+# library whose few files each take minutes (gui_declarative) would make one long step that two
+# processors cannot share, and stays out.
+set(KESTREL_NO_UNITY_LIBRARIES gui_declarative)
 # Under KESTREL_UNITY every test program, on both toolchains, compiles its files this many to a
 # unit: they share the headers of the library under test, which each file compiled again. So do
 # the benchmarks where they only need to keep compiling (under the sanitizers). File-local names
@@ -161,7 +163,7 @@ function(kestrel_library name folder)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
         target_precompile_headers(${name} REUSE_FROM ${pch})
-        if(KESTREL_WINDOWS AND KESTREL_UNITY AND name IN_LIST KESTREL_UNITY_LIBRARIES)
+        if(KESTREL_UNITY AND NOT name IN_LIST KESTREL_NO_UNITY_LIBRARIES)
             set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
         endif()
     else()

@@ -7,10 +7,6 @@
 
 namespace data::mdtext {
 
-bool IsBlank(std::string_view text) {
-    return TrimSpace(text).empty();
-}
-
 bool HasSpaceAtEnds(std::string_view text) {
     return TrimSpace(text).size() != text.size();
 }

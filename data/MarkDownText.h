@@ -7,16 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "data/Path.h"
 #include "data/Strings.h"
 
 namespace data::mdtext {
 
 // The library's general white-space and replacing rules.
+using data::IsBlank;
 using data::ReplaceAll;
 using data::SpaceAt;
 using data::TrimSpace;
 
-bool IsBlank(std::string_view text);
 // True when the text begins or ends with white space.
 bool HasSpaceAtEnds(std::string_view text);
 

@@ -13,7 +13,7 @@ constexpr UTC kDay = 86400;
 
 // Reads a JSON body into a fresh record and hands it over; malformed text leaves `record` alone.
 template <class Record>
-data::Result<data::Status> Decode(std::string_view body, Record& record) {
+data::Result<data::Status> ReadRecord(std::string_view body, Record& record) {
     auto end = data::CheckJson(body, true);
     if (!end) return data::Fail(end.error());
     Record fresh;
@@ -31,14 +31,14 @@ data::Status Refusal(const APIError& error) {
 }  // namespace
 
 data::Status DecodeCurrent(std::string_view body, CurrentData& record) {
-    auto decoded = Decode(body, record);
+    auto decoded = ReadRecord(body, record);
     if (!decoded) return data::Fail(decoded.error());
     if (!*decoded) return *decoded;
     return Refusal(record.APIError);
 }
 
 data::Status DecodeForecast(std::string_view body, Data& record) {
-    auto decoded = Decode(body, record);
+    auto decoded = ReadRecord(body, record);
     if (!decoded) return data::Fail(decoded.error());
     CalculateTop(record.Daily);
     SortAlerts(record.Alert);

@@ -22,7 +22,6 @@ namespace decl = gui::decl;
 namespace {
 
 constexpr decl::Size kDialogMinSize{500, 300};
-constexpr decl::Size kButtonSize{100, 40};
 constexpr decl::Size kChoiceMaxSize{400, 20};
 
 std::shared_ptr<ComboBoxModel> TypeAheadList(std::vector<std::string> entries) {
@@ -45,13 +44,6 @@ decl::Widget Choice(gui::ComboBox** slot, std::vector<std::string> entries, int 
 decl::Widget Line(gui::LineEdit** slot, std::string text, int row) {
     return decl::LineEdit{
         .Place = {.Column = 1, .Row = row}, .AssignTo = slot, .Text = std::move(text)};
-}
-
-decl::Widget Button(gui::PushButton** slot, std::string text, decl::Handler clicked) {
-    return decl::PushButton{.Window = {.MaxSize = kButtonSize, .MinSize = kButtonSize},
-                            .OnClicked = std::move(clicked),
-                            .Text = std::move(text),
-                            .AssignTo = slot};
 }
 
 void SetText(gui::ComboBox* box, std::string_view text) {
@@ -105,8 +97,8 @@ decl::Dialog BookingDialog::Description() {
                                     .Title = "Type"},
                      HelpRow({"Booking", "bookings", "Booking types", "Post types", "bill", "bills",
                               "know debit and credit", "input"},
-                             {Button(&ok_, "OK", [this] { Submit(); }),
-                              Button(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})},
+                             {DialogButton(&ok_, "OK", [this] { Submit(); }),
+                              DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})},
         .Icon = ProgramIcon(),
         .Title = "Booking",
         .AssignTo = &dialog_,

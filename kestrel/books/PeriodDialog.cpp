@@ -27,7 +27,6 @@ namespace {
 // The dialog's first size and its least (1/96 inch); its OK and Cancel buttons'
 // size.
 constexpr gui::Size kDialogSize{400, 200};
-constexpr decl::Size kButtonSize{100, 40};
 
 decl::Widget Caption(std::string text, int column, int row) {
     return decl::Label{.Place = {.Column = column, .Row = row}, .Text = std::move(text)};
@@ -38,13 +37,6 @@ decl::Widget Check(gui::CheckBox** slot, bool checked, int column, std::string t
                           .Place = {.Column = column, .Row = 4},
                           .Checked = checked,
                           .AssignTo = slot};
-}
-
-decl::Widget Button(gui::PushButton** slot, std::string text, decl::Handler clicked) {
-    return decl::PushButton{.Window = {.MaxSize = kButtonSize, .MinSize = kButtonSize},
-                            .OnClicked = std::move(clicked),
-                            .Text = std::move(text),
-                            .AssignTo = slot};
 }
 
 }  // namespace
@@ -93,8 +85,8 @@ decl::Dialog PeriodDialog::Description() {
                                     .Children = std::move(fields),
                                     .Title = "Period"},
                      HelpRow({"Period", "input"},
-                             {Button(&ok_, "OK", [this] { Submit(); }),
-                              Button(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})},
+                             {DialogButton(&ok_, "OK", [this] { Submit(); }),
+                              DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})},
         .Icon = ProgramIcon(),
         .Title = "Period",
         .AssignTo = &dialog_,

@@ -172,6 +172,14 @@ data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::st
     return made;
 }
 
+decl::Widget DialogButton(gui::PushButton** slot, std::string text, decl::Handler clicked) {
+    return decl::PushButton{.Window = {.MaxSize = {kButtonSize.Width, kButtonSize.Height},
+                                       .MinSize = {kButtonSize.Width, kButtonSize.Height}},
+                            .OnClicked = std::move(clicked),
+                            .Text = std::move(text),
+                            .AssignTo = slot};
+}
+
 data::Result<gui::PushButton*> NewDialogButton(gui::ContainerBase& parent, std::string_view text) {
     auto made = gui::New<FixedSizeButton>(parent);
     if (!made) return data::Fail(made.error());

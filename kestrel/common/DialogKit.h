@@ -100,6 +100,9 @@ data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::st
                                              std::function<void()> clicked = {});
 // A push button fixed at 100 x 40, whatever its box layout would give it.
 data::Result<gui::PushButton*> NewDialogButton(gui::ContainerBase& parent, std::string_view text);
+// The same button in a dialog's description: labelled `text`, calling `clicked`.
+gui::decl::Widget DialogButton(gui::PushButton** slot, std::string text,
+                               gui::decl::Handler clicked);
 // A spacer that takes the free width of a row.
 data::Status AddHSpacer(gui::ContainerBase& parent);
 

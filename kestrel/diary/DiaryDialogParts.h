@@ -1,5 +1,5 @@
 #pragma once
-// What the diary's two dialogs share: their caption cells and their fixed OK and Cancel buttons.
+// What the diary's two dialogs share: their caption cells.
 
 #include <string>
 
@@ -10,7 +10,5 @@ namespace kestrel {
 // A caption in the first column of the row; `top` puts it at the cell's top left, beside a tall
 // field.
 gui::decl::Widget DiaryCaption(std::string text, int row, bool top = false);
-// A push button of exactly 100 x 40.
-gui::decl::Widget DiaryButton(gui::PushButton** slot, std::string text, gui::decl::Handler clicked);
 
 }  // namespace kestrel

@@ -38,8 +38,8 @@ decl::Dialog DiaryEntryDialog::Description() {
                          .Layout = decl::HBox{},
                          .Children = {HelpRow(
                              {"Diary", "MarkDown", "HTML", "input"},
-                             {DiaryButton(&ok_, "OK", [this] { Submit(); }),
-                              DiaryButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})}}},
+                             {DialogButton(&ok_, "OK", [this] { Submit(); }),
+                              DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})}}},
         .Icon = ProgramIcon(),
         .Title = "DiaryEntry",
         .AssignTo = &dialog_,

@@ -30,8 +30,8 @@ decl::Dialog DiaryTopicDialog::Description() {
              decl::Composite{
                  .Place = {.ColumnSpan = 2, .Row = 2},
                  .Layout = decl::HBox{},
-                 .Children = {decl::HSpacer{}, DiaryButton(&ok_, "OK", [this] { Submit(); }),
-                              DiaryButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })}}},
+                 .Children = {decl::HSpacer{}, DialogButton(&ok_, "OK", [this] { Submit(); }),
+                              DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })}}},
         .Icon = ProgramIcon(),
         .Title = "DiaryTopic",
         .AssignTo = &dialog_,

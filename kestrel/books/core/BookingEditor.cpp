@@ -2,16 +2,13 @@
 
 #include <utility>
 
+#include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/IBAN.h"
 
 namespace kestrel {
 namespace {
-
-bool Blank(std::string_view text) {
-    return data::TrimSpace(text).empty();
-}
 
 std::string Entry(std::string_view id, std::string_view text) {
     return std::string(id) + "# " + std::string(text);
@@ -57,7 +54,7 @@ BookingEditor::BookingEditor(Booking& booking, Account& books, NewContactOffer n
 
 std::optional<std::string> BookingEditor::BankOfContact(std::string_view contactText,
                                                         std::string_view bankText) const {
-    if (Blank(contactText) || !Blank(bankText)) return std::nullopt;
+    if (data::IsBlank(contactText) || !data::IsBlank(bankText)) return std::nullopt;
     const Contact* contact = books_.ContactByID(data::SplitID(contactText).first);
     if (!contact || contact->Banks.empty()) return std::nullopt;
     return contact->Banks.back().Number;
@@ -72,7 +69,7 @@ BookingEditor::BankFill BookingEditor::BankChanged(std::string_view bankText,
         if (iban->PrintCode != number) fill.bank = iban->PrintCode;
         number = iban->PrintCode;
     }
-    if (Blank(contactText)) {
+    if (data::IsBlank(contactText)) {
         if (const Contact* owner = books_.ContactByBank(number)) fill.contact = owner->ID;
     }
     return fill;
@@ -82,7 +79,7 @@ BookingAccepted BookingEditor::Accept(Booking entry) {
     data::StringDropExtra(entry.ID);
     data::StringDropExtra(entry.ContactID);
     data::StringDropExtra(entry.Bank);
-    if (!Blank(entry.Bank)) {
+    if (!data::IsBlank(entry.Bank)) {
         Bank bank{.Number = entry.Bank};
         if (!bank.ValidateAndFormatBankAccount(true)) return BookingAccepted::WrongBank;
         entry.Bank = bank.Number;
@@ -90,7 +87,7 @@ BookingAccepted BookingEditor::Accept(Booking entry) {
     if (!books_.ContactByID(entry.ContactID) && data::StringIsValidID(entry.ContactID) &&
         newContact_) {
         Contact contact{.ID = entry.ContactID, .Title = entry.ContactID};
-        if (!Blank(entry.Bank)) contact.Banks = {Bank{.ID = "1", .Number = entry.Bank}};
+        if (!data::IsBlank(entry.Bank)) contact.Banks = {Bank{.ID = "1", .Number = entry.Bank}};
         newContact_(books_, std::move(contact));
     }
     booking_ = std::move(entry);

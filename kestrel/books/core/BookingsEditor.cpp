@@ -5,6 +5,7 @@
 
 #include "data/Format.h"
 #include "data/Log.h"
+#include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksDocument.h"
@@ -24,10 +25,6 @@ std::string DateText(const data::Time& date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
     return text;
-}
-
-bool Blank(std::string_view text) {
-    return data::TrimSpace(text).empty();
 }
 
 }  // namespace
@@ -173,7 +170,7 @@ void BookingsEditor::BindDocument(int row, std::string_view currentFile) {
     if (!booking || !books || currentFile.empty()) return;
     const auto [document, inside] = books->RelativeFileName(currentFile);
     if (!inside || document.empty()) return;
-    if (!Blank(booking->Document) && booking->Document != document &&
+    if (!data::IsBlank(booking->Document) && booking->Document != document &&
         !AskConfirm("Replace bound document [" + booking->Document + "] with [" + document + "]")) {
         return;
     }
@@ -185,7 +182,7 @@ void BookingsEditor::BindDocument(int row, std::string_view currentFile) {
 std::optional<std::string> BookingsEditor::DocumentToShow(std::string_view currentFile) const {
     const Booking* booking = model_.CurrentBooking();
     const Account* books = model_.Books().get();
-    if (!booking || !books || Blank(booking->Document)) return std::nullopt;
+    if (!booking || !books || data::IsBlank(booking->Document)) return std::nullopt;
     std::optional<std::string> path = UsableDocument(*books, booking->Document);
     if (path && *path == currentFile) return std::nullopt;
     return path;
@@ -196,7 +193,7 @@ BookingMenuState BookingsEditor::MenuState(std::string_view currentFile) const {
     const Account* books = model_.Books().get();
     BookingMenuState state;
     if (!booking || !books) return state;
-    state.bindDocument = Blank(booking->Document);
+    state.bindDocument = data::IsBlank(booking->Document);
     if (!state.bindDocument) {
         // A document outside the books stays offered: viewing it says why it is not shown.
         const auto path = DocumentInsideBooks(books->DirPath(), booking->Document);
@@ -215,7 +212,7 @@ std::optional<std::string> BookingsEditor::MakeCurrent(Booking* booking, bool ke
         balance_ = BalanceBooking(books.get(), model_.PeriodID(), listed, booking);
         balanceMade_.Publish(balance_);
     }
-    if (Blank(booking->Document)) return std::nullopt;
+    if (data::IsBlank(booking->Document)) return std::nullopt;
     std::optional<std::string> path = UsableDocument(*books, booking->Document);
     if (path && *path == currentFile) return std::nullopt;
     return path;

@@ -17,10 +17,6 @@
 namespace kestrel::mail {
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
 // The first word of a name: a run of ASCII letters, digits and underscores.
 std::string FirstWord(std::string_view lower) {
     std::string word;
@@ -69,13 +65,13 @@ void RegisterWithProvider(MailMap& folder) {
     MailProvider* account = folder.provider;
     if (!account || folder.IsRoot()) return;
     MailMap** slot = nullptr;
-    if (Contains(folder.Flags, "junk")) {
+    if (std::string_view(folder.Flags).contains("junk")) {
         slot = &account->junk;
-    } else if (Contains(folder.Flags, "sent")) {
+    } else if (std::string_view(folder.Flags).contains("sent")) {
         slot = &account->outbox;
     } else if (folder.FlaggedDeleted()) {
         slot = &account->thrash;
-    } else if (Contains(folder.Flags, "draft")) {
+    } else if (std::string_view(folder.Flags).contains("draft")) {
         slot = &account->drafts;
     } else {
         const std::string lower = data::AsciiLower(folder.Name);

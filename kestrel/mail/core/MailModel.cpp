@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::string_view kFlagTrim = " $\\/._-+*:";
 
-bool Contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
-
 // Maximal runs of ASCII letters, digits and "_".
 std::vector<std::string> FlagWords(std::string_view text) {
     std::vector<std::string> words;
@@ -78,7 +74,7 @@ MailProvider* Mail::Provider() const {
 }
 
 bool Mail::Flagged(std::string_view word) const {
-    return Contains(Flags(), word);
+    return std::string_view(Flags()).contains(word);
 }
 
 bool Mail::FlaggedJunk() const {
@@ -192,7 +188,7 @@ bool MailMap::IsRoot() const {
 
 bool MailMap::IsSelectable() const {
     return exists.load() && provider && !provider->IsLocked() && !IsRoot() &&
-           !data::IsBlank(Mailbox) && !Contains(Flags, "noselect");
+           !data::IsBlank(Mailbox) && !std::string_view(Flags).contains("noselect");
 }
 
 bool MailMap::IsChildOf(const MailMap* other) const {
@@ -208,16 +204,16 @@ bool MailMap::IsParentOf(const MailMap* other) const {
 }
 
 bool MailMap::Flagged(std::string_view word) const {
-    return Contains(Flags, word);
+    return std::string_view(Flags).contains(word);
 }
 
 bool MailMap::FlaggedJunk() const {
-    return Contains(Flags, "junk");
+    return std::string_view(Flags).contains("junk");
 }
 
 bool MailMap::FlaggedDeleted() const {
-    return Contains(Flags, "deleted") || Contains(Flags, "thrash") ||
-           data::PathEqualID(Name, "deleted");
+    return std::string_view(Flags).contains("deleted") ||
+           std::string_view(Flags).contains("thrash") || data::PathEqualID(Name, "deleted");
 }
 
 int MailMap::SortGroup() const {

@@ -154,9 +154,9 @@ TEST(MediaFigures, StatusWords) {
     const auto streamWords = StatusWords(stream, shown, {true, 0, "v0a1s0", false, {}});
     EXPECT_EQ(stream.url, "https://radio.example/live");
     EXPECT_EQ(streamWords, (std::vector<std::string>{"bw:eof", "tracks:v0a1s0", "title:Radio"}));
-    EXPECT_EQ(TrackKinds(R"([{"type":"video"},{"type":"audio"},{"type":"attachment"}])"),
+    EXPECT_EQ(TrackKindsText(R"([{"type":"video"},{"type":"audio"},{"type":"attachment"}])"),
               "v1a1s0o1");
-    EXPECT_EQ(TrackKinds("[]"), "");
+    EXPECT_EQ(TrackKindsText("[]"), "");
 }
 
 }  // namespace

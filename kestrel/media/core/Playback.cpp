@@ -235,7 +235,7 @@ std::vector<std::string> MediaPlayer::Properties() {
     const bool showStat = settings.Exclusive([&] { return settings.MediaPlayer.ShowStat; });
     auto copy = Fields();
     if (!copy.infoChanged) return copy.properties;
-    StatusInputs inputs{showStat, FileSize(copy.file), TrackKinds(copy.trackList),
+    StatusInputs inputs{showStat, FileSize(copy.file), TrackKindsText(copy.trackList),
                         FileExists(copy.mediaTitle), std::chrono::steady_clock::now()};
     std::vector<std::string> words = engine_->WithShownFigures(
         [&](ShownFigures& shown) { return StatusWords(copy, shown, inputs); });

@@ -28,7 +28,7 @@ int Count(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-std::string TrackKinds(const std::string& trackList) {
+std::string TrackKindsText(const std::string& trackList) {
     const int all = Count(trackList, "\"type\":");
     if (all == 0) return {};
     const int video = Count(trackList, "\"type\":\"video\""),

@@ -33,6 +33,6 @@ std::vector<std::string> StatusWords(PlayerFields& fields, ShownFigures& shown,
 
 // "v%da%ds%d", or "v%da%ds%do%d" with tracks of other kinds, from a track-list text; empty
 // without tracks.
-std::string TrackKinds(const std::string& trackList);
+std::string TrackKindsText(const std::string& trackList);
 
 }  // namespace kestrel::media

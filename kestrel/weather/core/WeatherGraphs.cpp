@@ -18,8 +18,8 @@ namespace kestrel {
 
 namespace {
 
-constexpr std::int64_t kSecond = 1'000'000'000;
-constexpr std::int64_t kHourNs = 3600 * kSecond;
+constexpr std::int64_t kSecondNs = 1'000'000'000;
+constexpr std::int64_t kHourNs = 3600 * kSecondNs;
 
 constexpr ChartColour kBlue{0, 116, 217};
 constexpr ChartColour kGreen{0, 217, 101};
@@ -32,12 +32,12 @@ ChartColour Fill(ChartColour colour, std::uint8_t alpha) {
 }
 
 std::int64_t Nanoseconds(const data::Time& time) {
-    return time.UnixSeconds() * kSecond + time.Nanosecond();
+    return time.UnixSeconds() * kSecondNs + time.Nanosecond();
 }
 
 data::Time LocalAt(std::int64_t nanoseconds) {
-    const std::int64_t seconds = nanoseconds / kSecond - (nanoseconds % kSecond < 0);
-    return data::Time::Unix(seconds, static_cast<std::int32_t>(nanoseconds - seconds * kSecond),
+    const std::int64_t seconds = nanoseconds / kSecondNs - (nanoseconds % kSecondNs < 0);
+    return data::Time::Unix(seconds, static_cast<std::int32_t>(nanoseconds - seconds * kSecondNs),
                             data::Time::Zone::Local);
 }
 
@@ -63,7 +63,7 @@ double Ratio(double part, double whole) {
     return whole == 0 ? 0.5 : part / whole;
 }
 
-ChartRange Fixed(double max, double step) {
+ChartRange FixedRange(double max, double step) {
     return {true, 0, max, true, step};
 }
 
@@ -108,8 +108,8 @@ WeatherChart PrecipitationChart(const PeriodValues& v, const ChartRequest& base,
     ChartRequest& r = chart.request;
     r.title = Largest(v.precipitation) + Largest(v.probability) == 0 ? "No precipitation"
                                                                      : "Precipitation";
-    r.primary = {"mm", Fixed(AxisTop(1, v.precipitation), 0.1)};
-    r.secondary = ValueAxis{"%", Fixed(100, 10)};
+    r.primary = {"mm", FixedRange(AxisTop(1, v.precipitation), 0.1)};
+    r.secondary = ValueAxis{"%", FixedRange(100, 10)};
     r.series.push_back(
         Series("% Probability", v.time, v.probability, kGreen, Fill(kGreen, 100), true));
     r.series.push_back(Series("mm Quantity", v.time, v.precipitation, kBlue, Fill(kBlue, 100)));
@@ -120,7 +120,7 @@ WeatherChart WindChart(const PeriodValues& v, const ChartRequest& base, std::str
     WeatherChart chart{std::move(fileName), base};
     ChartRequest& r = chart.request;
     r.title = "Wind";
-    r.primary = {std::string(kWindSpeedUnit), Fixed(AxisTop(10, v.gust), 1)};
+    r.primary = {std::string(kWindSpeedUnit), FixedRange(AxisTop(10, v.gust), 1)};
     r.series.push_back(Series("avg", v.time, v.wind, kBlue, Fill(kBlue, 50)));
     r.series.push_back(Series("gust", v.time, v.gust, kOrange, Fill(kOrange, 50)));
     return chart;
@@ -130,8 +130,8 @@ WeatherChart SkyChart(const PeriodValues& v, const ChartRequest& base, std::stri
     WeatherChart chart{std::move(fileName), base};
     ChartRequest& r = chart.request;
     r.title = "Sky";
-    r.primary = {"%", Fixed(100, 10)};
-    r.secondary = ValueAxis{"UV index", Fixed(AxisTop(5, v.uv), 1)};
+    r.primary = {"%", FixedRange(100, 10)};
+    r.secondary = ValueAxis{"UV index", FixedRange(AxisTop(5, v.uv), 1)};
     r.series.push_back(Series("% Clouded", v.time, v.clouds, kBlue, Fill(kBlue, 50)));
     r.series.push_back(Series("% Humidity", v.time, v.humidity, kOrange, Fill(kOrange, 50)));
     r.series.push_back(Series("UV index", v.time, v.uv, std::nullopt, std::nullopt, true));
@@ -273,7 +273,7 @@ std::vector<WeatherChart> PerMinuteCharts(const weather::Data& forecast) {
     WeatherChart chart{"PrecipitationPerMinuteGraph.png", BaseRequest("Minutes", MinuteLabel, {})};
     ChartRequest& r = chart.request;
     r.title = Largest(precipitation) == 0 ? "No precipitation" : "Precipitation";
-    r.primary = {"mm", Fixed(AxisTop(1, precipitation), 0.1)};
+    r.primary = {"mm", FixedRange(AxisTop(1, precipitation), 0.1)};
     r.series.push_back(Series("Quantity", time, precipitation, kBlue, Fill(kBlue, 100)));
     return {std::move(chart)};
 }
