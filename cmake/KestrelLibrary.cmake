@@ -11,6 +11,7 @@
 # and every build fail on any other include. Every library, built here or not, is checked.
 
 include(${CMAKE_CURRENT_LIST_DIR}/KestrelIncludes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/KestrelNativeOnlyTests.cmake)
 
 set_property(GLOBAL PROPERTY KESTREL_CHECKED_FOLDERS "")
 
@@ -54,15 +55,25 @@ endif()
 
 # The Windows libraries whose files compile eight to a unit under KESTREL_UNITY, those where it was
 # measured to pay (CPU time of the library's files, one unit against each file apart): gui_core
-# 48 s against 80 s, gui_controls 26 s against 64 s, kestrel_common 60 s against 133 s. A unit
-# is one step: a library whose few files each take minutes (gui_declarative) would make one long
-# step that two processors cannot share.
-set(KESTREL_UNITY_LIBRARIES gui_core gui_controls kestrel_common)
-# Under KESTREL_UNITY every test program, on both toolchains, compiles its files this many to a
+# 48 s against 80 s, gui_controls 26 s against 64 s, kestrel_common 60 s against 133 s,
+# gui_containers 35 s against 125 s, gui_itemviews 25 s against 81 s, gui_declarative (four to a
+# unit) 81 s against 140 s.
+set(KESTREL_UNITY_LIBRARIES gui_core gui_controls kestrel_common gui_containers gui_itemviews
+    gui_declarative)
+# Files to a unit where not eight: a unit is one step, and the declarative builder's files take
+# 10-25 s each, so its eight files make two steps that two processors can share.
+set(KESTREL_UNITY_BATCH_gui_declarative 4)
+# Under KESTREL_UNITY every test program, on both toolchains, compiles its files several to a
 # unit: they share the headers of the library under test, which each file compiled again. So do
 # the benchmarks where they only need to keep compiling (under the sanitizers). File-local names
 # (anonymous namespaces, statics, aliases) must then differ between the files of one program.
-set(KESTREL_TEST_UNITY_BATCH 8)
+# Natively sixteen files to a unit: the sanitized test units of data_tests and
+# kestrel_common_core_tests took 325 s against 383 s at eight.
+if(KESTREL_WINDOWS)
+    set(KESTREL_TEST_UNITY_BATCH 8)
+else()
+    set(KESTREL_TEST_UNITY_BATCH 16)
+endif()
 function(kestrel_test_unity target)
     if(KESTREL_UNITY)
         set_target_properties(${target} PROPERTIES
@@ -114,6 +125,20 @@ function(kestrel_page_aligned name)
     target_link_options(${name} PRIVATE -Wl,--file-alignment,4096)
 endfunction()
 
+# Drops from a portable library's Windows tests the files that run natively only
+# (cmake/KestrelNativeOnlyTests.cmake), after checking that each named file exists.
+function(kestrel_remove_native_only_tests name folder tests_var)
+    set(tests ${${tests_var}})
+    foreach(file IN LISTS KESTREL_NATIVE_ONLY_TESTS_${name})
+        set(path ${CMAKE_SOURCE_DIR}/${folder}/${file})
+        if(NOT path IN_LIST tests)
+            message(FATAL_ERROR "cmake/KestrelNativeOnlyTests.cmake: ${folder}/${file} is no test file")
+        endif()
+        list(REMOVE_ITEM tests ${path})
+    endforeach()
+    set(${tests_var} ${tests} PARENT_SCOPE)
+endfunction()
+
 function(kestrel_library name folder)
     cmake_parse_arguments(ARG "PORTABLE" "" "DEPENDS;SYSLIBS" ${ARGN})
     # Reach: this folder plus every folder reachable through the dependencies.
@@ -143,8 +168,12 @@ function(kestrel_library name folder)
             list(REMOVE_ITEM sources ${${list_name}})
         endif()
     endforeach()
+    # Checked on both toolchains, so that either configuration fails on a stale name.
+    set(windows_tests ${tests})
+    kestrel_remove_native_only_tests(${name} ${folder} windows_tests)
     if(KESTREL_WINDOWS)
         list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+        set(tests ${windows_tests})
         list(FILTER tests EXCLUDE REGEX "_posix_test\\.cpp$")
     else()
         list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
@@ -163,6 +192,10 @@ function(kestrel_library name folder)
         target_precompile_headers(${name} REUSE_FROM ${pch})
         if(KESTREL_WINDOWS AND KESTREL_UNITY AND name IN_LIST KESTREL_UNITY_LIBRARIES)
             set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+            if(DEFINED KESTREL_UNITY_BATCH_${name})
+                set_target_properties(${name} PROPERTIES
+                    UNITY_BUILD_BATCH_SIZE ${KESTREL_UNITY_BATCH_${name}})
+            endif()
         endif()
     else()
         add_library(${name} INTERFACE)
