@@ -151,7 +151,8 @@ bool IsToken(std::string_view text) {
     return true;
 }
 
-bool IsBlank(std::string_view text) {
+// Only the white space that may stand between two encoded words.
+bool IsLinearWhiteSpace(std::string_view text) {
     for (const char ch : text) {
         if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
     }
@@ -196,7 +197,7 @@ Result<std::string> DecodeEncodedWords(std::string_view header) {
             return Fail("decode header: unknown character set \"", std::string(charsetName), "\"");
         }
         const std::string_view before = header.substr(pos, start - pos);
-        if (!(afterWord && IsBlank(before))) out.append(before);
+        if (!(afterWord && IsLinearWhiteSpace(before))) out.append(before);
         AppendConverted(out, *charset, *bytes);
         pos = textEnd + 2;
         afterWord = true;

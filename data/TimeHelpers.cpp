@@ -12,7 +12,7 @@ namespace data {
 
 namespace {
 
-constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+constexpr std::int64_t kNanosInSecond = 1'000'000'000;
 
 Time LocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return Time::Date(year, month, day, hour, minute, second, 0, Time::Zone::Local);
@@ -20,8 +20,8 @@ Time LocalTime(int year, int month, int day, int hour = 0, int minute = 0, int s
 
 // The instant given in Unix seconds and nanoseconds, shown in the zone of `like`.
 Time InZoneOf(const Time& like, std::int64_t seconds, std::int64_t nanos) {
-    seconds += nanos / kNanosPerSecond;
-    nanos %= kNanosPerSecond;
+    seconds += nanos / kNanosInSecond;
+    nanos %= kNanosInSecond;
     const auto ns = static_cast<std::int32_t>(nanos);
     switch (like.ZoneKind()) {
         case Time::Zone::Local:
@@ -257,21 +257,21 @@ double DateDiff(const Time& a, const Time& b, Duration unit) {
     // In floating point from the parts, so that spans beyond the 292 years of a 64-bit count of
     // nanoseconds (the zero time against today) still come out right.
     const long double nanos =
-        static_cast<long double>(b.UnixSeconds() - a.UnixSeconds()) * kNanosPerSecond +
+        static_cast<long double>(b.UnixSeconds() - a.UnixSeconds()) * kNanosInSecond +
         (b.Nanosecond() - a.Nanosecond());
     return static_cast<double>(nanos / static_cast<long double>(unit.count()));
 }
 
 Time MixTime(const Time& t1, const Time& t2, double ratio) {
     const long double span =
-        static_cast<long double>(t2.UnixSeconds() - t1.UnixSeconds()) * kNanosPerSecond +
+        static_cast<long double>(t2.UnixSeconds() - t1.UnixSeconds()) * kNanosInSecond +
         (t2.Nanosecond() - t1.Nanosecond());
     const long double offset = std::trunc(span * static_cast<long double>(ratio));
     // A ratio that is not a number, or one that leaves every representable time behind, keeps t1.
     constexpr long double kLimit = 9.0e27L;  // about 2^63 seconds in nanoseconds
     if (!std::isfinite(offset) || std::fabs(offset) > kLimit) return t1;
-    const long double seconds = std::floor(offset / kNanosPerSecond);
-    const auto nanos = static_cast<std::int64_t>(offset - seconds * kNanosPerSecond);
+    const long double seconds = std::floor(offset / kNanosInSecond);
+    const auto nanos = static_cast<std::int64_t>(offset - seconds * kNanosInSecond);
     return InZoneOf(t1, t1.UnixSeconds() + static_cast<std::int64_t>(seconds),
                     t1.Nanosecond() + nanos);
 }
