@@ -59,9 +59,9 @@ endif()
 # gui_containers 35 s against 125 s, gui_itemviews 25 s against 81 s, gui_declarative (four to a
 # unit) 81 s against 140 s, gui_graphics 26 s against 72 s, gui_webview 17 s against 80 s, win
 # 15 s against 48 s; and for Windows only (natively each file still compiles alone), data 183 s
-# against 384 s.
-set(KESTREL_UNITY_LIBRARIES data win gui_graphics gui_core gui_controls gui_containers gui_webview
-    gui_itemviews gui_declarative kestrel_common)
+# against 384 s, gui_layout 11 s against 24 s, gui_itemviews_core 16 s against 42 s.
+set(KESTREL_UNITY_LIBRARIES data gui_layout gui_itemviews_core win gui_graphics gui_core
+    gui_controls gui_containers gui_webview gui_itemviews gui_declarative kestrel_common)
 # Files to a unit where not eight: a unit is one step, and the declarative builder's files take
 # 10-25 s each, so its eight files make two steps that two processors can share.
 set(KESTREL_UNITY_BATCH_gui_declarative 4)
