@@ -11,6 +11,7 @@
 # and every build fail on any other include. Every library, built here or not, is checked.
 
 include(${CMAKE_CURRENT_LIST_DIR}/KestrelIncludes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/KestrelNativeOnlyTests.cmake)
 
 set_property(GLOBAL PROPERTY KESTREL_CHECKED_FOLDERS "")
 
@@ -53,18 +54,27 @@ if(KESTREL_WINDOWS)
 endif()
 
 # Under KESTREL_UNITY every library compiles its files eight to a unit, on both toolchains: the
-# files of a library share most of their headers, which each file compiled again (measured, the
-# CPU time of the library's files, one unit against each file apart: data 157 s against 390 s,
-# gui_core 48 s against 80 s, gui_controls 26 s against 64 s, kestrel_common 60 s against 133 s).
-# File-local names must then differ between the files of one library. A unit is one step: a
-# library whose few files each take minutes (gui_declarative) would make one long step that two
-# processors cannot share, and stays out.
-set(KESTREL_NO_UNITY_LIBRARIES gui_declarative)
-# Under KESTREL_UNITY every test program, on both toolchains, compiles its files this many to a
+# files of a library share most of their headers, which each file compiled again. Measured (CPU
+# time of the library's files, one unit against each file apart, Windows): data 183 s against
+# 384 s, gui_core 48 s against 80 s, gui_controls 26 s against 64 s, kestrel_common 60 s against
+# 133 s, gui_containers 35 s against 125 s, gui_itemviews 25 s against 81 s, gui_declarative (four
+# to a unit) 81 s against 140 s, gui_graphics 26 s against 72 s, gui_webview 17 s against 80 s,
+# win 15 s against 48 s, gui_layout 11 s against 24 s, gui_itemviews_core 16 s against 42 s.
+# File-local names must then differ between the files of one library.
+# Files to a unit where not eight: a unit is one step, and the declarative builder's files take
+# 10-25 s each, so its eight files make two steps that two processors can share.
+set(KESTREL_UNITY_BATCH_gui_declarative 4)
+# Under KESTREL_UNITY every test program, on both toolchains, compiles its files several to a
 # unit: they share the headers of the library under test, which each file compiled again. So do
 # the benchmarks where they only need to keep compiling (under the sanitizers). File-local names
 # (anonymous namespaces, statics, aliases) must then differ between the files of one program.
-set(KESTREL_TEST_UNITY_BATCH 8)
+# Natively sixteen files to a unit: the sanitized test units of data_tests and
+# kestrel_common_core_tests took 325 s against 383 s at eight.
+if(KESTREL_WINDOWS)
+    set(KESTREL_TEST_UNITY_BATCH 8)
+else()
+    set(KESTREL_TEST_UNITY_BATCH 16)
+endif()
 function(kestrel_test_unity target)
     if(KESTREL_UNITY)
         set_target_properties(${target} PROPERTIES
@@ -116,6 +126,20 @@ function(kestrel_page_aligned name)
     target_link_options(${name} PRIVATE -Wl,--file-alignment,4096)
 endfunction()
 
+# Drops from a portable library's Windows tests the files that run natively only
+# (cmake/KestrelNativeOnlyTests.cmake), after checking that each named file exists.
+function(kestrel_remove_native_only_tests name folder tests_var)
+    set(tests ${${tests_var}})
+    foreach(file IN LISTS KESTREL_NATIVE_ONLY_TESTS_${name})
+        set(path ${CMAKE_SOURCE_DIR}/${folder}/${file})
+        if(NOT path IN_LIST tests)
+            message(FATAL_ERROR "cmake/KestrelNativeOnlyTests.cmake: ${folder}/${file} is no test file")
+        endif()
+        list(REMOVE_ITEM tests ${path})
+    endforeach()
+    set(${tests_var} ${tests} PARENT_SCOPE)
+endfunction()
+
 function(kestrel_library name folder)
     cmake_parse_arguments(ARG "PORTABLE" "" "DEPENDS;SYSLIBS" ${ARGN})
     # Reach: this folder plus every folder reachable through the dependencies.
@@ -145,8 +169,12 @@ function(kestrel_library name folder)
             list(REMOVE_ITEM sources ${${list_name}})
         endif()
     endforeach()
+    # Checked on both toolchains, so that either configuration fails on a stale name.
+    set(windows_tests ${tests})
+    kestrel_remove_native_only_tests(${name} ${folder} windows_tests)
     if(KESTREL_WINDOWS)
         list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+        set(tests ${windows_tests})
         list(FILTER tests EXCLUDE REGEX "_posix_test\\.cpp$")
     else()
         list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
@@ -163,8 +191,12 @@ function(kestrel_library name folder)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
         target_precompile_headers(${name} REUSE_FROM ${pch})
-        if(KESTREL_UNITY AND NOT name IN_LIST KESTREL_NO_UNITY_LIBRARIES)
+        if(KESTREL_UNITY)
             set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+            if(DEFINED KESTREL_UNITY_BATCH_${name})
+                set_target_properties(${name} PROPERTIES
+                    UNITY_BUILD_BATCH_SIZE ${KESTREL_UNITY_BATCH_${name}})
+            endif()
         endif()
     else()
         add_library(${name} INTERFACE)

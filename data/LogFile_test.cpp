@@ -22,16 +22,16 @@ using namespace std::chrono_literals;
 using testing_support::Local;
 
 // A fresh folder for one test, removed after it.
-class TempFolder {
+class LogFolder {
   public:
-    TempFolder() {
+    LogFolder() {
         static std::atomic<int> counter = 0;
         path_ = fs::temp_directory_path() /
                 ("kestrel-log-test-" + std::to_string(SystemNow().UnixSeconds()) + "-" +
                  std::to_string(counter++));
         fs::create_directories(path_);
     }
-    ~TempFolder() {
+    ~LogFolder() {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
@@ -92,7 +92,7 @@ bool Eventually(Condition condition) {
     return condition();
 }
 
-std::unique_ptr<RotatingLog> StartIn(const TempFolder& folder, int keep = 10) {
+std::unique_ptr<RotatingLog> StartIn(const LogFolder& folder, int keep = 10) {
     auto log = RotatingLog::Start({folder.Path("Kestrel *.log"), 24h, keep, false});
     EXPECT_TRUE(log) << log.error().Text();
     return log ? std::move(*log) : nullptr;
@@ -120,7 +120,7 @@ TEST(LogFile, LinesCarryTheLocalDateAndTime) {
 }
 
 TEST(LogFile, FileWildcardListsMatchingPlainFiles) {
-    TempFolder folder;
+    LogFolder folder;
     for (const char* name : {"Kestrel a.log", "Kestrel .log", "kestrel b.log", "Kestrel c.log.zip",
                              "Kestrel d.log", "Other.log"}) {
         folder.Write(name, "x");
@@ -134,7 +134,7 @@ TEST(LogFile, FileWildcardListsMatchingPlainFiles) {
 }
 
 TEST(LogFile, StartPacksOldDaysAndKeepsTenArchives) {
-    TempFolder folder;
+    LogFolder folder;
     for (int day : {10, 11, 12}) {
         folder.Write("Kestrel 2026-12-" + std::to_string(day) + " 00.00.00.log",
                      "old day " + std::to_string(day) + "\n");
@@ -173,7 +173,7 @@ TEST(LogFile, StartPacksOldDaysAndKeepsTenArchives) {
 }
 
 TEST(LogFile, MidnightStartsTheNextDaysFile) {
-    TempFolder folder;
+    LogFolder folder;
     SetClock clock(Local(2026, 12, 13, 23, 59, 58));
     auto log = StartIn(folder);
     ASSERT_TRUE(log);
@@ -198,7 +198,7 @@ TEST(LogFile, MidnightStartsTheNextDaysFile) {
 }
 
 TEST(LogFile, LinesStayInTheOldFileWhenTheNewOneCantBeOpened) {
-    TempFolder folder;
+    LogFolder folder;
     // A folder where the next day's file would go.
     fs::create_directory(folder.Path("Kestrel 2026-12-14 00.00.00.log"));
     SetClock clock(Local(2026, 12, 13, 23, 59, 58));
@@ -217,7 +217,7 @@ TEST(LogFile, LinesStayInTheOldFileWhenTheNewOneCantBeOpened) {
 }
 
 TEST(LogFile, StartRefusesBadPatternsCountsAndASecondLog) {
-    TempFolder folder;
+    LogFolder folder;
     for (const std::string& pattern :
          {folder.Path("Kestrel.log"), folder.Path("K*e*.log"), std::string()}) {
         EXPECT_FALSE(RotatingLog::Start({pattern, 24h, 10, false})) << pattern;
@@ -230,7 +230,7 @@ TEST(LogFile, StartRefusesBadPatternsCountsAndASecondLog) {
 }
 
 TEST(LogFile, CompressAndPurgeSortByLowerCaseName) {
-    TempFolder folder;
+    LogFolder folder;
     for (const char* name : {"Log B.txt", "Log a.txt", "Log c.txt"})
         folder.Write(name, name);
     SetClock clock(Local(2026, 12, 13, 12));
@@ -276,7 +276,7 @@ TEST(LogFile, MisuseIsLoggedAndReturnedAndTheProcessGoesOn) {
 }
 
 TEST(LogFile, ASecondStartIsRefusedAndTheFirstLogGoesOn) {
-    TempFolder folder;
+    LogFolder folder;
     SetClock clock(Local(2026, 12, 13, 12));
     const std::string pattern = folder.Path("Kestrel *.log");
     ASSERT_TRUE(StartLog(pattern, 24h, 10, false));
