@@ -944,6 +944,16 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 const auto guard = Guard(inEraseBkgnd_);
                 (void)StretchLastColumn();
             }
+            // The rows paint the background as they are drawn; a part without rows would show
+            // whatever lay there before, such as the parent's colour where it has grown.
+            if (::SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0) == 0) {
+                RECT client{};
+                ::GetClientRect(hwnd, &client);
+                const COLORREF colour =
+                    static_cast<COLORREF>(::SendMessageW(hwnd, LVM_GETBKCOLOR, 0, 0));
+                const win::Brush brush(::CreateSolidBrush(colour));
+                ::FillRect(reinterpret_cast<HDC>(wParam), &client, brush.get());
+            }
             return 1;
         case WM_GETDLGCODE:
             if (wParam == VK_RETURN) return DLGC_WANTALLKEYS;
@@ -1149,6 +1159,8 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
             styler_->StyleCell(style_);
             if (style_.hasCanvas()) {
                 painted = true;
+            } else if (stage == (CDDS_ITEMPOSTPAINT | CDDS_SUBITEM)) {
+                drawSelectedCellImage(part, draw, row);
             } else {
                 draw->clrTextBk = style_.BackgroundColor.value;
                 draw->clrText = style_.TextColor.value;
@@ -1162,6 +1174,20 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
         return painted ? CDRF_SKIPDEFAULT : CDRF_NEWFONT;
     }
     return CDRF_DODEFAULT;
+}
+
+// A list view without a theme draws the image of a selected row blended half with the selection
+// colour, which turns a yellow mark grey-green and a red one purple. The row's colours are the
+// table's own, and so are its images: drawn again as they are.
+void TableView::drawSelectedCellImage(HWND part, const NMLVCUSTOMDRAW* draw, int row) {
+    if (!style_.Image.has_value() || !images_.Handle()) return;
+    if ((::SendMessageW(part, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) == 0) return;
+    const int index = imageIndex(style_.Image);
+    if (index < 0) return;
+    RECT icon{.left = LVIR_ICON, .top = draw->iSubItem};
+    if (!::SendMessageW(part, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&icon))) return;
+    (void)::ImageList_Draw(images_.Handle(), index, draw->nmcd.hdc, icon.left, icon.top,
+                           ILD_NORMAL);
 }
 
 LRESULT TableView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
