@@ -25,6 +25,9 @@ namespace {
 
 constexpr decl::Size kSiteMin{50, 40};
 constexpr std::size_t kSitesInARow = 4;
+// Wide enough for the eight tabs side by side, and still within a screen 1280 pixels wide at 144
+// dots per inch.
+constexpr decl::Size kDialogMin{840, 400};
 // A graph page shows at least one whole chart's height with room for its scroll bar: the dialog's
 // least size then still shows a chart from top to bottom.
 constexpr decl::Size kGraphPageMin{400, kWeatherGraphHeight + 20};
@@ -123,7 +126,7 @@ decl::Dialog WeatherDialog::Description() {
     buttons.push_back(decl::PushButton{
         .OnClicked = [this] { dialog_->Cancel(); }, .Text = "OK", .AssignTo = &ok_});
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(), .MinSize = {600, 400}, .Name = "Weather"},
+        .Window = {.Font = ProgramFont(), .MinSize = kDialogMin, .Name = "Weather"},
         .Layout = decl::VBox{},
         .Children = {decl::TabWidget{.Window = {.Name = "Tabs"}, .Pages = std::move(pages)},
                      HelpRow({"Weather"}, std::move(buttons))},

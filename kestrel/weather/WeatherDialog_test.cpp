@@ -299,6 +299,13 @@ TEST_F(WeatherDialogTest, TheDialogOpensWithinTheWorkAreaWithEverySiteButtonWhol
             EXPECT_LE(bounds.right, window.right) << button->Text();
         }
         EXPECT_EQ(sites, 8);
+        // The eight tabs side by side, none behind the strip's arrows.
+        HWND strip = ::FindWindowExW(shown.tabs->Handle(), nullptr, WC_TABCONTROLW, nullptr);
+        ASSERT_TRUE(strip);
+        RECT last{}, client{};
+        ASSERT_TRUE(TabCtrl_GetItemRect(strip, 7, &last));
+        ASSERT_TRUE(::GetClientRect(strip, &client));
+        EXPECT_LE(last.right, client.right);
     });
     ASSERT_TRUE(ran_);
     ASSERT_TRUE(result.has_value());
