@@ -944,16 +944,6 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 const auto guard = Guard(inEraseBkgnd_);
                 (void)StretchLastColumn();
             }
-            // The rows paint the background as they are drawn; a part without rows would show
-            // whatever lay there before, such as the parent's colour where it has grown.
-            if (::SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0) == 0) {
-                RECT client{};
-                ::GetClientRect(hwnd, &client);
-                const COLORREF colour =
-                    static_cast<COLORREF>(::SendMessageW(hwnd, LVM_GETBKCOLOR, 0, 0));
-                const win::Brush brush(::CreateSolidBrush(colour));
-                ::FillRect(reinterpret_cast<HDC>(wParam), &client, brush.get());
-            }
             return 1;
         case WM_GETDLGCODE:
             if (wParam == VK_RETURN) return DLGC_WANTALLKEYS;

@@ -147,16 +147,6 @@ TEST_F(DiaryScreenTest, BothTablesFillTheirPanesWithTheirColumns) {
             width += static_cast<int>(::SendMessageW(part, LVM_GETCOLUMNWIDTH, column, 0));
         EXPECT_GE(width, client.right) << table->Name();
     }
-    // The value table has no rows: its background still reaches its right edge.
-    HWND values = screen_->Values().NormalListView();
-    ::RedrawWindow(form_.Handle(), nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT client{};
-    ASSERT_TRUE(::GetClientRect(values, &client));
-    HDC dc = ::GetDC(values);
-    const COLORREF corner = ::GetPixel(dc, client.right - 3, client.bottom - 3);
-    ::ReleaseDC(values, dc);
-    EXPECT_EQ(corner, static_cast<COLORREF>(::SendMessageW(values, LVM_GETBKCOLOR, 0, 0)));
 }
 
 TEST_F(DiaryScreenTest, TheEntryTableReadsTheWhenAndTheFirstLineOfTheText) {
