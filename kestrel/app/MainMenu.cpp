@@ -25,6 +25,7 @@
 #include "kestrel/shell/CalculatorDialog.h"
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/tools/BackupDialog.h"
 #include "kestrel/tools/FileTools.h"
 
 namespace kestrel {
@@ -166,10 +167,17 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     Unfinished(*manage, "&Photographs", "photo");
     Entry(*manage, "&Search", "filter", [] { ManageFileTool(ManageSearch); });
     Entry(*manage, "&Rename", "rename", [] { ManageFileTool(ManageRename); });
-    for (auto [text, icon] :
-         {std::pair{"&Backup", "copy"}, {"&Duplicates", "cut"}, {"Disk &Usage", "harddisk"}}) {
-        Unfinished(*manage, text, icon);
-    }
+    Entry(*manage, "&Backup", "copy", [] { data::Must(ManageBackups()); });
+    Unfinished(*manage, "&Duplicates", "cut");
+    Entry(*manage, "Disk &Usage", "harddisk", [&navigation] {
+        ManageDiskUsage(FileTree(), [&navigation](std::string_view path, bool isDir) {
+            if (isDir) {
+                navigation.GotoDir(path);
+            } else {
+                navigation.GotoFile(path);
+            }
+        });
+    });
     AddSeparator(*manage);
     Entry(*manage, "Help", "about", ManageShowHelp);
 

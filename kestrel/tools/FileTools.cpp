@@ -6,6 +6,8 @@
 #include <string>
 
 #include "data/Log.h"
+#include "data/Path.h"
+#include "data/Strings.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/ProgressWindow.h"
 #include "kestrel/common/core/Ask.h"
@@ -118,6 +120,13 @@ void RunRenameJob(data::DirTree& tree, const DirRename& rename) {
         stop->store(true);
         Speak("canceled");
     }
+}
+
+void ManageDiskUsage(data::DirTree& tree, GotoPath gotoPath, const DialogStarted& started) {
+    const std::string answer = AskDir("Select top directory to show disk usage", "");
+    if (data::IsBlank(answer)) return;
+    if (data::Dir* dir = tree.GetByName(answer))
+        DisplayGatheredTotal(dir, 0, started, std::move(gotoPath));
 }
 
 data::Status ManageSearch(FileToolsPlace place, bool forFolder, const ToolDialogStarted& started) {

@@ -8,6 +8,7 @@
 #include "data/Dir.h"
 #include "data/Error.h"
 #include "kestrel/common/core/ManageRecords.h"
+#include "kestrel/files/TotalsDialogs.h"
 #include "kestrel/tools/ToolJobDialog.h"
 
 namespace kestrel {
@@ -24,6 +25,10 @@ data::Status ManageSearch(FileToolsPlace place, bool forFolder,
 // Manage ▸ Rename; with `forFolder` the folder tree's "Rename Files".
 data::Status ManageRename(FileToolsPlace place, bool forFolder,
                           const ToolDialogStarted& started = {});
+
+// Manage ▸ "Disk Usage": asks for the top folder and opens its disk usage, gathered afresh; a
+// cancelled question or a folder on no drive opens nothing. `gotoPath` goes to a listed row.
+void ManageDiskUsage(data::DirTree& tree, GotoPath gotoPath, const DialogStarted& started = {});
 
 // The "Search" button: walk, check list, command step.
 void RunSearchJob(data::DirTree& tree, const DirSearch& search);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/tools/core/RenamePlan.h"
 #include "kestrel/tools/core/SearchWalk.h"
 #include "kestrel/tools/tools_dialogs_test.h"
@@ -44,7 +47,8 @@ bool RunBatchInCmd(const std::string& path) {
 
 std::set<std::string> Listed(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(data::Wide(folder)))
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(data::Wide(folder), error))
         names.insert(data::Utf8(entry.path().filename().wstring()));
     return names;
 }
@@ -190,6 +194,85 @@ TEST_F(RenameRunTest, ARefusedPlanShowsItsNoteAndNoList) {
     EXPECT_EQ(asker->Asked(),
               std::vector<std::string>{
                   "Note: Error, Can not have more wildcardfields in new file name than in old"});
+}
+
+// Speech that counts, as "canceled" is spoken, what the count gives (the files moved by then).
+class CountingAssist : public RecordingAssist {
+  public:
+    explicit CountingAssist(std::function<int()> count) : count_(std::move(count)) {}
+    void Speak(std::string_view text) override {
+        if (text == "canceled") atCancel.store(count_());
+        RecordingAssist::Speak(text);
+    }
+    std::atomic<int> atCancel{-1};
+
+  private:
+    std::function<int()> count_;
+};
+
+TEST_F(RenameRunTest, ClosingTheRenameWindowStopsTheStepBeforeTheNextFile) {
+    constexpr int kFiles = 2000;
+    temp.MakeDirs("Many");
+    for (int i = 0; i < kFiles; ++i)
+        temp.Write("Many/f" + std::to_string(i) + ".txt");
+    const std::string many = temp / "Many";
+    DirRename rename = NewDirRename(*FileTree().GetByName(many));
+    rename.ChangeTo.FileID = "m_*";
+    const auto moved = [&] {
+        int count = 0;
+        for (const std::string& name : Listed(many))
+            count += name.starts_with("m_") ? 1 : 0;
+        return count;
+    };
+    auto speech = std::make_shared<CountingAssist>(moved);
+    ScopedAssist scopedSpeech(speech);
+    FileConfirmations rows;
+    std::thread closer;
+    ListDriver driver([&](FileConfirmationModel& model, gui::Dialog& dialog) {
+        rows = model.files;
+        dialog.Accept();
+        // Once some files have moved, the renaming window is closed.
+        closer = std::thread([&] {
+            ToolsEventually([&] { return moved() >= 20; });
+            HWND window = ::FindWindowW(nullptr, L"Busy with Manage rename");
+            if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
+        });
+    });
+    InsideOwner(owner, [&] { RunRenameJob(FileTree(), rename); });
+    WaitForProgressJobs();
+    if (closer.joinable()) closer.join();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kFiles));
+    const int finally = moved();
+    EXPECT_GE(speech->atCancel.load(), 20);
+    EXPECT_LE(finally, speech->atCancel.load() + 1);
+    EXPECT_LT(finally, kFiles);
+    const auto done =
+        std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row->Done; });
+    EXPECT_EQ(done, finally);
+    for (const auto& row : rows)
+        EXPECT_EQ(data::FileExists(row->To), row->Done) << row->To;
+    EXPECT_TRUE(data::DirExists(many));
+}
+
+using DiskUsageQuestionTest = FileToolsTest;
+
+TEST_F(DiskUsageQuestionTest, ACancelledQuestionOpensNothingAndAFolderOpensItsUsage) {
+    Tree({"Photos/a.jpg"});
+    asker->Push(std::string());
+    asker->Push(temp / "Photos");
+    std::vector<std::string> titles;
+    InsideOwner(owner, [&] {
+        const DialogStarted close = [&](gui::Dialog& shown) {
+            titles.push_back(shown.Text());
+            shown.Synchronize([&shown] { shown.Cancel(); });
+        };
+        ManageDiskUsage(FileTree(), {}, close);
+        ManageDiskUsage(FileTree(), {}, close);
+    });
+    EXPECT_EQ(titles, std::vector<std::string>{"Total Photos"});
+    EXPECT_EQ(asker->Asked(),
+              (std::vector<std::string>{"Dir: Select top directory to show disk usage",
+                                        "Dir: Select top directory to show disk usage"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/tools/BackupDialog.h"
 #include "kestrel/tools/FileTools.h"
 #include "kestrel/tools/tools_dialogs_test.h"
 
@@ -120,6 +121,57 @@ TEST_F(JobDialogTest, TypedFieldsChangeTheRecordAtOnceAndTheTableShowsTheDescrip
     EXPECT_EQ(searches[0].Description, "Holiday pictures");
     EXPECT_EQ(searches[0].Command, "echo @file@");
     EXPECT_EQ(listed, "Holiday pictures");
+}
+
+class BackupDialogTest : public FileToolsTest {
+  protected:
+    void TearDown() override {
+        SetDebugMode(false);
+        kestrelSettings().Manage.Backups = {};
+        FileToolsTest::TearDown();
+    }
+};
+
+TEST_F(BackupDialogTest, OutsideDebugModeTheEntryShowsTheNoteOnly) {
+    kestrelSettings().Manage.Backups = {};
+    SetDebugMode(false);
+    bool shown = false;
+    ASSERT_TRUE(ManageBackups([&](gui::Dialog&) { shown = true; }));
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(asker->Asked().size(), 1u);
+    EXPECT_TRUE(asker->Asked()[0].starts_with("Note: Not Implemented Yet.\n\nThis feature"));
+    EXPECT_TRUE(kestrelSettings().Manage.Backups.empty());
+}
+
+TEST_F(BackupDialogTest, InDebugModeAddTitlesTheFolderAndStartChangesNothing) {
+    kestrelSettings().Manage.Backups = {};
+    SetDebugMode(true);
+    asker->Push(std::string("C:\\Data\\Projects"));
+    data::List<Backup> afterAdd;
+    std::string title;
+    InsideOwner(owner, [&] {
+        ASSERT_TRUE(ManageBackups([&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                title = shown.Text();
+                gui::TableView* table = JobTable(shown);
+                ASSERT_NE(table, nullptr);
+                ::SendMessageW(table->NormalListView(), WM_KEYUP, VK_INSERT, 0);
+                afterAdd = kestrelSettings().Manage.Backups;
+                ::SendMessageW(ButtonNamed(shown.Handle(), "Start"), BM_CLICK, 0, 0);
+                if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
+                shown.Cancel();
+            });
+        }));
+    });
+    EXPECT_EQ(title, "Manage Backup");
+    const auto& backups = kestrelSettings().Manage.Backups;
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(backups[0].Title, "my backup");
+    EXPECT_EQ(backups[1].Title, "Projects");
+    ASSERT_EQ(backups[1].Includes.size(), 1u);
+    EXPECT_EQ(backups[1].Includes[0].DirName, "C:\\Data\\Projects");
+    EXPECT_EQ(backups, afterAdd);
+    EXPECT_EQ(asker->Asked(), std::vector<std::string>{"Dir: Directory to backup"});
 }
 
 }  // namespace
