@@ -122,25 +122,27 @@ decl::Dialog ToolJobDialog<Job>::Description() {
 
     const std::string kind = kRename ? "Rename" : "Search";
     std::vector<decl::Widget> children{
-        decl::TableView{
-            .Window = {.ContextMenuItems = {decl::Action{.Text = "Add",
-                                                         .Image = ResourceIconValue("create"),
-                                                         .OnTriggered = [this] { Add(); }},
-                                            decl::Action{.Text = "Delete",
-                                                         .Image = ResourceIconValue("delete"),
-                                                         .OnTriggered = [this] { Delete(); }}},
-                       .Name = kind + "s",
-                       .OnKeyUp =
-                           [this](std::uint16_t key) {
-                               if (key == VK_INSERT) Add();
-                               if (key == VK_DELETE) Delete();
-                           }},
-            .Place = {.StretchFactor = 10},
-            .AssignTo = &table_,
-            .Columns = {{.Name = "Description", .Title = "Description", .Width = 200}},
-            .LastColumnStretched = true,
-            .Model = model_,
-            .OnCurrentIndexChanged = [this] { Select(); }},
+        decl::TableView{.Window =
+                            {.ContextMenuItems = {decl::Action{.Text = "Add",
+                                                               .Image = ResourceIconValue("create"),
+                                                               .OnTriggered = [this] { Add(); }},
+                                                  decl::Action{
+                                                      .Text = "Delete",
+                                                      .Image = ResourceIconValue("delete"),
+                                                      .OnTriggered = [this] { Delete(); }}},
+                             .MinSize = {200, 100},
+                             .Name = kind + "s",
+                             .OnKeyUp =
+                                 [this](std::uint16_t key) {
+                                     if (key == VK_INSERT) Add();
+                                     if (key == VK_DELETE) Delete();
+                                 }},
+                        .Place = {.StretchFactor = 10},
+                        .AssignTo = &table_,
+                        .Columns = {{.Name = "Description", .Title = "Description", .Width = 200}},
+                        .LastColumnStretched = true,
+                        .Model = model_,
+                        .OnCurrentIndexChanged = [this] { Select(); }},
         decl::Composite{
             .Layout = decl::Grid{}, .Children = std::move(fields), .AssignTo = &fields_},
         HelpRow({kRename ? "manage Rename" : "manage search", "input"},
