@@ -33,6 +33,17 @@ std::vector<std::string> FlagWords(std::string_view text) {
     return words;
 }
 
+// The mails of the folder and its subtree, depth first; the account's root counts as no view.
+bool ScanFolderMails(MailMap& top, bool views, const std::function<bool(const MailRef&)>& visit) {
+    return top.Walk([&](MailMap& folder) {
+        if (!views && folder.IsView && !folder.IsRoot()) return true;
+        for (const MailRef& mail : folder.mails.Snapshot()) {
+            if (!visit(mail)) return false;
+        }
+        return true;
+    });
+}
+
 }  // namespace
 
 std::string FlagWord(std::string_view serverFlag) {
@@ -459,7 +470,7 @@ std::string MailProvider::ServerFlag(std::string_view word) const {
 
 MailRef MailProvider::Store(const MailRef& mail) {
     if (!mail) return nullptr;
-    std::lock_guard lock(mailMutex);
+    std::unique_lock lock(mailMutex);
     auto [entry, added] = mailByID_.try_emplace(mail->ID, model.listLock);
     entry->second.Add(mail);
     // Kept sorted by UID: the list is private to this registry, so sorting a copy is enough.
@@ -487,6 +498,7 @@ MailRef MailProvider::Store(const MailRef& mail) {
     }
     folder->mails.Add(mail);
     if (!mail->FlaggedJunk() && mail->IsRecent(data::Now())) newMails_.Add(mail);
+    lock.unlock();  // the filters take the account's locks themselves
     if (filters) filters->DoFilterActions(mail);
     return mail;
 }
@@ -525,6 +537,10 @@ std::vector<MailRef> MailProvider::TakeNewMails() {
     return taken;
 }
 
+bool MailProvider::ScanMails(const std::function<bool(const MailRef&)>& visit) {
+    return ScanFolderMails(*topMap_, false, visit);
+}
+
 // ---- MailModel ----
 
 MailModel::MailModel() : topMap_(std::make_unique<MailMap>(listLock, "", nullptr, nullptr)) {}
@@ -539,6 +555,12 @@ std::vector<MailProvider*> MailModel::Providers() const {
     for (const auto& provider : providers_)
         providers.push_back(provider.get());
     return providers;
+}
+
+void MailModel::ScanMails(const std::function<bool(const MailRef&)>& visit) {
+    for (MailProvider* provider : Providers()) {
+        if (!ScanFolderMails(provider->TopMap(), true, visit)) return;
+    }
 }
 
 }  // namespace kestrel::mail

@@ -370,6 +370,9 @@ class MailProvider : public MailAccount {
     // The mails of one message ID, sorted by UID.
     std::vector<MailRef> MailsByID(std::string_view id) const;
     std::vector<MailRef> TakeNewMails();
+    // Visits the mails of every folder but the views, depth first from the root, each folder's
+    // list in order, until visit says no; false then.
+    bool ScanMails(const std::function<bool(const MailRef&)>& visit);
     // Sets or clears a flag word of the mail; unless local, a change goes to the server (and
     // then the filters) through `flagServer`, except words the server refused this run.
     void SetFlagged(const MailRef& mail, std::string_view word, bool set, bool local);
@@ -408,6 +411,9 @@ class MailModel {
     MailMap& TopMap() { return *topMap_; }
     MailProvider& AddProvider(MailAccount account);
     std::vector<MailProvider*> Providers() const;
+    // Visits the mails of every account in settings order, depth first, view folders included,
+    // until visit says no.
+    void ScanMails(const std::function<bool(const MailRef&)>& visit);
 
   private:
     std::unique_ptr<MailMap> topMap_;
