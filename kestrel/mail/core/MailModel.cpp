@@ -532,6 +532,7 @@ std::vector<MailRef> MailProvider::MailsByID(std::string_view id) const {
 }
 
 std::vector<MailRef> MailProvider::TakeNewMails() {
+    std::lock_guard lock(mailMutex);  // Store adds under it: none slips between copy and clear
     std::vector<MailRef> taken = newMails_.Snapshot();
     newMails_.Clear();
     return taken;
