@@ -384,6 +384,8 @@ class MailProvider : public MailAccount {
     MailMap *inbox = nullptr, *outbox = nullptr, *thrash = nullptr, *junk = nullptr,
             *drafts = nullptr;
     std::atomic<bool> initialized{false};
+    // The clean-up of the mails folder ran, or found this account ready for it, in this run.
+    std::atomic<bool> doneCleanup{false};
     MailFilterRunner* filters = nullptr;
     MailFlagServer* flagServer = nullptr;
     MailSession* session = nullptr;  // the account's server sessions, while they exist

@@ -8,6 +8,7 @@
 #include "data/TimeHelpers.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
+#include "kestrel/mail/core/MailCleanup.h"
 #include "kestrel/mail/core/MailListing.h"
 #include "kestrel/mail/core/MailSession.h"
 #include "kestrel/mail/core/MailSync.h"
@@ -88,6 +89,8 @@ void PollAccount(MailProvider& account, const MailPollerOptions& options, bool n
         SoundAssist(options.messageReceived);
         SpeakAssist(NewMailsText(unseen, named ? account.Name : std::string()));
     }
+    if (data::DirTree* files = options.files)
+        session->Queue([&account, files] { DoCleanup(account, *files); });
 }
 
 MailPoller::MailPoller(MailModel& model, MailPollerOptions options)

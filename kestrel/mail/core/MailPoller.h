@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Dir.h"
 #include "data/StoppableThread.h"
 #include "data/Time.h"
 #include "kestrel/mail/core/MailModel.h"
@@ -40,10 +41,13 @@ struct MailPollerOptions {
     bool debug = false;
     // The mail section's switch: the poller ends once it is off.
     std::function<bool()> enabled;
+    // The file model whose rules recycle: after each poll the account's mails folder is cleaned
+    // up (once a run); none, no clean-up.
+    data::DirTree* files = nullptr;
 };
 
 // One poll of the account: listing, filters, announcement (with `named` the account's name stands
-// in it: the settings hold two or more accounts), the new mails emptied.
+// in it: the settings hold two or more accounts), the new mails emptied, the clean-up queued.
 void PollAccount(MailProvider& account, const MailPollerOptions& options, bool named);
 
 // The poller thread over the model's accounts, stopped and joined when destroyed.
