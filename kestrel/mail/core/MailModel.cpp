@@ -497,6 +497,7 @@ MailRef MailProvider::Store(const MailRef& mail) {
         }
     }
     folder->mails.Add(mail);
+    model.contactCountRequested = true;
     if (!mail->FlaggedJunk() && mail->IsRecent(data::Now())) newMails_.Add(mail);
     lock.unlock();  // the filters take the account's locks themselves
     if (filters) filters->DoFilterActions(mail);

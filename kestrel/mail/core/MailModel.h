@@ -410,6 +410,8 @@ class MailModel {
 
     std::mutex listLock;           // the global mail-list lock
     MailContactRegistry contacts;  // the correspondent registry
+    // Mails joined a folder since the correspondents were last recounted.
+    std::atomic<bool> contactCountRequested{false};
     MailMap& TopMap() { return *topMap_; }
     MailProvider& AddProvider(MailAccount account);
     std::vector<MailProvider*> Providers() const;
