@@ -412,6 +412,8 @@ class MailModel {
     MailContactRegistry contacts;  // the correspondent registry
     // Mails joined a folder since the correspondents were last recounted.
     std::atomic<bool> contactCountRequested{false};
+    // A completion of an account's lists runs (one at a time in the program).
+    std::atomic<bool> completing{false};
     MailMap& TopMap() { return *topMap_; }
     MailProvider& AddProvider(MailAccount account);
     std::vector<MailProvider*> Providers() const;

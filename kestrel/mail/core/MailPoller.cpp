@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
+#include "data/Diagnostics.h"
 #include "data/Interval.h"
 #include "data/Log.h"
+#include "data/ScopeExit.h"
 #include "data/TimeHelpers.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -91,6 +94,55 @@ void PollAccount(MailProvider& account, const MailPollerOptions& options, bool n
     }
     if (data::DirTree* files = options.files)
         session->Queue([&account, files] { DoCleanup(account, *files); });
+}
+
+void AnnounceUnseenMails(MailModel& model, std::string_view announcement) {
+    const std::vector<MailProvider*> accounts = model.Providers();
+    const data::Time now = data::Now();
+    for (MailProvider* account : accounts) {
+        data::Time lastSync;
+        {
+            std::lock_guard lock(account->mailMutex);
+            lastSync = account->LastSync;
+        }
+        if (lastSync.IsZero() || now.Sub(lastSync) > std::chrono::hours(1)) continue;
+        const std::vector<MailRef> unseen =
+            account->TopMap().MessagesFlagged("seen", true, false, true).Snapshot();
+        if (unseen.empty() || !account->Speech) continue;
+        SoundAssist(announcement);
+        SpeakAssist(NewMailsText(unseen, accounts.size() >= 2 ? account->Name : std::string()));
+    }
+}
+
+void MakeComplete(MailProvider& account, const MailCompletionOptions& options) {
+    std::atomic<bool>& completing = account.model.completing;
+    if (completing.exchange(true)) {
+        SpeakAssist("Already active");
+        return;
+    }
+    const std::int64_t blockSize = account.BlockSize;
+    account.BlockSize = 100;
+    const data::ScopeExit restore([&] {
+        account.BlockSize = blockSize;
+        completing = false;
+    });
+    if (account.IsComplete()) {
+        SpeakAssist("already complete");
+        return;
+    }
+    SpeakAssist("rebuild starting");
+    while (MailMap* folder = account.IncompleteMap()) {
+        if (ProgramIsEnding()) break;
+        data::TakeItEasy(50);
+        if (options.show) options.show(*folder);
+        std::this_thread::sleep_for(options.pause);
+        const std::size_t listed = folder->mails.Size();
+        ListMails(*folder, true, true, false);
+        // A block that brings nothing (the server refused it) would be asked for again forever.
+        if (folder->mails.Size() == listed) break;
+    }
+    SoundAssist(options.done);
+    SpeakAssist("rebuild done");
 }
 
 MailPoller::MailPoller(MailModel& model, MailPollerOptions options)

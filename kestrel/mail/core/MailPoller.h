@@ -8,6 +8,7 @@
 // Locks: LastSync, CheckInterval and the new mails are read and changed under the account's mail
 // lock.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -49,6 +50,22 @@ struct MailPollerOptions {
 // One poll of the account: listing, filters, announcement (with `named` the account's name stands
 // in it: the settings hold two or more accounts), the new mails emptied, the clean-up queued.
 void PollAccount(MailProvider& account, const MailPollerOptions& options, bool named);
+
+// The start-up announcement: for each account polled within the last hour, its unread stored
+// mails by the sound `announcement` and a spoken sentence.
+void AnnounceUnseenMails(MailModel& model, std::string_view announcement);
+
+struct MailCompletionOptions {
+    std::string done = "boip";                       // the sound at the end
+    data::Duration pause = std::chrono::seconds(1);  // between two blocks
+    // The mail tree shows the folder being listed (on the GUI thread).
+    std::function<void(MailMap&)> show;
+};
+
+// Lists every incomplete folder of the account block by block (blocks of 100), with spoken
+// progress; one completion at a time in the whole program. Ends early when the program ends or a
+// block brings nothing.
+void MakeComplete(MailProvider& account, const MailCompletionOptions& options);
 
 // The poller thread over the model's accounts, stopped and joined when destroyed.
 class MailPoller {

@@ -164,5 +164,49 @@ TEST_F(MailPollerTest, ThePollerWakesAtTheFullMinuteAndPollsTheDueAccount) {
     EXPECT_EQ(Sent(Trace(), "LIST"), 1u);
 }
 
+TEST_F(MailPollerTest, TheStartUpAnnouncementTellsOfRecentlyPolledAccountsOnly) {
+    struct Case {
+        data::Time lastSync;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases{
+        {At(9, 30), {"SoundAssist: blib", "SpeakAssist: 2 new  emails from Ann"}},
+        {At(8, 0), {}},  // two hours before
+    };
+    account_->Speech = true;
+    MailMap* inbox = account_->MapByName("INBOX");
+    for (const char* flags : {"", "recent", "seen"}) {
+        auto mail = std::make_shared<Mail>();
+        mail->Who.From = testing::Contact("Ann", "ann@club.be");
+        mail->SetFlags(flags);
+        mail->SetFolder(inbox);
+        inbox->mails.Add(mail);
+    }
+    for (const Case& c : cases) {
+        account_->LastSync = c.lastSync;
+        assist_->Clear();
+        AnnounceUnseenMails(model_, "blib");
+        EXPECT_EQ(assist_->Recorded(), c.said);
+    }
+}
+
+TEST_F(MailPollerTest, TheCompletionListsEveryIncompleteFolderInBlocksOfAHundred) {
+    auto admin = Admin();
+    ASSERT_TRUE(admin);
+    MailMap* inbox = ListedInbox(*admin, 130);
+    ASSERT_TRUE(inbox);
+    const MailCompletionOptions options{.pause = {}};
+    MakeComplete(*account_, options);
+    pool_.Wait();
+    EXPECT_EQ(inbox->mails.Size(), 130u);
+    EXPECT_EQ(account_->BlockSize, 10);
+    EXPECT_EQ(assist_->Recorded(),
+              (std::vector<std::string>{"SpeakAssist: rebuild starting", "SoundAssist: boip",
+                                        "SpeakAssist: rebuild done"}));
+    assist_->Clear();
+    MakeComplete(*account_, options);
+    EXPECT_EQ(assist_->Recorded(), (std::vector<std::string>{"SpeakAssist: already complete"}));
+}
+
 }  // namespace
 }  // namespace kestrel::mail
