@@ -12,8 +12,8 @@ using data::Result;
 
 namespace {
 
-constexpr std::size_t kMaxReplyLine = 4096;
-constexpr std::size_t kMaxReplyLines = 100;
+constexpr std::size_t kMaxSmtpReplyLine = 4096;
+constexpr std::size_t kMaxSmtpReplyLines = 100;
 
 std::string Upper(std::string text) {
     std::ranges::transform(text, text.begin(),
@@ -62,7 +62,7 @@ void SmtpClient::Trace(std::string_view direction, std::string_view line) const 
 Result<SmtpClient::Reply> SmtpClient::ReadReply() {
     Reply reply;
     for (;;) {
-        auto line = stream_->ReadLine(kMaxReplyLine);
+        auto line = stream_->ReadLine(kMaxSmtpReplyLine);
         if (!line) return Fail(line.error());
         Trace("S: ", *line);
         if (line->size() < 3 || (line->size() > 3 && (*line)[3] != ' ' && (*line)[3] != '-') ||
@@ -76,7 +76,7 @@ Result<SmtpClient::Reply> SmtpClient::ReadReply() {
         reply.code = code;
         reply.lines.push_back(line->size() > 4 ? line->substr(4) : "");
         if (line->size() == 3 || (*line)[3] == ' ') return reply;
-        if (reply.lines.size() > kMaxReplyLines) return Fail("SMTP reply of too many lines");
+        if (reply.lines.size() > kMaxSmtpReplyLines) return Fail("SMTP reply of too many lines");
     }
 }
 
