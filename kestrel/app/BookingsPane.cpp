@@ -10,6 +10,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/books/BookingDialog.h"
+#include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/CommentSet.h"
@@ -50,7 +51,13 @@ std::unique_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
                                                        {group.paste.text, group.paste.enabled},
                                                        {group.cancel.text, group.cancel.enabled}};
             },
-        .clipboardCancel = [held] { held->Cancel(); }};
+        .clipboardCancel = [held] { held->Cancel(); },
+        .showBalance =
+            [](const Balance& balance, const std::string& id,
+               const std::shared_ptr<Account>& books) {
+                BalanceTable().Show(balance, id, books);
+                UpdateStatus();
+            }};
     auto table = std::make_unique<BookingsTable>(
         BookingTable(), [](Booking& booking) { return RunBookingDialog(booking); },
         std::move(links));

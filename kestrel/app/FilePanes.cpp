@@ -224,21 +224,13 @@ void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
     panes_->tableBuilt = true;
 }
 
-void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation,
-                                  bool slender) {
+void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation) {
     SidePaneParts* panes = panes_.get();
     panes->bookings = NewBookingsPane(parent, navigation, panes->clipboard, [panes] {
         gui::TreeView* view = panes->treeBuilt ? panes->tree.View() : nullptr;
         HWND focus = ::GetFocus();
         return view && focus && (focus == view->Handle() || ::IsChild(view->Handle(), focus));
     });
-    gui::TableView* table = panes->bookings ? panes->bookings->View() : nullptr;
-    if (slender && table) {
-        const gui::Size least = table->MinSize();
-        if (auto kept = table->SetMinMaxSize({least.Width, 0}, table->MaxSize()); !kept) {
-            data::Log("BookingTableView", "ERROR", kept.error().Text());
-        }
-    }
 }
 
 void ShowDirInPanes(std::string_view path) {

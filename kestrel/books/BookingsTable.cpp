@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gui/declarative/actions.h"
+#include "kestrel/books/CellLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/common/DialogKit.h"
 
@@ -30,10 +31,6 @@ constexpr ColumnLook kColumns[kBookingColumns] = {{"ID", "Type", 40},
                                                   {"Date", "Date", 100},
                                                   {"Label", "Label", 20},
                                                   {"Document", "Document", 20}};
-
-gui::Color Colour(std::uint32_t value) {
-    return gui::RGB(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 decl::Action Entry(std::string text, std::string_view icon, std::function<void()> command,
                    gui::ActionPtr* assignTo = nullptr) {
@@ -61,9 +58,7 @@ data::Value BookingsViewModel::Value(int row, int column) const {
 
 void BookingsViewModel::StyleCell(gui::CellStyle& style) {
     if (style.Row() < 0 || style.Col() < 0) return;
-    const CellColours colours = editor_.Colours(style.Row(), style.Col());
-    if (colours.text) style.TextColor = Colour(*colours.text);
-    if (colours.background) style.BackgroundColor = Colour(*colours.background);
+    ApplyCellColours(editor_.Colours(style.Row(), style.Col()), style);
 }
 
 bool BookingsViewModel::ColumnSortable(int column) const {
@@ -87,6 +82,15 @@ BookingsTable::BookingsTable(BookingTableModel& model, BookingDialogRun dialog,
     follow_.push_back(model.SubscribeRowsReset([this] {
         if (links_.showComment) links_.showComment(editor_.Comment());
     }));
+    // Every balance made for the pane is shown, the one of what is listed now first.
+    const auto showBalance = [this] {
+        if (links_.showBalance) {
+            links_.showBalance(editor_.ShownBalance(), editor_.ShownBalanceID(),
+                               editor_.Model().Books());
+        }
+    };
+    follow_.push_back(editor_.SubscribeBalance([showBalance](const Balance&) { showBalance(); }));
+    showBalance();
     // A booking made current in code (an insert, a delete, a sort) becomes the view's row too.
     follow_.push_back(model.SubscribeCurrentBooking([this](Booking* booking) {
         const int row = editor_.Model().RowOf(booking);

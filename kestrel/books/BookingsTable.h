@@ -66,6 +66,9 @@ struct BookingsPaneLinks {
     std::function<void(const Booking*)> clipboardBooking;
     std::function<std::vector<ClipboardEntryLook>()> clipboardEntries;
     std::function<void()> clipboardCancel;
+    // Shows a balance the books engine made for the pane, what it is of and its books.
+    std::function<void(const Balance&, const std::string&, const std::shared_ptr<Account>&)>
+        showBalance;
 };
 
 class BookingsTable {

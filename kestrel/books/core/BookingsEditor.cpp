@@ -76,7 +76,11 @@ CellColours BookingCellColours(const Booking& booking, int column,
 }
 
 BookingsEditor::BookingsEditor(BookingTableModel& model, BookingDialogRun dialog)
-    : model_(model), dialog_(std::move(dialog)) {}
+    : model_(model), dialog_(std::move(dialog)) {
+    // Other books, another period, a deletion: the balance of what is listed now.
+    rowsReset_ = model_.SubscribeRowsReset([this] { BalanceListed(); });
+    BalanceListed();
+}
 
 std::string BookingsEditor::Text(int row, int column) const {
     const Booking* booking = At(row);
@@ -106,6 +110,7 @@ bool BookingsEditor::IsLocked() const {
 void BookingsEditor::BalanceListed() {
     Bookings listed = model_.Rows();
     balance_ = BalanceBookings(model_.Books().get(), listed);
+    balanceID_ = model_.PeriodID();
     balanceMade_.Publish(balance_);
 }
 
@@ -150,9 +155,9 @@ void BookingsEditor::Delete(int row) {
     const std::shared_ptr<Account> books = model_.Books();
     books->DeleteBooking(booking);
     books->MarkChanged();
+    // Listing the rows again balances them.
     model_.ResetRows();
     if (Booking* next = At(row)) model_.SetCurrentBooking(next);
-    BalanceListed();
 }
 
 void BookingsEditor::Label(int row) {
@@ -213,6 +218,13 @@ std::optional<std::string> BookingsEditor::MakeCurrent(Booking* booking, bool ke
     if (!keepBalance) {
         Bookings listed = model_.Rows();
         balance_ = BalanceBooking(books.get(), model_.PeriodID(), listed, booking);
+        balanceID_ = model_.PeriodID();
+        if (model_.RowOf(booking) >= 0) {
+            for (const std::string& part :
+                 {DateText(booking->Date), booking->ID, booking->ContactID}) {
+                if (!part.empty()) balanceID_ += " " + part;
+            }
+        }
         balanceMade_.Publish(balance_);
     }
     if (Blank(booking->Document)) return std::nullopt;

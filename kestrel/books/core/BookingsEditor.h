@@ -85,9 +85,12 @@ class BookingsEditor {
     // The box's text, trimmed, as the current booking's comment.
     void SetComment(std::string_view text);
 
-    // The balance the balance view shows: the listed bookings, or the running balance at the
-    // current booking; told each time it is made again.
+    // The balance the balance view shows: the listed bookings (made again whenever they are
+    // listed again), or the running balance at the current booking; told each time it is made.
+    // What it is of: the period ID, or for a running balance the period ID, the booking's day
+    // (year-month-day), its ID and contact, joined by blanks.
     const Balance& ShownBalance() const { return balance_; }
+    const std::string& ShownBalanceID() const { return balanceID_; }
     data::Subscription SubscribeBalance(std::function<void(const Balance&)> callback);
 
   private:
@@ -97,7 +100,9 @@ class BookingsEditor {
     BookingTableModel& model_;
     BookingDialogRun dialog_;
     Balance balance_;
+    std::string balanceID_;
     data::PublisherT<const Balance&> balanceMade_;
+    data::Subscription rowsReset_;
 };
 
 }  // namespace kestrel
