@@ -146,12 +146,14 @@ TEST_F(GuiTest, TextEditSizeHintsAndCompactHeight) {
 TEST_F(GuiTest, TextEditKeepsTheMinimumHeightItWasGivenBesideAGreedyNeighbour) {
     FormBase form;
     ASSERT_TRUE(form.Create());
-    ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
+    auto column = BoxLayout::NewVBoxLayout();
+    BoxLayout* box = column.get();
+    ASSERT_TRUE(form.SetLayout(std::move(column)));
     auto* greedy = testing::NewBlock(*form.ClientComposite(), {10, 10},
                                      GrowableHorz | GrowableVert | GreedyVert);
     ASSERT_NE(greedy, nullptr);
     auto* edit = testing::MustNew(TextEdit::New(*form.ClientComposite()));
-    ASSERT_TRUE(form.ClientComposite()->Layout()->SetStretchFactor(*greedy, 10));
+    ASSERT_TRUE(box->SetStretchFactor(*greedy, 10));
     ASSERT_TRUE(edit->SetMinMaxSize({100, 36}, {1000, 60}));
     const int least = edit->SizeFrom96DPI({100, 36}).Height;
     ASSERT_LT(edit->DialogBaseUnitsToPixels({20, 12}).Height, least);

@@ -33,6 +33,9 @@ struct CellColours {
     bool operator==(const CellColours&) const = default;
 };
 
+// A day as year-month-day; empty before 1602, where Windows' own calendar starts.
+std::string DayText(const data::Time& date);
+
 // The cell text of a booking: money with two decimals and grouped digits, the date as
 // year-month-day (empty before 1602), the other columns as stored.
 std::string BookingCellText(const Booking& booking, int column);
@@ -40,6 +43,10 @@ std::string BookingCellText(const Booking& booking, int column);
 // (the text before its "#"), its background unless white.
 CellColours BookingCellColours(const Booking& booking, int column,
                                const data::List<ColorLabel>& labels);
+
+// Whether a period takes no changes of bookings or bills: a note says why (locked, unknown or no
+// books; a whole year).
+bool PeriodRefusesChanges(const Account* books, std::string_view periodID);
 
 // Runs the booking dialog on a booking: true when it ended with OK (the booking then holds what
 // was entered), an error when it could not be built.
