@@ -1109,7 +1109,8 @@ gui::TableView* BookingsPaneTable() {
 // unchanged.
 TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeriods) {
     data::testing_support::TempFolder temp;
-    for (const char* month : {"Shop/2024/Q1/Feb", "Shop/2024/Q1/Mar"}) temp.MakeDirs(month);
+    for (const char* month : {"Shop/2024/Q1/Feb", "Shop/2024/Q1/Mar"})
+        temp.MakeDirs(month);
     const std::string shop = temp / "Shop";
     const std::string year = data::JoinPath(shop, "2024");
     const std::string quarter = data::JoinPath(year, "Q1");
@@ -1117,13 +1118,14 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
     ASSERT_NE(books, nullptr);
     books->PeriodByID("2024 Q1 Feb")->Locked = true;
     books->MyCompany()->Banks = {Bank{.ID = "550", .Title = "Current account"}};
-    (void)books->AddBooking(
-        Booking{.Seq = books->NewBookingSeq(), .ID = "550", .Money = 1500, .PeriodID = "2024 Q1 Mar"});
+    (void)books->AddBooking(Booking{
+        .Seq = books->NewBookingSeq(), .ID = "550", .Money = 1500, .PeriodID = "2024 Q1 Mar"});
     books->MarkUnchanged();
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker(asker);
     KestrelSettings& settings = kestrelSettings();
-    const bool navBefore = settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); });
+    const bool navBefore =
+        settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); });
     struct Seen {
         bool paneTable = false;
         int listed = 0, balanceRows = 0, tab = -1;
