@@ -1038,9 +1038,8 @@ TEST(MainWindow, DockedViewerShot) {
     (void)RunWithNotepadDocked(std::chrono::seconds(gui::testing::ShowSeconds()));
 }
 
-// Look only: the main window in a period folder of books, one file booked and two grey.
-TEST(MainWindow, BooksFolderShot) {
-    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+// The main window in a period folder of books, one file booked and two grey, for a look.
+void ShowBooksFolder(bool slender) {
     data::testing_support::TempFolder temp;
     temp.MakeDirs("Shop/2024/Q1");
     for (const char* name : {"invoice.pdf", "scan.pdf", "notes.txt"}) {
@@ -1052,7 +1051,10 @@ TEST(MainWindow, BooksFolderShot) {
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"},
                              {{"2024 Q1", invoice.substr(shop.size() + 1)}});
     KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&] { settings.ViewNav = true; });
+    settings.Exclusive([&] {
+        settings.ViewNav = true;
+        settings.Visual.SlenderLayout = slender;
+    });
     std::thread task([&] {
         while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
@@ -1063,6 +1065,18 @@ TEST(MainWindow, BooksFolderShot) {
     });
     TestProgram().RunWindow();
     task.join();
+    settings.Exclusive([&] { settings.Visual.SlenderLayout = false; });
+}
+
+// Look only: the books folder in the normal layout and in the slender one.
+TEST(MainWindow, BooksFolderShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ShowBooksFolder(false);
+}
+
+TEST(MainWindow, BooksFolderSlenderShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ShowBooksFolder(true);
 }
 
 // Look only: About ▸ "Software version" over the main window.
