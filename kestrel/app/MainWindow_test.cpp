@@ -15,10 +15,12 @@
 #include "data/File.h"
 #include "data/FileOps.h"
 #include "data/Path.h"
+#include "gui/containers/splitter.h"
 #include "gui/containers/splitterhandle.h"
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/core/widgetlayout.h"
+#include "gui/itemviews/tableview.h"
 #include "kestrel/app/BooksOnDisk_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
@@ -27,8 +29,10 @@
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/DefaultChart.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -1130,6 +1134,8 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
     const std::string quarter = data::JoinPath(year, "Q1");
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q1 Feb", "2024 Q1 Mar"}, {});
     ASSERT_NE(books, nullptr);
+    books->Posts = DefaultPosts();
+    books->RebuildIndexes();
     books->PeriodByID("2024 Q1 Feb")->Locked = true;
     books->MyCompany()->Banks = {Bank{.ID = "550", .Title = "Current account"}};
     (void)books->AddBooking(Booking{
@@ -1151,7 +1157,10 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
         while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
         }
-        GUI([&] { GotoDir(data::JoinPath(quarter, "Mar")); });
+        GUI([&] {
+            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(data::JoinPath(quarter, "Mar"));
+        });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         GUI([&] {
             march.paneTable = BookingsPaneTable() != nullptr;
