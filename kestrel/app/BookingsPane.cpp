@@ -23,7 +23,7 @@ std::optional<BookingRef> CurrentBookingRef() {
     return BookingRef{booking->ID, booking->ContactID};
 }
 
-std::unique_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
                                                FileClipboard& clipboard,
                                                std::function<bool()> treeFocused) {
     FileClipboard* held = &clipboard;
@@ -58,13 +58,14 @@ std::unique_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
                 BalanceTable().Show(balance, id, books);
                 UpdateStatus();
             }};
-    auto table = std::make_unique<BookingsTable>(
+    auto table = std::make_shared<BookingsTable>(
         BookingTable(), [](Booking& booking) { return RunBookingDialog(booking); },
         std::move(links));
     if (auto built = gui::decl::BuildInto(place, {table->Description()}); !built) {
         data::Log("BookingTableView", "ERROR", built.error().Text());
         return nullptr;
     }
+    place.AddDisposable(table);
     return table;
 }
 

@@ -166,7 +166,8 @@ struct SidePaneParts {
     std::vector<std::jthread> tasks;
     bool treeBuilt = false, tableBuilt = false;
     // Ends before the clipboard it shows.
-    std::unique_ptr<BookingsTable> bookings;
+    // Owned by the bookings pane's place, with whose windows it goes.
+    std::weak_ptr<BookingsTable> bookings;
     // Ends first: it reads the table.
     std::unique_ptr<DataDirMonitor> monitor;
     FileDataLink fileData{FileData(), &kestrelSettings().FileLabel.Items()};
@@ -288,8 +289,9 @@ void ConnectCommentBoxes() {
         box->EditingFinished().Attach(FileCommentChanged);
     if (gui::TextEdit* box = Handles().bookingComment) {
         box->EditingFinished().Attach([box] {
-            if (SidePaneParts* panes = ThePanes(); panes && panes->bookings)
-                panes->bookings->BookingCommentChanged(box->Text());
+            SidePaneParts* panes = ThePanes();
+            if (const auto bookings = panes ? panes->bookings.lock() : nullptr)
+                bookings->BookingCommentChanged(box->Text());
         });
     }
 }

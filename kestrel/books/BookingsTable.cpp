@@ -42,7 +42,7 @@ decl::Action Entry(std::string text, std::string_view icon, std::function<void()
 
 }  // namespace
 
-BookingsViewModel::BookingsViewModel(BookingsEditor& editor) : editor_(editor) {
+BookingsViewModel::BookingsViewModel(BookingsEditor& editor) : editor_(&editor) {
     BookingTableModel& model = editor.Model();
     follow_.push_back(model.SubscribeRowsReset([this] { PublishRowsReset(); }));
     follow_.push_back(
@@ -53,12 +53,12 @@ BookingsViewModel::BookingsViewModel(BookingsEditor& editor) : editor_(editor) {
 
 data::Value BookingsViewModel::Value(int row, int column) const {
     if (row < 0 || row >= RowCount()) return {};
-    return editor_.Text(row, column);
+    return editor_->Text(row, column);
 }
 
 void BookingsViewModel::StyleCell(gui::CellStyle& style) {
-    if (style.Row() < 0 || style.Col() < 0) return;
-    ApplyCellColours(editor_.Colours(style.Row(), style.Col()), style);
+    if (!editor_ || style.Row() < 0 || style.Col() < 0) return;
+    ApplyCellColours(editor_->Colours(style.Row(), style.Col()), style);
 }
 
 bool BookingsViewModel::ColumnSortable(int column) const {
@@ -66,12 +66,22 @@ bool BookingsViewModel::ColumnSortable(int column) const {
 }
 
 data::Status BookingsViewModel::Sort(int column, data::SortOrder order) {
-    if (ColumnSortable(column)) editor_.Model().Sort(static_cast<BookingColumn>(column), order);
+    if (editor_ && ColumnSortable(column))
+        editor_->Model().Sort(static_cast<BookingColumn>(column), order);
     return {};
 }
 
+data::SortOrder BookingsViewModel::SortOrder() const {
+    return editor_ ? editor_->Model().SortOrder() : data::SortAscending;
+}
+
 int BookingsViewModel::SortedColumn() const {
-    return static_cast<int>(editor_.Model().SortedColumn());
+    return editor_ ? static_cast<int>(editor_->Model().SortedColumn()) : 0;
+}
+
+void BookingsViewModel::Detach() {
+    follow_.clear();
+    editor_ = nullptr;
 }
 
 BookingsTable::BookingsTable(BookingTableModel& model, BookingDialogRun dialog,
@@ -158,6 +168,15 @@ decl::Widget BookingsTable::Description() {
                            .Model = viewModel_,
                            .OnCurrentIndexChanged = [this] { CurrentRowChanged(); },
                            .OnItemActivated = [this] { EditBooking(); }};
+}
+
+BookingsTable::~BookingsTable() {
+    viewModel_->Detach();
+}
+
+void BookingsTable::Dispose() {
+    viewModel_->Detach();
+    follow_.clear();
 }
 
 void BookingsTable::Started() {
