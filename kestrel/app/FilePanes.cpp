@@ -203,6 +203,9 @@ SidePanes::SidePanes(PaneBooks& books) : panes_(std::make_unique<SidePaneParts>(
 }
 
 SidePanes::~SidePanes() {
+    // The pane's windows may outlive the panes' run: their table lets go of the program's models
+    // and of these panes now.
+    if (const auto bookings = panes_->bookings.lock()) bookings->Dispose();
     ThePanes() = nullptr;
 }
 

@@ -175,6 +175,7 @@ BookingsTable::~BookingsTable() {
 }
 
 void BookingsTable::Dispose() {
+    disposed_ = true;
     viewModel_->Detach();
     follow_.clear();
 }
@@ -189,6 +190,7 @@ int BookingsTable::CurrentRow() const {
 }
 
 void BookingsTable::CurrentRowChanged() {
+    if (disposed_) return;
     Booking* booking = editor_.Model().BookingAt(CurrentRow());
     if (!booking) return;
     const std::string file = links_.currentFile ? links_.currentFile() : std::string();

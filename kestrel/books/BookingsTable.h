@@ -115,6 +115,7 @@ class BookingsTable {
     gui::ActionPtr bindDocument_, viewDocument_, editDocument_;
     std::vector<gui::ActionPtr> clipboard_{4};
     std::vector<data::Subscription> follow_;
+    bool disposed_ = false;
 };
 
 }  // namespace kestrel
