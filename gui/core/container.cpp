@@ -1,8 +1,6 @@
 #include "gui/core/container.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -390,18 +388,16 @@ WindowBase* FirstFocusableDescendant(const WindowBase& container) {
 void ContainerBase::focusFirstCandidateDescendant() {
     WindowBase* w = FirstFocusableDescendant(*this);
     if (!w || !w->SetFocus()) return;
-    // Focusing an edit selects its whole text; a moment later the selection is removed again,
-    // leaving the caret, unless the focus has moved on meanwhile.
+    // Focusing an edit selects its whole text; a moment later (once the messages posted before
+    // have been handled) the selection is removed again, leaving the caret, unless the focus has
+    // moved on meanwhile. Queued on this thread: no thread of its own outlives the window, or the
+    // program.
     if (!dynamic_cast<TextSelecter*>(w)) return;
-    WeakRef<WindowBase> target = Weak(*w);
-    std::thread([target] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        gui::Synchronize<WindowBase>(target, [](WindowBase& window) {
-            if (!window.Focused()) return;
-            if (auto* selecter = dynamic_cast<TextSelecter*>(&window))
-                selecter->SetTextSelection(-1, -1);
-        });
-    }).detach();
+    gui::Synchronize<WindowBase>(Weak(*w), [](WindowBase& window) {
+        if (!window.Focused()) return;
+        if (auto* selecter = dynamic_cast<TextSelecter*>(&window))
+            selecter->SetTextSelection(-1, -1);
+    });
 }
 
 data::Status ContainerBase::paintEffects(HWND hwnd) {
