@@ -10,7 +10,11 @@
 namespace kestrel {
 namespace {
 
-std::wstring crashFileWide;
+// A fault can come while statics are destroyed at exit: the path is never destroyed.
+std::wstring& CrashFilePath() {
+    static auto* const path = new std::wstring;
+    return *path;
+}
 
 const char* FaultName(DWORD code) {
     switch (code) {
@@ -69,7 +73,7 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pointers) {
                             ? CrashFaultText(*pointers->ExceptionRecord)
                             : std::string("fault");
     std::string entry = RunTimeErrorEntry(fault, CrashStack(1));
-    (void)WriteCrashFile(win::Narrow(crashFileWide), entry);
+    (void)WriteCrashFile(win::Narrow(CrashFilePath()), entry);
     // Nothing is saved: data in memory may be damaged.
     ::TerminateProcess(::GetCurrentProcess(), 3);
     return EXCEPTION_EXECUTE_HANDLER;
@@ -78,7 +82,7 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pointers) {
 }  // namespace
 
 void InstallCrashFilter(std::string crashFile) {
-    crashFileWide = win::Wide(crashFile);
+    CrashFilePath() = win::Wide(crashFile);
     ::SetUnhandledExceptionFilter(CrashFilter);
 }
 

@@ -116,6 +116,9 @@ std::string PlayPosKey(std::string_view fullPath) {
 }
 
 std::unique_ptr<KestrelSettings> NewKestrelSettings() {
+    // The settings' destructor lets go of the file-type registry. Made first, the registry is
+    // destroyed after the program's settings at exit, whichever of them was used first.
+    (void)FileTypes();
     auto settings = std::make_unique<KestrelSettings>();
     settings->Init();
     return settings;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -116,6 +117,23 @@ TEST_F(SettingsTest, TheDocumentTypeRegistryLetsGoOfARecordThatGoes) {
     EXPECT_EQ(settings->DocumentTypes[settings->DocumentTypes.size() - 1].ID, "scanned");
     settings->Load();  // read again: the registry holds the record's list once more
     EXPECT_TRUE(FileTypes().Has("scanned"));
+}
+
+// At exit the program's settings let go of the registry that indexes their document types, even
+// when the registry was first used after the settings were made. A use of the destroyed registry
+// ends the run with a sanitizer's report or a crash, not with the exit code.
+TEST(SettingsAtExit, TheRegistryOutlivesTheProgramsSettings) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            KestrelSettings& settings = kestrelSettings();
+            DocumentType type;
+            type.ID = "pdf";
+            settings.DocumentTypes.push_back(type);
+            FileTypes().SetSettingsList(&settings.DocumentTypes);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SettingsTest, FirstStartSavesTheDefaults) {
