@@ -1149,6 +1149,8 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
             styler_->StyleCell(style_);
             if (style_.hasCanvas()) {
                 painted = true;
+            } else if (stage == (CDDS_ITEMPOSTPAINT | CDDS_SUBITEM)) {
+                drawSelectedCellImage(part, draw, row);
             } else {
                 draw->clrTextBk = style_.BackgroundColor.value;
                 draw->clrText = style_.TextColor.value;
@@ -1162,6 +1164,20 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
         return painted ? CDRF_SKIPDEFAULT : CDRF_NEWFONT;
     }
     return CDRF_DODEFAULT;
+}
+
+// A list view without a theme draws the image of a selected row blended half with the selection
+// colour, which turns a yellow mark grey-green and a red one purple. The row's colours are the
+// table's own, and so are its images: drawn again as they are.
+void TableView::drawSelectedCellImage(HWND part, const NMLVCUSTOMDRAW* draw, int row) {
+    if (!style_.Image.has_value() || !images_.Handle()) return;
+    if ((::SendMessageW(part, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) == 0) return;
+    const int index = imageIndex(style_.Image);
+    if (index < 0) return;
+    RECT icon{.left = LVIR_ICON, .top = draw->iSubItem};
+    if (!::SendMessageW(part, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&icon))) return;
+    (void)::ImageList_Draw(images_.Handle(), index, draw->nmcd.hdc, icon.left, icon.top,
+                           ILD_NORMAL);
 }
 
 LRESULT TableView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -139,6 +139,7 @@ class TableView : public WidgetBase {
     LRESULT partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT onPartNotify(HWND part, NMHDR* header, bool& handled);
     LRESULT onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw);
+    void drawSelectedCellImage(HWND part, const NMLVCUSTOMDRAW* draw, int row);
     void onGetDispInfo(HWND part, NMLVDISPINFOW* info);
     void onItemChanged(HWND part, NMLISTVIEW* change);
     void onMouseButton(HWND part, UINT msg, LPARAM lParam, bool& swallow);

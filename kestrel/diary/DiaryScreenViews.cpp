@@ -145,6 +145,8 @@ void DiaryScreen::BuildValueTable(gui::ContainerBase& parent) {
     data::Must(AddTableColumns(*valueTable_, {{"With", 0}, {"Value", 0}}));
     valueTable_->SetColumnsOrderable(false);
     data::Must(valueTable_->SetModel(valueModel_));
+    // "Value" takes what "With" leaves of the pane's width, as "What" does in the entry table.
+    data::Must(valueTable_->SetLastColumnStretched(true));
     auto none = [] {};
     valueTable_->SetContextMenu(NewContextMenu({
         {"Edit", "modify", {}, none},

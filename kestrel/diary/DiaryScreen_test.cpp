@@ -8,8 +8,13 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +127,28 @@ TEST_F(DiaryScreenTest, TheTreeShowsTheCatalogueThenThePeriodsOfTodayAndThePanes
     EXPECT_EQ(screen.Values().ItemCount(), 0);
 }
 
+// Regression: the value table's list ended with its columns, the pane's background showing
+// beside it. Both tables fill their panes with their columns, at whatever DPI the test runs.
+TEST_F(DiaryScreenTest, BothTablesFillTheirPanesWithTheirColumns) {
+    Show();
+    for (gui::TableView* table : {&screen_->Entries(), &screen_->Values()}) {
+        RECT pane{}, list{};
+        ASSERT_TRUE(::GetClientRect(table->Handle(), &pane));
+        HWND part = table->NormalListView();
+        ASSERT_TRUE(::GetWindowRect(part, &list));
+        EXPECT_EQ(list.right - list.left, pane.right) << table->Name();
+        RECT client{};
+        ASSERT_TRUE(::GetClientRect(part, &client));
+        HWND header = reinterpret_cast<HWND>(::SendMessageW(part, LVM_GETHEADER, 0, 0));
+        const int columns = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+        ASSERT_GT(columns, 0);
+        int width = 0;
+        for (int column = 0; column < columns; ++column)
+            width += static_cast<int>(::SendMessageW(part, LVM_GETCOLUMNWIDTH, column, 0));
+        EXPECT_GE(width, client.right) << table->Name();
+    }
+}
+
 TEST_F(DiaryScreenTest, TheEntryTableReadsTheWhenAndTheFirstLineOfTheText) {
     AddEntry(Local(2024, 1, 15, 14, 5), "# Trip\nto the sea\n", "Gent");
     AddEntry(Local(2024, 1, 16, 9, 0), "\nstarts with a line break");
@@ -231,6 +258,49 @@ TEST_F(DiaryScreenTest, DeleteAsksOnceAndRemovesTheTopicWithItsSubTopics) {
     EXPECT_EQ(screen.Current().topic, diary_.Topic.Topics[0].get());
 }
 
+// The topics' IDs in the order the saved file holds them, the catalogue's own first.
+std::vector<std::string> SavedTopicIDs(Diary& diary) {
+    SaveDiary(&diary);
+    const std::string json = testing_support::DiaryText(diary.Path());
+    std::vector<std::string> ids;
+    const std::string key = "\"ID\": \"";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at)) {
+        at += key.size();
+        ids.push_back(json.substr(at, json.find('"', at) - at));
+    }
+    return ids;
+}
+
+TEST_F(DiaryScreenTest, TheTopicCommandsShowInTheSavedFile) {
+    auto a = Topic("a");
+    a->Topics.push_back(Topic("x"));
+    diary_.Topic.Topics.push_back(std::move(a));
+    diary_.Topic.Topics.push_back(Topic("b"));
+    auto c = Topic("c");
+    for (const char* id : {"d", "e", "f"})
+        c->Topics.push_back(Topic(id));
+    diary_.Topic.Topics.push_back(std::move(c));
+    DiaryScreen& screen = Show();
+    const HWND tree = screen.Tree().Handle();
+    Select(screen.TreeModel().RootAt(0));
+    AnswerTopicDialog("travel");
+    KeyUp(tree, VK_INSERT, false);
+    EXPECT_EQ(SavedTopicIDs(diary_),
+              (std::vector<std::string>{"", "a", "x", "b", "c", "d", "e", "f", "travel"}));
+    Select(ItemOf(diary_.Topic.Topics[1].get()));
+    KeyUp(tree, VK_RIGHT, true);
+    EXPECT_EQ(SavedTopicIDs(diary_),
+              (std::vector<std::string>{"", "a", "b", "x", "c", "d", "e", "f", "travel"}));
+    KeyUp(tree, VK_LEFT, true);
+    EXPECT_EQ(SavedTopicIDs(diary_),
+              (std::vector<std::string>{"", "a", "x", "b", "c", "d", "e", "f", "travel"}));
+    Select(ItemOf(diary_.Topic.Topics[2].get()));
+    asker_->Push(true);
+    KeyUp(tree, VK_DELETE, false);
+    EXPECT_EQ(asker_->Asked().size(), 1u);
+    EXPECT_EQ(SavedTopicIDs(diary_), (std::vector<std::string>{"", "a", "x", "b", "travel"}));
+}
+
 TEST_F(DiaryScreenTest, DeletingAnEntryAsksAndYesRemovesItFromTableTreeAndFile) {
     diary_.Option.ByYear = true;
     AddEntry(Local(2024, 1, 15, 14, 5), "# Trip");
@@ -336,6 +406,36 @@ TEST_F(DiaryScreenTest, GroupByWeekFollowsItsCheckMarkAndRebuildsTheTree) {
     week->raiseTriggered();
     EXPECT_FALSE(diary_.Option.ByWeek);
     EXPECT_EQ(screen.TreeModel().RootAt(1)->ChildCount(), 0);
+}
+
+// A selection of an entry of 20 KB of markdown: the tree's item made current and opened, the
+// text rendered, the page written and the view sent to it; the goal is under 50 ms. Run with
+// --gtest_also_run_disabled_tests.
+TEST_F(DiaryScreenTest, DISABLED_BenchSelectingAnEntryOf20KBOfMarkdown) {
+    std::string text = "# Ten days at the sea\n\n";
+    for (int day = 1; text.size() < 20'000; ++day) {
+        text +=
+            "## Day " + std::to_string(day) + "\n\nWe walked along the *dunes* to the **pier**, ";
+        text += "then back by the [tram](https://example.com/tram) before the rain.\n\n";
+        text += "- sand in the shoes\n- wind from the west\n- `4.5 km` on foot\n\n";
+        text += "> The tide came in at five.\n\n";
+    }
+    diary_.Option.ByYear = true;
+    DiaryEntry* first = AddEntry(Local(2024, 6, 1, 9), text);
+    DiaryEntry* second = AddEntry(Local(2024, 6, 2, 9), text);
+    DiaryScreen& screen = Show();
+    std::vector<long long> took;
+    for (int run = 0; run < 11; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        screen.SetDiaryEntry(run % 2 ? second : first);
+        took.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count());
+        PumpFor(20);
+    }
+    std::sort(took.begin(), took.end());
+    std::printf("selecting an entry of %zu bytes of markdown: median %lld us (%lld to %lld)\n",
+                text.size(), took[took.size() / 2], took.front(), took.back());
 }
 
 // The looks: a diary of a few entries, the tree open down to one of them.

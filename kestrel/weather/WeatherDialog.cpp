@@ -1,5 +1,6 @@
 #include "kestrel/weather/WeatherDialog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/Log.h"
@@ -23,7 +24,13 @@ namespace decl = gui::decl;
 namespace {
 
 constexpr decl::Size kSiteMin{50, 40};
-constexpr decl::Size kSiteMax{100, 40};
+constexpr std::size_t kSitesInARow = 4;
+// Wide enough for the eight tabs side by side, and still within a screen 1280 pixels wide at 144
+// dots per inch.
+constexpr decl::Size kDialogMin{840, 400};
+// A graph page shows at least one whole chart's height with room for its scroll bar: the dialog's
+// least size then still shows a chart from top to bottom.
+constexpr decl::Size kGraphPageMin{400, kWeatherGraphHeight + 20};
 constexpr gui::Color kAlertRed = gui::RGB(200, 0, 0);
 
 decl::Property Icon(std::string_view name) {
@@ -57,12 +64,14 @@ std::vector<decl::Widget> WeatherDialog::GraphPage(const std::vector<WeatherChar
     for (const std::string& path : WriteWeatherCharts(charts, services_.chartFolder, *font_))
         images.push_back(decl::ImageView{.Image = path});
     if (images.empty()) return {};
-    return {decl::ScrollView{.Layout = decl::Flow{}, .Children = std::move(images)}};
+    return {decl::ScrollView{.Window = {.MinSize = kGraphPageMin},
+                             .Layout = decl::Flow{},
+                             .Children = std::move(images)}};
 }
 
 decl::Widget WeatherDialog::SiteButton(const WeatherSite& site) {
     return decl::PushButton{
-        .Window = {.MaxSize = kSiteMax, .MinSize = kSiteMin},
+        .Window = {.MinSize = kSiteMin},
         .Image = Icon("www"),
         .OnClicked =
             [this, address = site.address] {
@@ -99,14 +108,25 @@ decl::Dialog WeatherDialog::Description() {
                          .Image = Icon(tabs[i].icon),
                          .Title = std::string(tabs[i].title)});
     }
+    // Each site button as wide as its text, in two rows of four: in one row they would make the
+    // dialog wider than a screen of 1280 pixels at 144 dots per inch.
+    std::vector<decl::Widget> rows;
+    const std::vector<WeatherSite> sites = editor_.Sites();
+    for (std::size_t first = 0; first < sites.size(); first += kSitesInARow) {
+        std::vector<decl::Widget> row;
+        for (std::size_t i = first; i < std::min(first + kSitesInARow, sites.size()); ++i)
+            row.push_back(SiteButton(sites[i]));
+        rows.push_back(
+            decl::Composite{.Layout = decl::HBox{.MarginsZero = true}, .Children = std::move(row)});
+    }
     std::vector<decl::Widget> buttons;
-    for (const WeatherSite& site : editor_.Sites())
-        buttons.push_back(SiteButton(site));
-    buttons.push_back(decl::HSpacer{});
+    buttons.push_back(decl::Composite{.Window = {.Name = "Sites"},
+                                      .Layout = decl::VBox{.MarginsZero = true},
+                                      .Children = std::move(rows)});
     buttons.push_back(decl::PushButton{
         .OnClicked = [this] { dialog_->Cancel(); }, .Text = "OK", .AssignTo = &ok_});
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(), .MinSize = {600, 400}, .Name = "Weather"},
+        .Window = {.Font = ProgramFont(), .MinSize = kDialogMin, .Name = "Weather"},
         .Layout = decl::VBox{},
         .Children = {decl::TabWidget{.Window = {.Name = "Tabs"}, .Pages = std::move(pages)},
                      HelpRow({"Weather"}, std::move(buttons))},

@@ -22,6 +22,7 @@
 #include "data/HTTP.h"
 #include "data/Log.h"
 #include "data/Strings.h"
+#include "gui/containers/scrollview.h"
 #include "gui/containers/tabwidget.h"
 #include "gui/controls/imageview.h"
 #include "gui/controls/pushbutton.h"
@@ -139,6 +140,17 @@ class WeatherDialogTest : public gui::testing::GuiTest {
         });
         return result;
     }
+    // Runs the dialog with its Alerts tab shown and the steps on the alert table.
+    void OnAlertTable(const std::function<void(gui::TableView&)>& steps) {
+        const data::Result<int> result = Run([&steps](const Shown& shown) {
+            (void)shown.tabs->SetCurrentIndex(7);
+            auto tables = All<gui::TableView>(shown.Page(7));
+            ASSERT_EQ(tables.size(), 1u);
+            steps(*tables[0]);
+        });
+        ASSERT_TRUE(ran_);
+        ASSERT_TRUE(result.has_value());
+    }
     // The tasks the dialog started, run now.
     void RunTasks() {
         for (auto& task : tasks_)
@@ -225,11 +237,8 @@ TEST_F(WeatherDialogTest, TheRecordedForecastInEightTabsWithItsAlertsInRed) {
 // keeps for an image at the start of its first column, though only "Event" cells have one. The
 // columns show in their order, each text at its cell's edge, the icons in "Event".
 TEST_F(WeatherDialogTest, TheAlertColumnsShowInOrderWithStartAtItsCellsEdge) {
-    const data::Result<int> result = Run([this](const Shown& shown) {
-        (void)shown.tabs->SetCurrentIndex(7);
-        auto tables = All<gui::TableView>(shown.Page(7));
-        ASSERT_EQ(tables.size(), 1u);
-        HWND part = tables[0]->NormalListView();
+    OnAlertTable([this](gui::TableView& table) {
+        HWND part = table.NormalListView();
         HWND header = ListView_GetHeader(part);
         const int count = Header_GetItemCount(header);
         ASSERT_EQ(count, 5);
@@ -255,11 +264,117 @@ TEST_F(WeatherDialogTest, TheAlertColumnsShowInOrderWithStartAtItsCellsEdge) {
         RECT column{}, label{};
         ASSERT_TRUE(Header_GetItemRect(header, order[0], &column));
         ASSERT_TRUE(ListView_GetSubItemRect(part, 0, order[0], LVIR_LABEL, &label));
-        EXPECT_LT(label.left - column.left, tables[0]->IntFrom96DPI(16))
+        EXPECT_LT(label.left - column.left, table.IntFrom96DPI(16))
             << "label at " << label.left << ", column at " << column.left;
+    });
+}
+
+// Regression: the site buttons were held to 100 pixels, too narrow for "AccuWeather" and
+// "WorldWeather", and in one row they made the dialog wider than a screen of 1280 pixels at 144
+// dots per inch, so it opened partly off the screen. Each button is as wide as its text wants and
+// the dialog lies within the work area; run under the 144-DPI prefix too.
+TEST_F(WeatherDialogTest, TheDialogOpensWithinTheWorkAreaWithEverySiteButtonWhole) {
+    const data::Result<int> result = Run([](const Shown& shown) {
+        RECT window{};
+        ASSERT_TRUE(::GetWindowRect(shown.dialog.Handle(), &window));
+        MONITORINFO monitor{.cbSize = sizeof(MONITORINFO)};
+        ASSERT_TRUE(::GetMonitorInfoW(
+            ::MonitorFromWindow(shown.dialog.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor));
+        const RECT& work = monitor.rcWork;
+        EXPECT_GE(window.left, work.left);
+        EXPECT_GE(window.top, work.top);
+        EXPECT_LE(window.right, work.right);
+        EXPECT_LE(window.bottom, work.bottom);
+        int sites = 0;
+        for (gui::PushButton* button : All<gui::PushButton>(shown.dialog)) {
+            if (button->Text() == "OK" || button->Text() == " help") continue;
+            ++sites;
+            SIZE ideal{};
+            ASSERT_TRUE(::SendMessageW(button->Handle(), BCM_GETIDEALSIZE, 0,
+                                       reinterpret_cast<LPARAM>(&ideal)));
+            RECT bounds{};
+            ASSERT_TRUE(::GetWindowRect(button->Handle(), &bounds));
+            EXPECT_GE(bounds.right - bounds.left, ideal.cx) << button->Text();
+            // Within the dialog: no button hangs past its edge.
+            EXPECT_LE(bounds.right, window.right) << button->Text();
+        }
+        EXPECT_EQ(sites, 8);
+        // The eight tabs side by side, none behind the strip's arrows.
+        HWND strip = ::FindWindowExW(shown.tabs->Handle(), nullptr, WC_TABCONTROLW, nullptr);
+        ASSERT_TRUE(strip);
+        RECT last{}, client{};
+        ASSERT_TRUE(TabCtrl_GetItemRect(strip, 7, &last));
+        ASSERT_TRUE(::GetClientRect(strip, &client));
+        EXPECT_LE(last.right, client.right);
     });
     ASSERT_TRUE(ran_);
     ASSERT_TRUE(result.has_value());
+}
+
+// Regression: at the dialog's least size a graph page showed only the top of its first chart.
+TEST_F(WeatherDialogTest, AGraphPageShowsAWholeChartFromTopToBottom) {
+    const data::Result<int> result = Run([](const Shown& shown) {
+        for (int page : {4, 5, 6}) {
+            (void)shown.tabs->SetCurrentIndex(page);
+            auto scrolls = All<gui::ScrollView>(shown.Page(page));
+            auto charts = All<gui::ImageView>(shown.Page(page));
+            ASSERT_EQ(scrolls.size(), 1u) << page;
+            ASSERT_FALSE(charts.empty()) << page;
+            RECT view{}, chart{};
+            ASSERT_TRUE(::GetClientRect(scrolls[0]->Handle(), &view));
+            ASSERT_TRUE(::GetClientRect(charts[0]->Handle(), &chart));
+            EXPECT_GE(view.bottom, chart.bottom) << page;
+        }
+    });
+    ASSERT_TRUE(ran_);
+    ASSERT_TRUE(result.has_value());
+}
+
+// Regression: "Start" and "End" were 100 pixels, too narrow for a date with its weekday and
+// time. Every alert's times show whole, at whatever DPI the test runs.
+TEST_F(WeatherDialogTest, TheAlertTimesShowWhole) {
+    OnAlertTable([](gui::TableView& table) {
+        HWND part = table.NormalListView();
+        HWND header = ListView_GetHeader(part);
+        const int count = Header_GetItemCount(header);
+        std::vector<int> order(count);
+        ASSERT_TRUE(ListView_GetColumnOrderArray(part, count, order.data()));
+        for (int row = 0; row < ListView_GetItemCount(part); ++row) {
+            for (int position : {0, 1}) {
+                wchar_t text[256] = {};
+                ListView_GetItemText(part, row, order[position], text, 256);
+                const int needed = ListView_GetStringWidth(part, text);
+                RECT label{};
+                ASSERT_TRUE(
+                    ListView_GetSubItemRect(part, row, order[position], LVIR_LABEL, &label));
+                // The list view keeps a few pixels of padding on each side of a cell's text.
+                EXPECT_GE(label.right - label.left, needed + table.IntFrom96DPI(12))
+                    << row << " " << win::Narrow(text);
+            }
+        }
+    });
+}
+
+// Regression: the list view drew the image of the selected row blended with the selection's
+// blue, so the current "Yellow wind warning" showed a grey-green mark. The mark keeps its yellow.
+TEST_F(WeatherDialogTest, TheCurrentAlertsMarkKeepsItsColour) {
+    OnAlertTable([](gui::TableView& table) {
+        HWND part = table.NormalListView();
+        ASSERT_EQ(table.CurrentIndex(), 0);
+        ::SetFocus(part);
+        ::RedrawWindow(part, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        // "Event" is the view's first column: its icon stands at the start of the row.
+        RECT icon{};
+        ASSERT_TRUE(ListView_GetSubItemRect(part, 0, 0, LVIR_ICON, &icon));
+        HDC dc = ::GetDC(part);
+        const COLORREF seen =
+            ::GetPixel(dc, icon.left + (icon.right - icon.left) / 5, (icon.top + icon.bottom) / 2);
+        ::ReleaseDC(part, dc);
+        // The mark's tile: (220, 190, 0).
+        EXPECT_NEAR(GetRValue(seen), 220, 12);
+        EXPECT_NEAR(GetGValue(seen), 190, 12);
+        EXPECT_NEAR(GetBValue(seen), 0, 12);
+    });
 }
 
 TEST_F(WeatherDialogTest, TheWeatherButtonClosesTheDialogAndOpensTheForecastOfThePlace) {

@@ -71,6 +71,8 @@ std::shared_ptr<WeatherTableModel> ListModel(const std::vector<Row>& rows,
 // A list view keeps room for an image at the start of its first column as soon as any cell has
 // one, also in rows that show none. The alert table's images stand in the "Event" column, so that
 // column is the view's first and is shown third: "Start" then starts at its cell's edge.
+constexpr int kAlertStartColumn = 0;
+constexpr int kAlertEndColumn = 1;
 constexpr int kAlertEventColumn = 2;
 // The core's alert columns in the order the view holds them; the view shows them in the core's
 // order again.
@@ -88,6 +90,29 @@ void ShowAlertColumnsInOrder(gui::TableView& view) {
     std::copy(std::begin(kAlertDisplayOrder), std::end(kAlertDisplayOrder), order);
     (void)ListView_SetColumnOrderArray(view.NormalListView(), std::size(order), order);
     (void)view.Invalidate();
+}
+
+// The room a list view keeps around a cell's text (1/96 inch).
+constexpr int kCellPadding = 12;
+
+// "Start" and "End" widen to their longest time in the table's font, which the settings choose:
+// their own width cut a date with its weekday and time.
+void FitAlertTimeColumns(gui::TableView& view) {
+    HWND part = view.NormalListView();
+    for (int column = 0; column < static_cast<int>(std::size(kAlertColumnsShown)); ++column) {
+        const int core = kAlertColumnsShown[column];
+        if (core != kAlertStartColumn && core != kAlertEndColumn) continue;
+        int widest = 0;
+        for (int row = 0; row < view.ItemCount(); ++row) {
+            wchar_t text[64] = {};
+            ListView_GetItemText(part, row, column, text, 64);
+            widest = std::max(widest, ListView_GetStringWidth(part, text));
+        }
+        gui::TableViewColumn& shown = view.Columns().At(column);
+        // One more to make up for the rounding to 1/96 inch.
+        const int wanted = view.IntTo96DPI(widest + view.IntFrom96DPI(kCellPadding)) + 1;
+        if (wanted > shown.Width()) (void)shown.SetWidth(wanted);
+    }
 }
 
 decl::TableView TableOf(std::string name, std::shared_ptr<WeatherTableModel> model,
@@ -178,7 +203,10 @@ decl::Widget WeatherAlertTableView(const weather::Data& forecast, gui::TableView
     view.ColumnsOrderable = false;
     view.OnCurrentIndexChanged = std::move(current);
     view.OnStarted = [assignTo, started = std::move(started)] {
-        if (*assignTo) ShowAlertColumnsInOrder(**assignTo);
+        if (*assignTo) {
+            ShowAlertColumnsInOrder(**assignTo);
+            FitAlertTimeColumns(**assignTo);
+        }
         if (started) started();
     };
     return view;

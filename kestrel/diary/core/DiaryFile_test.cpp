@@ -15,29 +15,6 @@ namespace {
 
 using namespace testing_support;
 
-constexpr std::string_view kEmptyDiary = R"({
-    "Topic": {
-        "ID": "",
-        "What": "",
-        "Values": null,
-        "Topics": null
-    },
-    "Entries": null,
-    "Values": null,
-    "Places": null,
-    "Option": {
-        "ByYear": false,
-        "ByQuarter": false,
-        "ByMonth": false,
-        "ByWeek": false,
-        "ByDay": false,
-        "ShowMonthName": false,
-        "ShowDayName": false,
-        "ShowDate": false,
-        "ShowTime": false
-    }
-})";
-
 std::string Zipped(std::string_view member, std::string_view text) {
     data::ZipDeflater deflater{std::string(member)};
     deflater.Write(text);

@@ -37,6 +37,30 @@ inline std::string Shape(const DiaryTopic& topic) {
     return out;
 }
 
+// An empty diary as the file holds it, written with four blanks a level for Tabbed.
+inline constexpr std::string_view kEmptyDiary = R"({
+    "Topic": {
+        "ID": "",
+        "What": "",
+        "Values": null,
+        "Topics": null
+    },
+    "Entries": null,
+    "Values": null,
+    "Places": null,
+    "Option": {
+        "ByYear": false,
+        "ByQuarter": false,
+        "ByMonth": false,
+        "ByWeek": false,
+        "ByDay": false,
+        "ShowMonthName": false,
+        "ShowDayName": false,
+        "ShowDate": false,
+        "ShowTime": false
+    }
+})";
+
 // The clock of the tests' loads: Monday 10 June 2024 12:00 local time.
 inline data::Time TestNow() {
     return data::Time::Date(2024, 6, 10, 12);
