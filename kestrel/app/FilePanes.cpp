@@ -10,6 +10,7 @@
 #include "data/File.h"
 #include "data/FileOps.h"
 #include "data/Log.h"
+#include "data/Must.h"
 #include "kestrel/app/BookingsPane.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
@@ -36,6 +37,7 @@
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/tools/FileTools.h"
 
 namespace kestrel {
 namespace {
@@ -121,6 +123,12 @@ struct SidePaneParts {
     explicit SidePaneParts(PaneBooks& books)
         : tree(FileTree(), selection, books), documents(selection, *table, books) {
         tree.documents = &documents;
+        tree.searchFiles = [](data::Dir* dir) {
+            data::Must(ManageSearch({FileTree(), dir}, true));
+        };
+        tree.renameFiles = [](data::Dir* dir) {
+            data::Must(ManageRename({FileTree(), dir}, true));
+        };
         table->unbooked = FileIsUnbooked;
         documents.bookingsRenamed = BookingsRenamed;
         PaneClipboardMenus().SetClipboard(&clipboard);

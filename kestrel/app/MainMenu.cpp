@@ -21,9 +21,12 @@
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
+#include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/CalculatorDialog.h"
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/tools/BackupDialog.h"
+#include "kestrel/tools/FileTools.h"
 
 namespace kestrel {
 namespace {
@@ -78,6 +81,14 @@ void ManageShowHelp() {
 }
 void ImportExportShowHelp() {
     ShowHelp({"import"});
+}
+
+// A file tool's dialog from the Manage menu, over the current folder; a dialog that can't be
+// built is a fault of the program.
+void ManageFileTool(data::Status (*manage)(FileToolsPlace, bool, const ToolDialogStarted&)) {
+    const std::string current = DataDirPath();
+    data::Must(manage({FileTree(), current.empty() ? nullptr : FileTree().ExistingDir(current)},
+                      false, {}));
 }
 
 gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
@@ -153,14 +164,20 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     AddSeparator(file);
 
     auto manage = AddSubMenu(file, "&Manage", "harddisk");
-    for (auto [text, icon] : {std::pair{"&Photographs", "photo"},
-                              {"&Search", "filter"},
-                              {"&Rename", "rename"},
-                              {"&Backup", "copy"},
-                              {"&Duplicates", "cut"},
-                              {"Disk &Usage", "harddisk"}}) {
-        Unfinished(*manage, text, icon);
-    }
+    Unfinished(*manage, "&Photographs", "photo");
+    Entry(*manage, "&Search", "filter", [] { ManageFileTool(ManageSearch); });
+    Entry(*manage, "&Rename", "rename", [] { ManageFileTool(ManageRename); });
+    Entry(*manage, "&Backup", "copy", [] { data::Must(ManageBackups()); });
+    Unfinished(*manage, "&Duplicates", "cut");
+    Entry(*manage, "Disk &Usage", "harddisk", [&navigation] {
+        ManageDiskUsage(FileTree(), [&navigation](std::string_view path, bool isDir) {
+            if (isDir) {
+                navigation.GotoDir(path);
+            } else {
+                navigation.GotoFile(path);
+            }
+        });
+    });
     AddSeparator(*manage);
     Entry(*manage, "Help", "about", ManageShowHelp);
 

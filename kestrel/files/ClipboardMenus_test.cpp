@@ -198,6 +198,17 @@ TEST_F(ContextMenusTest, TheFileToolEntriesSayTheyComeLater) {
     }
 }
 
+TEST_F(ContextMenusTest, TheFileToolEntriesRunTheProgramsToolsOnTheCurrentFolder) {
+    temp.MakeDirs("Here");
+    Current("Here");
+    std::vector<std::string> ran;
+    tree.searchFiles = [&](data::Dir* dir) { ran.push_back("search " + dir->ID.Str()); };
+    tree.renameFiles = [&](data::Dir* dir) { ran.push_back("rename " + dir->ID.Str()); };
+    for (const char* text : {"Search Files", "Rename Files"})
+        EXPECT_EQ(Trigger(Entry(TreeMenu(), text)), std::vector<std::string>{}) << text;
+    EXPECT_EQ(ran, (std::vector<std::string>{"search Here", "rename Here"}));
+}
+
 TEST_F(ContextMenusTest, TheAccountEntriesNeedBooks) {
     temp.MakeDirs("Company");
     Current("Company");

@@ -105,9 +105,10 @@ data::Status DirTreePane::Create(gui::ContainerBase& parent) {
     });
     AddMenuItem(
         m, "Disk usage", [this] { DisplayDirTotal(); }, "harddisk");
-    // The file tools come later: their entries say so.
-    AddMenuItem(m, "Search Files", niy, "filter");
-    AddMenuItem(m, "Rename Files", niy, "rename");
+    AddMenuItem(
+        m, "Search Files", [this] { RunFileTool(searchFiles); }, "filter");
+    AddMenuItem(
+        m, "Rename Files", [this] { RunFileTool(renameFiles); }, "rename");
     AddMenuItem(
         m, "Properties", [this] { AboutDir(); }, "info");
     view_->SetContextMenu(*menu);
@@ -134,6 +135,15 @@ void DirTreePane::Changed(data::Dir* dir) {
     DirNode* node = model_->Node(dir);
     model_->PublishItemsReset(node);
     model_->PublishItemChanged(node);
+}
+
+void DirTreePane::RunFileTool(const std::function<void(data::Dir* dir)>& tool) {
+    data::Dir* dir = selection_.DataDir();
+    if (!tool) {
+        niy();
+    } else if (dir) {
+        tool(dir);
+    }
 }
 
 void DirTreePane::DisplayDirTotal() {

@@ -70,6 +70,9 @@ class DirTreePane {
     // Goes to a file or folder (`isDir`) in the panes: the disk-usage dialog's way to the main
     // window (navigation sets it).
     std::function<void(std::string_view path, bool isDir)> gotoPath;
+    // The file tools on the current folder ("Search Files", "Rename Files"): the program's
+    // dialogs, which stand outside the file panes; set before Create.
+    std::function<void(data::Dir*dir)> searchFiles, renameFiles;
     // The file table's commands that the tree's menu offers too ("Create Account Document",
     // "Purge deleted"); set before Create.
     DocumentActions* documents = nullptr;
@@ -83,6 +86,8 @@ class DirTreePane {
     void DeleteDirHere();
     // The disk-usage dialog of the current folder.
     void DisplayDirTotal();
+    // A file tool on the current folder; the note of a tool not there.
+    void RunFileTool(const std::function<void(data::Dir* dir)>& tool);
     // The shell's property sheet of the current folder.
     void AboutDir();
     // A new period of the current books (their period dialog); without books a note says so.

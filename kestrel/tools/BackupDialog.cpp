@@ -1,0 +1,189 @@
+#include "kestrel/tools/BackupDialog.h"
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Must.h"
+#include "gui/declarative/actions.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/core/Dispatch.h"
+
+namespace kestrel {
+
+namespace decl = gui::decl;
+
+namespace {
+
+constexpr gui::Size kBackupDialogSize{600, 400};
+constexpr decl::Size kBackupButtonSize{80, 30};
+
+decl::Widget BackupCaption(std::string text, int row) {
+    return decl::Label{.Place = {.Row = row}, .Text = std::move(text)};
+}
+
+decl::Widget IdleButton(std::string text) {
+    return decl::PushButton{
+        .Window = {.MinSize = kBackupButtonSize}, .OnClicked = [] {}, .Text = std::move(text)};
+}
+
+}  // namespace
+
+data::Value BackupTableModel::Value(int row, int col) const {
+    if (row < 0 || row >= editor_.RowCount() || col < 0 || col >= BackupEditor::kColumns) return {};
+    return data::Value(editor_.Cell(row, col));
+}
+
+BackupDialog::BackupDialog(data::List<Backup>& backups)
+    : editor_(backups), model_(std::make_shared<BackupTableModel>(editor_)) {}
+
+decl::Dialog BackupDialog::Description() {
+    std::vector<decl::Widget> fields{
+        BackupCaption("Title", 0),
+        decl::LineEdit{.Place = {.Column = 1},
+                       .AssignTo = &title_,
+                       .OnTextChanged =
+                           [this] {
+                               if (showing_) return;
+                               editor_.SetTitle(title_->Text());
+                               model_->AnnounceRowChanged(editor_.Current());
+                           }},
+        BackupCaption("Files", 1),
+        decl::LineEdit{
+            .Window = {.Enabled = false}, .Place = {.Column = 1, .Row = 1}, .AssignTo = &files_},
+        BackupCaption("Backup", 2),
+        decl::LineEdit{.Place = {.Column = 1, .Row = 2},
+                       .AssignTo = &destination_,
+                       .OnTextChanged =
+                           [this] {
+                               if (showing_) return;
+                               editor_.SetDestination(destination_->Text());
+                               model_->AnnounceRowChanged(editor_.Current());
+                           }},
+        BackupCaption("Status", 3),
+        decl::LineEdit{.Window = {.Enabled = false},
+                       .Place = {.Column = 1, .Row = 3},
+                       .Text = BackupEditor::kStatus},
+        BackupCaption("Actions", 4),
+        decl::Composite{
+            .Place = {.Column = 1, .Row = 4},
+            .Layout = decl::HBox{},
+            .Children = {HelpRow({"manage Backups", "input"},
+                                 {IdleButton("Start"), IdleButton("Stop"), IdleButton("Pause"),
+                                  decl::PushButton{.Window = {.MinSize = kBackupButtonSize},
+                                                   .OnClicked = [this] { dialog_->Accept(); },
+                                                   .Text = "OK",
+                                                   .AssignTo = &ok_}})}}};
+    std::vector<decl::TableViewColumn> columns;
+    const std::pair<const char*, int> titles[] = {{"Title", 100},    {"Files", 200},
+                                                  {"Progress", 100}, {"Last time", 0},
+                                                  {"Next time", 0},  {"Backup", 0}};
+    for (const auto& [title, width] : titles)
+        columns.push_back({.Name = title, .Title = title, .Width = width});
+    return decl::Dialog{
+        .Window = {.Font = ProgramFont(),
+                   .MinSize = {kBackupDialogSize.Width, kBackupDialogSize.Height},
+                   .Name = "ManageBackup"},
+        .Layout = decl::VBox{},
+        .Children =
+            {decl::TableView{
+                 .Window =
+                     {.ContextMenuItems =
+                          {decl::Action{.Text = "Add",
+                                        .Image = ResourceIconValue("create"),
+                                        .OnTriggered = [this] { Add(); }},
+                           decl::Action{
+                               .Text =
+                                   "Edit",
+                               .Image =
+                                   ResourceIconValue("modify"),
+                               .OnTriggered = [] {}},
+                           decl::Action{
+                               .Text =
+                                   "Delete",
+                               .Image =
+                                   ResourceIconValue("delete"),
+                               .OnTriggered = [this] { Delete(); }}},
+                      .Name = "Backups",
+                      .OnKeyUp =
+                          [this](std::uint16_t key) {
+                              if (key == VK_INSERT) Add();
+                              if (key == VK_DELETE) Delete();
+                          }},
+                 .Place = {.StretchFactor = 10},
+                 .AssignTo = &table_,
+                 .Columns = std::move(columns),
+                 .LastColumnStretched = true,
+                 .Model = model_,
+                 .OnCurrentIndexChanged = [this] { Select(); }},
+             decl::Composite{.Layout = decl::Grid{}, .Children = std::move(fields)}},
+        .Icon = ProgramIcon(),
+        .Title = "Manage Backup",
+        .AssignTo = &dialog_,
+        .DefaultButton = &ok_};
+}
+
+// What the description can't say: the dialog starts at its least size showing the first
+// definition, with no row current.
+void BackupDialog::Built(const ToolDialogStarted& started) {
+    StretchLastColumn(*dialog_, *table_);
+    data::Must(dialog_->SetWidth(kBackupDialogSize.Width));
+    data::Must(dialog_->SetHeight(kBackupDialogSize.Height));
+    Show();
+    if (started) dialog_->Starting().Attach([this, started] { started(*dialog_); });
+}
+
+void BackupDialog::Select() {
+    if (editor_.Select(table_->CurrentIndex())) Show();
+}
+
+void BackupDialog::Show() {
+    showing_ = true;
+    (void)title_->SetText(editor_.Title());
+    if (auto files = editor_.Files()) (void)files_->SetText(*files);
+    (void)destination_->SetText(editor_.Destination());
+    showing_ = false;
+}
+
+void BackupDialog::Add() {
+    if (editor_.Add(AskDir("Directory to backup", ""))) model_->ResetRows();
+}
+
+void BackupDialog::Delete() {
+    if (auto refusal = editor_.DeleteRefusal()) {
+        AskNote(*refusal);
+        return;
+    }
+    if (!AskConfirm(editor_.DeleteQuestion())) return;
+    const int row = editor_.Current();
+    if (!editor_.DeleteCurrent()) return;
+    model_->AnnounceRowRemoved(row);
+    (void)table_->SetCurrentIndex(editor_.Current());
+    Show();
+}
+
+data::Status BackupDialog::Run(const ToolDialogStarted& started) {
+    auto made = BuildDialog(Description(), [this, &started] { Built(started); });
+    if (!made) return data::Fail(made.error());
+    (void)(*made)->Run();
+    return {};
+}
+
+data::Status ManageBackups(const ToolDialogStarted& started) {
+    if (!IsDebugMode()) {
+        niy();
+        return {};
+    }
+    BackupDialog dialog(kestrelSettings().Manage.Backups);
+    return dialog.Run(started);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,63 @@
+#pragma once
+// "Manage Backup": the backup definitions of the settings in a table above the current one's
+// title, folder, destination and status. Definitions are edited and stored only; the Start, Stop
+// and Pause buttons do nothing. The rules are the BackupEditor's; the dialog shows them. GUI
+// thread only.
+
+#include <memory>
+
+#include "data/Error.h"
+#include "gui/controls/lineedit.h"
+#include "gui/core/dialog.h"
+#include "gui/declarative/forms.h"
+#include "gui/itemviews/tablemodels.h"
+#include "gui/itemviews/tableview.h"
+#include "kestrel/tools/ToolJobDialog.h"
+#include "kestrel/tools/core/BackupEditor.h"
+
+namespace kestrel {
+
+// The definitions as the dialog's table shows them.
+class BackupTableModel : public gui::TableModelBase {
+  public:
+    explicit BackupTableModel(const BackupEditor& editor) : editor_(editor) {}
+    int RowCount() const override { return editor_.RowCount(); }
+    data::Value Value(int row, int col) const override;
+    void ResetRows() { PublishRowsReset(); }
+    void AnnounceRowChanged(int row) { PublishRowChanged(row); }
+    void AnnounceRowRemoved(int row) { PublishRowsRemoved(row, row); }
+
+  private:
+    const BackupEditor& editor_;
+};
+
+class BackupDialog {
+  public:
+    explicit BackupDialog(data::List<Backup>& backups);
+    // Runs the dialog, owned by the current form, until it closes; an error only when it could
+    // not be built, and then nothing was shown.
+    data::Status Run(const ToolDialogStarted& started = {});
+
+  private:
+    gui::decl::Dialog Description();
+    void Built(const ToolDialogStarted& started);
+    void Select();
+    void Show();
+    void Add();
+    void Delete();
+
+    BackupEditor editor_;
+    const std::shared_ptr<BackupTableModel> model_;
+    gui::Dialog* dialog_ = nullptr;
+    gui::TableView* table_ = nullptr;
+    gui::LineEdit *title_ = nullptr, *files_ = nullptr, *destination_ = nullptr;
+    gui::PushButton* ok_ = nullptr;
+    // Set while the fields are set from the editor: no edit of the user's.
+    bool showing_ = false;
+};
+
+// Manage ▸ "Backup": outside debug mode the note that it is still to come; in debug mode the
+// editor over the settings' definitions.
+data::Status ManageBackups(const ToolDialogStarted& started = {});
+
+}  // namespace kestrel

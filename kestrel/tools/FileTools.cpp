@@ -1,0 +1,148 @@
+#include "kestrel/tools/FileTools.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "data/Log.h"
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "kestrel/common/Process.h"
+#include "kestrel/common/ProgressWindow.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/Progress.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/FileConfirmationDialog.h"
+#include "kestrel/tools/core/ToolJobRuns.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr auto kExpected = std::chrono::seconds(30);
+constexpr const char* kNothingFound = "No files found that match the given search criteria";
+
+const data::Dir* FirstDrive(data::DirTree& tree) {
+    return tree.RootCount() > 0 ? tree.RootAt(0) : nullptr;
+}
+
+// A closed progress window: the job runs on, the user hears that the wait ended.
+bool Canceled() {
+    if (!ProgressBusy()) return false;
+    Speak("canceled");
+    return true;
+}
+
+void NoteWhenSome(const std::optional<std::string>& note) {
+    if (note) AskNote(*note);
+}
+
+}  // namespace
+
+void OpenBatchForEdit(const std::string& path) {
+    const std::string editor = ResolveProgramPath("edit");
+    if (editor.empty()) return;
+    (void)StartProgram(editor, {path});
+}
+
+void RunSearchJob(data::DirTree& tree, const DirSearch& search) {
+    auto walked = std::make_shared<std::shared_ptr<SearchRun>>();
+    ShowProgress("Manage search", "Searching files", kExpected, [&tree, search, walked] {
+        *walked =
+            RunSearch(tree, search, [](int found) { ProgressUpdate("Search files", found, 0); });
+    });
+    if (Canceled()) return;
+    if (!*walked || (*walked)->files.empty()) {
+        AskNote(kNothingFound);
+        return;
+    }
+    const FileConfirmations rows = FoundRows((*walked)->files);
+    if (!RunFileConfirmation(rows, "Found " + std::to_string(rows.size()) + " files", "File name",
+                             "", {})) {
+        return;
+    }
+    const std::string topPath = (*walked)->top->Title.Str();
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    ShowProgress("Manage search", "Process files", kExpected, [&tree, search, rows, topPath, stop] {
+        const RenameStepResult done = RunSearchStep(rows, search, *stop, [](int number, int total) {
+            ProgressUpdate("Process files", number, total);
+        });
+        if (done.batchLines.empty()) return;
+        NoteWhenSome(FinishBatch(search, done.batchLines, OpenBatchForEdit));
+        TidyOnDisk(tree, done.sourceDirs, topPath);
+    });
+    (void)Canceled();
+}
+
+void RunRenameJob(data::DirTree& tree, const DirRename& rename) {
+    auto planned = std::make_shared<RenameRun>();
+    ShowProgress("Manage rename", "Searching files to rename", kExpected, [&tree, rename, planned] {
+        *planned = PlanRenameRun(tree, rename,
+                                 [](int found) { ProgressUpdate("Search files", found, 0); });
+    });
+    if (Canceled()) return;
+    if (planned->refusal) {
+        AskNote(*planned->refusal);
+        return;
+    }
+    if (planned->found == 0) {
+        AskNote(kNothingFound);
+        return;
+    }
+    const FileConfirmations rows = planned->rows;
+    if (!RunFileConfirmation(rows, "Confirm rename " + std::to_string(rows.size()) + " files",
+                             "Old file name", "New file name", {})) {
+        return;
+    }
+    // Closing the window stops the step before its next file.
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const std::string topPath = planned->topPath;
+    ShowProgress(
+        "Manage rename", "Renaming files", kExpected, [&tree, rename, rows, topPath, stop] {
+            const char* action = rename.ChangeTo.Copy ? "Copying files" : "Renaming files";
+            const RenameStepResult done = RunRenameStep(
+                rows, rename, DocumentOperations(), *stop,
+                [action](int number, int total) { ProgressUpdate(action, number, total); });
+            if (done.failure) {
+                data::Log("RenameTableModel.Run", done.failureNote);
+                AskNote(done.failureNote);
+                return;
+            }
+            if (!done.batchLines.empty()) {
+                NoteWhenSome(FinishBatch(rename.Search, done.batchLines, OpenBatchForEdit));
+            } else if (done.TidyAllowed(rename)) {
+                TidyOnDisk(tree, done.sourceDirs, topPath);
+            }
+        });
+    if (ProgressBusy()) {
+        stop->store(true);
+        Speak("canceled");
+    }
+}
+
+void ManageDiskUsage(data::DirTree& tree, GotoPath gotoPath, const DialogStarted& started) {
+    const std::string answer = AskDir("Select top directory to show disk usage", "");
+    if (data::IsBlank(answer)) return;
+    if (data::Dir* dir = tree.GetByName(answer))
+        DisplayGatheredTotal(dir, 0, started, std::move(gotoPath));
+}
+
+data::Status ManageSearch(FileToolsPlace place, bool forFolder, const ToolDialogStarted& started) {
+    data::DirTree& tree = place.tree;
+    ToolJobDialog<DirSearch> dialog(
+        kestrelSettings().Manage.DirSearchs, place.current, forFolder, FirstDrive(tree),
+        [&tree](const DirSearch& search) { RunSearchJob(tree, search); });
+    return dialog.Run(started);
+}
+
+data::Status ManageRename(FileToolsPlace place, bool forFolder, const ToolDialogStarted& started) {
+    data::DirTree& tree = place.tree;
+    ToolJobDialog<DirRename> dialog(
+        kestrelSettings().Manage.DirRenames, place.current, forFolder, FirstDrive(tree),
+        [&tree](const DirRename& rename) { RunRenameJob(tree, rename); });
+    return dialog.Run(started);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,178 @@
+#include "kestrel/tools/ToolJobDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/tools/BackupDialog.h"
+#include "kestrel/tools/FileTools.h"
+#include "kestrel/tools/tools_dialogs_test.h"
+
+namespace kestrel {
+namespace {
+
+using testing::ChildrenOfClass;
+using testing::FileToolsTest;
+using testing::InsideOwner;
+using testing::WindowText;
+
+HWND ButtonNamed(HWND dialog, const std::string& text) {
+    for (HWND button : ChildrenOfClass(dialog, "Button"))
+        if (WindowText(button) == text) return button;
+    return nullptr;
+}
+
+gui::TableView* JobTable(gui::Dialog& dialog) {
+    for (gui::WidgetBase* child : dialog.ClientComposite()->Children()->Items())
+        if (auto* table = dynamic_cast<gui::TableView*>(child)) return table;
+    return nullptr;
+}
+
+using JobDialogTest = FileToolsTest;
+
+TEST_F(JobDialogTest, DeleteOnTheLastSearchShowsTheNoteAndKeepsIt) {
+    data::Dir* dir = Tree({"Photos/a.jpg"});
+    data::List<DirSearch> searches;
+    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, {});
+    InsideOwner(owner, [&] {
+        ASSERT_TRUE(dialog.Run([&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                EXPECT_EQ(shown.Text(), "Manage Search");
+                gui::TableView* table = JobTable(shown);
+                ASSERT_NE(table, nullptr);
+                ::SendMessageW(table->NormalListView(), WM_KEYUP, VK_DELETE, 0);
+                if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
+                shown.Cancel();
+            });
+        }));
+    });
+    EXPECT_EQ(asker->Asked(),
+              std::vector<std::string>{"Note: Can not delete last search definition"});
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].Description, "all files");
+}
+
+TEST_F(JobDialogTest, SearchFilesOnAFolderWithoutASearchAddsOneAtTheFront) {
+    Tree({"Photos/a.jpg"});
+    data::Dir* photos = FileTree().GetByName(temp / "Photos");
+    kestrelSettings().Manage.DirSearchs = {DirSearch{.Description = "old", .Dir = "C:\\Else"}};
+    std::string shownDescription;
+    InsideOwner(owner, [&] {
+        ASSERT_TRUE(ManageSearch({FileTree(), photos}, true, [&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                for (HWND edit : ChildrenOfClass(shown.Handle(), "Edit")) {
+                    shownDescription = WindowText(edit);
+                    break;
+                }
+                shown.Cancel();
+            });
+        }));
+    });
+    const auto& searches = kestrelSettings().Manage.DirSearchs;
+    ASSERT_EQ(searches.size(), 2u);
+    EXPECT_EQ(searches[0].Description, "Search in Photos");
+    EXPECT_EQ(searches[0].Dir, temp / "Photos");
+    EXPECT_EQ(searches[1].Description, "old");
+    EXPECT_EQ(shownDescription, "Search in Photos");
+}
+
+TEST_F(JobDialogTest, TheRenameButtonFollowsTheCopyBox) {
+    data::Dir* dir = Tree({"Photos/a.jpg"});
+    data::List<DirRename> renames;
+    ToolJobDialog<DirRename> dialog(renames, dir, false, nullptr, {});
+    std::vector<std::string> texts;
+    InsideOwner(owner, [&] {
+        ASSERT_TRUE(dialog.Run([&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                EXPECT_EQ(shown.Text(), "Manage Rename");
+                texts.push_back(ButtonNamed(shown.Handle(), "Rename files") ? "Rename files" : "");
+                ::SendMessageW(ButtonNamed(shown.Handle(), "(copy/move)"), BM_CLICK, 0, 0);
+                texts.push_back(ButtonNamed(shown.Handle(), "Copy files") ? "Copy files" : "");
+                if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
+                shown.Cancel();
+            });
+        }));
+    });
+    EXPECT_EQ(texts, (std::vector<std::string>{"Rename files", "Copy files"}));
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_TRUE(renames[0].ChangeTo.Copy);
+}
+
+TEST_F(JobDialogTest, TypedFieldsChangeTheRecordAtOnceAndTheTableShowsTheDescription) {
+    data::Dir* dir = Tree({"Photos/a.jpg"});
+    data::List<DirSearch> searches;
+    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, {});
+    std::string listed;
+    InsideOwner(owner, [&] {
+        ASSERT_TRUE(dialog.Run([&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                const std::vector<HWND> edits = ChildrenOfClass(shown.Handle(), "Edit");
+                ASSERT_GE(edits.size(), 6u);
+                ::SetWindowTextW(edits[0], L"Holiday pictures");
+                ::SetWindowTextW(edits.back(), L"echo @file@");
+                listed = dialog.Editor().Description(0);
+                shown.Cancel();
+            });
+        }));
+    });
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].Description, "Holiday pictures");
+    EXPECT_EQ(searches[0].Command, "echo @file@");
+    EXPECT_EQ(listed, "Holiday pictures");
+}
+
+class BackupDialogTest : public FileToolsTest {
+  protected:
+    void TearDown() override {
+        SetDebugMode(false);
+        kestrelSettings().Manage.Backups = {};
+        FileToolsTest::TearDown();
+    }
+};
+
+TEST_F(BackupDialogTest, OutsideDebugModeTheEntryShowsTheNoteOnly) {
+    kestrelSettings().Manage.Backups = {};
+    SetDebugMode(false);
+    bool shown = false;
+    ASSERT_TRUE(ManageBackups([&](gui::Dialog&) { shown = true; }));
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(asker->Asked().size(), 1u);
+    EXPECT_TRUE(asker->Asked()[0].starts_with("Note: Not Implemented Yet.\n\nThis feature"));
+    EXPECT_TRUE(kestrelSettings().Manage.Backups.empty());
+}
+
+TEST_F(BackupDialogTest, InDebugModeAddTitlesTheFolderAndStartChangesNothing) {
+    kestrelSettings().Manage.Backups = {};
+    SetDebugMode(true);
+    asker->Push(std::string("C:\\Data\\Projects"));
+    data::List<Backup> afterAdd;
+    std::string title;
+    InsideOwner(owner, [&] {
+        ASSERT_TRUE(ManageBackups([&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                title = shown.Text();
+                gui::TableView* table = JobTable(shown);
+                ASSERT_NE(table, nullptr);
+                ::SendMessageW(table->NormalListView(), WM_KEYUP, VK_INSERT, 0);
+                afterAdd = kestrelSettings().Manage.Backups;
+                ::SendMessageW(ButtonNamed(shown.Handle(), "Start"), BM_CLICK, 0, 0);
+                if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
+                shown.Cancel();
+            });
+        }));
+    });
+    EXPECT_EQ(title, "Manage Backup");
+    const auto& backups = kestrelSettings().Manage.Backups;
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(backups[0].Title, "my backup");
+    EXPECT_EQ(backups[1].Title, "Projects");
+    ASSERT_EQ(backups[1].Includes.size(), 1u);
+    EXPECT_EQ(backups[1].Includes[0].DirName, "C:\\Data\\Projects");
+    EXPECT_EQ(backups, afterAdd);
+    EXPECT_EQ(asker->Asked(), std::vector<std::string>{"Dir: Directory to backup"});
+}
+
+}  // namespace
+}  // namespace kestrel

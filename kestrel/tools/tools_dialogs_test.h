@@ -1,0 +1,161 @@
+#pragma once
+// What the file tools' window tests share: a folder tree of their own, an editor on PATH that
+// records its arguments (and a decoy one in the working folder), a scripted asker, and a driver
+// of the check list that acts once the list of a run has opened.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "data/DirTestFolder.h"
+#include "data/FileOps.h"
+#include "data/Utf.h"
+#include "gui/core/testing_test.h"
+#include "kestrel/common/core/Progress.h"
+#include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/FileConfirmationDialog.h"
+#include "kestrel/files/core/FileModel.h"
+
+namespace kestrel::testing {
+
+// Waits (some seconds at most) until the condition holds; true when it did.
+template <class Condition>
+bool ToolsEventually(Condition condition) {
+    using namespace std::chrono_literals;
+    for (int i = 0; i < 250; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream in(std::filesystem::path(data::Wide(path)), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The check list of the next run, driven from a timer of the GUI thread inside its own loop.
+class ListDriver {
+  public:
+    using Drive = std::function<void(FileConfirmationModel&, gui::Dialog&)>;
+    explicit ListDriver(Drive drive) {
+        Pending() = {CurrentFileConfirmationModel().get(), std::move(drive)};
+        timer_ = ::SetTimer(nullptr, 0, 20, Tick);
+    }
+    ~ListDriver() {
+        ::KillTimer(nullptr, timer_);
+        Pending() = {};
+    }
+    ListDriver(const ListDriver&) = delete;
+    ListDriver& operator=(const ListDriver&) = delete;
+    // Whether the list opened and was driven.
+    static bool Driven() { return Pending().driven; }
+
+  private:
+    struct State {
+        FileConfirmationModel* before = nullptr;
+        Drive drive;
+        bool driven = false;
+    };
+    static State& Pending() {
+        static State state;
+        return state;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        State& state = Pending();
+        auto model = CurrentFileConfirmationModel();
+        if (!state.drive || !model || model.get() == state.before || !model->view) return;
+        auto* dialog = dynamic_cast<gui::Dialog*>(model->view->Form());
+        if (!dialog || !::IsWindowVisible(dialog->Handle())) return;
+        auto drive = std::exchange(state.drive, nullptr);
+        state.driven = true;
+        drive(*model, *dialog);
+        if (dialog->Result() == gui::DlgCmdNone) dialog->Cancel();
+    }
+    UINT_PTR timer_ = 0;
+};
+
+class FileToolsTest : public gui::testing::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] { settings.InitFontStyle(); });
+        settings.Manage.DirSearchs = {};
+        settings.Manage.DirRenames = {};
+        ASSERT_TRUE(owner.Create());
+        ASSERT_TRUE(owner.SetBoundsPixels({20, 20, 300, 200}));
+        // The recording editor on PATH, a decoy in the working folder.
+        temp.MakeDirs("bin");
+        temp.MakeDirs("work");
+        wchar_t self[MAX_PATH * 2];
+        const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH * 2);
+        std::filesystem::path helper(std::wstring(self, length));
+        helper.replace_filename(L"kestrel_tools_fake_edit.exe");
+        std::filesystem::copy_file(helper, temp.Fs("bin/edit.exe"));
+        std::filesystem::copy_file(helper, temp.Fs("work/edit.exe"));
+        wchar_t path[32768];
+        const DWORD pathLength = ::GetEnvironmentVariableW(L"PATH", path, 32768);
+        oldPath_.assign(path, pathLength);
+        ::SetEnvironmentVariableW(L"PATH", (data::Wide(temp / "bin") + L";" + oldPath_).c_str());
+        wchar_t folder[MAX_PATH * 2];
+        oldFolder_.assign(folder, ::GetCurrentDirectoryW(MAX_PATH * 2, folder));
+        ::SetCurrentDirectoryW(data::Wide(temp / "work").c_str());
+    }
+    void TearDown() override {
+        WaitForProgressJobs();
+        ::SetCurrentDirectoryW(oldFolder_.c_str());
+        ::SetEnvironmentVariableW(L"PATH", oldPath_.c_str());
+        kestrelSettings().Manage.DirSearchs = {};
+        kestrelSettings().Manage.DirRenames = {};
+        owner.Dispose();
+        GuiTest::TearDown();
+    }
+    // Makes the files (with their own bytes) and gives the folder's node, read afresh.
+    data::Dir* Tree(std::initializer_list<const char*> files) {
+        for (const char* file : files) {
+            std::filesystem::create_directories(temp.Fs(file).parent_path());
+            temp.Write(file, std::string("bytes of ") + file);
+        }
+        data::Dir* dir = FileTree().GetByName(temp.text);
+        dir->Refresh(0);
+        return dir;
+    }
+    std::string EditorArguments() const { return FileBytes(temp / "bin\\edit-args.txt"); }
+    bool DecoyRan() const { return data::FileExists(temp / "work\\edit-args.txt"); }
+
+    data::testing_support::TempFolder temp;
+    gui::FormBase owner;
+    std::shared_ptr<ScriptedAsker> asker = std::make_shared<ScriptedAsker>();
+    ScopedAsker scopedAsker{asker};
+
+  private:
+    std::wstring oldPath_, oldFolder_;
+};
+
+// Runs the work from inside the owner's loop, the current form, until it returns.
+inline void InsideOwner(gui::FormBase& owner, const std::function<void()>& work) {
+    owner.Starting().Attach([&] {
+        gui::Synchronize([&] {
+            work();
+            ::PostMessageW(owner.Handle(), WM_CLOSE, 0, 0);
+        });
+    });
+    owner.Show();
+    owner.Run();
+}
+
+}  // namespace kestrel::testing
