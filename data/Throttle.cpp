@@ -90,6 +90,21 @@ void Throttle::Go(Action action) {
     }
 }
 
+void Throttle::Queue(Action action) {
+    std::lock_guard lock(mutex_);
+    if (!resolved_) {
+        max_ = EffectiveMax(max_, Processors());
+        resolved_ = true;
+    }
+    ++started_;
+    queue_.push_back(std::move(action));
+    if (idleWorkers_ == 0 && workers_.size() < static_cast<std::size_t>(max_)) {
+        workers_.emplace_back([this] { Work(); });
+    } else {
+        changed_.notify_all();
+    }
+}
+
 void Throttle::Wait() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] {

@@ -34,6 +34,10 @@ class Throttle {
     // action only: it is logged (and handed to the fault handler, when one is set), and the
     // action counts as done.
     void Go(Action action);
+    // Queues `action` without waiting for a slot: it runs once one of the workers (never more
+    // than the maximum) is free. For actions that start further actions: waiting there for a
+    // slot could wait for itself.
+    void Queue(Action action);
     // Returns once every started action has finished and at least the expected number did. A
     // throttle whose maximum is 0 waits for its first Go to fix the maximum.
     void Wait();

@@ -71,6 +71,29 @@ TEST(Throttle, RunsAtMostItsMaximumAtOnce) {
     }
 }
 
+TEST(Throttle, QueuedActionsRunAtMostTheMaximumAtOnce) {
+    Crowd crowd(3);
+    Throttle throttle(3);
+    for (int i = 0; i < 12; ++i)
+        throttle.Queue([&] { crowd.Arrive(); });
+    throttle.Wait();
+    EXPECT_EQ(crowd.Peak(), 3);
+    EXPECT_EQ(throttle.Done(), 12u);
+}
+
+TEST(Throttle, AnActionQueuesFurtherActionsWhileTheMaximumRuns) {
+    // With one slot, Go from inside the running action would wait for that action itself.
+    Throttle throttle(1);
+    std::atomic<int> ran{0};
+    throttle.Go([&] {
+        for (int i = 0; i < 3; ++i)
+            throttle.Queue([&] { ++ran; });
+    });
+    throttle.Wait();
+    EXPECT_EQ(ran.load(), 3);
+    EXPECT_EQ(throttle.Done(), 4u);
+}
+
 TEST(Throttle, ActionThatFaultsStillCountsAsDone) {
     std::vector<std::string> faults;
     std::mutex faultsMutex;

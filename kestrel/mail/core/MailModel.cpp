@@ -33,6 +33,17 @@ std::vector<std::string> FlagWords(std::string_view text) {
     return words;
 }
 
+// The mails of the folder and its subtree, depth first; the account's root counts as no view.
+bool ScanFolderMails(MailMap& top, bool views, const std::function<bool(const MailRef&)>& visit) {
+    return top.Walk([&](MailMap& folder) {
+        if (!views && folder.IsView && !folder.IsRoot()) return true;
+        for (const MailRef& mail : folder.mails.Snapshot()) {
+            if (!visit(mail)) return false;
+        }
+        return true;
+    });
+}
+
 }  // namespace
 
 std::string FlagWord(std::string_view serverFlag) {
@@ -459,7 +470,7 @@ std::string MailProvider::ServerFlag(std::string_view word) const {
 
 MailRef MailProvider::Store(const MailRef& mail) {
     if (!mail) return nullptr;
-    std::lock_guard lock(mailMutex);
+    std::unique_lock lock(mailMutex);
     auto [entry, added] = mailByID_.try_emplace(mail->ID, model.listLock);
     entry->second.Add(mail);
     // Kept sorted by UID: the list is private to this registry, so sorting a copy is enough.
@@ -486,7 +497,9 @@ MailRef MailProvider::Store(const MailRef& mail) {
         }
     }
     folder->mails.Add(mail);
+    model.contactCountRequested = true;
     if (!mail->FlaggedJunk() && mail->IsRecent(data::Now())) newMails_.Add(mail);
+    lock.unlock();  // the filters take the account's locks themselves
     if (filters) filters->DoFilterActions(mail);
     return mail;
 }
@@ -520,9 +533,14 @@ std::vector<MailRef> MailProvider::MailsByID(std::string_view id) const {
 }
 
 std::vector<MailRef> MailProvider::TakeNewMails() {
+    std::lock_guard lock(mailMutex);  // Store adds under it: none slips between copy and clear
     std::vector<MailRef> taken = newMails_.Snapshot();
     newMails_.Clear();
     return taken;
+}
+
+bool MailProvider::ScanMails(const std::function<bool(const MailRef&)>& visit) {
+    return ScanFolderMails(*topMap_, false, visit);
 }
 
 // ---- MailModel ----
@@ -539,6 +557,12 @@ std::vector<MailProvider*> MailModel::Providers() const {
     for (const auto& provider : providers_)
         providers.push_back(provider.get());
     return providers;
+}
+
+void MailModel::ScanMails(const std::function<bool(const MailRef&)>& visit) {
+    for (MailProvider* provider : Providers()) {
+        if (!ScanFolderMails(provider->TopMap(), true, visit)) return;
+    }
 }
 
 }  // namespace kestrel::mail

@@ -370,6 +370,9 @@ class MailProvider : public MailAccount {
     // The mails of one message ID, sorted by UID.
     std::vector<MailRef> MailsByID(std::string_view id) const;
     std::vector<MailRef> TakeNewMails();
+    // Visits the mails of every folder but the views, depth first from the root, each folder's
+    // list in order, until visit says no; false then.
+    bool ScanMails(const std::function<bool(const MailRef&)>& visit);
     // Sets or clears a flag word of the mail; unless local, a change goes to the server (and
     // then the filters) through `flagServer`, except words the server refused this run.
     void SetFlagged(const MailRef& mail, std::string_view word, bool set, bool local);
@@ -381,6 +384,8 @@ class MailProvider : public MailAccount {
     MailMap *inbox = nullptr, *outbox = nullptr, *thrash = nullptr, *junk = nullptr,
             *drafts = nullptr;
     std::atomic<bool> initialized{false};
+    // The clean-up of the mails folder ran, or found this account ready for it, in this run.
+    std::atomic<bool> doneCleanup{false};
     MailFilterRunner* filters = nullptr;
     MailFlagServer* flagServer = nullptr;
     MailSession* session = nullptr;  // the account's server sessions, while they exist
@@ -405,9 +410,16 @@ class MailModel {
 
     std::mutex listLock;           // the global mail-list lock
     MailContactRegistry contacts;  // the correspondent registry
+    // Mails joined a folder since the correspondents were last recounted.
+    std::atomic<bool> contactCountRequested{false};
+    // A completion of an account's lists runs (one at a time in the program).
+    std::atomic<bool> completing{false};
     MailMap& TopMap() { return *topMap_; }
     MailProvider& AddProvider(MailAccount account);
     std::vector<MailProvider*> Providers() const;
+    // Visits the mails of every account in settings order, depth first, view folders included,
+    // until visit says no.
+    void ScanMails(const std::function<bool(const MailRef&)>& visit);
 
   private:
     std::unique_ptr<MailMap> topMap_;

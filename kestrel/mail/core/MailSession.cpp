@@ -80,6 +80,14 @@ void MailSession::Go(std::function<void()> work) const {
     }
 }
 
+void MailSession::Queue(std::function<void()> work) const {
+    if (options_.pool) {
+        options_.pool->Queue(std::move(work));
+    } else {
+        work();
+    }
+}
+
 std::string MailSession::StatusIMAP() const {
     std::lock_guard lock(stateMutex_);
     return statusIMAP_;
@@ -310,11 +318,7 @@ data::Status MailSession::Use(ImapClient& client, MailMap& folder, bool readOnly
     auto selected = client.Select(folder.Mailbox, readOnly);
     if (!selected) {
         // The server left the selected state: nothing may go to the mailbox selected before.
-        mailbox_.clear();
-        {
-            std::lock_guard lock(stateMutex_);
-            selected_.clear();
-        }
+        ForgetSelection();
         data::Log("SelectMailbox", "ERROR =", selected.error());
         return data::Fail(selected.error());
     }
@@ -326,6 +330,13 @@ data::Status MailSession::Use(ImapClient& client, MailMap& folder, bool readOnly
     }
     UpdateCountersFrom(folder, *selected, readOnly);
     return {};
+}
+
+void MailSession::ForgetSelection() {
+    mailbox_.clear();
+    mailboxRO_ = false;
+    std::lock_guard lock(stateMutex_);
+    selected_.clear();
 }
 
 void MailSession::RunCommunicationTest() {

@@ -92,6 +92,9 @@ class MailSession {
     // selection serves read-only users too). Only inside an IMAP action. A refused selection
     // leaves no mailbox selected and is returned: the caller sends nothing that needs one.
     [[nodiscard]] data::Status Use(ImapClient& client, MailMap& folder, bool readOnly);
+    // Inside an IMAP action, after CLOSE or UNSELECT: no mailbox is selected any more, so the
+    // next user selects again.
+    void ForgetSelection();
 
     // The account dialog's check, run after it has cleared the lock: the settings, then one NOOP
     // on each server (SMTP only when IMAP did not lock the account); fills Problem().
@@ -114,6 +117,9 @@ class MailSession {
 
     // Starts background work on the pool (or runs it now without one).
     void Go(std::function<void()> work) const;
+    // Queues background work on the pool without waiting for a free slot (or runs it now without
+    // one): for work started from inside background work, which must never wait for itself.
+    void Queue(std::function<void()> work) const;
     const MailSessionOptions& Options() const { return options_; }
 
   private:

@@ -15,6 +15,18 @@ data::Result<To> Convert(const From& from) {
     return to;
 }
 
+// An array of the records' JSON, in order.
+template <class Record>
+data::Result<JsonNode> WriteEach(const std::vector<const Record*>& records) {
+    JsonNode node = JsonNode::Array();
+    for (const Record* record : records) {
+        auto converted = Convert<Record, JsonNode>(*record);
+        if (!converted) return data::Fail(converted.error());
+        node.Items().push_back(std::move(*converted));
+    }
+    return node;
+}
+
 }  // namespace
 
 data::Result<std::vector<MailAccount>> ReadMailAccounts(const JsonNode& providers) {
@@ -23,13 +35,7 @@ data::Result<std::vector<MailAccount>> ReadMailAccounts(const JsonNode& provider
 }
 
 data::Result<JsonNode> WriteMailAccounts(const std::vector<const MailAccount*>& accounts) {
-    JsonNode node = JsonNode::Array();
-    for (const MailAccount* account : accounts) {
-        auto converted = Convert<MailAccount, JsonNode>(*account);
-        if (!converted) return data::Fail(converted.error());
-        node.Items().push_back(std::move(*converted));
-    }
-    return node;
+    return WriteEach(accounts);
 }
 
 data::Result<MailContacts> ReadMailContacts(const JsonNode& contacts) {
@@ -42,6 +48,15 @@ data::Result<MailContacts> ReadMailContacts(const JsonNode& contacts) {
 
 data::Result<JsonNode> WriteMailContacts(const MailContacts& contacts) {
     return Convert<MailContacts, JsonNode>(contacts);
+}
+
+data::Result<std::vector<MailFilterRecord>> ReadMailFilters(const JsonNode& filters) {
+    if (filters.IsNull()) return std::vector<MailFilterRecord>{};
+    return Convert<JsonNode, std::vector<MailFilterRecord>>(filters);
+}
+
+data::Result<JsonNode> WriteMailFilters(const std::vector<const MailFilterRecord*>& filters) {
+    return WriteEach(filters);
 }
 
 }  // namespace kestrel::mail

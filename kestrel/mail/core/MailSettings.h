@@ -9,6 +9,7 @@
 #include "data/Error.h"
 #include "kestrel/common/core/JsonNode.h"
 #include "kestrel/mail/core/MailContact.h"
+#include "kestrel/mail/core/MailFilter.h"
 #include "kestrel/mail/core/MailModel.h"
 
 namespace kestrel::mail {
@@ -17,5 +18,8 @@ data::Result<std::vector<MailAccount>> ReadMailAccounts(const JsonNode& provider
 data::Result<JsonNode> WriteMailAccounts(const std::vector<const MailAccount*>& accounts);
 data::Result<MailContacts> ReadMailContacts(const JsonNode& contacts);
 data::Result<JsonNode> WriteMailContacts(const MailContacts& contacts);
+// An account's actions or views.
+data::Result<std::vector<MailFilterRecord>> ReadMailFilters(const JsonNode& filters);
+data::Result<JsonNode> WriteMailFilters(const std::vector<const MailFilterRecord*>& filters);
 
 }  // namespace kestrel::mail

@@ -34,22 +34,6 @@ class MailSyncTest : public testing::MailAccountTest {
         }
         return uids;
     }
-    // An inbox of `count` messages on the server, its folder listed and its list empty.
-    MailMap* ListedInbox(ImapClient& admin, int count) {
-        Append(admin, "INBOX", 1, count);
-        EXPECT_TRUE(ListMailMaps(*account_));
-        EXPECT_TRUE(account_->inbox);
-        return account_->inbox;
-    }
-    // An inbox of `count` messages on the server, listed whole.
-    MailMap* RebuiltInbox(ImapClient& admin, int count) {
-        MailMap* inbox = ListedInbox(admin, count);
-        if (!inbox) return nullptr;
-        ListMails(*inbox, false, true, true);
-        pool_.Wait();
-        EXPECT_EQ(inbox->mails.Size(), static_cast<std::size_t>(count));
-        return inbox;
-    }
     static std::vector<std::uint32_t> ListedUIDs(const MailMap& folder) {
         Mails sorted = folder.mails;
         sorted.SortBySequence();

@@ -19,8 +19,10 @@
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/ImapClient.h"
+#include "kestrel/mail/core/MailListing.h"
 #include "kestrel/mail/core/MailModel.h"
 #include "kestrel/mail/core/MailSession.h"
+#include "kestrel/mail/core/MailSync.h"
 #include "kestrel/mail/core/mail_servers_test.h"
 
 namespace kestrel::mail::testing {
@@ -86,6 +88,22 @@ class MailAccountTest : public MailServersTest {
         }
     }
 
+    // An inbox of `count` messages on the server, its folder listed and its list empty.
+    MailMap* ListedInbox(ImapClient& admin, int count) {
+        Append(admin, "INBOX", 1, count);
+        EXPECT_TRUE(ListMailMaps(*account_));
+        EXPECT_TRUE(account_->inbox);
+        return account_->inbox;
+    }
+    // An inbox of `count` messages on the server, listed whole.
+    MailMap* RebuiltInbox(ImapClient& admin, int count) {
+        MailMap* inbox = ListedInbox(admin, count);
+        if (!inbox) return nullptr;
+        ListMails(*inbox, false, true, true);
+        pool_.Wait();
+        EXPECT_EQ(inbox->mails.Size(), static_cast<std::size_t>(count));
+        return inbox;
+    }
     // What the sessions appended to the trace file so far (written on the pool).
     std::string Trace() {
         pool_.Wait();

@@ -1,0 +1,154 @@
+#pragma once
+// An account's filters: actions (if a mail passes the checks, change its flags and/or move it)
+// and views (saved searches shown as virtual folders). The engine applies every unlocked action
+// to each mail stored or changed, the user can run one over all stored mails, and a view counts
+// its matches. The readable statements and the validation serve the filter editor.
+//
+// Loop guard: one mail takes at most ten actions within 600 seconds; the filter that tries the
+// eleventh is locked (stored so, until the user clears it).
+//
+// Locks: a filter's Locked switch is read and set atomically; a mail's action count and start
+// time change under the mail's own lock.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "data/Error.h"
+#include "data/Fields.h"
+#include "kestrel/common/core/JsonNode.h"
+#include "kestrel/mail/core/MailModel.h"
+
+namespace kestrel::mail {
+
+// The switches that turn a check round.
+struct MailFilterNot {
+    bool From = false, To = false, Subject = false, Mailbox = false, OlderThan = false;
+    static constexpr auto Fields() {
+        using T = MailFilterNot;
+        return std::tuple{data::Field("From", &T::From), data::Field("To", &T::To),
+                          data::Field("Subject", &T::Subject), data::Field("Mailbox", &T::Mailbox),
+                          data::Field("OlderThan", &T::OlderThan)};
+    }
+};
+
+// Wildcard patterns, an age label and flag states ("ON", "OFF" or blank for no check).
+struct MailFilterCheck {
+    MailFilterNot Not;
+    std::string From, To, Subject, Mailbox, OlderThan;
+    std::string IsSeen, IsFlagged, IsAnswered, IsDeleted, IsJunk;
+    static constexpr auto Fields() {
+        using T = MailFilterCheck;
+        return std::tuple{data::Field("Not", &T::Not),
+                          data::Field("From", &T::From),
+                          data::Field("To", &T::To),
+                          data::Field("Subject", &T::Subject),
+                          data::Field("Mailbox", &T::Mailbox),
+                          data::Field("OlderThan", &T::OlderThan),
+                          data::Field("IsSeen", &T::IsSeen),
+                          data::Field("IsFlagged", &T::IsFlagged),
+                          data::Field("IsAnswered", &T::IsAnswered),
+                          data::Field("IsDeleted", &T::IsDeleted),
+                          data::Field("IsJunk", &T::IsJunk)};
+    }
+};
+
+// The target mailbox and flag changes ("ON", "OFF" or blank); the reply and forward texts are
+// kept and shown but never applied.
+struct MailFilterAction {
+    std::string MoveToMailbox;
+    std::string SetSeen, SetFlagged, SetAnswered, SetDeleted, SetJunk;
+    std::string ForwardTo, ForwardSubject, ForwardText, ReplySubject, ReplyText;
+    static constexpr auto Fields() {
+        using T = MailFilterAction;
+        return std::tuple{data::Field("MoveToMailbox", &T::MoveToMailbox),
+                          data::Field("SetSeen", &T::SetSeen),
+                          data::Field("SetFlagged", &T::SetFlagged),
+                          data::Field("SetAnswered", &T::SetAnswered),
+                          data::Field("SetDeleted", &T::SetDeleted),
+                          data::Field("SetJunk", &T::SetJunk),
+                          data::Field("ForwardTo", &T::ForwardTo),
+                          data::Field("ForwardSubject", &T::ForwardSubject),
+                          data::Field("ForwardText", &T::ForwardText),
+                          data::Field("ReplySubject", &T::ReplySubject),
+                          data::Field("ReplyText", &T::ReplyText)};
+    }
+};
+
+// One filter as the settings file stores it inside its account.
+struct MailFilterRecord {
+    std::string ID, Title;
+    bool Locked = false;
+    MailFilterCheck Check;
+    MailFilterAction Action;
+    static constexpr auto Fields() {
+        using T = MailFilterRecord;
+        return std::tuple{data::Field("ID", &T::ID), data::Field("Title", &T::Title),
+                          data::Field("Locked", &T::Locked), data::Field("Check", &T::Check),
+                          data::Field("Action", &T::Action)};
+    }
+};
+
+// The age labels of the filter editor: "0", then 1 to 10 of hour, day, week, month and year.
+std::vector<std::string> MailOlderThanLabels();
+// The three views a new account receives: NEW, TODO and DONE.
+std::vector<MailFilterRecord> DefaultMailViews();
+
+class MailFilter : public MailFilterRecord {
+  public:
+    MailFilter(MailProvider& account, MailFilterRecord record);
+
+    MailProvider& provider;
+    int matches = 0;  // the mails that passed the view at its last count
+
+    bool IsLocked() const;
+    void SetLocked(bool locked);
+
+    // Whether the mail passes the checks; for an action, also whether applying it would change
+    // the mail. A locked filter and a mail of a view folder never pass.
+    bool DoCheck(const Mail& mail, bool isView) const;
+    // Applies the flag changes and the move, unless the loop guard locks the filter instead.
+    void DoAction(const MailRef& mail);
+    // The account's mails that pass; a view's folder takes their number as its message count.
+    Mails MatchingMails(bool isView);
+    // "Matches 0 emails" or "Matches %d emails in mailbox (%s) from (%s)."
+    std::string TestMails(bool isView);
+    // Asks, then applies the action to every mail it would change, one background job per mail;
+    // waits until the account's IMAP session is idle and then calls `refill` (the mail list's
+    // refill on the GUI thread). Returns once the jobs are queued.
+    void RunNow(std::function<void()> refill);
+    // Warns and says no for a nameless filter, one without checks or (an action) without actions;
+    // a valid view's target becomes its virtual folder.
+    bool IsValid(bool isView);
+
+    std::string IfStatement() const;
+    std::string ThenStatement() const;
+    std::string Statement(bool isView) const;
+};
+
+// The filters of one account, built from its stored lists; the account's filter runner while
+// they live.
+class MailFilters : public MailFilterRunner {
+  public:
+    explicit MailFilters(MailProvider& account);
+    ~MailFilters() override;
+    MailFilters(const MailFilters&) = delete;
+    MailFilters& operator=(const MailFilters&) = delete;
+
+    // Queues the filters' run on the mail as a background job.
+    void DoFilterActions(const MailRef& mail) override;
+    // Runs every unlocked action that matches the mail, in list order, now.
+    void RunFilterActions(const MailRef& mail);
+    // Writes the filters (with their Locked switches) back into the account's stored lists.
+    [[nodiscard]] data::Status StoreInto(MailAccount& account) const;
+
+    std::vector<std::unique_ptr<MailFilter>> actions, views;
+
+  private:
+    MailProvider& account_;
+};
+
+}  // namespace kestrel::mail
