@@ -3,6 +3,7 @@
 #include "gui/containers/boxlayout.h"
 #include "gui/core/property.h"
 #include "gui/core/testing_test.h"
+#include "gui/core/widgetlayout_test.h"
 
 namespace gui {
 namespace {
@@ -138,6 +139,36 @@ TEST_F(GuiTest, TextEditSizeHintsAndCompactHeight) {
         EXPECT_EQ(t.edit->HeightForWidth(width), base);
     EXPECT_EQ(t.edit->MinSizeHint(), (Size{100, base}));
     EXPECT_EQ(t.edit->SizeHint(), t.edit->MinSizeHint());
+}
+
+// Regression: a text box given a smallest height of 36 was placed 33 high beside a greedy table,
+// because the height it answers for its width took the place of the minimum it was given.
+TEST_F(GuiTest, TextEditKeepsTheMinimumHeightItWasGivenBesideAGreedyNeighbour) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto column = BoxLayout::NewVBoxLayout();
+    BoxLayout* box = column.get();
+    ASSERT_TRUE(form.SetLayout(std::move(column)));
+    auto* greedy = testing::NewBlock(*form.ClientComposite(), {10, 10},
+                                     GrowableHorz | GrowableVert | GreedyVert);
+    ASSERT_NE(greedy, nullptr);
+    auto* edit = testing::MustNew(TextEdit::New(*form.ClientComposite()));
+    ASSERT_TRUE(box->SetStretchFactor(*greedy, 10));
+    ASSERT_TRUE(edit->SetMinMaxSize({100, 36}, {1000, 60}));
+    const int least = edit->SizeFrom96DPI({100, 36}).Height;
+    ASSERT_LT(edit->DialogBaseUnitsToPixels({20, 12}).Height, least);
+    // What the layouts read of it, at any width.
+    const LayoutItem item = WidgetLayoutItem(*edit);
+    ASSERT_TRUE(item.heightForWidth);
+    for (int width : {50, 200, 1000}) {
+        EXPECT_EQ(MinHeightForWidth(item, width), least) << width;
+    }
+    // Where it is placed, in a form too low for the greedy block to leave it more.
+    for (int height : {120, 160, 400}) {
+        ASSERT_TRUE(form.SetBoundsPixels({50, 50, 300, form.IntFrom96DPI(height)}));
+        form.Show();
+        EXPECT_GE(testing::Placed(*edit).Height, least) << height;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "gui/core/widgetlayout.h"
 
+#include <algorithm>
+
 namespace gui {
 
-std::function<int(int)> HeightForWidthOf(WidgetBase& widget) {
+namespace {
+
+// What the widget itself answers, before the minimum it was given.
+std::function<int(int)> AnsweredHeightForWidth(WidgetBase& widget) {
     if (auto* h = dynamic_cast<HeightForWidther*>(&widget))
         return [h](int width) { return h->HeightForWidth(width); };
     // Plain containers only: a scroll view, whose inner composite is its container, shows any
@@ -12,6 +17,19 @@ std::function<int(int)> HeightForWidthOf(WidgetBase& widget) {
         return [layout](int width) { return layout->MinSizeForSize({width, 0}).Height; };
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::function<int(int)> HeightForWidthOf(WidgetBase& widget) {
+    std::function<int(int)> answered = AnsweredHeightForWidth(widget);
+    if (!answered) return nullptr;
+    // The answer stands for the widget's own hint at that width; the minimum height it was given
+    // still holds, as it does for a widget that answers no height.
+    const int least = widget.MinSizePixels().Height;
+    return [answered = std::move(answered), least](int width) {
+        return std::max(answered(width), least);
+    };
 }
 
 bool OwnVisible(const WindowBase& window) {

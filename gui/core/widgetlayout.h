@@ -26,7 +26,8 @@ class LayoutItemShaper {
 };
 
 // The height a widget needs at a width, when it answers that: a HeightForWidther, or a container
-// with a layout (the layout's minimum height at that width). Null otherwise.
+// with a layout (the layout's minimum height at that width), never less than the minimum height
+// the widget was given. Null otherwise.
 std::function<int(int)> HeightForWidthOf(WidgetBase& widget);
 
 // The widget's own visible flag (its window style), whatever its ancestors show.

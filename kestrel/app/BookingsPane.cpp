@@ -10,6 +10,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/books/BookingDialog.h"
+#include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/CommentSet.h"
@@ -22,7 +23,7 @@ std::optional<BookingRef> CurrentBookingRef() {
     return BookingRef{booking->ID, booking->ContactID};
 }
 
-std::unique_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
                                                FileClipboard& clipboard,
                                                std::function<bool()> treeFocused) {
     FileClipboard* held = &clipboard;
@@ -50,14 +51,21 @@ std::unique_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
                                                        {group.paste.text, group.paste.enabled},
                                                        {group.cancel.text, group.cancel.enabled}};
             },
-        .clipboardCancel = [held] { held->Cancel(); }};
-    auto table = std::make_unique<BookingsTable>(
+        .clipboardCancel = [held] { held->Cancel(); },
+        .showBalance =
+            [](const Balance& balance, const std::string& id,
+               const std::shared_ptr<Account>& books) {
+                BalanceTable().Show(balance, id, books);
+                UpdateStatus();
+            }};
+    auto table = std::make_shared<BookingsTable>(
         BookingTable(), [](Booking& booking) { return RunBookingDialog(booking); },
         std::move(links));
     if (auto built = gui::decl::BuildInto(place, {table->Description()}); !built) {
         data::Log("BookingTableView", "ERROR", built.error().Text());
         return nullptr;
     }
+    place.AddDisposable(table);
     return table;
 }
 

@@ -13,9 +13,10 @@
 
 namespace kestrel {
 
-// Builds the table into its place in the bookings pane over the program's bookings model; null
-// (logged) when it could not be built. `treeFocused` tells whether the folder tree has the focus.
-std::unique_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+// Builds the table into its place in the bookings pane over the program's bookings model, which
+// owns it from then on (the table goes with the pane's windows); null (logged) when it could not
+// be built. `treeFocused` tells whether the folder tree has the focus.
+std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
                                                FileClipboard& clipboard,
                                                std::function<bool()> treeFocused);
 

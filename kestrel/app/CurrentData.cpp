@@ -14,6 +14,7 @@
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
@@ -412,6 +413,12 @@ void UpdateStatus() {
         values.View.File = status;
     }
     values.View.Dir = DirStatus(DataDirPath());
+    if (const std::shared_ptr<Account> books = CurrentAccount()) {
+        values.CompanyID = books->CompanyID;
+    }
+    values.Balance.CompanyID = values.CompanyID;
+    values.Balance.BalanceID = BalanceTable().BalanceID();
+    values.Balance.PeriodID = BookingTable().PeriodID();
     values.Balance.Dir = values.View.Dir;
     if (const Diary* diary = Handles().diary; diary && !diary->Path().empty()) {
         values.DiaryPath = diary->Path();

@@ -174,7 +174,8 @@ struct SidePaneParts {
     std::vector<std::jthread> tasks;
     bool treeBuilt = false, tableBuilt = false;
     // Ends before the clipboard it shows.
-    std::unique_ptr<BookingsTable> bookings;
+    // Owned by the bookings pane's place, with whose windows it goes.
+    std::weak_ptr<BookingsTable> bookings;
     // Ends first: it reads the table.
     std::unique_ptr<DataDirMonitor> monitor;
     FileDataLink fileData{FileData(), &kestrelSettings().FileLabel.Items()};
@@ -210,6 +211,9 @@ SidePanes::SidePanes(PaneBooks& books) : panes_(std::make_unique<SidePaneParts>(
 }
 
 SidePanes::~SidePanes() {
+    // The pane's windows may outlive the panes' run: their table lets go of the program's models
+    // and of these panes now.
+    if (const auto bookings = panes_->bookings.lock()) bookings->Dispose();
     ThePanes() = nullptr;
 }
 
@@ -232,21 +236,13 @@ void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
     panes_->tableBuilt = true;
 }
 
-void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation,
-                                  bool slender) {
+void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation) {
     SidePaneParts* panes = panes_.get();
     panes->bookings = NewBookingsPane(parent, navigation, panes->clipboard, [panes] {
         gui::TreeView* view = panes->treeBuilt ? panes->tree.View() : nullptr;
         HWND focus = ::GetFocus();
         return view && focus && (focus == view->Handle() || ::IsChild(view->Handle(), focus));
     });
-    gui::TableView* table = panes->bookings ? panes->bookings->View() : nullptr;
-    if (slender && table) {
-        const gui::Size least = table->MinSize();
-        if (auto kept = table->SetMinMaxSize({least.Width, 0}, table->MaxSize()); !kept) {
-            data::Log("BookingTableView", "ERROR", kept.error().Text());
-        }
-    }
 }
 
 void ShowDirInPanes(std::string_view path) {
@@ -304,8 +300,9 @@ void ConnectCommentBoxes() {
         box->EditingFinished().Attach(FileCommentChanged);
     if (gui::TextEdit* box = Handles().bookingComment) {
         box->EditingFinished().Attach([box] {
-            if (SidePaneParts* panes = ThePanes(); panes && panes->bookings)
-                panes->bookings->BookingCommentChanged(box->Text());
+            SidePaneParts* panes = ThePanes();
+            if (const auto bookings = panes ? panes->bookings.lock() : nullptr)
+                bookings->BookingCommentChanged(box->Text());
         });
     }
 }

@@ -29,9 +29,7 @@ class SidePanes {
     void BuildDirTree(gui::ContainerBase& parent);
     void BuildFileTable(gui::ContainerBase& parent);
     // The bookings table in the bookings pane.
-    // In the slender layout the table takes no height of its own: the pane's minimum, which the
-    // stacked panes share, decides.
-    void BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation, bool slender);
+    void BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation);
 
   private:
     std::unique_ptr<SidePaneParts> panes_;

@@ -30,8 +30,10 @@
 #include "kestrel/app/TabTable.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/WhileAlive.h"
+#include "kestrel/books/BalanceScreens.h"
 #include "kestrel/books/PeriodsScreen.h"
 #include "kestrel/books/PostTreeScreen.h"
+#include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
@@ -176,10 +178,10 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes,
                            [&panes](gui::ContainerBase& place) { panes.BuildDirTree(place); });
     h.com[1] = AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment,
                            [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); });
-    // The bookings table joins its pane once it fits the slender layout: there it still squeezes
-    // the comment box below its smallest height.
-    (void)navigation;
-    h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment, {});
+    h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment,
+                           [&panes, &navigation](gui::ContainerBase& place) {
+                               panes.BuildBookingTable(place, navigation);
+                           });
     if (slender) {
         FixSplitterItems(*h.comSplit, 1, 0);
     }
@@ -317,11 +319,17 @@ void BuildViewPage(const std::weak_ptr<MainScreen>& reach, bool editURL, gui::Ta
     h.viewTabs->CurrentIndexChanged().Attach(WhileAlive(reach, OnViewTabChanged));
 }
 
+void BuildBalancePage(gui::TabPage& page) {
+    (void)data::Must(BalanceScreen::BuildInto(page, BalanceTable()));
+}
+
 void BuildBillsPage(gui::TabPage& bills) {
     gui::TabWidget* billTabs = NewTabs(bills, "View");
     AddTabPage(*billTabs, "Debit (+)", "Debit", "money", Box::Tight, palette::vlyellow);
     AddTabPage(*billTabs, "Credit (-)", "Credit", "money", Box::Tight, palette::vlyellow);
-    AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
+    gui::TabPage* bank =
+        AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
+    (void)data::Must(BankScreen::BuildInto(*bank, BalanceTable().Banks()));
 }
 
 void BuildEmailPage(bool quickView, gui::TabPage& email) {
@@ -407,7 +415,7 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
     const auto cyan = palette::lcyan;
     return {
         {"View", "eye", Box::Default, cyan, std::bind_front(BuildViewPage, screen, build.editURL)},
-        {"Balance", "sum", Box::Default, cyan, {}},
+        {"Balance", "sum", Box::Default, cyan, BuildBalancePage},
         {"Bills", "money", Box::Default, cyan, BuildBillsPage},
         {"Email", "e-mail", Box::Tight, cyan, std::bind_front(BuildEmailPage, build.quickView)},
         {"Contacts", "contact", Box::Default, cyan, BuildContactsPage},

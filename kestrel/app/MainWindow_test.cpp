@@ -15,10 +15,12 @@
 #include "data/File.h"
 #include "data/FileOps.h"
 #include "data/Path.h"
+#include "gui/containers/splitter.h"
 #include "gui/containers/splitterhandle.h"
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/core/widgetlayout.h"
+#include "gui/itemviews/tableview.h"
 #include "kestrel/app/BooksOnDisk_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
@@ -27,8 +29,10 @@
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/DefaultChart.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -1038,9 +1042,8 @@ TEST(MainWindow, DockedViewerShot) {
     (void)RunWithNotepadDocked(std::chrono::seconds(gui::testing::ShowSeconds()));
 }
 
-// Look only: the main window in a period folder of books, one file booked and two grey.
-TEST(MainWindow, BooksFolderShot) {
-    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+// The main window in a period folder of books, one file booked and two grey, for a look.
+void ShowBooksFolder(bool slender) {
     data::testing_support::TempFolder temp;
     temp.MakeDirs("Shop/2024/Q1");
     for (const char* name : {"invoice.pdf", "scan.pdf", "notes.txt"}) {
@@ -1052,7 +1055,10 @@ TEST(MainWindow, BooksFolderShot) {
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"},
                              {{"2024 Q1", invoice.substr(shop.size() + 1)}});
     KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&] { settings.ViewNav = true; });
+    settings.Exclusive([&] {
+        settings.ViewNav = true;
+        settings.Visual.SlenderLayout = slender;
+    });
     std::thread task([&] {
         while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
@@ -1063,6 +1069,18 @@ TEST(MainWindow, BooksFolderShot) {
     });
     TestProgram().RunWindow();
     task.join();
+    settings.Exclusive([&] { settings.Visual.SlenderLayout = false; });
+}
+
+// Look only: the books folder in the normal layout and in the slender one.
+TEST(MainWindow, BooksFolderShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ShowBooksFolder(false);
+}
+
+TEST(MainWindow, BooksFolderSlenderShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ShowBooksFolder(true);
 }
 
 // Look only: About ▸ "Software version" over the main window.
@@ -1081,6 +1099,109 @@ TEST(MainWindow, AboutNoteShot) {
     });
     TestProgram().RunWindow();
     task.join();
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// The bookings pane's table, as the main window built it; null when the pane holds none.
+gui::TableView* BookingsPaneTable() {
+    auto* pane = dynamic_cast<gui::ContainerBase*>(Handles().com[2]);
+    if (!pane) return nullptr;
+    for (gui::WidgetBase* child : pane->Children()->Items()) {
+        if (auto* split = dynamic_cast<gui::Splitter*>(child)) {
+            for (gui::WidgetBase* inner : split->Children()->Items()) {
+                if (auto* table = dynamic_cast<gui::TableView*>(inner)) return table;
+            }
+        }
+        if (auto* table = dynamic_cast<gui::TableView*>(child)) return table;
+    }
+    return nullptr;
+}
+
+// The bookings pane lists the month; the balance it makes reaches the Balance tab, the Bank page
+// and the status line. Insert in a locked month or in a year only says why, and leaves the books
+// unchanged.
+TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeriods) {
+    data::testing_support::TempFolder temp;
+    for (const char* month : {"Shop/2024/Q1/Feb", "Shop/2024/Q1/Mar"})
+        temp.MakeDirs(month);
+    const std::string shop = temp / "Shop";
+    const std::string year = data::JoinPath(shop, "2024");
+    const std::string quarter = data::JoinPath(year, "Q1");
+    auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q1 Feb", "2024 Q1 Mar"}, {});
+    ASSERT_NE(books, nullptr);
+    books->Posts = DefaultPosts();
+    books->RebuildIndexes();
+    books->PeriodByID("2024 Q1 Feb")->Locked = true;
+    books->MyCompany()->Banks = {Bank{.ID = "550", .Title = "Current account"}};
+    (void)books->AddBooking(Booking{
+        .Seq = books->NewBookingSeq(), .ID = "550", .Money = 1500, .PeriodID = "2024 Q1 Mar"});
+    books->MarkUnchanged();
+    auto asker = std::make_shared<ScriptedAsker>();
+    ScopedAsker scopedAsker(asker);
+    KestrelSettings& settings = kestrelSettings();
+    const bool navBefore =
+        settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); });
+    struct Seen {
+        bool paneTable = false;
+        int listed = 0, balanceRows = 0, tab = -1;
+        std::string balanceID, bankMoney, status;
+    } march;
+    std::vector<std::string> notes;
+    bool changedAfterRefusals = true;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(data::JoinPath(quarter, "Mar"));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        GUI([&] {
+            march.paneTable = BookingsPaneTable() != nullptr;
+            march.listed = BookingsPaneTable() ? BookingsPaneTable()->ItemCount() : -1;
+            march.balanceRows = BalanceTable().RowCount();
+            march.balanceID = BalanceTable().BalanceID();
+            march.bankMoney = BalanceTable().Banks().Text(0, 3);
+            march.tab = Handles().mainTabs->CurrentIndex();
+            march.status = Handles().statusBar->Text();
+        });
+        for (const std::string& folder : {data::JoinPath(quarter, "Feb"), year}) {
+            GUI([&] { GotoDir(folder); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            GUI([&] {
+                if (gui::TableView* table = BookingsPaneTable()) {
+                    table->SendMessage(WM_KEYUP, VK_INSERT, 0);
+                }
+            });
+        }
+        GUI([&] {
+            notes = asker->Asked();
+            changedAfterRefusals = books->IsChanged();
+        });
+        GUA([] { CloseProgram(); });
+    });
+    TestProgram().RunWindow();
+    task.join();
+    settings.Exclusive([&] { settings.ViewNav = navBefore; });
+
+    EXPECT_TRUE(march.paneTable);
+    EXPECT_EQ(march.listed, 1);
+    EXPECT_EQ(march.balanceRows, 1);
+    EXPECT_EQ(march.balanceID, "2024 Q1 Mar");
+    EXPECT_EQ(march.bankMoney, "1,500.00");
+    EXPECT_EQ(march.tab, kTabBalance);
+    EXPECT_TRUE(march.status.starts_with("PERIOD # Shop 2024 Q1 Mar")) << march.status;
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{
+                  "Note: Period [2024 Q1 Feb] is locked",
+                  "Note: Period [2024] is read only (book on quarter or month, not on year)"}));
+    EXPECT_FALSE(changedAfterRefusals);
 }
 
 }  // namespace

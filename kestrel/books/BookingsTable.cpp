@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gui/declarative/actions.h"
+#include "kestrel/books/CellLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/common/DialogKit.h"
 
@@ -31,10 +32,6 @@ constexpr ColumnLook kColumns[kBookingColumns] = {{"ID", "Type", 40},
                                                   {"Label", "Label", 20},
                                                   {"Document", "Document", 20}};
 
-gui::Color Colour(std::uint32_t value) {
-    return gui::RGB(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
 decl::Action Entry(std::string text, std::string_view icon, std::function<void()> command,
                    gui::ActionPtr* assignTo = nullptr) {
     return decl::Action{.AssignTo = assignTo,
@@ -45,7 +42,7 @@ decl::Action Entry(std::string text, std::string_view icon, std::function<void()
 
 }  // namespace
 
-BookingsViewModel::BookingsViewModel(BookingsEditor& editor) : editor_(editor) {
+BookingsViewModel::BookingsViewModel(BookingsEditor& editor) : editor_(&editor) {
     BookingTableModel& model = editor.Model();
     follow_.push_back(model.SubscribeRowsReset([this] { PublishRowsReset(); }));
     follow_.push_back(
@@ -56,14 +53,12 @@ BookingsViewModel::BookingsViewModel(BookingsEditor& editor) : editor_(editor) {
 
 data::Value BookingsViewModel::Value(int row, int column) const {
     if (row < 0 || row >= RowCount()) return {};
-    return editor_.Text(row, column);
+    return editor_->Text(row, column);
 }
 
 void BookingsViewModel::StyleCell(gui::CellStyle& style) {
-    if (style.Row() < 0 || style.Col() < 0) return;
-    const CellColours colours = editor_.Colours(style.Row(), style.Col());
-    if (colours.text) style.TextColor = Colour(*colours.text);
-    if (colours.background) style.BackgroundColor = Colour(*colours.background);
+    if (!editor_ || style.Row() < 0 || style.Col() < 0) return;
+    ApplyCellColours(editor_->Colours(style.Row(), style.Col()), style);
 }
 
 bool BookingsViewModel::ColumnSortable(int column) const {
@@ -71,12 +66,22 @@ bool BookingsViewModel::ColumnSortable(int column) const {
 }
 
 data::Status BookingsViewModel::Sort(int column, data::SortOrder order) {
-    if (ColumnSortable(column)) editor_.Model().Sort(static_cast<BookingColumn>(column), order);
+    if (editor_ && ColumnSortable(column))
+        editor_->Model().Sort(static_cast<BookingColumn>(column), order);
     return {};
 }
 
+data::SortOrder BookingsViewModel::SortOrder() const {
+    return editor_ ? editor_->Model().SortOrder() : data::SortAscending;
+}
+
 int BookingsViewModel::SortedColumn() const {
-    return static_cast<int>(editor_.Model().SortedColumn());
+    return editor_ ? static_cast<int>(editor_->Model().SortedColumn()) : 0;
+}
+
+void BookingsViewModel::Detach() {
+    follow_.clear();
+    editor_ = nullptr;
 }
 
 BookingsTable::BookingsTable(BookingTableModel& model, BookingDialogRun dialog,
@@ -87,6 +92,15 @@ BookingsTable::BookingsTable(BookingTableModel& model, BookingDialogRun dialog,
     follow_.push_back(model.SubscribeRowsReset([this] {
         if (links_.showComment) links_.showComment(editor_.Comment());
     }));
+    // Every balance made for the pane is shown, the one of what is listed now first.
+    const auto showBalance = [this] {
+        if (links_.showBalance) {
+            links_.showBalance(editor_.ShownBalance(), editor_.ShownBalanceID(),
+                               editor_.Model().Books());
+        }
+    };
+    follow_.push_back(editor_.SubscribeBalance([showBalance](const Balance&) { showBalance(); }));
+    showBalance();
     // A booking made current in code (an insert, a delete, a sort) becomes the view's row too.
     follow_.push_back(model.SubscribeCurrentBooking([this](Booking* booking) {
         const int row = editor_.Model().RowOf(booking);
@@ -156,6 +170,16 @@ decl::Widget BookingsTable::Description() {
                            .OnItemActivated = [this] { EditBooking(); }};
 }
 
+BookingsTable::~BookingsTable() {
+    viewModel_->Detach();
+}
+
+void BookingsTable::Dispose() {
+    disposed_ = true;
+    viewModel_->Detach();
+    follow_.clear();
+}
+
 void BookingsTable::Started() {
     CheckBookingMenuItems();
     ShowClipboardEntries();
@@ -166,6 +190,7 @@ int BookingsTable::CurrentRow() const {
 }
 
 void BookingsTable::CurrentRowChanged() {
+    if (disposed_) return;
     Booking* booking = editor_.Model().BookingAt(CurrentRow());
     if (!booking) return;
     const std::string file = links_.currentFile ? links_.currentFile() : std::string();

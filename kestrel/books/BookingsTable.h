@@ -19,23 +19,26 @@
 namespace kestrel {
 
 // The table view's model: the bookings model's rows, cells and sort, told to the view as they
-// change. It holds no rows of its own.
+// change. It holds no rows of its own. The view may hold it longer than the pane lives: once
+// detached it lists nothing and follows nothing.
 class BookingsViewModel : public gui::TableModelBase, public gui::Sorter, public gui::CellStyler {
   public:
     explicit BookingsViewModel(BookingsEditor& editor);
 
-    int RowCount() const override { return editor_.Model().RowCount(); }
+    int RowCount() const override { return editor_ ? editor_->Model().RowCount() : 0; }
     data::Value Value(int row, int column) const override;
     void StyleCell(gui::CellStyle& style) override;
 
     bool ColumnSortable(int column) const override;
     data::Status Sort(int column, data::SortOrder order) override;
     gui::Event& SortChanged() override { return sortChanged_.Event(); }
-    data::SortOrder SortOrder() const override { return editor_.Model().SortOrder(); }
+    data::SortOrder SortOrder() const override;
     int SortedColumn() const override;
+    // The pane is going: nothing of it is reached any more.
+    void Detach();
 
   private:
-    BookingsEditor& editor_;
+    BookingsEditor* editor_;
     gui::EventPublisher sortChanged_;
     std::vector<data::Subscription> follow_;
 };
@@ -66,13 +69,20 @@ struct BookingsPaneLinks {
     std::function<void(const Booking*)> clipboardBooking;
     std::function<std::vector<ClipboardEntryLook>()> clipboardEntries;
     std::function<void()> clipboardCancel;
+    // Shows a balance the books engine made for the pane, what it is of and its books.
+    std::function<void(const Balance&, const std::string&, const std::shared_ptr<Account>&)>
+        showBalance;
 };
 
 class BookingsTable {
   public:
     BookingsTable(BookingTableModel& model, BookingDialogRun dialog, BookingsPaneLinks links);
+    ~BookingsTable();
     BookingsTable(const BookingsTable&) = delete;
     BookingsTable& operator=(const BookingsTable&) = delete;
+    // The pane's window goes: the view's model lets go of the table, and the table of the
+    // program's models.
+    void Dispose();
 
     // The table's description, built once into the bookings pane.
     gui::decl::Widget Description();
@@ -105,6 +115,7 @@ class BookingsTable {
     gui::ActionPtr bindDocument_, viewDocument_, editDocument_;
     std::vector<gui::ActionPtr> clipboard_{4};
     std::vector<data::Subscription> follow_;
+    bool disposed_ = false;
 };
 
 }  // namespace kestrel

@@ -190,6 +190,25 @@ TEST_F(BookingsTableTest, CurrentRowShowsCommentAndDocumentEntries) {
                                    2, "Note: Document lies outside the books: ..\\..\\tool.exe!"));
 }
 
+// Regression: the view kept its model after the pane's table had gone, and the next reset of the
+// program's bookings reached the freed table (a crash in the main window's second run).
+TEST_F(BookingsTableTest, AViewModelKeptLongerThanThePaneReachesNothingOfIt) {
+    Show("2024 Q1 Mar");
+    std::shared_ptr<gui::TableModel> kept = table_->View()->TableModel();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->RowCount(), 2);
+    int resets = 0;
+    const int told = kept->RowsReset().Attach([&] { ++resets; });
+    owned_->Dispose();
+    owned_.reset();
+    table_.reset();
+    model_->ResetRows();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(kept->RowCount(), 0);
+    EXPECT_EQ(kept->Value(0, 0).If<std::string>(), nullptr);
+    kept->RowsReset().Detach(told);
+}
+
 TEST_F(BookingsTableTest, BookingsTableShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     books_->Bookings[0]->Label = "verkoop# factuur";

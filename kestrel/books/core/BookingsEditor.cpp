@@ -18,19 +18,19 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 // The earliest year a table shows a date of: Windows' own calendar starts in 1601.
 constexpr int kFirstShownYear = 1602;
 
-std::string DateText(const data::Time& date) {
+bool Blank(std::string_view text) {
+    return data::TrimSpace(text).empty();
+}
+
+}  // namespace
+
+std::string DayText(const data::Time& date) {
     const data::CivilTime day = date.Civil();
     if (day.year < kFirstShownYear) return {};
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
     return text;
 }
-
-bool Blank(std::string_view text) {
-    return data::TrimSpace(text).empty();
-}
-
-}  // namespace
 
 std::string BookingCellText(const Booking& booking, int column) {
     switch (column) {
@@ -45,7 +45,7 @@ std::string BookingCellText(const Booking& booking, int column) {
         case 4:
             return booking.PeriodID;
         case 5:
-            return DateText(booking.Date);
+            return DayText(booking.Date);
         case 6:
             return booking.Label;
         case 7:
@@ -76,7 +76,11 @@ CellColours BookingCellColours(const Booking& booking, int column,
 }
 
 BookingsEditor::BookingsEditor(BookingTableModel& model, BookingDialogRun dialog)
-    : model_(model), dialog_(std::move(dialog)) {}
+    : model_(model), dialog_(std::move(dialog)) {
+    // Other books, another period, a deletion: the balance of what is listed now.
+    rowsReset_ = model_.SubscribeRowsReset([this] { BalanceListed(); });
+    BalanceListed();
+}
 
 std::string BookingsEditor::Text(int row, int column) const {
     const Booking* booking = At(row);
@@ -89,9 +93,8 @@ CellColours BookingsEditor::Colours(int row, int column) const {
     return BookingCellColours(*booking, column, model_.Books()->Labels);
 }
 
-bool BookingsEditor::IsLocked() const {
-    const std::string& id = model_.PeriodID();
-    const Account* books = model_.Books().get();
+bool PeriodRefusesChanges(const Account* books, std::string_view periodID) {
+    const std::string id(periodID);
     if (!books || books->PeriodIsLocked(id)) {
         AskNote("Period [" + id + "] is locked");
         return true;
@@ -103,9 +106,14 @@ bool BookingsEditor::IsLocked() const {
     return false;
 }
 
+bool BookingsEditor::IsLocked() const {
+    return PeriodRefusesChanges(model_.Books().get(), model_.PeriodID());
+}
+
 void BookingsEditor::BalanceListed() {
     Bookings listed = model_.Rows();
     balance_ = BalanceBookings(model_.Books().get(), listed);
+    balanceID_ = model_.PeriodID();
     balanceMade_.Publish(balance_);
 }
 
@@ -150,9 +158,9 @@ void BookingsEditor::Delete(int row) {
     const std::shared_ptr<Account> books = model_.Books();
     books->DeleteBooking(booking);
     books->MarkChanged();
+    // Listing the rows again balances them.
     model_.ResetRows();
     if (Booking* next = At(row)) model_.SetCurrentBooking(next);
-    BalanceListed();
 }
 
 void BookingsEditor::Label(int row) {
@@ -213,6 +221,13 @@ std::optional<std::string> BookingsEditor::MakeCurrent(Booking* booking, bool ke
     if (!keepBalance) {
         Bookings listed = model_.Rows();
         balance_ = BalanceBooking(books.get(), model_.PeriodID(), listed, booking);
+        balanceID_ = model_.PeriodID();
+        if (model_.RowOf(booking) >= 0) {
+            for (const std::string& part :
+                 {DayText(booking->Date), booking->ID, booking->ContactID}) {
+                if (!part.empty()) balanceID_ += " " + part;
+            }
+        }
         balanceMade_.Publish(balance_);
     }
     if (Blank(booking->Document)) return std::nullopt;

@@ -33,6 +33,9 @@ struct CellColours {
     bool operator==(const CellColours&) const = default;
 };
 
+// A day as year-month-day; empty before 1602, where Windows' own calendar starts.
+std::string DayText(const data::Time& date);
+
 // The cell text of a booking: money with two decimals and grouped digits, the date as
 // year-month-day (empty before 1602), the other columns as stored.
 std::string BookingCellText(const Booking& booking, int column);
@@ -40,6 +43,10 @@ std::string BookingCellText(const Booking& booking, int column);
 // (the text before its "#"), its background unless white.
 CellColours BookingCellColours(const Booking& booking, int column,
                                const data::List<ColorLabel>& labels);
+
+// Whether a period takes no changes of bookings or bills: a note says why (locked, unknown or no
+// books; a whole year).
+bool PeriodRefusesChanges(const Account* books, std::string_view periodID);
 
 // Runs the booking dialog on a booking: true when it ended with OK (the booking then holds what
 // was entered), an error when it could not be built.
@@ -85,9 +92,12 @@ class BookingsEditor {
     // The box's text, trimmed, as the current booking's comment.
     void SetComment(std::string_view text);
 
-    // The balance the balance view shows: the listed bookings, or the running balance at the
-    // current booking; told each time it is made again.
+    // The balance the balance view shows: the listed bookings (made again whenever they are
+    // listed again), or the running balance at the current booking; told each time it is made.
+    // What it is of: the period ID, or for a running balance the period ID, the booking's day
+    // (year-month-day), its ID and contact, joined by blanks.
     const Balance& ShownBalance() const { return balance_; }
+    const std::string& ShownBalanceID() const { return balanceID_; }
     data::Subscription SubscribeBalance(std::function<void(const Balance&)> callback);
 
   private:
@@ -97,7 +107,9 @@ class BookingsEditor {
     BookingTableModel& model_;
     BookingDialogRun dialog_;
     Balance balance_;
+    std::string balanceID_;
     data::PublisherT<const Balance&> balanceMade_;
+    data::Subscription rowsReset_;
 };
 
 }  // namespace kestrel

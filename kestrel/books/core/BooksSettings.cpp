@@ -46,6 +46,7 @@ BooksSettings BooksSettingsOf(KestrelSettings& settings) {
         books.PeriodMonths = settings.Period.Months;
         books.PeriodGroups = settings.Period.Groups;
         books.ShowBalanceTotals = settings.ShowBalanceTotals;
+        books.GrayBalanceTotals = settings.GrayBalanceTotals;
         books.Labels = settings.Labels;
         return books;
     });

@@ -1,7 +1,7 @@
 #pragma once
-// The program settings that the books read: the period words, the balance's total lines and the
-// program-wide colour labels offered while no books are current. The program points them at its
-// settings record; until then (and in tests) BooksConfig() holds them.
+// The program settings that the books read: the period words, the balance's total lines and their
+// colour and the program-wide colour labels offered while no books are current. The program points
+// them at its settings record; until then (and in tests) BooksConfig() holds them.
 
 #include <functional>
 #include <string>
@@ -18,7 +18,8 @@ struct BooksSettings {
     std::string PeriodMonths = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec";
     std::string PeriodGroups = "In Out Contract Proposal Doc";
     bool ShowBalanceTotals = false;
-    data::List<ColorLabel> Labels;  // no defaults
+    bool GrayBalanceTotals = false;  // total lines of the balance shown in grey
+    data::List<ColorLabel> Labels;   // no defaults
 
     // The defaults, the year words counted from the program's clock.
     static BooksSettings Defaults();

@@ -1,0 +1,110 @@
+#include "kestrel/books/BalanceScreens.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kestrel/books/CellLook.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/HelpDialog.h"
+
+namespace kestrel {
+
+namespace decl = gui::decl;
+
+template <class Rows>
+data::Value MoneyViewModel<Rows>::Value(int row, int column) const {
+    if (row < 0 || row >= RowCount()) return {};
+    return rows_.Text(row, column);
+}
+
+template <class Rows>
+void MoneyViewModel<Rows>::StyleCell(gui::CellStyle& style) {
+    if (style.Row() < 0 || style.Col() < 0) return;
+    ApplyCellColours(rows_.Colours(style.Row(), style.Col()), style);
+}
+
+template class MoneyViewModel<BalanceTableModel>;
+template class MoneyViewModel<BankTableModel>;
+
+namespace {
+
+struct MoneyColumn {
+    const char* name;
+    int width;  // 0: the table's own
+    gui::Alignment1D alignment = gui::AlignDefault;
+};
+
+constexpr MoneyColumn kBalanceColumnLooks[kBalanceColumns] = {{"ID", 40},
+                                                              {"Debit (+)", 80, gui::AlignFar},
+                                                              {"Credit (-)", 80, gui::AlignFar},
+                                                              {"Start", 80, gui::AlignFar},
+                                                              {"Diff", 80, gui::AlignFar},
+                                                              {"End", 80, gui::AlignFar},
+                                                              {"Title", 400}};
+
+constexpr MoneyColumn kBankColumnLooks[kBankColumns] = {
+    {"BankID", 0},    {"Bank", 0},   {"Number", 0, gui::AlignDefault}, {"Money", 0, gui::AlignFar},
+    {"ContactID", 0}, {"Contact", 0}};
+
+template <std::size_t N>
+std::vector<decl::TableViewColumn> Columns(const MoneyColumn (&looks)[N]) {
+    std::vector<decl::TableViewColumn> columns;
+    for (const MoneyColumn& look : looks) {
+        columns.push_back({.Name = look.name,
+                           .DataMember = look.name,
+                           .Title = look.name,
+                           .Alignment = look.alignment,
+                           .Width = look.width});
+    }
+    return columns;
+}
+
+}  // namespace
+
+template <class Rows>
+template <class Screen>
+data::Result<Screen*> MoneyScreen<Rows>::Build(gui::ContainerBase& page, Rows& rows,
+                                               const char* name,
+                                               std::vector<decl::TableViewColumn> columns,
+                                               std::vector<decl::MenuItem> menu) {
+    auto screen = std::make_shared<Screen>(rows);
+    Screen& s = *screen;
+    page.AddDisposable(screen);
+    const std::vector<decl::Widget> description{
+        decl::TableView{.Window = {.ContextMenuItems = std::move(menu),
+                                   .Font = ProgramFont(),
+                                   .MinSize = {100, 50},
+                                   .Name = name},
+                        .Place = {.StretchFactor = 1},
+                        .AssignTo = &s.viewSlot_,
+                        .CellStyler = s.model_.get(),
+                        .Columns = std::move(columns),
+                        .ColumnsOrderable = true,
+                        .LastColumnStretched = true,
+                        .Model = s.model_,
+                        .NotSortableByHeaderClick = true}};
+    if (auto built = decl::BuildInto(page, description); !built)
+        return std::unexpected(built.error());
+    s.view_ = gui::Weak(*s.viewSlot_);
+    return screen.get();
+}
+
+data::Result<BalanceScreen*> BalanceScreen::BuildInto(gui::ContainerBase& page,
+                                                      BalanceTableModel& model) {
+    return Build<BalanceScreen>(page, model, "BalanceTableView", Columns(kBalanceColumnLooks),
+                                NoMenuItems());
+}
+
+data::Result<BankScreen*> BankScreen::BuildInto(gui::ContainerBase& page, BankTableModel& model) {
+    std::vector<decl::MenuItem> menu{
+        // What a filter of bank accounts would keep is not settled: the entry does nothing.
+        decl::Action{.Text = "Filter", .Image = ResourceIconValue("filter")}, decl::Separator{},
+        decl::Action{.Text = "Help", .Image = ResourceIconValue("about"), .OnTriggered = [] {
+                         ShowHelp({"Banks", "bank", "input"});
+                     }}};
+    return Build<BankScreen>(page, model, "BankTableView", Columns(kBankColumnLooks),
+                             std::move(menu));
+}
+
+}  // namespace kestrel
