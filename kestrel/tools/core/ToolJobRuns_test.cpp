@@ -106,7 +106,9 @@ TEST_F(JobRunsTest, TheTidyRemovesEmptiedFoldersBelowTheTopOnly) {
     temp_.MakeDirs("2019/sub");
     temp_.MakeDirs("keep");
     temp_.Write("keep/k.txt");
-    TidyOnDisk(tree_, {temp_ / "2019/sub", temp_ / "keep", temp_.text}, temp_.text);
+    // The program's own paths: the platform's separator throughout.
+    TidyOnDisk(tree_, {data::JoinPath(temp_ / "2019", "sub"), temp_ / "keep", temp_.text},
+               temp_.text);
     EXPECT_FALSE(data::DirExists(temp_ / "2019"));
     EXPECT_TRUE(data::DirExists(temp_ / "keep"));
     EXPECT_TRUE(data::DirExists(temp_.text));
