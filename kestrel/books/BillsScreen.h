@@ -60,7 +60,7 @@ class BillsViewModel final : public gui::TableModelBase,
     std::vector<data::Subscription> follow_;
 };
 
-class BillsScreen {
+class BillsScreen : public std::enable_shared_from_this<BillsScreen> {
   public:
     // `debit`: the books' Debit list, else Credit.
     [[nodiscard]] static data::Result<BillsScreen*> BuildInto(gui::ContainerBase& page, bool debit,
