@@ -194,6 +194,28 @@ TEST_F(BillsScreenTest, InsertBillsTheSaleOnItsDayAndDeleteNamesTheBill) {
     EXPECT_TRUE(books_->Debit.empty());
 }
 
+// Edit runs the bill dialog on a copy of the row's bill: Cancel leaves the bill as it was, OK
+// stores the dates and shows them in the row.
+TEST_F(BillsScreenTest, EditStoresTheDatesOnlyOnOk) {
+    Bill* bill = AddBill(sale_, nullptr);
+    EnterFolder("C:\\Data\\Shop\\2024\\Q1\\Mar", "2024 Q1 Mar");
+    ASSERT_TRUE(View().SetCurrentIndex(0));
+    const data::Time due = data::Time::Date(2024, 4, 30);
+    for (const char* button : {"Cancel", "OK"}) {
+        inDialog = [&](gui::Dialog& shown) {
+            const std::vector<gui::DateEdit*> dates = gui::testing::All<gui::DateEdit>(shown);
+            ASSERT_EQ(dates.size(), 3u);
+            ASSERT_TRUE(dates[1]->SetDate(due));
+            gui::testing::ClickButton(shown, button);
+        };
+        InsideForm([this] { screen_->EditBill(); });
+        if (std::string_view(button) == "Cancel") EXPECT_EQ(Cell(0, 4), "2024-04-04");
+    }
+    EXPECT_EQ(bill->Due, due);
+    EXPECT_EQ(Cell(0, 4), "2024-04-30");
+    EXPECT_EQ(bill->invoice, sale_);
+}
+
 // The table lists the folder's period while the tab shows, else when the tab is opened; a locked
 // period refuses changes with its note.
 TEST_F(BillsScreenTest, TheFoldersPeriodIsListedWhileTheTabShowsAndLockedOnesRefuse) {
