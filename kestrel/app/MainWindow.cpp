@@ -31,9 +31,12 @@
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/WhileAlive.h"
 #include "kestrel/books/BalanceScreens.h"
+#include "kestrel/books/BillDialog.h"
+#include "kestrel/books/BillsScreen.h"
 #include "kestrel/books/PeriodsScreen.h"
 #include "kestrel/books/PostTreeScreen.h"
 #include "kestrel/books/core/BalanceTables.h"
+#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
@@ -70,6 +73,8 @@ struct MainScreen : std::enable_shared_from_this<MainScreen> {
     // last change.
     bool holdingMainTabChanges = false;
     bool mainTabChangedWhileHeld = false;
+    // The Bills tab's debit and credit tables, once built, owned by their pages.
+    std::vector<std::weak_ptr<BillsScreen>> bills;
 
     void Dispose() {}
 };
@@ -323,10 +328,27 @@ void BuildBalancePage(gui::TabPage& page) {
     (void)data::Must(BalanceScreen::BuildInto(page, BalanceTable()));
 }
 
-void BuildBillsPage(gui::TabPage& bills) {
+void BuildBillsPage(ProgramContext& context, const std::weak_ptr<MainScreen>& reach,
+                    gui::TabPage& bills) {
     gui::TabWidget* billTabs = NewTabs(bills, "View");
-    AddTabPage(*billTabs, "Debit (+)", "Debit", "money", Box::Tight, palette::vlyellow);
-    AddTabPage(*billTabs, "Credit (-)", "Credit", "money", Box::Tight, palette::vlyellow);
+    const auto billTable = [&](const char* title, const char* name, bool debit) {
+        gui::TabPage* page =
+            AddTabPage(*billTabs, title, name, "money", Box::Tight, palette::vlyellow);
+        BillsScreen* table = data::Must(BillsScreen::BuildInto(
+            *page, debit,
+            {.navigation = context.navigation,
+             .folder = context.current.Folder,
+             .folderPeriod = []() -> std::optional<std::string> {
+                 if (!CurrentAccount() || !DataDirIsPeriod()) return std::nullopt;
+                 return DataDirPeriodID();
+             },
+             .showingBills = [] { return CurrentMainTab() == kTabBills; },
+             .currentBooking = [] { return BookingTable().CurrentBooking(); },
+             .billDialog = [](Bill& bill) { return RunBillDialog(bill); }}));
+        if (auto screen = reach.lock()) screen->bills.push_back(table->weak_from_this());
+    };
+    billTable("Debit (+)", "Debit", true);
+    billTable("Credit (-)", "Credit", false);
     gui::TabPage* bank =
         AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
     (void)data::Must(BankScreen::BuildInto(*bank, BalanceTable().Banks()));
@@ -416,7 +438,8 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
     return {
         {"View", "eye", Box::Default, cyan, std::bind_front(BuildViewPage, screen, build.editURL)},
         {"Balance", "sum", Box::Default, cyan, BuildBalancePage},
-        {"Bills", "money", Box::Default, cyan, BuildBillsPage},
+        {"Bills", "money", Box::Default, cyan,
+         std::bind_front(BuildBillsPage, std::ref(context), screen)},
         {"Email", "e-mail", Box::Tight, cyan, std::bind_front(BuildEmailPage, build.quickView)},
         {"Contacts", "contact", Box::Default, cyan, BuildContactsPage},
         {"Diary", "notes", Box::Tight, cyan, std::bind_front(BuildDiaryPage, std::ref(context))},
@@ -479,6 +502,11 @@ void OnMainTabChanged(MainScreen& screen) {
     data::Log("onMainTabChanged(", std::to_string(tab), ")");
     if (Handles().mainTabs) {
         BuildShownPage(screen.pages, *Handles().mainTabs);
+    }
+    if (tab == kTabBills) {
+        for (const std::weak_ptr<BillsScreen>& bills : screen.bills) {
+            if (auto shown = bills.lock()) shown->BillsShown();
+        }
     }
     ShowSelectedViewTabWindow();
     UpdateStatus();

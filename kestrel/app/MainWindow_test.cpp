@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -1202,6 +1203,103 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
                   "Note: Period [2024 Q1 Feb] is locked",
                   "Note: Period [2024] is read only (book on quarter or month, not on year)"}));
     EXPECT_FALSE(changedAfterRefusals);
+}
+
+// The Bills tab's two tables list the current folder's period while the tab shows; a folder
+// entered on another tab is listed when the tab opens again.
+TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
+    data::testing_support::TempFolder temp;
+    for (const char* month : {"Shop/2024/Q1/Feb", "Shop/2024/Q1/Mar"})
+        temp.MakeDirs(month);
+    const std::string shop = temp / "Shop";
+    const std::string quarter = data::JoinPath(shop, "2024", "Q1");
+    auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q1 Feb", "2024 Q1 Mar"}, {});
+    ASSERT_NE(books, nullptr);
+    const auto booked = [&](const char* title, const char* period, int month) {
+        return books->AddBooking(Booking{.Seq = books->NewBookingSeq(),
+                                         .ID = "VK",
+                                         .Title = title,
+                                         .Money = 121,
+                                         .PeriodID = period,
+                                         .Date = data::Time::Date(2024, month, 10)});
+    };
+    // Done bills: each listed in its own period only.
+    books->Debit.push_back(
+        std::make_unique<Bill>(books->NewBill(booked("March sale", "2024 Q1 Mar", 3), nullptr)));
+    books->Debit.back()->Done = data::Time::Date(2024, 3, 30);
+    books->Credit.push_back(std::make_unique<Bill>(
+        books->NewBill(booked("February purchase", "2024 Q1 Feb", 2), nullptr)));
+    books->Credit.back()->Done = data::Time::Date(2024, 2, 28);
+    books->MarkUnchanged();
+    struct Listed {
+        int debit = -1, credit = -1;
+        std::string debitTitle;
+    };
+    std::vector<Listed> seen;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        const auto look = [&] {
+            GUI([&] {
+                // The tab widgets' pages are no children of the toolkit's tree: the system's
+                // windows are walked, each table known by its page.
+                std::map<std::string, gui::TableView*> tables;
+                ::EnumChildWindows(
+                    Handles().mainWindow->Handle(),
+                    [](HWND child, LPARAM found) {
+                        auto* view =
+                            dynamic_cast<gui::TableView*>(gui::WindowBase::FromHandle(child));
+                        gui::WindowBase* page = gui::WindowBase::FromHandle(::GetParent(child));
+                        if (view && page && view->Name() == "Bills")
+                            (*reinterpret_cast<std::map<std::string, gui::TableView*>*>(
+                                found))[page->Name()] = view;
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&tables));
+                Listed listed;
+                if (tables.contains("Debit") && tables.contains("Credit")) {
+                    listed.debit = tables["Debit"]->ItemCount();
+                    listed.credit = tables["Credit"]->ItemCount();
+                    if (listed.debit > 0) {
+                        const data::Value title = tables["Debit"]->TableModel()->Value(0, 6);
+                        if (const std::string* text = title.If<std::string>())
+                            listed.debitTitle = *text;
+                    }
+                }
+                seen.push_back(listed);
+            });
+        };
+        GUI([&] {
+            (void)Handles().mainTabs->SetCurrentIndex(kTabBills);
+            GotoDir(data::JoinPath(quarter, "Mar"));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        look();
+        GUI([&] {
+            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(data::JoinPath(quarter, "Feb"));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        look();
+        GUI([&] { (void)Handles().mainTabs->SetCurrentIndex(kTabBills); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        look();
+        GUA([] { CloseProgram(); });
+    });
+    TestProgram().RunWindow();
+    task.join();
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].debit, 1);
+    EXPECT_EQ(seen[0].debitTitle, "March sale");
+    EXPECT_EQ(seen[0].credit, 0);
+    // February entered on the Balance tab: still March's bills.
+    EXPECT_EQ(seen[1].debit, 1);
+    EXPECT_EQ(seen[1].credit, 0);
+    // The tab opened again: February's.
+    EXPECT_EQ(seen[2].debit, 0);
+    EXPECT_EQ(seen[2].credit, 1);
 }
 
 }  // namespace

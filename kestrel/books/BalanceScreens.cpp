@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kestrel/books/CellLook.h"
+#include "kestrel/books/ColumnLook.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 
@@ -29,36 +30,19 @@ template class MoneyViewModel<BankTableModel>;
 
 namespace {
 
-struct MoneyColumn {
-    const char* name;
-    int width;  // 0: the table's own
-    gui::Alignment1D alignment = gui::AlignDefault;
-};
+constexpr ColumnLook kBalanceColumnLooks[kBalanceColumns] = {
+    {"ID", "ID", 40},
+    {"Debit (+)", "Debit (+)", 80, gui::AlignFar},
+    {"Credit (-)", "Credit (-)", 80, gui::AlignFar},
+    {"Start", "Start", 80, gui::AlignFar},
+    {"Diff", "Diff", 80, gui::AlignFar},
+    {"End", "End", 80, gui::AlignFar},
+    {"Title", "Title", 400}};
 
-constexpr MoneyColumn kBalanceColumnLooks[kBalanceColumns] = {{"ID", 40},
-                                                              {"Debit (+)", 80, gui::AlignFar},
-                                                              {"Credit (-)", 80, gui::AlignFar},
-                                                              {"Start", 80, gui::AlignFar},
-                                                              {"Diff", 80, gui::AlignFar},
-                                                              {"End", 80, gui::AlignFar},
-                                                              {"Title", 400}};
-
-constexpr MoneyColumn kBankColumnLooks[kBankColumns] = {
-    {"BankID", 0},    {"Bank", 0},   {"Number", 0, gui::AlignDefault}, {"Money", 0, gui::AlignFar},
-    {"ContactID", 0}, {"Contact", 0}};
-
-template <std::size_t N>
-std::vector<decl::TableViewColumn> Columns(const MoneyColumn (&looks)[N]) {
-    std::vector<decl::TableViewColumn> columns;
-    for (const MoneyColumn& look : looks) {
-        columns.push_back({.Name = look.name,
-                           .DataMember = look.name,
-                           .Title = look.name,
-                           .Alignment = look.alignment,
-                           .Width = look.width});
-    }
-    return columns;
-}
+constexpr ColumnLook kBankColumnLooks[kBankColumns] = {
+    {"BankID", "BankID", 0},       {"Bank", "Bank", 0},
+    {"Number", "Number", 0},       {"Money", "Money", 0, gui::AlignFar},
+    {"ContactID", "ContactID", 0}, {"Contact", "Contact", 0}};
 
 }  // namespace
 
@@ -92,7 +76,7 @@ data::Result<Screen*> MoneyScreen<Rows>::Build(gui::ContainerBase& page, Rows& r
 
 data::Result<BalanceScreen*> BalanceScreen::BuildInto(gui::ContainerBase& page,
                                                       BalanceTableModel& model) {
-    return Build<BalanceScreen>(page, model, "BalanceTableView", Columns(kBalanceColumnLooks),
+    return Build<BalanceScreen>(page, model, "BalanceTableView", TableColumns(kBalanceColumnLooks),
                                 NoMenuItems());
 }
 
@@ -103,7 +87,7 @@ data::Result<BankScreen*> BankScreen::BuildInto(gui::ContainerBase& page, BankTa
         decl::Action{.Text = "Help", .Image = ResourceIconValue("about"), .OnTriggered = [] {
                          ShowHelp({"Banks", "bank", "input"});
                      }}};
-    return Build<BankScreen>(page, model, "BankTableView", Columns(kBankColumnLooks),
+    return Build<BankScreen>(page, model, "BankTableView", TableColumns(kBankColumnLooks),
                              std::move(menu));
 }
 

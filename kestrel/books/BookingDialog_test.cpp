@@ -14,6 +14,7 @@
 
 #include "gui/core/testing_test.h"
 #include "gui/declarative/widgettree_test.h"
+#include "kestrel/books/DialogSteps_test.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/ShopBooks_test.h"
@@ -68,24 +69,10 @@ class BookingDialogTest : public gui::testing::GuiTest {
     }
 
     int Run(const std::function<void(const Fields&)>& steps) {
-        bool ran = false;
-        data::Result<int> result = -1;
         BookingDialog dialog(booking_, *books_,
                              [this](Account&, Contact contact) { offered.push_back(contact); });
-        testing::RunInsideForm([&] {
-            result = dialog.Run([&](gui::Dialog& shown) {
-                shown.Synchronize([&] {
-                    ran = true;
-                    const Fields fields(shown);
-                    EXPECT_TRUE(fields.Complete());
-                    if (fields.Complete()) steps(fields);
-                    if (fields.Open()) shown.Cancel();
-                });
-            });
-        });
-        EXPECT_TRUE(ran);
-        EXPECT_TRUE(result.has_value());
-        return result ? *result : -1;
+        return testing::RunDialogSteps<Fields>(
+            [&](std::function<void(gui::Dialog&)> started) { return dialog.Run(started); }, steps);
     }
 
     data::ScopedClock clock_{[] { return ShopDay(6, 15); }};

@@ -6,6 +6,7 @@
 
 #include "gui/declarative/actions.h"
 #include "kestrel/books/CellLook.h"
+#include "kestrel/books/ColumnLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/common/DialogKit.h"
 
@@ -14,13 +15,6 @@ namespace kestrel {
 namespace decl = gui::decl;
 
 namespace {
-
-struct ColumnLook {
-    const char* name;
-    const char* title;
-    int width;
-    gui::Alignment1D alignment = gui::AlignDefault;
-};
 
 // The columns as the bookings model numbers them.
 constexpr ColumnLook kColumns[kBookingColumns] = {{"ID", "Type", 40},
@@ -109,14 +103,6 @@ BookingsTable::BookingsTable(BookingTableModel& model, BookingDialogRun dialog,
 }
 
 decl::Widget BookingsTable::Description() {
-    std::vector<decl::TableViewColumn> columns;
-    for (const ColumnLook& look : kColumns) {
-        columns.push_back({.Name = look.name,
-                           .DataMember = look.name,
-                           .Title = look.title,
-                           .Alignment = look.alignment,
-                           .Width = look.width});
-    }
     std::vector<decl::MenuItem> clipboard;
     const char* const clipboardIcons[] = {"copy", "cut", "paste", "abort"};
     const char* const clipboardTexts[] = {"Copy", "Cut", "Paste", "Cancel"};
@@ -162,7 +148,7 @@ decl::Widget BookingsTable::Description() {
                            .Place = {.StretchFactor = 10},
                            .OnStarted = [this] { Started(); },
                            .AssignTo = &view_,
-                           .Columns = std::move(columns),
+                           .Columns = TableColumns(kColumns),
                            .ColumnsOrderable = true,
                            .LastColumnStretched = true,
                            .Model = viewModel_,

@@ -253,7 +253,7 @@ Bill Account::NewBill(Booking* invoice, Booking* payment) const {
     if (invoice) {
         bill.Invoice = invoice->Seq;
         bill.Billed = data::StartOfInterval(invoice->Date, std::chrono::hours(24));
-        bill.Due = bill.Billed.AddDate(0, 0, 14);
+        bill.Due = bill.Billed.AddDate(0, 0, kBillDueDays);
     }
     if (payment) {
         bill.Payment = payment->Seq;

@@ -31,8 +31,9 @@ std::string DocumentOrDash(const Booking* booking) {
     return booking->Document;
 }
 
-// -1, 0 or 1: natural order ignoring case for texts, value order for the rest.
-int Compare(std::string_view a, std::string_view b) {
+// -1, 0 or 1: natural order ignoring case for texts, value order for the rest. The texts take
+// the records' own type: a view would lose to the template, which compares bytes.
+int Compare(const std::string& a, const std::string& b) {
     const int c = data::StringCompare(a, b, true);
     return (c > 0) - (c < 0);
 }

@@ -240,6 +240,22 @@ TEST_F(BillTableTest, BillsWithoutInvoiceOrPaymentSortAsAStrictWeakOrder) {
     EXPECT_TRUE(BillBefore(8, data::SortDescending, bills[2], bills[3]));
 }
 
+// Regression: texts sorted by their bytes ("Item 9" before "apple", "item 10" before "item 9").
+TEST_F(BillTableTest, TextsSortInNaturalOrderIgnoringCase) {
+    for (const char* title : {"item 10", "apple", "Item 9"})
+        AddBill(true, AddBooking("VK", title, "2024 Q1 Mar", 3), nullptr);
+    AddBill(true, AddBooking("VK", "Zeta", "2024 Q1 Mar", 3), nullptr)->invoice->ContactID =
+        "delta 10";
+    List("2024 Q1 Mar");
+    debit_.Sort(6, data::SortAscending);
+    EXPECT_EQ(BillColumn(6), (std::vector<std::string>{"apple", "Item 9", "item 10", "Zeta"}));
+    debit_.Sort(6, data::SortDescending);
+    EXPECT_EQ(BillColumn(6), (std::vector<std::string>{"Zeta", "item 10", "Item 9", "apple"}));
+    // By contact: "DELTA" below "delta 10"; equal contacts by title.
+    debit_.Sort(1, data::SortAscending);
+    EXPECT_EQ(BillColumn(6), (std::vector<std::string>{"apple", "Item 9", "item 10", "Zeta"}));
+}
+
 TEST_F(BillTableTest, SortKeepsTheCurrentBillAndInsertAsksOfABookingInUse) {
     Booking* b = AddBooking("VK", "B sale", "2024 Q1 Mar", 3);
     AddBill(true, sale_, nullptr);

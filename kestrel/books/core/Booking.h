@@ -47,6 +47,9 @@ using Bookings = std::vector<Booking*>;
 // Sorts a list in the order of bookings.
 void SortBookings(Bookings& bookings);
 
+// A new bill falls due this many days after it is billed.
+inline constexpr int kBillDueDays = 14;
+
 struct Bill {
     BookingSeq Invoice = 0, Payment = 0;
     Booking* invoice = nullptr;  // links into the books' bookings, memory only
