@@ -16,6 +16,7 @@ struct MailSortKey {
     std::size_t row = 0;
     std::string name, subject, label;
     const MailMap* folder = nullptr;
+    std::uint32_t seq = 0;  // read once: the mail's own lock guards it
 };
 
 std::string FirstToName(const Mail& mail) {
@@ -42,8 +43,11 @@ MailSortKey KeyOf(const MailRef& mail, std::size_t row, MailColumn column) {
             break;
         case MailColumn::Map:
             key.folder = mail->Folder();
+            key.seq = mail->Seq();
             break;
         case MailColumn::Date:
+            key.seq = mail->Seq();
+            break;
         case MailColumn::Size:
             break;
     }
@@ -85,7 +89,7 @@ bool KeyBefore(const MailSortKey& a, const MailSortKey& b, MailColumn column) {
             break;
         case MailColumn::Map:
             if (a.folder != b.folder) return FolderBefore(a.folder, b.folder);
-            if (ma.Seq() != mb.Seq()) return ma.Seq() < mb.Seq();
+            if (a.seq != b.seq) return a.seq < b.seq;
             break;
         case MailColumn::Date:
             break;
@@ -106,7 +110,7 @@ std::vector<MailSortKey> SortByDate(std::vector<MailSortKey> keys) {
     std::vector<std::uint32_t> undatedSeq;
     undatedSeq.reserve(undated.size());
     for (const MailSortKey& key : undated)
-        undatedSeq.push_back(key.mail->Seq());
+        undatedSeq.push_back(key.seq);
     std::vector<std::size_t> order(undated.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -116,7 +120,7 @@ std::vector<MailSortKey> SortByDate(std::vector<MailSortKey> keys) {
     sorted.reserve(dated.size() + undated.size());
     std::size_t next = 0;
     for (MailSortKey& key : dated) {
-        const std::uint32_t seq = key.mail->Seq();
+        const std::uint32_t seq = key.seq;
         while (next < order.size() && undatedSeq[order[next]] < seq)
             sorted.push_back(std::move(undated[order[next++]]));
         sorted.push_back(std::move(key));

@@ -3,6 +3,7 @@
 // Drafts and Trash known as its special folders, "Project 10", "Project 2", Archief and the view
 // NEW, every folder but the view on the server; mails are made by the test.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +68,63 @@ struct MailListAccount {
         mail->SetFolder(folder);
         folder->mails.Add(mail);
         return mail;
+    }
+
+    // Eight mails on one day: three in INBOX that "smith" finds, a junk one beside them, one the
+    // account sent, an invoice in "Project 2", an old one in Archief, and a draft; the seven but
+    // the junk are what the account's root lists.
+    void AddDayOfMails(const data::Time& day) {
+        const auto at = [&](int hour) { return day.Add(std::chrono::hours(hour)); };
+        AddMail(inbox, {.from = Contact("John Smith", "john@a.org"),
+                        .subject = "Hello",
+                        .date = at(1),
+                        .flags = "seen",
+                        .uid = 1,
+                        .seq = 1});
+        AddMail(inbox, {.from = Contact("Ann", "smith@x.org"),
+                        .subject = "Lunch",
+                        .date = at(2),
+                        .uid = 2,
+                        .seq = 2,
+                        .size = 3 << 20});
+        AddMail(inbox, {.from = Contact("Bob", "bob@b.org"),
+                        .subject = "Smithy",
+                        .date = at(3),
+                        .flags = "seen flagged",
+                        .uid = 3,
+                        .seq = 3});
+        AddMail(inbox, {.from = Contact("Spammer", "win@spam.biz"),
+                        .subject = "Smith wins",
+                        .date = at(4),
+                        .flags = "junk",
+                        .uid = 4,
+                        .seq = 4});
+        AddMail(sent, {.from = me,
+                       .subject = "Offer",
+                       .date = at(5),
+                       .flags = "seen answered",
+                       .uid = 1,
+                       .seq = 1,
+                       .to = Contact("Carl", "carl@c.org")});
+        AddMail(project2, {.from = Contact("Acme", "info@acme.be"),
+                           .subject = "Invoice 12",
+                           .date = at(6),
+                           .flags = "seen deleted",
+                           .uid = 1,
+                           .seq = 1});
+        AddMail(archief, {.from = Contact("Dan", "dan@d.org"),
+                          .subject = "Old",
+                          .date = day.AddDate(0, -2, 0),
+                          .flags = "seen",
+                          .uid = 1,
+                          .seq = 1});
+        auto draft = std::make_shared<Mail>();
+        draft->Subject = "Plan";
+        draft->Who.From = me;
+        draft->Date = at(7);
+        draft->SetFlags("draft");
+        draft->SetFolder(drafts);
+        drafts->drafts.Add(draft);
     }
 };
 
