@@ -55,10 +55,11 @@ MailScreen::~MailScreen() {
     tintDelay_.reset();
 }
 
-MailScreen& MailScreen::BuildInto(gui::ContainerBase& splitter, mail::MailModel* model,
+MailScreen& MailScreen::BuildInto(gui::Splitter& splitter, mail::MailModel* model,
                                   mail::BooksContactTest isBooksContact) {
     auto screen = std::make_shared<MailScreen>(model, std::move(isBooksContact));
     screen->Build(splitter);
+    FixSplitterItems(splitter, 1, 0);
     splitter.AddDisposable(screen);
     return *screen;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/OneShotTimer.h"
+#include "gui/containers/splitter.h"
 #include "gui/controls/lineedit.h"
 #include "gui/core/container.h"
 #include "gui/itemviews/tableview.h"
@@ -29,8 +30,9 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     MailScreen(const MailScreen&) = delete;
     MailScreen& operator=(const MailScreen&) = delete;
 
-    // Builds the tree and the list pane into the splitter, which then owns the screen.
-    static MailScreen& BuildInto(gui::ContainerBase& splitter, mail::MailModel* model,
+    // Builds the tree and the list pane into the splitter, which then owns the screen; the tree
+    // keeps its width when the splitter is resized.
+    static MailScreen& BuildInto(gui::Splitter& splitter, mail::MailModel* model,
                                  mail::BooksContactTest isBooksContact);
     void Dispose() {}
 

@@ -17,9 +17,11 @@
 #include "data/Time.h"
 #include "gui/containers/splitter.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/mail/core/MailListing.h"
 #include "kestrel/mail/core/MailStartup.h"
 #include "kestrel/mail/core/mail_list_test.h"
+#include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -186,6 +188,7 @@ class MailLookTest : public MailScreenTest {
     void SetUp() override {
         MailScreenTest::SetUp();
         if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+        SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
         Show();
         ASSERT_TRUE(form_.SetBoundsPixels({0, 0, 1100, 500}));
         ASSERT_TRUE(screen_->Tree().SetExpanded(screen_->TreeModel().ItemOf(&Root()), true));
@@ -200,12 +203,15 @@ TEST_F(MailLookTest, EmailTabShot) {
     gui::testing::KeepUpForLooking();
 }
 
+// The red field stays a second after each search: the search runs again every half second while
+// the look lasts.
 TEST_F(MailLookTest, RedSearchFieldShot) {
     ASSERT_TRUE(screen_->SearchField().SetText("zzz"));
     ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 0; }, 3000));
-    // The tint stays for a second; the look holds it.
-    gui::testing::PumpMessagesFor(300);
-    gui::testing::KeepUpForLooking();
+    for (unsigned half = 0; half < 2 * gui::testing::ShowSeconds(); ++half) {
+        screen_->ApplySearch();
+        PumpFor(500);
+    }
 }
 
 }  // namespace
