@@ -55,6 +55,12 @@ MailScreen::~MailScreen() {
     tintDelay_.reset();
 }
 
+void MailScreen::Dispose() {
+    disposed_ = true;
+    searchDelay_.reset();
+    tintDelay_.reset();
+}
+
 MailScreen& MailScreen::BuildInto(gui::Splitter& splitter, mail::MailModel* model,
                                   mail::BooksContactTest isBooksContact) {
     auto screen = std::make_shared<MailScreen>(model, std::move(isBooksContact));
@@ -96,7 +102,9 @@ void MailScreen::BuildList(gui::ContainerBase& splitter) {
     searchField_ = data::Must(gui::LineEdit::New(*pane));
     searchField_->SetName("searchMailLE");
     data::Must(grid->SetRange(searchField_, {1, 0, 1, 1}));
-    searchField_->TextChanged().Attach([this] { searchDelay_->Start(kSearchDelay); });
+    searchField_->TextChanged().Attach([this] {
+        if (searchDelay_) searchDelay_->Start(kSearchDelay);
+    });
 
     table_ = data::Must(gui::TableView::New(*pane));
     table_->SetName("MailTableView");
@@ -153,6 +161,7 @@ void MailScreen::ResetRows() {
 }
 
 void MailScreen::ApplySearch() {
+    if (disposed_) return;
     search_ = mail::MailSearch::Parse(searchField_->Text());
     ResetRows();
 }
@@ -166,11 +175,11 @@ void MailScreen::TintSearchField(std::size_t rows) {
         searchField_->SetBackground(std::shared_ptr<gui::Brush>(std::move(*brush)));
     searchField_->SetTextColor(MailFieldColour(tint->text));
     (void)searchField_->Invalidate();
-    tintDelay_->Start(kTintTime);
+    if (tintDelay_) tintDelay_->Start(kTintTime);
 }
 
 void MailScreen::RestoreSearchField() {
-    if (!tinted_) return;
+    if (disposed_ || !tinted_) return;
     tinted_ = false;
     searchField_->SetBackground(nullptr);
     searchField_->SetTextColor(fieldText_);

@@ -34,7 +34,8 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // keeps its width when the splitter is resized.
     static MailScreen& BuildInto(gui::Splitter& splitter, mail::MailModel* model,
                                  mail::BooksContactTest isBooksContact);
-    void Dispose() {}
+    // The splitter is going: the timers stop and what they posted finds nothing to do.
+    void Dispose();
 
     // Makes the folder current and shows its mails; nothing for the current folder.
     void SetFolder(mail::MailMap* folder);
@@ -70,6 +71,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     mail::MailSearch search_;
     int rowBuilds_ = 0;
     bool tinted_ = false;
+    bool disposed_ = false;
     gui::Color fieldText_{};
     std::shared_ptr<MailTreeModel> treeModel_;
     std::shared_ptr<MailTableModel> tableModel_;
