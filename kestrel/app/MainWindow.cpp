@@ -44,6 +44,7 @@
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/DiaryScreen.h"
+#include "kestrel/mail/MailScreen.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
 #include "kestrel/shell/core/CurrentSelection.h"
@@ -354,11 +355,18 @@ void BuildBillsPage(ProgramContext& context, const std::weak_ptr<MainScreen>& re
     (void)data::Must(BankScreen::BuildInto(*bank, BalanceTable().Banks()));
 }
 
-void BuildEmailPage(bool quickView, gui::TabPage& email) {
+// Whether the current books hold a contact of that ID (the mail folders named after one).
+bool IsBooksContact(std::string_view id) {
+    const std::shared_ptr<Account> books = CurrentAccount();
+    return books && books->ContactByID(id) != nullptr;
+}
+
+void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email) {
     gui::Splitter* mail = NewSplitter(email, "Vsplitter", Orientation::Vertical);
     SetStretch(*mail, 1);
     gui::Splitter* boxes = NewSplitter(*mail, "Hsplitter", Orientation::Horizontal);
     SetMinMax(*boxes, {200, 200});
+    MailScreen::BuildInto(*boxes, context.mail, IsBooksContact);
     gui::Composite* preview = NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
     SetMinMax(*preview, {200, 200});
     preview->SetVisible(quickView);
@@ -440,7 +448,8 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
         {"Balance", "sum", Box::Default, cyan, BuildBalancePage},
         {"Bills", "money", Box::Default, cyan,
          std::bind_front(BuildBillsPage, std::ref(context), screen)},
-        {"Email", "e-mail", Box::Tight, cyan, std::bind_front(BuildEmailPage, build.quickView)},
+        {"Email", "e-mail", Box::Tight, cyan,
+         std::bind_front(BuildEmailPage, std::ref(context), build.quickView)},
         {"Contacts", "contact", Box::Default, cyan, BuildContactsPage},
         {"Diary", "notes", Box::Tight, cyan, std::bind_front(BuildDiaryPage, std::ref(context))},
         {"Tools", "work", Box::Default, cyan,

@@ -38,6 +38,7 @@ ProgramSession::ProgramSession(ProgramAreas areas)
                .paneBooks = areas.paneBooks,
                .panes = panes_,
                .tasks = areas.tasks,
-               .diary = areas.diary} {}
+               .diary = areas.diary,
+               .mail = areas.mail} {}
 
 }  // namespace kestrel

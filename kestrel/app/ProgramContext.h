@@ -14,6 +14,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/core/Diary.h"
 #include "kestrel/files/core/PaneBooks.h"
+#include "kestrel/mail/core/MailModel.h"
 #include "kestrel/shell/core/Navigation.h"
 #include "kestrel/shell/core/UpdateCheck.h"
 #include "kestrel/shell/core/WeatherService.h"
@@ -22,18 +23,19 @@
 namespace kestrel {
 
 struct ProgramContext {
-    KestrelSettings& settings;  // the settings record
-    BooksRegistry& books;       // the open books and the current ones
-    data::DirTree& files;       // the program's mirror of the folders
-    CurrentPaths& current;      // the current folder and file, which screens subscribe to
-    Navigation& navigation;     // to a folder, a file, a main tab; the status line
-    UpdateCheck& updates;       // the software update checks
-    SpeechServices& speech;     // the Speak menu, its check marks, the sound folder and IDs
-    WeatherService& weather;    // About ▸ "Weather", the place lookup, the forecast's reset
-    PaneBooks& paneBooks;       // what the file panes ask of the current books
-    SidePanes& panes;           // the folder tree and the file table of the main window
-    ProgramTasks& tasks;        // the background tasks, joined before the program ends
-    Diary* diary = nullptr;     // the loaded diary; none: the Diary tab stays empty
+    KestrelSettings& settings;        // the settings record
+    BooksRegistry& books;             // the open books and the current ones
+    data::DirTree& files;             // the program's mirror of the folders
+    CurrentPaths& current;            // the current folder and file, which screens subscribe to
+    Navigation& navigation;           // to a folder, a file, a main tab; the status line
+    UpdateCheck& updates;             // the software update checks
+    SpeechServices& speech;           // the Speak menu, its check marks, the sound folder and IDs
+    WeatherService& weather;          // About ▸ "Weather", the place lookup, the forecast's reset
+    PaneBooks& paneBooks;             // what the file panes ask of the current books
+    SidePanes& panes;                 // the folder tree and the file table of the main window
+    ProgramTasks& tasks;              // the background tasks, joined before the program ends
+    Diary* diary = nullptr;           // the loaded diary; none: the Diary tab stays empty
+    mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
 };
 
 // The program's navigation over its current folder and file and its main window.
@@ -64,6 +66,7 @@ struct ProgramAreas {
     PaneBooks& paneBooks;
     ProgramTasks& tasks;
     Diary* diary = nullptr;
+    mail::MailModel* mail = nullptr;
 };
 
 // The one way a program context is made, for the program and its tests alike: over the process's

@@ -1,0 +1,189 @@
+#include "kestrel/mail/MailScreen.h"
+
+#include <chrono>
+#include <utility>
+
+#include "data/Must.h"
+#include "gui/containers/gridlayout.h"
+#include "gui/controls/label.h"
+#include "gui/graphics/brush.h"
+#include "gui/graphics/color.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/mail/core/MailFilter.h"
+#include "kestrel/shell/core/Dispatch.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr gui::Size kMailTreeMinSize{150, 100};
+constexpr gui::Size kMailListMinSize{200, 200};
+// A search is applied this long after the last change of its text, and its tint stays as long.
+constexpr auto kSearchDelay = std::chrono::seconds(1);
+constexpr auto kTintTime = std::chrono::seconds(1);
+
+gui::Color MailFieldColour(std::uint32_t value) {
+    return gui::RGB(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+MailLastUsed SettingsLastUsed() {
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive([&] { return settings.Mail.LastUsed; });
+}
+
+// Runs the screen's member on the GUI thread while the screen lives.
+std::function<void()> OnGuiWhileAlive(const std::weak_ptr<MailScreen>& screen,
+                                      void (MailScreen::*member)()) {
+    return [screen, member] {
+        GUA([screen, member] {
+            if (auto alive = screen.lock()) ((*alive).*member)();
+        });
+    };
+}
+
+}  // namespace
+
+MailScreen::MailScreen(mail::MailModel* model, mail::BooksContactTest isBooksContact)
+    : model_(model),
+      treeModel_(std::make_shared<MailTreeModel>(model, std::move(isBooksContact))),
+      tableModel_(std::make_shared<MailTableModel>(SettingsLastUsed)) {}
+
+// The timers join their threads before the views go.
+MailScreen::~MailScreen() {
+    searchDelay_.reset();
+    tintDelay_.reset();
+}
+
+void MailScreen::Dispose() {
+    disposed_ = true;
+    searchDelay_.reset();
+    tintDelay_.reset();
+}
+
+MailScreen& MailScreen::BuildInto(gui::Splitter& splitter, mail::MailModel* model,
+                                  mail::BooksContactTest isBooksContact) {
+    auto screen = std::make_shared<MailScreen>(model, std::move(isBooksContact));
+    screen->Build(splitter);
+    FixSplitterItems(splitter, 1, 0);
+    splitter.AddDisposable(screen);
+    return *screen;
+}
+
+void MailScreen::Build(gui::ContainerBase& splitter) {
+    searchDelay_ = std::make_unique<data::OneShotTimer>(
+        OnGuiWhileAlive(weak_from_this(), &MailScreen::ApplySearch));
+    tintDelay_ = std::make_unique<data::OneShotTimer>(
+        OnGuiWhileAlive(weak_from_this(), &MailScreen::RestoreSearchField));
+
+    tree_ = data::Must(gui::TreeView::New(splitter));
+    tree_->SetName("MailTreeView");
+    SetMinMax(*tree_, kMailTreeMinSize);
+    data::Must(tree_->SetModel(treeModel_));
+    tree_->CurrentItemChanged().Attach([this] {
+        if (mail::MailMap* folder = treeModel_->FolderOf(tree_->CurrentItem())) SetFolder(folder);
+    });
+    BuildList(splitter);
+}
+
+void MailScreen::BuildList(gui::ContainerBase& splitter) {
+    gui::Composite* pane = data::Must(gui::Composite::New(splitter));
+    pane->SetName("View");
+    SetMinMax(*pane, kMailListMinSize);
+    auto gridLayout = gui::GridLayout::NewGridLayout();
+    gui::GridLayout* grid = gridLayout.get();
+    data::Must(pane->SetLayout(std::move(gridLayout)));
+    data::Must(grid->SetColumnStretchFactor(1, 1));
+    data::Must(grid->SetRowStretchFactor(1, 1));
+
+    gui::Label* caption = data::Must(gui::Label::New(*pane));
+    data::Must(caption->SetText("Search for:"));
+    data::Must(grid->SetRange(caption, {0, 0, 1, 1}));
+    searchField_ = data::Must(gui::LineEdit::New(*pane));
+    searchField_->SetName("searchMailLE");
+    data::Must(grid->SetRange(searchField_, {1, 0, 1, 1}));
+    searchField_->TextChanged().Attach([this] {
+        if (searchDelay_) searchDelay_->Start(kSearchDelay);
+    });
+
+    table_ = data::Must(gui::TableView::New(*pane));
+    table_->SetName("MailTableView");
+    for (int column = 0; column < mail::kMailColumnCount; ++column) {
+        const mail::MailColumnLook& look =
+            mail::MailColumnLookOf(static_cast<mail::MailColumn>(column));
+        data::Must(
+            AddTableColumn(*table_, {.name = std::string(look.title),
+                                     .width = look.width,
+                                     .right = look.align == mail::MailColumnLook::Align::Right}));
+    }
+    table_->SetColumnsOrderable(true);
+    data::Must(table_->SetMultiSelection(true));
+    data::Must(table_->SetModel(tableModel_));
+    data::Must(table_->SetLastColumnStretched(true));
+    SetMinMax(*table_, kMailListMinSize);
+    data::Must(grid->SetRange(table_, {0, 1, 2, 1}));
+    tableModel_->SetView(table_);
+    table_->CurrentIndexChanged().Attach(
+        [this] { SetMail(tableModel_->MailAt(table_->CurrentIndex())); });
+}
+
+void MailScreen::SetFolder(mail::MailMap* folder) {
+    if (!folder || folder == folder_) return;
+    folder_ = folder;
+    ResetRows();
+    if (folder->IsRoot() || !folder->provider) return;
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] {
+        settings.Mail.LastUsed.Provider = folder->provider->Name;
+        settings.Mail.LastUsed.Mailbox = folder->Mailbox;
+    });
+}
+
+void MailScreen::SetMail(const mail::MailRef& mail) {
+    if (!mail || mail == mail_) return;
+    mail_ = mail;
+    const MailLastUsed lastUsed = mail::LastUsedOf(*mail);
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.Mail.LastUsed = lastUsed; });
+}
+
+const mail::MailFilters* MailScreen::Views() const {
+    if (!folder_ || !folder_->provider) return nullptr;
+    return dynamic_cast<const mail::MailFilters*>(folder_->provider->filters);
+}
+
+void MailScreen::ResetRows() {
+    ++rowBuilds_;
+    tableModel_->Show(folder_, search_, Views());
+    // The root's count follows its rows.
+    if (folder_ && folder_->IsRoot()) treeModel_->FolderChanged(folder_);
+    TintSearchField(tableModel_->Rows().size());
+}
+
+void MailScreen::ApplySearch() {
+    if (disposed_) return;
+    search_ = mail::MailSearch::Parse(searchField_->Text());
+    ResetRows();
+}
+
+void MailScreen::TintSearchField(std::size_t rows) {
+    const auto tint = mail::SearchTint(search_, rows);
+    if (!tint) return;
+    if (!tinted_) fieldText_ = searchField_->TextColor();
+    tinted_ = true;
+    if (auto brush = gui::NewSolidColorBrush(MailFieldColour(tint->background)))
+        searchField_->SetBackground(std::shared_ptr<gui::Brush>(std::move(*brush)));
+    searchField_->SetTextColor(MailFieldColour(tint->text));
+    (void)searchField_->Invalidate();
+    if (tintDelay_) tintDelay_->Start(kTintTime);
+}
+
+void MailScreen::RestoreSearchField() {
+    if (disposed_ || !tinted_) return;
+    tinted_ = false;
+    searchField_->SetBackground(nullptr);
+    searchField_->SetTextColor(fieldText_);
+    (void)searchField_->Invalidate();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,84 @@
+#pragma once
+// The Email tab's folder tree and mail list, side by side in the tab's horizontal splitter. The
+// screen holds the current folder and mail, shows the chosen folder's mails narrowed by the search
+// field (applied once, a second after the last change), tints the field after a search, and keeps
+// the settings' last-used account, mailbox and mail. It is built into the splitter on the page's
+// first show and lives as long as the page. GUI thread only, but for its two timers, which hand
+// their work to the GUI thread.
+
+#include <memory>
+#include <string>
+
+#include "data/OneShotTimer.h"
+#include "gui/containers/splitter.h"
+#include "gui/controls/lineedit.h"
+#include "gui/core/container.h"
+#include "gui/itemviews/tableview.h"
+#include "gui/itemviews/treeview.h"
+#include "kestrel/mail/MailTableModel.h"
+#include "kestrel/mail/MailTreeModel.h"
+#include "kestrel/mail/core/MailModel.h"
+
+namespace kestrel {
+
+class MailScreen : public std::enable_shared_from_this<MailScreen> {
+  public:
+    // `model` may be null (mail not started: empty views); `isBooksContact` names the folders of
+    // the books' contacts (may be empty).
+    MailScreen(mail::MailModel* model, mail::BooksContactTest isBooksContact);
+    ~MailScreen();
+    MailScreen(const MailScreen&) = delete;
+    MailScreen& operator=(const MailScreen&) = delete;
+
+    // Builds the tree and the list pane into the splitter, which then owns the screen; the tree
+    // keeps its width when the splitter is resized.
+    static MailScreen& BuildInto(gui::Splitter& splitter, mail::MailModel* model,
+                                 mail::BooksContactTest isBooksContact);
+    // The splitter is going: the timers stop and what they posted finds nothing to do.
+    void Dispose();
+
+    // Makes the folder current and shows its mails; nothing for the current folder.
+    void SetFolder(mail::MailMap* folder);
+    // Makes the mail current and remembers it as the last used.
+    void SetMail(const mail::MailRef& mail);
+    // Builds the rows of the current folder again and tints the search field for a search.
+    void ResetRows();
+    // Takes the search field's text as the search and shows the rows again.
+    void ApplySearch();
+
+    mail::MailMap* Folder() const { return folder_; }
+    const mail::MailRef& Mail() const { return mail_; }
+    const mail::MailSearch& Search() const { return search_; }
+    gui::TreeView& Tree() const { return *tree_; }
+    gui::TableView& Table() const { return *table_; }
+    gui::LineEdit& SearchField() const { return *searchField_; }
+    MailTreeModel& TreeModel() const { return *treeModel_; }
+    MailTableModel& TableModel() const { return *tableModel_; }
+    // How often the rows were built (the search's bursts come to one).
+    int RowBuilds() const { return rowBuilds_; }
+
+  private:
+    void Build(gui::ContainerBase& splitter);
+    void BuildList(gui::ContainerBase& splitter);
+    void TintSearchField(std::size_t rows);
+    void RestoreSearchField();
+    // The view filters of the current folder's account; null while the engine has none.
+    const mail::MailFilters* Views() const;
+
+    mail::MailModel* model_;
+    mail::MailMap* folder_ = nullptr;
+    mail::MailRef mail_;
+    mail::MailSearch search_;
+    int rowBuilds_ = 0;
+    bool tinted_ = false;
+    bool disposed_ = false;
+    gui::Color fieldText_{};
+    std::shared_ptr<MailTreeModel> treeModel_;
+    std::shared_ptr<MailTableModel> tableModel_;
+    gui::TreeView* tree_ = nullptr;
+    gui::TableView* table_ = nullptr;
+    gui::LineEdit* searchField_ = nullptr;
+    std::unique_ptr<data::OneShotTimer> searchDelay_, tintDelay_;
+};
+
+}  // namespace kestrel
