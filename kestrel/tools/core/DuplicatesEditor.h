@@ -38,6 +38,7 @@ class DuplicatesEditor {
     DuplicateOptions Options() const;
     bool DeleteEnabled() const { return settings_.EnableDeleteFiles; }
     const DuplicateSettings& Settings() const { return settings_; }
+    DuplicateSettings& Settings() { return settings_; }
 
   private:
     DuplicateSettings& settings_;
