@@ -1,7 +1,5 @@
 #include "kestrel/tools/DuplicatesDialog.h"
 
-#include <windows.h>
-
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -81,15 +79,10 @@ bool ClosedEarly() {
 
 }  // namespace
 
-data::Value DuplicateDirTableModel::Value(int row, int col) const {
-    if (col != 0 || row < 0 || row >= editor_.RowCount()) return {};
-    return data::Value(editor_.Cell(row, col));
-}
-
 DuplicatesDialog::DuplicatesDialog(DuplicateSettings& settings, data::DirTree& tree)
     : editor_(settings),
       tree_(tree),
-      model_(std::make_shared<DuplicateDirTableModel>(editor_)),
+      model_(std::make_shared<EditorTableModel<DuplicatesEditor>>(editor_)),
       search_(std::make_shared<DuplicateSearchState>()) {}
 
 DuplicatesDialog::~DuplicatesDialog() {
@@ -101,33 +94,20 @@ std::string DuplicatesDialog::Status() const {
 }
 
 decl::Dialog DuplicatesDialog::Description() {
+    const ListEdits edits{[this] { Add(); }, [this] { Edit(); }, [this] { Delete(); }};
     std::vector<decl::Widget> children{
-        decl::TableView{
-            .Window =
-                {.ContextMenuItems = {decl::Action{.Text = "Add",
-                                                   .Image = ResourceIconValue("create"),
-                                                   .OnTriggered = [this] { Add(); }},
-                                      decl::Action{.Text = "Edit",
-                                                   .Image = ResourceIconValue("modify"),
-                                                   .OnTriggered = [this] { Edit(); }},
-                                      decl::Action{.Text = "Delete",
-                                                   .Image = ResourceIconValue("delete"),
-                                                   .OnTriggered = [this] { Delete(); }}},
-                 .MinSize = {400, 100},
-                 .Name = "SearchDuplicatesDir",
-                 .OnKeyUp =
-                     [this](std::uint16_t key) {
-                         if (key == VK_INSERT) Add();
-                         if (key == VK_DELETE) Delete();
-                     }},
-            .Place = {.StretchFactor = 10},
-            .AssignTo = &table_,
-            .Columns = {{.Name = "Search directories",
-                         .Title = "Search directories",
-                         .Width = 200}},
-            .LastColumnStretched = true,
-            .Model = model_,
-            .OnItemActivated = [this] { Edit(); }},
+        decl::TableView{.Window = {.ContextMenuItems = ListEditMenu(edits),
+                                   .MinSize = {400, 100},
+                                   .Name = "SearchDuplicatesDir",
+                                   .OnKeyUp = ListEditKeys(edits)},
+                        .Place = {.StretchFactor = 10},
+                        .AssignTo = &table_,
+                        .Columns = {{.Name = "Search directories",
+                                     .Title = "Search directories",
+                                     .Width = 200}},
+                        .LastColumnStretched = true,
+                        .Model = model_,
+                        .OnItemActivated = [this] { Edit(); }},
         OptionBox("Search recursive", "Include all sub directories", &recursive_),
         OptionBox("Identical file names", "Search for files with identical names", &byName_),
         OptionBox("Identical file content", "Search for files with identical content", &byContent_),

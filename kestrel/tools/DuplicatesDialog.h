@@ -15,26 +15,12 @@
 #include "gui/controls/pushbutton.h"
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
-#include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/tools/ToolJobDialog.h"
+#include "kestrel/tools/ToolListParts.h"
 #include "kestrel/tools/core/DuplicatesEditor.h"
 
 namespace kestrel {
-
-// The search folders as the dialog's table shows them.
-class DuplicateDirTableModel : public gui::TableModelBase {
-  public:
-    explicit DuplicateDirTableModel(const DuplicatesEditor& editor) : editor_(editor) {}
-    int RowCount() const override { return editor_.RowCount(); }
-    data::Value Value(int row, int col) const override;
-    void ResetRows() { PublishRowsReset(); }
-    void AnnounceRowChanged(int row) { PublishRowChanged(row); }
-    void AnnounceRowRemoved(int row) { PublishRowsRemoved(row, row); }
-
-  private:
-    const DuplicatesEditor& editor_;
-};
 
 // The state of one search, shared with its tasks.
 struct DuplicateSearchState;
@@ -65,7 +51,7 @@ class DuplicatesDialog {
 
     DuplicatesEditor editor_;
     data::DirTree& tree_;
-    const std::shared_ptr<DuplicateDirTableModel> model_;
+    const std::shared_ptr<EditorTableModel<DuplicatesEditor>> model_;
     const std::shared_ptr<DuplicateSearchState> search_;
     // The widgets while the dialog runs.
     gui::Dialog* dialog_ = nullptr;
