@@ -66,8 +66,10 @@ constexpr decl::Size kDuplicatesButtonSize{100, 30};
 constexpr auto kDuplicatesExpected = std::chrono::seconds(30);
 
 decl::Widget OptionBox(std::string text, std::string tip, gui::CheckBox** slot) {
-    return decl::CheckBox{
-        .Window = {.ToolTipText = std::move(tip)}, .Text = std::move(text), .AssignTo = slot};
+    return decl::CheckBox{.Window = {.ToolTipText = std::move(tip)},
+                          .Place = {.Alignment = gui::AlignHNearVCenter},
+                          .Text = std::move(text),
+                          .AssignTo = slot};
 }
 
 // A closed progress window: the search ends and the user hears it.

@@ -231,5 +231,47 @@ TEST_F(DuplicatesDialogTest, NoOptionIsNotedAndFindsNothing) {
                                         "Note: No duplicate files found"}));
 }
 
+// Look-only: two folders searched, the finder's status line and then the list's result menu.
+class DuplicatesLookTest : public DuplicatesDialogTest {
+  protected:
+    void SetUp() override {
+        if (!gui::testing::Looking()) GTEST_SKIP() << "look-only";
+        DuplicatesDialogTest::SetUp();
+        Files({{"Camera/IMG_0001.jpg", "same picture"},
+               {"Camera/IMG_0002.jpg", "other picture"},
+               {"Camera/notes.txt", "notes"},
+               {"Backup/IMG_0001.jpg", "same picture"},
+               {"Backup/copy of IMG_0002.jpg", "other picture"},
+               {"Backup/notes.txt", "notes"}});
+        settings().SearchDirs = {temp / "Camera", temp / "Backup"};
+        settings().SearchByContent = true;
+        settings().EnableDeleteFiles = true;
+    }
+};
+
+TEST_F(DuplicatesLookTest, FinderWithItsStatusLineShot) {
+    ListDriver driver([](FileConfirmationModel&, gui::Dialog& dialog) {
+        ::ShowWindow(dialog.Handle(), SW_HIDE);
+        gui::testing::KeepUpForLooking();
+    });
+    (void)Search();
+}
+
+TEST_F(DuplicatesLookTest, ResultMenuShot) {
+    ListDriver driver([](FileConfirmationModel& model, gui::Dialog&) {
+        const HWND list = model.view->Handle();
+        (void)model.view->SetCurrentIndex(0);
+        gui::testing::PumpMessagesFor(1500);
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 1000 * gui::testing::ShowSeconds(),
+                                          [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
+        RECT bounds{};
+        ::GetWindowRect(list, &bounds);
+        ::SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
+                       MAKELPARAM(bounds.left + 120, bounds.top + 30));
+        ::KillTimer(nullptr, timer);
+    });
+    (void)Search();
+}
+
 }  // namespace
 }  // namespace kestrel
