@@ -26,6 +26,7 @@
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/tools/BackupDialog.h"
+#include "kestrel/tools/DuplicatesDialog.h"
 #include "kestrel/tools/FileTools.h"
 
 namespace kestrel {
@@ -168,7 +169,7 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     Entry(*manage, "&Search", "filter", [] { ManageFileTool(ManageSearch); });
     Entry(*manage, "&Rename", "rename", [] { ManageFileTool(ManageRename); });
     Entry(*manage, "&Backup", "copy", [] { data::Must(ManageBackups()); });
-    Unfinished(*manage, "&Duplicates", "cut");
+    Entry(*manage, "&Duplicates", "cut", [] { data::Must(ManageDuplicates(FileTree())); });
     Entry(*manage, "Disk &Usage", "harddisk", [&navigation] {
         ManageDiskUsage(FileTree(), [&navigation](std::string_view path, bool isDir) {
             if (isDir) {

@@ -217,8 +217,10 @@ data::Result<int> RunDialog(const FileConfirmations& rows, const std::string& ti
 
     auto menu = gui::NewMenu();
     if (!menu) return data::Fail(menu.error());
-    for (const auto& item : extra)
-        AddMenuItem(**menu, item.text, item.run);
+    for (const auto& item : extra) {
+        gui::ActionPtr entry = AddMenuItem(**menu, item.text, item.run, item.icon);
+        if (entry && !item.enabled) (void)entry->SetEnabled(false);
+    }
     AddMenuItem(**menu, "&Select", [m] { m->SelectThis(); });
     AddMenuItem(**menu, "Select &Directory", [m] { m->SelectDir(); });
     AddMenuItem(**menu, "Select &All", [m] { m->SelectAll(); });

@@ -20,6 +20,8 @@ namespace kestrel {
 struct ConfirmationMenuItem {
     std::string text;
     std::function<void()> run;
+    std::string icon;  // the program's icon of that name; none when empty
+    bool enabled = true;
 };
 
 // The model of an open confirmation dialog and the actions on its rows.

@@ -1,7 +1,5 @@
 #include "kestrel/tools/BackupDialog.h"
 
-#include <windows.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,15 +35,12 @@ decl::Widget IdleButton(std::string text) {
 
 }  // namespace
 
-data::Value BackupTableModel::Value(int row, int col) const {
-    if (row < 0 || row >= editor_.RowCount() || col < 0 || col >= BackupEditor::kColumns) return {};
-    return data::Value(editor_.Cell(row, col));
-}
-
 BackupDialog::BackupDialog(data::List<Backup>& backups)
-    : editor_(backups), model_(std::make_shared<BackupTableModel>(editor_)) {}
+    : editor_(backups), model_(std::make_shared<EditorTableModel<BackupEditor>>(editor_)) {}
 
 decl::Dialog BackupDialog::Description() {
+    // "Edit" is offered and does nothing: the fields below the list edit the current definition.
+    const ListEdits edits{[this] { Add(); }, [] {}, [this] { Delete(); }};
     std::vector<decl::Widget> fields{
         BackupCaption("Title", 0),
         decl::LineEdit{.Place = {.Column = 1},
@@ -93,38 +88,16 @@ decl::Dialog BackupDialog::Description() {
                    .MinSize = {kBackupDialogSize.Width, kBackupDialogSize.Height},
                    .Name = "ManageBackup"},
         .Layout = decl::VBox{},
-        .Children =
-            {decl::TableView{
-                 .Window =
-                     {.ContextMenuItems =
-                          {decl::Action{.Text = "Add",
-                                        .Image = ResourceIconValue("create"),
-                                        .OnTriggered = [this] { Add(); }},
-                           decl::Action{
-                               .Text =
-                                   "Edit",
-                               .Image =
-                                   ResourceIconValue("modify"),
-                               .OnTriggered = [] {}},
-                           decl::Action{
-                               .Text =
-                                   "Delete",
-                               .Image =
-                                   ResourceIconValue("delete"),
-                               .OnTriggered = [this] { Delete(); }}},
-                      .Name = "Backups",
-                      .OnKeyUp =
-                          [this](std::uint16_t key) {
-                              if (key == VK_INSERT) Add();
-                              if (key == VK_DELETE) Delete();
-                          }},
-                 .Place = {.StretchFactor = 10},
-                 .AssignTo = &table_,
-                 .Columns = std::move(columns),
-                 .LastColumnStretched = true,
-                 .Model = model_,
-                 .OnCurrentIndexChanged = [this] { Select(); }},
-             decl::Composite{.Layout = decl::Grid{}, .Children = std::move(fields)}},
+        .Children = {decl::TableView{.Window = {.ContextMenuItems = ListEditMenu(edits),
+                                                .Name = "Backups",
+                                                .OnKeyUp = ListEditKeys(edits)},
+                                     .Place = {.StretchFactor = 10},
+                                     .AssignTo = &table_,
+                                     .Columns = std::move(columns),
+                                     .LastColumnStretched = true,
+                                     .Model = model_,
+                                     .OnCurrentIndexChanged = [this] { Select(); }},
+                     decl::Composite{.Layout = decl::Grid{}, .Children = std::move(fields)}},
         .Icon = ProgramIcon(),
         .Title = "Manage Backup",
         .AssignTo = &dialog_,

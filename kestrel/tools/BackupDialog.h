@@ -10,26 +10,12 @@
 #include "gui/controls/lineedit.h"
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
-#include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/tools/ToolJobDialog.h"
+#include "kestrel/tools/ToolListParts.h"
 #include "kestrel/tools/core/BackupEditor.h"
 
 namespace kestrel {
-
-// The definitions as the dialog's table shows them.
-class BackupTableModel : public gui::TableModelBase {
-  public:
-    explicit BackupTableModel(const BackupEditor& editor) : editor_(editor) {}
-    int RowCount() const override { return editor_.RowCount(); }
-    data::Value Value(int row, int col) const override;
-    void ResetRows() { PublishRowsReset(); }
-    void AnnounceRowChanged(int row) { PublishRowChanged(row); }
-    void AnnounceRowRemoved(int row) { PublishRowsRemoved(row, row); }
-
-  private:
-    const BackupEditor& editor_;
-};
 
 class BackupDialog {
   public:
@@ -47,7 +33,7 @@ class BackupDialog {
     void Delete();
 
     BackupEditor editor_;
-    const std::shared_ptr<BackupTableModel> model_;
+    const std::shared_ptr<EditorTableModel<BackupEditor>> model_;
     gui::Dialog* dialog_ = nullptr;
     gui::TableView* table_ = nullptr;
     gui::LineEdit *title_ = nullptr, *files_ = nullptr, *destination_ = nullptr;

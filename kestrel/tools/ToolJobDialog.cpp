@@ -1,7 +1,5 @@
 #include "kestrel/tools/ToolJobDialog.h"
 
-#include <windows.h>
-
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -34,12 +32,6 @@ std::size_t Slot(JobText field) {
 }
 
 }  // namespace
-
-template <class Job>
-data::Value JobTableModel<Job>::Value(int row, int col) const {
-    if (col != 0 || row < 0 || row >= editor_.RowCount()) return {};
-    return data::Value(editor_.Description(row));
-}
 
 template <class Job>
 ToolJobDialog<Job>::ToolJobDialog(data::List<Job>& jobs, const data::Dir* current, bool forFolder,
@@ -121,22 +113,12 @@ decl::Dialog ToolJobDialog<Job>::Description() {
     single("OS Command", JobText::Command);
 
     const std::string kind = kRename ? "Rename" : "Search";
+    const ListEdits edits{.add = [this] { Add(); }, .remove = [this] { Delete(); }};
     std::vector<decl::Widget> children{
-        decl::TableView{.Window =
-                            {.ContextMenuItems = {decl::Action{.Text = "Add",
-                                                               .Image = ResourceIconValue("create"),
-                                                               .OnTriggered = [this] { Add(); }},
-                                                  decl::Action{
-                                                      .Text = "Delete",
-                                                      .Image = ResourceIconValue("delete"),
-                                                      .OnTriggered = [this] { Delete(); }}},
-                             .MinSize = {200, 100},
-                             .Name = kind + "s",
-                             .OnKeyUp =
-                                 [this](std::uint16_t key) {
-                                     if (key == VK_INSERT) Add();
-                                     if (key == VK_DELETE) Delete();
-                                 }},
+        decl::TableView{.Window = {.ContextMenuItems = ListEditMenu(edits),
+                                   .MinSize = {200, 100},
+                                   .Name = kind + "s",
+                                   .OnKeyUp = ListEditKeys(edits)},
                         .Place = {.StretchFactor = 10},
                         .AssignTo = &table_,
                         .Columns = {{.Name = "Description", .Title = "Description", .Width = 200}},
@@ -247,8 +229,6 @@ data::Status ToolJobDialog<Job>::Run(const ToolDialogStarted& started) {
     return {};
 }
 
-template class JobTableModel<DirSearch>;
-template class JobTableModel<DirRename>;
 template class ToolJobDialog<DirSearch>;
 template class ToolJobDialog<DirRename>;
 

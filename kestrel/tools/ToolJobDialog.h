@@ -19,8 +19,8 @@
 #include "gui/controls/pushbutton.h"
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
-#include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/tools/ToolListParts.h"
 #include "kestrel/tools/core/ToolJobEditor.h"
 
 namespace kestrel {
@@ -30,18 +30,7 @@ using ToolDialogStarted = std::function<void(gui::Dialog&)>;
 
 // The list of jobs as the dialog's table shows it: one column, the descriptions.
 template <class Job>
-class JobTableModel : public gui::TableModelBase {
-  public:
-    explicit JobTableModel(const JobListEditor<Job>& editor) : editor_(editor) {}
-    int RowCount() const override { return editor_.RowCount(); }
-    data::Value Value(int row, int col) const override;
-    void ResetRows() { PublishRowsReset(); }
-    void AnnounceRowChanged(int row) { PublishRowChanged(row); }
-    void AnnounceRowRemoved(int row) { PublishRowsRemoved(row, row); }
-
-  private:
-    const JobListEditor<Job>& editor_;
-};
+using JobTableModel = EditorTableModel<JobListEditor<Job>>;
 
 template <class Job>
 class ToolJobDialog {

@@ -53,6 +53,8 @@ class JobListEditor {
     int RowCount() const { return static_cast<int>(jobs_.size()); }
     // The row's description; empty outside the list.
     std::string Description(int row) const;
+    // The table's one column: the description; empty elsewhere.
+    std::string Cell(int row, int column) const { return column == 0 ? Description(row) : ""; }
 
     int Current() const { return current_; }
     // The current job; null while the list is empty.

@@ -72,7 +72,8 @@ std::vector<KeptFile> CarryOutDeletes(const FileConfirmations& rows,
 }
 
 std::string DeleteQuestion(std::string_view firstLine, const std::vector<std::string>& paths) {
-    return std::string(firstLine) + "\n\n" + data::MaxLines(data::JoinLines(paths), "...", 40);
+    // The whole question keeps 40 lines: the first line, the empty one, 37 paths and "...".
+    return std::string(firstLine) + "\n\n" + data::MaxLines(data::JoinLines(paths), "...", 38);
 }
 
 }  // namespace kestrel

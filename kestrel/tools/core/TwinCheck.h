@@ -45,8 +45,8 @@ std::vector<KeptFile> CarryOutDeletes(const FileConfirmations& rows,
                                       const std::vector<TwinDelete>& deletes, bool compareContent,
                                       DuplicateReader& reader, const RemoveFile& remove);
 
-// The warning question of a delete: the first line, an empty line and the paths, cut to 40 lines
-// with "..." as the last.
+// The warning question of a delete: the first line, an empty line and the paths, the whole cut to
+// 40 lines with "..." as the last.
 std::string DeleteQuestion(std::string_view firstLine, const std::vector<std::string>& paths);
 
 }  // namespace kestrel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
 #include "data/Path.h"
+#include "data/Strings.h"
 
 namespace kestrel {
 namespace {
@@ -34,6 +36,22 @@ TEST(TwinCheck, DeleteQuestionIsCutToFortyLines) {
     const std::string question = DeleteQuestion("WARNING! delete of 45 duplicates", paths);
     EXPECT_TRUE(question.starts_with("WARNING! delete of 45 duplicates\n\np\r\n"));
     EXPECT_TRUE(question.ends_with("p\r\n..."));
+}
+
+// The paths alone were cut to 40 lines, so the question ran to 42.
+TEST(TwinCheck, TheWholeDeleteQuestionKeepsFortyLinesWithThirtySevenPaths) {
+    const struct {
+        std::size_t paths, lines, shownPaths;
+    } rows[] = {{45, 40, 37}, {39, 40, 37}, {38, 40, 38}, {2, 4, 2}};
+    for (const auto& row : rows) {
+        const std::vector<std::string> paths(row.paths, "C:\\p.txt");
+        const data::Strings lines = data::SplitLines(DeleteQuestion("first", paths));
+        EXPECT_EQ(lines.size(), row.lines) << row.paths;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "C:\\p.txt"),
+                  static_cast<std::ptrdiff_t>(row.shownPaths))
+            << row.paths;
+        EXPECT_EQ(lines[1], "");
+    }
 }
 
 class TwinDeletes : public ::testing::Test {

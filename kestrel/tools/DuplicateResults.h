@@ -1,0 +1,30 @@
+#pragma once
+// What a duplicate search shows when it found pairs: the check list "Confirm delete duplicate
+// files" with its result menu (open, swap and delete on the list's rows), and on OK the delete of
+// the ticked duplicates while deleting is enabled. Every delete removes a file only while the
+// other file of its row still exists, is another file and, when content made the pair, still
+// matches in full; the files kept are named in a note. GUI thread only.
+
+#include <vector>
+
+#include "data/Dir.h"
+#include "kestrel/files/FileConfirmationDialog.h"
+#include "kestrel/tools/core/DuplicateFinder.h"
+
+namespace kestrel {
+
+// What the result step works with: the mirror, the options of the search and the safety switch
+// as it stood when the list opened.
+struct DuplicateResultPlace {
+    data::DirTree& tree;
+    DuplicateOptions options;
+    bool deleteEnabled = false;
+};
+
+// The result menu's entries, acting on the check list open at the time.
+std::vector<ConfirmationMenuItem> DuplicateResultMenu(const DuplicateResultPlace& place);
+
+// Shows the pairs and carries out the OK step.
+void ShowDuplicateResults(const FileConfirmations& pairs, const DuplicateResultPlace& place);
+
+}  // namespace kestrel

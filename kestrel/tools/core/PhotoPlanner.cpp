@@ -1,0 +1,129 @@
+#include "kestrel/tools/core/PhotoPlanner.h"
+
+#include <memory>
+
+#include "data/FileOps.h"
+#include "data/Path.h"
+#include "kestrel/files/core/FileOperations.h"
+#include "kestrel/tools/core/PhotoImport.h"
+
+namespace kestrel {
+
+namespace {
+
+void SelectBelow(data::Dir& dir, const data::Time& since, const data::Time& until,
+                 const std::atomic<bool>& cancel, PhotoSelection& selection) {
+    if (cancel.load() || !dir.Exists()) return;
+    dir.Refresh(0);
+    for (data::File* file : dir.Files()) {
+        if (cancel.load()) return;
+        if (!file->Exists() || !InPhotoWindow(PhotographFileYMD(file).time, since, until)) continue;
+        selection.photos.push_back(file);
+        selection.totalSize += file->Size();
+    }
+    for (data::Dir* sub : dir.SubDirs())
+        SelectBelow(*sub, since, until, cancel, selection);
+}
+
+bool SameName(const data::File& a, const data::File& b) {
+    return data::PathEqualID(a.ID.View(), b.ID.View()) && a.Ext.View() == b.Ext.View();
+}
+
+}  // namespace
+
+PhotoSelection SelectPhotographs(data::Dir& import, const data::Time& since,
+                                 const data::Time& until, const std::atomic<bool>& cancel) {
+    PhotoSelection selection;
+    SelectBelow(import, since, until, cancel, selection);
+    return selection;
+}
+
+data::File* PhotoPlanner::IdenticalStored(const std::vector<data::File*>& candidates,
+                                          data::File& photo) {
+    const std::string importPrefix = ConfirmationDirPrefix(importDir_);
+    for (data::File* candidate : candidates) {
+        if (candidate == &photo || !SameName(*candidate, photo)) continue;
+        const std::string path = candidate->Title.Str();
+        if (LiesUnder(path, importPrefix)) continue;
+        if (data::IsIdenticalFile(candidate, &photo)) return candidate;
+    }
+    return nullptr;
+}
+
+PhotoDecision PhotoPlanner::StoredAlready(PhotoDecision decision, data::File& copy) {
+    lastIdenticalDir_ = copy.Parent;
+    decision.oldOriginal = true;
+    decision.twin = copy.Title.Str();
+    return decision;
+}
+
+PhotoDecision PhotoPlanner::Plan(data::File& photo) {
+    PhotoDecision decision;
+    decision.target = PhotoTargetPath(storage_.Title.View(), photo.Title.View(),
+                                      PhotographFileYMD(&photo), photo.ID.View(), photo.Ext.View());
+    // A target of that name: never overwritten; offered only when it holds the same bytes. A
+    // folder holding the path is no stored photograph: the store fails and says so.
+    if (data::FileExists(decision.target)) {
+        decision.countsHandled = true;
+        // Stored by an earlier run, perhaps after the mirror last listed the folder.
+        if (data::Dir* folder = tree_.ExistingDir(data::SplitPath(decision.target).Folder))
+            folder->Refresh(0);
+        data::File* held = tree_.FindFile(decision.target, false);
+        if (held && held->Title.View() == decision.target && data::IsIdenticalFile(&photo, held)) {
+            decision.oldOriginal = true;
+            decision.twin = decision.target;
+        }
+        return decision;
+    }
+    if (lastIdenticalDir_) {
+        for (data::File* file : lastIdenticalDir_->Files()) {
+            if (!file->Exists() || !SameName(*file, photo)) continue;
+            if (data::IsIdenticalFile(&photo, file)) return StoredAlready(decision, *file);
+            return decision;
+        }
+    }
+    if (noDoubles_) {
+        if (data::File* copy =
+                IdenticalStored(storage_.FindFiles("", photo.Ext.View(), true), photo))
+            return StoredAlready(decision, *copy);
+    }
+    if (data::File* copy = IdenticalStored(tree_.FilesWithSimilarName(decision.target), photo))
+        return StoredAlready(decision, *copy);
+    decision.store = true;
+    decision.countsHandled = true;
+    return decision;
+}
+
+data::Status StorePhotograph(data::DirTree& tree, std::string_view from, std::string_view to,
+                             bool keepOriginal) {
+    if (data::FileExists(to) || data::DirExists(to)) return data::Fail("the target is taken: ", to);
+    if (!tree.MakeDirs(data::SplitPath(to).Folder))
+        return data::Fail("can't make the folder of ", to);
+    if (keepOriginal) {
+        if (auto copied = CopyDocument(from, to); !copied) return data::Fail(copied.error());
+        return {};
+    }
+    return MoveDocument(from, to);
+}
+
+std::vector<KeptFile> DeleteOldOriginals(const std::vector<OldOriginal>& oldOriginals,
+                                         DuplicateReader& reader, const RemoveFile& remove) {
+    FileConfirmations rows;
+    std::vector<TwinDelete> deletes;
+    for (const OldOriginal& old : oldOriginals) {
+        deletes.push_back({old.path, old.twin, rows.size()});
+        rows.push_back(std::make_shared<FileConfirmation>(
+            FileConfirmation{.From = old.path, .To = old.twin, .Confirmed = true}));
+    }
+    return CarryOutDeletes(rows, deletes, true, reader, remove);
+}
+
+std::string OldOriginalsQuestion(const std::vector<std::string>& paths) {
+    return DeleteQuestion(
+        "WARNING! Some files were already copied earlier.  Do you want to "
+        "permanent delete these " +
+            std::to_string(paths.size()) + " old originals?",
+        paths);
+}
+
+}  // namespace kestrel
