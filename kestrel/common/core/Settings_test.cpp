@@ -501,7 +501,8 @@ TEST(NoteStyles, UsageIsStoredLastAndOlderStylesStillRead) {
     for (const char* key : {"\"ID\"", "\"Text\"", "\"Title\"", "\"LineColor\"", "\"LineThickness\"",
                             "\"CornerRadius\"", "\"Usage\""})
         at.push_back(text->find(key));
-    for (std::size_t i = 0; i < at.size(); ++i) ASSERT_NE(at[i], std::string::npos) << i;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        ASSERT_NE(at[i], std::string::npos) << i;
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << *text;
 
     EditStyle back;

@@ -55,8 +55,8 @@ std::string NoteBookPath(std::string_view viewedFile) {
     // Either separator: the program's paths use the backslash.
     const std::size_t nameStart = viewedFile.find_last_of("/\\") + 1;  // npos + 1 == 0
     const std::size_t dot = viewedFile.rfind('.');
-    const std::size_t cut = dot != std::string_view::npos && dot >= nameStart ? dot
-                                                                              : viewedFile.size();
+    const std::size_t cut =
+        dot != std::string_view::npos && dot >= nameStart ? dot : viewedFile.size();
     return std::string(viewedFile.substr(0, cut)) + ".NoteBook";
 }
 
@@ -84,8 +84,8 @@ data::Status SaveNoteBook(const EditDocument& book) {
 data::Status DeleteNoteBook(const EditDocument& book) {
     const std::string path = book.BookPath();
     data::Status removed = data::RemoveFile(path);
-    if (!removed && (removed.error().IsNotFound() ||
-                     data::StatPath(path) == data::PathState::Missing)) {
+    if (!removed &&
+        (removed.error().IsNotFound() || data::StatPath(path) == data::PathState::Missing)) {
         return {};
     }
     if (!removed) AskNote("!ERROR delete " + path + "\n" + removed.error().Text());
@@ -99,9 +99,12 @@ NoteBookClosing NoteBookAtClose(const EditDocument& book) {
 
 data::Status CloseNoteBook(const EditDocument& book) {
     switch (NoteBookAtClose(book)) {
-        case NoteBookClosing::LeftAlone: return {};
-        case NoteBookClosing::Saved: return SaveNoteBook(book);
-        case NoteBookClosing::Deleted: return DeleteNoteBook(book);
+        case NoteBookClosing::LeftAlone:
+            return {};
+        case NoteBookClosing::Saved:
+            return SaveNoteBook(book);
+        case NoteBookClosing::Deleted:
+            return DeleteNoteBook(book);
     }
     return {};
 }

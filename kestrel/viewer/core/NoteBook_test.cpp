@@ -41,7 +41,8 @@ std::shared_ptr<EditPage> PageOf(bool landscape, bool reverse,
     auto page = std::make_shared<EditPage>();
     page->Landscape = landscape;
     page->Reverse = reverse;
-    for (auto& note : notes) page->Notes.push_back(std::move(note));
+    for (auto& note : notes)
+        page->Notes.push_back(std::move(note));
     return page;
 }
 
@@ -68,7 +69,8 @@ TEST(NoteBookNames, ExtensionOfTheFileNameIsReplaced) {
         {"plain", "plain.NoteBook"},
         {"C:\\x\\.hidden", "C:\\x\\.NoteBook"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NoteBookPath(c.viewed), c.book) << c.viewed;
+    for (const auto& c : cases)
+        EXPECT_EQ(NoteBookPath(c.viewed), c.book) << c.viewed;
 }
 
 TEST(NoteBookNames, EmptinessCountsFramesArrowsAndPageFlagsOnly) {
@@ -88,12 +90,14 @@ TEST(NoteBookNames, EmptinessCountsFramesArrowsAndPageFlagsOnly) {
         {"a reversed page", {PageOf(false, true)}, false},
         {"a note with a real frame", {PageOf(false, false, {NoteWithFrame(line, point)})}, false},
         {"a note with a real arrow", {PageOf(false, false, {NoteWithFrame(point, line)})}, false},
-        {"an empty page beside a landscape one", {PageOf(false, false), PageOf(true, false)},
+        {"an empty page beside a landscape one",
+         {PageOf(false, false), PageOf(true, false)},
          false},
     };
     for (const auto& c : cases) {
         EditDocument book("x.jpg");
-        for (const auto& page : c.pages) book.Pages.push_back(page);
+        for (const auto& page : c.pages)
+            book.Pages.push_back(page);
         book.EditStyles.push_back(std::make_shared<EditStyle>(DefaultEditStyle("note")));
         EXPECT_EQ(book.IsEmpty(), c.empty) << c.what;
     }

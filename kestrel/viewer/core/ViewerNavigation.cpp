@@ -22,10 +22,18 @@ ViewClick ClickInView(int x, int y, int width, int height, bool mediaLoaded) {
 std::optional<int> PageAfterMove(int current, int pageCount, PageMove move) {
     long long target = current;
     switch (move) {
-        case PageMove::Next: target = static_cast<long long>(current) + 1; break;
-        case PageMove::Previous: target = static_cast<long long>(current) - 1; break;
-        case PageMove::First: target = 0; break;
-        case PageMove::Last: target = static_cast<long long>(pageCount) - 1; break;
+        case PageMove::Next:
+            target = static_cast<long long>(current) + 1;
+            break;
+        case PageMove::Previous:
+            target = static_cast<long long>(current) - 1;
+            break;
+        case PageMove::First:
+            target = 0;
+            break;
+        case PageMove::Last:
+            target = static_cast<long long>(pageCount) - 1;
+            break;
     }
     if (target < 0 || target >= pageCount || target == current) return std::nullopt;
     return static_cast<int>(target);

@@ -13,17 +13,15 @@ TEST(ViewerNavigation, ClickZones) {
         bool media;
         ViewClick expected;
     } cases[] = {
-        {50, 450, false, ViewClick::LastPage},      // lower fifth
-        {50, 20, false, ViewClick::FirstPage},      // upper fifth
-        {450, 250, false, ViewClick::NextPage},     // middle band, right half
-        {50, 250, false, ViewClick::PreviousPage},  // middle band, left half
+        {50, 450, false, ViewClick::LastPage},       // lower fifth
+        {50, 20, false, ViewClick::FirstPage},       // upper fifth
+        {450, 250, false, ViewClick::NextPage},      // middle band, right half
+        {50, 250, false, ViewClick::PreviousPage},   // middle band, left half
         {250, 250, false, ViewClick::PreviousPage},  // the middle itself is not right of it
         {250, 100, false, ViewClick::PreviousPage},  // a fifth down is the middle band
         {250, 400, false, ViewClick::PreviousPage},  // so is four fifths
-        {99, 250, true, ViewClick::PreviousMinute},
-        {100, 10, true, ViewClick::TogglePause},
-        {399, 490, true, ViewClick::TogglePause},
-        {400, 250, true, ViewClick::NextMinute},
+        {99, 250, true, ViewClick::PreviousMinute}, {100, 10, true, ViewClick::TogglePause},
+        {399, 490, true, ViewClick::TogglePause},   {400, 250, true, ViewClick::NextMinute},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClickInView(c.x, c.y, 500, 500, c.media), c.expected) << c.x << "," << c.y;
@@ -37,11 +35,16 @@ TEST(ViewerNavigation, PageMovesStayInsideTheDocument) {
         PageMove move;
         std::optional<int> expected;
     } cases[] = {
-        {0, 5, PageMove::Next, 1},          {4, 5, PageMove::Next, std::nullopt},
-        {1, 5, PageMove::Previous, 0},      {0, 5, PageMove::Previous, std::nullopt},
-        {3, 5, PageMove::First, 0},         {0, 5, PageMove::First, std::nullopt},
-        {0, 5, PageMove::Last, 4},          {4, 5, PageMove::Last, std::nullopt},
-        {0, 1, PageMove::Next, std::nullopt}, {0, 0, PageMove::Last, std::nullopt},
+        {0, 5, PageMove::Next, 1},
+        {4, 5, PageMove::Next, std::nullopt},
+        {1, 5, PageMove::Previous, 0},
+        {0, 5, PageMove::Previous, std::nullopt},
+        {3, 5, PageMove::First, 0},
+        {0, 5, PageMove::First, std::nullopt},
+        {0, 5, PageMove::Last, 4},
+        {4, 5, PageMove::Last, std::nullopt},
+        {0, 1, PageMove::Next, std::nullopt},
+        {0, 0, PageMove::Last, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PageAfterMove(c.current, c.count, c.move), c.expected)
@@ -72,7 +75,8 @@ TEST(ViewerNavigation, PositionLabel) {
           .pageCount = 120},
          "00:01:05 (Sec 66/120)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PositionLabel(c.state), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(PositionLabel(c.state), c.expected);
 }
 
 }  // namespace

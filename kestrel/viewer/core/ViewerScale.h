@@ -40,8 +40,8 @@ int ScalePercent(double ratio);
 // at 100 % that fits the pixel cap is shown unchanged and its scale left alone.
 struct PictureFit {
     double ratio = 1;
-    int scale = 100;     // what the scale slider shows afterwards
-    bool resize = false;  // false: the decoded picture is shown as it is
+    int scale = 100;       // what the scale slider shows afterwards
+    bool resize = false;   // false: the decoded picture is shown as it is
     data::PixelSize size;  // the shown size, each side at least one pixel
     bool operator==(const PictureFit&) const = default;
 };
