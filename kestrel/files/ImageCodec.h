@@ -43,5 +43,9 @@ ConformResult ConformImage(std::string_view path, data::PixelSize maxSize, std::
 // Whether the file holds an image with a positive size, and the decoder's name of its format
 // ("jpeg", "png", "gif", "bmp", "tiff"); false and the empty text when it can't be read.
 std::pair<bool, std::string> IsValidImageFile(std::string_view path);
+// The stored size of an image file's first frame, read without decoding its pixels, so that a
+// picture too large to decode can be refused by its size (the EXIF orientation may swap the
+// sides, never the area).
+data::Result<data::PixelSize> ImageFileSize(std::string_view path);
 
 }  // namespace kestrel

@@ -82,6 +82,20 @@ TEST(ImageCodec, WhatIsNoImageGivesTheDecodersError) {
     EXPECT_EQ(IsValidImageFile(PhotoFixturePath("text.txt")), std::pair(false, std::string()));
 }
 
+TEST(ImageCodec, TheStoredSizeIsReadWithoutDecoding) {
+    auto size = ImageFileSize(PhotoFixturePath("second.jpg"));
+    ASSERT_TRUE(size) << size.error().Message();
+    EXPECT_EQ(*size, (data::PixelSize{40, 30}));
+    data::testing_support::TempFolder temp;
+    ASSERT_TRUE(SaveImageToFile(temp / "wide.png", Filled(7, 3, 0, 0, 0)));
+    EXPECT_EQ(ImageFileSize(temp / "wide.png").value_or(data::PixelSize{}),
+              (data::PixelSize{7, 3}));
+    EXPECT_FALSE(ImageFileSize(PhotoFixturePath("text.txt")));
+    EXPECT_FALSE(ImageFileSize(PhotoFixturePath("missing.png")));
+    temp.Write("empty.png", "");
+    EXPECT_FALSE(ImageFileSize(temp / "empty.png"));
+}
+
 TEST(ImageCodec, ResizeImageFitsIntoTheBoxWithinItsLimits) {
     const data::PixelImage image = Filled(100, 50, 10, 20, 30);
     const data::PixelImage grown = ResizeImage(image, {1000, 1000}, true, true);

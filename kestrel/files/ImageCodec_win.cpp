@@ -314,21 +314,46 @@ ConformResult ConformImage(std::string_view path, data::PixelSize maxSize, std::
     return result;
 }
 
-std::pair<bool, std::string> IsValidImageFile(std::string_view path) {
+namespace {
+
+// The stored size and the format of an image file's first frame, without decoding its pixels.
+struct FirstFrame {
+    data::PixelSize size;
+    std::string format;
+};
+
+data::Result<FirstFrame> ReadFirstFrame(std::string_view path) {
     auto bytes = data::ReadWholeFile(path, kMaxImageFileBytes);
-    if (!bytes || bytes->empty()) return {false, {}};
+    if (!bytes) return data::Fail(bytes.error());
+    if (bytes->empty()) return data::Fail(data::Error("no image data in " + std::string(path)));
     ComScope com;
     auto factory = Factory();
-    if (!factory) return {false, {}};
+    if (!factory) return data::Fail(factory.error());
     win::ComPtr<IWICStream> stream;
     auto decoder = Decoder(factory->get(), *bytes, stream);
-    if (!decoder) return {false, {}};
+    if (!decoder) return data::Fail(decoder.error());
     win::ComPtr<IWICBitmapFrameDecode> frame;
+    HRESULT hr = (*decoder)->GetFrame(0, frame.put());
+    if (FAILED(hr)) return data::Fail(Failure("GetFrame", hr));
     UINT width = 0, height = 0;
-    if (FAILED((*decoder)->GetFrame(0, frame.put())) || FAILED(frame->GetSize(&width, &height)) ||
-        width == 0 || height == 0)
-        return {false, {}};
-    return {true, FormatName(decoder->get())};
+    hr = frame->GetSize(&width, &height);
+    if (FAILED(hr)) return data::Fail(Failure("GetSize", hr));
+    if (width == 0 || height == 0) return data::Fail(data::Error("image size 0"));
+    return FirstFrame{{width, height}, FormatName(decoder->get())};
+}
+
+}  // namespace
+
+std::pair<bool, std::string> IsValidImageFile(std::string_view path) {
+    auto first = ReadFirstFrame(path);
+    if (!first) return {false, {}};
+    return {true, first->format};
+}
+
+data::Result<data::PixelSize> ImageFileSize(std::string_view path) {
+    auto first = ReadFirstFrame(path);
+    if (!first) return data::Fail(first.error());
+    return first->size;
 }
 
 }  // namespace kestrel

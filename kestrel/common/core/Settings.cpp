@@ -180,22 +180,11 @@ data::Status KestrelSettings::Save() {
 }
 
 std::shared_ptr<EditStyle> KestrelSettings::GetStyle(std::string_view name) const {
-    for (const auto& style : EditStyles)
-        if (style && style->ID == name) return style;
-    return nullptr;
+    return FindEditStyle(EditStyles, name);
 }
 
 void KestrelSettings::SaveStyle(const std::shared_ptr<EditStyle>& style) {
-    if (!style) return;
-    auto& styles = EditStyles;
-    if (std::find(styles.begin(), styles.end(), style) != styles.end()) return;
-    for (auto it = styles.Items().rbegin(); it != styles.Items().rend(); ++it) {
-        if (*it && **it == *style) {
-            *it = style;
-            return;
-        }
-    }
-    styles.push_back(style);
+    PutEditStyle(EditStyles, style);
 }
 
 const JsonNode* KestrelSettings::DefaultMailProvider() const {

@@ -1,6 +1,7 @@
 // The values of a new settings record, the font variants, and the lists Load seeds when the file
 // left them empty.
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -129,6 +130,24 @@ EditStyle DefaultEditStyle(std::string name) {
     style.LineColor = 200;             // red 200
     style.LineThickness = 3;
     return style;
+}
+
+std::shared_ptr<EditStyle> FindEditStyle(const EditStyleList& styles, std::string_view id) {
+    for (const auto& style : styles)
+        if (style && style->ID == id) return style;
+    return nullptr;
+}
+
+void PutEditStyle(EditStyleList& styles, const std::shared_ptr<EditStyle>& style) {
+    if (!style) return;
+    if (std::find(styles.begin(), styles.end(), style) != styles.end()) return;
+    for (auto it = styles.Items().rbegin(); it != styles.Items().rend(); ++it) {
+        if (*it && **it == *style) {
+            *it = style;
+            return;
+        }
+    }
+    styles.push_back(style);
 }
 
 void KestrelSettings::Init() {

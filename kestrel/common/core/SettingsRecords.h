@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "data/Fields.h"
@@ -102,11 +103,12 @@ struct NoteAppearance {
     bool operator==(const NoteAppearance&) const = default;
 };
 
-// A note style of the document viewer. Its usage text lives in memory only: the key "Title"
-// holds the title's appearance.
+// A note style of the document viewer. The key "Title" holds the title's appearance, so the
+// usage text is stored under "Usage", last: files written before it existed still read, with an
+// empty usage text.
 struct EditStyle {
     std::string ID;
-    std::string usage;
+    std::string Usage;
     NoteAppearance Text, Title;
     Color LineColor = 0;
     int LineThickness = 0, CornerRadius = 0;
@@ -119,13 +121,21 @@ struct EditStyle {
                           Field("Title", &T::Title),
                           Field("LineColor", &T::LineColor),
                           Field("LineThickness", &T::LineThickness),
-                          Field("CornerRadius", &T::CornerRadius)};
+                          Field("CornerRadius", &T::CornerRadius),
+                          Field("Usage", &T::Usage)};
     }
     bool operator==(const EditStyle&) const = default;
 };
 
 // The default note style under a name.
 EditStyle DefaultEditStyle(std::string name);
+
+using EditStyleList = data::List<std::shared_ptr<EditStyle>>;
+// The first style of the list with that ID, or null.
+std::shared_ptr<EditStyle> FindEditStyle(const EditStyleList& styles, std::string_view id);
+// Puts a style into a list: nothing when the list holds that very style; else the last style
+// equal to it in every field gives way to it; else it is appended.
+void PutEditStyle(EditStyleList& styles, const std::shared_ptr<EditStyle>& style);
 
 // The look of subtitles or of the media engine's on-screen text.
 struct SubtitleAppearance {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -507,6 +508,31 @@ TEST(NoteStyles, GetAndSave) {
     changed->LineThickness = 5;
     settings->SaveStyle(changed);
     EXPECT_EQ(settings->EditStyles.size(), 3u);
+}
+
+TEST(NoteStyles, UsageIsStoredLastAndOlderStylesStillRead) {
+    EditStyle style = DefaultEditStyle("invoice");
+    style.Usage = "for bills";
+    auto text = data::ToCompactJson(style);
+    ASSERT_TRUE(text) << text.error().Text();
+    std::vector<std::size_t> at;
+    for (const char* key : {"\"ID\"", "\"Text\"", "\"Title\"", "\"LineColor\"", "\"LineThickness\"",
+                            "\"CornerRadius\"", "\"Usage\""})
+        at.push_back(text->find(key));
+    for (std::size_t i = 0; i < at.size(); ++i)
+        ASSERT_NE(at[i], std::string::npos) << i;
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << *text;
+
+    EditStyle back;
+    ASSERT_TRUE(data::FromJson(*text, back));
+    EXPECT_EQ(back, style);
+
+    // A style written before the usage text had a key of its own.
+    EditStyle older;
+    ASSERT_TRUE(data::FromJson(R"({"ID": "old", "LineThickness": 7, "CornerRadius": 4})", older));
+    EXPECT_EQ(older.ID, "old");
+    EXPECT_EQ(older.Usage, "");
+    EXPECT_EQ(older.CornerRadius, 4);
 }
 
 TEST(MailAccounts, AllLockedMeansNoDefaultAccount) {

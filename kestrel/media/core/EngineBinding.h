@@ -7,11 +7,12 @@
 #include <string>
 
 #include "data/Error.h"
+#include "data/SharedLibrary.h"
 #include "kestrel/media/core/EngineApi.h"
 
 namespace kestrel::media {
 
-class SharedLibrary;
+using data::SharedLibrary;
 
 struct EngineFunctions {
     MpCreateFn create = nullptr;

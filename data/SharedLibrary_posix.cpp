@@ -1,19 +1,19 @@
 #include <dlfcn.h>
 
-#include "kestrel/media/core/SharedLibrary.h"
+#include "data/SharedLibrary.h"
 
-namespace kestrel::media {
+namespace data {
 
 SharedLibrary::~SharedLibrary() {
     dlclose(module_);
 }
 
-data::Result<std::unique_ptr<SharedLibrary>> SharedLibrary::Open(const std::string& path) {
+Result<std::unique_ptr<SharedLibrary>> SharedLibrary::Open(const std::string& path) {
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* reason = dlerror();
-        return data::Fail(data::Error("load " + path + ": " + (reason ? reason : "unknown"),
-                                      data::ErrorKind::NotFound));
+        return Fail(
+            Error("load " + path + ": " + (reason ? reason : "unknown"), ErrorKind::NotFound));
     }
     return std::unique_ptr<SharedLibrary>(new SharedLibrary(module));
 }
@@ -22,4 +22,4 @@ void* SharedLibrary::Find(std::string_view name) const {
     return dlsym(module_, std::string(name).c_str());
 }
 
-}  // namespace kestrel::media
+}  // namespace data
