@@ -87,6 +87,9 @@ HTTPResult HTTP_post(std::string_view url, std::string_view contentType,
 // The URL as logged: the password of its user part and the value of every query parameter
 // replaced by "***", so keys and passwords never reach the log.
 std::string MaskedURL(std::string_view url);
+// A text as one URL query component: letters, digits and "-_.~" as they are, a blank as "+",
+// every other byte as "%XX" (upper-case hex), so outside text can never add a key of its own.
+std::string QueryEscape(std::string_view text);
 // The target of a redirect: `location` read relative to `base`.
 std::string ResolveURL(std::string_view base, std::string_view location);
 
