@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "data/Strings.h"
 #include "data/Utf.h"
@@ -106,6 +109,20 @@ XmlReader XmlReader::OfText(std::string_view text, XmlLimits limits) {
             if (n > 0) std::memcpy(into, text.data() + offset, n);
             offset += n;
             return n;
+        },
+        limits);
+}
+
+Result<XmlReader> XmlReader::OfFile(std::string_view path, XmlLimits limits) {
+    const std::filesystem::path fsPath(
+        std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+    auto in = std::make_shared<std::ifstream>(fsPath, std::ios::binary);
+    if (!*in) return Fail("open ", path);
+    return XmlReader(
+        [in, name = std::string(path)](char* into, std::size_t size) -> Result<std::size_t> {
+            in->read(into, static_cast<std::streamsize>(size));
+            if (in->bad()) return Fail("read ", name);
+            return static_cast<std::size_t>(in->gcount());
         },
         limits);
 }

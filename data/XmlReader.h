@@ -52,6 +52,8 @@ class XmlReader {
     explicit XmlReader(Source source, XmlLimits limits = {});
     // Reads a text held in memory, which must outlive the reader.
     static XmlReader OfText(std::string_view text, XmlLimits limits = {});
+    // Reads a file (its path in UTF-8) block by block; fails when it can't be opened.
+    static Result<XmlReader> OfFile(std::string_view path, XmlLimits limits = {});
 
     Result<XmlEvent> Next();
 

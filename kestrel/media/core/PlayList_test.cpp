@@ -51,10 +51,8 @@ TEST(PlayListModel, StepsToTheNextAndPreviousEntryByExactAddress) {
     for (const auto& c : cases) {
         const MediaPlayList* next = list.Next(c.url);
         const MediaPlayList* prev = list.Prev(c.url);
-        if (c.next) EXPECT_EQ(next ? next->Title : "", c.next) << c.url;
-        if (!c.next) EXPECT_EQ(next, nullptr) << c.url;
-        if (c.prev) EXPECT_EQ(prev ? prev->Title : "", c.prev) << c.url;
-        if (!c.prev) EXPECT_EQ(prev, nullptr) << c.url;
+        EXPECT_EQ(next ? next->Title : "-", c.next ? c.next : "-") << c.url;
+        EXPECT_EQ(prev ? prev->Title : "-", c.prev ? c.prev : "-") << c.url;
     }
     // Next of the last entry is none even when an earlier entry has the same address.
     MediaPlayList two;
