@@ -495,6 +495,8 @@ Result<XmlEvent> XmlReader::ReadEndTag() {
         if (!more) return std::unexpected<Error>(more.error());
         if (!*more) return Refuse("the input ends inside a tag");
     }
+    // However much arrived at once, the same bound as while waiting for the ">".
+    if (end - pos_ > limits_.maxNameLength + 64) return Refuse("a tag is too long");
     std::string_view name = std::string_view(buffer_).substr(pos_ + 2, end - pos_ - 2);
     while (!name.empty() && IsXmlSpace(name.back()))
         name.remove_suffix(1);

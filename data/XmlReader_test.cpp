@@ -87,6 +87,8 @@ TEST_P(XmlReaderWellFormed, GivesTheEventsInAnyBlockSize) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, XmlReaderWellFormed, ::testing::ValuesIn(kWellFormed));
 
+const std::string kLongEndTag = "<a></" + std::string(400, 'b') + ">";
+
 struct XmlRefusal {
     std::string_view name;
     std::string_view input;
@@ -129,6 +131,9 @@ const XmlRefusal kRefused[] = {
     {"an unclosed DOCTYPE", "<!DOCTYPE a [ <!ENTITY x \"]>\"", "ends inside the DOCTYPE"},
     {"a DOCTYPE inside the document", "<a><!DOCTYPE a></a>", "unexpected markup"},
     {"an end tag with nothing open", "</a>", "</a> closes no element"},
+    // Regression: a long end tag that arrived in one block was read whole, in small blocks it
+    // was refused as too long.
+    {"a long end tag", kLongEndTag, "a tag is too long"},
     {"a name that starts with a digit", "<1a/>", "\"1a\" is no name"},
 };
 

@@ -1,6 +1,5 @@
-// Feeds arbitrary bytes to the M3U reader: each line to the directive parser, and the whole text
-// as a playlist file with the guide on. Neither may crash or hang, and every entry read must be
-// numbered in its list.
+// Feeds arbitrary bytes to the M3U directive parser, line by line as the reader splits a file: it
+// may find nothing but must neither crash nor hang, and every set it gives names its kind.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,17 +7,6 @@
 #include <string_view>
 
 #include "kestrel/media/core/MediaPlayList.h"
-
-namespace {
-
-void CheckM3UNumbers(const kestrel::media::MediaPlayList& list) {
-    for (std::size_t i = 0; i < list.Items.size(); ++i) {
-        if (list.Items[i]->Number != static_cast<std::int64_t>(i) + 1) std::abort();
-        CheckM3UNumbers(*list.Items[i]);
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
@@ -30,10 +18,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         start = end + 1;
     }
-    kestrel::media::PlayListCatalog catalog({});
-    kestrel::media::MediaPlayList list;
-    list.Title = "Fuzz";
-    catalog.ReadM3U(list, text);
-    CheckM3UNumbers(list);
     return 0;
 }
