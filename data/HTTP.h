@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,12 @@ struct HTTPLimits {
     // connection reached, must pass it; a refused one ends the exchange with an error, and no
     // answer from a refused address is read.
     std::function<bool(std::string_view host)> hostAllowed;
+    // When set, the body goes to the sink chunk by chunk as it arrives and HTTPResult::Body stays
+    // empty, so a large answer is never held whole; a failing sink ends the exchange with its
+    // error.
+    std::function<Status(std::string_view chunk)> bodySink;
+    // When set, the time the whole exchange may take instead of the client's.
+    std::optional<Duration> timeout;
 };
 
 class HTTPClient {
@@ -87,6 +94,9 @@ HTTPResult HTTP_post(std::string_view url, std::string_view contentType,
 // The URL as logged: the password of its user part and the value of every query parameter
 // replaced by "***", so keys and passwords never reach the log.
 std::string MaskedURL(std::string_view url);
+// A text as one URL query component: letters, digits and "-_.~" as they are, a blank as "+",
+// every other byte as "%XX" (upper-case hex), so outside text can never add a key of its own.
+std::string QueryEscape(std::string_view text);
 // The target of a redirect: `location` read relative to `base`.
 std::string ResolveURL(std::string_view base, std::string_view location);
 

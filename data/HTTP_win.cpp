@@ -189,7 +189,7 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
         result.Err = Fail(WinHttpError("open HTTP session"));
         return result;
     }
-    const auto deadline = Clock::now() + timeout_;
+    const auto deadline = Clock::now() + limits.timeout.value_or(timeout_);
     const auto remaining = [&] { return TimeoutMs(deadline - Clock::now()); };
     std::string currentURL(url);
     std::string currentMethod(method);
@@ -300,7 +300,11 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
             result.Err = Fail(TooLongError(maxBody));
             return result;
         }
-        // Only what has arrived is read each time, so a stall keeps the bytes before it.
+        // Only what has arrived is read each time, so a stall keeps the bytes before it. With a
+        // sink each read goes to it from a buffer of its own.
+        std::string chunk;
+        std::string& into = limits.bodySink ? chunk : result.Body;
+        std::size_t received = 0;
         for (;;) {
             if (Clock::now() >= deadline) {
                 result.Err = Fail(WinHttpError("read body", ERROR_WINHTTP_TIMEOUT));
@@ -315,19 +319,29 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
                 return result;
             }
             if (available == 0) break;
-            const std::size_t at = result.Body.size();
+            if (limits.bodySink) chunk.clear();
+            const std::size_t at = into.size();
             // One byte past the limit tells that the body is too long.
-            if (maxBody - at < available) available = static_cast<DWORD>(maxBody - at + 1);
-            result.Body.resize(at + available);
+            if (maxBody - received < available)
+                available = static_cast<DWORD>(maxBody - received + 1);
+            into.resize(at + available);
             DWORD read = 0;
-            if (!WinHttpReadData(request.Get(), result.Body.data() + at, available, &read)) {
-                result.Body.resize(at);
+            if (!WinHttpReadData(request.Get(), into.data() + at, available, &read)) {
+                into.resize(at);
                 result.Err = Fail(WinHttpError("read body"));
                 return result;
             }
-            result.Body.resize(at + read);
-            if (result.Body.size() > maxBody) {
-                result.Body.resize(maxBody);
+            into.resize(at + read);
+            received += read;
+            const bool tooLong = received > maxBody;
+            if (tooLong) into.resize(into.size() - (received - maxBody));
+            if (limits.bodySink && !chunk.empty()) {
+                if (Status taken = limits.bodySink(chunk); !taken) {
+                    result.Err = Fail(Error("keep body", taken.error()));
+                    return result;
+                }
+            }
+            if (tooLong) {
                 result.Err = Fail(TooLongError(maxBody));
                 return result;
             }

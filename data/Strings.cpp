@@ -439,6 +439,16 @@ std::int64_t StringAsInt(std::string_view text) {
                            : static_cast<std::int64_t>(value);
 }
 
+std::string Base36(std::uint64_t value) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string text;
+    do {
+        text.insert(text.begin(), kDigits[value % 36]);
+        value /= 36;
+    } while (value != 0);
+    return text;
+}
+
 std::string IntAsString(std::int64_t value) {
     return std::to_string(value);
 }

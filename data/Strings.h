@@ -132,6 +132,8 @@ std::string StringBehind(std::string_view text, std::string_view separator);
 // the largest or smallest value.
 std::int64_t StringAsInt(std::string_view text);
 std::string IntAsString(std::int64_t value);
+// The value in base 36 with the digits 0-9 and a-z, without leading zeros ("0" for 0).
+std::string Base36(std::uint64_t value);
 template <class T>
 void IntLimit(T& value, T minimum, T maximum) {
     if (value < minimum) value = minimum;

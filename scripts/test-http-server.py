@@ -212,6 +212,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(b"x" * int(m.group(1)))
             self.close_connection = True
+        elif m := re.fullmatch(r"/guide/(\d+)", path):
+            # A TV guide of that many programmes on two channels, written as it is made.
+            self.send_response(200)
+            self.send_header("Content-Type", "application/xml")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(b'<?xml version="1.0" encoding="UTF-8"?>\n<tv>\n'
+                             b'<channel id="one.be"><display-name>One</display-name></channel>\n'
+                             b'<channel id="two.be"><display-name>Two</display-name></channel>\n')
+            for i in range(int(m.group(1))):
+                day, minute = divmod(i * 30, 1440)
+                start = "202612%02d%02d%02d00 +0100" % (1 + day % 28, minute // 60, minute % 60)
+                self.wfile.write(('<programme start="%s" channel="%s"><title>Programme %d</title>'
+                                  '</programme>\n' % (start, ("one.be", "two.be")[i % 2], i))
+                                 .encode())
+            self.wfile.write(b"</tv>\n")
+            self.close_connection = True
         elif path == "/to-http":
             target = "http://127.0.0.1:%d/echo" % Handler.http_port
             self.reply(302, "", headers=[("Location", target)])

@@ -19,8 +19,6 @@ struct QueryOptions {
     std::string lang = "EN";
 };
 
-// Letters, digits and "-_.~" as they are, a blank as "+", every other byte as "%XX".
-std::string QueryEscape(std::string_view text);
 // The number with exactly six decimals and a point: 50.85 gives "50.850000".
 std::string SixDecimals(double value);
 

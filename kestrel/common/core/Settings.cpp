@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "data/Assert.h"
+#include "data/File.h"
 #include "data/FileSystem.h"
 #include "data/Format.h"
 #include "data/JsonZipFile.h"
@@ -98,21 +99,11 @@ int AppIconResource() {
 }
 
 std::uint64_t NameHash(std::string_view fullPath) {
-    std::uint64_t hash = 0;
-    for (std::size_t i = 0; i < fullPath.size(); ++i)
-        hash ^= static_cast<std::uint64_t>(static_cast<unsigned char>(fullPath[i])) << (i % 25);
-    return hash;
+    return data::FoldHash(fullPath);
 }
 
 std::string PlayPosKey(std::string_view fullPath) {
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::uint64_t hash = NameHash(fullPath);
-    std::string key;
-    do {
-        key.insert(key.begin(), kDigits[hash % 36]);
-        hash /= 36;
-    } while (hash != 0);
-    return key;
+    return data::Base36(NameHash(fullPath));
 }
 
 std::unique_ptr<KestrelSettings> NewKestrelSettings() {
