@@ -17,12 +17,12 @@ constexpr bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-constexpr bool IsNameStart(unsigned char c) {
+constexpr bool IsXmlNameStart(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-constexpr bool IsNameChar(unsigned char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+constexpr bool IsXmlNameChar(unsigned char c) {
+    return IsXmlNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
 // The code points a document may hold.
@@ -512,10 +512,10 @@ Result<XmlEvent> XmlReader::ReadEndTag() {
 Status XmlReader::CheckName(std::string_view name) {
     if (name.empty()) return Refuse("a name is missing");
     if (name.size() > limits_.maxNameLength) return Refuse("a name is too long");
-    if (!IsNameStart(static_cast<unsigned char>(name[0])))
+    if (!IsXmlNameStart(static_cast<unsigned char>(name[0])))
         return Refuse("\"" + ValidUtf8(name) + "\" is no name");
     for (const char c : name) {
-        if (!IsNameChar(static_cast<unsigned char>(c)))
+        if (!IsXmlNameChar(static_cast<unsigned char>(c)))
             return Refuse("\"" + ValidUtf8(name) + "\" is no name");
     }
     // The bytes beyond ASCII must be UTF-8, as everywhere else.
