@@ -124,11 +124,14 @@ inline std::unique_ptr<StartedKestrel> StartKestrel(const std::vector<std::strin
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &started)) {
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                          nullptr, nullptr, &startup, &started)) {
         ADD_FAILURE() << "Kestrel.exe did not start: " << ::GetLastError();
         return nullptr;
     }
+    // Before it speaks: what a former process of its id said is not its own.
+    testing::RegisteredRecordingVoice::ForgetFormerProcess(started.dwProcessId);
+    ::ResumeThread(started.hThread);
     auto kestrel = std::make_unique<StartedKestrel>();
     kestrel->process.reset(started.hProcess);
     kestrel->thread.reset(started.hThread);

@@ -73,6 +73,9 @@ class RegisteredRecordingVoice {
     }
     // Removes the events of another process.
     void Forget(DWORD process) const { std::remove(EventFile(process).c_str()); }
+    // Removes what an ended process of this id left (a test that stopped half-way): ids come
+    // back soon, and a new process would read as having said it.
+    static void ForgetFormerProcess(DWORD process) { std::remove(EventFile(process).c_str()); }
 
   private:
     inline static const std::wstring kServerKey =
@@ -80,8 +83,8 @@ class RegisteredRecordingVoice {
     inline static const std::wstring kSystemServer =
         L"C:\\windows\\system32\\Speech\\Common\\sapi.dll";
 
-    std::string EventFile(DWORD process) const {
-        return server_ + "." + std::to_string(process) + ".txt";
+    static std::string EventFile(DWORD process) {
+        return BesideThisProgram("recording_voice.dll") + "." + std::to_string(process) + ".txt";
     }
     static std::wstring Server() {
         wchar_t value[MAX_PATH] = {};
