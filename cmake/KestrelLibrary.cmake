@@ -53,32 +53,24 @@ if(KESTREL_WINDOWS)
         HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS} ${KESTREL_PCH_TESTS})
 endif()
 
-# Under KESTREL_UNITY every library compiles its files eight to a unit, on both toolchains: the
-# files of a library share most of their headers, which each file compiled again. Measured (CPU
-# time of the library's files, one unit against each file apart, Windows): data 183 s against
-# 384 s, gui_core 48 s against 80 s, gui_controls 26 s against 64 s, kestrel_common 60 s against
-# 133 s, gui_containers 35 s against 125 s, gui_itemviews 25 s against 81 s, gui_declarative (four
-# to a unit) 81 s against 140 s, gui_graphics 26 s against 72 s, gui_webview 17 s against 80 s,
-# win 15 s against 48 s, gui_layout 11 s against 24 s, gui_itemviews_core 16 s against 42 s.
-# File-local names must then differ between the files of one library.
-# Files to a unit where not eight: a unit is one step, and the declarative builder's files take
-# 10-25 s each, so its eight files make two steps that two processors can share.
+# Under KESTREL_UNITY every library and test program compiles its files sixteen to a unit, on both
+# toolchains: the files of a library share most of their headers, which each file compiled again,
+# and a test program's files share the headers of the library under test. Measured (CPU time, one
+# unit against each file apart, Windows, eight to a unit): data 183 s against 384 s, gui_core 48 s
+# against 80 s, kestrel_common 60 s against 133 s, gui_containers 35 s against 125 s,
+# gui_declarative (four to a unit) 81 s against 140 s. Sixteen against two units of eight: data 35 s
+# against 48 s, kestrel_common 40 s against 67 s, data's Windows tests 49 s against 60 s; natively
+# the sanitized test units of data_tests and kestrel_common_core_tests 325 s against 383 s.
+# File-local names (anonymous namespaces, statics, aliases) must therefore differ between all the
+# files of one library or test program: which files share a unit shifts as files come and go.
+set(KESTREL_UNITY_BATCH 16)
+# Files to a unit where not sixteen: a unit is one step, and the declarative builder's files take
+# 10-25 s each, so that its files make steps that two processors can share.
 set(KESTREL_UNITY_BATCH_gui_declarative 4)
-# Under KESTREL_UNITY every test program, on both toolchains, compiles its files several to a
-# unit: they share the headers of the library under test, which each file compiled again. So do
-# the benchmarks where they only need to keep compiling (under the sanitizers). File-local names
-# (anonymous namespaces, statics, aliases) must then differ between the files of one program.
-# Natively sixteen files to a unit: the sanitized test units of data_tests and
-# kestrel_common_core_tests took 325 s against 383 s at eight.
-if(KESTREL_WINDOWS)
-    set(KESTREL_TEST_UNITY_BATCH 8)
-else()
-    set(KESTREL_TEST_UNITY_BATCH 16)
-endif()
 function(kestrel_test_unity target)
     if(KESTREL_UNITY)
         set_target_properties(${target} PROPERTIES
-            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTREL_TEST_UNITY_BATCH})
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTREL_UNITY_BATCH})
     endif()
 endfunction()
 
@@ -192,7 +184,8 @@ function(kestrel_library name folder)
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
         target_precompile_headers(${name} REUSE_FROM ${pch})
         if(KESTREL_UNITY)
-            set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+            set_target_properties(${name} PROPERTIES
+                UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTREL_UNITY_BATCH})
             if(DEFINED KESTREL_UNITY_BATCH_${name})
                 set_target_properties(${name} PROPERTIES
                     UNITY_BUILD_BATCH_SIZE ${KESTREL_UNITY_BATCH_${name}})

@@ -28,17 +28,17 @@ struct Known {
 
 Calculation Evaluate(TokenSpan tokens, CalculatorMemory& values, Known known);
 
-bool IsDigit(char c) {
+bool IsCalcDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool IsLetter(char c) {
+bool IsCalcLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 bool IsDigitOrDot(char c) {
-    return IsDigit(c) || c == '.';
+    return IsCalcDigit(c) || c == '.';
 }
 bool IsWordByte(char c) {
-    return IsDigitOrDot(c) || IsLetter(c) || c == '_';
+    return IsDigitOrDot(c) || IsCalcLetter(c) || c == '_';
 }
 bool IsBlankByte(char c) {
     return static_cast<unsigned char>(c) <= 32;
@@ -49,7 +49,7 @@ bool IsClosingBracket(std::string_view t) {
 }
 
 bool IsName(std::string_view t) {
-    return !t.empty() && (IsLetter(t[0]) || t[0] == '_');
+    return !t.empty() && (IsCalcLetter(t[0]) || t[0] == '_');
 }
 
 bool IsSignedNumber(std::string_view t) {
@@ -93,7 +93,7 @@ std::string GroupToken(double value) {
 
 // A number token read as a decimal 64-bit number; no number gives 0, a number beyond the range
 // an infinity.
-double ParseNumber(std::string_view text) {
+double ParseCalcNumber(std::string_view text) {
     if (!text.empty() && text.back() == kNaNMarker) return std::nan("");
     std::string_view digits = text;
     if (digits.size() >= 2 && digits[0] == '+' && IsDigitOrDot(digits[1])) digits.remove_prefix(1);
@@ -117,7 +117,7 @@ Calculation Leaf(const std::string& token, const CalculatorMemory& values) {
         return Failed(Unknown(token));
     }
     if (isOperatorToken(token)) return {0, {}};
-    return {ParseNumber(token), {}};
+    return {ParseCalcNumber(token), {}};
 }
 
 bool IsOperatorPair(const std::string& first, const std::string& second) {
@@ -230,7 +230,7 @@ Calculation ApplyOperator(TokenSpan tokens, size_t at, CalculatorMemory& values,
 
 // The nesting depth of evaluations on this thread.
 thread_local int evaluationDepth = 0;
-constexpr int kMaxDepth = 256;
+constexpr int kMaxCalcDepth = 256;
 
 class DepthGuard {
   public:
@@ -238,7 +238,7 @@ class DepthGuard {
     ~DepthGuard() { --evaluationDepth; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
-    bool TooDeep() const { return evaluationDepth > kMaxDepth; }
+    bool TooDeep() const { return evaluationDepth > kMaxCalcDepth; }
 };
 
 bool IsBlankLine(std::string_view line) {
@@ -253,7 +253,7 @@ bool IsBlankLine(std::string_view line) {
 bool isOperatorToken(std::string_view token) {
     if (token.empty()) return false;
     const char c = token[0];
-    if (static_cast<unsigned char>(c) < 32 || IsDigitOrDot(c) || IsLetter(c) || c == '_') {
+    if (static_cast<unsigned char>(c) < 32 || IsDigitOrDot(c) || IsCalcLetter(c) || c == '_') {
         return false;
     }
     return !IsSignedNumber(token);
@@ -523,7 +523,7 @@ Result<ArgumentScan> argumentFromTokens(const Tokens& tokens, std::string_view e
 
 Calculation Calculate(const Tokens& input, CalculatorMemory& values) {
     // A line nested deeper than evaluation may go fails at once, before the work of descending.
-    if (evaluationDepth == 0 && BracketDepth(input) >= kMaxDepth) {
+    if (evaluationDepth == 0 && BracketDepth(input) >= kMaxCalcDepth) {
         return Failed(Error("? expression too deep"));
     }
     return Evaluate(input, values, Known{});

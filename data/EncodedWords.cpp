@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "data/Strings.h"
 #include "data/Utf.h"
 
 namespace data {
@@ -12,22 +13,15 @@ namespace {
 
 enum class Charset { Utf8, Latin1, Ascii, Windows1252 };
 
-char AsciiLower(char ch) {
+char LowerAsciiChar(char ch) {
     return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out)
-        ch = AsciiLower(ch);
-    return out;
 }
 
 std::optional<Charset> FindCharset(std::string_view name) {
     // A language may follow the character set after '*' ("utf-8*en").
     if (const auto star = name.find('*'); star != std::string_view::npos)
         name = name.substr(0, star);
-    const std::string lower = Lower(name);
+    const std::string lower = AsciiLower(name);
     if (lower == "utf-8" || lower == "utf8") return Charset::Utf8;
     if (lower == "iso-8859-1" || lower == "iso8859-1" || lower == "iso_8859-1" ||
         lower == "latin1" || lower == "latin-1" || lower == "l1") {
@@ -177,7 +171,7 @@ Result<std::string> DecodeEncodedWords(std::string_view header) {
         const std::size_t textEnd = shaped ? header.find("?=", textStart) : std::string_view::npos;
         std::optional<std::string> bytes;
         if (textEnd != std::string_view::npos) {
-            const char encoding = AsciiLower(header[charsetEnd + 1]);
+            const char encoding = LowerAsciiChar(header[charsetEnd + 1]);
             const std::string_view text = header.substr(textStart, textEnd - textStart);
             if (encoding == 'b')
                 bytes = DecodeB(text);

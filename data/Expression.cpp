@@ -30,10 +30,10 @@ std::string Quoted(std::string_view s) {
 
 // ---- Tokenizer ----
 
-bool IsSpace(char c) {
+bool IsExprSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
-bool IsDigit(char c) {
+bool IsExprDigit(char c) {
     return c >= '0' && c <= '9';
 }
 bool IsNameStart(char c) {
@@ -41,7 +41,7 @@ bool IsNameStart(char c) {
            static_cast<unsigned char>(c) >= 0x80;
 }
 bool IsNameCharacter(char c) {
-    return IsNameStart(c) || IsDigit(c);
+    return IsNameStart(c) || IsExprDigit(c);
 }
 
 // What the tokenizer hands the parser besides the public token: where the token ends, so that a
@@ -58,13 +58,13 @@ class Tokenizer {
     Result<Scanned> Run() {
         while (i_ < text_.size()) {
             const char c = text_[i_];
-            if (IsSpace(c)) {
+            if (IsExprSpace(c)) {
                 ++i_;
                 continue;
             }
             const std::size_t start = i_;
             Status status{};
-            if (IsDigit(c)) {
+            if (IsExprDigit(c)) {
                 status = Number();
             } else if (c == '"' || c == '\'') {
                 status = Text();
@@ -100,21 +100,21 @@ class Tokenizer {
     Status Number() {
         const std::size_t start = i_;
         bool integer = true;
-        while (i_ < text_.size() && IsDigit(text_[i_]))
+        while (i_ < text_.size() && IsExprDigit(text_[i_]))
             ++i_;
-        if (i_ + 1 < text_.size() && text_[i_] == '.' && IsDigit(text_[i_ + 1])) {
+        if (i_ + 1 < text_.size() && text_[i_] == '.' && IsExprDigit(text_[i_ + 1])) {
             integer = false;
             i_ += 2;
-            while (i_ < text_.size() && IsDigit(text_[i_]))
+            while (i_ < text_.size() && IsExprDigit(text_[i_]))
                 ++i_;
         }
         if (i_ < text_.size() && (text_[i_] == 'e' || text_[i_] == 'E')) {
             std::size_t j = i_ + 1;
             if (j < text_.size() && (text_[j] == '+' || text_[j] == '-')) ++j;
-            if (j < text_.size() && IsDigit(text_[j])) {
+            if (j < text_.size() && IsExprDigit(text_[j])) {
                 integer = false;
                 i_ = j;
-                while (i_ < text_.size() && IsDigit(text_[i_]))
+                while (i_ < text_.size() && IsExprDigit(text_[i_]))
                     ++i_;
             }
         }
@@ -221,7 +221,7 @@ class Tokenizer {
             }
         }
         std::size_t j = i_;
-        while (j < text_.size() && IsSpace(text_[j]))
+        while (j < text_.size() && IsExprSpace(text_[j]))
             ++j;
         const bool call = j < text_.size() && text_[j] == '(';
         Add(call ? ExpressionTokenKind::Function : ExpressionTokenKind::Variable, std::move(name));
@@ -621,7 +621,7 @@ std::optional<Number> NumberOf(const Value& value) {
 }
 
 template <class T>
-int Sign(const T& a, const T& b) {
+int ExprSign(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
@@ -670,7 +670,7 @@ double RealOf(const Number& n) {
 }
 
 int CompareNumbers(const Number& a, const Number& b) {
-    if (a.kind == Number::Integer && b.kind == Number::Integer) return Sign(a.integer, b.integer);
+    if (a.kind == Number::Integer && b.kind == Number::Integer) return ExprSign(a.integer, b.integer);
     if (a.kind == Number::Real && b.kind == Number::Real) {
         return Compare(Value(a.real), Value(b.real));  // not-a-number first
     }
@@ -687,7 +687,7 @@ int CompareNumbers(const Number& a, const Number& b) {
         if (std::isnan(real->real)) return -side;
         return real->real > 0 ? side : -side;
     }
-    return Sign(RatioOf(a), RatioOf(b));
+    return ExprSign(RatioOf(a), RatioOf(b));
 }
 
 bool IsText(const Value& v) {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path FsPath(std::string_view utf8) {
+fs::path OpsPath(std::string_view utf8) {
     return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
@@ -27,19 +27,19 @@ bool HasHiddenLevel(std::string_view path) {
 bool FileExists(std::string_view path) {
     if (IsBlank(path)) return false;
     std::error_code error;
-    const fs::file_status status = fs::status(FsPath(path), error);
+    const fs::file_status status = fs::status(OpsPath(path), error);
     return !error && fs::exists(status) && !fs::is_directory(status);
 }
 
 bool DirExists(std::string_view path) {
     if (IsBlank(path)) return false;
     std::error_code error;
-    return fs::is_directory(FsPath(path), error) && !error;
+    return fs::is_directory(OpsPath(path), error) && !error;
 }
 
 Time PathModified(std::string_view path) {
     std::error_code error;
-    const fs::file_time_type stamp = fs::last_write_time(FsPath(path), error);
+    const fs::file_time_type stamp = fs::last_write_time(OpsPath(path), error);
     if (error) return {};
     const auto since = std::chrono::file_clock::to_sys(stamp).time_since_epoch();
     const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
@@ -52,7 +52,7 @@ Status SetPathModified(std::string_view path, const Time& time) {
         std::chrono::seconds(time.UnixSeconds()) + std::chrono::nanoseconds(time.Nanosecond());
     const std::chrono::sys_time<std::chrono::nanoseconds> sys(since);
     std::error_code error;
-    fs::last_write_time(FsPath(path),
+    fs::last_write_time(OpsPath(path),
                         std::chrono::file_clock::from_sys(
                             std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys)),
                         error);
@@ -67,7 +67,7 @@ Result<std::int64_t> CopyPlainFile(std::string_view from, std::string_view to) {
 
 Result<std::int64_t> CopyPlainFileIntoSweptFolder(std::string_view from, std::string_view to) {
     std::error_code error;
-    const fs::file_status status = fs::status(FsPath(from), error);
+    const fs::file_status status = fs::status(OpsPath(from), error);
     if (error) return Fail(SystemError("copy", from, error));
     if (!fs::is_regular_file(status)) return Fail(std::string(from) + " is not a regular file");
     const TemporaryFile temporary(to);
@@ -84,7 +84,7 @@ Status MovePlainFile(std::string_view from, std::string_view to) {
     const PathParts target = SplitPath(to);
     if (!IsBlank(target.Folder)) (void)MakeDirs(target.Folder);
     std::error_code error;
-    fs::rename(FsPath(from), FsPath(to), error);
+    fs::rename(OpsPath(from), OpsPath(to), error);
     if (!error) return {};
     const Error renameError = SystemError("move", from, error);
     // Another drive: a complete copy first, and only then the source goes.
@@ -95,7 +95,7 @@ Status MovePlainFile(std::string_view from, std::string_view to) {
 
 Status RemovePath(std::string_view path) {
     std::error_code error;
-    if (!fs::remove(FsPath(path), error)) {
+    if (!fs::remove(OpsPath(path), error)) {
         if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
         return Fail(SystemError("remove", path, error));
     }
@@ -104,14 +104,14 @@ Status RemovePath(std::string_view path) {
 
 Status MakeDir(std::string_view path) {
     std::error_code error;
-    fs::create_directory(FsPath(path), error);
+    fs::create_directory(OpsPath(path), error);
     if (error) return Fail(SystemError("make folder", path, error));
     return {};
 }
 
 Status MakeDirs(std::string_view path) {
     std::error_code error;
-    fs::create_directories(FsPath(path), error);
+    fs::create_directories(OpsPath(path), error);
     if (error) return Fail(SystemError("make folder", path, error));
     return {};
 }
@@ -119,14 +119,14 @@ Status MakeDirs(std::string_view path) {
 Status MoveDir(std::string_view from, std::string_view to) {
     if (from == to || !DirExists(from) || DirExists(to)) return {};
     std::error_code error;
-    fs::rename(FsPath(from), FsPath(to), error);
+    fs::rename(OpsPath(from), OpsPath(to), error);
     if (error) return Fail(SystemError("move", from, error));
     return {};
 }
 
 Status SetFileContent(std::string_view path, std::string_view bytes) {
     {
-        std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
+        std::ofstream out(OpsPath(path), std::ios::binary | std::ios::trunc);
         if (!out) return Fail("write ", path, ": can't open");
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
@@ -138,7 +138,7 @@ Status SetFileContent(std::string_view path, std::string_view bytes) {
 
 Status AddFileContent(std::string_view path, std::string_view bytes) {
     {
-        std::ofstream out(FsPath(path), std::ios::binary | std::ios::app);
+        std::ofstream out(OpsPath(path), std::ios::binary | std::ios::app);
         if (!out) return Fail("append ", path, ": can't open");
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
@@ -150,7 +150,7 @@ Status AddFileContent(std::string_view path, std::string_view bytes) {
 
 std::string ReadFileRange(std::string_view path, std::int64_t offset, std::int64_t size) {
     if (offset < 0 || size <= 0) return {};
-    std::ifstream in(FsPath(path), std::ios::binary);
+    std::ifstream in(OpsPath(path), std::ios::binary);
     if (!in) return {};
     in.seekg(offset);
     if (!in || in.tellg() != std::streampos(offset)) return {};
@@ -160,9 +160,9 @@ std::string ReadFileRange(std::string_view path, std::int64_t offset, std::int64
 }
 
 Result<bool> SameFileContent(std::string_view a, std::string_view b) {
-    std::ifstream inA(FsPath(a), std::ios::binary);
+    std::ifstream inA(OpsPath(a), std::ios::binary);
     if (!inA) return Fail("read ", a, ": can't open");
-    std::ifstream inB(FsPath(b), std::ios::binary);
+    std::ifstream inB(OpsPath(b), std::ios::binary);
     if (!inB) return Fail("read ", b, ": can't open");
     constexpr std::size_t kChunk = 1 << 16;
     std::string bufferA(kChunk, '\0'), bufferB(kChunk, '\0');

@@ -16,7 +16,7 @@ namespace data {
 
 namespace {
 
-std::uint64_t RandomNumber() {
+std::uint64_t UniqueNameNumber() {
     static std::atomic<std::uint64_t> counter{0};
     thread_local std::mt19937_64 generator = [] {
         std::random_device device;
@@ -76,7 +76,7 @@ class TemporariesInUse {
 std::string TemporaryPathFor(std::string_view target) {
     const PathParts parts = SplitPath(target);
     const std::string name =
-        TemporaryPrefixOf(target) + Hex(RandomNumber() & 0xffffffffu, 8) + ".tmp";
+        TemporaryPrefixOf(target) + Hex(UniqueNameNumber() & 0xffffffffu, 8) + ".tmp";
     return parts.Folder.empty() && parts.Separator.empty() ? name
                                                            : parts.Folder + parts.Separator + name;
 }

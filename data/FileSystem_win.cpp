@@ -11,14 +11,14 @@ namespace data {
 
 namespace {
 
-class Handle {
+class FileHandle {
   public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
         if (valid()) ::CloseHandle(handle_);
     }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     HANDLE get() const { return handle_; }
     HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
@@ -39,7 +39,7 @@ PathState StatPath(std::string_view path) {
 
 Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize) {
     const std::wstring name = Wide(path);
-    Handle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    FileHandle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return Fail(SystemError("open", path, ::GetLastError()));
     // A pipe, a console or another device would wait for input here.
@@ -72,7 +72,7 @@ Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize) 
 
 Status WriteNewFile(std::string_view path, std::string_view bytes) {
     const std::wstring name = Wide(path);
-    Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    FileHandle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return Fail(SystemError("create", path, ::GetLastError()));
     const auto failed = [&](std::string_view operation) {
@@ -129,10 +129,10 @@ Status RemoveFile(std::string_view path) {
 
 Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile) {
     const std::wstring source = Wide(from), target = Wide(newFile);
-    Handle in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    FileHandle in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.valid()) return Fail(SystemError("open", from, ::GetLastError()));
-    Handle out(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    FileHandle out(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.valid()) {
         return Fail(SystemError("create", newFile, ::GetLastError()));

@@ -14,9 +14,9 @@ namespace data {
 namespace {
 
 // Big-endian reads that fail instead of reading beyond the data.
-class Reader {
+class FontReader {
   public:
-    explicit Reader(std::string_view data) : data_(data) {}
+    explicit FontReader(std::string_view data) : data_(data) {}
 
     std::optional<std::uint32_t> U32(std::size_t at) const {
         if (at > data_.size() || data_.size() - at < 4) return std::nullopt;
@@ -60,10 +60,10 @@ std::string PrintableFromUtf16BE(std::string_view bytes) {
 }
 
 // The family name from the 'name' table at [offset, offset + length).
-std::string FamilyFromNameTable(const Reader& file, std::size_t offset, std::size_t length) {
+std::string FamilyFromNameTable(const FontReader& file, std::size_t offset, std::size_t length) {
     auto table = file.Bytes(offset, length);
     if (!table) return {};
-    const Reader name(*table);
+    const FontReader name(*table);
     const auto count = name.U16(2), stringOffset = name.U16(4);
     if (!count || !stringOffset) return {};
     for (std::size_t i = 0; i < *count; ++i) {
@@ -88,7 +88,7 @@ std::filesystem::path PathFromUtf8(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadFontFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -101,7 +101,7 @@ std::vector<std::string> fontNames;
 }  // namespace
 
 Result<std::string> TrueTypeFamilyName(std::string_view fontData) {
-    const Reader file(fontData);
+    const FontReader file(fontData);
     std::size_t fontStart = 0;
     auto version = file.U32(0);
     if (!version) return Fail("font: file too short");
@@ -144,7 +144,7 @@ std::vector<std::string> TrueTypeFontNamesIn(const std::string& folder) {
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
     for (const auto& path : files) {
-        const auto data = ReadWholeFile(path);
+        const auto data = ReadFontFile(path);
         if (!data) continue;
         auto name = TrueTypeFamilyName(*data);
         if (!name) continue;

@@ -32,7 +32,7 @@ std::size_t SchemeLength(std::string_view url) {
     return 0;
 }
 
-long Milliseconds(Duration d) {
+long HttpMilliseconds(Duration d) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
@@ -74,7 +74,7 @@ HTTPResult HTTP_get(std::string_view url, const HTTPLimits& limits) {
     HTTPResult result = client->Exchange("GET", url, "", "", limits);
     if (result.StatusCode != 0) {
         Logf("GET %s (bytes recv = %zu, %ldmsec) %s", MaskedURL(url).c_str(), result.Body.size(),
-             Milliseconds(Now().Sub(start)), ErrorText(result).c_str());
+             HttpMilliseconds(Now().Sub(start)), ErrorText(result).c_str());
     }
     return result;
 }
@@ -86,7 +86,7 @@ HTTPResult HTTP_post(std::string_view url, std::string_view contentType,
     HTTPResult result = client->Exchange("POST", url, contentType, requestData);
     if (result.StatusCode != 0) {
         Logf("POST %s (bytes send/recv = %zu/%zu, %ldmsec) %s", MaskedURL(url).c_str(),
-             requestData.size(), result.Body.size(), Milliseconds(Now().Sub(start)),
+             requestData.size(), result.Body.size(), HttpMilliseconds(Now().Sub(start)),
              ErrorText(result).c_str());
     }
     return result;

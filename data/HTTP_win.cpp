@@ -21,15 +21,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Handle {
+class InternetHandle {
   public:
-    explicit Handle(HINTERNET handle = nullptr) : handle_(handle) {}
-    ~Handle() {
+    explicit InternetHandle(HINTERNET handle = nullptr) : handle_(handle) {}
+    ~InternetHandle() {
         if (handle_) WinHttpCloseHandle(handle_);
     }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    Handle& operator=(Handle&& other) noexcept {
+    InternetHandle(const InternetHandle&) = delete;
+    InternetHandle& operator=(const InternetHandle&) = delete;
+    InternetHandle& operator=(InternetHandle&& other) noexcept {
         std::swap(handle_, other.handle_);
         return *this;
     }
@@ -168,13 +168,13 @@ bool IsRedirect(int status) {
 }  // namespace
 
 struct HTTPClient::Session {
-    Handle handle;
+    InternetHandle handle;
 };
 
 HTTPClient::HTTPClient(Duration timeout)
     : timeout_(timeout), session_(std::make_unique<Session>()) {
     // No agent at the session: the program's "User-Agent" header goes with each request.
-    session_->handle = Handle(WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+    session_->handle = InternetHandle(WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                                           WINHTTP_NO_PROXY_BYPASS, 0));
 }
 
@@ -209,14 +209,14 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
         }
         // Outlives the request, whose callback writes it.
         ConnectionWatch watch{.allowed = &limits.hostAllowed};
-        const Handle connection(
+        const InternetHandle connection(
             WinHttpConnect(session_->handle.Get(), target->host.c_str(), target->port, 0));
         if (!connection) {
             result.Err = Fail(WinHttpError("connect"));
             return result;
         }
         const std::wstring verb = Wide(currentMethod);
-        const Handle request(WinHttpOpenRequest(
+        const InternetHandle request(WinHttpOpenRequest(
             connection.Get(), verb.c_str(), target->path.c_str(), nullptr, WINHTTP_NO_REFERER,
             WINHTTP_DEFAULT_ACCEPT_TYPES, target->secure ? WINHTTP_FLAG_SECURE : 0));
         if (!request) {

@@ -5,14 +5,14 @@
 namespace data {
 namespace {
 
-bool IsSpace(char c) {
+bool IsIniSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front()))
+    while (!s.empty() && IsIniSpace(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back()))
+    while (!s.empty() && IsIniSpace(s.back()))
         s.remove_suffix(1);
     return s;
 }

@@ -12,7 +12,7 @@ Nanos ToNanos(const Time& t) {
     return Nanos(t.UnixSeconds()) * kPerSecond + t.Nanosecond();
 }
 
-Nanos FloorDiv(Nanos a, Nanos b) {
+Nanos FloorDivNanos(Nanos a, Nanos b) {
     Nanos q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
@@ -21,11 +21,11 @@ Nanos FloorDiv(Nanos a, Nanos b) {
 // The zone offset of `zoneOf` in force at the instant `at` (nanoseconds since the epoch).
 std::int32_t OffsetAt(const Time& zoneOf, Nanos at) {
     if (zoneOf.ZoneKind() != Time::Zone::Local) return zoneOf.Offset();
-    return LocalOffsetAt(static_cast<std::int64_t>(FloorDiv(at, kPerSecond)));
+    return LocalOffsetAt(static_cast<std::int64_t>(FloorDivNanos(at, kPerSecond)));
 }
 
 Time FromNanos(const Time& zoneOf, Nanos at) {
-    const auto seconds = static_cast<std::int64_t>(FloorDiv(at, kPerSecond));
+    const auto seconds = static_cast<std::int64_t>(FloorDivNanos(at, kPerSecond));
     const auto nanos = static_cast<std::int32_t>(at - Nanos(seconds) * kPerSecond);
     if (zoneOf.ZoneKind() == Time::Zone::Fixed) {
         return Time::UnixFixed(seconds, nanos, zoneOf.Offset());
@@ -53,9 +53,9 @@ Time StartOfInterval(const Time& when, Duration interval) {
     const Nanos step = interval.count();
     const Nanos t = ToNanos(when);
     if (step <= 0) return when;
-    if (!CountsLocally(interval)) return FromNanos(when, FloorDiv(t, step) * step);
+    if (!CountsLocally(interval)) return FromNanos(when, FloorDivNanos(t, step) * step);
     const std::int32_t offset = OffsetAt(when, t);
-    const Nanos local = FloorDiv(t + Nanos(offset) * kPerSecond, step) * step;
+    const Nanos local = FloorDivNanos(t + Nanos(offset) * kPerSecond, step) * step;
     return FromNanos(when, ResolveLocal(when, local, offset));
 }
 
@@ -68,9 +68,9 @@ Time NextIntervalBoundary(const Time& now, Duration interval) {
     const Nanos step = interval.count();
     const Nanos t = ToNanos(now);
     if (step <= 0) return now;
-    if (!CountsLocally(interval)) return FromNanos(now, (FloorDiv(t, step) + 1) * step);
+    if (!CountsLocally(interval)) return FromNanos(now, (FloorDivNanos(t, step) + 1) * step);
     const std::int32_t offset = OffsetAt(now, t);
-    Nanos local = (FloorDiv(t + Nanos(offset) * kPerSecond, step) + 1) * step;
+    Nanos local = (FloorDivNanos(t + Nanos(offset) * kPerSecond, step) + 1) * step;
     Nanos next = ResolveLocal(now, local, offset);
     while (next <= t) {  // only where the clocks go back by more than the rest of the interval
         local += step;

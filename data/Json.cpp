@@ -265,14 +265,14 @@ Result<std::string> JsonWriter::Finish() && {
 
 namespace {
 
-bool IsSpace(char c) {
+bool IsJsonSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
-bool IsDigit(char c) {
+bool IsJsonDigit(char c) {
     return c >= '0' && c <= '9';
 }
 bool IsHex(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return IsJsonDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 class Checker {
@@ -360,7 +360,7 @@ class Checker {
     Status Scalar() {
         const char c = text_[pos_];
         if (c == '"') return StringValue();
-        if (c == '-' || IsDigit(c)) return NumberValue();
+        if (c == '-' || IsJsonDigit(c)) return NumberValue();
         for (std::string_view word : {"true", "false", "null"}) {
             if (c == word[0]) return Literal(word);
         }
@@ -381,8 +381,8 @@ class Checker {
         if (pos_ == text_.size()) return Truncated();
         if (text_[pos_] == '0') {
             ++pos_;
-        } else if (IsDigit(text_[pos_])) {
-            while (pos_ < text_.size() && IsDigit(text_[pos_]))
+        } else if (IsJsonDigit(text_[pos_])) {
+            while (pos_ < text_.size() && IsJsonDigit(text_[pos_]))
                 ++pos_;
         } else {
             return Syntax("in numeric literal");
@@ -390,16 +390,16 @@ class Checker {
         if (pos_ < text_.size() && text_[pos_] == '.') {
             ++pos_;
             if (pos_ == text_.size()) return Truncated();
-            if (!IsDigit(text_[pos_])) return Syntax("after decimal point in numeric literal");
-            while (pos_ < text_.size() && IsDigit(text_[pos_]))
+            if (!IsJsonDigit(text_[pos_])) return Syntax("after decimal point in numeric literal");
+            while (pos_ < text_.size() && IsJsonDigit(text_[pos_]))
                 ++pos_;
         }
         if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
             ++pos_;
             if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
             if (pos_ == text_.size()) return Truncated();
-            if (!IsDigit(text_[pos_])) return Syntax("in exponent of numeric literal");
-            while (pos_ < text_.size() && IsDigit(text_[pos_]))
+            if (!IsJsonDigit(text_[pos_])) return Syntax("in exponent of numeric literal");
+            while (pos_ < text_.size() && IsJsonDigit(text_[pos_]))
                 ++pos_;
         }
         return {};
@@ -447,7 +447,7 @@ class Checker {
     }
 
     void SkipSpace() {
-        while (pos_ < text_.size() && IsSpace(text_[pos_]))
+        while (pos_ < text_.size() && IsJsonSpace(text_[pos_]))
             ++pos_;
     }
 
@@ -505,7 +505,7 @@ bool ParseJsonDouble(std::string_view text, double& value) {
 }
 
 void JsonReader::SkipSpace() {
-    while (pos_ < text_.size() && IsSpace(text_[pos_]))
+    while (pos_ < text_.size() && IsJsonSpace(text_[pos_]))
         ++pos_;
 }
 
@@ -542,7 +542,7 @@ void JsonReader::SkipValue() {
     if (first != '{' && first != '[') {
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
-            if (c == ',' || c == '}' || c == ']' || IsSpace(c)) break;
+            if (c == ',' || c == '}' || c == ']' || IsJsonSpace(c)) break;
             ++pos_;
         }
         return;
@@ -580,7 +580,7 @@ std::string_view JsonReader::ReadNumber() {
     const std::size_t start = pos_;
     while (pos_ < text_.size()) {
         const char c = text_[pos_];
-        if (!(IsDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) break;
+        if (!(IsJsonDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) break;
         ++pos_;
     }
     return text_.substr(start, pos_ - start);
@@ -594,7 +594,7 @@ std::string JsonReader::ReadString() {
         unsigned code = 0;
         for (std::size_t i = at; i < at + 4; ++i) {
             const char c = text_[i];
-            code = code * 16 + (IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+            code = code * 16 + (IsJsonDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
         }
         return code;
     };

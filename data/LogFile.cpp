@@ -10,6 +10,7 @@
 #include "data/AppendFile.h"
 #include "data/Compress.h"
 #include "data/Log.h"
+#include "data/Strings.h"
 #include "data/Path.h"
 #include "data/TimeHelpers.h"
 #include "data/WildCard.h"
@@ -26,14 +27,6 @@ fs::path PathOf(std::string_view utf8) {
 std::string Utf8Of(const fs::path& path) {
     const std::u8string text = path.u8string();
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 // Logs the line of a misuse and returns it as the caller's error.
@@ -58,7 +51,7 @@ std::vector<std::string> MatchingNames(std::string_view pattern) {
     const auto [folder, wildcard] = SplitPattern(pattern);
     std::vector<std::string> names = FileWildcard(folder, wildcard);
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return Lower(a) < Lower(b);
+        return AsciiLower(a) < AsciiLower(b);
     });
     return names;
 }

@@ -32,9 +32,9 @@ bool IsAtext(unsigned char c) {
     }
 }
 
-class Reader {
+class AddressReader {
   public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit AddressReader(std::string_view text) : text_(text) {}
 
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return text_[pos_]; }
@@ -159,7 +159,7 @@ class Reader {
 }  // namespace
 
 std::optional<MailAddress> ParseMailAddress(std::string_view text) {
-    Reader reader(text);
+    AddressReader reader(text);
     reader.SkipSpace();
     const std::size_t start = reader.Pos();
 

@@ -14,13 +14,12 @@
 namespace data {
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
 
-bool IsWordChar(unsigned char c) {
+bool IsInlineWordChar(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 bool IsNameChar(unsigned char c) {
-    return IsWordChar(c) || c == '-';
+    return IsInlineWordChar(c) || c == '-';
 }
 bool IsTagSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
@@ -52,7 +51,7 @@ class NextFinder {
 
 // An HTML tag: "<", an optional "/", a name, attributes written name=value (the value in double
 // or single quotes or a run without "/", ">" and white space), optional white space, an optional
-// "/" and ">". MatchAt returns the end of the tag that starts at `pos`, or npos.
+// "/" and ">". MatchAt returns the end of the tag that starts at `pos`, or std::string_view::npos.
 //
 // A value that begins with a quote may be read quoted or unquoted, and the first reading that ends
 // the tag wins, so the readings form a search. It runs on a stack of its own, as deep as a line
@@ -68,13 +67,13 @@ class TagMatcher {
           valueEnd_(s, [](unsigned char c) { return c == '/' || c == '>' || IsTagSpace(c); }) {}
 
     std::size_t MatchAt(std::size_t pos) {
-        if (pos >= s_.size() || s_[pos] != '<') return npos;
+        if (pos >= s_.size() || s_[pos] != '<') return std::string_view::npos;
         std::size_t p = pos + 1;
         if (p < s_.size() && s_[p] == '/') ++p;
         const std::size_t nameStart = p;
         while (p < s_.size() && IsNameChar(static_cast<unsigned char>(s_[p])))
             ++p;
-        if (p == nameStart) return npos;
+        if (p == nameStart) return std::string_view::npos;
         return Attributes(p);
     }
 
@@ -90,7 +89,7 @@ class TagMatcher {
     };
 
     Step Expand(std::size_t p) {
-        Step step{p, {npos, npos}, 0, 0, true};
+        Step step{p, {std::string_view::npos, std::string_view::npos}, 0, 0, true};
         std::size_t q = p;
         while (q < s_.size() && IsTagSpace(static_cast<unsigned char>(s_[q])))
             ++q;
@@ -103,7 +102,7 @@ class TagMatcher {
         const char first = s_[valueStart];
         const std::size_t unquoted = Unquoted(valueStart);
         if (first != '"' && first != '\'') {
-            if (unquoted != npos) step = Step{p, {unquoted, npos}, 1, 0, false};
+            if (unquoted != std::string_view::npos) step = Step{p, {unquoted, std::string_view::npos}, 1, 0, false};
             return step;
         }
         step.next[0] = Quoted(valueStart, first == '"' ? doubleQuote_ : singleQuote_);
@@ -118,28 +117,28 @@ class TagMatcher {
             ++p;
         if (p < s_.size() && s_[p] == '/') ++p;
         if (p < s_.size() && s_[p] == '>') return p + 1;
-        return npos;
+        return std::string_view::npos;
     }
 
     // The attributes from `start` on, then the tag's end.
     std::size_t Attributes(std::size_t start) {
-        if (Failed(start)) return npos;
+        if (Failed(start)) return std::string_view::npos;
         steps_.clear();
         steps_.push_back(Expand(start));
         while (!steps_.empty()) {
             Step& step = steps_.back();
             if (step.tried < step.count) {
                 const std::size_t next = step.next[step.tried++];
-                if (next != npos && !Failed(next)) steps_.push_back(Expand(next));
+                if (next != std::string_view::npos && !Failed(next)) steps_.push_back(Expand(next));
                 continue;
             }
             if (step.mayEnd) {
-                if (const std::size_t end = EndAt(step.at); end != npos) return end;
+                if (const std::size_t end = EndAt(step.at); end != std::string_view::npos) return end;
             }
             MarkFailed(step.at);
             steps_.pop_back();
         }
-        return npos;
+        return std::string_view::npos;
     }
 
     bool Failed(std::size_t p) const { return p < failed_.size() && failed_[p]; }
@@ -151,12 +150,12 @@ class TagMatcher {
     template <class Finder>
     std::size_t Quoted(std::size_t v, Finder& finder) {
         const std::size_t close = finder.From(v + 1);
-        return close >= s_.size() ? npos : close + 1;
+        return close >= s_.size() ? std::string_view::npos : close + 1;
     }
 
     std::size_t Unquoted(std::size_t v) {
         const std::size_t end = valueEnd_.From(v);
-        return end > v ? end : npos;
+        return end > v ? end : std::string_view::npos;
     }
 
     using Finder = NextFinder<bool (*)(unsigned char)>;
@@ -171,9 +170,9 @@ std::vector<std::pair<std::size_t, std::size_t>> FindTags(std::string_view s) {
     std::vector<std::pair<std::size_t, std::size_t>> tags;
     TagMatcher matcher(s);
     std::size_t pos = s.find('<');
-    while (pos != npos) {
+    while (pos != std::string_view::npos) {
         const std::size_t end = matcher.MatchAt(pos);
-        if (end != npos) {
+        if (end != std::string_view::npos) {
             tags.emplace_back(pos, end);
             pos = s.find('<', end);
         } else {
@@ -185,7 +184,7 @@ std::vector<std::pair<std::size_t, std::size_t>> FindTags(std::string_view s) {
 
 // A web address: http, ftp or https, "://", a host of at least two dotted word parts, then an
 // optional path that does not end with ".", "," or ":". Returns the end of the address that
-// starts at `pos`, or npos.
+// starts at `pos`, or std::string_view::npos.
 bool IsPathChar(unsigned char c) {
     if (IsNameChar(c)) return true;
     switch (c) {
@@ -221,7 +220,7 @@ std::size_t UrlAt(std::string_view s, std::size_t pos) {
     } else if (rest.starts_with("https://")) {
         p = pos + 8;
     } else {
-        return npos;
+        return std::string_view::npos;
     }
     const auto nameRun = [&](std::size_t q) {
         while (q < s.size() && IsNameChar(static_cast<unsigned char>(s[q])))
@@ -229,13 +228,13 @@ std::size_t UrlAt(std::string_view s, std::size_t pos) {
         return q;
     };
     std::size_t q = nameRun(p);
-    if (q == p) return npos;
+    if (q == p) return std::string_view::npos;
     int dotted = 0;
     while (q + 1 < s.size() && s[q] == '.' && IsNameChar(static_cast<unsigned char>(s[q + 1]))) {
         q = nameRun(q + 1);
         ++dotted;
     }
-    if (dotted == 0) return npos;
+    if (dotted == 0) return std::string_view::npos;
     std::size_t end = q;
     for (std::size_t r = q; r < s.size() && IsPathChar(static_cast<unsigned char>(s[r])); ++r) {
         if (IsPathEndChar(static_cast<unsigned char>(s[r]))) end = r + 1;
@@ -279,7 +278,7 @@ void AppendTarget(std::string& out, std::string_view target) {
 
 // Deeper than this, text is escaped as it stands: each rule calls itself only on pieces that no
 // longer hold its own markup, so real text never comes near it.
-constexpr int kMaxDepth = 48;
+constexpr int kMaxInlineDepth = 48;
 
 // What a text is known not to hold. Each of these holds for every piece of such a text too, so
 // the pieces a rule renders again inherit them and the search is not repeated over and over.
@@ -303,7 +302,7 @@ constexpr Emphasis kEmphasis[] = {
 };
 
 void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
-    if (depth > kMaxDepth) {
+    if (depth > kMaxInlineDepth) {
         mdtext::AppendEscaped(out, s);
         return;
     }
@@ -318,8 +317,8 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
         // 2. Code span.
         if (!(absent & kNoCode)) {
             const std::size_t b1 = s.find('`');
-            const std::size_t b2 = b1 == npos ? npos : s.find('`', b1 + 1);
-            if (b2 == npos) {
+            const std::size_t b2 = b1 == std::string_view::npos ? std::string_view::npos : s.find('`', b1 + 1);
+            if (b2 == std::string_view::npos) {
                 absent |= kNoCode;
             } else {
                 const std::string_view code = s.substr(b1 + 1, b2 - b1 - 1);
@@ -340,7 +339,7 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
 
         // 3. Embedded HTML tags: kept, the text around them rendered.
         if (!(absent & kNoTags)) {
-            const auto tags = s.find('<') == npos ? decltype(FindTags(s))() : FindTags(s);
+            const auto tags = s.find('<') == std::string_view::npos ? decltype(FindTags(s))() : FindTags(s);
             if (tags.empty()) {
                 absent |= kNoTags;
             } else {
@@ -370,8 +369,8 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
         // 4. Angle brackets: a mail or web address becomes a link, anything else stays.
         if (!(absent & kNoAngles)) {
             const std::size_t lt = s.find('<');
-            const std::size_t gt = lt == npos ? npos : s.find('>', lt + 1);
-            if (gt == npos) {
+            const std::size_t gt = lt == std::string_view::npos ? std::string_view::npos : s.find('>', lt + 1);
+            if (gt == std::string_view::npos) {
                 absent |= kNoAngles;
             } else {
                 const std::string_view piece = s.substr(lt + 1, gt - lt - 1);
@@ -402,9 +401,9 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
         // 5. Link [text](target), or image when "!" stands before it.
         if (!(absent & kNoLink)) {
             const std::size_t open = s.find('[');
-            const std::size_t mid = open == npos ? npos : s.find("](", open + 1);
-            const std::size_t close = mid == npos ? npos : s.find(')', mid + 2);
-            if (close == npos) {
+            const std::size_t mid = open == std::string_view::npos ? std::string_view::npos : s.find("](", open + 1);
+            const std::size_t close = mid == std::string_view::npos ? std::string_view::npos : s.find(')', mid + 2);
+            if (close == std::string_view::npos) {
                 absent |= kNoLink;
             } else {
                 std::string_view before = s.substr(0, open);
@@ -436,8 +435,8 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
         if (!(absent & kNoUrl)) {
             std::string linked;
             std::size_t copied = 0;
-            for (std::size_t c = s.find("://"); c != npos; c = s.find("://", c + 1)) {
-                std::size_t start = npos;
+            for (std::size_t c = s.find("://"); c != std::string_view::npos; c = s.find("://", c + 1)) {
+                std::size_t start = std::string_view::npos;
                 if (c >= 5 && s.substr(c - 5, 5) == "https") {
                     start = c - 5;
                 } else if (c >= 4 && s.substr(c - 4, 4) == "http") {
@@ -445,9 +444,9 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
                 } else if (c >= 3 && s.substr(c - 3, 3) == "ftp") {
                     start = c - 3;
                 }
-                if (start == npos || start < copied) continue;
+                if (start == std::string_view::npos || start < copied) continue;
                 const std::size_t end = UrlAt(s, start);
-                if (end == npos) continue;
+                if (end == std::string_view::npos) continue;
                 linked.append(s.substr(copied, start - copied));
                 const std::string_view url = s.substr(start, end - start);
                 linked += "<a href=\"";
@@ -472,8 +471,8 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
             if (absent & bit) continue;
             const Emphasis& e = kEmphasis[i];
             const std::size_t d1 = s.find(e.delimiter);
-            const std::size_t d2 = d1 == npos ? npos : s.find(e.delimiter, d1 + e.delimiter.size());
-            if (d2 == npos) {
+            const std::size_t d2 = d1 == std::string_view::npos ? std::string_view::npos : s.find(e.delimiter, d1 + e.delimiter.size());
+            if (d2 == std::string_view::npos) {
                 absent |= bit;
                 continue;
             }

@@ -10,7 +10,7 @@ bool IsControlOrBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-bool IsWordChar(char c) {
+bool IsMarkupWordChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
@@ -66,7 +66,7 @@ URLParts HtmlSplitURL(std::string_view url) {
 std::pair<std::string, std::string> XmlTagName(std::string_view text) {
     const std::string_view t = SkipBlanks(text);
     std::size_t n = 0;
-    while (n < t.size() && IsWordChar(t[n]))
+    while (n < t.size() && IsMarkupWordChar(t[n]))
         ++n;
     if (n < t.size() && t[n] == '=')
         return {std::string(t.substr(0, n)), std::string(t.substr(n + 1))};
@@ -93,7 +93,7 @@ StringMap XmlTagValues(std::string_view text) {
     StringMap values;
     if (text.size() <= 2) return values;
     std::string_view t = text;
-    if (t.front() == '<' && t.back() == '>' && IsWordChar(t[1])) {
+    if (t.front() == '<' && t.back() == '>' && IsMarkupWordChar(t[1])) {
         t.remove_suffix(1);
         std::size_t blank = 0;
         while (blank < t.size() && !IsControlOrBlank(t[blank]))

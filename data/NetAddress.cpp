@@ -11,7 +11,7 @@ namespace {
 using Bytes4 = std::array<std::uint8_t, 4>;
 using Bytes16 = std::array<std::uint8_t, 16>;
 
-std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+std::vector<std::string_view> SplitAddressAt(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find(separator, start);
@@ -21,7 +21,7 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     }
 }
 
-std::optional<unsigned> ParseNumber(std::string_view text, int base, unsigned max) {
+std::optional<unsigned> ParseAddressNumber(std::string_view text, int base, unsigned max) {
     unsigned value = 0;
     if (text.empty() || text.size() > (base == 10 ? 3u : 4u)) return std::nullopt;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
@@ -31,10 +31,10 @@ std::optional<unsigned> ParseNumber(std::string_view text, int base, unsigned ma
 
 std::optional<Bytes4> ParseIPv4(std::string_view text) {
     Bytes4 bytes{};
-    const std::vector<std::string_view> parts = SplitAt(text, '.');
+    const std::vector<std::string_view> parts = SplitAddressAt(text, '.');
     if (parts.size() != 4) return std::nullopt;
     for (std::size_t i = 0; i < 4; ++i) {
-        const auto value = ParseNumber(parts[i], 10, 255);
+        const auto value = ParseAddressNumber(parts[i], 10, 255);
         if (!value) return std::nullopt;
         bytes[i] = static_cast<std::uint8_t>(*value);
     }
@@ -45,7 +45,7 @@ std::optional<Bytes4> ParseIPv4(std::string_view text) {
 // is two groups).
 bool ParseGroups(std::string_view text, std::vector<std::uint16_t>& out, bool last) {
     if (text.empty()) return true;
-    const std::vector<std::string_view> groups = SplitAt(text, ':');
+    const std::vector<std::string_view> groups = SplitAddressAt(text, ':');
     for (std::size_t i = 0; i < groups.size(); ++i) {
         if (last && i + 1 == groups.size() && groups[i].find('.') != std::string::npos) {
             const auto v4 = ParseIPv4(groups[i]);
@@ -54,7 +54,7 @@ bool ParseGroups(std::string_view text, std::vector<std::uint16_t>& out, bool la
             out.push_back(static_cast<std::uint16_t>((*v4)[2] << 8 | (*v4)[3]));
             continue;
         }
-        const auto value = ParseNumber(groups[i], 16, 0xffff);
+        const auto value = ParseAddressNumber(groups[i], 16, 0xffff);
         if (!value) return false;
         out.push_back(static_cast<std::uint16_t>(*value));
     }

@@ -23,7 +23,7 @@ using Chunks = std::vector<std::pair<std::string, std::string>>;
 constexpr int kWidth = 7, kHeight = 5;
 
 // Sample values that change along both axes, so every filter predicts something different.
-std::uint8_t Value(int x, int y, int channel) {
+std::uint8_t PixelValue(int x, int y, int channel) {
     return static_cast<std::uint8_t>(x * 37 + y * 91 + channel * 53 + x * y * 7);
 }
 
@@ -44,23 +44,23 @@ Picture MakePicture(int colourType) {
     picture.bpp = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
     if (colourType == 3) picture.before = {{"PLTE", palette}, {"tRNS", paletteAlpha}};
     // Grey and RGB: the colour of pixel (2, 1) is the transparent one.
-    if (colourType == 0) picture.before = {{"tRNS", std::string("\0", 1) + char(Value(2, 1, 0))}};
+    if (colourType == 0) picture.before = {{"tRNS", std::string("\0", 1) + char(PixelValue(2, 1, 0))}};
     if (colourType == 2) {
         std::string key;
         for (int c = 0; c < 3; ++c)
-            key += std::string("\0", 1) + char(Value(2, 1, c));
+            key += std::string("\0", 1) + char(PixelValue(2, 1, c));
         picture.before = {{"tRNS", key}};
     }
     for (int y = 0; y < kHeight; ++y) {
         std::string row;
         for (int x = 0; x < kWidth; ++x) {
             std::array<std::uint8_t, 4> px{};
-            const auto v = [&](int c) { return Value(x, y, c); };
+            const auto v = [&](int c) { return PixelValue(x, y, c); };
             const bool key = x == 2 && y == 1;
             switch (colourType) {
                 case 0:
                     row += char(v(0));
-                    px = {v(0), v(0), v(0), std::uint8_t(v(0) == Value(2, 1, 0) ? 0 : 255)};
+                    px = {v(0), v(0), v(0), std::uint8_t(v(0) == PixelValue(2, 1, 0) ? 0 : 255)};
                     break;
                 case 2:
                     row += {char(v(0)), char(v(1)), char(v(2))};

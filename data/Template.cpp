@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kMaxField = 40;
 
-std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+std::vector<std::string_view> SplitTemplateAt(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (;;) {
@@ -32,7 +32,7 @@ bool IsFieldName(std::string_view segment) {
 
 Strings TemplateFields(std::string_view templateText) {
     Strings fields;
-    const auto segments = SplitAt(templateText, '@');
+    const auto segments = SplitTemplateAt(templateText, '@');
     bool previousWasField = false;
     for (std::size_t i = 1; i + 1 < segments.size(); ++i) {
         const bool field = !previousWasField && !segments[i].empty() && IsFieldName(segments[i]);
@@ -43,7 +43,7 @@ Strings TemplateFields(std::string_view templateText) {
 }
 
 std::string SetTemplate(std::string_view templateText, const StringMap& values) {
-    const auto segments = SplitAt(templateText, '@');
+    const auto segments = SplitTemplateAt(templateText, '@');
     std::string out(segments[0]);
     bool previousFilled = false;
     for (std::size_t i = 1; i < segments.size(); ++i) {

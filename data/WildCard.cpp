@@ -8,7 +8,6 @@ namespace data {
 
 namespace {
 
-constexpr auto npos = std::string_view::npos;
 
 // The text with every character case-folded (Unicode simple folding), invalid bytes kept as
 // they are.
@@ -55,8 +54,8 @@ std::optional<Strings> MatchStars(std::string_view value, std::string_view patte
     std::size_t partStart = 0;
     while (true) {
         const std::size_t star = pattern.find('*', partStart);
-        const bool lastPart = star == npos;
-        const std::string_view part = pattern.substr(partStart, lastPart ? npos : star - partStart);
+        const bool lastPart = star == std::string_view::npos;
+        const std::string_view part = pattern.substr(partStart, lastPart ? std::string_view::npos : star - partStart);
         partStart = star + 1;
 
         if (firstPart) {
@@ -78,28 +77,28 @@ std::optional<Strings> MatchStars(std::string_view value, std::string_view patte
         // A literal.
         if (!greedy) {
             const std::size_t at = lastPart
-                                       ? (value.ends_with(part) ? value.size() - part.size() : npos)
+                                       ? (value.ends_with(part) ? value.size() - part.size() : std::string_view::npos)
                                        : value.find(part, pos);
-            if (at == npos || at < pos) return std::nullopt;
+            if (at == std::string_view::npos || at < pos) return std::nullopt;
             fields.emplace_back(value.substr(pos, at - pos));
             pos = at + part.size();
         } else if (!list) {
             const std::size_t first = value.find(part, pos);
-            if (first == npos || first == pos) return std::nullopt;
+            if (first == std::string_view::npos || first == pos) return std::nullopt;
             const std::size_t at = value.rfind(part);
             if (lastPart && at + part.size() != value.size()) return std::nullopt;
             fields.emplace_back(value.substr(pos, at - pos));
             pos = at + part.size();
             greedy = false;
         } else {
-            std::size_t collected = npos;
-            for (std::size_t at = value.find(part, pos); at != npos && at > pos;
+            std::size_t collected = std::string_view::npos;
+            for (std::size_t at = value.find(part, pos); at != std::string_view::npos && at > pos;
                  at = value.find(part, pos)) {
                 fields.emplace_back(value.substr(pos, at - pos));
                 pos = at + part.size();
                 collected = at;
             }
-            if (lastPart && (collected == npos || pos != value.size())) return std::nullopt;
+            if (lastPart && (collected == std::string_view::npos || pos != value.size())) return std::nullopt;
             greedy = list = false;
         }
         if (lastPart) return fields;
@@ -110,11 +109,11 @@ std::optional<Strings> MatchStars(std::string_view value, std::string_view patte
 
 std::optional<Strings> IsWildcard(std::string_view value, std::string_view pattern) {
     const std::size_t star = pattern.find('*');
-    if (star == npos) {
+    if (star == std::string_view::npos) {
         if (value == pattern) return Strings();
         return std::nullopt;
     }
-    if (pattern.find('*', star + 1) == npos) return MatchOneStar(value, pattern, star);
+    if (pattern.find('*', star + 1) == std::string_view::npos) return MatchOneStar(value, pattern, star);
     return MatchStars(value, pattern);
 }
 

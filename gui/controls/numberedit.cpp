@@ -1,7 +1,5 @@
 #include "gui/controls/numberedit.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -11,6 +11,7 @@
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramTasks.h"
+#include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/DialogKit.h"
@@ -70,9 +71,6 @@ void MenuShowHelp() {
 }
 void KnowShowHelp() {
     ShowHelp({"Know"});
-}
-void SettingsShowHelp() {
-    ShowHelp({"settings"});
 }
 void GettingStarted() {
     ShowHelp({"try"});

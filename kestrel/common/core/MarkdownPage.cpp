@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint64_t kMaxMarkdownSize = std::uint64_t{256} << 20;
 
-std::string ReadText(std::string_view path) {
+std::string ReadMarkdownText(std::string_view path) {
     auto text = data::ReadWholeFile(path, kMaxMarkdownSize);
     return text ? std::move(*text) : std::string();
 }
@@ -80,8 +80,8 @@ std::string WebMarkdownURL(std::string_view url, bool textIsMD, std::string_view
     auto sibling = MarkdownSiblingPath(url, textIsMD);
     if (!sibling) return std::string(url);
     data::MarkDown renderer = data::NewMarkDown(templatesFolder);
-    const std::string html = renderer.ToHTML(ReadText(url));
-    if (ReadText(*sibling) != html) {
+    const std::string html = renderer.ToHTML(ReadMarkdownText(url));
+    if (ReadMarkdownText(*sibling) != html) {
         if (auto written = data::SaveFileAtomically(*sibling, html); !written)
             data::Log("WebMarkdownURL", "ERROR", written.error());
         if (setHidden) setHidden(*sibling);

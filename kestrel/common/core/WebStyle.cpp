@@ -16,7 +16,7 @@ namespace {
 constexpr std::int64_t kRescanMilliseconds = 10000;
 constexpr std::uint64_t kMaxStyleSize = std::uint64_t{64} << 20;
 
-std::string ReadText(std::string_view path) {
+std::string ReadStyleText(std::string_view path) {
     auto text = data::ReadWholeFile(path, kMaxStyleSize);
     return text ? std::move(*text) : std::string();
 }
@@ -45,7 +45,7 @@ void Collect(data::Dir* dir, StyleListing& listing) {
         data::Log("WebStyleTableModel.ResetRows", file->Title);
         auto style = std::make_shared<WebStyle>();
         style->file = file;
-        style->style = ReadText(file->Title);
+        style->style = ReadStyleText(file->Title);
         style->fields = data::TemplateFields(style->style);
         listing.styles.push_back(style);
         listing.byName.insert_or_assign(Lower(style->Name()), style);
@@ -61,7 +61,7 @@ std::shared_ptr<const WebStyleMap>& CurrentStyles() {
 }  // namespace
 
 void WebStyle::Load() {
-    if (file) style = ReadText(file->Title);
+    if (file) style = ReadStyleText(file->Title);
 }
 
 void WebStyle::Save() {

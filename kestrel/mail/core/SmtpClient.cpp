@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kMaxSmtpReplyLine = 4096;
 constexpr std::size_t kMaxSmtpReplyLines = 100;
 
-std::string Upper(std::string text) {
+std::string SmtpUpper(std::string text) {
     std::ranges::transform(text, text.begin(),
                            [](char c) { return std::toupper(static_cast<unsigned char>(c)); });
     return text;
@@ -99,12 +99,12 @@ data::Status SmtpClient::Hello() {
     if (!reply) return Fail(reply.error());
     extensions_.clear();
     for (std::size_t i = 1; i < reply->lines.size(); ++i)
-        extensions_.push_back(Upper(reply->lines[i]));
+        extensions_.push_back(SmtpUpper(reply->lines[i]));
     return {};
 }
 
 bool SmtpClient::HasExtension(std::string_view name) const {
-    const std::string wanted = Upper(std::string(name));
+    const std::string wanted = SmtpUpper(std::string(name));
     return std::ranges::any_of(extensions_, [&](const std::string& line) {
         return line == wanted || line.starts_with(wanted + " ");
     });

@@ -6,7 +6,7 @@ namespace kestrel {
 
 namespace {
 
-bool IsWordByte(char c) {
+bool IsSearchWordByte(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
@@ -16,7 +16,7 @@ std::vector<std::string> SearchWords(std::string_view text) {
     std::vector<std::string> words;
     std::string word;
     for (char c : text) {
-        if (IsWordByte(c)) {
+        if (IsSearchWordByte(c)) {
             word.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
         } else if (!word.empty()) {
             words.push_back(std::move(word));

@@ -6,7 +6,7 @@ namespace kestrel {
 
 namespace {
 
-bool IsWordByte(char c) {
+bool IsRuleWordByte(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
@@ -30,7 +30,7 @@ std::optional<std::string> CheckWords(std::string_view typed) {
     for (char& c : capitalised) {
         if (wordStart && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         // Bytes beyond ASCII belong to the word they stand in.
-        wordStart = IsSpace(c) || (static_cast<unsigned char>(c) < 0x80 && !IsWordByte(c));
+        wordStart = IsSpace(c) || (static_cast<unsigned char>(c) < 0x80 && !IsRuleWordByte(c));
     }
     std::string joined = data::JoinWords(data::SplitWords(capitalised));
     if (joined == capitalised) return std::nullopt;
@@ -45,7 +45,7 @@ WeatherLookup WeatherLookupFor(std::string_view country, std::string_view locati
     bool wordBytesOnly = !location.empty();
     bool digit = false;
     for (char c : location) {
-        wordBytesOnly = wordBytesOnly && IsWordByte(c);
+        wordBytesOnly = wordBytesOnly && IsRuleWordByte(c);
         digit = digit || (c >= '0' && c <= '9');
     }
     const std::string code = CountryCode(country);
