@@ -20,6 +20,9 @@ set(KESTREL_NATIVE_ONLY_TESTS_data BindingPaths_test.cpp Event_test.cpp MarkDown
 # memory: text in memory only.
 list(APPEND KESTREL_NATIVE_ONLY_TESTS_data EncodedWords_test.cpp Markup_test.cpp Template_test.cpp
      ValueText_test.cpp Version_test.cpp WildCard_test.cpp XmlReader_test.cpp)
+# Markdown rendered on the calling thread without templates (templates from disk and the small
+# stack run on both), and the string helpers (the clock-seeded identifiers run on both).
+list(APPEND KESTREL_NATIVE_ONLY_TESTS_data MarkDown_test.cpp Strings_test.cpp)
 # The layout arithmetic: pure functions over sizes.
 set(KESTREL_NATIVE_ONLY_TESTS_gui_layout boxlayout_test.cpp flowlayout_test.cpp
     gridlayout_test.cpp placement_test.cpp splitterlayout_test.cpp)
