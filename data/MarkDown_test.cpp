@@ -1,46 +1,19 @@
 #include "data/MarkDown.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "data/Dir.h"
-#include "data/DirTestFolder.h"
 #include "data/MarkDownHostile.h"
-#include "data/ToolBox.h"
-#include "data/folder_link_test.h"
+#include "data/markdown_page_test.h"
 
 namespace data {
 namespace {
 
-const std::string kHead =
-    "<!DOCTYPE html>\r\n"
-    "<html>\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r\n"
-    "<head>\r\n"
-    "<style>\r\n"
-    "h1 {border-bottom: 3px solid;}\r\n"
-    "h2 {border-bottom: 1px dotted;}\r\n"
-    "table, th, td {padding-left: 3px; padding-right: 3px; border: 1px solid silver; "
-    "border-collapse: collapse;}\r\n"
-    "th {background-color: #E0E0E0;}\r\n"
-    "</style>\r\n"
-    "</head>\r\n"
-    "<body>\r\n";
-const std::string kEnd = "</body></html>";
-
-// The page for the given body lines.
-std::string Page(const std::vector<std::string>& body) {
-    std::string page = kHead;
-    for (const std::string& line : body)
-        page += line + "\r\n";
-    return page + kEnd;
-}
+using markdown_test::kEnd;
+using markdown_test::kHead;
+using markdown_test::Page;
 
 TEST(MarkDown, EmptyTextIsOneBlankLine) {
     MarkDown md;
@@ -270,67 +243,6 @@ TEST(MarkDown, MailAddresses) {
     EXPECT_FALSE(IsMailAddress("John <a@b.com"));
 }
 
-// Runs `work` on a thread of its own whose stack holds `stackBytes`, as a program thread's might.
-void RunWithStack(std::size_t stackBytes, std::function<void()> work) {
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
-    pthread_t thread;
-    const auto run = [](void* argument) -> void* {
-        (*static_cast<std::function<void()>*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, &work), 0);
-    pthread_attr_destroy(&attributes);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-}
-
-// The stack a Windows program thread gets by default.
-constexpr std::size_t kSmallStack = 1 << 20;
-
-TEST(MarkDown, TenMegabyteLineOfOpenTagsOnASmallStack) {
-    const std::string line = "<b " + mdhostile::NestedOpenAttributes(10 << 20);
-    std::string page;
-    RunWithStack(kSmallStack, [&] { page = MarkDown().ToHTML(line); });
-    // Nothing closes the tag, so it stays text.
-    EXPECT_TRUE(page.starts_with(kHead + "&lt;b &lt;a href=&#39;x href=&#39;x"));
-    EXPECT_TRUE(page.ends_with("x\r\n" + kEnd));
-}
-
-struct HostileCase {
-    mdhostile::Family family;
-    std::size_t bytes;
-};
-
-class MarkDownHostileInput : public ::testing::TestWithParam<HostileCase> {};
-
-// Each family renders to a whole page on a small stack; the benchmark measures their time.
-TEST_P(MarkDownHostileInput, RendersWholePage) {
-    const std::string text = GetParam().family.make(GetParam().bytes);
-    std::string page;
-    RunWithStack(kSmallStack, [&] { page = MarkDown().ToHTML(text); });
-    EXPECT_TRUE(page.starts_with(kHead));
-    EXPECT_TRUE(page.ends_with(kEnd));
-}
-
-INSTANTIATE_TEST_SUITE_P(Families, MarkDownHostileInput,
-                         ::testing::Values(HostileCase{mdhostile::kFamilies[0], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[1], 1 << 20},
-                                           HostileCase{mdhostile::kFamilies[2], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[3], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[4], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[5], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[6], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[7], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[8], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[9], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[10], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[11], 256 << 10},
-                                           HostileCase{mdhostile::kFamilies[12], 256 << 10}),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) {
-                             return std::string(info.param.family.name);
-                         });
-
 TEST(MarkDown, OpenQuotedValuesStayText) {
     EXPECT_EQ(MarkDownInline("<a href='<a href='"), "&lt;a href=&#39;&lt;a href=&#39;");
     EXPECT_EQ(MarkDownInline("<a b='x <i>y</i>"), "&lt;a b=&#39;x <i>y</i>");
@@ -366,86 +278,6 @@ TEST(MarkDown, BlocksOpenedMoreOftenThanClosed) {
     MarkDown md;
     EXPECT_EQ(md.ToHTML("@x\n@x\na\n@end_x\n[@x@]"), Page({"[a]"}));
     EXPECT_EQ(md.Fields().at("x"), "a");
-}
-
-// A template folder on disk, removed at the end.
-class MarkDownTemplates : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("kestrel-md-" + std::to_string(RandomNumber()));
-        folder_ = root_ / "Templates";
-        std::filesystem::create_directories(folder_ / "Invoice");
-        Write(folder_ / "Banner.html", "<div class=\"banner\">@@</div>");
-        Write(folder_ / "Logo.png", "png");
-        Write(folder_ / "Letter head.txt", "Dear @@,\n\n*Regards*");
-        Write(folder_ / "Style.css", "p {color: @@;}");
-        Write(folder_ / "Loop.txt", "again\n@Loop");
-        Write(folder_ / "Notes.md", "# notes");
-        Write(folder_ / "Invoice" / "Total.txt", "Total: @@");
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-
-    static void Write(const std::filesystem::path& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    std::filesystem::path root_, folder_;
-};
-
-TEST_F(MarkDownTemplates, IndexesFolderAndSubfolders) {
-    MarkDown md = NewMarkDown(folder_.string());
-    ASSERT_NE(md.TemplateDir(), nullptr);
-    std::vector<std::string> keys;
-    for (const auto& [key, file] : md.Templates())
-        keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"Banner", "Letter_head", "Logo", "Loop", "Notes",
-                                              "Style", "Templates_Total"}));
-}
-
-// A link back to the templates' own folder made the indexing walk until the system's link limit.
-TEST_F(MarkDownTemplates, ALinkInTheFolderIsNotEntered) {
-    const std::filesystem::path loop = folder_ / "loop";
-    if (!testing_support::MakeFolderLink(loop, folder_)) GTEST_SKIP() << "no link to a folder";
-    MarkDown md = NewMarkDown(folder_.string());
-    testing_support::RemoveFolderLink(loop);
-    ASSERT_NE(md.TemplateDir(), nullptr);
-    EXPECT_EQ(md.Templates().size(), 7u);
-}
-
-TEST_F(MarkDownTemplates, MissingFolderIsNeverMade) {
-    MarkDown md = NewMarkDown((root_ / "New" / "Folder").string());
-    EXPECT_EQ(md.TemplateDir(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(root_ / "New"));
-    EXPECT_TRUE(md.Templates().empty());
-}
-
-TEST_F(MarkDownTemplates, UnusableFolderRendersWithoutTemplates) {
-    MarkDown md = NewMarkDown((folder_ / "Logo.png" / "Sub").string());
-    EXPECT_EQ(md.TemplateDir(), nullptr);
-    EXPECT_EQ(md.ToHTML("@Banner hi\n@Banner@"), Page({"hi"}));
-}
-
-TEST_F(MarkDownTemplates, IncludesTemplates) {
-    MarkDown md = NewMarkDown(folder_.string());
-    EXPECT_EQ(md.ToHTML("@Banner Welcome"), Page({"<div class=\"banner\">Welcome</div>"}));
-    EXPECT_EQ(md.ToHTML("@Logo\n@"), Page({"<img alt=\"Logo\" src=\"Logo\" />"}));
-    EXPECT_EQ(md.ToHTML("@Letter_head @who@\n@who Ann"),
-              Page({"Dear Ann,", "</p>", "<em>Regards</em>"}));
-    EXPECT_EQ(md.ToHTML("@Style red"), Page({"<style>", "p {color: red;}", "</style>"}));
-    EXPECT_EQ(md.ToHTML("@Templates_Total 12"), Page({"Total: 12"}));
-}
-
-TEST_F(MarkDownTemplates, OtherKindsOfFileAssignValues) {
-    MarkDown md = NewMarkDown(folder_.string());
-    EXPECT_EQ(md.ToHTML("@Notes hello\n@Notes@"), Page({"hello"}));
-}
-
-TEST_F(MarkDownTemplates, TemplateIncludingItselfEnds) {
-    MarkDown md = NewMarkDown(folder_.string());
-    const std::string page = md.ToHTML("@Loop x");
-    EXPECT_TRUE(page.starts_with(kHead + "again\r\nagain\r\n"));
-    EXPECT_TRUE(page.ends_with(kEnd));
 }
 
 }  // namespace

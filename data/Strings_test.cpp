@@ -270,17 +270,6 @@ TEST(Strings, FileID) {
     EXPECT_FALSE(IsFileID(""));
 }
 
-TEST(Strings, UniqueStringDrawsFromTheAlphabet) {
-    const std::string id = UniqueID();
-    ASSERT_EQ(id.size(), 20u);
-    for (const char ch : id)
-        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(ch)));
-    EXPECT_NE(UniqueID(), id);
-    EXPECT_EQ(UniqueString(5, "x"), "xxxxx");
-    EXPECT_EQ(UniqueString(0, "abc"), "");
-    EXPECT_EQ(UniqueString(3, ""), "");
-}
-
 int Sign(int value) {
     return (value > 0) - (value < 0);
 }
