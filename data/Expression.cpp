@@ -670,7 +670,8 @@ double RealOf(const Number& n) {
 }
 
 int CompareNumbers(const Number& a, const Number& b) {
-    if (a.kind == Number::Integer && b.kind == Number::Integer) return ExprSign(a.integer, b.integer);
+    if (a.kind == Number::Integer && b.kind == Number::Integer)
+        return ExprSign(a.integer, b.integer);
     if (a.kind == Number::Real && b.kind == Number::Real) {
         return Compare(Value(a.real), Value(b.real));  // not-a-number first
     }

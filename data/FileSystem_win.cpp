@@ -40,7 +40,7 @@ PathState StatPath(std::string_view path) {
 Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize) {
     const std::wstring name = Wide(path);
     FileHandle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return Fail(SystemError("open", path, ::GetLastError()));
     // A pipe, a console or another device would wait for input here.
     if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
@@ -73,7 +73,7 @@ Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize) 
 Status WriteNewFile(std::string_view path, std::string_view bytes) {
     const std::wstring name = Wide(path);
     FileHandle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return Fail(SystemError("create", path, ::GetLastError()));
     const auto failed = [&](std::string_view operation) {
         Error error = SystemError(operation, path, ::GetLastError());
@@ -130,10 +130,10 @@ Status RemoveFile(std::string_view path) {
 Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile) {
     const std::wstring source = Wide(from), target = Wide(newFile);
     FileHandle in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.valid()) return Fail(SystemError("open", from, ::GetLastError()));
     FileHandle out(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.valid()) {
         return Fail(SystemError("create", newFile, ::GetLastError()));
     }

@@ -174,8 +174,8 @@ struct HTTPClient::Session {
 HTTPClient::HTTPClient(Duration timeout)
     : timeout_(timeout), session_(std::make_unique<Session>()) {
     // No agent at the session: the program's "User-Agent" header goes with each request.
-    session_->handle = InternetHandle(WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                          WINHTTP_NO_PROXY_BYPASS, 0));
+    session_->handle = InternetHandle(WinHttpOpen(
+        L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
 }
 
 HTTPClient::~HTTPClient() = default;

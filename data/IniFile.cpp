@@ -36,7 +36,7 @@ bool ParseDate(std::string_view s, Time& out) {
     return true;
 }
 
-void AppendPadded(std::string& out, int value, int width) {
+void AppendIniPadded(std::string& out, int value, int width) {
     std::string digits = std::to_string(value);
     if (static_cast<int>(digits.size()) < width) out.append(width - digits.size(), '0');
     out += digits;
@@ -99,11 +99,11 @@ std::string FormatIni(const IniEntries& entries, const Time& now, Duration expir
         if (!entry.timestamp.IsZero()) {
             CivilTime civil = entry.timestamp.Civil();
             out += '|';
-            AppendPadded(out, civil.year, 4);
+            AppendIniPadded(out, civil.year, 4);
             out += '-';
-            AppendPadded(out, civil.month, 2);
+            AppendIniPadded(out, civil.month, 2);
             out += '-';
-            AppendPadded(out, civil.day, 2);
+            AppendIniPadded(out, civil.day, 2);
         }
         out += '=';
         out += entry.value;

@@ -10,8 +10,8 @@
 #include "data/AppendFile.h"
 #include "data/Compress.h"
 #include "data/Log.h"
-#include "data/Strings.h"
 #include "data/Path.h"
+#include "data/Strings.h"
 #include "data/TimeHelpers.h"
 #include "data/WildCard.h"
 

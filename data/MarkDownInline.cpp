@@ -14,7 +14,6 @@
 namespace data {
 namespace {
 
-
 bool IsInlineWordChar(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
@@ -102,7 +101,8 @@ class TagMatcher {
         const char first = s_[valueStart];
         const std::size_t unquoted = Unquoted(valueStart);
         if (first != '"' && first != '\'') {
-            if (unquoted != std::string_view::npos) step = Step{p, {unquoted, std::string_view::npos}, 1, 0, false};
+            if (unquoted != std::string_view::npos)
+                step = Step{p, {unquoted, std::string_view::npos}, 1, 0, false};
             return step;
         }
         step.next[0] = Quoted(valueStart, first == '"' ? doubleQuote_ : singleQuote_);
@@ -133,7 +133,8 @@ class TagMatcher {
                 continue;
             }
             if (step.mayEnd) {
-                if (const std::size_t end = EndAt(step.at); end != std::string_view::npos) return end;
+                if (const std::size_t end = EndAt(step.at); end != std::string_view::npos)
+                    return end;
             }
             MarkFailed(step.at);
             steps_.pop_back();
@@ -317,7 +318,8 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
         // 2. Code span.
         if (!(absent & kNoCode)) {
             const std::size_t b1 = s.find('`');
-            const std::size_t b2 = b1 == std::string_view::npos ? std::string_view::npos : s.find('`', b1 + 1);
+            const std::size_t b2 =
+                b1 == std::string_view::npos ? std::string_view::npos : s.find('`', b1 + 1);
             if (b2 == std::string_view::npos) {
                 absent |= kNoCode;
             } else {
@@ -339,7 +341,8 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
 
         // 3. Embedded HTML tags: kept, the text around them rendered.
         if (!(absent & kNoTags)) {
-            const auto tags = s.find('<') == std::string_view::npos ? decltype(FindTags(s))() : FindTags(s);
+            const auto tags =
+                s.find('<') == std::string_view::npos ? decltype(FindTags(s))() : FindTags(s);
             if (tags.empty()) {
                 absent |= kNoTags;
             } else {
@@ -369,7 +372,8 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
         // 4. Angle brackets: a mail or web address becomes a link, anything else stays.
         if (!(absent & kNoAngles)) {
             const std::size_t lt = s.find('<');
-            const std::size_t gt = lt == std::string_view::npos ? std::string_view::npos : s.find('>', lt + 1);
+            const std::size_t gt =
+                lt == std::string_view::npos ? std::string_view::npos : s.find('>', lt + 1);
             if (gt == std::string_view::npos) {
                 absent |= kNoAngles;
             } else {
@@ -401,8 +405,10 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
         // 5. Link [text](target), or image when "!" stands before it.
         if (!(absent & kNoLink)) {
             const std::size_t open = s.find('[');
-            const std::size_t mid = open == std::string_view::npos ? std::string_view::npos : s.find("](", open + 1);
-            const std::size_t close = mid == std::string_view::npos ? std::string_view::npos : s.find(')', mid + 2);
+            const std::size_t mid =
+                open == std::string_view::npos ? std::string_view::npos : s.find("](", open + 1);
+            const std::size_t close =
+                mid == std::string_view::npos ? std::string_view::npos : s.find(')', mid + 2);
             if (close == std::string_view::npos) {
                 absent |= kNoLink;
             } else {
@@ -435,7 +441,8 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
         if (!(absent & kNoUrl)) {
             std::string linked;
             std::size_t copied = 0;
-            for (std::size_t c = s.find("://"); c != std::string_view::npos; c = s.find("://", c + 1)) {
+            for (std::size_t c = s.find("://"); c != std::string_view::npos;
+                 c = s.find("://", c + 1)) {
                 std::size_t start = std::string_view::npos;
                 if (c >= 5 && s.substr(c - 5, 5) == "https") {
                     start = c - 5;
@@ -471,7 +478,9 @@ void Inline(std::string_view s, std::string& out, int depth, unsigned absent) {
             if (absent & bit) continue;
             const Emphasis& e = kEmphasis[i];
             const std::size_t d1 = s.find(e.delimiter);
-            const std::size_t d2 = d1 == std::string_view::npos ? std::string_view::npos : s.find(e.delimiter, d1 + e.delimiter.size());
+            const std::size_t d2 = d1 == std::string_view::npos
+                                       ? std::string_view::npos
+                                       : s.find(e.delimiter, d1 + e.delimiter.size());
             if (d2 == std::string_view::npos) {
                 absent |= bit;
                 continue;

@@ -34,7 +34,7 @@ std::uint16_t Big16(std::string_view bytes, std::size_t at) {
                                       static_cast<unsigned char>(bytes[at + 1]));
 }
 
-std::unexpected<Error> Corrupt(std::string_view what) {
+std::unexpected<Error> CorruptPng(std::string_view what) {
     return Fail("png: not a valid PNG image: ", what);
 }
 
@@ -71,16 +71,16 @@ bool ValidDepth(int colourType, int depth) {
 }
 
 Result<Header> ReadHeader(std::string_view body) {
-    if (body.size() != 13) return Corrupt("header of wrong length");
+    if (body.size() != 13) return CorruptPng("header of wrong length");
     const std::uint32_t width = Big32(body, 0), height = Big32(body, 4);
     const int depth = static_cast<unsigned char>(body[8]);
     const int colourType = static_cast<unsigned char>(body[9]);
     if (width == 0 || height == 0 || width > kMaxChunkLength || height > kMaxChunkLength)
-        return Corrupt("image size out of range");
-    if (!ValidDepth(colourType, depth)) return Corrupt("bit depth and colour type do not match");
-    if (body[10] != 0) return Corrupt("unknown compression method");
-    if (body[11] != 0) return Corrupt("unknown filter method");
-    if (body[12] != 0 && body[12] != 1) return Corrupt("unknown interlace method");
+        return CorruptPng("image size out of range");
+    if (!ValidDepth(colourType, depth)) return CorruptPng("bit depth and colour type do not match");
+    if (body[10] != 0) return CorruptPng("unknown compression method");
+    if (body[11] != 0) return CorruptPng("unknown filter method");
+    if (body[12] != 0 && body[12] != 1) return CorruptPng("unknown interlace method");
     if (width > kMaxPngSide || height > kMaxPngSide || std::int64_t(width) * height > kMaxPngPixels)
         return Unsupported("image size " + std::to_string(width) + " x " + std::to_string(height));
     if (depth != 8) return Unsupported("bit depth " + std::to_string(depth));
@@ -128,7 +128,7 @@ class Inflater {
             if (filled_ == out_.size()) {
                 // One byte more than expected is room enough to see that there is too much.
                 if (out_.size() > expected_)
-                    return Corrupt("more image data than the header gives");
+                    return CorruptPng("more image data than the header gives");
                 out_.resize(
                     std::min(expected_ + 1, std::max<std::size_t>(out_.size() * 2, 1 << 16)));
             }
@@ -139,15 +139,15 @@ class Inflater {
             if (result == Z_STREAM_END)
                 ended_ = true;
             else if (result != Z_OK)
-                return Corrupt("invalid compressed image data");
+                return CorruptPng("invalid compressed image data");
         }
-        if (filled_ > expected_) return Corrupt("more image data than the header gives");
+        if (filled_ > expected_) return CorruptPng("more image data than the header gives");
         return {};
     }
 
     Result<std::vector<std::uint8_t>> Finish() {
-        if (!ended_) return Corrupt("compressed image data cut short");
-        if (filled_ != expected_) return Corrupt("less image data than the header gives");
+        if (!ended_) return CorruptPng("compressed image data cut short");
+        if (filled_ != expected_) return CorruptPng("less image data than the header gives");
         out_.resize(filled_);
         return std::move(out_);
     }
@@ -203,7 +203,7 @@ Status Unfilter(std::vector<std::uint8_t>& raw, const Header& header) {
                     cur[i] = static_cast<std::uint8_t>(cur[i] + Paeth(left(i), up(i), upLeft(i)));
                 break;
             default:
-                return Corrupt("unknown row filter " + std::to_string(filter));
+                return CorruptPng("unknown row filter " + std::to_string(filter));
         }
         prior = cur;
     }
@@ -218,21 +218,21 @@ struct Colours {
 
 Status CheckColours(const Header& header, const Colours& colours) {
     const std::size_t entries = colours.palette.size() / 3;
-    if (header.colourType == kPalette && entries == 0) return Corrupt("palette missing");
+    if (header.colourType == kPalette && entries == 0) return CorruptPng("palette missing");
     const std::size_t trns = colours.transparency.size();
     if (colours.transparency.data() == nullptr) return {};
     switch (header.colourType) {
         case kGrey:
-            if (trns != 2) return Corrupt("transparency of wrong length");
+            if (trns != 2) return CorruptPng("transparency of wrong length");
             break;
         case kRgb:
-            if (trns != 6) return Corrupt("transparency of wrong length");
+            if (trns != 6) return CorruptPng("transparency of wrong length");
             break;
         case kPalette:
-            if (trns > entries) return Corrupt("transparency for more entries than the palette");
+            if (trns > entries) return CorruptPng("transparency for more entries than the palette");
             break;
         default:
-            return Corrupt("transparency chunk in an image with alpha");
+            return CorruptPng("transparency chunk in an image with alpha");
     }
     return {};
 }
@@ -271,7 +271,7 @@ Result<PixelImage> ToRgba(const std::vector<std::uint8_t>& raw, const Header& he
                     break;
                 case kPalette: {
                     const std::size_t index = in[0];
-                    if (index >= entries) return Corrupt("pixel beyond the palette");
+                    if (index >= entries) return CorruptPng("pixel beyond the palette");
                     for (int c = 0; c < 3; ++c)
                         out[c] = static_cast<std::uint8_t>(colours.palette[index * 3 + c]);
                     out[3] = index < trns.size() ? static_cast<std::uint8_t>(trns[index]) : 255;
@@ -286,48 +286,48 @@ Result<PixelImage> ToRgba(const std::vector<std::uint8_t>& raw, const Header& he
 }  // namespace
 
 Result<PixelImage> DecodePng(std::string_view file) {
-    if (!file.starts_with(kSignature)) return Corrupt("no PNG signature");
+    if (!file.starts_with(kSignature)) return CorruptPng("no PNG signature");
     std::optional<Header> header;
     std::optional<Inflater> inflater;
     Colours colours;
     enum class Data { Before, Inside, After } data = Data::Before;
     std::size_t at = kSignature.size();
     for (bool ended = false; !ended;) {
-        if (file.size() - at < 12) return Corrupt("chunk cut short");
+        if (file.size() - at < 12) return CorruptPng("chunk cut short");
         const std::uint32_t length = Big32(file, at);
         if (length > kMaxChunkLength || length > file.size() - at - 12)
-            return Corrupt("chunk length beyond the end of the file");
+            return CorruptPng("chunk length beyond the end of the file");
         const std::string_view type = file.substr(at + 4, 4);
         const std::string_view body = file.substr(at + 8, length);
         const std::string_view checked = file.substr(at + 4, std::size_t(length) + 4);
         const std::uint32_t crc = static_cast<std::uint32_t>(crc32(
             0, reinterpret_cast<const Bytef*>(checked.data()), static_cast<uInt>(checked.size())));
-        if (!ValidChunkType(type)) return Corrupt("invalid chunk type");
+        if (!ValidChunkType(type)) return CorruptPng("invalid chunk type");
         if (crc != Big32(file, at + 8 + length))
-            return Corrupt("checksum mismatch in chunk " + std::string(type));
+            return CorruptPng("checksum mismatch in chunk " + std::string(type));
         at += std::size_t(length) + 12;
 
         if (data == Data::Inside && type != "IDAT") data = Data::After;
-        if (!header && type != "IHDR") return Corrupt("first chunk is not IHDR");
+        if (!header && type != "IHDR") return CorruptPng("first chunk is not IHDR");
         if (type == "IHDR") {
-            if (header) return Corrupt("second IHDR chunk");
+            if (header) return CorruptPng("second IHDR chunk");
             auto read = ReadHeader(body);
             if (!read) return std::unexpected(read.error());
             header = *read;
             inflater.emplace(header->RawSize());
         } else if (type == "PLTE") {
             if (data != Data::Before || colours.transparency.data())
-                return Corrupt("palette after the image data or the transparency");
-            if (colours.palette.data()) return Corrupt("second palette");
+                return CorruptPng("palette after the image data or the transparency");
+            if (colours.palette.data()) return CorruptPng("second palette");
             if (length == 0 || length % 3 != 0 || length / 3 > 256)
-                return Corrupt("palette of wrong length");
+                return CorruptPng("palette of wrong length");
             colours.palette = body;
         } else if (type == "tRNS") {
-            if (data != Data::Before) return Corrupt("transparency after the image data");
-            if (colours.transparency.data()) return Corrupt("second transparency chunk");
+            if (data != Data::Before) return CorruptPng("transparency after the image data");
+            if (colours.transparency.data()) return CorruptPng("second transparency chunk");
             colours.transparency = body;
         } else if (type == "IDAT") {
-            if (data == Data::After) return Corrupt("image data chunks not contiguous");
+            if (data == Data::After) return CorruptPng("image data chunks not contiguous");
             data = Data::Inside;
             if (auto fed = inflater->Feed(body); !fed) return std::unexpected(fed.error());
         } else if (type == "gAMA") {
@@ -340,7 +340,7 @@ Result<PixelImage> DecodePng(std::string_view file) {
             return Unsupported("critical chunk " + std::string(type));
         }
     }
-    if (data == Data::Before) return Corrupt("no image data");
+    if (data == Data::Before) return CorruptPng("no image data");
     if (auto checked = CheckColours(*header, colours); !checked)
         return std::unexpected(checked.error());
     auto raw = inflater->Finish();

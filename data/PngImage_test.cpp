@@ -44,7 +44,8 @@ Picture MakePicture(int colourType) {
     picture.bpp = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
     if (colourType == 3) picture.before = {{"PLTE", palette}, {"tRNS", paletteAlpha}};
     // Grey and RGB: the colour of pixel (2, 1) is the transparent one.
-    if (colourType == 0) picture.before = {{"tRNS", std::string("\0", 1) + char(PixelValue(2, 1, 0))}};
+    if (colourType == 0)
+        picture.before = {{"tRNS", std::string("\0", 1) + char(PixelValue(2, 1, 0))}};
     if (colourType == 2) {
         std::string key;
         for (int c = 0; c < 3; ++c)

@@ -63,7 +63,7 @@ std::string MakeID(std::string_view text, Allowed allowed) {
 }
 
 // The program's pseudo-random generator: seeded once from the clocks, not for secrets.
-std::mt19937_64& Generator() {
+std::mt19937_64& UniqueStringGenerator() {
     static std::mt19937_64 generator([] {
         const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
         const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -340,7 +340,7 @@ std::string UniqueString(int length, std::string_view alphabet) {
     std::lock_guard lock(generatorMutex);
     std::uint64_t bits = 0;
     for (int i = 0; i < length; ++i) {
-        if (i % 8 == 0) bits = Generator()();
+        if (i % 8 == 0) bits = UniqueStringGenerator()();
         const auto byte = static_cast<unsigned char>(bits & 0xFF);
         bits >>= 8;
         out += alphabet[byte % alphabet.size()];

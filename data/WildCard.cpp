@@ -8,7 +8,6 @@ namespace data {
 
 namespace {
 
-
 // The text with every character case-folded (Unicode simple folding), invalid bytes kept as
 // they are.
 std::string FoldedText(std::string_view text) {
@@ -55,7 +54,8 @@ std::optional<Strings> MatchStars(std::string_view value, std::string_view patte
     while (true) {
         const std::size_t star = pattern.find('*', partStart);
         const bool lastPart = star == std::string_view::npos;
-        const std::string_view part = pattern.substr(partStart, lastPart ? std::string_view::npos : star - partStart);
+        const std::string_view part =
+            pattern.substr(partStart, lastPart ? std::string_view::npos : star - partStart);
         partStart = star + 1;
 
         if (firstPart) {
@@ -76,9 +76,9 @@ std::optional<Strings> MatchStars(std::string_view value, std::string_view patte
 
         // A literal.
         if (!greedy) {
-            const std::size_t at = lastPart
-                                       ? (value.ends_with(part) ? value.size() - part.size() : std::string_view::npos)
-                                       : value.find(part, pos);
+            const std::size_t at = lastPart ? (value.ends_with(part) ? value.size() - part.size()
+                                                                     : std::string_view::npos)
+                                            : value.find(part, pos);
             if (at == std::string_view::npos || at < pos) return std::nullopt;
             fields.emplace_back(value.substr(pos, at - pos));
             pos = at + part.size();
@@ -98,7 +98,8 @@ std::optional<Strings> MatchStars(std::string_view value, std::string_view patte
                 pos = at + part.size();
                 collected = at;
             }
-            if (lastPart && (collected == std::string_view::npos || pos != value.size())) return std::nullopt;
+            if (lastPart && (collected == std::string_view::npos || pos != value.size()))
+                return std::nullopt;
             greedy = list = false;
         }
         if (lastPart) return fields;
@@ -113,7 +114,8 @@ std::optional<Strings> IsWildcard(std::string_view value, std::string_view patte
         if (value == pattern) return Strings();
         return std::nullopt;
     }
-    if (pattern.find('*', star + 1) == std::string_view::npos) return MatchOneStar(value, pattern, star);
+    if (pattern.find('*', star + 1) == std::string_view::npos)
+        return MatchOneStar(value, pattern, star);
     return MatchStars(value, pattern);
 }
 

@@ -53,7 +53,7 @@ std::uint32_t Crc32(std::string_view bytes) {
     return static_cast<std::uint32_t>(crc);
 }
 
-Error Corrupt(std::string_view what) {
+Error CorruptZip(std::string_view what) {
     return Error("zip: not a valid zip file: " + std::string(what));
 }
 
@@ -177,7 +177,7 @@ Result<std::string> ZipSingleEntry(std::string_view entryName, std::string_view 
 Result<ZipReader> ZipReader::Open(std::string bytes) {
     ZipReader reader(std::move(bytes));
     const std::string_view archive = reader.archive_;
-    if (archive.size() < kEndSize) return Fail(Corrupt("too short"));
+    if (archive.size() < kEndSize) return Fail(CorruptZip("too short"));
     // The end record lies within the last 22 + 65535 bytes (its comment may follow it).
     const std::size_t lowest =
         archive.size() > kEndSize + 0xFFFF ? archive.size() - kEndSize - 0xFFFF : 0;
@@ -189,7 +189,7 @@ Result<ZipReader> ZipReader::Open(std::string bytes) {
             break;
         }
     }
-    if (end == std::string_view::npos) return Fail(Corrupt("no end of central directory"));
+    if (end == std::string_view::npos) return Fail(CorruptZip("no end of central directory"));
     const std::uint16_t disk = Get16(archive, end + 4);
     const std::uint16_t centralDisk = Get16(archive, end + 6);
     const std::uint16_t count = Get16(archive, end + 10);
@@ -202,10 +202,10 @@ Result<ZipReader> ZipReader::Open(std::string bytes) {
         return Fail("zip: zip64 archives are not supported");
     }
     if (static_cast<std::uint64_t>(centralOffset) + centralSize > end) {
-        return Fail(Corrupt("central directory outside the file"));
+        return Fail(CorruptZip("central directory outside the file"));
     }
     if (static_cast<std::uint64_t>(count) * kCentralHeaderSize > centralSize) {
-        return Fail(Corrupt("entry count beyond the central directory"));
+        return Fail(CorruptZip("entry count beyond the central directory"));
     }
 
     reader.entries_.reserve(count);
@@ -213,7 +213,7 @@ Result<ZipReader> ZipReader::Open(std::string bytes) {
     const std::size_t centralEnd = static_cast<std::size_t>(centralOffset) + centralSize;
     for (std::uint16_t i = 0; i < count; ++i) {
         if (at + kCentralHeaderSize > centralEnd || Get32(archive, at) != kCentralHeaderSignature) {
-            return Fail(Corrupt("bad central directory entry"));
+            return Fail(CorruptZip("bad central directory entry"));
         }
         ZipEntry entry;
         entry.Flags = Get16(archive, at + 8);
@@ -226,7 +226,7 @@ Result<ZipReader> ZipReader::Open(std::string bytes) {
         const std::size_t commentLength = Get16(archive, at + 32);
         entry.LocalHeaderOffset = Get32(archive, at + 42);
         const std::size_t next = at + kCentralHeaderSize + nameLength + extraLength + commentLength;
-        if (next > centralEnd) return Fail(Corrupt("central directory entry too long"));
+        if (next > centralEnd) return Fail(CorruptZip("central directory entry too long"));
         entry.Name = std::string(archive.substr(at + kCentralHeaderSize, nameLength));
         if (entry.CompressedSize == 0xFFFFFFFF || entry.Size == 0xFFFFFFFF ||
             entry.LocalHeaderOffset == 0xFFFFFFFF) {

@@ -26,7 +26,7 @@ std::shared_ptr<ProgressState> current;          // the latest dialog's report
 
 thread_local std::shared_ptr<ProgressState> jobState;  // the job running on this task
 
-std::shared_ptr<ProgressState> Current() {
+std::shared_ptr<ProgressState> CurrentProgressState() {
     std::lock_guard lock(jobsMutex);
     return current;
 }
@@ -168,12 +168,12 @@ void ProgressJob::Join() {
 }
 
 void ProgressUpdate(std::string_view action, double itemsDone, double itemsCount) {
-    const std::shared_ptr<ProgressState> state = jobState ? jobState : Current();
+    const std::shared_ptr<ProgressState> state = jobState ? jobState : CurrentProgressState();
     if (state) state->Update(action, itemsDone, itemsCount);
 }
 
 bool ProgressBusy() {
-    const std::shared_ptr<ProgressState> state = Current();
+    const std::shared_ptr<ProgressState> state = CurrentProgressState();
     return state && state->Busy();
 }
 
