@@ -221,11 +221,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b'<?xml version="1.0" encoding="UTF-8"?>\n<tv>\n'
                              b'<channel id="one.be"><display-name>One</display-name></channel>\n'
                              b'<channel id="two.be"><display-name>Two</display-name></channel>\n')
+            def at(minutes):
+                day, minute = divmod(minutes, 1440)
+                return "202612%02d%02d%02d00 +0100" % (1 + day % 28, minute // 60, minute % 60)
+            # Each channel's programmes follow each other hour by hour.
             for i in range(int(m.group(1))):
-                day, minute = divmod(i * 30, 1440)
-                start = "202612%02d%02d%02d00 +0100" % (1 + day % 28, minute // 60, minute % 60)
-                self.wfile.write(('<programme start="%s" channel="%s"><title>Programme %d</title>'
-                                  '</programme>\n' % (start, ("one.be", "two.be")[i % 2], i))
+                self.wfile.write(('<programme start="%s" stop="%s" channel="%s"><title>Programme %d'
+                                  '</title></programme>\n'
+                                  % (at(i * 30), at(i * 30 + 60), ("one.be", "two.be")[i % 2], i))
                                  .encode())
             self.wfile.write(b"</tv>\n")
             self.close_connection = True
