@@ -117,37 +117,46 @@ void PlayListScreen::Build(gui::ContainerBase& page) {
     gui::GridLayout& grid = *made;
     data::Must(screen->SetLayout(std::move(made)));
 
-    logo_ = data::Must(gui::ImageView::New(*screen));
+    // The logo beside the buttons and the fields, in a band as high as the logo: in one grid the
+    // logo's height would be every row's it spans.
+    gui::Composite* top = NewComposite(*screen, "PlayListTop", Orientation::Horizontal, Box::Tight);
+    SetMinMax(*top, {0, kLogoSize.Height}, {0, kLogoSize.Height});
+    logo_ = data::Must(gui::ImageView::New(*top));
     logo_->SetName("PlayListLogo");
     SetMinMax(*logo_, kLogoSize, kLogoSize);
     SetBackground(*logo_, palette::vlyellow);
     data::Must(logo_->SetMargin(0));
     logo_->SetMode(gui::ImageViewModeCenter);
     ShowLogo(nullptr);
-    data::Must(grid.SetRange(logo_, {0, 0, 1, 3}));
+    gui::Composite* right = data::Must(gui::Composite::New(*top));
+    auto fieldsGrid = gui::GridLayout::NewGridLayout();
+    gui::GridLayout& fields = *fieldsGrid;
+    data::Must(fields.SetMargins({}));
+    data::Must(right->SetLayout(std::move(fieldsGrid)));
+    data::Must(grid.SetRange(top, {0, 0, 3, 1}));
 
-    gui::Composite* buttons = data::Must(gui::Composite::New(*screen));
+    gui::Composite* buttons = data::Must(gui::Composite::New(*right));
     buttons->SetName("PlayListButtons");
     auto flow = gui::FlowLayout::NewFlowLayout();
     data::Must(flow->SetMargins({}));
     data::Must(buttons->SetLayout(std::move(flow)));
-    SetMinMax(*buttons, {}, kButtonRowMax);
     BuildButtons(*buttons);
-    data::Must(grid.SetRange(buttons, {1, 0, 2, 1}));
+    SetMinMax(*buttons, {}, kButtonRowMax);
+    data::Must(fields.SetRange(buttons, {0, 0, 2, 1}));
 
     const auto field = [&](const char* caption, int row) {
-        gui::Label* label = data::Must(gui::Label::New(*screen));
+        gui::Label* label = data::Must(gui::Label::New(*right));
         data::Must(label->SetText(caption));
-        data::Must(grid.SetRange(label, {1, row, 1, 1}));
-        gui::LineEdit* edit = data::Must(gui::LineEdit::New(*screen));
+        data::Must(fields.SetRange(label, {0, row, 1, 1}));
+        gui::LineEdit* edit = data::Must(gui::LineEdit::New(*right));
         edit->SetName(caption);
         edit->SetEnabled(false);
-        data::Must(grid.SetRange(edit, {2, row, 1, 1}));
+        data::Must(fields.SetRange(edit, {1, row, 1, 1}));
         return edit;
     };
     title_ = field("Title", 1);
     by_ = field("By", 2);
-    data::Must(grid.SetColumnStretchFactor(2, kFieldStretch));
+    data::Must(fields.SetColumnStretchFactor(1, kFieldStretch));
 
     gui::ContainerBase* below = nullptr;
     if (services_.guides && GuideShown()) {
@@ -164,8 +173,8 @@ void PlayListScreen::Build(gui::ContainerBase& page) {
         BuildTable(*pane);
         below = pane;
     }
-    data::Must(grid.SetRange(below, {0, 3, 3, 1}));
-    data::Must(grid.SetRowStretchFactor(3, 1));
+    data::Must(grid.SetRange(below, {0, 1, 3, 1}));
+    data::Must(grid.SetRowStretchFactor(1, 1));
     ResetRows();
     SetButtonsEnabled(true);
 }
