@@ -36,6 +36,7 @@ The software update's tests keep files in slots of their own (SLOT is any word):
   GET /update/SLOT/log             every GET and POST of the slot's files, one a line
 """
 import http.server
+import json
 import os
 import re
 import signal
@@ -232,6 +233,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                  .encode())
             self.wfile.write(b"</tv>\n")
             self.close_connection = True
+        elif m := re.fullmatch(r"/search\?term=([^&]*)&limit=1&entity=song", path):
+            # The music catalogue's search: one song with a cover whose size token shows twice,
+            # an error page that still names a cover, and no hit for any other term.
+            if m.group(1) == "Alpha+%26+Beta+Song+One":
+                cover = "http://127.0.0.1/covers/100x100bb/Alpha-100x100bb.jpg"
+                self.reply(200, json.dumps({"resultCount": 1,
+                                            "results": [{"artworkUrl100": cover}]}))
+            elif m.group(1) == "Error+Page":
+                self.reply(503, json.dumps({"resultCount": 1, "results": [
+                    {"artworkUrl100": "https://c.test/error-100x100bb.jpg"}]}))
+            else:
+                self.reply(200, json.dumps({"resultCount": 0, "results": []}))
         elif path == "/to-http":
             target = "http://127.0.0.1:%d/echo" % Handler.http_port
             self.reply(302, "", headers=[("Location", target)])
