@@ -36,6 +36,7 @@ The software update's tests keep files in slots of their own (SLOT is any word):
   GET /update/SLOT/log             every GET and POST of the slot's files, one a line
 """
 import http.server
+import json
 import os
 import re
 import signal
@@ -221,14 +222,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b'<?xml version="1.0" encoding="UTF-8"?>\n<tv>\n'
                              b'<channel id="one.be"><display-name>One</display-name></channel>\n'
                              b'<channel id="two.be"><display-name>Two</display-name></channel>\n')
+            def at(minutes):
+                day, minute = divmod(minutes, 1440)
+                return "202612%02d%02d%02d00 +0100" % (1 + day % 28, minute // 60, minute % 60)
+            # Each channel's programmes follow each other hour by hour.
             for i in range(int(m.group(1))):
-                day, minute = divmod(i * 30, 1440)
-                start = "202612%02d%02d%02d00 +0100" % (1 + day % 28, minute // 60, minute % 60)
-                self.wfile.write(('<programme start="%s" channel="%s"><title>Programme %d</title>'
-                                  '</programme>\n' % (start, ("one.be", "two.be")[i % 2], i))
+                self.wfile.write(('<programme start="%s" stop="%s" channel="%s"><title>Programme %d'
+                                  '</title></programme>\n'
+                                  % (at(i * 30), at(i * 30 + 60), ("one.be", "two.be")[i % 2], i))
                                  .encode())
             self.wfile.write(b"</tv>\n")
             self.close_connection = True
+        elif m := re.fullmatch(r"/search\?term=([^&]*)&limit=1&entity=song", path):
+            # The music catalogue's search: one song with a cover whose size token shows twice,
+            # an error page that still names a cover, and no hit for any other term.
+            if m.group(1) == "Alpha+%26+Beta+Song+One":
+                cover = "http://127.0.0.1/covers/100x100bb/Alpha-100x100bb.jpg"
+                self.reply(200, json.dumps({"resultCount": 1,
+                                            "results": [{"artworkUrl100": cover}]}))
+            elif m.group(1) == "Error+Page":
+                self.reply(503, json.dumps({"resultCount": 1, "results": [
+                    {"artworkUrl100": "https://c.test/error-100x100bb.jpg"}]}))
+            else:
+                self.reply(200, json.dumps({"resultCount": 0, "results": []}))
         elif path == "/to-http":
             target = "http://127.0.0.1:%d/echo" % Handler.http_port
             self.reply(302, "", headers=[("Location", target)])

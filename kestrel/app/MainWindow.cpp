@@ -45,6 +45,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/DiaryScreen.h"
 #include "kestrel/mail/MailScreen.h"
+#include "kestrel/media/PlayListScreen.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
 #include "kestrel/shell/core/CurrentSelection.h"
@@ -312,7 +313,19 @@ void OnViewTabChanged(MainScreen& screen) {
 
 // The View tab, which the window shows at the start: the Explorer page at once, the others as
 // they first show.
-void BuildViewPage(const std::weak_ptr<MainScreen>& reach, bool editURL, gui::TabPage& page) {
+// The Play List page: the playlists and guides of the program, the shell's browser; until the
+// viewer and the players exist a web page opens in the browser and a file plays nowhere.
+void BuildPlayListPage(ProgramContext& context, gui::TabPage& page) {
+    if (!context.media) return;
+    (void)PlayListScreen::BuildInto(
+        page, {.catalog = context.media->Catalog(),
+               .guides = &context.media->Guides(),
+               .navigation = &context.navigation,
+               .clearDataFile = [&context] { context.current.File.Set(""); }});
+}
+
+void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& reach, bool editURL,
+                   gui::TabPage& page) {
     MainWindowWidgets& h = Handles();
     MainScreen& screen = *reach.lock();
     h.viewTabs = NewTabs(page, "Views");
@@ -321,7 +334,8 @@ void BuildViewPage(const std::weak_ptr<MainScreen>& reach, bool editURL, gui::Ta
     (void)screen.pages.Add(*h.viewTabs,
                            {"Editor", "modify", Box::Tight, kNoBackground, BuildEditorPage});
     (void)screen.pages.Add(*h.viewTabs,
-                           {"Play List", "script", Box::Tight, palette::vlyellow, {}, "PlayList"});
+                           {"Play List", "script", Box::Tight, palette::vlyellow,
+                            std::bind_front(BuildPlayListPage, std::ref(context)), "PlayList"});
     h.viewTabs->CurrentIndexChanged().Attach(WhileAlive(reach, OnViewTabChanged));
 }
 
@@ -444,7 +458,8 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
                                 const BuildSettings& build) {
     const auto cyan = palette::lcyan;
     return {
-        {"View", "eye", Box::Default, cyan, std::bind_front(BuildViewPage, screen, build.editURL)},
+        {"View", "eye", Box::Default, cyan,
+         std::bind_front(BuildViewPage, std::ref(context), screen, build.editURL)},
         {"Balance", "sum", Box::Default, cyan, BuildBalancePage},
         {"Bills", "money", Box::Default, cyan,
          std::bind_front(BuildBillsPage, std::ref(context), screen)},

@@ -9,6 +9,7 @@
 #include "data/Dir.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
+#include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
@@ -36,6 +37,7 @@ struct ProgramContext {
     ProgramTasks& tasks;              // the background tasks, joined before the program ends
     Diary* diary = nullptr;           // the loaded diary; none: the Diary tab stays empty
     mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
+    ProgramMedia* media = nullptr;    // the playlists and guides; none: the Play List page is empty
 };
 
 // The program's navigation over its current folder and file and its main window.
@@ -67,6 +69,7 @@ struct ProgramAreas {
     ProgramTasks& tasks;
     Diary* diary = nullptr;
     mail::MailModel* mail = nullptr;
+    ProgramMedia* media = nullptr;
 };
 
 // The one way a program context is made, for the program and its tests alike: over the process's

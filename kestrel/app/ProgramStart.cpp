@@ -107,13 +107,18 @@ void SaveSettings(GuiSettingsFile& guiFile) {
 
 // "Kestrel" in the user's Downloads folder, where the TV guide, the weather charts and the web
 // pictures go, made when missing before the main window opens; a failure is only logged.
-void MakeDownloadsFolder() {
+// The folder "Kestrel" in the user's Downloads folder; empty when the system names none.
+std::string DownloadsFolder() {
     const std::string downloads = SystemFolder(FOLDERID_Downloads);
-    if (downloads.empty()) {
+    return downloads.empty() ? std::string() : data::JoinPath(downloads, "Kestrel");
+}
+
+void MakeDownloadsFolder() {
+    const std::string folder = DownloadsFolder();
+    if (folder.empty()) {
         data::Log("MakeDownloadsFolder", "ERROR", "no Downloads folder");
         return;
     }
-    const std::string folder = data::JoinPath(downloads, "Kestrel");
     if (!FileTree().MakeDirs(folder)) {
         data::Log("MakeDownloadsFolder", "ERROR", folder);
     }
@@ -179,6 +184,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     ProgramWeather weather(tasks.Spawner());
     // Loaded before the main window exists; a file that can't be read is set aside first.
     const std::unique_ptr<Diary> diary = LoadDiary(kDiaryFolder, data::Now());
+    ProgramMedia media(DownloadsFolder(), FileTree(), tasks);
     {
         ProgramPaneBooks paneBooks;
         ProgramSession session({.updates = *updates,
@@ -186,7 +192,8 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
                                 .weather = weather,
                                 .paneBooks = paneBooks,
                                 .tasks = tasks,
-                                .diary = diary.get()});
+                                .diary = diary.get(),
+                                .media = &media});
         RunMainWindow(session.Context());
     }
 
@@ -201,6 +208,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     };
     steps.SaveBooks = SaveAccounts;
     steps.SaveDiary = [&diary] { SaveDiary(diary.get()); };
+    steps.ExitMediaGuide = [&media] { media.ExitMediaGuide(); };
     steps.SaveSettings = [&guiFile] { SaveSettings(guiFile); };
     steps.PrintMemUsage = data::PrintMemUsage;
     steps.StartPendingUpdate = [&updates] { updates->StartPendingUpdate(); };

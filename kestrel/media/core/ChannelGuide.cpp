@@ -109,4 +109,18 @@ GuideRowTexts GuideRowCells(const ChannelProgram& row) {
     return {TwoDigits(civil.hour, civil.minute, ':'), std::move(program)};
 }
 
+GuideRowLook GuideRowStyle(const ChannelProgram& row, const data::Time& now) {
+    switch (KindOfRow(row)) {
+        case GuideRowKind::Day:
+            return {"calendar", true, false};
+        case GuideRowKind::Gap:
+            return {"sad", false, false};
+        case GuideRowKind::Programme:
+            break;
+    }
+    if (row.Start > now) return {"red alarm", false, false};
+    if (row.Stop < now) return {"blue alarm", false, false};
+    return {"play", false, row.Start < now && row.Stop > now};
+}
+
 }  // namespace kestrel::media

@@ -61,4 +61,14 @@ struct GuideRowTexts {
 };
 GuideRowTexts GuideRowCells(const ChannelProgram& row);
 
+// How a row is drawn at `now`: its icon ("calendar" a day, "sad" a gap, "red alarm" a programme to
+// come, "blue alarm" one past, "play" one on now) and whether it is a day row or a programme on
+// now.
+struct GuideRowLook {
+    std::string icon;
+    bool day = false, running = false;
+    bool operator==(const GuideRowLook&) const = default;
+};
+GuideRowLook GuideRowStyle(const ChannelProgram& row, const data::Time& now);
+
 }  // namespace kestrel::media

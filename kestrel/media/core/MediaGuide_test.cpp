@@ -186,6 +186,26 @@ TEST(GuideRows, AddDayRowsGapRowsAndJoinedTitles) {
     EXPECT_EQ(none.Programs[0].Start.Hour(), 0);
 }
 
+TEST(GuideRows, LookByKindAndByTheirTimeAgainstNow) {
+    const auto at = [](int hour, int minute) {
+        return data::Time::Date(2026, 12, 16, hour, minute);
+    };
+    const data::Time now = at(12, 0);
+    const struct {
+        ChannelProgram row;
+        GuideRowLook look;
+    } cases[] = {
+        {{at(0, 0), at(23, 59), "", ""}, {"calendar", true, false}},
+        {{at(8, 0), at(9, 0), std::string(kNoProgram), ""}, {"sad", false, false}},
+        {{at(12, 1), at(13, 0), "Later", ""}, {"red alarm", false, false}},
+        {{at(10, 0), at(11, 59), "Past", ""}, {"blue alarm", false, false}},
+        {{at(11, 0), at(13, 0), "On now", ""}, {"play", false, true}},
+        {{at(12, 0), at(13, 0), "Starts now", ""}, {"play", false, false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GuideRowStyle(c.row, now), c.look) << c.row.Title;
+}
+
 struct GuideCacheFixture {
     GuideCacheFixture() {
         GuideServices services;

@@ -131,6 +131,12 @@ MediaPlayList* PlayListCatalog::GetPlayList(std::string_view title, std::string_
     return cached->second.get();
 }
 
+MediaPlayList* PlayListCatalog::Cached(std::string_view url) const {
+    std::lock_guard lock(lock_);
+    const auto found = playLists_.find(url);
+    return found == playLists_.end() ? nullptr : found->second.get();
+}
+
 bool PlayListCatalog::LoadFile(MediaPlayList& list, data::File* file) {
     if (!file || !data::FileExists(file->Title.View())) return false;
     if (IsM3UExt(file->Ext.View())) LoadM3U8(list, file);

@@ -110,6 +110,8 @@ class PlayListCatalog {
     // `load` is filled from its source (web listing, file or folder) and cached, also when
     // nothing could be loaded.
     MediaPlayList* GetPlayList(std::string_view title, std::string_view url, bool load);
+    // The list loaded under `url` in this run; null when none was.
+    MediaPlayList* Cached(std::string_view url) const;
 
     // Fills `list` from a web listing (a question in the address is asked first); true when it
     // has entries afterwards.

@@ -1,0 +1,121 @@
+#include "kestrel/media/MediaGuidePane.h"
+
+#include <utility>
+
+#include "data/Must.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/media/PlayListTableModel.h"
+#include "kestrel/shell/core/ProgramValues.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kGuideTableStretch = 5;
+constexpr gui::Size kDescriptionMin{0, 50}, kDescriptionMax{0, 250};
+
+gui::Font* GuideFont(bool bold) {
+    KestrelSettings& settings = kestrelSettings();
+    const Font font = settings.Exclusive(
+        [&settings, bold] { return bold ? settings.font.bold : settings.font.normal; });
+    return ToolkitFont(font);
+}
+
+}  // namespace
+
+MediaGuideTableModel::MediaGuideTableModel(media::MediaGuides& guides,
+                                           std::function<data::Time()> now)
+    : guides_(guides), now_(std::move(now)) {}
+
+gui::Composite* MediaGuideTableModel::Build(gui::ContainerBase& parent) {
+    gui::Composite* pane =
+        NewComposite(parent, "Composite", gui::Orientation::Vertical, Box::Tight);
+    view_ = data::Must(gui::TableView::NewWithCfg(*pane, {}));
+    view_->SetName("MediaGuideTableView");
+    data::Must(AddTableColumns(*view_, {{"Time", 80}, {"Program", 400}}));
+    view_->SetColumnsOrderable(false);
+    data::Must(view_->SetModel(shared_from_this()));
+    data::Must(view_->SetLastColumnStretched(true));
+    SetStretch(*view_, kGuideTableStretch);
+    // The shared menu of the tables without commands.
+    view_->SetContextMenu(NewContextMenu({{"No actions", "", {}, [] {}}}));
+    view_->CurrentIndexChanged().Attach([this] { ShowDescription(); });
+    description_ = NewCommentBox(*pane, "Description", kDescriptionMin);
+    SetMinMax(*description_, kDescriptionMin, kDescriptionMax);
+    SetStretch(*description_, 1);
+    if (gui::Font* bold = GuideFont(true)) description_->SetFont(bold);
+    return pane;
+}
+
+void MediaGuideTableModel::Load(std::string_view channelID) {
+    if (!view_) return;
+    if (description_) (void)description_->SetText("");
+    const data::Time now = now_();
+    media::ChannelGuide rows = guides_.ChannelRows(channelID, now);
+    if (!guides_.HasProgramGuide(channelID)) {
+        // The no-data rows are shown once, until a channel with a guide comes.
+        if (hasNoData_) return;
+        hasNoData_ = true;
+        showing_ = true;
+        shown_ = std::move(rows);
+        PublishRowsReset();
+        return;
+    }
+    if (showing_ && !hasNoData_ && shown_.Name.ID == channelID) return;
+    shown_ = std::move(rows);
+    showing_ = true;
+    hasNoData_ = false;
+    PublishRowsReset();
+}
+
+void MediaGuideTableModel::ShowDescription() {
+    if (!description_ || !view_) return;
+    if (const media::ChannelProgram* row = Row(view_->CurrentIndex()))
+        (void)description_->SetText(row->Description);
+}
+
+const media::ChannelProgram* MediaGuideTableModel::Row(int row) const {
+    if (row < 0 || row >= RowCount()) return nullptr;
+    return &shown_.Programs[static_cast<std::size_t>(row)];
+}
+
+data::Value MediaGuideTableModel::Value(int row, int col) const {
+    const media::ChannelProgram* program = Row(row);
+    if (!program) return {};
+    const media::GuideRowTexts texts = media::GuideRowCells(*program);
+    switch (col) {
+        case 0:
+            return data::Value(texts.time);
+        case 1:
+            return data::Value(texts.program);
+        default:
+            return {};
+    }
+}
+
+gui::PropertyValue MediaGuideTableModel::Image(int row) const {
+    const media::ChannelProgram* program = Row(row);
+    if (!program) return {};
+    return ResourceIconValue(media::GuideRowStyle(*program, now_()).icon);
+}
+
+void MediaGuideTableModel::StyleCell(gui::CellStyle& style) {
+    const media::ChannelProgram* program = Row(style.Row());
+    if (!program || style.Col() < 0) return;
+    const media::GuideRowLook look = media::GuideRowStyle(*program, now_());
+    if (look.day) {
+        style.TextColor = PaletteColour(palette::red);
+        style.BackgroundColor = PaletteColour(palette::vlyellow);
+        style.Font = GuideFont(true);
+        return;
+    }
+    if (style.Col() == 0) {
+        style.Font = GuideFont(true);
+        return;
+    }
+    style.Font = GuideFont(false);
+    if (look.running) style.TextColor = PaletteColour(palette::blue);
+}
+
+}  // namespace kestrel

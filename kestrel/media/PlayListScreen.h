@@ -1,0 +1,103 @@
+#pragma once
+// The View tab's Play List page: the shortcut buttons with the back and forward arrows, the
+// chosen entry's logo, the shown list's Title and By, the playlist table and, with the TV guide
+// on, the guide pane beside it. The rules are the PlayListBrowser's; the screen gives it the
+// windows. It is built into its page on the page's first show and lives as long as the page.
+// GUI thread only.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "data/Time.h"
+#include "gui/controls/imageview.h"
+#include "gui/controls/lineedit.h"
+#include "gui/controls/pushbutton.h"
+#include "gui/core/action.h"
+#include "gui/core/container.h"
+#include "gui/core/dialog.h"
+#include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/SettingsRecords.h"
+#include "kestrel/media/MediaGuidePane.h"
+#include "kestrel/media/PlayListTableModel.h"
+#include "kestrel/media/core/MediaGuides.h"
+#include "kestrel/media/core/PlayListBrowser.h"
+#include "kestrel/shell/core/Navigation.h"
+
+namespace kestrel {
+
+// What the page reaches of the program.
+struct PlayListScreenServices {
+    media::PlayListCatalog& catalog;
+    media::MediaGuides* guides = nullptr;  // none: no guide pane
+    Navigation* navigation = nullptr;      // a file entry made current in the file manager
+    std::function<void()> clearDataFile;
+    // The viewer and the external player (empty while the program has none: a web page then
+    // opens in the browser).
+    std::function<bool(const media::MediaPlayList& entry, media::MediaPlayList* list)> openInViewer;
+    std::function<bool(const media::MediaPlayList& entry, media::MediaPlayList* list)>
+        playWebStream;
+    std::function<bool(std::string_view path, media::MediaPlayList* list)> playFile;
+    // The user's web browser; empty: the shell's.
+    std::function<void(std::string_view url)> openWebsite;
+    std::function<data::Time()> now = data::Now;
+};
+
+class PlayListScreen {
+  public:
+    explicit PlayListScreen(PlayListScreenServices services);
+    PlayListScreen(const PlayListScreen&) = delete;
+    PlayListScreen& operator=(const PlayListScreen&) = delete;
+
+    // Builds the page's widgets into the container, which then owns the screen.
+    static PlayListScreen& BuildInto(gui::ContainerBase& page, PlayListScreenServices services);
+    void Dispose() {}
+
+    // Each shortcut button with a push button is enabled when `enabled` and its list is not
+    // the one shown.
+    void SetButtonsEnabled(bool enabled);
+    // The shown list's Title and By, the current row, every row told again.
+    void ResetRows();
+
+    media::PlayListBrowser& Browser() { return *browser_; }
+    gui::TableView& Table() const { return *table_; }
+    MediaGuideTableModel* Guide() const { return guide_.get(); }
+    gui::ImageView& Logo() const { return *logo_; }
+    gui::LineEdit& TitleField() const { return *title_; }
+    gui::LineEdit& ByField() const { return *by_; }
+    // A push button of the row, with the settings' record it stands for.
+    struct Shortcut {
+        std::shared_ptr<MediaPlayListButton> record;
+        gui::PushButton* button = nullptr;
+    };
+    const std::vector<Shortcut>& Shortcuts() const { return shortcuts_; }
+    // The context menu's "Browse", "Goto" and "Play".
+    const gui::ActionPtr& BrowseAction() const { return browseAction_; }
+    const gui::ActionPtr& GotoAction() const { return gotoAction_; }
+    const gui::ActionPtr& PlayAction() const { return playAction_; }
+    // Runs once each dialog of the screen runs (tests answer them from here).
+    std::function<void(gui::Dialog&)> DialogStarted;
+
+  private:
+    media::PlayListBrowserHooks Hooks();
+    void Build(gui::ContainerBase& page);
+    void BuildButtons(gui::ContainerBase& parent);
+    void BuildTable(gui::ContainerBase& parent);
+    void Selected();
+    void KeyUp(std::uint16_t key);
+    // The logo of the chosen entry, or the placeholder picture.
+    void ShowLogo(const media::MediaPlayList* entry);
+
+    PlayListScreenServices services_;
+    std::unique_ptr<media::PlayListBrowser> browser_;
+    std::shared_ptr<PlayListTableModel> model_;
+    std::shared_ptr<MediaGuideTableModel> guide_;
+    gui::TableView* table_ = nullptr;
+    gui::ImageView* logo_ = nullptr;
+    gui::LineEdit *title_ = nullptr, *by_ = nullptr;
+    std::vector<Shortcut> shortcuts_;
+    gui::ActionPtr browseAction_, gotoAction_, playAction_;
+};
+
+}  // namespace kestrel
