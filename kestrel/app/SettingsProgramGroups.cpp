@@ -3,7 +3,7 @@
 namespace kestrel {
 
 std::vector<gui::decl::Widget> SettingsProgramGroups::Description() {
-    return {EmailProvidersGroup(), EmailOptionsGroup(),   weather_->Description(),
+    return {EmailProvidersGroup(services_), EmailOptionsGroup(),   weather_->Description(),
             DisplayFontGroup(),    DisplayGroup(),        FilesGroup(),
             EditorGroup(),         SoundGroup(services_), UnitsGroup(),
             RunTimeErrorsGroup()};

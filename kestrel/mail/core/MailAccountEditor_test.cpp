@@ -20,13 +20,13 @@ struct AccountEditorFolders {
     std::set<std::string> present;
     std::vector<std::string> made;
     MailFolderMaker Maker() {
-        return {.exists = [this](std::string_view path) { return present.contains(std::string(path)); },
-                .make =
-                    [this](std::string_view path) -> data::Status {
-                    present.emplace(path);
-                    made.emplace_back(path);
-                    return {};
-                }};
+        return {
+            .exists = [this](std::string_view path) { return present.contains(std::string(path)); },
+            .make = [this](std::string_view path) -> data::Status {
+                present.emplace(path);
+                made.emplace_back(path);
+                return {};
+            }};
     }
 };
 
@@ -57,9 +57,8 @@ TEST(MailAccountCompletion, FillsInWhatTheAddressGivesStepByStep) {
     EXPECT_EQ(form.SMTP, "smtp.mail.example.org:587");
     EXPECT_EQ(form.User, "john.doe@mail.example.org");
     EXPECT_EQ(asker->Asked().size(), 2u);
-    const MailAccountIcons expected{"e-mail", "contact", "database", "folder", "folder",
-                                    "OK",     "OK",      "OK",       "OK",     "Unlock",
-                                    "ok",     "ok",      "ok"};
+    const MailAccountIcons expected{"e-mail", "contact", "database", "folder", "folder", "OK", "OK",
+                                    "OK",     "OK",      "Unlock",   "ok",     "ok",     "ok"};
     EXPECT_EQ(icons, expected);
 }
 
@@ -74,17 +73,26 @@ TEST(MailAccountCompletion, EndsWithANoteAndFillsNothingIn) {
         {"blank address", {.Email = "  "}, "", kIconEmail},
         {"two @", {.Email = "a@b@c.org"}, "Note: Email address must contain \"@\"", kIconEmail},
         {"no @", {.Email = "abc.org"}, "Note: Email address must contain \"@\"", kIconEmail},
-        {"no dot", {.Email = "x@localhost"},
-         "Note: Email address must contain \".\" behind the \"@\"", kIconEmail},
-        {"provider name with a slash", {.Email = "x@a.org", .Name = "a/b"},
-         "Note: Invalid Provider name", kIconName},
-        {"own name with two blanks", {.Email = "x@a.org", .OwnName = "John  Doe"},
-         "Note: Invalid Person name", kIconOwnName},
-        {"own name ending in a dot", {.Email = "john.@a.org"}, "Note: Invalid Person name",
+        {"no dot",
+         {.Email = "x@localhost"},
+         "Note: Email address must contain \".\" behind the \"@\"",
+         kIconEmail},
+        {"provider name with a slash",
+         {.Email = "x@a.org", .Name = "a/b"},
+         "Note: Invalid Provider name",
+         kIconName},
+        {"own name with two blanks",
+         {.Email = "x@a.org", .OwnName = "John  Doe"},
+         "Note: Invalid Person name",
+         kIconOwnName},
+        {"own name ending in a dot",
+         {.Email = "john.@a.org"},
+         "Note: Invalid Person name",
          kIconOwnName},
         {"folders the same but for case",
          {.Email = "x@a.org", .MailsDirName = "C:\\Mail", .ArchiveDirName = "c:\\mail"},
-         "Note: Mails directory and archive directory may not be the same", kIconMailsDir},
+         "Note: Mails directory and archive directory may not be the same",
+         kIconMailsDir},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,8 +102,8 @@ TEST(MailAccountCompletion, EndsWithANoteAndFillsNothingIn) {
         MailAccountForm form = c.form;
         MailAccountIcons icons = OpeningMailAccountIcons(false);
         CompleteMailAccount(form, icons, folders.Maker());
-        EXPECT_EQ(asker->Asked(), c.note[0] ? std::vector<std::string>{c.note}
-                                            : std::vector<std::string>{});
+        EXPECT_EQ(asker->Asked(),
+                  c.note[0] ? std::vector<std::string>{c.note} : std::vector<std::string>{});
         EXPECT_EQ(icons[c.problemIcon], "problem");
         EXPECT_EQ(form.IMAP, "");
         EXPECT_EQ(form.User, "");
@@ -147,10 +155,9 @@ TEST(MailAccountCompletion, ADeclinedFolderEndsItWithoutMakingOne) {
 TEST(MailAccountCompletion, AFolderThatCannotBeMadeIsToldAndEndsIt) {
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{true});
     ScopedAsker scoped(asker);
-    MailFolderMaker refusing{.exists = [](std::string_view) { return false; },
-                             .make = [](std::string_view) -> data::Status {
-                                 return data::Fail("access denied");
-                             }};
+    MailFolderMaker refusing{
+        .exists = [](std::string_view) { return false; },
+        .make = [](std::string_view) -> data::Status { return data::Fail("access denied"); }};
     MailAccountForm form{.Email = "bob@club.be"};
     MailAccountIcons icons = OpeningMailAccountIcons(false);
     CompleteMailAccount(form, icons, refusing);
@@ -173,8 +180,8 @@ TEST(MailAccountSettings, ClampAndWarn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blockSize);
-        MailAccountForm form{.BlockSize = c.blockSize, .Recent = c.recent,
-                             .CheckInterval = c.checkInterval};
+        MailAccountForm form{
+            .BlockSize = c.blockSize, .Recent = c.recent, .CheckInterval = c.checkInterval};
         ClampMailAccountSettings(form);
         EXPECT_EQ(form.BlockSize, c.clampedBlock);
         EXPECT_EQ(form.Recent, c.clampedRecent);
@@ -195,12 +202,30 @@ TEST(MailAccountProblems, IconsAndTheFirstProblemSpoken) {
     };
     const std::vector<Case> cases{
         {{}, false, "ok", "ok", "ok", "ok", "Unlock", ""},
-        {{.imap = true, .smtp = true}, true, "problem", "problem", "ok", "ok", "Lock",
+        {{.imap = true, .smtp = true},
+         true,
+         "problem",
+         "problem",
+         "ok",
+         "ok",
+         "Lock",
          "!Check IMAP and SMTP settings"},
-        {{.imap = true, .login = true}, false, "problem", "ok", "problem", "ok", "Unlock",
+        {{.imap = true, .login = true},
+         false,
+         "problem",
+         "ok",
+         "problem",
+         "ok",
+         "Unlock",
          "!Check IMAP setting"},
         {{.smtp = true}, true, "ok", "problem", "ok", "ok", "Lock", "!Check SMTP setting"},
-        {{.login = true, .data = true}, false, "ok", "ok", "problem", "problem", "Unlock",
+        {{.login = true, .data = true},
+         false,
+         "ok",
+         "ok",
+         "problem",
+         "problem",
+         "Unlock",
          "!Check user and password credentials"},
         {{.data = true}, false, "ok", "ok", "ok", "problem", "Unlock", ""},
     };
@@ -310,8 +335,8 @@ TEST_F(MailAccountEditorTest, OkStoresTheClampedValuesAndTheCredentialEnciphered
 
 TEST_F(MailAccountEditorTest, AnotherAddressTakesTheRegisteredRecordOfIt) {
     const ContactRef registered = model_.contacts.Store(
-        std::make_shared<MailContact>(MailContact{.Name = "Desk", .Email = "desk@club.be"}),
-        true, false, false, data::Time::Date(2024, 1, 1));
+        std::make_shared<MailContact>(MailContact{.Name = "Desk", .Email = "desk@club.be"}), true,
+        false, false, data::Time::Date(2024, 1, 1));
     const ContactRef before = account_->Myself;
     MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey));
     editor.Form().Email = "Desk@club.be";
@@ -422,8 +447,9 @@ TEST_F(MailAccountCheckTest, AWrongPasswordLocksTheCopyOnly) {
     account_->SetLocked(false);
     MailAccountEditor editor = Editor("test", "wrong", "KESTREL_TEST_SMTP_PORT");
     Run(editor);
-    EXPECT_EQ(Spoken(), (std::vector<std::string>{"SpeakAssist: Bad configuration",
-                                                  "SpeakAssist: !Check user and password credentials"}));
+    EXPECT_EQ(Spoken(),
+              (std::vector<std::string>{"SpeakAssist: Bad configuration",
+                                        "SpeakAssist: !Check user and password credentials"}));
     EXPECT_EQ(editor.Icons()[kIconLock], "Lock");
     EXPECT_TRUE(editor.Form().Locked);
     EXPECT_FALSE(account_->IsLocked());
@@ -435,8 +461,9 @@ TEST_F(MailAccountCheckTest, AWrongPasswordLocksTheCopyOnly) {
 TEST_F(MailAccountCheckTest, ABlankPasswordIsGoodButNamesTheCredentials) {
     MailAccountEditor editor = Editor("test", "", "KESTREL_TEST_SMTP_PORT");
     Run(editor);
-    EXPECT_EQ(Spoken(), (std::vector<std::string>{"SpeakAssist: Good configuration",
-                                                  "SpeakAssist: !Check user and password credentials"}));
+    EXPECT_EQ(Spoken(),
+              (std::vector<std::string>{"SpeakAssist: Good configuration",
+                                        "SpeakAssist: !Check user and password credentials"}));
     EXPECT_FALSE(editor.Form().Locked);
 }
 
