@@ -19,6 +19,7 @@
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/MailSettings.h"
+#include "kestrel/shell/InstallerSignature.h"
 
 namespace kestrel {
 namespace {
@@ -265,6 +266,7 @@ TEST_F(MailProviderTableTest, OkStoresTheTypedCredentialEnciphered) {
 
 TEST_F(MailProviderTableTest, MailProviderTableShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
     Add("club", "ann@club.be");
     Add("work", "ann@work.be", true);
     MailProviderTable& table = MakeTable();
@@ -274,6 +276,7 @@ TEST_F(MailProviderTableTest, MailProviderTableShot) {
 
 TEST_F(MailProviderTableTest, MailProviderDialogShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
     mail::MailProvider& account = Add("club", "ann@club.be", true);
     account.IMAP = "imap.club.be:993";
     account.BlockSize = 500;
