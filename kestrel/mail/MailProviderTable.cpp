@@ -161,17 +161,19 @@ gui::decl::Widget MailProviderTableView(mail::MailModel& model,
 
 gui::decl::Widget ProgramMailProviderTableView(mail::MailModel* engine) {
     MailProviderTableServices services;
-    const std::string folder = data::SplitPath(SettingsFileName()).Folder;
-    if (auto key = mail::LoadCredentialKey(folder)) {
-        services.dialog.credentialKey = std::move(*key);
-    } else {
-        data::Log("LoadCredentialKey", "ERROR =", key.error());
-    }
-    mail::MailSessionOptions options;
-    options.credentialKey = services.dialog.credentialKey;
-    services.dialog.check = mail::SessionAccountCheck(std::move(options));
     services.dialog.folders = mail::DiskFolderMaker();
     services.changed = StoreMailAccountsInSettings;
+    // The key is made on its first need, which is a dialog's opening, not the page's.
+    services.run = [](mail::MailProvider& account, const MailProviderServices& given) {
+        MailProviderServices services = given;
+        auto key = mail::LoadCredentialKey(data::SplitPath(SettingsFileName()).Folder);
+        if (!key) return data::Result<int>(std::unexpected(key.error()));
+        services.credentialKey = std::move(*key);
+        mail::MailSessionOptions options;
+        options.credentialKey = services.credentialKey;
+        services.check = mail::SessionAccountCheck(std::move(options));
+        return RunMailProviderDialog(account, services);
+    };
     if (engine) return MailProviderTableView(*engine, std::move(services));
     auto own = std::make_shared<mail::MailModel>();
     KestrelSettings& settings = kestrelSettings();

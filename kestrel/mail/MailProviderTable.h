@@ -36,7 +36,7 @@ class MailProviderTableModel : public gui::TableModelBase, public gui::ImageProv
 struct MailProviderTableServices {
     MailProviderServices dialog;
     std::function<void(mail::MailModel&)> changed;
-    // Runs the dialog on an account (the real dialog unless a test scripts it).
+    // Runs the dialog on an account; none: the dialog over `dialog` as it stands.
     std::function<data::Result<int>(mail::MailProvider&, const MailProviderServices&)> run;
     // Kept while the table lives (a model of its own).
     std::shared_ptr<void> keep;
@@ -78,8 +78,9 @@ void StoreMailAccountsInSettings(mail::MailModel& model);
 // The table over the model as a window description.
 gui::decl::Widget MailProviderTableView(mail::MailModel& model, MailProviderTableServices services);
 // The program's table: over the engine's model, or without one (mail not started) over a model
-// of the settings' accounts that the table keeps; the credential key of the settings folder, the
-// check through a session of its own, the folders on disk, each change into the settings.
+// of the settings' accounts that the table keeps; the credential key of the settings folder (read
+// when a dialog opens), the check through a session of its own, the folders on disk, each change
+// into the settings.
 gui::decl::Widget ProgramMailProviderTableView(mail::MailModel* engine);
 
 // Runs the account dialog on the account.
