@@ -17,6 +17,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
 #include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/MailSettings.h"
 #include "kestrel/shell/InstallerSignature.h"
@@ -258,6 +259,14 @@ TEST_F(MailProviderTableTest, OkStoresTheTypedCredentialEnciphered) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find("Sw0rdfish!"), std::string::npos);
     EXPECT_EQ(text->find("ann.login"), std::string::npos);
+    // The settings' list as the settings file will hold it.
+    StoreMailAccountsInSettings(model_);
+    auto stored = data::ToCompactJson(kestrelSettings().Mail.Providers);
+    kestrelSettings().Mail.Providers = {};
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("ann@club.be"), std::string::npos);
+    EXPECT_EQ(stored->find("Sw0rdfish!"), std::string::npos);
+    EXPECT_EQ(stored->find("ann.login"), std::string::npos);
     mail::Credential plain;
     plain.LoadFrom({account.User, account.Password}, kAccountListKey);
     EXPECT_EQ(plain.User, "ann.login");
