@@ -443,7 +443,8 @@ void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
         .speech = context.speech,
         .weather = context.weather,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
-        .spawn = context.tasks.Spawner()};
+        .spawn = context.tasks.Spawner(),
+        .mail = context.mail};
     (void)data::Must(SettingsScreen::BuildInto(page, services));
 }
 

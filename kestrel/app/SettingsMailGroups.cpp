@@ -1,54 +1,22 @@
 // "Email providers" and "Email options".
 
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "gui/declarative/itemviews.h"
 #include "gui/declarative/widgets.h"
 #include "kestrel/app/SettingsGroupFrame.h"
 #include "kestrel/app/SettingsProgram.h"
+#include "kestrel/mail/MailProviderTable.h"
 
 namespace kestrel {
 
 namespace decl = gui::decl;
 
-namespace {
-
-// One mail account as the stand-in list shows it: its own address.
-struct MailAccountRow {
-    std::string email;
-    static constexpr auto Fields() {
-        return std::tuple{data::Field("email", &MailAccountRow::email)};
-    }
-};
-
-// Until the mail screens provide their account list: the accounts' addresses as they were when
-// the page was built, without commands.
-decl::Widget MailAccountAddresses() {
-    auto rows = std::make_shared<std::vector<MailAccountRow>>();
-    const JsonNode& providers = kestrelSettings().Mail.Providers;
-    for (const JsonNode& provider : providers.Items()) {
-        const JsonNode* myself = provider.Find("Myself");
-        const JsonNode* email = myself ? myself->Find("Email") : nullptr;
-        rows->push_back({email ? std::string(email->AsString()) : std::string()});
-    }
-    return decl::TableView{
-        .Window = {.MinSize = {200, 100}, .Name = "MailProviderTableView"},
-        .Columns = {decl::TableViewColumn{
-            .Name = "email", .DataMember = "email", .Title = "email", .Width = 200}},
-        .ColumnsOrderable = false,
-        .Model = rows};
-}
-
-}  // namespace
-
-decl::Widget EmailProvidersGroup() {
+decl::Widget EmailProvidersGroup(const SettingsPageServices& services) {
     return SettingsGroup({.title = "Email providers",
                           .maxSize = {800, 600},
                           .minSize = {400, 200},
                           .vertical = true,
-                          .rows = {MailAccountAddresses()}});
+                          .rows = {ProgramMailProviderTableView(services.mail)}});
 }
 
 decl::Widget EmailOptionsGroup() {

@@ -16,6 +16,7 @@
 #include "kestrel/common/core/DisplayFontEditor.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
+#include "kestrel/mail/core/MailModel.h"
 #include "kestrel/shell/core/WeatherPlaceCheck.h"
 #include "kestrel/shell/core/WeatherService.h"
 #include "kestrel/speech/SpeechServices.h"
@@ -32,6 +33,8 @@ struct SettingsPageServices {
     WeatherService& weather;
     std::function<void(std::chrono::milliseconds)> sleep;
     std::function<void(std::function<void()>)> spawn;
+    // The mail engine's accounts, which the account list edits; none: the settings' own.
+    mail::MailModel* mail = nullptr;
 };
 
 // The weather group: the place typed is looked up a moment after the last change
@@ -97,7 +100,7 @@ class SettingsProgramGroups : public std::enable_shared_from_this<SettingsProgra
 };
 
 // The groups without state of their own, in the order of the page.
-gui::decl::Widget EmailProvidersGroup();
+gui::decl::Widget EmailProvidersGroup(const SettingsPageServices& services);
 gui::decl::Widget EmailOptionsGroup();
 gui::decl::Widget DisplayGroup();
 gui::decl::Widget FilesGroup();

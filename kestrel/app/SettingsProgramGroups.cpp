@@ -3,9 +3,15 @@
 namespace kestrel {
 
 std::vector<gui::decl::Widget> SettingsProgramGroups::Description() {
-    return {EmailProvidersGroup(), EmailOptionsGroup(),   weather_->Description(),
-            DisplayFontGroup(),    DisplayGroup(),        FilesGroup(),
-            EditorGroup(),         SoundGroup(services_), UnitsGroup(),
+    return {EmailProvidersGroup(services_),
+            EmailOptionsGroup(),
+            weather_->Description(),
+            DisplayFontGroup(),
+            DisplayGroup(),
+            FilesGroup(),
+            EditorGroup(),
+            SoundGroup(services_),
+            UnitsGroup(),
             RunTimeErrorsGroup()};
 }
 

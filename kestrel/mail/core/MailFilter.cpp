@@ -327,7 +327,7 @@ std::string MailFilter::Statement(bool isView) const {
 // ---- MailFilters ----
 
 MailFilters::MailFilters(MailProvider& account) : account_(account) {
-    const auto build = [&](const JsonNode& stored, std::vector<std::unique_ptr<MailFilter>>& into,
+    const auto build = [&](const JsonNode& stored, MailRecordList<MailFilter>& into,
                            std::string_view list) {
         auto records = ReadMailFilters(stored);
         if (!records) {
@@ -335,7 +335,7 @@ MailFilters::MailFilters(MailProvider& account) : account_(account) {
             return;
         }
         for (MailFilterRecord& record : *records)
-            into.push_back(std::make_unique<MailFilter>(account, std::move(record)));
+            into.Append(std::make_unique<MailFilter>(account, std::move(record)));
     };
     build(account.Actions, actions, "Actions");
     build(account.Views, views, "Views");
@@ -361,7 +361,7 @@ void MailFilters::RunFilterActions(const MailRef& mail) {
     if (IsProtected(*mail) && mail->Flagged("junk"))
         account_.SetFlagged(mail, "junk", false, false);
     const bool debug = account_.session && account_.session->Options().debug;
-    for (const auto& action : actions) {
+    for (MailFilter* action : actions.Load()) {
         if (action->IsLocked() || !action->DoCheck(*mail, false)) continue;
         if (debug) data::Log("DoFilterAction", action->ID, "-->", mail->Title());
         action->DoAction(mail);
@@ -369,10 +369,10 @@ void MailFilters::RunFilterActions(const MailRef& mail) {
 }
 
 data::Status MailFilters::StoreInto(MailAccount& account) const {
-    const auto write = [](const std::vector<std::unique_ptr<MailFilter>>& filters,
+    const auto write = [](const MailRecordList<MailFilter>& filters,
                           JsonNode& into) -> data::Status {
         std::vector<MailFilterRecord> records;
-        for (const auto& filter : filters) {
+        for (const MailFilter* filter : filters.Load()) {
             records.push_back(*filter);
             records.back().Locked = filter->IsLocked();
         }

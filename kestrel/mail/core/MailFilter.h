@@ -21,6 +21,7 @@
 #include "data/Fields.h"
 #include "kestrel/common/core/JsonNode.h"
 #include "kestrel/mail/core/MailModel.h"
+#include "kestrel/mail/core/MailRecordList.h"
 
 namespace kestrel::mail {
 
@@ -145,7 +146,8 @@ class MailFilters : public MailFilterRunner {
     // Writes the filters (with their Locked switches) back into the account's stored lists.
     [[nodiscard]] data::Status StoreInto(MailAccount& account) const;
 
-    std::vector<std::unique_ptr<MailFilter>> actions, views;
+    // Published whole on every change: the engine's runs walk the list they started with.
+    MailRecordList<MailFilter> actions, views;
 
   private:
     MailProvider& account_;

@@ -135,7 +135,7 @@ std::vector<MailRef> MailListRows(MailMap& folder, const MailSearch& search,
         add(folder.mails, false);
         add(folder.drafts, false);
     } else if (views) {
-        for (const auto& view : views->views) {
+        for (MailFilter* view : views->views.Load()) {
             if (view->IsLocked() || view->Action.MoveToMailbox != folder.Mailbox) continue;
             add(view->MatchingMails(true), false);
         }

@@ -544,19 +544,11 @@ bool MailProvider::ScanMails(const std::function<bool(const MailRef&)>& visit) {
 MailModel::MailModel() : topMap_(std::make_unique<MailMap>(listLock, "", nullptr, nullptr)) {}
 
 MailProvider& MailModel::AddProvider(MailAccount account) {
-    providers_.push_back(std::make_unique<MailProvider>(*this, std::move(account)));
-    return *providers_.back();
-}
-
-std::vector<MailProvider*> MailModel::Providers() const {
-    std::vector<MailProvider*> providers;
-    for (const auto& provider : providers_)
-        providers.push_back(provider.get());
-    return providers;
+    return providers_.Append(std::make_unique<MailProvider>(*this, std::move(account)));
 }
 
 void MailModel::ScanMails(const std::function<bool(const MailRef&)>& visit) {
-    for (MailProvider* provider : Providers()) {
+    for (MailProvider* provider : ProviderList()) {
         if (!ScanFolderMails(provider->TopMap(), true, visit)) return;
     }
 }

@@ -31,6 +31,7 @@
 #include "kestrel/common/core/JsonNode.h"
 #include "kestrel/mail/core/MailContact.h"
 #include "kestrel/mail/core/MailContactRegistry.h"
+#include "kestrel/mail/core/MailRecordList.h"
 #include "kestrel/mail/core/Sequence.h"
 
 namespace kestrel::mail {
@@ -415,15 +416,24 @@ class MailModel {
     // A completion of an account's lists runs (one at a time in the program).
     std::atomic<bool> completing{false};
     MailMap& TopMap() { return *topMap_; }
+    // Appends an account to the list in settings order.
     MailProvider& AddProvider(MailAccount account);
-    std::vector<MailProvider*> Providers() const;
+    // The account list as it stands now: a walk over it sees it whole whatever the account list
+    // of the settings screen does meanwhile (Insert, Delete, Move Up and Move Down publish a new
+    // list). A deleted account stays alive, out of the list, until the model ends.
+    data::Snapshot<MailProvider> ProviderList() const { return providers_.Load(); }
+    std::vector<MailProvider*> Providers() const { return providers_.Load().Items(); }
+    // Takes the account at the index out of the list; false past its end.
+    bool RemoveProvider(std::size_t index) { return providers_.Remove(index); }
+    // Swaps two accounts of the list; false when one is past its end.
+    bool SwapProviders(std::size_t a, std::size_t b) { return providers_.Swap(a, b); }
     // Visits the mails of every account in settings order, depth first, view folders included,
     // until visit says no.
     void ScanMails(const std::function<bool(const MailRef&)>& visit);
 
   private:
     std::unique_ptr<MailMap> topMap_;
-    std::vector<std::unique_ptr<MailProvider>> providers_;
+    MailRecordList<MailProvider> providers_;
 };
 
 // The flag word of a server flag: trimmed of " $\/._-+*:" at both ends and lower-cased.
