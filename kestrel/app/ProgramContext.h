@@ -14,6 +14,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/core/Diary.h"
 #include "kestrel/files/core/PaneBooks.h"
+#include "kestrel/mail/core/MailEngine.h"
 #include "kestrel/mail/core/MailModel.h"
 #include "kestrel/shell/core/Navigation.h"
 #include "kestrel/shell/core/UpdateCheck.h"
@@ -36,6 +37,7 @@ struct ProgramContext {
     ProgramTasks& tasks;              // the background tasks, joined before the program ends
     Diary* diary = nullptr;           // the loaded diary; none: the Diary tab stays empty
     mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
+    mail::MailEngine* mailEngine = nullptr;  // lists and downloads; none: the tab only shows
 };
 
 // The program's navigation over its current folder and file and its main window.
@@ -67,6 +69,7 @@ struct ProgramAreas {
     ProgramTasks& tasks;
     Diary* diary = nullptr;
     mail::MailModel* mail = nullptr;
+    mail::MailEngine* mailEngine = nullptr;
 };
 
 // The one way a program context is made, for the program and its tests alike: over the process's

@@ -16,6 +16,7 @@
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramContext.h"
+#include "kestrel/app/ProgramMail.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ProgramUpdates.h"
@@ -179,6 +180,10 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     ProgramWeather weather(tasks.Spawner());
     // Loaded before the main window exists; a file that can't be read is set aside first.
     const std::unique_ptr<Diary> diary = LoadDiary(kDiaryFolder, data::Now());
+    // The accounts' caches are read before the main window exists; their servers are asked once
+    // it runs.
+    ProgramMail mail(paths.SettingsDir);
+    mail.Connect();
     {
         ProgramPaneBooks paneBooks;
         ProgramSession session({.updates = *updates,
@@ -186,9 +191,12 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
                                 .weather = weather,
                                 .paneBooks = paneBooks,
                                 .tasks = tasks,
-                                .diary = diary.get()});
+                                .diary = diary.get(),
+                                .mail = &mail.Engine().Model(),
+                                .mailEngine = &mail.Engine()});
         RunMainWindow(session.Context());
     }
+    mail.StoreAccounts();
 
     ShutdownSteps steps;
     steps.SpeakAssist = [&speech](std::string_view text) {
@@ -201,6 +209,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     };
     steps.SaveBooks = SaveAccounts;
     steps.SaveDiary = [&diary] { SaveDiary(diary.get()); };
+    steps.SaveMails = [&mail] { mail.SaveCaches(); };
     steps.SaveSettings = [&guiFile] { SaveSettings(guiFile); };
     steps.PrintMemUsage = data::PrintMemUsage;
     steps.StartPendingUpdate = [&updates] { updates->StartPendingUpdate(); };
