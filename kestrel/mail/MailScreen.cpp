@@ -86,6 +86,7 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
     SetMinMax(*tree_, kMailTreeMinSize);
     data::Must(tree_->SetModel(treeModel_));
     tree_->CurrentItemChanged().Attach([this] {
+        if (resettingTree_) return;
         if (mail::MailMap* folder = treeModel_->FolderOf(tree_->CurrentItem())) SetFolder(folder);
     });
     BuildList(splitter);
@@ -110,11 +111,14 @@ void MailScreen::BuildMailView(gui::ContainerBase& place) {
 void MailScreen::Listed(mail::MailMap* folder) {
     if (disposed_ || !folder) return;
     if (folder->IsRoot()) {
+        // The account's folders came anew: the folder shown stays current.
+        mail::MailMap* shown = folder_;
+        resettingTree_ = true;
         treeModel_->ResetBelow(folder);
-        treeModel_->FolderChanged(folder);
-    } else {
-        treeModel_->FolderChanged(folder);
+        resettingTree_ = false;
+        if (shown) (void)tree_->SetCurrentItem(treeModel_->ItemOf(shown));
     }
+    treeModel_->FolderChanged(folder);
     if (folder == folder_ ||
         (folder_ && folder_->IsRoot() && folder->provider == folder_->provider))
         ResetRows();
@@ -157,6 +161,7 @@ void MailScreen::BuildList(gui::ContainerBase& splitter) {
     SetMinMax(*table_, kMailListMinSize);
     data::Must(grid->SetRange(table_, {0, 1, 2, 1}));
     tableModel_->SetView(table_);
+    commands_ = std::make_unique<MailListCommands>(*this, links_.engine);
     table_->CurrentIndexChanged().Attach(
         [this] { SetMail(tableModel_->MailAt(table_->CurrentIndex())); });
 }
@@ -177,6 +182,7 @@ void MailScreen::SetFolder(mail::MailMap* folder) {
 void MailScreen::SetMail(const mail::MailRef& mail) {
     if (!mail || mail == mail_) return;
     mail_ = mail;
+    commands_->CheckMarks();
     const MailLastUsed lastUsed = mail::LastUsedOf(*mail);
     KestrelSettings& settings = kestrelSettings();
     const auto [saveMIME, quickView] = settings.Exclusive([&] {

@@ -16,6 +16,7 @@
 #include "gui/itemviews/tableview.h"
 #include "gui/itemviews/treeview.h"
 #include "gui/webview/webview.h"
+#include "kestrel/mail/MailListCommands.h"
 #include "kestrel/mail/MailTableModel.h"
 #include "kestrel/mail/MailTreeModel.h"
 #include "kestrel/mail/core/MailEngine.h"
@@ -67,6 +68,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     gui::LineEdit& SearchField() const { return *searchField_; }
     // The mail view; null without one.
     gui::WebView* MailView() const { return mailView_; }
+    MailListCommands& Commands() const { return *commands_; }
     // The file the mail view was last sent ("" for none).
     const std::string& ShownFile() const { return shownFile_; }
     MailTreeModel& TreeModel() const { return *treeModel_; }
@@ -95,6 +97,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     int rowBuilds_ = 0;
     bool tinted_ = false;
     bool disposed_ = false;
+    bool resettingTree_ = false;
     gui::Color fieldText_{};
     std::shared_ptr<MailTreeModel> treeModel_;
     std::shared_ptr<MailTableModel> tableModel_;
@@ -104,6 +107,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     gui::WebView* mailView_ = nullptr;
     std::string shownFile_;
     data::Subscription listed_;
+    std::unique_ptr<MailListCommands> commands_;
     std::unique_ptr<data::OneShotTimer> searchDelay_, tintDelay_;
 };
 
