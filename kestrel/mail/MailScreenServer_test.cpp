@@ -17,12 +17,14 @@
 #include "gui/webview/fakebrowser_test.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
+#include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/ImapClient.h"
 #include "kestrel/mail/core/ImapReply.h"
 #include "kestrel/mail/core/mail_servers_test.h"
+#include "kestrel/shell/InstallerSignature.h"
 
 namespace kestrel {
 namespace {
@@ -300,6 +302,26 @@ TEST_F(MailScreenServerTest, ARefusedExpungeKeepsTheListAndShowsTheServersWords)
     EXPECT_NE(Notes().back().find("Refused by the test"), std::string::npos) << Notes().back();
     EXPECT_EQ(screen_->TableModel().RowCount(), 3);
     EXPECT_EQ(inbox_->mails.Size(), 3u);
+}
+
+// The look: INBOX listed from the server, its second mail chosen and shown.
+class MailServerLookTest : public MailScreenServerTest {
+  protected:
+    void SetUp() override {
+        MailScreenServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+        SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
+    }
+};
+
+TEST_F(MailServerLookTest, EmailTabWithAListedFolderAndAnOpenMailShot) {
+    ShowListedInbox();
+    ASSERT_TRUE(
+        screen_->Tree().SetExpanded(screen_->TreeModel().ItemOf(&Account().TopMap()), true));
+    Select(1, {1});
+    ASSERT_TRUE(PumpUntil([&] { return !screen_->ShownFile().empty(); }, 15000));
+    gui::testing::KeepUpForLooking();
 }
 
 }  // namespace
