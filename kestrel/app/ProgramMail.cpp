@@ -9,6 +9,7 @@
 #include "data/Log.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/files/core/FileModel.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/MailSettings.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -76,6 +77,24 @@ ProgramMail::ProgramMail(std::string_view settingsFolder) {
 }
 
 ProgramMail::~ProgramMail() = default;
+
+void ProgramMail::Connect() {
+    engine_->ListAccounts();
+    KestrelSettings& settings = kestrelSettings();
+    mail::MailPollerOptions options;
+    std::string announcement;
+    settings.Exclusive([&] {
+        options.messageReceived = settings.Sound.MessageReceived;
+        announcement = settings.Sound.Announcement;
+    });
+    options.debug = IsDebugMode();
+    options.enabled = [] {
+        KestrelSettings& current = kestrelSettings();
+        return current.Exclusive([&] { return current.Mail.Enabled; });
+    };
+    options.files = &FileTree();
+    engine_->StartPolling(std::move(options), std::move(announcement));
+}
 
 void ProgramMail::StoreAccounts() {
     if (!engine_->Options().cache.enabled) return;

@@ -22,8 +22,9 @@ class ProgramMail {
     ProgramMail& operator=(const ProgramMail&) = delete;
 
     mail::MailEngine& Engine() { return *engine_; }
-    // Lists every account's server folders in the background.
-    void Connect() { engine_->ListAccounts(); }
+    // Lists every account's server folders in the background, announces the unread mails of
+    // the accounts polled within the last hour and starts the poller.
+    void Connect();
     // After the main window closed, before the settings are saved: the accounts (their locks,
     // last polls and filters) go back into the settings record. Nothing with mail disabled, so
     // the stored accounts stay as they were.

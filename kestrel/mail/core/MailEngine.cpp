@@ -19,6 +19,7 @@ MailEngine::MailEngine(MailEngineOptions options)
 // Nothing the pool still runs may meet a session, filter or flag server that went.
 MailEngine::~MailEngine() {
     *alive_ = nullptr;
+    poller_.reset();
     pool_.Wait();
     flagServers_.clear();
     filters_.clear();
@@ -54,6 +55,14 @@ void MailEngine::ListAccounts() {
             PostListed(&account->TopMap());
         });
     }
+}
+
+void MailEngine::StartPolling(MailPollerOptions options, std::string announcement) {
+    if (!options_.cache.enabled || poller_) return;
+    pool_.Queue([this, announcement = std::move(announcement)] {
+        AnnounceUnseenMails(model_, announcement);
+    });
+    poller_ = std::make_unique<MailPoller>(model_, std::move(options));
 }
 
 void MailEngine::ListFolder(MailMap& folder) {

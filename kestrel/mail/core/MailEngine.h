@@ -20,6 +20,7 @@
 #include "kestrel/mail/core/MailDownload.h"
 #include "kestrel/mail/core/MailFilter.h"
 #include "kestrel/mail/core/MailModel.h"
+#include "kestrel/mail/core/MailPoller.h"
 #include "kestrel/mail/core/MailServerMails.h"
 #include "kestrel/mail/core/MailSession.h"
 
@@ -48,6 +49,11 @@ class MailEngine {
     // Lists each unlocked account's server folders in the background; an account's first listing
     // makes it initialised. FolderListed tells of each account's root when its listing ended.
     void ListAccounts();
+    // Announces the unread mails of the accounts polled within the last hour (on the pool), then
+    // starts the poller over the accounts; nothing with mail disabled or a poller running. The
+    // poller stops first when the engine ends.
+    void StartPolling(MailPollerOptions options, std::string announcement);
+    bool Polling() const { return poller_ != nullptr; }
     // Fetches the folder's missing first block in the background, then tells FolderListed.
     void ListFolder(MailMap& folder);
     // Brings the mail's content to disk in the background; the options' `show` then runs on the
@@ -96,6 +102,7 @@ class MailEngine {
     std::vector<std::unique_ptr<MailFilters>> filters_;
     std::vector<std::unique_ptr<MailServerFlags>> flagServers_;
     data::PublisherT<MailMap*> listed_;
+    std::unique_ptr<MailPoller> poller_;
     // Shared with what the pool posts: cleared when the engine goes.
     std::shared_ptr<MailEngine*> alive_;
 };

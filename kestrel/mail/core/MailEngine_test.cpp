@@ -194,8 +194,21 @@ TEST_F(MailEngineTest, TheCachesSavedAtTheEndShowTheFoldersAndMailsAtTheNextStar
     EXPECT_TRUE(listed_.empty());
 }
 
+// The poller waits for the next full minute: ending the engine stops it at once.
+TEST_F(MailEngineTest, ThePollerStartsOnceAndStopsWithTheEngine) {
+    MailEngine& engine = Started();
+    EXPECT_FALSE(engine.Polling());
+    engine.StartPolling({.enabled = [] { return true; }}, "boip");
+    EXPECT_TRUE(engine.Polling());
+    engine.StartPolling({}, "boip");
+    engine.Wait();
+    engine_.reset();
+}
+
 TEST_F(MailEngineTest, WithMailDisabledNothingIsBuiltAndNothingWaits) {
     MailEngine& engine = Started(false);
+    engine.StartPolling({}, "boip");
+    EXPECT_FALSE(engine.Polling());
     EXPECT_TRUE(engine.Model().Providers().empty());
     engine.ListAccounts();
     Settle();
