@@ -32,7 +32,8 @@ certificate), IMAPS towards dovecot, and a rule on what dovecot says. A test ask
 for a relay of its own with one line and reads back the relay's port:
   CUT N              the first connection that passes N envelopes (untagged FETCH replies with
                      ENVELOPE) is cut behind the N-th; later connections pass untouched
-  REPLACE RE<TAB>L   every server line that RE matches whole becomes line L
+  REPLACE RE<TAB>L   every server line that RE matches whole becomes line L (where a backslash
+                     and 1 stand for RE's first group)
 Serves until killed (SIGTERM), then stops dovecot and removes the folder.
 """
 import asyncio
@@ -240,8 +241,9 @@ class RelayRule:
 
         def filter_line(line):
             nonlocal envelopes
-            if self.pattern is not None and self.pattern.fullmatch(line):
-                return self.replacement, False
+            matched = self.pattern.fullmatch(line) if self.pattern is not None else None
+            if matched:
+                return matched.expand(self.replacement), False
             if self.cut_after is None or not self.ENVELOPE.match(line):
                 return line, False
             envelopes += 1

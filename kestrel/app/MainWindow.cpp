@@ -380,9 +380,10 @@ void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email
     SetStretch(*mail, 1);
     gui::Splitter* boxes = NewSplitter(*mail, "Hsplitter", Orientation::Horizontal);
     SetMinMax(*boxes, {200, 200});
-    MailScreen::BuildInto(*boxes, context.mail, IsBooksContact);
     gui::Composite* preview = NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
     SetMinMax(*preview, {200, 200});
+    MailScreen::BuildInto(*boxes, context.mail, IsBooksContact,
+                          {.engine = context.mailEngine, .viewPlace = preview});
     preview->SetVisible(quickView);
     if (quickView) {
         FixSplitterItems(*mail, 1, 0);

@@ -40,6 +40,7 @@ ProgramSession::ProgramSession(ProgramAreas areas)
                .tasks = areas.tasks,
                .diary = areas.diary,
                .mail = areas.mail,
+               .mailEngine = areas.mailEngine,
                .media = areas.media} {}
 
 }  // namespace kestrel

@@ -15,6 +15,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/core/Diary.h"
 #include "kestrel/files/core/PaneBooks.h"
+#include "kestrel/mail/core/MailEngine.h"
 #include "kestrel/mail/core/MailModel.h"
 #include "kestrel/shell/core/Navigation.h"
 #include "kestrel/shell/core/UpdateCheck.h"
@@ -37,6 +38,7 @@ struct ProgramContext {
     ProgramTasks& tasks;              // the background tasks, joined before the program ends
     Diary* diary = nullptr;           // the loaded diary; none: the Diary tab stays empty
     mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
+    mail::MailEngine* mailEngine = nullptr;  // lists and downloads; none: the tab only shows
     ProgramMedia* media = nullptr;    // the playlists and guides; none: the Play List page is empty
 };
 
@@ -69,6 +71,7 @@ struct ProgramAreas {
     ProgramTasks& tasks;
     Diary* diary = nullptr;
     mail::MailModel* mail = nullptr;
+    mail::MailEngine* mailEngine = nullptr;
     ProgramMedia* media = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramContext.h"
+#include "kestrel/app/ProgramMail.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ProgramUpdates.h"
@@ -185,6 +186,10 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     // Loaded before the main window exists; a file that can't be read is set aside first.
     const std::unique_ptr<Diary> diary = LoadDiary(kDiaryFolder, data::Now());
     ProgramMedia media(DownloadsFolder(), FileTree(), tasks);
+    // The accounts' caches are read before the main window exists; their servers are asked once
+    // it runs.
+    ProgramMail mail(paths.SettingsDir);
+    mail.Connect();
     {
         ProgramPaneBooks paneBooks;
         ProgramSession session({.updates = *updates,
@@ -193,9 +198,12 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
                                 .paneBooks = paneBooks,
                                 .tasks = tasks,
                                 .diary = diary.get(),
+                                .mail = &mail.Engine().Model(),
+                                .mailEngine = &mail.Engine(),
                                 .media = &media});
         RunMainWindow(session.Context());
     }
+    mail.StoreAccounts();
 
     ShutdownSteps steps;
     steps.SpeakAssist = [&speech](std::string_view text) {
@@ -209,6 +217,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     steps.SaveBooks = SaveAccounts;
     steps.SaveDiary = [&diary] { SaveDiary(diary.get()); };
     steps.ExitMediaGuide = [&media] { media.ExitMediaGuide(); };
+    steps.SaveMails = [&mail] { mail.SaveCaches(); };
     steps.SaveSettings = [&guiFile] { SaveSettings(guiFile); };
     steps.PrintMemUsage = data::PrintMemUsage;
     steps.StartPendingUpdate = [&updates] { updates->StartPendingUpdate(); };

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <utility>
 
+#include "data/Log.h"
 #include "data/Must.h"
 #include "gui/containers/gridlayout.h"
 #include "gui/controls/label.h"
 #include "gui/graphics/brush.h"
 #include "gui/graphics/color.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/core/MailFilter.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -44,8 +46,10 @@ std::function<void()> OnGuiWhileAlive(const std::weak_ptr<MailScreen>& screen,
 
 }  // namespace
 
-MailScreen::MailScreen(mail::MailModel* model, mail::BooksContactTest isBooksContact)
+MailScreen::MailScreen(mail::MailModel* model, mail::BooksContactTest isBooksContact,
+                       MailScreenLinks links)
     : model_(model),
+      links_(links),
       treeModel_(std::make_shared<MailTreeModel>(model, std::move(isBooksContact))),
       tableModel_(std::make_shared<MailTableModel>(SettingsLastUsed)) {}
 
@@ -57,13 +61,14 @@ MailScreen::~MailScreen() {
 
 void MailScreen::Dispose() {
     disposed_ = true;
+    listed_.Reset();
     searchDelay_.reset();
     tintDelay_.reset();
 }
 
 MailScreen& MailScreen::BuildInto(gui::Splitter& splitter, mail::MailModel* model,
-                                  mail::BooksContactTest isBooksContact) {
-    auto screen = std::make_shared<MailScreen>(model, std::move(isBooksContact));
+                                  mail::BooksContactTest isBooksContact, MailScreenLinks links) {
+    auto screen = std::make_shared<MailScreen>(model, std::move(isBooksContact), links);
     screen->Build(splitter);
     FixSplitterItems(splitter, 1, 0);
     splitter.AddDisposable(screen);
@@ -81,9 +86,42 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
     SetMinMax(*tree_, kMailTreeMinSize);
     data::Must(tree_->SetModel(treeModel_));
     tree_->CurrentItemChanged().Attach([this] {
+        if (resettingTree_) return;
         if (mail::MailMap* folder = treeModel_->FolderOf(tree_->CurrentItem())) SetFolder(folder);
     });
     BuildList(splitter);
+    if (links_.viewPlace) BuildMailView(*links_.viewPlace);
+    if (links_.engine) {
+        listed_ = links_.engine->FolderListed().Subscribe(
+            [this](mail::MailMap* folder) { Listed(folder); });
+    }
+}
+
+void MailScreen::BuildMailView(gui::ContainerBase& place) {
+    auto view = NewProgramWebView(place);
+    if (!view) {
+        data::Log("MailScreen", "ERROR", view.error().Text());
+        return;
+    }
+    mailView_ = *view;
+    mailView_->SetName("MailView");
+    PoliceMailView(*mailView_);
+}
+
+void MailScreen::Listed(mail::MailMap* folder) {
+    if (disposed_ || !folder) return;
+    if (folder->IsRoot()) {
+        // The account's folders came anew: the folder shown stays current.
+        mail::MailMap* shown = folder_;
+        resettingTree_ = true;
+        treeModel_->ResetBelow(folder);
+        resettingTree_ = false;
+        if (shown) (void)tree_->SetCurrentItem(treeModel_->ItemOf(shown));
+    }
+    treeModel_->FolderChanged(folder);
+    if (folder == folder_ ||
+        (folder_ && folder_->IsRoot() && folder->provider == folder_->provider))
+        ResetRows();
 }
 
 void MailScreen::BuildList(gui::ContainerBase& splitter) {
@@ -123,6 +161,7 @@ void MailScreen::BuildList(gui::ContainerBase& splitter) {
     SetMinMax(*table_, kMailListMinSize);
     data::Must(grid->SetRange(table_, {0, 1, 2, 1}));
     tableModel_->SetView(table_);
+    commands_ = std::make_unique<MailListCommands>(*this, links_.engine);
     table_->CurrentIndexChanged().Attach(
         [this] { SetMail(tableModel_->MailAt(table_->CurrentIndex())); });
 }
@@ -131,6 +170,7 @@ void MailScreen::SetFolder(mail::MailMap* folder) {
     if (!folder || folder == folder_) return;
     folder_ = folder;
     ResetRows();
+    if (links_.engine && folder->IsSelectable()) links_.engine->ListFolder(*folder);
     if (folder->IsRoot() || !folder->provider) return;
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] {
@@ -142,9 +182,27 @@ void MailScreen::SetFolder(mail::MailMap* folder) {
 void MailScreen::SetMail(const mail::MailRef& mail) {
     if (!mail || mail == mail_) return;
     mail_ = mail;
+    commands_->CheckMarks();
     const MailLastUsed lastUsed = mail::LastUsedOf(*mail);
     KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&] { settings.Mail.LastUsed = lastUsed; });
+    const auto [saveMIME, quickView] = settings.Exclusive([&] {
+        settings.Mail.LastUsed = lastUsed;
+        return std::pair{settings.Mail.SaveMIME, settings.Mail.QuickView};
+    });
+    if (!links_.engine || !mailView_) return;
+    links_.engine->DownloadMail(mail,
+                                {.saveMIME = saveMIME,
+                                 .quickView = quickView,
+                                 .show = [screen = weak_from_this(), mail](std::string_view path) {
+                                     if (auto alive = screen.lock()) alive->ShowFile(mail, path);
+                                 }});
+}
+
+void MailScreen::ShowFile(const mail::MailRef& mail, std::string_view path) {
+    // A download that ends after another mail was chosen shows nothing.
+    if (disposed_ || !mailView_ || mail != mail_) return;
+    shownFile_ = path;
+    Web(*mailView_, path.empty() ? std::string_view("about:blank") : path, false);
 }
 
 const mail::MailFilters* MailScreen::Views() const {

@@ -15,17 +15,29 @@
 #include "gui/core/container.h"
 #include "gui/itemviews/tableview.h"
 #include "gui/itemviews/treeview.h"
+#include "gui/webview/webview.h"
+#include "kestrel/mail/MailListCommands.h"
 #include "kestrel/mail/MailTableModel.h"
 #include "kestrel/mail/MailTreeModel.h"
+#include "kestrel/mail/core/MailEngine.h"
 #include "kestrel/mail/core/MailModel.h"
 
 namespace kestrel {
+
+// What the screen reaches beyond the model: the running engine, which lists a chosen folder and
+// downloads a chosen mail (none: the screen only shows what the model holds), and the place of
+// the mail view (none: no mail view).
+struct MailScreenLinks {
+    mail::MailEngine* engine = nullptr;
+    gui::ContainerBase* viewPlace = nullptr;
+};
 
 class MailScreen : public std::enable_shared_from_this<MailScreen> {
   public:
     // `model` may be null (mail not started: empty views); `isBooksContact` names the folders of
     // the books' contacts (may be empty).
-    MailScreen(mail::MailModel* model, mail::BooksContactTest isBooksContact);
+    MailScreen(mail::MailModel* model, mail::BooksContactTest isBooksContact,
+               MailScreenLinks links = {});
     ~MailScreen();
     MailScreen(const MailScreen&) = delete;
     MailScreen& operator=(const MailScreen&) = delete;
@@ -33,13 +45,15 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // Builds the tree and the list pane into the splitter, which then owns the screen; the tree
     // keeps its width when the splitter is resized.
     static MailScreen& BuildInto(gui::Splitter& splitter, mail::MailModel* model,
-                                 mail::BooksContactTest isBooksContact);
+                                 mail::BooksContactTest isBooksContact, MailScreenLinks links = {});
     // The splitter is going: the timers stop and what they posted finds nothing to do.
     void Dispose();
 
-    // Makes the folder current and shows its mails; nothing for the current folder.
+    // Makes the folder current and shows its mails, and lists a server folder in the background;
+    // nothing for the current folder.
     void SetFolder(mail::MailMap* folder);
-    // Makes the mail current and remembers it as the last used.
+    // Makes the mail current, remembers it as the last used and shows it in the mail view, once
+    // downloaded.
     void SetMail(const mail::MailRef& mail);
     // Builds the rows of the current folder again and tints the search field for a search.
     void ResetRows();
@@ -52,6 +66,11 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     gui::TreeView& Tree() const { return *tree_; }
     gui::TableView& Table() const { return *table_; }
     gui::LineEdit& SearchField() const { return *searchField_; }
+    // The mail view; null without one.
+    gui::WebView* MailView() const { return mailView_; }
+    MailListCommands& Commands() const { return *commands_; }
+    // The file the mail view was last sent ("" for none).
+    const std::string& ShownFile() const { return shownFile_; }
     MailTreeModel& TreeModel() const { return *treeModel_; }
     MailTableModel& TableModel() const { return *tableModel_; }
     // How often the rows were built (the search's bursts come to one).
@@ -60,24 +79,35 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
   private:
     void Build(gui::ContainerBase& splitter);
     void BuildList(gui::ContainerBase& splitter);
+    void BuildMailView(gui::ContainerBase& place);
+    // The engine listed the folder or, for an account's root, the account's folders.
+    void Listed(mail::MailMap* folder);
+    // Shows a file of the current mail in the mail view; "" shows an empty page.
+    void ShowFile(const mail::MailRef& mail, std::string_view path);
     void TintSearchField(std::size_t rows);
     void RestoreSearchField();
     // The view filters of the current folder's account; null while the engine has none.
     const mail::MailFilters* Views() const;
 
     mail::MailModel* model_;
+    MailScreenLinks links_;
     mail::MailMap* folder_ = nullptr;
     mail::MailRef mail_;
     mail::MailSearch search_;
     int rowBuilds_ = 0;
     bool tinted_ = false;
     bool disposed_ = false;
+    bool resettingTree_ = false;
     gui::Color fieldText_{};
     std::shared_ptr<MailTreeModel> treeModel_;
     std::shared_ptr<MailTableModel> tableModel_;
     gui::TreeView* tree_ = nullptr;
     gui::TableView* table_ = nullptr;
     gui::LineEdit* searchField_ = nullptr;
+    gui::WebView* mailView_ = nullptr;
+    std::string shownFile_;
+    data::Subscription listed_;
+    std::unique_ptr<MailListCommands> commands_;
     std::unique_ptr<data::OneShotTimer> searchDelay_, tintDelay_;
 };
 

@@ -1,0 +1,187 @@
+#include "kestrel/mail/MailListCommands.h"
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+#include "data/Must.h"
+#include "gui/core/keyboard.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/mail/MailScreen.h"
+#include "kestrel/mail/core/MailDownload.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::string_view kNotMoved = "Not moved";
+
+void SayDone() {
+    KestrelSettings& settings = kestrelSettings();
+    SoundAssist(settings.Exclusive([&] { return settings.Sound.Done; }));
+    SpeakAssist("Done");
+}
+
+}  // namespace
+
+MailListCommands::MailListCommands(MailScreen& screen, mail::MailEngine* engine)
+    : screen_(screen), engine_(engine) {
+    gui::MenuPtr menu = data::Must(gui::NewMenu());
+    for (std::size_t i = 0; i < mail::kMailFlagSwitches.size(); ++i) {
+        const mail::MailFlagSwitchEntry& entry = mail::kMailFlagSwitches[i];
+        gui::Shortcut shortcut;
+        if (entry.which == mail::MailFlagSwitch::Seen) shortcut = {{}, VK_SPACE};
+        if (entry.which == mail::MailFlagSwitch::Deleted) shortcut = {{}, VK_DELETE};
+        switches_[i] = NewEntry(std::string(entry.entry), {}, shortcut);
+        data::Must(switches_[i]->SetCheckable(true));
+        switches_[i]->Triggered().Attach([this, which = entry.which] { Toggle(which); });
+        AddEntry(*menu, switches_[i]);
+    }
+    AddSeparator(*menu);
+    const auto add = [&](std::string text, std::string_view icon, gui::Shortcut shortcut,
+                         void (MailListCommands::*run)()) {
+        gui::ActionPtr entry = NewEntry(std::move(text), icon, shortcut);
+        entry->Triggered().Attach([this, run] { (this->*run)(); });
+        AddEntry(*menu, entry);
+    };
+    add("Move", "rename", {}, &MailListCommands::Move);
+    add("Expunge", "delete", {gui::ModShift, VK_DELETE}, &MailListCommands::Expunge);
+    add("Delete", "trash", {gui::ModControl, VK_DELETE}, &MailListCommands::Delete);
+    add("Rebuild", "repair", {}, &MailListCommands::Rebuild);
+    screen_.Table().SetContextMenu(menu);
+    screen_.Table().KeyUp().Attach(
+        [this](std::uint16_t key) { KeyReleased(key, gui::ControlDown(), gui::ShiftDown()); });
+}
+
+void MailListCommands::CheckMarks() {
+    const mail::MailRef& mail = screen_.Mail();
+    if (!mail) return;
+    for (std::size_t i = 0; i < switches_.size(); ++i)
+        (void)switches_[i]->SetChecked(
+            mail::FlagSwitchMark(*mail, mail::kMailFlagSwitches[i].which));
+}
+
+std::vector<mail::MailRef> MailListCommands::SelectedMails() const {
+    std::vector<mail::MailRef> mails;
+    for (int row : screen_.Table().SelectedIndexes())
+        if (mail::MailRef mail = screen_.TableModel().MailAt(row)) mails.push_back(mail);
+    return mails;
+}
+
+void MailListCommands::Toggle(mail::MailFlagSwitch which) {
+    const mail::MailRef& mail = screen_.Mail();
+    if (!mail) return;
+    const bool state = !mail::FlagSwitchState(*mail, which);
+    mail::ApplyFlagSwitch(SelectedMails(), which, state);
+    CheckMarks();
+    (void)screen_.Table().Invalidate();
+}
+
+mail::MailRef MailListCommands::ServerMail() const {
+    const mail::MailRef& mail = screen_.Mail();
+    if (!engine_ || !mail || !mail->Folder() || !mail->Folder()->IsSelectable()) return nullptr;
+    return mail;
+}
+
+void MailListCommands::Move() {
+    const mail::MailRef mail = ServerMail();
+    mail::MailMap* source = mail ? mail->Folder() : nullptr;
+    const std::vector<std::string> targets =
+        source ? mail::MoveMailTargets(*source) : std::vector<std::string>{};
+    if (targets.empty()) {
+        SpeakAssist(kNotMoved);
+        return;
+    }
+    const std::vector<mail::MailRef> selected = SelectedMails();
+    const Selection chosen = AskSelect(mail::MoveMailsQuestion(selected.size(), *source), targets,
+                                       targets.front(), false);
+    mail::MailMap* target = chosen.index < 0 ? nullptr : source->provider->MapByName(chosen.answer);
+    if (!target || !target->IsSelectable()) {
+        SpeakAssist(kNotMoved);
+        return;
+    }
+    engine_->MoveMails(
+        mail::MailsToMove(selected, *source), *source, *target,
+        [screen = screen_.weak_from_this(), target](const data::Status& status) {
+            auto alive = screen.lock();
+            if (!alive) return;
+            if (status) {
+                (void)alive->Tree().SetCurrentItem(alive->TreeModel().ItemOf(target));
+                alive->SetFolder(target);
+            }
+            alive->Commands().Ended(status, true);
+        });
+}
+
+void MailListCommands::Expunge() {
+    const mail::MailRef mail = ServerMail();
+    if (!mail) return;
+    mail::MailMap& folder = *mail->Folder();
+    std::vector<mail::MailRef> candidates = mail::ExpungeCandidates(folder);
+    if (candidates.empty()) {
+        AskNote(mail::kNothingToExpunge);
+        return;
+    }
+    if (!AskConfirm(mail::ExpungeQuestion(candidates))) return;
+    engine_->ExpungeMails(folder, std::move(candidates),
+                          [screen = screen_.weak_from_this()](const data::Status& status) {
+                              if (auto alive = screen.lock())
+                                  alive->Commands().Ended(status, false);
+                          });
+}
+
+void MailListCommands::Delete() {
+    const mail::MailRef mail = ServerMail();
+    if (!mail) return;
+    if (const std::string refusal = mail::DeleteRefusal(*mail->Folder()); !refusal.empty()) {
+        AskNote(refusal);
+        return;
+    }
+    if (!AskConfirm(mail::DeleteMailQuestion(*mail))) return;
+    engine_->DeleteMail(mail, [screen = screen_.weak_from_this()](const data::Status& status) {
+        if (auto alive = screen.lock()) alive->Commands().Ended(status, false);
+    });
+}
+
+void MailListCommands::Rebuild() {
+    if (const mail::MailRef& mail = screen_.Mail(); mail && engine_) {
+        KestrelSettings& settings = kestrelSettings();
+        const bool saveMIME = settings.Exclusive([&] { return settings.Mail.SaveMIME; });
+        (void)mail::RebuildMail(mail, {.saveMIME = saveMIME, .quickView = false});
+    }
+    SayDone();
+}
+
+void MailListCommands::Ended(const data::Status& status, bool moved) {
+    if (!status) {
+        if (moved) SpeakAssist(kNotMoved);
+        AskNote("!" + status.error().Text());
+        return;
+    }
+    screen_.ResetRows();
+    SayDone();
+}
+
+void MailListCommands::KeyReleased(std::uint16_t key, bool ctrl, bool shift) {
+    switch (mail::MailListKeyCommand(key, ctrl, shift)) {
+        case mail::MailKeyCommand::ToggleSeen:
+            Toggle(mail::MailFlagSwitch::Seen);
+            break;
+        case mail::MailKeyCommand::ToggleDeleted:
+            Toggle(mail::MailFlagSwitch::Deleted);
+            break;
+        case mail::MailKeyCommand::Expunge:
+            Expunge();
+            break;
+        case mail::MailKeyCommand::Delete:
+            Delete();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,50 @@
+#pragma once
+// The mail list's commands on screen: its context menu with the six flag switches and their check
+// marks, moving, expunging, deleting and downloading again, and the keys released on the list.
+// The rules and questions are the mail core's (MailCommands.h); the server work runs on the
+// engine, and only once the server did it do the lists change and "Done" sound. A server's
+// refusal shows its words in a warning and changes nothing. GUI thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gui/core/action.h"
+#include "kestrel/mail/core/MailCommands.h"
+#include "kestrel/mail/core/MailEngine.h"
+
+namespace kestrel {
+
+class MailScreen;
+
+class MailListCommands {
+  public:
+    // Puts the context menu and the key handler on the screen's list; `engine` may be null (the
+    // commands that need the server then do nothing).
+    MailListCommands(MailScreen& screen, mail::MailEngine* engine);
+
+    // The current mail changed: the check marks follow it.
+    void CheckMarks();
+    // Every selected mail gets the state opposite to the current mail's.
+    void Toggle(mail::MailFlagSwitch which);
+    void Move();
+    void Expunge();
+    void Delete();
+    void Rebuild();
+    // What a key released on the list does, with Ctrl and Shift as they are then.
+    void KeyReleased(std::uint16_t key, bool ctrl, bool shift);
+
+  private:
+    std::vector<mail::MailRef> SelectedMails() const;
+    // The current mail when its folder is a server folder; null otherwise.
+    mail::MailRef ServerMail() const;
+    // The end of a server command: the lists shown again and "Done", or the server's words.
+    void Ended(const data::Status& status, bool moved);
+
+    MailScreen& screen_;
+    mail::MailEngine* engine_;
+    std::array<gui::ActionPtr, mail::kMailFlagSwitches.size()> switches_;
+};
+
+}  // namespace kestrel

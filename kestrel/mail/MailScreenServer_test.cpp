@@ -1,0 +1,328 @@
+// The Email tab's tree and list over a running mail engine and the test's dovecot: the account's
+// folders come from the server's listing, a chosen folder lists its mails, and a chosen mail is
+// downloaded and shown in the mail view under the untrusted download flags.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/test_authority_test.h"
+#include "gui/containers/splitter.h"
+#include "gui/webview/fakebrowser_test.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/ServiceWindows_test.h"
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/mail/MailScreen.h"
+#include "kestrel/mail/core/Credential.h"
+#include "kestrel/mail/core/ImapClient.h"
+#include "kestrel/mail/core/ImapReply.h"
+#include "kestrel/mail/core/mail_servers_test.h"
+#include "kestrel/shell/InstallerSignature.h"
+
+namespace kestrel {
+namespace {
+
+using testing::PumpUntil;
+
+constexpr std::string_view kServerScreenKey = "0123456789abcdef0123456789abcdef";
+constexpr const char* kServerScreenPassword = "secret";
+
+class MailScreenServerTest : public testing::ServiceWindowTest {
+  protected:
+    static void SetUpTestSuite() { trust_ = std::make_unique<data::testing::TestAuthorityTrust>(); }
+    static void TearDownTestSuite() { trust_.reset(); }
+    void SetUp() override {
+        ServiceWindowTest::SetUp();
+        if (mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT") == 0) {
+            GTEST_SKIP() << "KESTREL_TEST_IMAP_PORT not set: no mail test servers";
+        }
+        ASSERT_TRUE(trust_->status()) << trust_->status().error().Text();
+        static std::atomic<int> count{0};
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        user_ = "test@win-screen-" +
+                std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) +
+                "-" + std::to_string(++count);
+        kestrelSettings().Mail.LastUsed = {};
+        kestrelSettings().Mail.QuickView = true;
+        ASSERT_TRUE(form_.Create());
+        ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    }
+    void TearDown() override {
+        form_.Dispose();
+        engine_.reset();
+        kestrelSettings().Mail.LastUsed = {};
+        kestrelSettings().Mail.QuickView = false;
+        ServiceWindowTest::TearDown();
+    }
+
+    std::unique_ptr<mail::ImapClient> Admin() {
+        auto client =
+            mail::ImapClient::Open("localhost", mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT"),
+                                   data::TlsMode::Plain, std::chrono::seconds(10));
+        EXPECT_TRUE(client) << client.error().Text();
+        if (!client) return nullptr;
+        auto login = (*client)->Login(user_, kServerScreenPassword);
+        EXPECT_TRUE(login) << login.error().Text();
+        return login ? std::move(*client) : nullptr;
+    }
+    // The fixture's mailbox: Sent, Drafts, Trash and Archief, and three mails in INBOX.
+    void FillServer() {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        for (std::string_view box : {"Sent", "Drafts", "Trash", "Archief"})
+            ASSERT_TRUE(admin->Run("CREATE " + std::string(box)));
+        for (int n = 1; n <= 3; ++n) {
+            const std::string message =
+                "From: Ann <ann@club.be>\r\nTo: test@localhost\r\nSubject: Offer " +
+                std::to_string(n) + "\r\nDate: Thu, 7 Mar 2024 09:0" + std::to_string(n) +
+                ":00 +0100\r\nMessage-ID: <offer" + std::to_string(n) +
+                "@club.be>\r\nContent-Type: text/plain\r\n\r\nBody " + std::to_string(n) + "\r\n";
+            ASSERT_TRUE(
+                admin->Run("APPEND INBOX {" + std::to_string(message.size()) + "+}\r\n" + message));
+        }
+    }
+    // The program's start: the engine with the account, its folders asked of the server; with a
+    // relay port, the account's session goes through that relay.
+    void StartEngine(int relayPort = 0) {
+        mail::MailAccount account{.Name = "Test", .BlockSize = 10};
+        account.IMAP =
+            "localhost:" +
+            std::to_string(relayPort != 0 ? relayPort
+                                          : mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT"));
+        mail::Credential stored;
+        mail::Credential{user_, kServerScreenPassword}.SaveTo(stored, kServerScreenKey);
+        account.User = stored.User;
+        account.Password = stored.Password;
+        account.MailsDirName = folder_ / "mails";
+        account.ArchiveDirName = folder_ / "archive";
+        mail::MailEngineOptions options;
+        options.session.credentialKey = std::string(kServerScreenKey);
+        options.session.localCache = false;
+        options.session.connectTimeout = std::chrono::seconds(10);
+        options.poolSize = 4;
+        if (relayPort != 0) {
+            options.session.imapSecurity = [relayPort](int asked) {
+                return asked == relayPort ? data::TlsMode::Implicit
+                                          : mail::ImapClient::SecurityOf(asked);
+            };
+        }
+        options.post = [](std::function<void()> work) { gui::Synchronize(std::move(work)); };
+        engine_ = std::make_unique<mail::MailEngine>(std::move(options));
+        ASSERT_TRUE(engine_->Start({account}, {}).empty());
+        engine_->ListAccounts();
+    }
+    MailScreen& Show() {
+        gui::Splitter* mail =
+            NewSplitter(*form_.ClientComposite(), "Vsplitter", gui::Orientation::Vertical);
+        gui::Splitter* boxes = NewSplitter(*mail, "Hsplitter", gui::Orientation::Horizontal);
+        gui::Composite* view = NewComposite(*mail, "View", gui::Orientation::Vertical, Box::Tight);
+        screen_ = &MailScreen::BuildInto(*boxes, &engine_->Model(), nullptr,
+                                         {.engine = engine_.get(), .viewPlace = view});
+        EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 700}));
+        form_.Show();
+        return *screen_;
+    }
+    // Started, shown, INBOX chosen and its three mails listed.
+    void ShowListedInbox(int relayPort = 0) {
+        FillServer();
+        StartEngine(relayPort);
+        Show();
+        ASSERT_TRUE(PumpUntil([&] { return RootTexts().size() == 5; }, 15000));
+        inbox_ = Account().inbox;
+        ASSERT_NE(inbox_, nullptr);
+        ASSERT_TRUE(screen_->Tree().SetCurrentItem(screen_->TreeModel().ItemOf(inbox_)));
+        ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 3; }, 15000));
+        // What the engine lists meanwhile leaves the chosen folder current.
+        engine_->Wait();
+        testing::PumpFor(100);
+        ASSERT_EQ(screen_->Folder(), inbox_);
+    }
+    // Makes the rows selected, the last of them current (the list makes the last selected row
+    // current).
+    void Select(int current, const std::vector<int>& rows) {
+        ASSERT_TRUE(screen_->Table().SetCurrentIndex(current));
+        ASSERT_TRUE(screen_->Table().SetSelectedIndexes(rows));
+        testing::PumpFor(50);
+        ASSERT_EQ(screen_->Mail(), screen_->TableModel().MailAt(current));
+        ASSERT_EQ(screen_->Table().SelectedIndexes(), rows);
+    }
+    // The server's flags of each message of the mailbox, by UID order, read by a client of its
+    // own.
+    std::vector<std::string> ServerFlags(std::string_view mailbox) {
+        std::vector<std::string> all;
+        auto admin = Admin();
+        if (!admin || !admin->Select(mailbox, true)) return all;
+        auto fetched = admin->Run("UID FETCH 1:* (FLAGS)");
+        if (!fetched) return all;
+        for (const mail::ImapReply& reply : fetched->untagged) {
+            const mail::ImapValue* flags = mail::FetchItem(reply, "FLAGS");
+            if (reply.Word() != "FETCH" || !flags) continue;
+            std::string text;
+            for (const mail::ImapValue& flag : flags->items)
+                text += (text.empty() ? "" : " ") + flag.Text();
+            all.push_back(text);
+        }
+        return all;
+    }
+    std::size_t ServerFlagged(std::string_view mailbox, std::string_view flag) {
+        std::size_t count = 0;
+        for (const std::string& flags : ServerFlags(mailbox))
+            if (flags.find(flag) != std::string::npos) ++count;
+        return count;
+    }
+    std::vector<std::string> Notes() const {
+        std::vector<std::string> notes;
+        for (const std::string& asked : asker_->Asked())
+            if (asked.starts_with("Note: ")) notes.push_back(asked.substr(6));
+        return notes;
+    }
+
+    mail::MailProvider& Account() { return *engine_->Model().Providers().front(); }
+    std::vector<std::string> RootTexts() {
+        gui::TreeItem* root = screen_->TreeModel().ItemOf(&Account().TopMap());
+        std::vector<std::string> texts;
+        for (int i = 0; root && i < root->ChildCount(); ++i)
+            texts.push_back(root->ChildAt(i)->Text());
+        return texts;
+    }
+
+    std::string user_;
+    gui::Form form_;
+    std::unique_ptr<mail::MailEngine> engine_;
+    MailScreen* screen_ = nullptr;
+    mail::MailMap* inbox_ = nullptr;
+    static inline std::unique_ptr<data::testing::TestAuthorityTrust> trust_;
+};
+
+TEST_F(MailScreenServerTest, TheServersFoldersListAChosenFolderAndShowAChosenMail) {
+    FillServer();
+    StartEngine();
+    Show();
+    ASSERT_TRUE(PumpUntil([&] { return RootTexts().size() == 5; }, 15000))
+        << ::testing::PrintToString(RootTexts());
+    EXPECT_EQ(RootTexts(),
+              (std::vector<std::string>{"INBOX [3]", "Sent", "Drafts", "Trash", "Archief"}));
+
+    mail::MailMap* inbox = Account().inbox;
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_TRUE(screen_->Tree().SetCurrentItem(screen_->TreeModel().ItemOf(inbox)));
+    ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 3; }, 15000))
+        << screen_->TableModel().RowCount();
+    EXPECT_EQ(inbox->mails.Size(), 3u);
+
+    ASSERT_NE(screen_->MailView(), nullptr);
+    ASSERT_FALSE(browsers_.empty());
+    gui::testing::FakeBrowser& browser = *browsers_.back().get();
+    ASSERT_TRUE(screen_->Table().SetCurrentIndex(0));
+    ASSERT_TRUE(PumpUntil([&] { return !screen_->ShownFile().empty(); }, 15000));
+    const mail::MailRef first = screen_->Mail();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(screen_->ShownFile().starts_with(first->dir)) << screen_->ShownFile();
+    ASSERT_TRUE(PumpUntil([&] { return !browser.Navigations().empty(); }, 5000));
+    EXPECT_EQ(browser.LastDownloadControl(),
+              std::optional<LONG>(static_cast<LONG>(gui::kUntrustedDownloadControl)));
+
+    // The next mail replaces the first in the view, under the same flags.
+    const std::size_t navigations = browser.Navigations().size();
+    ASSERT_TRUE(screen_->Table().SetCurrentIndex(1));
+    ASSERT_TRUE(PumpUntil([&] { return browser.Navigations().size() > navigations; }, 15000));
+    EXPECT_NE(screen_->Mail(), first);
+    EXPECT_TRUE(screen_->ShownFile().starts_with(screen_->Mail()->dir)) << screen_->ShownFile();
+    EXPECT_EQ(browser.LastDownloadControl(),
+              std::optional<LONG>(static_cast<LONG>(gui::kUntrustedDownloadControl)));
+}
+
+TEST_F(MailScreenServerTest, TheListsKeysFlagExpungeAndDeleteOnTheServer) {
+    ShowListedInbox();
+    // Nothing flagged: Shift+Delete only tells so.
+    Select(0, {0});
+    screen_->Commands().KeyReleased(VK_DELETE, false, true);
+    EXPECT_EQ(Notes(), std::vector<std::string>{std::string(mail::kNothingToExpunge)});
+
+    // Delete on two selected rows flags both at the server.
+    Select(2, {1, 2});
+    screen_->Commands().KeyReleased(VK_DELETE, false, false);
+    ASSERT_TRUE(PumpUntil([&] { return ServerFlagged("INBOX", "\\Deleted") == 2; }, 15000))
+        << ::testing::PrintToString(ServerFlags("INBOX"));
+
+    // Ctrl+Delete on the third while two wait for expunge: the warning, nothing deleted.
+    Select(0, {0});
+    screen_->Commands().KeyReleased(VK_DELETE, true, false);
+    ASSERT_EQ(Notes().size(), 2u);
+    EXPECT_TRUE(Notes()[1].starts_with("!First expunge or undelete these 2 emails:")) << Notes()[1];
+
+    // Space makes it seen at the server.
+    screen_->Commands().KeyReleased(VK_SPACE, false, false);
+    ASSERT_TRUE(PumpUntil([&] { return ServerFlagged("INBOX", "\\Seen") == 1; }, 15000))
+        << ::testing::PrintToString(ServerFlags("INBOX"));
+
+    // Shift+Delete expunges the two once the user agrees; the list follows the server.
+    asker_->Push(true);
+    screen_->Commands().KeyReleased(VK_DELETE, false, true);
+    ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 1; }, 15000));
+    EXPECT_EQ(ServerFlags("INBOX").size(), 1u);
+    EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+TEST_F(MailScreenServerTest, MovedMailsLeaveTheListOnceTheServerMovedThem) {
+    ShowListedInbox();
+    Select(1, {0, 1});
+    asker_->Push(Selection{"Archief", 3});
+    screen_->Commands().Move();
+    ASSERT_TRUE(PumpUntil([&] { return screen_->Folder() != inbox_; }, 15000));
+    EXPECT_EQ(screen_->Folder(), Account().MapByName("Archief"))
+        << ::testing::PrintToString(asker_->Asked());
+    EXPECT_EQ(inbox_->mails.Size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 2; }, 15000));
+    EXPECT_EQ(ServerFlags("Archief").size(), 2u);
+    ASSERT_FALSE(asker_->Asked().empty());
+    EXPECT_EQ(asker_->Asked().front(), "Select: Move 2 emails from \"INBOX\" to:");
+}
+
+// The server refuses the expunge: the list keeps its rows and the server's words show.
+TEST_F(MailScreenServerTest, ARefusedExpungeKeepsTheListAndShowsTheServersWords) {
+    const int relay = mail::testing::RelayPort(
+        "REPLACE (\\S+) OK Expunge completed.*\t\\1 NO [SERVERBUG] Refused by the test");
+    ASSERT_NE(relay, 0);
+    ShowListedInbox(relay);
+    Select(0, {0});
+    screen_->Commands().KeyReleased(VK_DELETE, false, false);
+    ASSERT_TRUE(PumpUntil([&] { return ServerFlagged("INBOX", "\\Deleted") == 1; }, 15000));
+    asker_->Push(true);
+    screen_->Commands().KeyReleased(VK_DELETE, false, true);
+    ASSERT_TRUE(
+        PumpUntil([&] { return !Notes().empty() && Notes().back().starts_with("!"); }, 15000));
+    EXPECT_NE(Notes().back().find("Refused by the test"), std::string::npos) << Notes().back();
+    EXPECT_EQ(screen_->TableModel().RowCount(), 3);
+    EXPECT_EQ(inbox_->mails.Size(), 3u);
+}
+
+// The look: INBOX listed from the server, its second mail chosen and shown.
+class MailServerLookTest : public MailScreenServerTest {
+  protected:
+    void SetUp() override {
+        MailScreenServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+        SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
+    }
+};
+
+TEST_F(MailServerLookTest, EmailTabWithAListedFolderAndAnOpenMailShot) {
+    ShowListedInbox();
+    ASSERT_TRUE(
+        screen_->Tree().SetExpanded(screen_->TreeModel().ItemOf(&Account().TopMap()), true));
+    Select(1, {1});
+    ASSERT_TRUE(PumpUntil([&] { return !screen_->ShownFile().empty(); }, 15000));
+    gui::testing::KeepUpForLooking();
+}
+
+}  // namespace
+}  // namespace kestrel

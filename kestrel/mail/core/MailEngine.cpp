@@ -1,0 +1,176 @@
+#include "kestrel/mail/core/MailEngine.h"
+
+#include <utility>
+
+#include "data/Log.h"
+#include "kestrel/mail/core/MailListing.h"
+#include "kestrel/mail/core/MailServerFolders.h"
+#include "kestrel/mail/core/MailStartup.h"
+#include "kestrel/mail/core/MailSync.h"
+
+namespace kestrel::mail {
+
+// The owner queues its work: the owner thread never waits for a free slot of the pool.
+MailEngine::MailEngine(MailEngineOptions options)
+    : options_(std::move(options)),
+      pool_(data::Throttle::EffectiveMax(options_.poolSize, data::Throttle::Processors())),
+      alive_(std::make_shared<MailEngine*>(this)) {}
+
+// Nothing the pool still runs may meet a session, filter or flag server that went.
+MailEngine::~MailEngine() {
+    *alive_ = nullptr;
+    poller_.reset();
+    pool_.Wait();
+    flagServers_.clear();
+    filters_.clear();
+    sessions_.clear();
+}
+
+std::vector<std::string> MailEngine::Start(std::vector<MailAccount> accounts,
+                                           const MailContacts& contacts) {
+    std::vector<std::string> notes =
+        InitMail(model_, std::move(accounts), contacts, options_.cache);
+    if (!options_.cache.enabled) return notes;
+    for (MailProvider* account : model_.Providers()) {
+        MailSessionOptions session = options_.session;
+        session.pool = &pool_;
+        sessions_.push_back(std::make_unique<MailSession>(*account, std::move(session)));
+        filters_.push_back(std::make_unique<MailFilters>(*account));
+        // A view's folder holds what passes the view, so it is in the tree from the start.
+        for (const auto& view : filters_.back()->views)
+            (void)view->IsValid(true);
+        flagServers_.push_back(std::make_unique<MailServerFlags>(*account));
+    }
+    return notes;
+}
+
+void MailEngine::ListAccounts() {
+    for (MailProvider* account : model_.Providers()) {
+        if (account->IsLocked()) continue;
+        pool_.Queue([this, account] {
+            if (auto listed = ListMailMaps(*account); !listed) {
+                data::Log("MailEngine", account->Name, "ERROR =", listed.error());
+            }
+            account->initialized = true;
+            PostListed(&account->TopMap());
+        });
+    }
+}
+
+void MailEngine::StartPolling(MailPollerOptions options, std::string announcement) {
+    if (!options_.cache.enabled || poller_) return;
+    pool_.Queue([this, announcement = std::move(announcement)] {
+        AnnounceUnseenMails(model_, announcement);
+    });
+    poller_ = std::make_unique<MailPoller>(model_, std::move(options));
+}
+
+void MailEngine::ListFolder(MailMap& folder) {
+    if (!folder.IsSelectable()) return;
+    MailMap* listed = &folder;
+    pool_.Queue([this, listed] {
+        ListMails(*listed, false, false, false);
+        PostListed(listed);
+    });
+}
+
+void MailEngine::DownloadMail(const MailRef& mail, MailDownloadOptions options) {
+    if (!mail) return;
+    options.isSelected = nullptr;
+    if (options.show) {
+        options.show = [post = options_.post, alive = alive_,
+                        show = std::move(options.show)](std::string_view path) {
+            post([alive, show, path = std::string(path)] {
+                if (*alive) show(path);
+            });
+        };
+    }
+    pool_.Queue([mail, options = std::move(options)] {
+        if (auto done = mail::DownloadMail(mail, options); !done) {
+            data::Log("MailEngine", "Download", "ERROR =", done.error());
+        }
+    });
+}
+
+void MailEngine::MoveMails(std::vector<MailRef> mails, MailMap& source, MailMap& target,
+                           Done done) {
+    MailMap* from = &source;
+    MailMap* to = &target;
+    RunOnServer(
+        [mails = std::move(mails), from, to]() -> data::Status {
+            if (auto moved = MoveIMAP(mails, from, to); !moved) return moved;
+            for (const MailRef& mail : mails) {
+                if (!from->mails.Remove(mail)) continue;
+                if (from->Count.Messages > 0) --from->Count.Messages;
+                to->mails.Add(mail);
+                ++to->Count.Messages;
+                mail->SetFolder(to);
+            }
+            return {};
+        },
+        std::move(done));
+}
+
+// The list read again from the server: the sequence numbers behind an expunged message moved.
+void MailEngine::ExpungeMails(MailMap& folder, std::vector<MailRef> candidates, Done done) {
+    MailMap* expunged = &folder;
+    RunOnServer(
+        [expunged, candidates = std::move(candidates)]() -> data::Status {
+            if (auto done = ExpungeIMAP(expunged); !done) return done;
+            for (const MailRef& mail : candidates)
+                (void)expunged->mails.Remove(mail);
+            ResequenceIMAP(*expunged, false);
+            return {};
+        },
+        std::move(done));
+}
+
+void MailEngine::DeleteMail(const MailRef& mail, Done done) {
+    RunOnServer(
+        [mail]() -> data::Status {
+            MailMap* folder = mail->Folder();
+            if (auto deleted = mail::DeleteIMAP(mail); !deleted) return deleted;
+            if (!folder) return {};
+            (void)folder->mails.Remove(mail);
+            ResequenceIMAP(*folder, false);
+            return {};
+        },
+        std::move(done));
+}
+
+void MailEngine::RunOnServer(std::function<data::Status()> work, Done done) {
+    pool_.Queue([this, work = std::move(work), done = std::move(done)] {
+        data::Status status = work();
+        if (!status) data::Log("MailEngine", "ERROR =", status.error());
+        options_.post([alive = alive_, done, status] {
+            if (*alive && done) done(status);
+        });
+    });
+}
+
+void MailEngine::PostListed(MailMap* folder) {
+    options_.post([alive = alive_, folder] {
+        if (MailEngine* engine = *alive) engine->listed_.Publish(folder);
+    });
+}
+
+std::vector<const MailAccount*> MailEngine::StoredAccounts() {
+    pool_.Wait();
+    std::vector<const MailAccount*> stored;
+    for (std::size_t i = 0; i < filters_.size(); ++i) {
+        MailProvider& account = *model_.Providers()[i];
+        if (auto written = filters_[i]->StoreInto(account); !written) {
+            data::Log("MailEngine", account.Name, "ERROR =", written.error());
+        }
+    }
+    for (MailProvider* account : model_.Providers())
+        stored.push_back(account);
+    return stored;
+}
+
+std::vector<std::string> MailEngine::SaveCaches() {
+    pool_.Wait();
+    return SaveAllMails(model_, options_.cache);
+}
+
+}  // namespace kestrel::mail

@@ -1,0 +1,293 @@
+#include "kestrel/mail/core/MailEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kestrel/mail/core/mail_account_test.h"
+
+namespace kestrel::mail {
+namespace {
+
+// The engine over an account of the test servers; what it hands to its owner waits in a queue
+// that the test runs as the GUI thread would.
+class MailEngineTest : public testing::MailAccountTest {
+  protected:
+    void SetUp() override {
+        MailAccountTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        stored_ = static_cast<const MailAccount&>(*account_);
+        stored_.Name = "Test";
+    }
+    void TearDown() override {
+        engine_.reset();
+        MailAccountTest::TearDown();
+    }
+
+    // From the next start on the account's IMAP session goes through a relay that answers NO to
+    // the command whose tagged OK reads `completed` ("Expunge completed").
+    void RefuseAtServer(std::string_view completed) {
+        const int port =
+            testing::RelayPort("REPLACE (\\S+) OK (\\[.*\\] )?" + std::string(completed) +
+                               ".*\t\\1 NO [SERVERBUG] Refused by the test");
+        ASSERT_NE(port, 0);
+        stored_.IMAP = "localhost:" + std::to_string(port);
+        relayPort_ = port;
+    }
+
+    MailEngine& Started(bool enabled = true) {
+        MailEngineOptions options;
+        if (relayPort_ != 0) {
+            options.session.imapSecurity = [port = relayPort_](int asked) {
+                return asked == port ? data::TlsMode::Implicit : ImapClient::SecurityOf(asked);
+            };
+        }
+        options.session.credentialKey = std::string(testing::kTestCredentialKey);
+        options.session.localCache = false;
+        options.session.connectTimeout = std::chrono::seconds(10);
+        options.cache.enabled = enabled;
+        options.cache.host = "host";
+        options.cache.user = "user";
+        options.poolSize = 4;
+        options.post = [this](std::function<void()> work) {
+            std::lock_guard lock(postedLock_);
+            posted_.push_back(std::move(work));
+        };
+        engine_.reset();
+        listed_.clear();
+        engine_ = std::make_unique<MailEngine>(std::move(options));
+        EXPECT_TRUE(engine_->Start({stored_}, {}).empty());
+        listedSubscription_ = engine_->FolderListed().Subscribe(
+            [this](MailMap* folder) { listed_.push_back(folder); });
+        return *engine_;
+    }
+    // Waits for the engine's background work, then runs what it handed over.
+    void Settle() {
+        engine_->Wait();
+        std::vector<std::function<void()>> posted;
+        {
+            std::lock_guard lock(postedLock_);
+            posted.swap(posted_);
+        }
+        for (auto& work : posted)
+            work();
+    }
+    MailProvider& Account() { return *engine_->Model().Providers().front(); }
+    // The server's INBOX of three messages and an empty "Archief".
+    void FillServer() {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(admin->Run("CREATE Archief"));
+        Append(*admin, "INBOX", 1, 3);
+    }
+
+    // The account listed, its INBOX fetched.
+    MailMap& ListedInbox() {
+        MailEngine& engine = Started();
+        engine.ListAccounts();
+        Settle();
+        engine.ListFolder(*Account().inbox);
+        Settle();
+        return *Account().inbox;
+    }
+    // Runs a server command of the engine to its end on the owner's side.
+    data::Status Ended(const std::function<void(MailEngine::Done)>& command) {
+        std::optional<data::Status> ended;
+        command([&](const data::Status& status) { ended = status; });
+        engine_->Wait();
+        EXPECT_FALSE(ended) << "told before the owner ran it";
+        Settle();
+        EXPECT_TRUE(ended);
+        return ended.value_or(data::Status{});
+    }
+    std::vector<std::string> Subjects(const MailMap& folder) {
+        std::vector<std::string> subjects;
+        for (const MailRef& mail : folder.mails.Snapshot())
+            subjects.push_back(mail->Subject);
+        return subjects;
+    }
+
+    MailAccount stored_;
+    int relayPort_ = 0;
+    std::unique_ptr<MailEngine> engine_;
+    std::mutex postedLock_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<MailMap*> listed_;
+    data::Subscription listedSubscription_;
+};
+
+TEST_F(MailEngineTest, ListingTheAccountsBringsTheServersFoldersAndTellsTheOwnerOfTheRoot) {
+    FillServer();
+    MailEngine& engine = Started();
+    ASSERT_EQ(engine.Model().Providers().size(), 1u);
+    EXPECT_FALSE(Account().initialized);
+    engine.ListAccounts();
+    engine.Wait();
+    // Nothing is told on the pool's threads: only once the owner runs what was posted.
+    EXPECT_TRUE(listed_.empty());
+    Settle();
+    EXPECT_EQ(listed_, std::vector<MailMap*>{&Account().TopMap()});
+    EXPECT_TRUE(Account().initialized);
+    ASSERT_NE(Account().inbox, nullptr);
+    EXPECT_EQ(Account().inbox->Count.Messages, 3u);
+    EXPECT_TRUE(Account().MapByName("Archief")->exists);
+    EXPECT_TRUE(Account().inbox->mails.IsEmpty());
+}
+
+TEST_F(MailEngineTest, AListedFolderFetchesItsMailsAndTellsTheOwnerOfTheFolder) {
+    FillServer();
+    MailEngine& engine = Started();
+    engine.ListAccounts();
+    Settle();
+    MailMap& inbox = *Account().inbox;
+    listed_.clear();
+    engine.ListFolder(inbox);
+    Settle();
+    EXPECT_EQ(listed_, std::vector<MailMap*>{&inbox});
+    ASSERT_EQ(inbox.mails.Size(), 3u);
+    // A view or a root is not a server folder: nothing is asked, nothing told.
+    listed_.clear();
+    engine.ListFolder(Account().TopMap());
+    Settle();
+    EXPECT_TRUE(listed_.empty());
+}
+
+TEST_F(MailEngineTest, ADownloadedMailIsShownOnTheOwnerThreadOnly) {
+    FillServer();
+    const MailRef mail = ListedInbox().mails.First();
+    MailEngine& engine = *engine_;
+    ASSERT_TRUE(mail);
+    std::vector<std::string> shown;
+    engine.DownloadMail(mail, {.quickView = true,
+                               .isSelected = [](const Mail&) { return false; },
+                               .show = [&](std::string_view path) { shown.emplace_back(path); }});
+    engine.Wait();
+    EXPECT_TRUE(shown.empty());
+    Settle();
+    // The owner decides what is still selected: the pool never asks.
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(shown.front())) << shown.front();
+    EXPECT_TRUE(shown.front().starts_with(stored_.MailsDirName)) << shown.front();
+    EXPECT_FALSE(mail->dir.empty());
+}
+
+TEST_F(MailEngineTest, TheCachesSavedAtTheEndShowTheFoldersAndMailsAtTheNextStart) {
+    FillServer();
+    ListedInbox();
+    MailEngine& engine = *engine_;
+    EXPECT_TRUE(engine.SaveCaches().empty());
+    const std::vector<const MailAccount*> accounts = engine.StoredAccounts();
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts.front()->Name, "Test");
+
+    // The next run: no server asked yet.
+    Started();
+    MailMap* inbox = Account().MapByName("INBOX");
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_EQ(inbox->mails.Size(), 3u);
+    EXPECT_NE(Account().MapByName("Archief"), nullptr);
+    EXPECT_TRUE(listed_.empty());
+}
+
+// The poller waits for the next full minute: ending the engine stops it at once.
+TEST_F(MailEngineTest, ThePollerStartsOnceAndStopsWithTheEngine) {
+    MailEngine& engine = Started();
+    EXPECT_FALSE(engine.Polling());
+    engine.StartPolling({.enabled = [] { return true; }}, "boip");
+    EXPECT_TRUE(engine.Polling());
+    engine.StartPolling({}, "boip");
+    engine.Wait();
+    engine_.reset();
+}
+
+TEST_F(MailEngineTest, WithMailDisabledNothingIsBuiltAndNothingWaits) {
+    MailEngine& engine = Started(false);
+    engine.StartPolling({}, "boip");
+    EXPECT_FALSE(engine.Polling());
+    EXPECT_TRUE(engine.Model().Providers().empty());
+    engine.ListAccounts();
+    Settle();
+    EXPECT_TRUE(listed_.empty());
+    EXPECT_TRUE(engine.StoredAccounts().empty());
+    EXPECT_TRUE(engine.SaveCaches().empty());
+}
+
+TEST_F(MailEngineTest, MovedMailsFollowTheServerIntoTheTargetsList) {
+    FillServer();
+    MailMap& inbox = ListedInbox();
+    MailMap& archive = *Account().MapByName("Archief");
+    const std::vector<MailRef> moved{inbox.mails.Snapshot()[0], inbox.mails.Snapshot()[2]};
+    EXPECT_TRUE(Ended([&](auto done) { engine_->MoveMails(moved, inbox, archive, done); }));
+    EXPECT_EQ(Subjects(inbox), std::vector<std::string>{"Message 2"});
+    EXPECT_EQ(Subjects(archive), (std::vector<std::string>{"Message 1", "Message 3"}));
+    EXPECT_EQ(inbox.Count.Messages, 1u);
+    EXPECT_EQ(archive.Count.Messages, 2u);
+    EXPECT_EQ(moved[0]->Folder(), &archive);
+    auto admin = Admin();
+    ASSERT_TRUE(admin);
+    auto status = admin->Status("Archief");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->messages, 2u);
+}
+
+TEST_F(MailEngineTest, ExpungedAndDeletedMailsLeaveTheListOnceTheServerDidIt) {
+    FillServer();
+    MailMap& inbox = ListedInbox();
+    const std::vector<MailRef> mails = inbox.mails.Snapshot();
+    Account().SetFlagged(mails[0], "deleted", true, false);
+    engine_->Wait();
+    EXPECT_TRUE(Ended([&](auto done) { engine_->ExpungeMails(inbox, {mails[0]}, done); }));
+    EXPECT_EQ(Subjects(inbox), (std::vector<std::string>{"Message 2", "Message 3"}));
+    EXPECT_EQ(mails[1]->Seq(), 1u);
+
+    EXPECT_TRUE(Ended([&](auto done) { engine_->DeleteMail(mails[2], done); }));
+    EXPECT_EQ(Subjects(inbox), std::vector<std::string>{"Message 2"});
+    EXPECT_EQ(inbox.Count.Messages, 1u);
+}
+
+// The server refuses one command of each: the lists stay as they were and the owner is told the
+// server's words.
+TEST_F(MailEngineTest, ARefusedServerCommandLeavesTheListsAsTheyWere) {
+    struct Case {
+        std::string_view refused;
+        std::function<void(MailEngine&, MailMap& inbox, MailEngine::Done)> command;
+    };
+    const std::vector<Case> cases{
+        {"Copy completed",
+         [](MailEngine& engine, MailMap& inbox, MailEngine::Done done) {
+             engine.MoveMails({inbox.mails.First()}, inbox, *inbox.provider->MapByName("Archief"),
+                              done);
+         }},
+        {"Expunge completed",
+         [](MailEngine& engine, MailMap& inbox, MailEngine::Done done) {
+             engine.ExpungeMails(inbox, {inbox.mails.First()}, done);
+         }},
+        {"Store completed",
+         [](MailEngine& engine, MailMap& inbox, MailEngine::Done done) {
+             engine.DeleteMail(inbox.mails.Last(), done);
+         }},
+    };
+    FillServer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        RefuseAtServer(c.refused);
+        MailMap& inbox = ListedInbox();
+        ASSERT_EQ(inbox.mails.Size(), 3u);
+        const data::Status ended = Ended([&](auto done) { c.command(*engine_, inbox, done); });
+        ASSERT_FALSE(ended);
+        EXPECT_NE(ended.error().Text().find("Refused by the test"), std::string::npos)
+            << ended.error().Text();
+        EXPECT_EQ(Subjects(inbox),
+                  (std::vector<std::string>{"Message 1", "Message 2", "Message 3"}));
+        EXPECT_EQ(inbox.Count.Messages, 3u);
+        EXPECT_TRUE(Account().MapByName("Archief")->mails.IsEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::mail
