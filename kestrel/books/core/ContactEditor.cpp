@@ -1,5 +1,7 @@
 #include "kestrel/books/core/ContactEditor.h"
 
+#include <memory>
+
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/books/core/Account.h"
@@ -30,6 +32,18 @@ Contact ContactFromBooking(const Booking& booking, const data::Time& now) {
     if (!data::IsBlank(booking.Bank))
         contact.Banks = data::List<Bank>({Bank{.ID = "1", .Number = booking.Bank}});
     return contact;
+}
+
+void ContactStored(Account& books, const Contact& contact) {
+    books.ReloadContacts();
+    if (contact.ID == books.CompanyID) books.ReloadMyBankAccounts();
+}
+
+Contact& AddContact(Account& books, Contact contact) {
+    books.Contacts.push_back(std::make_unique<Contact>(std::move(contact)));
+    Contact& added = *books.Contacts.Items().back();
+    ContactStored(books, added);
+    return added;
 }
 
 ContactEditor::ContactEditor(Contact& contact, Account* books)

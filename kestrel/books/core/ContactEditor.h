@@ -27,6 +27,12 @@ bool BankValidate(Contact& contact, std::vector<Bank>& rows);
 // booking's bank number as account "1" when it has one.
 Contact ContactFromBooking(const Booking& booking, const data::Time& now);
 
+// Appends an accepted new contact to the books and rebuilds their contact index; the company's
+// own contact also brings its bank accounts' posts up to date. The contact as stored.
+Contact& AddContact(Account& books, Contact contact);
+// The same for a contact of the books that was edited.
+void ContactStored(Account& books, const Contact& contact);
+
 class ContactEditor {
   public:
     // `books` may be null: no books are current.

@@ -98,25 +98,19 @@ CellColours ContactTable::Colours(int row, int column) const {
     return LabelCellColours(contact->Label, books_->Labels);
 }
 
-void ContactTable::Stored(const Contact& contact) {
-    books_->ReloadContacts();
-    if (contact.ID == books_->CompanyID) books_->ReloadMyBankAccounts();
-}
-
 void ContactTable::Edit(int row) {
     Contact* contact = At(row);
     if (!contact) return;
     Contact edited = *contact;
     if (!MasterDialogAccepted(dialog_(edited), "ContactDialog")) return;
     *contact = std::move(edited);
-    Stored(*contact);
+    ContactStored(*books_, *contact);
     RowChanged(row);
 }
 
 bool ContactTable::Add(Contact contact) {
     if (!MasterDialogAccepted(dialog_(contact), "ContactDialog")) return false;
-    books_->Contacts.push_back(std::make_unique<Contact>(std::move(contact)));
-    Stored(*books_->Contacts.Items().back());
+    (void)AddContact(*books_, std::move(contact));
     const int row = RowCount() - 1;
     RowInserted(row);
     MakeCurrent(row);

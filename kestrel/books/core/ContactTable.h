@@ -48,7 +48,6 @@ class ContactTable : public BooksListTable<Contact> {
 
   private:
     bool Add(Contact contact);
-    void Stored(const Contact& contact);
 
     MasterDialogRun<Contact> dialog_;
 };
