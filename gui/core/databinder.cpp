@@ -192,6 +192,16 @@ void DataBinder::onPropertyChanged(Property& property) {
         }
         auto field = fieldOf(property);
         if (!field) return;
+        // A value its validator refuses is shown as the error and not written: the field keeps
+        // the last value it accepted.
+        if (Validator* validator = property.Validator()) {
+            ValidationResult result = validator->Validate(property.Get());
+            const bool refused = static_cast<bool>(result);
+            if (errorPresenter_)
+                if (auto it = property2Widget_.find(&property); it != property2Widget_.end())
+                    errorPresenter_->PresentError(result, *it->second);
+            if (refused) return;
+        }
         if (auto s = submitProperty(property, *field); !s) {
             data::Log("gui - DataBinder - automatic submit failed:", s.error());
             return;

@@ -33,8 +33,9 @@
 #include "kestrel/books/BalanceScreens.h"
 #include "kestrel/books/BillDialog.h"
 #include "kestrel/books/BillsScreen.h"
+#include "kestrel/books/MasterLooks.h"
 #include "kestrel/books/PeriodsScreen.h"
-#include "kestrel/books/PostTreeScreen.h"
+#include "kestrel/books/PostScreens.h"
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/Registry.h"
@@ -396,7 +397,9 @@ void BuildContactsPage(gui::TabPage& contacts) {
     SetStretch(*h.contactTabs, 4);
     gui::TabPage* booking =
         AddTabPage(*h.contactTabs, "Booking", "money", Box::Default, palette::vlyellow);
-    AddViewAboveComment(*booking, "contactComment");
+    MasterScreenParts contactTable = ContactScreen();
+    (void)data::Must(MasterDataScreen::BuildInto(*booking, std::move(contactTable.table),
+                                                 std::move(contactTable.look)));
     AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
     h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
 }
@@ -413,9 +416,10 @@ void BuildPostTypesPage(gui::TabPage& posts) {
     gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
     gui::TabPage* tree =
         AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
-    (void)data::Must(PostTreeScreen::BuildInto(*tree, {}));
-    AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
-    NewCommentBox(*postSplit, "postComment", {100, 100});
+    gui::TabPage* table =
+        AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
+    gui::TextEdit* comment = NewCommentBox(*postSplit, "postComment", {100, 100});
+    data::Must(BuildPostScreens(*tree, *table, *comment));
     FixSplitterItems(*postSplit, 0, 1);
 }
 
@@ -423,7 +427,11 @@ void BuildStylesPage(gui::TabPage& styles) {
     MainWindowWidgets& h = Handles();
     h.styleTabs = NewTabs(styles, "Labels");
     SetStretch(*h.styleTabs, 4);
-    AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
+    gui::TabPage* labels =
+        AddTabPage(*h.styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
+    MasterScreenParts labelTable = LabelScreen();
+    (void)data::Must(MasterDataScreen::BuildInto(*labels, std::move(labelTable.table),
+                                                 std::move(labelTable.look)));
     AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
     AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
 }
@@ -436,6 +444,13 @@ void BuildPeriodsPage(ProgramContext& context, gui::TabPage& page) {
     };
     (void)data::Must(PeriodsScreen::BuildInto(
         page, {context.books, context.navigation, context.current.Folder, showPanes}));
+}
+
+void BuildBookingTypesPage(gui::TabPage& page) {
+    MasterScreenParts types =
+        BookingTypeScreen([]() -> const Booking* { return BookingTable().CurrentBooking(); });
+    (void)data::Must(
+        MasterDataScreen::BuildInto(page, std::move(types.table), std::move(types.look)));
 }
 
 // The 22 groups of the settings cost more than the rest of the window together.
@@ -474,8 +489,7 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
         {"Periods", "calendar", Box::NoMargins, cyan,
          std::bind_front(BuildPeriodsPage, std::ref(context))},
         {"Post types", "info", Box::Default, cyan, BuildPostTypesPage},
-        {"Booking types", "info", Box::Default, cyan,
-         std::bind_front(BuildViewAboveComment, "bookingTypeComment")},
+        {"Booking types", "info", Box::Default, cyan, BuildBookingTypesPage},
         {"Document types", "info", Box::Default, cyan,
          std::bind_front(BuildViewAboveComment, "documentTypeComment")},
         {"Styles", "yellow star", Box::Default, cyan, BuildStylesPage},

@@ -8,6 +8,7 @@
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "kestrel/books/BookingDialog.h"
+#include "kestrel/books/FieldLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
@@ -23,10 +24,6 @@ constexpr decl::Size kBillDialogMinSize{500, 300};
 constexpr decl::Size kBillButtonSize{80, 40};
 constexpr decl::Size kBillGroupMinSize{300, 100}, kBillGroupMaxSize{1000, 100};
 constexpr const char* kBillDateFormat = "ddd yyyy-MM-dd";
-
-decl::Widget BillCaption(std::string text, int row) {
-    return decl::Label{.Place = {.Row = row}, .Text = std::move(text)};
-}
 
 decl::Widget BillButton(gui::PushButton** slot, std::string text, decl::Handler clicked) {
     return decl::PushButton{.Window = {.MaxSize = kBillButtonSize, .MinSize = kBillButtonSize},
@@ -62,16 +59,17 @@ decl::Widget BillDialog::BookingGroup(const char* title, BookingFields& fields) 
         return decl::LineEdit{
             .Window = {.Enabled = false}, .Place = {.Column = 1, .Row = row}, .AssignTo = slot};
     };
-    return BillGroup(std::string(title) + "Box", title,
-                     {BillCaption("Period", 0), shown(&fields.period, 0), BillCaption("Contact", 1),
-                      shown(&fields.contact, 1), BillCaption("Money", 2),
-                      decl::NumberEdit{.Window = {.Enabled = false},
-                                       .Place = {.Column = 1, .Row = 2},
-                                       .AssignTo = &fields.money,
-                                       .Decimals = 2,
-                                       .MaxValue = kMaxMoney,
-                                       .MinValue = -kMaxMoney,
-                                       .Suffix = " " + AppMoneySign()}});
+    return BillGroup(
+        std::string(title) + "Box", title,
+        {FieldCaption("Period", 0), shown(&fields.period, 0), FieldCaption("Contact", 1),
+         shown(&fields.contact, 1), FieldCaption("Money", 2),
+         decl::NumberEdit{.Window = {.Enabled = false},
+                          .Place = {.Column = 1, .Row = 2},
+                          .AssignTo = &fields.money,
+                          .Decimals = 2,
+                          .MaxValue = kMaxMoney,
+                          .MinValue = -kMaxMoney,
+                          .Suffix = " " + AppMoneySign()}});
 }
 
 decl::Dialog BillDialog::Description() {
@@ -81,8 +79,8 @@ decl::Dialog BillDialog::Description() {
         .Children =
             {BookingGroup("Invoice", invoice_), BookingGroup("Payment", payment_),
              BillGroup("DateBox", "Date",
-                       {BillCaption("Billed", 0), BillDate(&billed_, 0), BillCaption("Due", 1),
-                        BillDate(&due_, 1), BillCaption("Done", 2), BillDate(&done_, 2)}),
+                       {FieldCaption("Billed", 0), BillDate(&billed_, 0), FieldCaption("Due", 1),
+                        BillDate(&due_, 1), FieldCaption("Done", 2), BillDate(&done_, 2)}),
              HelpRow({"Bills", "Bill", "Bookings", "Booking", "Booking types", "Post types",
                       "know debit and credit", "input"},
                      {BillButton(nullptr, "Invoice", [this] { EditBooking(BillLink::Invoice); }),

@@ -3,12 +3,15 @@
 #include <utility>
 #include <vector>
 
-#include "data/Log.h"
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
+#include "kestrel/books/FieldLook.h"
+#include "kestrel/books/MasterDialogs.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksSettings.h"
+#include "kestrel/books/core/ContactEditor.h"
+#include "kestrel/books/core/MasterRows.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/TypeAheadComboBox.h"
@@ -23,16 +26,6 @@ namespace {
 
 constexpr decl::Size kDialogMinSize{500, 300};
 constexpr decl::Size kChoiceMaxSize{400, 20};
-
-std::shared_ptr<ComboBoxModel> TypeAheadList(std::vector<std::string> entries) {
-    return NewComboBoxModel(std::move(entries), [](std::string name, std::function<void()> step) {
-        GUAS(std::move(name), std::move(step));
-    });
-}
-
-decl::Widget Caption(std::string text, int row) {
-    return decl::Label{.Place = {.Row = row}, .Text = std::move(text)};
-}
 
 decl::Widget Choice(gui::ComboBox** slot, std::vector<std::string> entries, int row) {
     return TypeAheadComboBox{.Window = {.MaxSize = kChoiceMaxSize},
@@ -59,9 +52,9 @@ BookingDialog::BookingDialog(Booking& booking, Account& books, NewContactOffer n
 
 decl::Dialog BookingDialog::Description() {
     std::vector<decl::Widget> fields{
-        Caption("Contact", 0),
+        FieldCaption("Contact", 0),
         Choice(&contact_, choices_.contacts, 0),
-        Caption("Money", 1),
+        FieldCaption("Money", 1),
         decl::NumberEdit{.Place = {.Column = 1, .Row = 1},
                          .AssignTo = &money_,
                          .Decimals = 2,
@@ -70,21 +63,21 @@ decl::Dialog BookingDialog::Description() {
                          .MaxValue = kMaxMoney,
                          .MinValue = -kMaxMoney,
                          .Suffix = " " + AppMoneySign()},
-        Caption("ID", 2),
+        FieldCaption("ID", 2),
         Choice(&id_, choices_.ids, 2),
-        Caption("Title", 3),
+        FieldCaption("Title", 3),
         Line(&title_, booking_.Title, 3),
-        Caption("PeriodID", 4),
+        FieldCaption("PeriodID", 4),
         Line(&period_, booking_.PeriodID, 4),
-        Caption("Date", 5),
+        FieldCaption("Date", 5),
         decl::DateEdit{.Place = {.Column = 1, .Row = 5},
                        .AssignTo = &date_,
                        .Format = "ddd yyyy-MM-dd HH:mm:ss"},
-        Caption("Document", 6),
+        FieldCaption("Document", 6),
         Line(&document_, booking_.Document, 6),
-        Caption("Bank", 7),
+        FieldCaption("Bank", 7),
         Choice(&bank_, choices_.banks, 7),
-        Caption("Label", 8),
+        FieldCaption("Label", 8),
         Choice(&label_, choices_.labels, 8)};
     return decl::Dialog{
         .Window = {.Font = ProgramFont(), .MinSize = kDialogMinSize, .Name = "BookingDialog"},
@@ -158,8 +151,10 @@ data::Result<int> BookingDialog::Run(std::function<void(gui::Dialog&)> started) 
 data::Result<bool> RunBookingDialog(Booking& booking, std::function<void(gui::Dialog&)> started) {
     const std::shared_ptr<Account> books = CurrentAccount();
     if (!books) return false;
-    BookingDialog dialog(booking, *books, [](Account&, Contact contact) {
-        data::Log("InsertContactFromBooking", contact.ID);
+    // A contact the books do not know yet joins them when its dialog ends with OK.
+    BookingDialog dialog(booking, *books, [](Account& owner, Contact contact) {
+        if (MasterDialogAccepted(RunContactDialog(contact), "ContactDialog"))
+            (void)AddContact(owner, std::move(contact));
     });
     auto result = dialog.Run(std::move(started));
     if (!result) return std::unexpected(result.error());

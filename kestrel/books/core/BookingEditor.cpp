@@ -5,6 +5,7 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/ContactEditor.h"
 #include "kestrel/books/core/IBAN.h"
 
 namespace kestrel {
@@ -86,9 +87,7 @@ BookingAccepted BookingEditor::Accept(Booking entry) {
     }
     if (!books_.ContactByID(entry.ContactID) && data::StringIsValidID(entry.ContactID) &&
         newContact_) {
-        Contact contact{.ID = entry.ContactID, .Title = entry.ContactID};
-        if (!data::IsBlank(entry.Bank)) contact.Banks = {Bank{.ID = "1", .Number = entry.Bank}};
-        newContact_(books_, std::move(contact));
+        newContact_(books_, ContactFromBooking(entry, data::Now()));
     }
     booking_ = std::move(entry);
     books_.MarkChanged();

@@ -1,0 +1,26 @@
+#pragma once
+// The four master-data screens as the main window places them: each one's table, over the real
+// dialog, and how its view looks.
+
+#include <functional>
+#include <memory>
+
+#include "kestrel/books/MasterDataScreen.h"
+
+namespace kestrel {
+
+struct Booking;
+
+struct MasterScreenParts {
+    std::unique_ptr<MasterRows> table;
+    MasterScreenLook look;
+};
+
+// Find opens the booking type of the booking `currentBooking` gives (null: none).
+MasterScreenParts BookingTypeScreen(std::function<const Booking*()> currentBooking);
+MasterScreenParts ContactScreen();
+MasterScreenParts LabelScreen();
+// Without a comment pane of its own: the Post types tab holds the one the tree shares.
+MasterScreenParts PostScreen();
+
+}  // namespace kestrel
