@@ -52,6 +52,7 @@
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/StatusBar.h"
+#include "kestrel/viewer/ViewerScreen.h"
 
 namespace kestrel {
 namespace {
@@ -277,9 +278,12 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL)
     data::Must(layout.SetRowStretchFactor(1, 1));
 }
 
-// The Editor page of the View tab: until the document viewer arrives it names the shown file.
-void BuildEditorPage(gui::TabPage& editor) {
-    Handles().editorFile = NewTitleLabel(editor, DataFilePath());
+// The Editor page of the View tab: the viewer, showing the current file.
+void BuildEditorPage(const std::shared_ptr<pdfview::PdfLibrary>& pdf, gui::TabPage& editor) {
+    Handles().viewer = &ViewerScreen::BuildInto(editor, pdf);
+    if (const std::string file = DataFilePath(); !file.empty()) {
+        (void)Handles().viewer->Open(file);
+    }
 }
 
 // Builds the shown page of the tabs when it is still to be built, in one layout pass.
@@ -312,14 +316,15 @@ void OnViewTabChanged(MainScreen& screen) {
 
 // The View tab, which the window shows at the start: the Explorer page at once, the others as
 // they first show.
-void BuildViewPage(const std::weak_ptr<MainScreen>& reach, bool editURL, gui::TabPage& page) {
+void BuildViewPage(const std::weak_ptr<MainScreen>& reach, bool editURL,
+                   const std::shared_ptr<pdfview::PdfLibrary>& pdf, gui::TabPage& page) {
     MainWindowWidgets& h = Handles();
     MainScreen& screen = *reach.lock();
     h.viewTabs = NewTabs(page, "Views");
-    h.editorFile = nullptr;  // until the Editor page first shows
+    h.viewer = nullptr;  // until the Editor page first shows
     AddExplorerPage(screen, *h.viewTabs, editURL);
-    (void)screen.pages.Add(*h.viewTabs,
-                           {"Editor", "modify", Box::Tight, kNoBackground, BuildEditorPage});
+    (void)screen.pages.Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground,
+                                         std::bind_front(BuildEditorPage, pdf)});
     (void)screen.pages.Add(*h.viewTabs,
                            {"Play List", "script", Box::Tight, palette::vlyellow, {}, "PlayList"});
     h.viewTabs->CurrentIndexChanged().Attach(WhileAlive(reach, OnViewTabChanged));
@@ -444,7 +449,8 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
                                 const BuildSettings& build) {
     const auto cyan = palette::lcyan;
     return {
-        {"View", "eye", Box::Default, cyan, std::bind_front(BuildViewPage, screen, build.editURL)},
+        {"View", "eye", Box::Default, cyan,
+         std::bind_front(BuildViewPage, screen, build.editURL, context.pdf)},
         {"Balance", "sum", Box::Default, cyan, BuildBalancePage},
         {"Bills", "money", Box::Default, cyan,
          std::bind_front(BuildBillsPage, std::ref(context), screen)},

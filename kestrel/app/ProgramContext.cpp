@@ -39,6 +39,7 @@ ProgramSession::ProgramSession(ProgramAreas areas)
                .panes = panes_,
                .tasks = areas.tasks,
                .diary = areas.diary,
-               .mail = areas.mail} {}
+               .mail = areas.mail,
+               .pdf = areas.pdf} {}
 
 }  // namespace kestrel

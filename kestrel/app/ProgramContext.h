@@ -19,6 +19,7 @@
 #include "kestrel/shell/core/UpdateCheck.h"
 #include "kestrel/shell/core/WeatherService.h"
 #include "kestrel/speech/SpeechServices.h"
+#include "pdfview/PdfLibrary.h"
 
 namespace kestrel {
 
@@ -36,6 +37,7 @@ struct ProgramContext {
     ProgramTasks& tasks;              // the background tasks, joined before the program ends
     Diary* diary = nullptr;           // the loaded diary; none: the Diary tab stays empty
     mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
+    std::shared_ptr<pdfview::PdfLibrary> pdf;  // none: PDF files can't be shown
 };
 
 // The program's navigation over its current folder and file and its main window.
@@ -67,6 +69,7 @@ struct ProgramAreas {
     ProgramTasks& tasks;
     Diary* diary = nullptr;
     mail::MailModel* mail = nullptr;
+    std::shared_ptr<pdfview::PdfLibrary> pdf;
 };
 
 // The one way a program context is made, for the program and its tests alike: over the process's

@@ -38,6 +38,7 @@
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/Startup.h"
+#include "kestrel/viewer/ViewerScreen.h"
 #include "kestrel/weather/ProgramWeather.h"
 #include "win/win.h"
 
@@ -179,6 +180,8 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     ProgramWeather weather(tasks.Spawner());
     // Loaded before the main window exists; a file that can't be read is set aside first.
     const std::unique_ptr<Diary> diary = LoadDiary(kDiaryFolder, data::Now());
+    // Kept for the whole run: PDF pages are drawn through it until the end.
+    const std::shared_ptr<pdfview::PdfLibrary> pdf = LoadProgramPdfLibrary();
     {
         ProgramPaneBooks paneBooks;
         ProgramSession session({.updates = *updates,
@@ -186,7 +189,8 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
                                 .weather = weather,
                                 .paneBooks = paneBooks,
                                 .tasks = tasks,
-                                .diary = diary.get()});
+                                .diary = diary.get(),
+                                .pdf = pdf});
         RunMainWindow(session.Context());
     }
 
