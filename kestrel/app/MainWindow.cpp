@@ -637,6 +637,9 @@ void RunMainWindow(ProgramContext& context) {
         data::Log("RunMainWindow", "recovered from a fault");
     }
     ProgramPoster()->Close();
+    // The window stays until the process ends: the viewer lets go of its file here, so that the
+    // file's note book is written.
+    if (ViewerScreen* viewer = std::exchange(Handles().viewer, nullptr)) viewer->Dispose();
     // The viewers the program started close with it.
     CloseViewTabs();
     StopViewTabs();
