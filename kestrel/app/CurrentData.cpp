@@ -31,6 +31,7 @@
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/Startup.h"
 #include "kestrel/shell/core/StatusBar.h"
+#include "kestrel/viewer/ViewerScreen.h"
 
 namespace kestrel {
 namespace {
@@ -235,9 +236,9 @@ void ViewInternDataFile() {
             }
         }
     }
-    // The viewer's page names the file it shows.
-    if (h.editorFile) {
-        (void)h.editorFile->SetText(file);
+    // The viewer shows it once its page exists (the page opens the current file when built).
+    if (h.viewer) {
+        (void)h.viewer->Open(file);
     }
     if (inEditor && h.viewTabs) {
         (void)h.viewTabs->SetCurrentIndex(kViewTabEditor);
@@ -297,8 +298,8 @@ std::vector<data::Subscription> FollowCurrentData() {
         if (MainWindowExists()) {
             RememberDataDir(folder);
         }
-        if (Handles().editorFile) {
-            (void)Handles().editorFile->SetText("");
+        if (Handles().viewer) {
+            Handles().viewer->ShowFolder();
         }
         ShowDirInPanes(folder);
         UpdateStatus();

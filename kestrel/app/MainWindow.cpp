@@ -54,6 +54,7 @@
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/StatusBar.h"
+#include "kestrel/viewer/ViewerScreen.h"
 
 namespace kestrel {
 namespace {
@@ -279,9 +280,12 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL)
     data::Must(layout.SetRowStretchFactor(1, 1));
 }
 
-// The Editor page of the View tab: until the document viewer arrives it names the shown file.
-void BuildEditorPage(gui::TabPage& editor) {
-    Handles().editorFile = NewTitleLabel(editor, DataFilePath());
+// The Editor page of the View tab: the viewer, showing the current file.
+void BuildEditorPage(const std::shared_ptr<pdfview::PdfLibrary>& pdf, gui::TabPage& editor) {
+    Handles().viewer = &ViewerScreen::BuildInto(editor, pdf);
+    if (const std::string file = DataFilePath(); !file.empty()) {
+        (void)Handles().viewer->Open(file);
+    }
 }
 
 // Builds the shown page of the tabs when it is still to be built, in one layout pass.
@@ -327,13 +331,14 @@ void BuildPlayListPage(ProgramContext& context, gui::TabPage& page) {
 
 void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& reach, bool editURL,
                    gui::TabPage& page) {
+    const std::shared_ptr<pdfview::PdfLibrary>& pdf = context.pdf;
     MainWindowWidgets& h = Handles();
     MainScreen& screen = *reach.lock();
     h.viewTabs = NewTabs(page, "Views");
-    h.editorFile = nullptr;  // until the Editor page first shows
+    h.viewer = nullptr;  // until the Editor page first shows
     AddExplorerPage(screen, *h.viewTabs, editURL);
-    (void)screen.pages.Add(*h.viewTabs,
-                           {"Editor", "modify", Box::Tight, kNoBackground, BuildEditorPage});
+    (void)screen.pages.Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground,
+                                         std::bind_front(BuildEditorPage, pdf)});
     (void)screen.pages.Add(*h.viewTabs,
                            {"Play List", "script", Box::Tight, palette::vlyellow,
                             std::bind_front(BuildPlayListPage, std::ref(context)), "PlayList"});
@@ -662,6 +667,9 @@ void RunMainWindow(ProgramContext& context) {
         data::Log("RunMainWindow", "recovered from a fault");
     }
     ProgramPoster()->Close();
+    // The window stays until the process ends: the viewer lets go of its file here, so that the
+    // file's note book is written.
+    if (ViewerScreen* viewer = std::exchange(Handles().viewer, nullptr)) viewer->Dispose();
     // The viewers the program started close with it.
     CloseViewTabs();
     StopViewTabs();

@@ -21,6 +21,7 @@ namespace kestrel {
 
 class Diary;
 class DiaryScreen;
+class ViewerScreen;
 
 // The widgets other code reaches, filled while the window is built; GUI thread only. All are
 // null before the window exists and in the edit-only mode.
@@ -35,7 +36,7 @@ struct MainWindowWidgets {
     gui::Label* dirsLabel = nullptr;
     gui::Label* filesLabel = nullptr;
     gui::Label* bookingLabel = nullptr;
-    gui::Label* editorFile = nullptr;  // the Editor page's name of the shown file
+    ViewerScreen* viewer = nullptr;  // the Editor page's viewer, once the page has been shown
     gui::TextEdit* dirComment = nullptr;
     gui::TextEdit* fileComment = nullptr;
     gui::TextEdit* bookingComment = nullptr;

@@ -41,6 +41,7 @@ ProgramSession::ProgramSession(ProgramAreas areas)
                .diary = areas.diary,
                .mail = areas.mail,
                .mailEngine = areas.mailEngine,
-               .media = areas.media} {}
+               .media = areas.media,
+               .pdf = areas.pdf} {}
 
 }  // namespace kestrel

@@ -21,6 +21,7 @@
 #include "kestrel/shell/core/UpdateCheck.h"
 #include "kestrel/shell/core/WeatherService.h"
 #include "kestrel/speech/SpeechServices.h"
+#include "pdfview/PdfLibrary.h"
 
 namespace kestrel {
 
@@ -40,6 +41,7 @@ struct ProgramContext {
     mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
     mail::MailEngine* mailEngine = nullptr;  // lists and downloads; none: the tab only shows
     ProgramMedia* media = nullptr;    // the playlists and guides; none: the Play List page is empty
+    std::shared_ptr<pdfview::PdfLibrary> pdf;  // none: PDF files can't be shown
 };
 
 // The program's navigation over its current folder and file and its main window.
@@ -73,6 +75,7 @@ struct ProgramAreas {
     mail::MailModel* mail = nullptr;
     mail::MailEngine* mailEngine = nullptr;
     ProgramMedia* media = nullptr;
+    std::shared_ptr<pdfview::PdfLibrary> pdf;
 };
 
 // The one way a program context is made, for the program and its tests alike: over the process's

@@ -39,6 +39,7 @@
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/Startup.h"
+#include "kestrel/viewer/ViewerScreen.h"
 #include "kestrel/weather/ProgramWeather.h"
 #include "win/win.h"
 
@@ -190,6 +191,8 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     // it runs.
     ProgramMail mail(paths.SettingsDir);
     mail.Connect();
+    // Kept for the whole run: PDF pages are drawn through it until the end.
+    const std::shared_ptr<pdfview::PdfLibrary> pdf = LoadProgramPdfLibrary();
     {
         ProgramPaneBooks paneBooks;
         ProgramSession session({.updates = *updates,
@@ -200,7 +203,8 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
                                 .diary = diary.get(),
                                 .mail = &mail.Engine().Model(),
                                 .mailEngine = &mail.Engine(),
-                                .media = &media});
+                                .media = &media,
+                                .pdf = pdf});
         RunMainWindow(session.Context());
     }
     mail.StoreAccounts();

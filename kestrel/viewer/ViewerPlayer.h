@@ -1,0 +1,33 @@
+#pragma once
+// What the viewer asks of the internal media player. The player itself lives in the media area,
+// which the viewer never includes: the program hands the viewer these calls, and until it does
+// (or while no player exists) nothing is loaded and nothing plays. GUI thread only.
+
+#include <functional>
+#include <string>
+
+namespace kestrel {
+
+struct ViewerPlayer {
+    // Whether the internal player exists, and whether it has media loaded now.
+    std::function<bool()> Exists;
+    std::function<bool()> MediaLoaded;
+    // Hands a sound, video, playlist or stream-link file to the player.
+    std::function<void(const std::string& path)> Play;
+    // Lets go of the loaded media.
+    std::function<void()> Unload;
+    // Whether a tracking loop follows the player now.
+    std::function<bool()> Tracking;
+
+    bool HasPlayer() const { return Exists && Exists(); }
+    bool HasMedia() const { return MediaLoaded && MediaLoaded(); }
+    bool IsTracking() const { return Tracking && Tracking(); }
+    void PlayFile(const std::string& path) const {
+        if (Play) Play(path);
+    }
+    void UnloadMedia() const {
+        if (Unload) Unload();
+    }
+};
+
+}  // namespace kestrel

@@ -1,0 +1,466 @@
+#include "kestrel/viewer/ViewerScreen.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "data/FileOps.h"
+#include "data/Log.h"
+#include "data/Must.h"
+#include "data/Path.h"
+#include "data/Resample.h"
+#include "gui/containers/boxlayout.h"
+#include "gui/core/form.h"
+#include "gui/graphics/bitmap.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/ImageCodec.h"
+#include "kestrel/files/core/FileNames.h"
+#include "kestrel/files/core/ImageFiles.h"
+#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/viewer/ViewerBitmaps.h"
+#include "kestrel/viewer/core/ViewerFiles.h"
+#include "kestrel/viewer/core/ViewerScale.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::uint32_t kViewerWhite = 0x00FFFFFF;
+constexpr auto kResizeDelay = std::chrono::seconds(1);
+constexpr gui::Size kHelpIconSize{16, 16};  // 1/96 inch
+
+// The placeholder pictures of the resource folder.
+constexpr const char* kNoPageFile = "NoPage.jpg";
+constexpr const char* kFolderFile = "Folder.png";
+constexpr const char* kCameraFile = "camera.png";
+
+struct ViewerSettingsRead {
+    bool center = false, multiplePages = false, animatedGIF = false, animatedPNG = false;
+};
+
+ViewerSettingsRead ReadViewerSettings() {
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive([&] {
+        return ViewerSettingsRead{.center = settings.Visual.Center,
+                                  .multiplePages = settings.Editor.MultiplePages,
+                                  .animatedGIF = settings.MediaPlayer.Allow.AnimatedGIF,
+                                  .animatedPNG = settings.MediaPlayer.Allow.AnimatedPNG};
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<pdfview::PdfLibrary> LoadProgramPdfLibrary() {
+    auto library = pdfview::PdfLibrary::Load(ResourceFile(pdfview::kPdfLibraryFileName));
+    if (!library) {
+        data::Log("PDF library", library.error().Text());
+        return nullptr;
+    }
+    return *library;
+}
+
+ViewerScreen::ViewerScreen(std::shared_ptr<pdfview::PdfLibrary> pdf, ViewerPlayer player)
+    : library_(std::move(pdf)),
+      player_(std::move(player)),
+      idleResize_(std::make_unique<data::Idle>()) {}
+
+ViewerScreen::~ViewerScreen() = default;
+
+ViewerScreen& ViewerScreen::BuildInto(gui::ContainerBase& page,
+                                      std::shared_ptr<pdfview::PdfLibrary> pdf,
+                                      ViewerPlayer player) {
+    auto screen = std::make_shared<ViewerScreen>(std::move(pdf), std::move(player));
+    screen->Build(page);
+    page.AddDisposable(screen);
+    return *screen;
+}
+
+void ViewerScreen::Dispose() {
+    // A pending resize reaction finds no screen any more; the widgets go with the page.
+    idleResize_.reset();
+    if (pdf_) pdf_->Close();
+    pdf_.reset();
+    if (book_) (void)CloseNoteBook(*book_);
+    book_.reset();
+    picture_.reset();
+    file_.clear();
+}
+
+void ViewerScreen::Build(gui::ContainerBase& page) {
+    page_ = &page;
+    scroll_ = data::Must(gui::ScrollView::New(page));
+    scroll_->SetName("EditorScroll");
+    auto inner = gui::BoxLayout::NewVBoxLayout();
+    data::Must(inner->SetMargins({}));
+    data::Must(inner->SetSpacing(0));
+    data::Must(scroll_->SetLayout(std::move(inner)));
+    SetBackground(*scroll_, kViewerWhite);
+    SetStretch(*scroll_, 1);
+    view_ = data::Must(gui::ImageView::New(*scroll_->AsContainer()));
+    view_->SetName("EditorImage");
+    view_->SetMode(gui::ImageViewModeCenter);
+    data::Must(view_->SetMargin(0));
+    SetBackground(*view_, kViewerWhite);
+    view_->MouseDown().Attach([this](int x, int y, gui::MouseButton) { ClickAt(x, y); });
+    scroll_->SizeChanged().Attach([this] { Resized(); });
+    BuildBar(page);
+    SelectSlider(nullptr);
+}
+
+gui::Label* ViewerScreen::NewBarLabel(std::string_view tip) {
+    gui::Label* label = data::Must(gui::Label::New(*bar_.bar));
+    data::Must(label->SetTextAlignment(gui::AlignFar));
+    data::Must(label->SetToolTipText(tip));
+    return label;
+}
+
+gui::Slider* ViewerScreen::NewBarSlider(int min, int max, int pageStep, gui::Size minSize,
+                                        std::string_view tip) {
+    gui::Slider* slider = data::Must(gui::Slider::New(*bar_.bar));
+    slider->SetRange(min, max);
+    slider->SetPageSize(pageStep);
+    slider->SetTracking(true);
+    if (minSize.Width > 0) SetMinMax(*slider, minSize);
+    data::Must(slider->SetToolTipText(tip));
+    slider->ValueChanged().Attach([this] { Submitted(); });
+    return slider;
+}
+
+void ViewerScreen::BuildBar(gui::ContainerBase& page) {
+    bar_.bar = NewComposite(page, "EditorBar", gui::Orientation::Horizontal, Box::NoMargins);
+    gui::ImageView* help = data::Must(gui::ImageView::New(*bar_.bar));
+    help->SetName("EditorHelp");
+    data::Must(help->SetImage(ResourceIcon("about"), false));
+    // An icon's size, also while the icon is missing (an empty view asks for 100 by 100).
+    SetMinMax(*help, kHelpIconSize, kHelpIconSize);
+    help->MouseDown().Attach([](int, int, gui::MouseButton) {
+        ShowHelp({"Editor", "Menu Edit", "Menu View", "Menu Play"});
+    });
+    bar_.pageLabel = NewBarLabel("Position in document");
+    bar_.pageSlider = NewBarSlider(1, 1, 1, {}, "Set position in document");
+    bar_.pageSlider->SetName("PageSlider");
+    SetStretch(*bar_.pageSlider, 100);
+    bar_.scaleLabel = NewBarLabel("Scale document");
+    bar_.scaleSlider = NewBarSlider(25, 400, 400, {187, 10}, "Set scale of document");
+    bar_.scaleSlider->SetName("ScaleSlider");
+    bar_.scaleCheckbox = data::Must(gui::CheckBox::New(*bar_.bar));
+    data::Must(bar_.scaleCheckbox->SetText("Auto"));
+    data::Must(bar_.scaleCheckbox->SetToolTipText("Automatic scale to fit"));
+    bar_.scaleCheckbox->CheckedChanged().Attach([this] { Submitted(); });
+    bar_.speedLabel = NewBarLabel("Playback speed");
+    bar_.speedSlider = NewBarSlider(1, 400, 400, {199, 10}, "Set playback speed");
+    bar_.speedCheckbox = data::Must(gui::CheckBox::New(*bar_.bar));
+    data::Must(bar_.speedCheckbox->SetText("Norm"));
+    data::Must(bar_.speedCheckbox->SetToolTipText("Normal speed (100%)"));
+    bar_.speedCheckbox->CheckedChanged().Attach([this] { Submitted(); });
+    bar_.volumeLabel = NewBarLabel("Sound volume");
+    bar_.volumeSlider = NewBarSlider(0, 100, 5, {200, 10}, "Set sound volume");
+    UpdateBar();
+}
+
+void ViewerScreen::SelectSlider(gui::Slider* slider) {
+    const bool scale = slider && slider == bar_.scaleSlider;
+    const bool speed = slider && slider == bar_.speedSlider;
+    const bool volume = slider && slider == bar_.volumeSlider;
+    bar_.scaleLabel->SetVisible(scale);
+    bar_.scaleSlider->SetVisible(scale);
+    bar_.scaleCheckbox->SetVisible(scale);
+    bar_.speedLabel->SetVisible(speed);
+    bar_.speedSlider->SetVisible(speed);
+    bar_.speedCheckbox->SetVisible(speed);
+    bar_.volumeLabel->SetVisible(volume);
+    bar_.volumeSlider->SetVisible(volume);
+    if (slider && slider->Visible() && slider->Handle()) (void)slider->SetFocus();
+}
+
+gui::Size ViewerScreen::Area() const {
+    if (!page_) return {};
+    const gui::Rectangle client = page_->ClientBoundsPixels();
+    const int bar = bar_.bar ? bar_.bar->HeightPixels() : 0;
+    const int width = client.Width;
+    const int height = client.Height - ::GetSystemMetrics(SM_CYHSCROLL) - bar;
+    // The image view draws a bitmap's pixel as 1/96 inch: the area is counted in those.
+    return page_->SizeTo96DPI({std::max(width, 0), std::max(height, 0)});
+}
+
+gui::ImageViewMode ViewerScreen::FittedMode() const {
+    return ReadViewerSettings().center ? gui::ImageViewModeCenter : gui::ImageViewModeIdeal;
+}
+
+bool ViewerScreen::Open(std::string_view path) {
+    if (!file_.empty() && file_ == path) return true;
+    Close();
+    ControlsAtOpen(controls_);
+    file_ = std::string(path);
+    const bool shown = [&] {
+        if (!data::FileExists(file_)) {
+            ShowNoPage();
+            return false;
+        }
+        const std::string ext = data::SplitPath(file_).Extension;
+        const ViewerSettingsRead settings = ReadViewerSettings();
+        const bool isVideo = IsVideoFile(ext, settings.animatedGIF, settings.animatedPNG);
+        const std::int64_t frames = isVideo ? FilePageCount(file_) : 0;
+        switch (KindOfViewedFile(ext, isVideo, frames, pdfview::IsDocument(file_))) {
+            case ViewedKind::Media: {
+                const std::string media = file_;
+                ShowCamera();
+                file_ = media;
+                player_.PlayFile(media);
+                return true;
+            }
+            case ViewedKind::Picture:
+                SelectSlider(bar_.scaleSlider);
+                return OpenPicture();
+            case ViewedKind::Document:
+                SelectSlider(bar_.scaleSlider);
+                return OpenDocument();
+            case ViewedKind::Other:
+                break;
+        }
+        SelectSlider(nullptr);
+        ShowNoPage();
+        return false;
+    }();
+    if (!shown && !picture_ && !pdf_ && !player_.HasMedia()) file_.clear();
+    auto self = weak_from_this();
+    GUA([self] {
+        if (auto screen = self.lock()) screen->UpdateBar();
+    });
+    return shown;
+}
+
+bool ViewerScreen::OpenPicture() {
+    // The stored size first: a picture too large to decode is refused before its pixels are read.
+    if (auto size = ImageFileSize(file_); size && !IsDecodablePicture(*size)) {
+        AskNote(PictureTooLargeNote(*size));
+        return false;
+    }
+    auto decoded = LoadImageFromFile(file_);
+    if (!decoded) {
+        data::Log("Editor.Open", file_, decoded.error().Text());
+        return false;
+    }
+    picture_ = std::move(*decoded);
+    showing_ = {};
+    ShowImage();
+    book_ = LoadNoteBook(file_);
+    return true;
+}
+
+bool ViewerScreen::OpenDocument() {
+    if (!library_) return false;
+    auto loaded = pdfview::Document::Load(library_, file_);
+    if (!loaded) {
+        data::Log("Editor.Open", file_, loaded.error().Text());
+        return false;
+    }
+    pdf_ = std::move(*loaded);
+    book_ = LoadNoteBook(file_);
+    ShowPage();
+    return true;
+}
+
+void ViewerScreen::Close() {
+    if (pdf_) pdf_->Close();
+    pdf_.reset();
+    if (book_) (void)CloseNoteBook(*book_);
+    book_.reset();
+    player_.UnloadMedia();
+    if (bar_.bar) SelectSlider(nullptr);
+    picture_.reset();
+    file_.clear();
+    showing_ = {};
+    ControlsAtClose(controls_);
+    auto self = weak_from_this();
+    GUAS("editorFormUpdate", [self] {
+        if (auto screen = self.lock()) screen->UpdateBar();
+    });
+}
+
+void ViewerScreen::ShowPlaceholder(const char* fileName, gui::ImageViewMode mode) {
+    auto image = gui::NewImageFromFile(ResourceFile(fileName));
+    view_->SetMode(mode);
+    (void)view_->SetImage(image ? *image : nullptr, false);
+    drawn_ = image && *image ? (*image)->Size() : gui::Size{};
+    placeholder_ = true;
+    showing_ = {};
+}
+
+void ViewerScreen::ShowNoPage() {
+    Close();
+    ShowPlaceholder(kNoPageFile, FittedMode());
+}
+
+void ViewerScreen::ShowFolder() {
+    Close();
+    ShowPlaceholder(kFolderFile, FittedMode());
+}
+
+void ViewerScreen::ShowCamera() {
+    Close();
+    ShowPlaceholder(kCameraFile, gui::ImageViewModeCenter);
+}
+
+void ViewerScreen::ShowDrawn(const data::PixelImage& pixels, bool bgra) {
+    auto bitmap = gui::NewBitmapFromImage(ViewerRaster(pixels, bgra));
+    if (!bitmap) {
+        data::Log("Editor.Show", file_, bitmap.error().Text());
+        return;
+    }
+    view_->SetMode(controls_.AutoScale ? FittedMode() : gui::ImageViewModeIdeal);
+    (void)view_->SetImage(*bitmap, true);
+    drawn_ = {pixels.width, pixels.height};
+    placeholder_ = false;
+}
+
+void ViewerScreen::ShowPage() {
+    if (!pdf_) return;
+    const gui::Size area = Area();
+    const pdfview::PageSize size = pdf_->SizeOf(pdf_->CurrentPage());
+    const PageFit fit =
+        FitPages({size.Width, size.Height}, {area.Width, area.Height}, controls_.AutoScale,
+                 controls_.Scale, ReadViewerSettings().multiplePages);
+    controls_.Scale = fit.scale;
+    auto drawn = pdf_->ImageOfPage(pdf_->CurrentPage(), static_cast<int>(fit.cell.width),
+                                   static_cast<int>(fit.cell.height), fit.columns, fit.rows,
+                                   static_cast<std::int64_t>(kMaxShownPixels));
+    if (drawn) {
+        ShowDrawn(*drawn, false);
+        showing_ = {};
+    } else {
+        data::Log("Editor.ShowPage", file_, drawn.error().Text());
+    }
+    UpdateBar();
+}
+
+void ViewerScreen::ShowImage() {
+    if (!picture_) return;
+    const gui::Size area = Area();
+    if (showing_.picture && showing_.scale == controls_.Scale &&
+        showing_.autoScale == controls_.AutoScale && showing_.area == area) {
+        return;
+    }
+    const PictureFit fit =
+        FitPicture({picture_->width, picture_->height}, {area.Width, area.Height},
+                   controls_.AutoScale, controls_.Scale);
+    controls_.Scale = fit.scale;
+    if (fit.resize) {
+        ShowDrawn(data::ResampleLanczos3(*picture_, static_cast<int>(fit.size.width),
+                                         static_cast<int>(fit.size.height)),
+                  true);
+    } else {
+        ShowDrawn(*picture_, true);
+    }
+    showing_ = {
+        .picture = true, .scale = controls_.Scale, .autoScale = controls_.AutoScale, .area = area};
+    UpdateBar();
+}
+
+void ViewerScreen::ClickAt(int x, int y) {
+    const gui::Size size = view_->SizePixels();
+    switch (ClickInView(x, y, size.Width, size.Height, player_.HasMedia())) {
+        case ViewClick::FirstPage:
+            return MovePage(PageMove::First);
+        case ViewClick::LastPage:
+            return MovePage(PageMove::Last);
+        case ViewClick::NextPage:
+            return MovePage(PageMove::Next);
+        case ViewClick::PreviousPage:
+            return MovePage(PageMove::Previous);
+        case ViewClick::None:
+        case ViewClick::PreviousMinute:
+        case ViewClick::TogglePause:
+        case ViewClick::NextMinute:
+            // The player's commands, once the player exists.
+            return;
+    }
+}
+
+void ViewerScreen::MovePage(PageMove move) {
+    if (!pdf_) return;
+    if (auto page = PageAfterMove(pdf_->CurrentPage(), pdf_->PageCount(), move)) {
+        if (pdf_->GotoPage(*page)) ShowPage();
+    }
+}
+
+void ViewerScreen::Submitted() {
+    if (updating_ || !bar_.bar) return;
+    controls_.CurrentPage = bar_.pageSlider->Value();
+    controls_.Scale = bar_.scaleSlider->Value();
+    controls_.AutoScale = bar_.scaleCheckbox->Checked();
+    controls_.Speed = bar_.speedSlider->Value();
+    controls_.NormalSpeed = bar_.speedCheckbox->Checked();
+    controls_.Volume = bar_.volumeSlider->Value();
+    const SubmitContext context{
+        .documentShown = pdf_ != nullptr,
+        .documentPages = pdf_ ? pdf_->PageCount() : 0,
+        .documentCurrent = pdf_ ? pdf_->CurrentPage() : 0,
+        .trackingMedia = player_.IsTracking() && player_.HasPlayer(),
+    };
+    const SubmitOutcome outcome = ControlsSubmitted(controls_, context);
+    if (outcome.gotoPage && pdf_) (void)pdf_->GotoPage(*outcome.gotoPage);
+    if (outcome.showPage) {
+        ShowPage();
+    } else if (outcome.showImage) {
+        ShowImage();
+    }
+    // Also when the picture needed no new drawing: the bar's used values catch up, or a later
+    // switch of "Auto" would not be seen as one.
+    UpdateBar();
+}
+
+void ViewerScreen::Resized() {
+    if (!idleResize_) return;
+    auto self = weak_from_this();
+    idleResize_->Call(kResizeDelay, [self] {
+        GUAS("Editor.delayedResize", [self] {
+            auto screen = self.lock();
+            if (!screen || !screen->bar_.bar || !screen->controls_.AutoScale) return;
+            if (gui::FormBase* form = screen->view_->Form(); form && ::IsIconic(form->Handle())) {
+                return;
+            }
+            screen->controls_.AutoScaleUsed = false;
+            screen->Submitted();
+        });
+    });
+}
+
+void ViewerScreen::UpdateBar() {
+    if (!bar_.bar || bar_.pageSlider->Holding()) return;
+    const RefreshContext context{
+        .trackingMedia = player_.IsTracking(),
+        .documentShown = pdf_ != nullptr,
+        .documentPages = pdf_ ? pdf_->PageCount() : 0,
+        .documentCurrent = pdf_ ? pdf_->CurrentPage() : 0,
+        .playerMissingIdleOrSeekable = !player_.HasMedia(),
+    };
+    const SliderStates states = RefreshControls(controls_, context);
+    updating_ = true;
+    (void)bar_.pageLabel->SetText(controls_.PageLabel);
+    (void)bar_.scaleLabel->SetText(controls_.ScaleLabel);
+    (void)bar_.speedLabel->SetText(controls_.SpeedLabel);
+    (void)bar_.volumeLabel->SetText(controls_.VolumeLabel);
+    bar_.pageSlider->SetRange(1, states.pageMaximum);
+    bar_.pageSlider->SetValue(controls_.CurrentPage);
+    bar_.pageSlider->SetEnabled(states.pageEnabled);
+    if (!bar_.scaleSlider->Holding()) {
+        bar_.scaleSlider->SetValue(controls_.Scale);
+        bar_.scaleSlider->SetEnabled(states.scaleEnabled);
+    }
+    (void)bar_.scaleCheckbox->SetChecked(controls_.AutoScale);
+    bar_.speedSlider->SetValue(controls_.Speed);
+    bar_.speedSlider->SetEnabled(states.speedEnabled);
+    (void)bar_.speedCheckbox->SetChecked(controls_.NormalSpeed);
+    bar_.volumeSlider->SetValue(controls_.Volume);
+    updating_ = false;
+    if (gui::Layout* layout = bar_.bar->Layout()) (void)layout->Update(false);
+}
+
+}  // namespace kestrel

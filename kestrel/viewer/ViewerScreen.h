@@ -1,0 +1,150 @@
+#pragma once
+// The document viewer: one file at a time in an image view inside a scroll view, with the control
+// bar below it. Pictures are decoded upright and drawn fitted or at the chosen scale; PDF pages
+// are drawn through the PDF library, several side by side when the settings ask for it; sound,
+// video and playlist files go to the internal player while the camera picture shows. Pictures and
+// PDF files have their note book loaded while shown, and saved or deleted when closed.
+//
+// The screen is built into its page (the View tab's Editor page, or the edit window's client
+// area), which then owns it. GUI thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/Idle.h"
+#include "data/PixelImage.h"
+#include "gui/containers/scrollview.h"
+#include "gui/controls/checkbox.h"
+#include "gui/controls/imageview.h"
+#include "gui/controls/label.h"
+#include "gui/controls/slider.h"
+#include "gui/core/container.h"
+#include "kestrel/viewer/ViewerPlayer.h"
+#include "kestrel/viewer/core/NoteBook.h"
+#include "kestrel/viewer/core/ViewerControls.h"
+#include "kestrel/viewer/core/ViewerNavigation.h"
+#include "pdfview/PdfDocument.h"
+
+namespace kestrel {
+
+// The control bar's widgets.
+struct ViewerBar {
+    gui::Composite* bar = nullptr;
+    gui::Label* pageLabel = nullptr;
+    gui::Slider* pageSlider = nullptr;
+    gui::Label* scaleLabel = nullptr;
+    gui::Slider* scaleSlider = nullptr;
+    gui::CheckBox* scaleCheckbox = nullptr;
+    gui::Label* speedLabel = nullptr;
+    gui::Slider* speedSlider = nullptr;
+    gui::CheckBox* speedCheckbox = nullptr;
+    gui::Label* volumeLabel = nullptr;
+    gui::Slider* volumeSlider = nullptr;
+};
+
+// The PDF library of the resource folder, loaded and initialised once for the program's run;
+// none, with the reason logged, when it is missing or incomplete.
+std::shared_ptr<pdfview::PdfLibrary> LoadProgramPdfLibrary();
+
+class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
+  public:
+    // `pdf` may be null: PDF files then can't be opened.
+    ViewerScreen(std::shared_ptr<pdfview::PdfLibrary> pdf, ViewerPlayer player);
+    ViewerScreen(const ViewerScreen&) = delete;
+    ViewerScreen& operator=(const ViewerScreen&) = delete;
+    ~ViewerScreen();
+
+    // Builds the viewer into the container, which then owns the screen.
+    static ViewerScreen& BuildInto(gui::ContainerBase& page,
+                                   std::shared_ptr<pdfview::PdfLibrary> pdf,
+                                   ViewerPlayer player = {});
+    // The page lets go of the screen: what is shown is closed, its note book written.
+    void Dispose();
+
+    // Shows a file by its extension; true when it is shown or handed to the player. Opening the
+    // file already shown does nothing.
+    bool Open(std::string_view path);
+    // Ends what is shown: the PDF document, the note book, the player's media, the picture.
+    void Close();
+
+    // Close and show a placeholder picture of the resource folder.
+    void ShowNoPage();
+    void ShowFolder();
+    void ShowCamera();
+
+    // Draws the current PDF page (or page grid) at the current scale.
+    void ShowPage();
+    // Draws the decoded picture at the current scale, unless that is what shows.
+    void ShowImage();
+
+    // The area pictures and pages are fitted into: the page's client size less a horizontal
+    // scroll bar and the control bar, in 1/96 inch (the image view's unit for a bitmap pixel).
+    gui::Size Area() const;
+
+    // Shows the scale, speed or volume group of the bar (none for null) and focuses the slider.
+    void SelectSlider(gui::Slider* slider);
+
+    // A click into the image view at x, y (pixels).
+    void ClickAt(int x, int y);
+    // A page command: goes to that page of a PDF document.
+    void MovePage(PageMove move);
+
+    // Brings the bar up to date with what is shown.
+    void UpdateBar();
+
+    const std::string& ShownFile() const { return file_; }
+    bool ShowsDocument() const { return pdf_ != nullptr; }
+    bool ShowsPicture() const { return picture_.has_value(); }
+    const pdfview::Document* Document() const { return pdf_.get(); }
+    const EditDocument* NoteBook() const { return book_.get(); }
+    const ViewerControls& Controls() const { return controls_; }
+    gui::ImageView& View() const { return *view_; }
+    const ViewerBar& Bar() const { return bar_; }
+    // The size of the last picture or page grid drawn.
+    gui::Size DrawnSize() const { return drawn_; }
+    // Whether the last drawing was a placeholder picture.
+    bool ShowsPlaceholder() const { return placeholder_; }
+
+  private:
+    void Build(gui::ContainerBase& page);
+    void BuildBar(gui::ContainerBase& page);
+    gui::Label* NewBarLabel(std::string_view tip);
+    gui::Slider* NewBarSlider(int min, int max, int pageStep, gui::Size minSize,
+                              std::string_view tip);
+    bool OpenPicture();
+    bool OpenDocument();
+    void ShowPlaceholder(const char* fileName, gui::ImageViewMode mode);
+    void ShowDrawn(const data::PixelImage& rgba, bool bgra);
+    // The bar's controls were changed by the user.
+    void Submitted();
+    void Resized();
+    gui::ImageViewMode FittedMode() const;
+
+    std::shared_ptr<pdfview::PdfLibrary> library_;
+    ViewerPlayer player_;
+    gui::ContainerBase* page_ = nullptr;
+    gui::ScrollView* scroll_ = nullptr;
+    gui::ImageView* view_ = nullptr;
+    ViewerBar bar_;
+    ViewerControls controls_;
+    bool updating_ = false;  // the bar is being set from the state: no submit
+
+    std::string file_;
+    std::optional<data::PixelImage> picture_;  // as decoded, BGRA
+    std::unique_ptr<pdfview::Document> pdf_;
+    std::unique_ptr<EditDocument> book_;
+    gui::Size drawn_;
+    bool placeholder_ = false;
+    // What the view shows of the picture, so that a redraw of the same is skipped.
+    struct Showing {
+        bool picture = false;
+        int scale = 0;
+        bool autoScale = false;
+        gui::Size area;
+    } showing_;
+    std::unique_ptr<data::Idle> idleResize_;
+};
+
+}  // namespace kestrel

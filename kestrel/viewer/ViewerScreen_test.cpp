@@ -1,0 +1,408 @@
+// The document viewer over real windows: the screen built into a form of its own, pictures from
+// the fixtures (a photo the camera turned, a still GIF) and pictures written at sizes measured
+// against the viewer's area, PDF documents through the stand-in library, a player that records
+// what it was handed. With KESTREL_SHOT set the look tests stay up for a screenshot.
+
+#include "kestrel/common/ServiceWindows_test.cpp"
+
+#include "kestrel/viewer/ViewerScreen.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/FileOps.h"
+#include "data/FileSystem.h"
+#include "data/Path.h"
+#include "data/SourceFolder.h"
+#include "gui/graphics/bitmap.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/ImageCodec.h"
+#include "kestrel/shell/core/Dispatch.h"
+#include "pdfview/StandInPdf_test.h"
+
+namespace kestrel {
+namespace {
+
+using testing::PumpFor;
+
+// Posts to the toolkit's synchronise queue, which the pumps of the test run.
+class ViewerTestPoster : public Poster {
+  public:
+    bool Post(std::function<void()> action) override {
+        gui::Synchronize(std::move(action));
+        return true;
+    }
+};
+
+std::string ViewerFixture(std::string_view name) {
+    return data::JoinPath(data::BuildSourceFolder(), "kestrel", "viewer", "testdata", name);
+}
+
+// A pixel of a raster as 0xAARRGGBB.
+std::uint32_t RasterPixel(const gui::RgbaImage& raster, int x, int y) {
+    const std::uint8_t* p = raster.At(x, y);
+    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+}
+
+class ViewerScreenTest : public testing::ServiceWindowTest {
+  protected:
+    void SetUp() override {
+        ServiceWindowTest::SetUp();
+        previousPoster_ = SetPoster(std::make_shared<ViewerTestPoster>());
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            previousMultiple_ = settings.Editor.MultiplePages;
+            previousCenter_ = settings.Visual.Center;
+            settings.Editor.MultiplePages = false;
+            settings.Visual.Center = true;
+        });
+        auto library = pdfview::PdfLibrary::Load(pdfview::test::StandInPath());
+        ASSERT_TRUE(library) << library.error().Text();
+        library_ = *library;
+        ASSERT_TRUE(form_.Create());
+        ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+        ViewerPlayer player;
+        player.Exists = [] { return true; };
+        player.MediaLoaded = [this] { return !played_.empty(); };
+        player.Play = [this](const std::string& path) { played_.push_back(path); };
+        player.Unload = [this] { played_.clear(); };
+        auto& page = *form_.ClientComposite();
+        SetBoxLayout(page, gui::Orientation::Vertical, Box::Tight);
+        screen_ = &ViewerScreen::BuildInto(page, library_, player);
+        EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 900, 700}));
+        form_.Show();
+        PumpFor(50);
+    }
+    void TearDown() override {
+        form_.Dispose();
+        PumpFor(20);
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            settings.Editor.MultiplePages = previousMultiple_;
+            settings.Visual.Center = previousCenter_;
+        });
+        (void)SetPoster(previousPoster_);
+        ServiceWindowTest::TearDown();
+    }
+
+    std::string Path(std::string_view name) const {
+        const std::u8string folder = folder_.Path().u8string();
+        return data::JoinPath(
+            {std::string_view(reinterpret_cast<const char*>(folder.data()), folder.size()), name});
+    }
+    // A picture of one colour (0xAARRGGBB) written as a PNG of that size.
+    std::string WritePicture(std::string_view name, int width, int height, std::uint32_t argb) {
+        data::PixelImage picture{width, height, {}};
+        picture.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+            picture.pixels[i] = static_cast<std::uint8_t>(argb);
+            picture.pixels[i + 1] = static_cast<std::uint8_t>(argb >> 8);
+            picture.pixels[i + 2] = static_cast<std::uint8_t>(argb >> 16);
+            picture.pixels[i + 3] = static_cast<std::uint8_t>(argb >> 24);
+        }
+        const std::string path = Path(name);
+        EXPECT_TRUE(SaveImageToFile(path, picture));
+        return path;
+    }
+    std::string WriteDocument(std::string_view name, std::string_view pageLines) {
+        const std::string path = Path(name);
+        pdfview::test::WriteToyDocument(path, pageLines);
+        return path;
+    }
+    // What the image view shows.
+    gui::RgbaImage Shown() const {
+        auto* bitmap = dynamic_cast<gui::Bitmap*>(screen_->View().Image().get());
+        if (!bitmap) return {};
+        auto raster = bitmap->ToImage();
+        return raster ? *raster : gui::RgbaImage{};
+    }
+    std::string PageLabel() const { return screen_->Bar().pageLabel->Text(); }
+    std::string ScaleLabel() const { return screen_->Bar().scaleLabel->Text(); }
+    void ClickView(double xPart, double yPart) {
+        const gui::Size size = screen_->View().SizePixels();
+        screen_->ClickAt(static_cast<int>(size.Width * xPart),
+                         static_cast<int>(size.Height * yPart));
+        PumpFor(10);
+    }
+
+    gui::Form form_;
+    ViewerScreen* screen_ = nullptr;
+    std::shared_ptr<pdfview::PdfLibrary> library_;
+    std::vector<std::string> played_;
+    std::shared_ptr<Poster> previousPoster_;
+    bool previousMultiple_ = false, previousCenter_ = false;
+};
+
+TEST_F(ViewerScreenTest, APhotoTurnedByTheCameraShowsUprightAndFitted) {
+    ASSERT_TRUE(screen_->Open(ViewerFixture("turned.jpg")));
+    PumpFor(20);
+    const gui::Size area = screen_->Area();
+    ASSERT_GT(area.Height, 400);
+    // Stored 400 x 300, shown 300 wide and 400 high: the area's height over 400 is no enlargement
+    // below 1.2, so it fits by the height.
+    const gui::Size drawn = screen_->DrawnSize();
+    EXPECT_LT(drawn.Width, drawn.Height);
+    EXPECT_NEAR(static_cast<double>(drawn.Width) / drawn.Height, 0.75, 0.01);
+    EXPECT_TRUE(screen_->ShowsPicture());
+    EXPECT_EQ(ScaleLabel(), "Scale " + std::to_string(screen_->Controls().Scale) + "%");
+    // The stored upper half (red) stands on the right, the lower half (blue) on the left.
+    const gui::RgbaImage shown = Shown();
+    ASSERT_EQ(shown.Width, drawn.Width);
+    const std::uint32_t left = RasterPixel(shown, shown.Width / 8, shown.Height / 2);
+    const std::uint32_t right = RasterPixel(shown, shown.Width * 7 / 8, shown.Height / 2);
+    EXPECT_GT(left & 0xFF, 0xC0u) << std::hex << left;
+    EXPECT_GT((right >> 16) & 0xFF, 0xC0u) << std::hex << right;
+    EXPECT_TRUE(played_.empty());
+}
+
+TEST_F(ViewerScreenTest, PictureSizesAgainstTheAreaGiveTheirScales) {
+    const gui::Size area = screen_->Area();
+    struct Case {
+        const char* name;
+        int width, height;
+        bool autoScale;
+        int scale;
+        int shownScale;
+    } cases[] = {
+        // 1.1 times smaller than the area: shown as it is.
+        {"near.png", static_cast<int>(area.Width / 1.1), static_cast<int>(area.Height / 1.1), true,
+         100, 100},
+        // Four times the area each way: a quarter.
+        {"large.png", area.Width * 4, area.Height * 4, true, 100, 25},
+        // "Auto" off and 100 %: as it is, scrolled.
+        {"chosen.png", area.Width * 2, area.Height * 2, false, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WritePicture(c.name, c.width, c.height, 0xFF336699);
+        // The scale the user left is kept across files: set it as the bar does.
+        screen_->Bar().scaleCheckbox->SetChecked(c.autoScale);
+        ASSERT_TRUE(screen_->Open(path));
+        PumpFor(20);
+        EXPECT_EQ(screen_->Controls().Scale, c.shownScale);
+        EXPECT_EQ(ScaleLabel(), "Scale " + std::to_string(c.shownScale) + "%");
+        const gui::Size drawn = screen_->DrawnSize();
+        EXPECT_NEAR(drawn.Width, c.width * c.shownScale / 100.0, 1);
+        EXPECT_NEAR(drawn.Height, c.height * c.shownScale / 100.0, 1);
+        screen_->Close();
+    }
+}
+
+TEST_F(ViewerScreenTest, SwitchingAutoOffShowsThePictureAtFullSize) {
+    const gui::Size area = screen_->Area();
+    const std::string path = WritePicture("wide.png", area.Width * 2, area.Height, 0xFF00FF00);
+    ASSERT_TRUE(screen_->Open(path));
+    // The resize reaction of the form's sizing runs a second later and finds the picture drawn
+    // as it is: the switch below is seen all the same.
+    PumpFor(1500);
+    EXPECT_EQ(screen_->Controls().Scale, 50);
+    EXPECT_FALSE(screen_->Bar().scaleSlider->Enabled());
+    screen_->Bar().scaleCheckbox->SetChecked(false);
+    PumpFor(20);
+    EXPECT_EQ(screen_->Controls().Scale, 100);
+    EXPECT_EQ(ScaleLabel(), "Scale 100%");
+    EXPECT_EQ(screen_->DrawnSize(), (gui::Size{area.Width * 2, area.Height}));
+    EXPECT_TRUE(screen_->Bar().scaleSlider->Enabled());
+    // The scale slider's group shows for a picture, the speed and volume groups do not.
+    EXPECT_TRUE(screen_->Bar().scaleSlider->Visible());
+    EXPECT_FALSE(screen_->Bar().speedSlider->Visible());
+    EXPECT_FALSE(screen_->Bar().volumeSlider->Visible());
+}
+
+TEST_F(ViewerScreenTest, AStillGifIsShownNotPlayedAndMediaGoesToThePlayer) {
+    ASSERT_TRUE(screen_->Open(ViewerFixture("still.gif")));
+    EXPECT_TRUE(screen_->ShowsPicture());
+    EXPECT_TRUE(played_.empty());
+    const std::string song = Path("song.mp3");
+    ASSERT_TRUE(data::WriteNewFile(song, "ID3"));
+    EXPECT_TRUE(screen_->Open(song));
+    EXPECT_EQ(played_, std::vector<std::string>{song});
+    EXPECT_EQ(screen_->ShownFile(), song);
+    EXPECT_FALSE(screen_->ShowsPicture());
+    EXPECT_TRUE(screen_->ShowsPlaceholder());
+    // Opening the file that is shown does nothing; closing unloads the player.
+    EXPECT_TRUE(screen_->Open(song));
+    EXPECT_EQ(played_.size(), 1u);
+    screen_->Close();
+    EXPECT_TRUE(played_.empty());
+}
+
+TEST_F(ViewerScreenTest, FilesThatCannotBeShownReturnFalse) {
+    struct Case {
+        const char* name;
+        const char* content;
+    } cases[] = {
+        {"missing.jpg", nullptr},
+        {"notes.txt", "text"},
+        {"broken.jpg", "no picture"},
+        {"broken.pdf", "no document"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(c.name);
+        if (c.content) {
+            ASSERT_TRUE(data::WriteNewFile(path, c.content));
+        }
+        EXPECT_FALSE(screen_->Open(path));
+        EXPECT_EQ(screen_->ShownFile(), "");
+        EXPECT_FALSE(screen_->ShowsPicture());
+        EXPECT_FALSE(screen_->ShowsDocument());
+    }
+}
+
+// Its stored size alone refuses a picture above 256 megapixels: nothing is decoded or shown,
+// and the file stays as it was.
+TEST_F(ViewerScreenTest, APictureTooLargeToDecodeIsRefusedWithItsSize) {
+    const std::string path = ViewerFixture("huge.png");
+    const auto before = data::ReadWholeFile(path, 1 << 20);
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(screen_->Open(path));
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Note: !Picture too large: 16384 x 16384 pixels"});
+    EXPECT_FALSE(screen_->ShowsPicture());
+    EXPECT_EQ(screen_->ShownFile(), "");
+    EXPECT_EQ(data::ReadWholeFile(path, 1 << 20).value_or(""), *before);
+}
+
+TEST_F(ViewerScreenTest, ClickZonesMoveThroughAFivePageDocument) {
+    const std::string path = WriteDocument("report.PDF",
+                                           "200 300\n200 300\n200 300\n200 300\n"
+                                           "200 300\n");
+    ASSERT_TRUE(screen_->Open(path));
+    PumpFor(20);
+    ASSERT_TRUE(screen_->ShowsDocument());
+    EXPECT_EQ(PageLabel(), "Page 1/5");
+    EXPECT_TRUE(screen_->Bar().pageSlider->Enabled());
+    EXPECT_EQ(screen_->Bar().pageSlider->MaxValue(), 5);
+    struct Click {
+        double x, y;
+        const char* label;
+    } clicks[] = {
+        {0.5, 0.95, "Page 5/5"},  // the lower fifth: the last page
+        {0.5, 0.05, "Page 1/5"},  // the upper fifth: the first page
+        {0.75, 0.5, "Page 2/5"},  // the middle band's right half: the next page
+        {0.75, 0.5, "Page 3/5"}, {0.25, 0.5, "Page 2/5"},  // its left half: the previous page
+    };
+    for (const Click& click : clicks) {
+        ClickView(click.x, click.y);
+        EXPECT_EQ(PageLabel(), click.label);
+    }
+    screen_->MovePage(PageMove::Last);
+    EXPECT_EQ(PageLabel(), "Page 5/5");
+    EXPECT_EQ(screen_->Bar().pageSlider->Value(), 5);
+    // The slider goes to its page.
+    screen_->Bar().pageSlider->SetValue(4);
+    PumpFor(10);
+    EXPECT_EQ(screen_->Document()->CurrentPage(), 3);
+    EXPECT_EQ(PageLabel(), "Page 4/5");
+}
+
+TEST_F(ViewerScreenTest, APageAtFullScaleIsDrawnOnWhiteAtItsPointSize) {
+    const std::string path = WriteDocument("letter.pdf", "612 792\n");
+    ASSERT_TRUE(screen_->Open(path));
+    // Fitted at first; switching "Auto" off draws the page at 100 %.
+    EXPECT_NE(screen_->DrawnSize(), (gui::Size{612, 792}));
+    screen_->Bar().scaleCheckbox->SetChecked(false);
+    PumpFor(20);
+    EXPECT_EQ(screen_->DrawnSize(), (gui::Size{612, 792}));
+    EXPECT_EQ(ScaleLabel(), "Scale 100%");
+    const gui::RgbaImage shown = Shown();
+    ASSERT_EQ(shown.Width, 612);
+    EXPECT_EQ(RasterPixel(shown, 0, 0), pdfview::test::kOpaqueBorder);
+    EXPECT_EQ(RasterPixel(shown, 306, 396), pdfview::test::OpaquePage(1));
+    EXPECT_EQ(screen_->Bar().pageSlider->Enabled(), false);
+}
+
+TEST_F(ViewerScreenTest, AGridFromTheLastPageLeavesTheCellsPastItTransparent) {
+    kestrelSettings().Exclusive([] { kestrelSettings().Editor.MultiplePages = true; });
+    const gui::Size area = screen_->Area();
+    // A page a third of the area wide and as high as it: three cells side by side at ratio 1.
+    const int width = area.Width / 3;
+    const std::string lines = std::to_string(width) + " " + std::to_string(area.Height) + "\n";
+    const std::string path = WriteDocument("two.pdf", lines + lines);
+    ASSERT_TRUE(screen_->Open(path));
+    PumpFor(20);
+    EXPECT_EQ(screen_->DrawnSize(), (gui::Size{width * 3, area.Height}));
+    screen_->MovePage(PageMove::Last);
+    EXPECT_EQ(PageLabel(), "Page 2/2");
+    const gui::RgbaImage shown = Shown();
+    ASSERT_EQ(shown.Width, width * 3);
+    EXPECT_EQ(RasterPixel(shown, width / 2, area.Height / 2), pdfview::test::OpaquePage(2));
+    EXPECT_EQ(RasterPixel(shown, width + width / 2, area.Height / 2) >> 24, 0u);
+    EXPECT_EQ(RasterPixel(shown, 2 * width + width / 2, area.Height / 2) >> 24, 0u);
+}
+
+TEST_F(ViewerScreenTest, ATinyPageFittedWithSeveralPagesShowsWithoutACrash) {
+    kestrelSettings().Exclusive([] { kestrelSettings().Editor.MultiplePages = true; });
+    const std::string path = WriteDocument("tiny.pdf", "0.5 0.5\n0.5 0.5\n");
+    ASSERT_TRUE(screen_->Open(path));
+    PumpFor(20);
+    EXPECT_TRUE(screen_->ShowsDocument());
+    EXPECT_EQ(PageLabel(), "Page 1/2");
+}
+
+TEST_F(ViewerScreenTest, ClosingReleasesTheDocumentAndAUtf8PathReachesTheLibrary) {
+    pdfview::test::StandInCounters counters;
+    ASSERT_TRUE(counters.Loaded());
+    const std::string path = WriteDocument(
+        "r\xC3\xBC"
+        "ckblick.pdf",
+        "100 100\n100 100\n");
+    ASSERT_TRUE(screen_->Open(path));
+    EXPECT_EQ(counters.LastPath(), path);
+    EXPECT_GT(counters.OpenHandles(), 0);
+    screen_->Close();
+    screen_->Close();
+    EXPECT_EQ(counters.OpenHandles(), 0);
+    EXPECT_EQ(screen_->ShownFile(), "");
+}
+
+TEST_F(ViewerScreenTest, NoteBooksAreLeftAloneWhenEmptyOrUnreadable) {
+    const gui::Size area = screen_->Area();
+    const std::string picture =
+        WritePicture("Holiday.png", area.Width / 2, area.Height / 2, 0xFFFF0000);
+    const std::string book = Path("Holiday.NoteBook");
+    // Without a book, none is left after the close.
+    ASSERT_TRUE(screen_->Open(picture));
+    ASSERT_NE(screen_->NoteBook(), nullptr);
+    screen_->Close();
+    EXPECT_FALSE(data::FileExists(book));
+    // A book that is no zip: its error is told, and the file stays as it was.
+    ASSERT_TRUE(data::WriteNewFile(book, "not a zip"));
+    ASSERT_TRUE(screen_->Open(picture));
+    ASSERT_EQ(asker_->Asked().size(), 1u);
+    EXPECT_EQ(asker_->Asked()[0].rfind("Note: !ERROR loading " + book + "\n", 0), 0u)
+        << asker_->Asked()[0];
+    screen_->Close();
+    auto content = data::ReadWholeFile(book, 1 << 10);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(*content, "not a zip");
+}
+
+// For a look (KESTREL_SHOT): the turned photo fitted.
+TEST_F(ViewerScreenTest, LookAtAFittedPhoto) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
+    ASSERT_TRUE(screen_->Open(ViewerFixture("turned.jpg")));
+    gui::testing::KeepUpForLooking();
+}
+
+// For a look (KESTREL_SHOT): a grid of PDF pages at 100 %, several pages side by side.
+TEST_F(ViewerScreenTest, LookAtAPageGrid) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
+    kestrelSettings().Exclusive([] { kestrelSettings().Editor.MultiplePages = true; });
+    ASSERT_TRUE(screen_->Open(WriteDocument("grid.pdf",
+                                            "150 200\n150 200\n150 200\n150 200\n"
+                                            "150 200\n150 200\n150 200\n")));
+    screen_->Bar().scaleCheckbox->SetChecked(false);
+    gui::testing::KeepUpForLooking();
+}
+
+}  // namespace
+}  // namespace kestrel
