@@ -37,7 +37,7 @@ std::vector<std::string> MailEngine::Start(std::vector<MailAccount> accounts,
         sessions_.push_back(std::make_unique<MailSession>(*account, std::move(session)));
         filters_.push_back(std::make_unique<MailFilters>(*account));
         // A view's folder holds what passes the view, so it is in the tree from the start.
-        for (const auto& view : filters_.back()->views)
+        for (MailFilter* view : filters_.back()->views.Load())
             (void)view->IsValid(true);
         flagServers_.push_back(std::make_unique<MailServerFlags>(*account));
     }
