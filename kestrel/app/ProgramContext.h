@@ -40,7 +40,7 @@ struct ProgramContext {
     Diary* diary = nullptr;           // the loaded diary; none: the Diary tab stays empty
     mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
     mail::MailEngine* mailEngine = nullptr;  // lists and downloads; none: the tab only shows
-    ProgramMedia* media = nullptr;    // the playlists and guides; none: the Play List page is empty
+    ProgramMedia* media = nullptr;  // the playlists and guides; none: the Play List page is empty
     std::shared_ptr<pdfview::PdfLibrary> pdf;  // none: PDF files can't be shown
 };
 
