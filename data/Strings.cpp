@@ -461,6 +461,14 @@ std::string AsciiLower(std::string_view text) {
     return lower;
 }
 
+std::string AsciiUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return upper;
+}
+
 // ---- White space and replacing ----
 
 bool SpaceAt(std::string_view text, std::size_t pos, std::size_t& len) {

@@ -141,6 +141,8 @@ void IntLimit(T& value, T minimum, T maximum) {
 }
 // The text with ASCII letters in lower case.
 std::string AsciiLower(std::string_view text);
+// The text with ASCII letters in upper case: protocol words, whatever the locale.
+std::string AsciiUpper(std::string_view text);
 inline std::string yn(bool flag) {
     return flag ? "yes" : "no";
 }

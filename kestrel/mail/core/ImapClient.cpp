@@ -25,12 +25,6 @@ class StreamSource : public ImapSource {
     data::TlsStream& stream_;
 };
 
-std::string ImapUpper(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](char c) { return std::toupper(static_cast<unsigned char>(c)); });
-    return text;
-}
-
 std::vector<std::string> Words(std::string_view text) {
     std::vector<std::string> words;
     std::size_t pos = 0;
@@ -64,7 +58,7 @@ void TakeCounters(const std::vector<ImapValue>& pairs, ImapStatus& status) {
 
 bool ImapMailbox::Selectable() const {
     return std::ranges::none_of(flags, [](const std::string& flag) {
-        const std::string upper = ImapUpper(flag);
+        const std::string upper = data::AsciiUpper(flag);
         return upper == "\\NOSELECT" || upper == "\\NONEXISTENT";
     });
 }
@@ -113,7 +107,7 @@ void ImapClient::Trace(std::string_view direction, std::string_view line) const 
 
 void ImapClient::TakeCapabilities(const ImapReply& reply) {
     std::vector<std::string> words;
-    if (reply.IsStatus() && ImapUpper(reply.code).starts_with("CAPABILITY ")) {
+    if (reply.IsStatus() && data::AsciiUpper(reply.code).starts_with("CAPABILITY ")) {
         words = Words(reply.code);
     } else if (!reply.IsStatus() && reply.Word() == "CAPABILITY") {
         for (const ImapValue& value : reply.values)
@@ -124,11 +118,11 @@ void ImapClient::TakeCapabilities(const ImapReply& reply) {
     words.erase(words.begin());
     capabilities_.clear();
     for (std::string& word : words)
-        capabilities_.push_back(ImapUpper(std::move(word)));
+        capabilities_.push_back(data::AsciiUpper(word));
 }
 
 bool ImapClient::HasCapability(std::string_view name) const {
-    return std::ranges::find(capabilities_, ImapUpper(std::string(name))) != capabilities_.end();
+    return std::ranges::find(capabilities_, data::AsciiUpper(name)) != capabilities_.end();
 }
 
 Result<ImapReply> ImapClient::Exchange(std::string_view command, bool secret,
@@ -144,15 +138,14 @@ Result<ImapReply> ImapClient::Exchange(std::string_view command, bool secret,
         Trace("S: ", reply->firstLine);
         TakeCapabilities(*reply);
         if (reply->tag == tag) {
-            const std::string word = ImapUpper(std::string(command.substr(0, command.find(' '))));
+            const std::string word = data::AsciiUpper(command.substr(0, command.find(' ')));
             if (reply->status != "OK") {
                 return Fail(word + " failed: " + reply->status + " " + reply->text);
             }
             if (!handled) return Fail(handled.error());
             return std::move(*reply);
         }
-        if (reply->Untagged() && reply->status == "BYE" &&
-            ImapUpper(std::string(command)) != "LOGOUT") {
+        if (reply->Untagged() && reply->status == "BYE" && data::AsciiUpper(command) != "LOGOUT") {
             return Fail("the server closed the session: " + reply->text);
         }
         if (reply->tag == "+") return Fail("the server asked for more of " + tag);
@@ -185,7 +178,7 @@ data::Status ImapClient::Login(std::string_view user, std::string_view password)
                          [](ImapReply&) -> data::Status { return {}; });
     if (!done) return Fail(done.error());
     // Servers that name no capabilities at the login may have new ones.
-    if (!ImapUpper(done->code).starts_with("CAPABILITY ")) {
+    if (!data::AsciiUpper(done->code).starts_with("CAPABILITY ")) {
         if (auto asked = Run("CAPABILITY"); !asked) return Fail(asked.error());
     }
     return {};
@@ -240,8 +233,8 @@ Result<ImapStatus> ImapClient::Select(std::string_view mailbox, bool readOnly) {
         if (reply.status == "OK") {
             const std::vector<std::string> code = Words(reply.code);
             // UNSEEN here is a message number, not a count.
-            if (code.size() == 2 &&
-                (ImapUpper(code[0]) == "UIDNEXT" || ImapUpper(code[0]) == "UIDVALIDITY")) {
+            if (code.size() == 2 && (data::AsciiUpper(code[0]) == "UIDNEXT" ||
+                                     data::AsciiUpper(code[0]) == "UIDVALIDITY")) {
                 TakeCounters({ImapValue{ImapValue::Kind::Atom, code[0], {}},
                               ImapValue{ImapValue::Kind::Atom, code[1], {}}},
                              status);

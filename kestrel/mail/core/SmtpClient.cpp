@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Base64.h"
+#include "data/Strings.h"
 
 namespace kestrel::mail {
 
@@ -14,12 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxSmtpReplyLine = 4096;
 constexpr std::size_t kMaxSmtpReplyLines = 100;
-
-std::string SmtpUpper(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](char c) { return std::toupper(static_cast<unsigned char>(c)); });
-    return text;
-}
 
 }  // namespace
 
@@ -99,12 +94,12 @@ data::Status SmtpClient::Hello() {
     if (!reply) return Fail(reply.error());
     extensions_.clear();
     for (std::size_t i = 1; i < reply->lines.size(); ++i)
-        extensions_.push_back(SmtpUpper(reply->lines[i]));
+        extensions_.push_back(data::AsciiUpper(reply->lines[i]));
     return {};
 }
 
 bool SmtpClient::HasExtension(std::string_view name) const {
-    const std::string wanted = SmtpUpper(std::string(name));
+    const std::string wanted = data::AsciiUpper(name);
     return std::ranges::any_of(extensions_, [&](const std::string& line) {
         return line == wanted || line.starts_with(wanted + " ");
     });
