@@ -120,16 +120,8 @@ class MailEngineTest : public testing::MailAccountTest {
     }
     // The server's mailbox names, as another client lists them.
     std::vector<std::string> ServerMailboxes() {
-        std::vector<std::string> names;
         auto admin = Admin();
-        if (!admin) return names;
-        auto listed = admin->List("*");
-        EXPECT_TRUE(listed) << listed.error().Text();
-        if (!listed) return names;
-        for (const ImapMailbox& mailbox : *listed)
-            names.push_back(mailbox.name);
-        std::sort(names.begin(), names.end());
-        return names;
+        return admin ? testing::ServerMailboxNames(*admin) : std::vector<std::string>{};
     }
     static std::vector<std::string> ChildNames(const MailMap& folder) {
         std::vector<std::string> names;
