@@ -435,6 +435,23 @@ TEST_F(MailScreenServerTest, RefusedFolderCommandsLeaveTheTreeAndShowTheServersW
     EXPECT_EQ(asker_->Unexpected(), 0);
 }
 
+// A folder the server never held (left from an earlier run) leaves the tree at once, without a
+// word to the server.
+TEST_F(MailScreenServerTest, AFolderNeverOnTheServerLeavesTheTreeAtOnce) {
+    ShowListedInbox();
+    mail::MailMap* local = Account().MapByName("Local");
+    ASSERT_FALSE(local->exists);
+    screen_->TreeModel().ResetBelow(&Account().TopMap());
+    Choose(local);
+    asker_->Push(true);
+    screen_->TreeCommands().Delete();
+    EXPECT_EQ(RootChildNames(),
+              (std::vector<std::string>{"Archief", "Drafts", "INBOX", "Sent", "Trash"}));
+    EXPECT_EQ(screen_->Folder(), &Account().TopMap());
+    EXPECT_TRUE(Notes().empty());
+    EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
 // A locked account's folder is not renamed: nothing is asked and nothing reaches the server.
 TEST_F(MailScreenServerTest, ARenameInALockedAccountSendsNothing) {
     ShowListedInbox();
