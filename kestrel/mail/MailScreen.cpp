@@ -90,6 +90,7 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
         if (mail::MailMap* folder = treeModel_->FolderOf(tree_->CurrentItem())) SetFolder(folder);
     });
     BuildList(splitter);
+    treeCommands_ = std::make_unique<MailTreeCommands>(*this, links_.engine);
     if (links_.viewPlace) BuildMailView(*links_.viewPlace);
     if (links_.engine) {
         listed_ = links_.engine->FolderListed().Subscribe(

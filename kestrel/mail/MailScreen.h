@@ -18,6 +18,7 @@
 #include "gui/webview/webview.h"
 #include "kestrel/mail/MailListCommands.h"
 #include "kestrel/mail/MailTableModel.h"
+#include "kestrel/mail/MailTreeCommands.h"
 #include "kestrel/mail/MailTreeModel.h"
 #include "kestrel/mail/core/MailEngine.h"
 #include "kestrel/mail/core/MailModel.h"
@@ -69,6 +70,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // The mail view; null without one.
     gui::WebView* MailView() const { return mailView_; }
     MailListCommands& Commands() const { return *commands_; }
+    MailTreeCommands& TreeCommands() const { return *treeCommands_; }
     // The file the mail view was last sent ("" for none).
     const std::string& ShownFile() const { return shownFile_; }
     MailTreeModel& TreeModel() const { return *treeModel_; }
@@ -108,6 +110,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     std::string shownFile_;
     data::Subscription listed_;
     std::unique_ptr<MailListCommands> commands_;
+    std::unique_ptr<MailTreeCommands> treeCommands_;
     std::unique_ptr<data::OneShotTimer> searchDelay_, tintDelay_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
 #include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/Credential.h"
@@ -184,6 +186,29 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         return notes;
     }
 
+    // Makes the folder the tree's current item, as a click does.
+    void Choose(mail::MailMap* folder) {
+        ASSERT_TRUE(screen_->Tree().SetCurrentItem(screen_->TreeModel().ItemOf(folder)));
+        ASSERT_TRUE(PumpUntil([&] { return screen_->Folder() == folder; }, 5000));
+    }
+    // The server's mailbox names, sorted, as a client of its own lists them.
+    std::vector<std::string> ServerMailboxes() {
+        auto admin = Admin();
+        return admin ? mail::testing::ServerMailboxNames(*admin) : std::vector<std::string>{};
+    }
+    bool Said(std::string_view words) const {
+        const std::vector<std::string> recorded = assist_->Recorded();
+        return std::find(recorded.begin(), recorded.end(), "SpeakAssist: " + std::string(words)) !=
+               recorded.end();
+    }
+    std::vector<std::string> RootChildNames() {
+        std::vector<std::string> names;
+        for (const mail::MailMap* child : Account().TopMap().Children())
+            names.push_back(child->Name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     mail::MailProvider& Account() { return *engine_->Model().Providers().front(); }
     std::vector<std::string> RootTexts() {
         gui::TreeItem* root = screen_->TreeModel().ItemOf(&Account().TopMap());
@@ -194,6 +219,8 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
     }
 
     std::string user_;
+    std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
+    ScopedAssist scopedAssist_{assist_};
     gui::Form form_;
     std::unique_ptr<mail::MailEngine> engine_;
     MailScreen* screen_ = nullptr;
@@ -304,6 +331,143 @@ TEST_F(MailScreenServerTest, ARefusedExpungeKeepsTheListAndShowsTheServersWords)
     EXPECT_EQ(inbox_->mails.Size(), 3u);
 }
 
+// A refused name, then a folder made, renamed and deleted with its three mails, each on the server
+// first.
+TEST_F(MailScreenServerTest, AFolderIsCreatedRenamedAndDeletedOnTheServerFirst) {
+    ShowListedInbox();
+    mail::MailMap& root = Account().TopMap();
+    Choose(&root);
+    asker_->Push(std::string("a/b"));
+    screen_->TreeCommands().Create();
+    EXPECT_EQ(Notes(), std::vector<std::string>{"Name contains invalid characters"});
+
+    asker_->Push(std::string("Reports"));
+    screen_->TreeCommands().Create();
+    ASSERT_TRUE(PumpUntil([&] { return screen_->Folder() != &root; }, 15000));
+    mail::MailMap* reports = screen_->Folder();
+    EXPECT_EQ(reports->Mailbox, "Reports");
+    EXPECT_EQ(screen_->Tree().CurrentItem(), screen_->TreeModel().ItemOf(reports));
+    EXPECT_EQ(ServerMailboxes(),
+              (std::vector<std::string>{"Archief", "Drafts", "INBOX", "Reports", "Sent", "Trash"}));
+
+    asker_->Push(std::string("Reports 2024"));
+    screen_->TreeCommands().Rename();
+    ASSERT_TRUE(PumpUntil([&] { return reports->Name == "Reports 2024"; }, 15000));
+    EXPECT_EQ(reports->Mailbox, "Reports 2024");
+    EXPECT_EQ(screen_->Tree().CurrentItem()->Text(), "Reports 2024");
+    EXPECT_EQ(kestrelSettings().Mail.LastUsed.Mailbox, "Reports 2024");
+    EXPECT_EQ(ServerMailboxes(), (std::vector<std::string>{"Archief", "Drafts", "INBOX",
+                                                           "Reports 2024", "Sent", "Trash"}));
+
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        for (int n = 1; n <= 3; ++n) {
+            const std::string message = "From: Bo <bo@club.be>\r\nSubject: Report " +
+                                        std::to_string(n) + "\r\n\r\nBody\r\n";
+            ASSERT_TRUE(admin->Run("APPEND \"Reports 2024\" {" + std::to_string(message.size()) +
+                                   "+}\r\n" + message));
+        }
+    }
+    engine_->ListAccounts();
+    ASSERT_TRUE(PumpUntil([&] { return reports->Count.Messages == 3; }, 15000));
+    asker_->Push(true);
+    asker_->Push(std::string("i am sure"));
+    asker_->Push(true);
+    screen_->TreeCommands().Delete();
+    ASSERT_TRUE(PumpUntil([&] { return Notes().size() == 2; }, 15000));
+    EXPECT_EQ(Notes()[1], "!MailMap \"Reports 2024\" removed from server");
+    const std::vector<std::string> asked = asker_->Asked();
+    ASSERT_GE(asked.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(asked.end() - 4, asked.end() - 1),
+              (std::vector<std::string>{
+                  "Confirm: Delete MailMap \"Reports 2024\" containing 3 e-mails?",
+                  "Question: " + std::string(mail::kDeleteMailMapSureQuestion),
+                  "Confirm: Final confirmation to delete 1 MailMaps and to delete 3 e-mails?"}));
+    EXPECT_EQ(ServerMailboxes(),
+              (std::vector<std::string>{"Archief", "Drafts", "INBOX", "Sent", "Trash"}));
+    EXPECT_EQ(RootChildNames(),
+              (std::vector<std::string>{"Archief", "Drafts", "INBOX", "Sent", "Trash"}));
+    EXPECT_EQ(screen_->Folder(), &root);
+    EXPECT_EQ(asker_->Unexpected(), 0);
+    EXPECT_FALSE(Said("Not deleted"));
+}
+
+// The server refuses each folder command (the relay turns its OK into a NO): the tree and the
+// current folder stay as they were, the server's words show and nothing says "Done".
+TEST_F(MailScreenServerTest, RefusedFolderCommandsLeaveTheTreeAndShowTheServersWords) {
+    const int relay = mail::testing::RelayPort(
+        "REPLACE (\\S+) OK (\\[.*\\] )?(Create|Rename|Delete) completed.*\t\\1 NO "
+        "[SERVERBUG] Refused by the test");
+    ASSERT_NE(relay, 0);
+    ShowListedInbox(relay);
+    mail::MailMap* archief = Account().MapByName("Archief");
+    const std::vector<std::string> names = RootChildNames();
+
+    asker_->Push(std::string("Reports"));
+    screen_->TreeCommands().Create();
+    ASSERT_TRUE(PumpUntil([&] { return Notes().size() == 1; }, 15000));
+    EXPECT_NE(Notes()[0].find("Refused by the test"), std::string::npos) << Notes()[0];
+    EXPECT_EQ(screen_->Folder(), inbox_);
+    EXPECT_TRUE(inbox_->Children().empty());
+
+    Choose(archief);
+    asker_->Push(std::string("Old"));
+    screen_->TreeCommands().Rename();
+    ASSERT_TRUE(PumpUntil([&] { return Notes().size() == 2; }, 15000));
+    EXPECT_NE(Notes()[1].find("Refused by the test"), std::string::npos) << Notes()[1];
+    EXPECT_TRUE(Said("Not renamed"));
+    EXPECT_EQ(archief->Name, "Archief");
+    EXPECT_EQ(archief->Mailbox, "Archief");
+
+    // Another folder: the server did rename the first one behind the relay's NO.
+    mail::MailMap* drafts = Account().MapByName("Drafts");
+    Choose(drafts);
+    asker_->Push(true);
+    screen_->TreeCommands().Delete();
+    ASSERT_TRUE(PumpUntil([&] { return Notes().size() == 3; }, 15000));
+    EXPECT_NE(Notes()[2].find("Refused by the test"), std::string::npos) << Notes()[2];
+    EXPECT_TRUE(Said("Not deleted"));
+    EXPECT_TRUE(drafts->exists);
+    EXPECT_EQ(screen_->Folder(), drafts);
+    EXPECT_EQ(RootChildNames(), names);
+    EXPECT_FALSE(Said("Done"));
+    EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+// A folder the server never held (left from an earlier run) leaves the tree at once, without a
+// word to the server.
+TEST_F(MailScreenServerTest, AFolderNeverOnTheServerLeavesTheTreeAtOnce) {
+    ShowListedInbox();
+    mail::MailMap* local = Account().MapByName("Local");
+    ASSERT_FALSE(local->exists);
+    screen_->TreeModel().ResetBelow(&Account().TopMap());
+    Choose(local);
+    asker_->Push(true);
+    screen_->TreeCommands().Delete();
+    EXPECT_EQ(RootChildNames(),
+              (std::vector<std::string>{"Archief", "Drafts", "INBOX", "Sent", "Trash"}));
+    EXPECT_EQ(screen_->Folder(), &Account().TopMap());
+    EXPECT_TRUE(Notes().empty());
+    EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+// A locked account's folder is not renamed: nothing is asked and nothing reaches the server.
+TEST_F(MailScreenServerTest, ARenameInALockedAccountSendsNothing) {
+    ShowListedInbox();
+    mail::MailMap* archief = Account().MapByName("Archief");
+    Choose(archief);
+    Account().SetLocked(true);
+    screen_->TreeCommands().Rename();
+    EXPECT_TRUE(Said("Not renamed"));
+    EXPECT_TRUE(asker_->Asked().empty());
+    EXPECT_EQ(archief->Name, "Archief");
+    engine_->Wait();
+    Account().SetLocked(false);
+    EXPECT_EQ(ServerMailboxes(),
+              (std::vector<std::string>{"Archief", "Drafts", "INBOX", "Sent", "Trash"}));
+}
+
 // The look: INBOX listed from the server, its second mail chosen and shown.
 class MailServerLookTest : public MailScreenServerTest {
   protected:
@@ -321,6 +485,34 @@ TEST_F(MailServerLookTest, EmailTabWithAListedFolderAndAnOpenMailShot) {
         screen_->Tree().SetExpanded(screen_->TreeModel().ItemOf(&Account().TopMap()), true));
     Select(1, {1});
     ASSERT_TRUE(PumpUntil([&] { return !screen_->ShownFile().empty(); }, 15000));
+    gui::testing::KeepUpForLooking();
+}
+
+// Opens the view's context menu as a right click does, and closes it when the look ends.
+void OpenMailContextMenu(gui::WindowBase& view, HWND owner) {
+    RECT box{};
+    ::GetWindowRect(view.Handle(), &box);
+    ::PostMessageW(view.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view.Handle()),
+                   MAKELPARAM(box.left + 60, box.top + 40));
+    ::SetTimer(owner, 9, 1000 * gui::testing::ShowSeconds(),
+               [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+                   ::KillTimer(hwnd, id);
+                   ::EndMenu();
+               });
+}
+
+TEST_F(MailServerLookTest, TheFolderTreesMenuShot) {
+    ShowListedInbox();
+    ASSERT_TRUE(
+        screen_->Tree().SetExpanded(screen_->TreeModel().ItemOf(&Account().TopMap()), true));
+    OpenMailContextMenu(screen_->Tree(), form_.Handle());
+    gui::testing::KeepUpForLooking();
+}
+
+TEST_F(MailServerLookTest, TheMailListsMenuShot) {
+    ShowListedInbox();
+    Select(1, {1});
+    OpenMailContextMenu(screen_->Table(), form_.Handle());
     gui::testing::KeepUpForLooking();
 }
 

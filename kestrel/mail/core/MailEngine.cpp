@@ -138,6 +138,56 @@ void MailEngine::DeleteMail(const MailRef& mail, Done done) {
         std::move(done));
 }
 
+void MailEngine::CreateFolder(MailMap& parent, std::string name, Created done) {
+    MailMap* under = &parent;
+    auto made = std::make_shared<data::Result<MailMap*>>(nullptr);
+    RunOnServer(
+        [under, name = std::move(name), made]() -> data::Status {
+            *made = CreateMailMap(*under, name);
+            if (!*made) return data::Fail(made->error());
+            return {};
+        },
+        [made, done = std::move(done)](const data::Status&) {
+            if (done) done(*made);
+        });
+}
+
+namespace {
+
+data::Status FolderOnServer(const MailMap& folder, std::string_view command) {
+    if (folder.IsSelectable()) return {};
+    return data::Fail("the folder ", folder.uniqueName, " cannot be ", command, " on the server");
+}
+
+}  // namespace
+
+void MailEngine::RenameFolder(MailMap& folder, std::string name, Done done) {
+    MailMap* renamed = &folder;
+    const std::string mailbox = RenamedMailbox(folder, name);
+    RunOnServer(
+        [renamed, mailbox]() -> data::Status {
+            if (auto refused = FolderOnServer(*renamed, "renamed"); !refused) return refused;
+            return RenameIMAP(renamed, mailbox);
+        },
+        [renamed, name = std::move(name), done = std::move(done)](const data::Status& status) {
+            if (status) RenameMailMapNodes(*renamed, name);
+            if (done) done(status);
+        });
+}
+
+void MailEngine::DeleteFolder(MailMap& folder, Done done) {
+    MailMap* deleted = &folder;
+    RunOnServer(
+        [deleted]() -> data::Status {
+            if (auto refused = FolderOnServer(*deleted, "deleted"); !refused) return refused;
+            return mail::DeleteIMAP(deleted);
+        },
+        [deleted, done = std::move(done)](const data::Status& status) {
+            if (status) RemoveMailMap(*deleted);
+            if (done) done(status);
+        });
+}
+
 void MailEngine::RunOnServer(std::function<data::Status()> work, Done done) {
     pool_.Queue([this, work = std::move(work), done = std::move(done)] {
         data::Status status = work();

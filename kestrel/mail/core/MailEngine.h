@@ -74,6 +74,18 @@ class MailEngine {
     // is read again in sequence order. A failure changes no list.
     void DeleteMail(const MailRef& mail, Done done);
 
+    // The folder commands of the tree. Each asks the server on the pool; only once the server
+    // did it does the tree change (on the owner thread, before `done`), and a failure changes
+    // nothing. A folder the server cannot be asked about (a locked account, a mailbox that
+    // cannot be selected) fails without a word to the server.
+    using Created = std::function<void(const data::Result<MailMap*>&)>;
+    // Creates the mailbox `name` below the parent; `done` gets the new folder.
+    void CreateFolder(MailMap& parent, std::string name, Created done);
+    // Renames the folder to `name` below its parent; the folders below it follow.
+    void RenameFolder(MailMap& folder, std::string name, Done done);
+    // Deletes the folder's mailbox; the folder leaves the tree.
+    void DeleteFolder(MailMap& folder, Done done);
+
     // A folder's list or an account's tree changed on the server side; on the owner thread.
     data::EventT<MailMap*>& FolderListed() { return listed_.Event(); }
 

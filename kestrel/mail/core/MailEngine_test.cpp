@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -49,6 +50,7 @@ class MailEngineTest : public testing::MailAccountTest {
         }
         options.session.credentialKey = std::string(testing::kTestCredentialKey);
         options.session.localCache = false;
+        options.session.debug = traced_;
         options.session.connectTimeout = std::chrono::seconds(10);
         options.cache.enabled = enabled;
         options.cache.host = "host";
@@ -105,6 +107,29 @@ class MailEngineTest : public testing::MailAccountTest {
         EXPECT_TRUE(ended);
         return ended.value_or(data::Status{});
     }
+    // Runs the engine's create to its end on the owner's side.
+    data::Result<MailMap*> CreatedBelow(MailMap& parent, std::string name) {
+        std::optional<data::Result<MailMap*>> ended;
+        engine_->CreateFolder(parent, std::move(name),
+                              [&](const data::Result<MailMap*>& made) { ended = made; });
+        engine_->Wait();
+        EXPECT_FALSE(ended) << "told before the owner ran it";
+        Settle();
+        EXPECT_TRUE(ended);
+        return ended.value_or(data::Result<MailMap*>(nullptr));
+    }
+    // The server's mailbox names, as another client lists them.
+    std::vector<std::string> ServerMailboxes() {
+        auto admin = Admin();
+        return admin ? testing::ServerMailboxNames(*admin) : std::vector<std::string>{};
+    }
+    static std::vector<std::string> ChildNames(const MailMap& folder) {
+        std::vector<std::string> names;
+        for (const MailMap* child : folder.Children())
+            names.push_back(child->Name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::vector<std::string> Subjects(const MailMap& folder) {
         std::vector<std::string> subjects;
         for (const MailRef& mail : folder.mails.Snapshot())
@@ -114,6 +139,7 @@ class MailEngineTest : public testing::MailAccountTest {
 
     MailAccount stored_;
     int relayPort_ = 0;
+    bool traced_ = false;  // the sessions write their trace file
     std::unique_ptr<MailEngine> engine_;
     std::mutex postedLock_;
     std::vector<std::function<void()>> posted_;
@@ -286,6 +312,114 @@ TEST_F(MailEngineTest, ARefusedServerCommandLeavesTheListsAsTheyWere) {
                   (std::vector<std::string>{"Message 1", "Message 2", "Message 3"}));
         EXPECT_EQ(inbox.Count.Messages, 3u);
         EXPECT_TRUE(Account().MapByName("Archief")->mails.IsEmpty());
+    }
+}
+
+TEST_F(MailEngineTest, FolderCommandsChangeTheTreeOnlyOnceTheServerDidThem) {
+    FillServer();
+    MailEngine& engine = Started();
+    engine.ListAccounts();
+    Settle();
+    MailMap& root = Account().TopMap();
+
+    const data::Result<MailMap*> reports = CreatedBelow(root, "Reports");
+    ASSERT_TRUE(reports) << reports.error().Text();
+    MailMap& made = **reports;
+    EXPECT_EQ(made.Mailbox, "Reports");
+    EXPECT_TRUE(made.exists);
+    EXPECT_EQ(made.parent, &root);
+    const data::Result<MailMap*> quarter = CreatedBelow(made, "Q1");
+    ASSERT_TRUE(quarter) << quarter.error().Text();
+    EXPECT_EQ((*quarter)->Mailbox, "Reports/Q1");
+    EXPECT_EQ(ServerMailboxes(),
+              (std::vector<std::string>{"Archief", "INBOX", "Reports", "Reports/Q1"}));
+
+    ASSERT_TRUE(Ended([&](auto done) { engine.RenameFolder(made, "Reports 2024", done); }));
+    EXPECT_EQ(made.Name, "Reports 2024");
+    EXPECT_EQ(made.Mailbox, "Reports 2024");
+    EXPECT_EQ((*quarter)->Mailbox, "Reports 2024/Q1");
+    EXPECT_EQ(ServerMailboxes(),
+              (std::vector<std::string>{"Archief", "INBOX", "Reports 2024", "Reports 2024/Q1"}));
+
+    ASSERT_TRUE(Ended([&](auto done) { engine.DeleteFolder(**quarter, done); }));
+    ASSERT_TRUE(Ended([&](auto done) { engine.DeleteFolder(made, done); }));
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Archief", "INBOX"}));
+    EXPECT_EQ(ServerMailboxes(), (std::vector<std::string>{"Archief", "INBOX"}));
+    // The node stays readable for whatever still points at it.
+    EXPECT_EQ(made.Name, "Reports 2024");
+    EXPECT_FALSE(made.exists);
+}
+
+// An existing folder's create sends nothing and gives the folder; a new one in a locked account
+// fails without a word to the server, and so do its rename and delete.
+TEST_F(MailEngineTest, ALockedAccountsFolderCommandsSendNothing) {
+    FillServer();
+    traced_ = true;
+    MailEngine& engine = Started();
+    engine.ListAccounts();
+    Settle();
+    MailMap* archief = Account().MapByName("Archief");
+    const data::Result<MailMap*> again = CreatedBelow(Account().TopMap(), "archief");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, archief);
+
+    Account().SetLocked(true);
+    const data::Result<MailMap*> refused = CreatedBelow(Account().TopMap(), "Reports");
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(Ended([&](auto done) { engine.RenameFolder(*archief, "Old", done); }));
+    EXPECT_FALSE(Ended([&](auto done) { engine.DeleteFolder(*archief, done); }));
+    EXPECT_EQ(archief->Name, "Archief");
+    EXPECT_EQ(ChildNames(Account().TopMap()), (std::vector<std::string>{"Archief", "INBOX"}));
+    const std::string trace = Trace();
+    for (const char* command : {"CREATE", "RENAME", "DELETE"})
+        EXPECT_EQ(Sent(trace, command), 0u) << command << "\n" << trace;
+    Account().SetLocked(false);
+    EXPECT_EQ(ServerMailboxes(), (std::vector<std::string>{"Archief", "INBOX"}));
+}
+
+// The server refuses (the relay turns its OK into a NO): no folder is left behind, none renamed,
+// none taken out of the tree.
+TEST_F(MailEngineTest, ARefusedFolderCommandLeavesTheTreeAsItWas) {
+    FillServer();
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(admin->Run("CREATE Spare"));
+    }
+    struct Case {
+        const char* refused;
+        const char* folder;  // the folder the command works on; none for create
+    };
+    for (const Case& c : {Case{"Create completed", nullptr}, Case{"Rename completed", "Archief"},
+                          Case{"Delete completed", "Spare"}}) {
+        SCOPED_TRACE(c.refused);
+        RefuseAtServer(c.refused);
+        MailEngine& engine = Started();
+        engine.ListAccounts();
+        Settle();
+        MailMap& root = Account().TopMap();
+        const std::vector<std::string> before = ChildNames(root);
+        data::Status ended;
+        MailMap* folder = c.folder ? Account().MapByName(c.folder) : nullptr;
+        if (!folder) {
+            const data::Result<MailMap*> made = CreatedBelow(root, "Reports");
+            ended = made ? data::Status{} : data::Status(data::Fail(made.error()));
+        } else if (std::string_view(c.refused).starts_with("Rename")) {
+            ASSERT_TRUE(folder->exists);
+            ended = Ended([&](auto done) { engine.RenameFolder(*folder, "Old", done); });
+        } else {
+            ASSERT_TRUE(folder->exists);
+            ended = Ended([&](auto done) { engine.DeleteFolder(*folder, done); });
+        }
+        ASSERT_FALSE(ended);
+        EXPECT_NE(ended.error().Text().find("Refused by the test"), std::string::npos)
+            << ended.error().Text();
+        EXPECT_EQ(ChildNames(root), before);
+        if (folder) {
+            EXPECT_EQ(folder->Mailbox, c.folder);
+            EXPECT_EQ(folder->Name, c.folder);
+            EXPECT_TRUE(folder->exists);
+        }
     }
 }
 

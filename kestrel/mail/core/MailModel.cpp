@@ -511,6 +511,12 @@ void MailProvider::SetFlagged(const MailRef& mail, std::string_view word, bool s
     flagServer->SetFlaggedIMAP(mail, folder, uid, seq, std::string(word), set && !cleared);
 }
 
+void MailProvider::Retire(std::unique_ptr<MailMap> node) {
+    if (!node) return;
+    std::lock_guard lock(mailMutex);
+    retired_.push_back(std::move(node));
+}
+
 void MailProvider::RefuseFlag(std::string_view word) {
     std::lock_guard lock(mailMutex);
     if (std::find(refusedFlags_.begin(), refusedFlags_.end(), word) == refusedFlags_.end())

@@ -380,6 +380,9 @@ class MailProvider : public MailAccount {
     // A word whose server update failed: later changes of it stay local for this run.
     void RefuseFlag(std::string_view word);
     bool IsRefusedFlag(std::string_view word) const;
+    // Keeps a node taken out of the tree alive until the account ends: rows, tasks and the
+    // tree's items may still point at it.
+    void Retire(std::unique_ptr<MailMap> node);
 
     // Run-time state.
     MailMap *inbox = nullptr, *outbox = nullptr, *thrash = nullptr, *junk = nullptr,
@@ -394,10 +397,11 @@ class MailProvider : public MailAccount {
 
   private:
     std::unique_ptr<MailMap> topMap_;
-    std::map<std::string, std::string> flagByID_;  // under mailMutex
-    std::map<std::string, Mails> mailByID_;        // under mailMutex
-    std::map<std::string, Mails> mailByRID_;       // made, left empty
-    std::vector<std::string> refusedFlags_;        // under mailMutex
+    std::map<std::string, std::string> flagByID_;    // under mailMutex
+    std::map<std::string, Mails> mailByID_;          // under mailMutex
+    std::map<std::string, Mails> mailByRID_;         // made, left empty
+    std::vector<std::string> refusedFlags_;          // under mailMutex
+    std::vector<std::unique_ptr<MailMap>> retired_;  // under mailMutex
     Mails newMails_;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/Log.h"
+#include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/mail/core/MailListing.h"
 #include "kestrel/mail/core/MailModel.h"
@@ -83,14 +84,19 @@ data::Status DeleteIMAP(MailMap* folder) {
     if (!folder || !folder->IsSelectable()) return {};
     MailSession* session = SessionOf(folder);
     if (!session) return NoSession("DeleteIMAP");
+    bool gone = false;
     auto deleted = session->DoIMAP([&](ImapClient& client) -> data::Status {
         // A refused selection ends here: nothing goes to the mailbox selected before.
-        if (auto used = session->Use(client, *folder, false); !used) return used;
+        if (auto used = session->Use(client, *folder, false); !used) {
+            gone = true;
+            return used;
+        }
         auto done = client.Run("DELETE " + ImapClient::MailboxArgument(folder->Mailbox));
         if (!done) return data::Fail(done.error());
+        gone = true;
         return {};
     });
-    folder->exists = false;
+    if (gone) folder->exists = false;
     return Logged("DeleteIMAP", deleted);
 }
 
@@ -107,6 +113,50 @@ data::Status ExpungeIMAP(MailMap* folder) {
         return {};
     });
     return Logged("ExpungeIMAP", expunged);
+}
+
+data::Result<MailMap*> CreateMailMap(MailMap& parent, std::string_view name) {
+    if (!parent.provider) return data::Fail("no account for the folder ", name);
+    MailProvider& account = *parent.provider;
+    if (account.IsLocked()) {
+        const data::Status locked = Logged("CreateIMAP", data::Fail("the account is locked"));
+        return data::Fail(locked.error());
+    }
+    const std::string mailbox = account.JoinMailMapNames({parent.Mailbox, std::string(name)});
+    for (MailMap* child : parent.Children()) {
+        if (!data::PathEqualID(child->Name, name)) continue;
+        if (auto created = CreateIMAP(child); !created) return data::Fail(created.error());
+        return child;
+    }
+    // A node of its own that the tree never sees, for the server's answer.
+    MailMap asked(parent.mails.ListLock(), std::string(name), &parent, &account);
+    asked.Mailbox = mailbox;
+    if (auto created = CreateIMAP(&asked); !created) return data::Fail(created.error());
+    MailMap* made = account.MapByName(mailbox);
+    made->exists = true;
+    return made;
+}
+
+std::string RenamedMailbox(const MailMap& folder, std::string_view name) {
+    if (!folder.provider) return std::string(name);
+    return folder.provider->JoinMailMapNames(
+        {folder.parent ? folder.parent->Mailbox : std::string(), std::string(name)});
+}
+
+void RenameMailMapNodes(MailMap& folder, std::string_view name) {
+    folder.Mailbox = RenamedMailbox(folder, name);
+    folder.Name = std::string(name);
+    folder.Walk([&](MailMap& node) {
+        if (&node != &folder && !node.IsView && node.parent)
+            node.Mailbox = folder.provider->JoinMailMapNames({node.parent->Mailbox, node.Name});
+        node.uniqueName = node.NameIsUnique() ? node.Name : node.ReverseName();
+        return true;
+    });
+}
+
+void RemoveMailMap(MailMap& folder) {
+    if (!folder.parent || !folder.provider) return;
+    folder.provider->Retire(folder.parent->Detach(&folder));
 }
 
 }  // namespace kestrel::mail

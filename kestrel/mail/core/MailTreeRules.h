@@ -65,6 +65,9 @@ inline constexpr std::string_view kDeleteMailMapSureQuestion =
 inline constexpr std::string_view kDeleteMailMapSureDefault = "No No No";
 // The typed answer that lets a folder holding mails go (compared as path names).
 bool IsSureAnswer(std::string_view answer);
+// The spoken words of a folder command that did nothing.
+inline constexpr std::string_view kNotRenamed = "Not renamed";
+inline constexpr std::string_view kNotDeleted = "Not deleted";
 // A rebuild of more messages than this asks first.
 inline constexpr std::uint32_t kRebuildWithoutQuestion = 100;
 

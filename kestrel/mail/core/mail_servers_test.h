@@ -6,15 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/TlsStream.h"
 #include "data/test_authority_test.h"
+#include "kestrel/mail/core/ImapClient.h"
 
 namespace kestrel::mail::testing {
 
@@ -33,6 +36,18 @@ inline int RelayPort(std::string_view rule) {
     if (!control || !(*control)->Write(std::string(rule) + "\n")) return 0;
     auto port = (*control)->ReadLine(16);
     return port ? std::atoi(port->c_str()) : 0;
+}
+
+// The server's mailbox names as the client lists them, sorted.
+inline std::vector<std::string> ServerMailboxNames(ImapClient& client) {
+    std::vector<std::string> names;
+    auto listed = client.List("*");
+    EXPECT_TRUE(listed) << listed.error().Text();
+    if (!listed) return names;
+    for (const ImapMailbox& mailbox : *listed)
+        names.push_back(mailbox.name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class MailServersTest : public ::testing::Test {

@@ -1,0 +1,163 @@
+#include "kestrel/mail/MailTreeCommands.h"
+
+#include <string>
+#include <utility>
+
+#include "data/Must.h"
+#include "data/Strings.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/mail/MailScreen.h"
+#include "kestrel/mail/core/MailServerFolders.h"
+#include "kestrel/mail/core/MailTreeRules.h"
+
+namespace kestrel {
+namespace {
+
+// The server refused: the spoken words (if any), and the server's as a warning.
+bool ServerRefused(const data::Status& status, std::string_view words) {
+    if (status) return false;
+    if (!words.empty()) SpeakAssist(words);
+    AskNote("!" + status.error().Text());
+    return true;
+}
+
+}  // namespace
+
+MailTreeCommands::MailTreeCommands(MailScreen& screen, mail::MailEngine* engine)
+    : screen_(screen), engine_(engine) {
+    gui::MenuPtr menu = data::Must(gui::NewMenu());
+    const auto add = [&](std::string text, std::string_view icon, void (MailTreeCommands::*run)()) {
+        gui::ActionPtr entry = NewEntry(std::move(text), icon);
+        if (run) entry->Triggered().Attach([this, run] { (this->*run)(); });
+        AddEntry(*menu, entry);
+        return entry;
+    };
+    add("Expunge", "delete", &MailTreeCommands::Expunge);
+    AddSeparator(*menu);
+    // Kept in its place for those who know the menu; it has nothing to do yet.
+    archives_ = add("Archives", "archive", nullptr);
+    data::Must(archives_->SetEnabled(false));
+    AddSeparator(*menu);
+    add("Create", "create", &MailTreeCommands::Create);
+    add("Rename", "modify", &MailTreeCommands::Rename);
+    add("Delete", "delete", &MailTreeCommands::Delete);
+    screen_.Tree().SetContextMenu(menu);
+}
+
+void MailTreeCommands::Expunge() {
+    screen_.Commands().Expunge();
+}
+
+void MailTreeCommands::Create() {
+    mail::MailMap* parent = screen_.Folder();
+    if (!parent || !parent->provider || !engine_) return;
+    mail::MailProvider& account = *parent->provider;
+    const std::string name = AskQuestion(mail::kNewMailMapQuestion, mail::kNewMailMapDefault);
+    if (const std::string refusal = mail::MailMapNameRefusal(name, mail::MailSeparator(account));
+        !refusal.empty()) {
+        AskNote(refusal);
+        return;
+    }
+    if (mail::MailMapNameUsed(account, name, nullptr) &&
+        !AskConfirm(mail::kMailMapNameUsedQuestion))
+        return;
+    engine_->CreateFolder(
+        *parent, name,
+        [screen = screen_.weak_from_this(), parent](const data::Result<mail::MailMap*>& made) {
+            auto alive = screen.lock();
+            if (!alive) return;
+            if (!made) {
+                (void)ServerRefused(data::Fail(made.error()), {});
+                return;
+            }
+            MailTreeModel& model = alive->TreeModel();
+            model.ResetBelow(parent);
+            (void)alive->Tree().SetExpanded(model.ItemOf(parent), true);
+            (void)alive->Tree().SetCurrentItem(model.ItemOf(*made));
+            alive->SetFolder(*made);
+        });
+}
+
+void MailTreeCommands::Rename() {
+    mail::MailMap* folder = screen_.Folder();
+    // Only a folder the server holds and may be asked about is renamed: anything else would
+    // change the names here and nowhere else.
+    if (!folder || folder->IsRoot() || !folder->IsSelectable() || !engine_) {
+        SpeakAssist(mail::kNotRenamed);
+        return;
+    }
+    const std::string name =
+        AskQuestion(data::JoinWords({"New name for MailMap", folder->Name}), folder->Name);
+    if (const std::string refusal =
+            mail::MailMapNameRefusal(name, mail::MailSeparator(*folder->provider));
+        !refusal.empty()) {
+        AskNote(refusal);
+        SpeakAssist(mail::kNotRenamed);
+        return;
+    }
+    if (name == folder->Name || (mail::MailMapNameUsed(*folder->provider, name, folder) &&
+                                 !AskConfirm(mail::kMailMapNameUsedQuestion))) {
+        SpeakAssist(mail::kNotRenamed);
+        return;
+    }
+    engine_->RenameFolder(
+        *folder, name, [screen = screen_.weak_from_this(), folder](const data::Status& status) {
+            auto alive = screen.lock();
+            if (!alive || ServerRefused(status, mail::kNotRenamed)) return;
+            if (alive->Folder() == folder) {
+                KestrelSettings& settings = kestrelSettings();
+                settings.Exclusive([&] { settings.Mail.LastUsed.Mailbox = folder->Mailbox; });
+            }
+            MailTreeModel& model = alive->TreeModel();
+            model.FolderChanged(folder);
+            model.ResetBelow(folder->parent);
+            (void)alive->Tree().SetCurrentItem(model.ItemOf(folder));
+        });
+}
+
+void MailTreeCommands::Delete() {
+    mail::MailMap* folder = screen_.Folder();
+    if (!folder || folder->IsRoot() || !folder->provider || !engine_) {
+        SpeakAssist(mail::kNotDeleted);
+        return;
+    }
+    const std::uint32_t messages = folder->MessageCount(true);
+    if (!AskConfirm(mail::DeleteMailMapQuestion(*folder, messages))) {
+        SpeakAssist(mail::kNotDeleted);
+        return;
+    }
+    if (messages > 0 &&
+        (!mail::IsSureAnswer(
+             AskQuestion(mail::kDeleteMailMapSureQuestion, mail::kDeleteMailMapSureDefault)) ||
+         !AskConfirm(mail::DeleteMailMapFinalQuestion(folder->MapCount(), messages)))) {
+        SpeakAssist(mail::kNotDeleted);
+        return;
+    }
+    // A folder the server never held leaves the tree without a word to it.
+    if (!folder->exists) {
+        mail::RemoveMailMap(*folder);
+        Removed(*folder);
+        return;
+    }
+    engine_->DeleteFolder(*folder,
+                          [screen = screen_.weak_from_this(), folder](const data::Status& status) {
+                              auto alive = screen.lock();
+                              if (!alive || ServerRefused(status, mail::kNotDeleted)) return;
+                              alive->TreeCommands().Removed(*folder);
+                              AskNote(mail::MailMapRemovedNote(*folder));
+                          });
+}
+
+void MailTreeCommands::Removed(mail::MailMap& folder) {
+    mail::MailMap& root = folder.provider->TopMap();
+    MailTreeModel& model = screen_.TreeModel();
+    model.ResetBelow(&root);
+    (void)screen_.Tree().SetCurrentItem(model.ItemOf(&root));
+    screen_.SetFolder(&root);
+    (void)screen_.Tree().SetExpanded(model.ItemOf(&root), true);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,44 @@
+#pragma once
+// The folder tree's context menu and its folder commands: create a folder below the current one,
+// rename and delete the current folder, expunge its mails. The names are checked and the questions
+// asked on the GUI thread; the server work runs on the engine, and only once the server did it
+// does the tree change. A server's refusal shows its words in a warning and leaves the tree and
+// the current folder as they were. GUI thread only.
+
+#include "gui/core/action.h"
+#include "kestrel/mail/core/MailEngine.h"
+
+namespace kestrel {
+
+class MailScreen;
+
+class MailTreeCommands {
+  public:
+    // Puts the context menu on the screen's tree; `engine` may be null (the folder commands then
+    // only speak that they did nothing).
+    MailTreeCommands(MailScreen& screen, mail::MailEngine* engine);
+
+    // A new folder below the current one (an account's root included) becomes current.
+    void Create();
+    // Renames the current folder on the server; a root, a folder the server cannot be asked about
+    // (a locked account, a folder never made there) or a refused name speaks "Not renamed".
+    void Rename();
+    // Deletes the current folder and what lies below it, after one question, or three when they
+    // hold mails; the account's root becomes current.
+    void Delete();
+    // The list's expunge, on the current mail's folder.
+    void Expunge();
+
+    // The menu's entries, by their text ("Archives" stays, disabled).
+    const gui::ActionPtr& ArchivesEntry() const { return archives_; }
+
+  private:
+    // The folder left the tree: the account's root becomes current and its tree is shown anew.
+    void Removed(mail::MailMap& folder);
+
+    MailScreen& screen_;
+    mail::MailEngine* engine_;
+    gui::ActionPtr archives_;
+};
+
+}  // namespace kestrel
