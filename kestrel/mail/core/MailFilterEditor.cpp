@@ -132,6 +132,29 @@ bool MailFilterEditor::Accept() {
 
 // ---- the list ----
 
+std::string MailFilterCell(const MailFilter& filter, bool isView, int column) {
+    std::shared_lock fields(filter.fieldsMutex);
+    switch (column) {
+        case kFilterColumnID:
+            return filter.ID;
+        case kFilterColumnTitle:
+            return filter.Title;
+        case kFilterColumnMatches:
+            return std::to_string(filter.matches.load());
+        case kFilterColumnIf:
+            return filter.IfStatement();
+        case kFilterColumnThen:
+            if (!isView) return filter.ThenStatement();
+            return data::JoinWords({"move to", "(", filter.Action.MoveToMailbox, ")"});
+        default:
+            return {};
+    }
+}
+
+std::string_view MailFilterRowIcon(const MailFilter& filter) {
+    return filter.IsLocked() ? "lock" : "unlock";
+}
+
 std::string MailFilterListTitle(bool isView, std::string_view account) {
     return data::JoinWords({"Mail", isView ? "Filter Views" : "Filters", std::string(account)});
 }

@@ -65,6 +65,20 @@ MailFilterRecord MailFilterFields(const MailFilter& filter);
 // Writes the record's fields into the filter under its lock; Locked through its switch.
 void WriteMailFilterFields(MailFilter& filter, const MailFilterRecord& record);
 
+// The list's columns: "Filter", "Description", "Mails", "IF" and "THEN".
+enum MailFilterColumn : int {
+    kFilterColumnID = 0,
+    kFilterColumnTitle = 1,
+    kFilterColumnMatches = 2,
+    kFilterColumnIf = 3,
+    kFilterColumnThen = 4,
+};
+// A cell's text of the filter's row; a view's "THEN" is the move to its own folder; empty for
+// any other column.
+std::string MailFilterCell(const MailFilter& filter, bool isView, int column);
+// The row icon: "lock" for a locked filter, else "unlock".
+std::string_view MailFilterRowIcon(const MailFilter& filter);
+
 // The list's window title: "Mail Filters <account>" or "Mail Filter Views <account>".
 std::string MailFilterListTitle(bool isView, std::string_view account);
 // "Delete this mailFilter: <ID>".

@@ -314,6 +314,37 @@ TEST_F(MailFilterEditorTest, TheCurrentRowShowsTheFolderItMovesToOrLooksIn) {
     }
 }
 
+TEST_F(MailFilterEditorTest, RowsShowNameDescriptionCountAndBothHalvesOfTheSentence) {
+    MailFilter& action = Filter(InvoiceAction());
+    action.matches = 2;
+    MailFilterRecord locked = DefaultMailViews()[1];
+    locked.Locked = true;
+    MailFilter& view = Filter(locked);
+    struct Case {
+        const MailFilter* filter;
+        bool isView;
+        std::vector<std::string> cells;  // columns 0 to 5
+        std::string icon;
+    };
+    const std::vector<Case> cases = {
+        {&action,
+         false,
+         {"Invoices", "bills", "2", "subject like ( *invoice* ) and is not seen", "set todo ON",
+          ""},
+         "unlock"},
+        {&view,
+         true,
+         {"TODO", "unfinished", "0", "is todo and is not done", "move to ( TODO )", ""},
+         "lock"},
+    };
+    for (const Case& c : cases) {
+        for (int column = 0; column < 6; ++column)
+            EXPECT_EQ(MailFilterCell(*c.filter, c.isView, column), c.cells[column]) << column;
+        EXPECT_EQ(MailFilterCell(*c.filter, c.isView, -1), "");
+        EXPECT_EQ(MailFilterRowIcon(*c.filter), c.icon);
+    }
+}
+
 TEST_F(MailFilterEditorTest, TitlesAndQuestionsNameTheAccountAndTheFilter) {
     EXPECT_EQ(MailFilterListTitle(false, "Work"), "Mail Filters Work");
     EXPECT_EQ(MailFilterListTitle(true, "Work"), "Mail Filter Views Work");
