@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 #include "data/Log.h"
 #include "data/Path.h"
@@ -115,6 +117,7 @@ void MailFilter::SetLocked(bool locked) {
 bool MailFilter::DoCheck(const Mail& mail, bool isView) const {
     const MailMap* folder = mail.Folder();
     if (IsLocked() || (folder && folder->IsView)) return false;
+    std::shared_lock fields(fieldsMutex);
     const MailFilterCheck& c = Check;
     if (PatternFails(c.From, c.Not.From, ContactPart(mail.Who.From, c.From))) return false;
     const ContactRef to = mail.Who.To.empty() ? nullptr : mail.Who.To.front();
@@ -160,8 +163,12 @@ void MailFilter::DoAction(const MailRef& mail) {
         }
         ++mail->countActions;
     }
+    const MailFilterAction action = [this] {
+        std::shared_lock fields(fieldsMutex);
+        return Action;
+    }();
     for (const FlagField& field : kFlagFields) {
-        const std::string& change = Action.*field.action;
+        const std::string& change = action.*field.action;
         const bool guarded = field.word == "deleted" || field.word == "junk";
         if (change == "ON" && !(guarded && IsProtected(*mail))) {
             provider.SetFlagged(mail, field.word, true, false);
@@ -169,8 +176,8 @@ void MailFilter::DoAction(const MailRef& mail) {
             provider.SetFlagged(mail, field.word, false, false);
         }
     }
-    if (data::IsBlank(Action.MoveToMailbox)) return;
-    MailMap* target = provider.MapByName(Action.MoveToMailbox);
+    if (data::IsBlank(action.MoveToMailbox)) return;
+    MailMap* target = provider.MapByName(action.MoveToMailbox);
     MailMap* source = mail->Folder();
     if (!source || !target || source == target || !source->IsSelectable() ||
         !target->IsSelectable())
@@ -210,8 +217,12 @@ Mails MailFilter::MatchingMails(bool isView) {
     });
     if (isView) {
         matches = static_cast<int>(found.Size());
-        if (!data::IsBlank(Action.MoveToMailbox)) {
-            MailMap* folder = provider.MapByName(Action.MoveToMailbox);
+        const std::string target = [this] {
+            std::shared_lock fields(fieldsMutex);
+            return Action.MoveToMailbox;
+        }();
+        if (!data::IsBlank(target)) {
+            MailMap* folder = provider.MapByName(target);
             if (folder->IsView) folder->Count.Messages = static_cast<std::uint32_t>(matches);
         }
     }
@@ -373,6 +384,7 @@ data::Status MailFilters::StoreInto(MailAccount& account) const {
                           JsonNode& into) -> data::Status {
         std::vector<MailFilterRecord> records;
         for (const MailFilter* filter : filters.Load()) {
+            std::shared_lock fields(filter->fieldsMutex);
             records.push_back(*filter);
             records.back().Locked = filter->IsLocked();
         }

@@ -7,11 +7,14 @@
 // Loop guard: one mail takes at most ten actions within 600 seconds; the filter that tries the
 // eleventh is locked (stored so, until the user clears it).
 //
-// Locks: a filter's Locked switch is read and set atomically; a mail's action count and start
-// time change under the mail's own lock.
+// Locks: a filter's Locked switch is read and set atomically; its other fields are read by the
+// engine's tasks under the filter's shared lock and written by the editor under its exclusive
+// one; a mail's action count and start time change under the mail's own lock.
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -103,7 +106,9 @@ class MailFilter : public MailFilterRecord {
     MailFilter(MailProvider& account, MailFilterRecord record);
 
     MailProvider& provider;
-    int matches = 0;  // the mails that passed the view at its last count
+    std::atomic<int> matches{0};  // the mails that passed the checks at the last count
+    // Guards the fields the editor writes back while the engine's tasks read them.
+    mutable std::shared_mutex fieldsMutex;
 
     bool IsLocked() const;
     void SetLocked(bool locked);

@@ -11,6 +11,7 @@
 #include "kestrel/mail/core/MailSettings.h"
 #include "kestrel/mail/core/contact_test.h"
 #include "kestrel/mail/core/mail_account_test.h"
+#include "kestrel/mail/core/mail_filter_test.h"
 
 namespace kestrel::mail {
 namespace {
@@ -18,37 +19,7 @@ namespace {
 using testing::Contact;
 
 // An account with an inbox and an archive on no server: filters run at once, flags stay local.
-class MailFilterLocalTest : public ::testing::Test {
-  protected:
-    MailRef AddMail(std::string subject, std::string flags, ContactRef from = nullptr,
-                    MailMap* folder = nullptr) {
-        auto mail = std::make_shared<Mail>();
-        mail->UID = ++uid_;
-        mail->SEQ = uid_;
-        mail->Subject = std::move(subject);
-        mail->Date = data::Time::Date(2024, 3, 5, 14, 7, 9);
-        mail->Who.From = std::move(from);
-        mail->Who.To = {Contact("Me", "me@home.be"), Contact("Bob", "bob@home.be")};
-        mail->SetFlags(std::move(flags));
-        mail->SetFolder(folder ? folder : inbox_);
-        mail->Folder()->mails.Add(mail);
-        return mail;
-    }
-    MailFilter& Filter(MailFilterRecord record) {
-        filters_.push_back(std::make_unique<MailFilter>(account_, std::move(record)));
-        return *filters_.back();
-    }
-
-    data::ScopedClock clock_{[this] { return now_; }};
-    data::Time now_ = data::Time::Date(2024, 3, 6, 9, 0, 0);
-    std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
-    ScopedAsker scopedAsker_{asker_};
-    MailModel model_;
-    MailProvider& account_ = model_.AddProvider(MailAccount{.Name = "Work"});
-    MailMap* inbox_ = account_.MapByName("INBOX");
-    std::uint32_t uid_ = 0;
-    std::vector<std::unique_ptr<MailFilter>> filters_;
-};
+class MailFilterLocalTest : public testing::MailFilterAccountTest {};
 
 TEST_F(MailFilterLocalTest, StatementsReadTheChecksAndActions) {
     const std::vector<MailFilterRecord> views = DefaultMailViews();

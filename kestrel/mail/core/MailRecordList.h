@@ -8,6 +8,7 @@
 // Changes take the list's own lock, so two writers never publish over each other; readers never
 // wait for it.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,15 @@ class MailRecordList {
         std::swap(next[a], next[b]);
         published_.Publish(std::move(next));
         return true;
+    }
+    // Puts the list in the order of `less`, equal records keeping theirs.
+    template <class Less>
+    void StableSort(Less less) {
+        std::lock_guard lock(writing_);
+        std::vector<T*> next = published_.Load().Items();
+        std::stable_sort(next.begin(), next.end(),
+                         [&less](const T* a, const T* b) { return less(*a, *b); });
+        published_.Publish(std::move(next));
     }
 
   private:

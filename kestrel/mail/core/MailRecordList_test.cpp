@@ -5,11 +5,13 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "kestrel/mail/core/MailFilter.h"
+#include "kestrel/mail/core/MailFilterEditor.h"
 #include "kestrel/mail/core/MailModel.h"
 
 namespace kestrel::mail {
@@ -37,7 +39,8 @@ TEST(MailRecordList, ChangesPublishANewListAndKeepTheOldOneWhole) {
 }
 
 // The engine's walks over the accounts and their filters while the settings screen edits them:
-// each walk sees a list whose every entry is a live record, of a length some moment had.
+// each walk sees a list whose every entry is a live record, of a length some moment had, and
+// each filter's fields whole.
 TEST(MailRecordList, FourWalkersSeeWholeListsWhileTheScreenEditsThem) {
     MailModel model;
     std::vector<std::unique_ptr<MailFilters>> filters;
@@ -71,6 +74,7 @@ TEST(MailRecordList, FourWalkersSeeWholeListsWhileTheScreenEditsThem) {
                 const data::Snapshot<MailFilter> views = runner->views.Load();
                 if (actions.size() < 2 || actions.size() > 3 || views.size() != 3) ++broken;
                 for (const MailFilter* action : actions) {
+                    std::shared_lock fields(action->fieldsMutex);
                     if (action->ID.empty() || &action->provider != account) ++broken;
                 }
                 for (const MailFilter* view : views) {
@@ -101,6 +105,11 @@ TEST(MailRecordList, FourWalkersSeeWholeListsWhileTheScreenEditsThem) {
                 runner.actions.Swap(0, 2);
                 runner.views.Swap(1, 2);
                 runner.actions.Remove(0);
+                // The filter list's opening sorts; the editor's OK writes a filter back.
+                SortMailFilters(runner.actions);
+                MailFilterRecord edited = MailFilterFields(*runner.actions[1]);
+                edited.ID = "a" + std::to_string(edit);
+                WriteMailFilterFields(*runner.actions[1], edited);
                 break;
             }
             default: {

@@ -1,0 +1,77 @@
+// The filter list's opening over a large account: 20 filters recounted over 50,000 mails, in
+// parallel on two workers beside one after the other on one; and the editor's Test of one filter
+// over the same mails. The opening should take well under a second on two cores, the Test under
+// a tenth of one.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Throttle.h"
+#include "data/Time.h"
+#include "kestrel/mail/core/MailFilterEditor.h"
+
+namespace kestrel::mail {
+namespace {
+
+constexpr int kFilterBenchFilters = 20;
+constexpr std::uint32_t kFilterBenchMails = 50'000;
+
+// An account of 50,000 mails from 50 senders, every third seen, and its 20 filters.
+struct FilterBenchAccount {
+    FilterBenchAccount() {
+        MailMap* inbox = account.MapByName("INBOX");
+        std::vector<ContactRef> senders;
+        for (int i = 0; i < 50; ++i) {
+            auto contact = std::make_shared<MailContact>();
+            contact->Name = "Sender " + std::to_string(i);
+            contact->Email = "sender" + std::to_string(i) + "@example.org";
+            senders.push_back(std::move(contact));
+        }
+        for (std::uint32_t uid = 1; uid <= kFilterBenchMails; ++uid) {
+            auto mail = std::make_shared<Mail>();
+            mail->UID = uid;
+            mail->SEQ = uid;
+            mail->Subject = (uid % 7 == 0 ? "invoice " : "note ") + std::to_string(uid);
+            mail->Date = data::Time::Date(2024, 3, 5, 14, 7, 9);
+            mail->Who.From = senders[uid % senders.size()];
+            mail->SetFlags(uid % 3 == 0 ? "seen" : "");
+            mail->SetFolder(inbox);
+            inbox->mails.Add(mail);
+        }
+        for (int i = 0; i < kFilterBenchFilters; ++i) {
+            MailFilterRecord record{.ID = "f" + std::to_string(kFilterBenchFilters - i)};
+            record.Check.Subject = "*invoice*";
+            record.Check.From = "Sender " + std::to_string(i) + "*";
+            record.Check.IsSeen = "OFF";
+            record.Action.SetFlagged = "ON";
+            filters.Append(std::make_unique<MailFilter>(account, std::move(record)));
+        }
+    }
+    MailModel model;
+    MailProvider& account = model.AddProvider(MailAccount{.Name = "Bench"});
+    MailRecordList<MailFilter> filters;
+};
+
+void OpenFilterList(benchmark::State& state) {
+    FilterBenchAccount bench;
+    data::Throttle throttle(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CountMailFilters(bench.filters.Load(), throttle, [&] { SortMailFilters(bench.filters); });
+        benchmark::DoNotOptimize(bench.filters[0]->matches.load());
+    }
+}
+BENCHMARK(OpenFilterList)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void TestOneFilter(benchmark::State& state) {
+    FilterBenchAccount bench;
+    MailFilterEditor editor(*bench.filters[0], false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editor.TestText());
+}
+BENCHMARK(TestOneFilter)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kestrel::mail
