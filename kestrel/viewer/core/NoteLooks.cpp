@@ -12,6 +12,22 @@ NoteStylePreview PreviewOf(const EditStyle& style) {
             .frame = {.font = std::nullopt, .text = style.LineColor, .fill = style.Text.FillColor}};
 }
 
+std::optional<NoteLook> NoteStyleCellLook(const EditStyle& style, NoteStyleColumn column) {
+    switch (column) {
+        case NoteStyleColumn::ID:
+        case NoteStyleColumn::Usage:
+            return std::nullopt;
+        case NoteStyleColumn::Title:
+            return PreviewOf(style).title;
+        case NoteStyleColumn::Text:
+            return PreviewOf(style).body;
+        case NoteStyleColumn::Border:
+        case NoteStyleColumn::Corner:
+            return PreviewOf(style).frame;
+    }
+    return std::nullopt;
+}
+
 void NoteStyleChoice::Choose(std::string_view name) {
     working_ = book_.GetStyle(programStyles_, name);
 }

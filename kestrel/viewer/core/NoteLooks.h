@@ -11,6 +11,7 @@
 
 #include "kestrel/common/core/SettingsRecords.h"
 #include "kestrel/viewer/core/NoteBook.h"
+#include "kestrel/viewer/core/NoteStyleTable.h"
 
 namespace kestrel {
 
@@ -29,6 +30,9 @@ struct NoteStylePreview {
 };
 NoteLook NoteAppearanceLook(const NoteAppearance& appearance);
 NoteStylePreview PreviewOf(const EditStyle& style);
+// A cell of the style table: the title and body columns as their previews, thickness and radius
+// as the frame's; ID and usage text in the table's own look (none).
+std::optional<NoteLook> NoteStyleCellLook(const EditStyle& style, NoteStyleColumn column);
 
 // The note dialog over one note of a note book: the working style is the one the style box
 // names, looked up in the program's list first, then the book's, else a default style of that

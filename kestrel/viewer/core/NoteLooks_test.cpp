@@ -40,6 +40,25 @@ TEST(NoteLooks, ThePreviewsShowTitleBodyAndFrame) {
     EXPECT_EQ(preview.title.font->PointSize, 14);
 }
 
+TEST(NoteLooks, TheTableCellsShowTheirPartOfTheStyle) {
+    EditStyle style = DefaultEditStyle("memo");
+    style.LineColor = 0x0000C8;
+    const NoteStylePreview preview = PreviewOf(style);
+    const struct {
+        NoteStyleColumn column;
+        std::optional<NoteLook> look;
+    } cases[] = {
+        {NoteStyleColumn::ID, std::nullopt},      {NoteStyleColumn::Usage, std::nullopt},
+        {NoteStyleColumn::Title, preview.title},  {NoteStyleColumn::Text, preview.body},
+        {NoteStyleColumn::Border, preview.frame}, {NoteStyleColumn::Corner, preview.frame},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NoteStyleCellLook(style, c.column), c.look) << static_cast<int>(c.column);
+    // Light grey under the title, white under the body and the frame's numbers.
+    EXPECT_EQ(preview.title.fill, 0xB4B4B4u);
+    EXPECT_EQ(preview.frame.fill, 0xFFFFFFu);
+}
+
 TEST(NoteLooks, TheWorkingStyleComesFromTheProgramThenTheBookThenADefault) {
     EditDocument book("C:\\docs\\scan.pdf");
     EditStyleList program{NoteLooksStyle("note", 1), NoteLooksStyle("invoice", 2)};
