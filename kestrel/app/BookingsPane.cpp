@@ -14,6 +14,7 @@
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/CommentSet.h"
+#include "kestrel/viewer/NoteDialog.h"
 
 namespace kestrel {
 
@@ -40,8 +41,14 @@ std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
         // The file table lists the current folder's files.
         .fileListed =
             [](const std::string& path) { return data::PathIsParent(DataDirPath(), path); },
-        // The document viewer's note dialog is still to come: the call is written down.
-        .editNote = [](const std::string& path) { data::Log("EditBookingNote", path); },
+        // A note on the document in a note book of its own, kept by neither afterwards.
+        .editNote =
+            [](const std::string& path) {
+                EditDocument book(path);
+                EditNote note = EditDocument::NewNote();
+                if (auto ran = RunEditNoteDialog(book, note); !ran)
+                    data::Log("EditBookingNote", path, ran.error().Text());
+            },
         .clipboardBooking = [held](const Booking*) { held->ForBooking(CurrentBookingRef()); },
         .clipboardEntries =
             [held] {

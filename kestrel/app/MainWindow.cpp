@@ -54,6 +54,7 @@
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/StatusBar.h"
+#include "kestrel/viewer/NoteStyleTableView.h"
 #include "kestrel/viewer/ViewerScreen.h"
 
 namespace kestrel {
@@ -437,7 +438,9 @@ void BuildStylesPage(gui::TabPage& styles) {
     MasterScreenParts labelTable = LabelScreen();
     (void)data::Must(MasterDataScreen::BuildInto(*labels, std::move(labelTable.table),
                                                  std::move(labelTable.look)));
-    AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
+    gui::TabPage* notes =
+        AddTabPage(*h.styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
+    (void)data::Must(NoteStyleTableView::New(*notes, kestrelSettings().EditStyles));
     AddTabPage(*h.styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
 }
 

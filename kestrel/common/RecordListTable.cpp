@@ -13,18 +13,7 @@ data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::strin
     model_ = std::move(model);
     if (auto s = AddTableColumns(*this, columns); !s) return s;
     SetColumnsOrderable(false);
-    auto command = [this](void (RecordListTable::*run)()) {
-        return [this, run] { (this->*run)(); };
-    };
-    auto menu = NewContextMenu({
-        {"Edit", "modify", {{}, VK_RETURN}, command(&RecordListTable::EditRecord)},
-        {"Insert", "create", {{}, VK_INSERT}, command(&RecordListTable::InsertRecord)},
-        {"Delete", "delete", {{}, VK_DELETE}, command(&RecordListTable::DeleteRecord)},
-        {"-", "", {}, {}},
-        {"Move Up", "up", {gui::ModAlt, VK_UP}, command(&RecordListTable::MoveUpRecord)},
-        {"Move Down", "down", {gui::ModAlt, VK_DOWN}, command(&RecordListTable::MoveDownRecord)},
-    });
-    SetContextMenu(menu);
+    SetContextMenu(NewContextMenu(MenuEntries()));
     if (auto s = SetModel(model_); !s) return s;
     if (auto s = SetLastColumnStretched(true); !s) return s;
     if (auto s = SetMinMaxSize({400, 200}, {800, 600}); !s) return s;
@@ -34,6 +23,20 @@ data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::strin
         if (key == VK_DELETE) DeleteRecord();
     });
     return {};
+}
+
+std::vector<ContextMenuEntry> RecordListTable::MenuEntries() {
+    auto command = [this](void (RecordListTable::*run)()) {
+        return [this, run] { (this->*run)(); };
+    };
+    return {
+        {"Edit", "modify", {{}, VK_RETURN}, command(&RecordListTable::EditRecord)},
+        {"Insert", "create", {{}, VK_INSERT}, command(&RecordListTable::InsertRecord)},
+        {"Delete", "delete", {{}, VK_DELETE}, command(&RecordListTable::DeleteRecord)},
+        {"-", "", {}, {}},
+        {"Move Up", "up", {gui::ModAlt, VK_UP}, command(&RecordListTable::MoveUpRecord)},
+        {"Move Down", "down", {gui::ModAlt, VK_DOWN}, command(&RecordListTable::MoveDownRecord)},
+    };
 }
 
 void RecordListTable::EditRecord() {

@@ -12,6 +12,7 @@
 
 #include "data/Error.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/DialogKit.h"
 
 namespace kestrel {
 
@@ -29,6 +30,10 @@ class RecordListTable : public gui::TableView {
     data::Status CreateTable(gui::ContainerBase& parent, std::string name,
                              std::shared_ptr<gui::TableModelBase> model,
                              const std::vector<std::pair<std::string, int>>& columns);
+
+    // The context menu's entries: Edit, Insert and Delete with the keys beside them, then Move Up
+    // and Move Down.
+    virtual std::vector<ContextMenuEntry> MenuEntries();
 
     // The list as the commands see it.
     virtual int RecordCount() const = 0;

@@ -1,0 +1,21 @@
+#pragma once
+// The "Note" dialog: edits one note of a note book (its title, text and style name), each edit in
+// the fonts and colours of the style the style box names, with "Style" opening the style dialog on
+// that style. The note changes only on OK, which also keeps the style in the book's list and then
+// in the program's. Used by the viewer's callers and by the books' "note on a document". GUI
+// thread.
+
+#include <functional>
+
+#include "data/Error.h"
+#include "gui/core/dialog.h"
+#include "kestrel/viewer/core/NoteBook.h"
+
+namespace kestrel {
+
+// Runs the dialog modally over the current form; gui::DlgCmdOK after OK, gui::DlgCmdCancel
+// otherwise. `started` is called once the dialog runs.
+[[nodiscard]] data::Result<int> RunEditNoteDialog(
+    EditDocument& book, EditNote& note, const std::function<void(gui::Dialog&)>& started = {});
+
+}  // namespace kestrel
