@@ -11,6 +11,7 @@
 #include "data/Utf.h"
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/shell/FormPoster.h"
 #include "kestrel/tools/tools_dialogs_test.h"
 
 namespace kestrel {
@@ -21,6 +22,25 @@ using testing::FileToolsTest;
 using testing::InsideOwner;
 using testing::ListDriver;
 using testing::WindowText;
+
+// The run's check list is handed to the GUI thread as in the program: through the owner's queue.
+class PhotoTestPoster {
+  public:
+    explicit PhotoTestPoster(gui::FormBase& owner) {
+        poster_->Open(owner);
+        previous_ = SetPoster(poster_);
+    }
+    ~PhotoTestPoster() {
+        poster_->Close();
+        (void)SetPoster(previous_);
+    }
+    PhotoTestPoster(const PhotoTestPoster&) = delete;
+    PhotoTestPoster& operator=(const PhotoTestPoster&) = delete;
+
+  private:
+    std::shared_ptr<FormPoster> poster_ = std::make_shared<FormPoster>();
+    std::shared_ptr<Poster> previous_;
+};
 
 class PhotographsDialogTest : public FileToolsTest {
   protected:
@@ -134,6 +154,7 @@ TEST_F(PhotographsDialogTest, AStoreRefusedByAFolderLeavesItsRowUndoneAndTheEndN
         listed = model.files;
         dialog.Accept();
     });
+    const PhotoTestPoster poster(owner);
     RunImport();
     ASSERT_TRUE(ListDriver::Driven());
     ASSERT_EQ(listed.size(), 2u);
@@ -179,9 +200,14 @@ class CameraDrive {
   public:
     explicit CameraDrive(const std::string& folder) {
         const std::string target = PhotoUnixPath(folder);
-        std::string devices = PhotoUnixPath("C:\\");
-        if (target.empty() || !devices.ends_with("/c:/")) return;
-        link_ = devices.substr(0, devices.size() - 3) + "k:";
+        const std::string drive = PhotoUnixPath("C:\\");
+        if (target.empty()) return;
+        if (drive.ends_with("/dosdevices/c:/"))
+            link_ = drive.substr(0, drive.size() - 3) + "k:";
+        else if (drive.ends_with("/drive_c/"))
+            link_ = drive.substr(0, drive.size() - 8) + "dosdevices/k:";
+        else
+            return;
         if (!PhotoHostCommand(data::Wide("Z:\\bin\\ln -sfn \"" + target + "\" \"" + link_ + "\"")))
             return;
         defined_ = ::DefineDosDeviceW(0, L"K:", data::Wide(folder).c_str()) != FALSE;
@@ -233,6 +259,7 @@ TEST_F(PhotographsDialogTest, DuringARunShot) {
         ::ShowWindow(dialog.Handle(), SW_HIDE);
         gui::testing::KeepUpForLooking();
     });
+    const PhotoTestPoster poster(owner);
     RunImport();
 }
 
