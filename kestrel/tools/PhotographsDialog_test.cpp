@@ -174,10 +174,11 @@ bool PhotoHostCommand(std::wstring command) {
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &process))
         return false;
-    const bool ended = ::WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+    // A host program's handle need not signal its end under Wine: the caller checks the effect.
+    (void)::WaitForSingleObject(process.hProcess, 10000);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    return ended;
+    return true;
 }
 
 // The host's path of a Windows path under Wine; empty elsewhere.
@@ -208,9 +209,13 @@ class CameraDrive {
             link_ = drive.substr(0, drive.size() - 8) + "dosdevices/k:";
         else
             return;
-        if (!PhotoHostCommand(data::Wide("Z:\\bin\\ln -sfn \"" + target + "\" \"" + link_ + "\"")))
-            return;
+        // The name first: Wine refuses it once the link is there.
         defined_ = ::DefineDosDeviceW(0, L"K:", data::Wide(folder).c_str()) != FALSE;
+        if (defined_ &&
+            !PhotoHostCommand(data::Wide("Z:\\bin\\ln -sfn \"" + target + "\" \"" + link_ + "\"")))
+            link_.clear();
+        // The host program may end after its handle said so.
+        (void)testing::ToolsEventually([] { return data::DirExists("K:\\DCIM"); });
     }
     ~CameraDrive() {
         if (defined_) ::DefineDosDeviceW(DDD_REMOVE_DEFINITION, L"K:", nullptr);
@@ -218,7 +223,7 @@ class CameraDrive {
     }
     CameraDrive(const CameraDrive&) = delete;
     CameraDrive& operator=(const CameraDrive&) = delete;
-    bool Defined() const { return defined_; }
+    bool Defined() const { return defined_ && !link_.empty(); }
 
   private:
     std::string link_;
@@ -228,21 +233,29 @@ class CameraDrive {
 TEST_F(PhotographsDialogTest, ACameraDriveIsOfferedOnTwoLinesAndYesFillsTheImportField) {
     temp.MakeDirs("card/DCIM/100CAMERA");
     const CameraDrive drive(temp / "card");
-    ASSERT_TRUE(drive.Defined());
+    ASSERT_TRUE(drive.Defined()) << PhotoUnixPath("C:\\") << " | " << PhotoUnixPath(temp / "card");
     ASSERT_TRUE(data::DirExists("K:\\DCIM"));
     const auto drives = data::DriveNames();
     ASSERT_NE(std::find(drives.begin(), drives.end(), "K:\\"), drives.end());
     asker->Push(true);
-    std::string importField;
-    Open([&importField](gui::Dialog& shown) {
-        const HWND import = ChildrenOfClass(shown.Handle(), "Edit").front();
-        (void)testing::ToolsEventually([import] {
-            gui::testing::PumpMessagesFor(20);
-            return WindowText(import) == "K:\\DCIM";
+    // Watched from a timer, so that the scan's hand-over runs in the dialog's own loop.
+    struct Watch {
+        HWND dialog = nullptr;
+        std::string field;
+        int ticks = 0;
+    };
+    static Watch watch;
+    watch = {};
+    Open([](gui::Dialog& shown) {
+        watch.dialog = shown.Handle();
+        ::SetTimer(shown.Handle(), 1, 20, [](HWND dialog, UINT, UINT_PTR, DWORD) {
+            watch.field = WindowText(ChildrenOfClass(dialog, "Edit").front());
+            if (watch.field != "K:\\DCIM" && ++watch.ticks < 500) return;
+            ::KillTimer(dialog, 1);
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         });
-        importField = WindowText(import);
-        shown.Cancel();
     });
+    const std::string importField = watch.field;
     EXPECT_EQ(importField, "K:\\DCIM");
     EXPECT_EQ(asker->Asked(),
               std::vector<std::string>{"Confirm: Use digital camera images from\r\nK:\\DCIM"});
