@@ -29,6 +29,7 @@
 #include "kestrel/tools/BackupDialog.h"
 #include "kestrel/tools/DuplicatesDialog.h"
 #include "kestrel/tools/FileTools.h"
+#include "kestrel/tools/PhotographsDialog.h"
 
 namespace kestrel {
 namespace {
@@ -163,7 +164,10 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     AddSeparator(file);
 
     auto manage = AddSubMenu(file, "&Manage", "harddisk");
-    Unfinished(*manage, "&Photographs", "photo");
+    Entry(*manage, "&Photographs", "photo", [&navigation] {
+        data::Must(ManagePhotographs(
+            FileTree(), [&navigation](const std::string& dir) { navigation.GotoDir(dir); }));
+    });
     Entry(*manage, "&Search", "filter", [] { ManageFileTool(ManageSearch); });
     Entry(*manage, "&Rename", "rename", [] { ManageFileTool(ManageRename); });
     Entry(*manage, "&Backup", "copy", [] { data::Must(ManageBackups()); });

@@ -1,0 +1,280 @@
+#include "kestrel/tools/PhotographsDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/FileOps.h"
+#include "data/Format.h"
+#include "data/Utf.h"
+#include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/shell/FormPoster.h"
+#include "kestrel/tools/tools_dialogs_test.h"
+
+namespace kestrel {
+namespace {
+
+using testing::ChildrenOfClass;
+using testing::FileToolsTest;
+using testing::InsideOwner;
+using testing::ListDriver;
+using testing::WindowText;
+
+// The run's check list is handed to the GUI thread as in the program: through the owner's queue.
+class PhotoTestPoster {
+  public:
+    explicit PhotoTestPoster(gui::FormBase& owner) {
+        poster_->Open(owner);
+        previous_ = SetPoster(poster_);
+    }
+    ~PhotoTestPoster() {
+        poster_->Close();
+        (void)SetPoster(previous_);
+    }
+    PhotoTestPoster(const PhotoTestPoster&) = delete;
+    PhotoTestPoster& operator=(const PhotoTestPoster&) = delete;
+
+  private:
+    std::shared_ptr<FormPoster> poster_ = std::make_shared<FormPoster>();
+    std::shared_ptr<Poster> previous_;
+};
+
+class PhotographsDialogTest : public FileToolsTest {
+  protected:
+    void SetUp() override {
+        FileToolsTest::SetUp();
+        settings() = {};
+        data::SetBytesPerKB(1000);
+        temp.MakeDirs("import");
+        temp.MakeDirs("S");
+        settings().ImportDir = temp / "import";
+        settings().StorageDir = temp / "S";
+    }
+    void TearDown() override {
+        settings() = {};
+        data::SetBytesPerKB(bytesPerKB_);
+        FileToolsTest::TearDown();
+    }
+    static PhotographSettings& settings() { return kestrelSettings().Manage.Photographs; }
+
+    void Photo(const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(temp.Fs(name).parent_path());
+        temp.Write(name, bytes);
+    }
+    static HWND ButtonOf(gui::Dialog& dialog, const std::string& text) {
+        for (HWND button : ChildrenOfClass(dialog.Handle(), "Button"))
+            if (WindowText(button) == text) return button;
+        return nullptr;
+    }
+    // Opens the dialog; `drive` acts on it once it shows, from inside its loop.
+    void Open(const std::function<void(gui::Dialog&)>& drive) {
+        PhotographsDialog dialog(settings(), FileTree(),
+                                 [this](const std::string& dir) { shownDirs.push_back(dir); });
+        InsideOwner(owner, [&] {
+            const data::Status ran = dialog.Run([&drive](gui::Dialog& shown) {
+                shown.Synchronize([&shown, &drive] { drive(shown); });
+            });
+            ASSERT_TRUE(ran) << ran.error().Message();
+        });
+        lines = dialog.ProgressLines();
+    }
+    // Presses " OK"; the dialog closes itself at the end of the run.
+    void RunImport() {
+        Open([](gui::Dialog& shown) { ::PostMessageW(ButtonOf(shown, " OK"), BM_CLICK, 0, 0); });
+    }
+
+    std::vector<std::string> shownDirs;
+    std::array<std::string, 3> lines;
+
+  private:
+    const std::int64_t bytesPerKB_ = data::BytesPerKB();
+};
+
+TEST_F(PhotographsDialogTest, ThreePhotographsAreAskedForThenMovedToTheirDayWithTheProgressShown) {
+    for (const char* name : {"IMG_20230517_143000.jpg", "IMG_20230517_150000.jpg"})
+        Photo(std::string("import/") + name, std::string(2000000, name[13]));
+    Photo("import/20230601_Holiday/IMG_1.jpg", std::string(2000000, 'h'));
+    const auto modified = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(temp.Fs("import/20230601_Holiday/IMG_1.jpg"), modified);
+    asker->Push(true);
+    RunImport();
+    EXPECT_EQ(asker->Asked(),
+              std::vector<std::string>{"Confirm: Move 3 files from " + (temp / "import") + " to " +
+                                       (temp / "S") + " ( 6.00 Mb ) ?"});
+    EXPECT_TRUE(data::FileExists(temp / "S\\Year2023\\2023-05-17\\IMG_20230517_143000.jpg"));
+    EXPECT_TRUE(data::FileExists(temp / "S\\Year2023\\2023-06-01 Holiday\\img_1.jpg") ||
+                data::FileExists(temp / "S\\Year2023\\2023-06-01 Holiday\\IMG_1.jpg"));
+    EXPECT_FALSE(data::FileExists(temp / "import\\IMG_20230517_143000.jpg"));
+    EXPECT_EQ(lines[2], "3 of 3 files, 4.00 Mb of 6.00 Mb");
+    EXPECT_TRUE(lines[1].starts_with(temp / "S\\Year2023\\")) << lines[1];
+    EXPECT_NE(std::find(shownDirs.begin(), shownDirs.end(), temp / "S\\Year2023\\2023-05-17"),
+              shownDirs.end());
+}
+
+TEST_F(PhotographsDialogTest, ANoToTheCountQuestionLeavesTheDialogOpenWithOkEnabled) {
+    Photo("import/IMG_20230517_1.jpg", "bytes");
+    asker->Push(false);
+    bool enabledAgain = false;
+    Open([&enabledAgain](gui::Dialog& shown) {
+        const HWND ok = ButtonOf(shown, " OK");
+        ::SendMessageW(ok, BM_CLICK, 0, 0);
+        enabledAgain = testing::ToolsEventually([ok] {
+            gui::testing::PumpMessagesFor(20);
+            return ::IsWindowEnabled(ok) != FALSE;
+        });
+        shown.Cancel();
+    });
+    EXPECT_TRUE(enabledAgain);
+    EXPECT_TRUE(data::FileExists(temp / "import\\IMG_20230517_1.jpg"));
+}
+
+TEST_F(PhotographsDialogTest, AMissingImportFolderIsNotedAndTheDialogStaysOpen) {
+    settings().ImportDir = temp / "Gone";
+    bool stillOpen = false;
+    Open([&stillOpen](gui::Dialog& shown) {
+        ::SendMessageW(ButtonOf(shown, " OK"), BM_CLICK, 0, 0);
+        stillOpen = ::IsWindowVisible(shown.Handle()) && shown.Result() == gui::DlgCmdNone;
+        shown.Cancel();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(asker->Asked(), std::vector<std::string>{"Note: Invalid import directory"});
+}
+
+TEST_F(PhotographsDialogTest, AStoreRefusedByAFolderLeavesItsRowUndoneAndTheEndNoteNamesIt) {
+    Photo("import/IMG_20230517_1.jpg", "one");
+    Photo("import/IMG_20230517_2.jpg", "two");
+    temp.MakeDirs("S/Year2023/2023-05-17/IMG_20230517_1.jpg");
+    settings().Confirm = true;
+    asker->Push(true);
+    FileConfirmations listed;
+    ListDriver driver([&listed](FileConfirmationModel& model, gui::Dialog& dialog) {
+        listed = model.files;
+        dialog.Accept();
+    });
+    const PhotoTestPoster poster(owner);
+    RunImport();
+    ASSERT_TRUE(ListDriver::Driven());
+    ASSERT_EQ(listed.size(), 2u);
+    for (const auto& row : listed)
+        EXPECT_EQ(row->Done, row->From.ends_with("_2.jpg")) << row->From;
+    const auto asked = asker->Asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].starts_with("Note: These photographs were not stored:")) << asked[1];
+    EXPECT_NE(asked[1].find(temp / "import\\IMG_20230517_1.jpg"), std::string::npos);
+    EXPECT_TRUE(data::FileExists(temp / "import\\IMG_20230517_1.jpg"));
+}
+
+// Runs a program of the host (under Wine, a Unix program reached through Z:) and waits for it.
+bool PhotoHostCommand(std::wstring command) {
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process))
+        return false;
+    // A host program's handle need not signal its end under Wine: the caller checks the effect.
+    (void)::WaitForSingleObject(process.hProcess, 10000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return true;
+}
+
+// The host's path of a Windows path under Wine; empty elsewhere.
+std::string PhotoUnixPath(const std::string& path) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    const auto unixName = reinterpret_cast<UnixName>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    if (!unixName) return {};
+    char* name = unixName(data::Wide(path).c_str());
+    if (!name) return {};
+    std::string text(name);
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    return text;
+}
+
+// Drive K: for a folder, as a camera's card shows; gone again at the end. Under Wine a drive is a
+// link in the prefix's "dosdevices" folder (which opens its files) and a device name (which lists
+// it among the drives).
+class CameraDrive {
+  public:
+    explicit CameraDrive(const std::string& folder) {
+        const std::string target = PhotoUnixPath(folder);
+        const std::string drive = PhotoUnixPath("C:\\");
+        if (target.empty()) return;
+        if (drive.ends_with("/dosdevices/c:/"))
+            link_ = drive.substr(0, drive.size() - 3) + "k:";
+        else if (drive.ends_with("/drive_c/"))
+            link_ = drive.substr(0, drive.size() - 8) + "dosdevices/k:";
+        else
+            return;
+        // The name first: Wine refuses it once the link is there.
+        defined_ = ::DefineDosDeviceW(0, L"K:", data::Wide(folder).c_str()) != FALSE;
+        if (defined_ &&
+            !PhotoHostCommand(data::Wide("Z:\\bin\\ln -sfn \"" + target + "\" \"" + link_ + "\"")))
+            link_.clear();
+        // The host program may end after its handle said so.
+        (void)testing::ToolsEventually([] { return data::DirExists("K:\\DCIM"); });
+    }
+    ~CameraDrive() {
+        if (defined_) ::DefineDosDeviceW(DDD_REMOVE_DEFINITION, L"K:", nullptr);
+        if (!link_.empty()) (void)PhotoHostCommand(data::Wide("Z:\\bin\\rm -f \"" + link_ + "\""));
+    }
+    CameraDrive(const CameraDrive&) = delete;
+    CameraDrive& operator=(const CameraDrive&) = delete;
+    bool Defined() const { return defined_ && !link_.empty(); }
+
+  private:
+    std::string link_;
+    bool defined_ = false;
+};
+
+TEST_F(PhotographsDialogTest, ACameraDriveIsOfferedOnTwoLinesAndYesFillsTheImportField) {
+    temp.MakeDirs("card/DCIM/100CAMERA");
+    const CameraDrive drive(temp / "card");
+    ASSERT_TRUE(drive.Defined()) << PhotoUnixPath("C:\\") << " | " << PhotoUnixPath(temp / "card");
+    ASSERT_TRUE(data::DirExists("K:\\DCIM"));
+    const auto drives = data::DriveNames();
+    ASSERT_NE(std::find(drives.begin(), drives.end(), "K:\\"), drives.end());
+    asker->Push(true);
+    // Watched from a timer, so that the scan's hand-over runs in the dialog's own loop.
+    struct Watch {
+        HWND dialog = nullptr;
+        std::string field;
+        int ticks = 0;
+    };
+    static Watch watch;
+    watch = {};
+    Open([](gui::Dialog& shown) {
+        watch.dialog = shown.Handle();
+        ::SetTimer(shown.Handle(), 1, 20, [](HWND dialog, UINT, UINT_PTR, DWORD) {
+            watch.field = WindowText(ChildrenOfClass(dialog, "Edit").front());
+            if (watch.field != "K:\\DCIM" && ++watch.ticks < 500) return;
+            ::KillTimer(dialog, 1);
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+    });
+    const std::string importField = watch.field;
+    EXPECT_EQ(importField, "K:\\DCIM");
+    EXPECT_EQ(asker->Asked(),
+              std::vector<std::string>{"Confirm: Use digital camera images from\r\nK:\\DCIM"});
+}
+
+// Look-only: the dialog during a run, its progress lines filled while the check list waits.
+TEST_F(PhotographsDialogTest, DuringARunShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look-only";
+    for (const char* name : {"IMG_20230517_143000.jpg", "IMG_20230518_090000.jpg"})
+        Photo(std::string("import/") + name, std::string(200000, name[13]));
+    settings().Confirm = true;
+    asker->Push(true);
+    ListDriver driver([](FileConfirmationModel&, gui::Dialog& dialog) {
+        ::ShowWindow(dialog.Handle(), SW_HIDE);
+        gui::testing::KeepUpForLooking();
+    });
+    const PhotoTestPoster poster(owner);
+    RunImport();
+}
+
+}  // namespace
+}  // namespace kestrel
