@@ -131,7 +131,7 @@ TEST_F(PeriodMaintenanceTest, ACancelledChoiceOrARefusedWarningChangesNothing) {
         {Selection{}},
         {Pick(kLockPeriods), false},
         {Pick(kUnlockPeriods), false},
-        {Selection{"Format disk", -1}},  // no function of the menu
+        {Selection{"Format disk", -1}, true},  // no function of the menu
     };
     for (const auto& script : scripts) {
         EXPECT_EQ(Run(script), 0);
