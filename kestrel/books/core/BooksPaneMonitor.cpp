@@ -25,7 +25,10 @@ std::optional<bool> BooksFolderWatch::Tick(const std::string& folder,
     std::optional<bool> change;
     if (ticks_ == kSettledTicks) {
         const bool found = !folder_.empty() && inBooks(folder_);
-        if (found != shown_) change = shown_ = found;
+        if (found != shown_) {
+            shown_ = found;
+            change = found;
+        }
     }
     ++ticks_;
     return change;

@@ -1,8 +1,8 @@
 #pragma once
 // The bookings pane follows the current folder once it has settled: on a grid of 100 ms, a folder
 // that stayed current for about a second is searched upward for a books file, and the pane is
-// shown or hidden when the outcome differs from what was last told. A quick walk through folders
-// outside books therefore leaves the pane as it is.
+// shown or hidden when the outcome differs from what was last told (the first outcome is always
+// told). A quick walk through folders outside books therefore leaves the pane as it is.
 
 #include <chrono>
 #include <functional>
@@ -33,7 +33,9 @@ class BooksFolderWatch {
   private:
     std::string folder_;
     int ticks_ = 0;
-    bool shown_ = true;  // the pane shows until told otherwise
+    // What was told last; nothing yet, so that the first settled folder sets the pane whatever
+    // state the window started it in.
+    std::optional<bool> shown_;
 };
 
 struct BooksPaneMonitorServices {

@@ -42,9 +42,16 @@ TEST(BooksFolderWatch, TellsAChangeOnceTheFolderStayedCurrentForTenTicks) {
         cases.push_back(c);
     }
     {
-        // Books from the start: the pane shows already, nothing to tell.
+        // Books from the start: shown on the tenth tick, whatever the window started with.
         Case c{"inside", "/shop/2024", {}};
-        AddTicks(c.ticks, "/shop/2024", 15);
+        AddTicks(c.ticks, "/shop/2024", 15, 9, true);
+        cases.push_back(c);
+    }
+    {
+        // Told once: a second books folder after the first changes nothing.
+        Case c{"inside twice", "/shop", {}};
+        AddTicks(c.ticks, "/shop", 12, 9, true);
+        AddTicks(c.ticks, "/shop/2024", 12);
         cases.push_back(c);
     }
     {
