@@ -23,7 +23,10 @@
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/books/core/PeriodMaintenance.h"
+#include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
@@ -162,6 +165,8 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
     EXPECT_TRUE(seen.paneAtOnce);
     EXPECT_FALSE(seen.paneLater);
     EXPECT_GE(seen.hiddenAfter, std::chrono::milliseconds(800));
+    // The locked books go with their folder: no later test's save is to reach them.
+    AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
 }
 
 // Look only: the maintenance menu over the main window in a month of books.
@@ -190,6 +195,7 @@ TEST(BooksKeys, PeriodMaintenanceShot) {
     });
     TestProgram().RunWindow();
     task.join();
+    AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
 }
 
 }  // namespace
