@@ -276,11 +276,10 @@ std::vector<data::Subscription> FollowCurrentData() {
     CurrentPaths& current = CurrentData();
     std::vector<data::Subscription> follow;
     // The folder's books first: every reaction after it reads them.
-    follow.push_back(current.Folder.Changed().Subscribe([](const std::string& folder) {
-        ShowBooksOf(folder);
-        // The books' own pane comes and goes with them.
-        SetBookingsVisible(CurrentAccount() != nullptr);
-    }));
+    // The bookings pane follows once the folder has settled (the books-pane monitor), so that a
+    // walk through folders does not make it flicker.
+    follow.push_back(
+        current.Folder.Changed().Subscribe([](const std::string& folder) { ShowBooksOf(folder); }));
     follow.push_back(current.Folder.Changed().Subscribe([](const std::string&) {
         ShowTitle();
         ShowPaneLabels();

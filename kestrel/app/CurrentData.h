@@ -45,12 +45,12 @@ void GotoFile(std::string_view path);
 
 // The main window's reactions, in this order, for as long as the subscriptions are kept (the
 // window's run). To a new folder: its books (found upward from it, loaded when needed, or none)
-// become current with the bookings of its period listed and the bookings pane shown with them;
-// the window's title and the pane labels; the comment boxes; the address box, the recent folders,
-// the GUI settings ("DataDir" the folder, "DataFile" empty), the viewer page's file name, the
-// panes and the status line. To a new file: the title, the recent files, "DataFile", the panes,
-// the status line, the main tab and viewer that suit it, and the first listed booking that has it
-// as its document becomes the current booking. GUI thread.
+// become current with the bookings of its period listed (the bookings pane follows a second
+// later, once the folder has settled); the window's title and the pane labels; the comment boxes;
+// the address box, the recent folders, the GUI settings ("DataDir" the folder, "DataFile" empty),
+// the viewer page's file name, the panes and the status line. To a new file: the title, the recent
+// files, "DataFile", the panes, the status line, the main tab and viewer that suit it, and the
+// first listed booking that has it as its document becomes the current booking. GUI thread.
 std::vector<data::Subscription> FollowCurrentData();
 
 // The Explorer address box's reaction to a new text: a folder or a file on disk becomes current,

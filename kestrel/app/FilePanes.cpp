@@ -217,12 +217,13 @@ SidePanes::~SidePanes() {
     ThePanes() = nullptr;
 }
 
-void SidePanes::BuildDirTree(gui::ContainerBase& parent) {
+void SidePanes::BuildDirTree(gui::ContainerBase& parent, std::function<void(std::uint16_t)> keyUp) {
     if (auto built = panes_->tree.Create(parent); !built) {
         data::Log("DirTreeView", "ERROR", built.error().Text());
         return;
     }
     panes_->treeBuilt = true;
+    if (keyUp) panes_->tree.View()->KeyUp().Attach(std::move(keyUp));
 }
 
 void SidePanes::BuildFileTable(gui::ContainerBase& parent) {

@@ -3,6 +3,8 @@
 // current folder and file of CurrentData, and choosing a folder or a file in them goes through
 // CurrentData's GotoDir and GotoFile, so the title and the status line follow too.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -26,7 +28,7 @@ class SidePanes {
 
     // The views in their places of the main window: "DirTreeView" and the file table; a failure
     // is logged and leaves the place empty.
-    void BuildDirTree(gui::ContainerBase& parent);
+    void BuildDirTree(gui::ContainerBase& parent, std::function<void(std::uint16_t)> keyUp = {});
     void BuildFileTable(gui::ContainerBase& parent);
     // The bookings table in the bookings pane.
     void BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation);

@@ -20,6 +20,7 @@
 #include "gui/core/widgetlayout.h"
 #include "gui/graphics/icon.h"
 #include "gui/webview/webview.h"
+#include "kestrel/app/BooksKeys.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainMenu.h"
@@ -38,6 +39,7 @@
 #include "kestrel/books/PostScreens.h"
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/books/core/BooksPaneMonitor.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
@@ -185,7 +187,11 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes,
         holder = h.comSplit;
     }
     h.com[0] = AddSidePane(*holder, specs[0], slender, h.dirsLabel, h.dirComment,
-                           [&panes](gui::ContainerBase& place) { panes.BuildDirTree(place); });
+                           [&panes, &navigation](gui::ContainerBase& place) {
+                               panes.BuildDirTree(place, [&navigation](std::uint16_t key) {
+                                   OnBooksKeyUp(navigation, key);
+                               });
+                           });
     h.com[1] = AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment,
                            [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); });
     h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment,
@@ -450,8 +456,9 @@ void BuildPeriodsPage(ProgramContext& context, gui::TabPage& page) {
         if (settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); })) return;
         CheckViewSettings();
     };
-    (void)data::Must(PeriodsScreen::BuildInto(
+    PeriodsScreen* screen = data::Must(PeriodsScreen::BuildInto(
         page, {context.books, context.navigation, context.current.Folder, showPanes}));
+    Handles().periodsScreen = screen->weak_from_this();
 }
 
 void BuildBookingTypesPage(gui::TabPage& page) {
@@ -620,6 +627,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     StartViewTabs(*h.viewTabs, window.Handle());
     // In pixels, once the menu bar is in place.
     data::Must(window.SetSizePixels({1280, 640}));
+    window.KeyUp().Attach([&context](std::uint16_t key) { OnBooksKeyUp(context.navigation, key); });
     window.Starting().Attach(
         WhileAlive(reach, [&context](MainScreen& shown) { OnStarted(context, shown); }));
     window.SetSuspended(false);
@@ -647,6 +655,8 @@ void RunBuiltWindow(ProgramContext& context) {
         OnMainTabChanged(*screen);
     }
     StartDataDirMonitor();
+    // Stopped when the run ends; what it posted after the close is dropped with the loop.
+    const std::unique_ptr<BooksPaneMonitor> booksPane = StartBooksPaneMonitor();
     ConnectCommentBoxes();
     Handles().mainWindow->Run();
 }

@@ -21,6 +21,7 @@ namespace kestrel {
 
 class Diary;
 class DiaryScreen;
+class PeriodsScreen;
 class ViewerScreen;
 
 // The widgets other code reaches, filled while the window is built; GUI thread only. All are
@@ -46,6 +47,7 @@ struct MainWindowWidgets {
     std::array<gui::TabPage*, 5> settingsTabs{};
     const Diary* diary = nullptr;        // the loaded diary, whose file the status line names
     DiaryScreen* diaryScreen = nullptr;  // once the Diary tab has been shown
+    std::weak_ptr<PeriodsScreen> periodsScreen;  // while the Periods tab's page lives
 
     gui::ActionPtr actionViewSettings, actionViewSelected, actionViewExplorer, actionViewEditor,
         actionViewNav, actionViewDeleted;

@@ -502,6 +502,20 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     EXPECT_TRUE(books->IsChanged());
 }
 
+// Waits until the bookings pane shows or is hidden as asked; false after ten seconds.
+bool WaitForBookingsPane(bool shown) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        bool now = !shown;
+        GUI([&] {
+            if (gui::WidgetBase* pane = Handles().com[2]) now = gui::OwnVisible(*pane);
+        });
+        if (now == shown) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 // The side panes' three labels.
 struct ShownLabels {
     std::string dirs, files, bookings;
@@ -572,9 +586,13 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             std::this_thread::yield();
         }
         GUI([&] {
-            gui::TabWidget& mainTabs = *Handles().mainTabs;
-            (void)mainTabs.SetCurrentIndex(kTabContacts);
+            (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
             GotoDir(quarter);
+        });
+        // The pane follows once the folder has settled.
+        (void)WaitForBookingsPane(true);
+        GUI([&] {
+            gui::TabWidget& mainTabs = *Handles().mainTabs;
             paneInQuarter = booksPaneShown();
             tabs.push_back(mainTabs.CurrentIndex());  // Contacts is none of theirs: Balance
             inQuarter = PaneLabelTexts();
@@ -606,10 +624,11 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             GotoDir(elsewhere);
             tabs.push_back(mainTabs.CurrentIndex());  // no books: the tab stays
             outside = PaneLabelTexts();
-            paneOutside = booksPaneShown();
             currentOutside = CurrentAccount() != nullptr;
             greyOutside = UnbookedFiles();
         });
+        (void)WaitForBookingsPane(false);
+        GUI([&] { paneOutside = booksPaneShown(); });
         GUA([] { CloseProgram(); });
     });
     TestProgram().RunWindow();
@@ -726,6 +745,11 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         }
         for (const std::string& folder : {temp / "plain", quarter}) {
             GUI([&] { GotoDir(folder); });
+            // The bookings pane follows once the folder has settled: shown in books, and outside
+            // them unless the settings hide it there.
+            const bool hidden =
+                settings.Exclusive([&] { return settings.Visual.HideBookingTable; });
+            (void)WaitForBookingsPane(folder == quarter || !hidden);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             GUI([&] {
                 Seen now;

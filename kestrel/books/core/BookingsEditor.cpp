@@ -10,12 +10,12 @@
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksDocument.h"
 #include "kestrel/books/core/MasterData.h"
+#include "kestrel/books/core/MasterRows.h"
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 // The earliest year a table shows a date of: Windows' own calendar starts in 1601.
 constexpr int kFirstShownYear = 1602;
 
@@ -61,13 +61,7 @@ CellColours BookingCellColours(const Booking& booking, int column,
         if (booking.Money > 0) colours.text = kBookingBlue;
         if (booking.Money < 0) colours.text = kBookingRed;
     } else if (column == 6) {
-        const std::string id = data::SplitID(booking.Label).first;
-        for (const ColorLabel& label : labels) {
-            if (label.ID != id) continue;
-            colours.text = label.TextColor;
-            if (label.LabelColor != kWhite) colours.background = label.LabelColor;
-            break;
-        }
+        colours = LabelCellColours(booking.Label, labels);
     }
     return colours;
 }

@@ -40,7 +40,7 @@ std::string DayText(const data::Time& date);
 // year-month-day (empty before 1602), the other columns as stored.
 std::string BookingCellText(const Booking& booking, int column);
 // Money blue above zero and red below; a label's colours from the labels by the label's ID
-// (the text before its "#"), its background unless white.
+// (the text before its "#"), its background unless white; the later of two labels with one ID.
 CellColours BookingCellColours(const Booking& booking, int column,
                                const data::List<ColorLabel>& labels);
 

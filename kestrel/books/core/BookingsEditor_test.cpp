@@ -130,6 +130,26 @@ TEST_F(BookingsEditorTest, AmountsAndLabelsAreColoured) {
     }
 }
 
+// Regression: the first of two labels with one ID coloured the booking; the later one wins, as
+// it does in every other table of labels.
+TEST_F(BookingsEditorTest, TheLaterOfTwoLabelsWithOneIDColoursTheBooking) {
+    const data::List<ColorLabel> labels{ColorLabel{"bank", "old", 0x112233, 0x445566},
+                                        ColorLabel{"cash", "box", 0x010203, 0x040506},
+                                        ColorLabel{"bank", "new", 0x778899, 0xFFFFFF}};
+    const struct {
+        std::string label;
+        CellColours colours;
+    } cases[] = {
+        {"bank# new", {0x778899, {}}},
+        {"bank# old", {0x778899, {}}},  // the title plays no part
+        {"cash# box", {0x010203, 0x040506}},
+    };
+    for (const auto& c : cases) {
+        const Booking booking{.Money = 1, .Label = c.label};
+        EXPECT_EQ(BookingCellColours(booking, 6, labels), c.colours) << c.label;
+    }
+}
+
 TEST_F(BookingsEditorTest, LockedAndYearPeriodsRefuseChangesWithANote) {
     const struct {
         std::string period;

@@ -100,6 +100,10 @@ std::string AccountDatabaseKey(data::Dir* dir) {
     return FileNameAccountDatabase(dir);
 }
 
+data::File* FindAccountDatabaseUp(data::Dir* dir) {
+    return BooksFindFileUp(dir, kBooksName, kBooksExtension);
+}
+
 bool FileIsAccountDatabase(std::string_view path) {
     // The path splitter keeps the piece before ".kst" in the extension only for a lower-case
     // ending; the books file's ending may be written in any case.
@@ -205,7 +209,7 @@ BooksOfDir AccountOfDir(data::Dir* dir) {
     if (words.empty()) return {};
     BooksOfDir found;
     found.labelWords = data::JoinWords(std::vector<std::string>(words.begin() + 1, words.end()));
-    const data::File* file = BooksFindFileUp(dir, kBooksName, kBooksExtension);
+    const data::File* file = FindAccountDatabaseUp(dir);
     if (!file || !BooksFileFolder(file)) return found;
     found.books = AccountRegistry().Find(BooksFilePath(file));
     if (!found.books) found.books = LoadAccountDatabase(BooksFileFolder(file));

@@ -16,7 +16,8 @@
 
 namespace data {
 class Dir;
-}
+class File;
+}  // namespace data
 
 namespace kestrel {
 
@@ -25,6 +26,9 @@ std::string FileNameAccountDatabase(const data::Dir* dir);
 // The registry key of a folder's books: the books file as found in the folder (its spelling on
 // disk), else the path FileNameAccountDatabase builds.
 std::string AccountDatabaseKey(data::Dir* dir);
+// The books file in the folder or the nearest of its ancestors, among the entries the mirror has
+// scanned; null when there is none.
+data::File* FindAccountDatabaseUp(data::Dir* dir);
 // Whether the path names a books file (not a dated backup).
 bool FileIsAccountDatabase(std::string_view path);
 

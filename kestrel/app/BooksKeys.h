@@ -1,0 +1,21 @@
+#pragma once
+// The books' key handler of the main window and of the folder tree, and the monitor that shows
+// or hides the bookings pane as the current folder settles in or outside books.
+
+#include <cstdint>
+#include <memory>
+
+#include "kestrel/shell/core/Navigation.h"
+
+namespace kestrel {
+
+class BooksPaneMonitor;
+
+// A key released: Backspace and the browser's Back key go to the folder before; Ctrl+Alt+Shift+O
+// opens the period maintenance menu. GUI thread.
+void OnBooksKeyUp(Navigation& navigation, std::uint16_t key);
+
+// Starts the bookings pane's monitor over the current folder; it stops when the result goes.
+std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor();
+
+}  // namespace kestrel

@@ -1,0 +1,202 @@
+// The books' keys in the main window and the folder tree, and the bookings pane that follows the
+// current folder once it has settled.
+#include "kestrel/app/BooksKeys.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/DirTestFolder.h"
+#include "data/Path.h"
+#include "gui/core/testing_test.h"
+#include "gui/core/widgetlayout.h"
+#include "gui/itemviews/treeview.h"
+#include "kestrel/app/BooksOnDisk_test.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramServices.h"
+#include "kestrel/app/TestProgram_test.h"
+#include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/books/core/PeriodMaintenance.h"
+#include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/FormPoster.h"
+#include "kestrel/shell/core/Dispatch.h"
+
+namespace kestrel {
+namespace {
+
+// The first tree view within the widget, or null.
+gui::TreeView* BooksKeysTree(gui::WidgetBase* widget) {
+    if (auto* tree = dynamic_cast<gui::TreeView*>(widget)) return tree;
+    if (auto* container = dynamic_cast<gui::ContainerBase*>(widget)) {
+        for (gui::WidgetBase* child : container->Children()->Items()) {
+            if (gui::TreeView* tree = BooksKeysTree(child)) return tree;
+        }
+    }
+    return nullptr;
+}
+
+// "O" released in the window with Ctrl and Alt held, and Shift when asked, in the thread's
+// keyboard state. GUI thread.
+void ReleaseO(HWND window, bool shift) {
+    BYTE before[256], held[256];
+    ::GetKeyboardState(before);
+    ::GetKeyboardState(held);
+    held[VK_CONTROL] = held[VK_MENU] = 0x80;
+    held[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(held);
+    ::SendMessageW(window, WM_KEYUP, 'O', 0);
+    ::SetKeyboardState(before);
+}
+
+// Whether the bookings pane shows. GUI thread.
+bool BooksKeysPaneShown() {
+    gui::WidgetBase* pane = Handles().com[2];
+    return pane && gui::OwnVisible(*pane);
+}
+
+// Ctrl+Alt+Shift+O released in the main window opens the maintenance menu, and in the folder tree
+// too, where "Lock periods" locks every period on the Periods tab; Ctrl+Alt+O does nothing. The
+// status line names the company and the period. A folder outside books hides the bookings pane a
+// second later, not at once.
+TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThePaneLater) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop/2024/Q1/Mar");
+    temp.MakeDirs("elsewhere");
+    const std::string shop = temp / "Shop";
+    const std::string march = data::JoinPath(shop, "2024", "Q1", "Mar");
+    auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q1 Mar"}, {});
+    ASSERT_NE(books, nullptr);
+    books->MarkUnchanged();
+    auto asker = std::make_shared<ScriptedAsker>();
+    asker->Push(Selection{});  // the main window's menu, cancelled
+    asker->Push(Selection{kLockPeriods, 0});
+    asker->Push(true);
+    asker->Push(Selection{});
+    ScopedAsker scopedAsker(asker);
+    KestrelSettings& settings = kestrelSettings();
+    const auto [hideBefore, navBefore] = settings.Exclusive([&] {
+        return std::pair{std::exchange(settings.Visual.HideBookingTable, true),
+                         std::exchange(settings.ViewNav, true)};
+    });
+    struct Seen {
+        bool paneInBooks = false, treeFound = false, paneAtOnce = false, paneLater = true;
+        std::string status;
+        std::vector<std::string> askedByCtrlAlt, askedByMainWindow;
+        int tab = -1;
+        std::chrono::milliseconds hiddenAfter{0};
+    } seen;
+    const auto waitForPane = [](bool shown) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool now = !shown;
+        while (now != shown && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            GUI([&] { now = BooksKeysPaneShown(); });
+        }
+        return now;
+    };
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(march);
+        });
+        seen.paneInBooks = waitForPane(true);
+        GUI([&] {
+            seen.status = Handles().statusBar->Text();
+            HWND main = Handles().mainWindow->Handle();
+            ReleaseO(main, false);
+            seen.askedByCtrlAlt = asker->Asked();
+            ReleaseO(main, true);
+            seen.askedByMainWindow = asker->Asked();
+            gui::TreeView* tree = BooksKeysTree(Handles().com[0]);
+            seen.treeFound = tree != nullptr;
+            if (tree) ReleaseO(tree->Handle(), true);
+            seen.tab = Handles().mainTabs->CurrentIndex();
+        });
+        const auto left = std::chrono::steady_clock::now();
+        GUI([&] {
+            GotoDir(temp / "elsewhere");
+            seen.paneAtOnce = BooksKeysPaneShown();
+        });
+        seen.paneLater = waitForPane(false);
+        seen.hiddenAfter = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - left);
+        GUA([] { CloseProgram(); });
+    });
+    TestProgram().RunWindow();
+    task.join();
+    settings.Exclusive([&] {
+        settings.Visual.HideBookingTable = hideBefore;
+        settings.ViewNav = navBefore;
+    });
+
+    EXPECT_TRUE(seen.paneInBooks);
+    EXPECT_TRUE(seen.status.starts_with("PERIOD # Shop 2024 Q1 Mar")) << seen.status;
+    EXPECT_TRUE(seen.askedByCtrlAlt.empty());
+    EXPECT_EQ(seen.askedByMainWindow,
+              std::vector<std::string>{"Select: Unlock dangerous function"});
+    EXPECT_TRUE(seen.treeFound);
+    EXPECT_EQ(asker->Asked(), (std::vector<std::string>{
+                                  "Select: Unlock dangerous function",
+                                  "Select: Unlock dangerous function",
+                                  "Confirm: Danger:Lock periods",
+                                  "Note: Done:Lock periods",
+                                  "Select: Unlock dangerous function",
+                              }));
+    for (const char* period : {"2024", "2024 Q1", "2024 Q1 Mar"})
+        EXPECT_TRUE(books->PeriodIsLocked(period)) << period;
+    EXPECT_TRUE(books->IsChanged());
+    EXPECT_EQ(seen.tab, kTabPeriods);
+    // Shown at once, hidden once the folder stayed current for nine ticks of 100 ms.
+    EXPECT_TRUE(seen.paneAtOnce);
+    EXPECT_FALSE(seen.paneLater);
+    EXPECT_GE(seen.hiddenAfter, std::chrono::milliseconds(800));
+    // The locked books go with their folder: no later test's save is to reach them.
+    AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
+}
+
+// Look only: the maintenance menu over the main window in a month of books.
+TEST(BooksKeys, PeriodMaintenanceShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop/2024/Q1/Mar");
+    const std::string shop = temp / "Shop";
+    auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q1 Mar"}, {});
+    ASSERT_NE(books, nullptr);
+    InstallProgramQuestions();
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.ViewNav = true; });
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] { GotoDir(data::JoinPath(shop, "2024", "Q1", "Mar")); });
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        GUA([] { ReleaseO(Handles().mainWindow->Handle(), true); });
+        std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
+        // The menu is the window in front; cancelling it ends the menu.
+        ::PostMessageW(::GetForegroundWindow(), WM_CLOSE, 0, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        GUA([] { CloseProgram(); });
+    });
+    TestProgram().RunWindow();
+    task.join();
+    AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
+}
+
+}  // namespace
+}  // namespace kestrel
