@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -15,12 +17,17 @@
 #include "data/Error.h"
 #include "data/File.h"
 #include "data/FileOps.h"
+#include "data/JsonZipFile.h"
 #include "data/Path.h"
+#include "data/Time.h"
 #include "gui/containers/splitter.h"
 #include "gui/containers/splitterhandle.h"
+#include "gui/controls/combobox.h"
+#include "gui/controls/numberedit.h"
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/core/widgetlayout.h"
+#include "gui/declarative/widgettree_test.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/app/BooksOnDisk_test.h"
 #include "kestrel/app/CurrentData.h"
@@ -32,9 +39,13 @@
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/books/core/BookingsEditor.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/books/core/DefaultChart.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/books/core/ShopBooks_test.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -1324,6 +1335,151 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
     // The tab opened again: February's.
     EXPECT_EQ(seen[2].debit, 0);
     EXPECT_EQ(seen[2].credit, 1);
+}
+
+// The booking dialog shown by Insert in the bookings pane of an open month, filled in and OK'd:
+// the sale is the pane's last row, the balance shows it with its totals, and Ctrl+S writes it to
+// the books file with the next number.
+TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
+    data::ScopedClock clock([] { return ShopDay(6, 15); });
+    data::testing_support::TempFolder temp;
+    for (const char* month : {"Shop/2024/Q1/Jan", "Shop/2024/Q1/Feb", "Shop/2024/Q1/Mar"})
+        temp.MakeDirs(month);
+    const std::string shop = temp / "Shop";
+    const std::string booksFile = data::JoinPath(shop, std::string(kBooksFileName));
+    ASSERT_TRUE(data::SaveJSON(booksFile, *MakeShopBooks(), true));
+    std::shared_ptr<Account> books = LoadAccountDatabase(BooksFolderByName(shop, false));
+    ASSERT_NE(books, nullptr);
+    auto asker = std::make_shared<ScriptedAsker>();
+    ScopedAsker scopedAsker(asker);
+    KestrelSettings& settings = kestrelSettings();
+    const auto [navBefore, totalsBefore] = settings.Exclusive([&] {
+        return std::pair{std::exchange(settings.ViewNav, true),
+                         std::exchange(settings.ShowBalanceTotals, true)};
+    });
+    const bool configTotalsBefore = std::exchange(BooksConfig().ShowBalanceTotals, true);
+    struct Seen {
+        bool dialogShown = false, dialogComplete = false, dialogClosed = false;
+        int listed = -1, current = -1, balanceRows = -1;
+        std::vector<std::string> lastRow;
+        std::vector<std::string> balanceIDs;
+        std::map<std::string, std::string> end;
+        std::map<std::string, std::optional<std::uint32_t>> endColour;
+        std::string classDebit, classCredit;
+    } seen;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(data::JoinPath(shop, "2024", "Q1", "Jan"));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Insert runs the dialog's own loop: its steps come from here, as a user's would.
+        GUA([] {
+            if (gui::TableView* table = BookingsPaneTable())
+                table->SendMessage(WM_KEYUP, VK_INSERT, 0);
+        });
+        HWND dialogWindow = nullptr;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!dialogWindow && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            dialogWindow = ::FindWindowW(nullptr, L"Booking");
+        }
+        seen.dialogShown = dialogWindow != nullptr;
+        if (dialogWindow) {
+            GUI([&] {
+                auto* dialog =
+                    dynamic_cast<gui::Dialog*>(gui::WindowBase::FromHandle(dialogWindow));
+                if (!dialog) return;
+                const auto choices = gui::testing::All<gui::ComboBox>(*dialog);
+                const auto numbers = gui::testing::All<gui::NumberEdit>(*dialog);
+                seen.dialogComplete = choices.size() == 4 && numbers.size() == 1;
+                if (!seen.dialogComplete) return;
+                (void)choices[1]->SetText("VK# Verkoop");
+                (void)choices[0]->SetText("DELTA");
+                (void)numbers[0]->SetValue(121);
+                gui::testing::ClickButton(*dialog, "OK");
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            seen.dialogClosed = !::IsWindow(dialogWindow) || !::IsWindowVisible(dialogWindow);
+            if (!seen.dialogClosed) ::PostMessageW(dialogWindow, WM_CLOSE, 0, 0);
+        }
+        GUI([&] {
+            gui::TableView* table = BookingsPaneTable();
+            if (!table) return;
+            seen.listed = table->ItemCount();
+            seen.current = table->CurrentIndex();
+            if (seen.listed > 0) {
+                for (int column : {0, 3}) {
+                    const data::Value cell = table->TableModel()->Value(seen.listed - 1, column);
+                    if (const std::string* text = cell.If<std::string>())
+                        seen.lastRow.push_back(*text);
+                }
+            }
+            BalanceTableModel& balance = BalanceTable();
+            seen.balanceRows = balance.RowCount();
+            for (int row = 0; row < balance.RowCount(); ++row) {
+                const std::string id = balance.Text(row, 0);
+                seen.balanceIDs.push_back(id);
+                seen.end[id] = balance.Text(row, 5);
+                seen.endColour[id] = balance.Colours(row, 5).text;
+                if (id == "4") {
+                    seen.classDebit = balance.Text(row, 1);
+                    seen.classCredit = balance.Text(row, 2);
+                }
+            }
+            Key('S', true);
+        });
+        GUA([] { CloseProgram(); });
+    });
+    TestProgram().RunWindow();
+    task.join();
+    settings.Exclusive([&] {
+        settings.ViewNav = navBefore;
+        settings.ShowBalanceTotals = totalsBefore;
+    });
+    BooksConfig().ShowBalanceTotals = configTotalsBefore;
+
+    EXPECT_TRUE(seen.dialogShown);
+    EXPECT_TRUE(seen.dialogComplete);
+    EXPECT_TRUE(seen.dialogClosed);
+    EXPECT_EQ(seen.listed, 1);
+    EXPECT_EQ(seen.current, 0);
+    EXPECT_EQ(seen.lastRow, (std::vector<std::string>{"VK", "121.00"}));
+    EXPECT_EQ(seen.balanceIDs, (std::vector<std::string>{"4", "40", "400", "41", "411", "45", "451",
+                                                         "7", "70", "700"}));
+    const struct {
+        const char* id;
+        const char* end;
+        std::uint32_t colour;
+    } ends[] = {{"400", "121.00", kBookingBlue},
+                {"411", "25.41", kBookingBlue},
+                {"451", "-25.41", kBookingRed},
+                {"700", "-121.00", kBookingRed},
+                {"4", "121.00", kBookingBlue}};
+    for (const auto& want : ends) {
+        SCOPED_TRACE(want.id);
+        EXPECT_EQ(seen.end[want.id], want.end);
+        EXPECT_EQ(seen.endColour[want.id], std::optional<std::uint32_t>(want.colour));
+    }
+    EXPECT_EQ(seen.classDebit, "146.41");
+    EXPECT_EQ(seen.classCredit, "-25.41");
+    // The file read back from disk holds the sale under the next number.
+    Account saved(nullptr, shop, "");
+    ASSERT_TRUE(data::LoadJSON(booksFile, saved, true));
+    const Booking* sale = nullptr;
+    for (const auto& booking : saved.Bookings)
+        if (booking->Seq == 42) sale = booking.get();
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(sale->ID, "VK");
+    EXPECT_EQ(sale->PeriodID, "2024 Q1 Jan");
+    EXPECT_EQ(sale->ContactID, "DELTA");
+    EXPECT_EQ(sale->Money, 121);
+    EXPECT_EQ(saved.BookingSeq, 42);
+    // The books go with their folder: no later test's save is to reach them.
+    AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
 }
 
 }  // namespace

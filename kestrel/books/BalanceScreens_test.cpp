@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/ShopBooks_test.h"
+#include "kestrel/books/core/YearOfBookings_test.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 
 namespace kestrel {
@@ -234,6 +238,56 @@ TEST_F(BalanceScreensTest, TheBankPageFollowsTheCurrentBooking) {
     gui::testing::PumpMessagesFor(20);
     EXPECT_EQ(bank.ItemCount(), 0);
     EXPECT_EQ(balance_->View()->ItemCount(), 0);
+}
+
+// The median of the runs, in milliseconds.
+double BalanceBenchMedian(std::vector<double> runs) {
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// Benchmark, run by hand: over a year of 50,000 bookings, the folder moved into a month (about
+// 4,200 bookings) until the bookings and the balance have painted, months alternating; then a
+// header sort of the year's bookings until the table has painted, orders alternating. Prints the
+// medians of 11 runs; the native figures of the same functions come from the books core's bench.
+TEST_F(BalanceScreensTest, DISABLED_BenchFolderIntoMonthAndYearSortedByHeader) {
+    std::vector<std::string> periodIDs;
+    books_ = year_of_bookings::MakeYearOfBookings("C:\\Data\\Shop", periodIDs);
+    books_->RebuildIndexes();
+    List("2024 Q1 Jan");
+    gui::TableView& bookings = *bookings_->View();
+    gui::TableView& balance = *balance_->View();
+    const auto painted = [&] {
+        ::UpdateWindow(bookings.Handle());
+        ::UpdateWindow(balance.Handle());
+    };
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> month, sorted;
+    int listed = 0;
+    for (int run = 0; run < 11; ++run) {
+        const auto start = Clock::now();
+        model_->SetPeriod(year_of_bookings::MonthID(run % 2 == 0 ? 4 : 5));
+        painted();
+        month.push_back(milliseconds(start));
+        listed = bookings.ItemCount();
+    }
+    model_->SetPeriod("2024");
+    const int year = bookings.ItemCount();
+    for (int run = 0; run < 11; ++run) {
+        const auto start = Clock::now();
+        model_->Sort(BookingColumn::Contact,
+                     run % 2 == 0 ? data::SortDescending : data::SortAscending);
+        painted();
+        sorted.push_back(milliseconds(start));
+    }
+    std::printf("folder into a month of %d bookings, until painted: median %.1f ms\n", listed,
+                BalanceBenchMedian(month));
+    std::printf("header sort of %d bookings by contact, until painted: median %.1f ms\n", year,
+                BalanceBenchMedian(sorted));
+    EXPECT_EQ(year, year_of_bookings::kBookings);
 }
 
 TEST_F(BalanceScreensTest, BalanceAndBankShot) {

@@ -7,7 +7,6 @@
 #include "gui/declarative/actions.h"
 #include "gui/declarative/builder.h"
 #include "gui/declarative/itemviews.h"
-#include "kestrel/books/CellLook.h"
 #include "kestrel/books/ColumnLook.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
@@ -37,42 +36,6 @@ decl::Action BillEntry(std::string text, std::string_view icon, std::function<vo
 }
 
 }  // namespace
-
-BillsViewModel::BillsViewModel(BillTable& table) : table_(&table) {
-    follow_.push_back(table.SubscribeRowsReset([this] { PublishRowsReset(); }));
-    follow_.push_back(
-        table.SubscribeRowInserted([this](int row) { PublishRowsInserted(row, row); }));
-    follow_.push_back(table.SubscribeRowChanged([this](int row) { PublishRowChanged(row); }));
-    follow_.push_back(table.SubscribeSorted([this] { sortChanged_.Publish(); }));
-}
-
-data::Value BillsViewModel::Value(int row, int column) const {
-    if (row < 0 || row >= RowCount()) return {};
-    return table_->Text(row, column);
-}
-
-void BillsViewModel::StyleCell(gui::CellStyle& style) {
-    if (!table_ || style.Row() < 0 || style.Col() < 0) return;
-    ApplyCellColours(table_->Colours(style.Row(), style.Col()), style);
-}
-
-data::Status BillsViewModel::Sort(int column, data::SortOrder order) {
-    if (table_ && ColumnSortable(column)) table_->Sort(column, order);
-    return {};
-}
-
-data::SortOrder BillsViewModel::SortOrder() const {
-    return table_ ? table_->SortOrder() : data::SortAscending;
-}
-
-int BillsViewModel::SortedColumn() const {
-    return table_ ? table_->SortedColumn() : 0;
-}
-
-void BillsViewModel::Detach() {
-    follow_.clear();
-    table_ = nullptr;
-}
 
 BillsScreen::BillsScreen(bool debit, BillsScreenServices services)
     : services_(std::move(services)),

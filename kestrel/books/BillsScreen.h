@@ -16,6 +16,7 @@
 #include "gui/declarative/actions.h"
 #include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/books/TableViewModel.h"
 #include "kestrel/books/core/BillTable.h"
 #include "kestrel/common/core/Current.h"
 #include "kestrel/shell/core/Navigation.h"
@@ -35,30 +36,8 @@ struct BillsScreenServices {
     BillDialogRun billDialog;
 };
 
-// The table view's model: the bill table's rows, cells and sort, told to the view as they
-// change. The view may hold it longer than the screen lives: once detached it lists nothing.
-class BillsViewModel final : public gui::TableModelBase,
-                             public gui::Sorter,
-                             public gui::CellStyler {
-  public:
-    explicit BillsViewModel(BillTable& table);
-
-    int RowCount() const override { return table_ ? table_->RowCount() : 0; }
-    data::Value Value(int row, int column) const override;
-    void StyleCell(gui::CellStyle& style) override;
-
-    bool ColumnSortable(int column) const override { return column >= 0 && column < kBillColumns; }
-    data::Status Sort(int column, data::SortOrder order) override;
-    gui::Event& SortChanged() override { return sortChanged_.Event(); }
-    data::SortOrder SortOrder() const override;
-    int SortedColumn() const override;
-    void Detach();
-
-  private:
-    BillTable* table_;
-    gui::EventPublisher sortChanged_;
-    std::vector<data::Subscription> follow_;
-};
+// The table view's model over the bill table.
+using BillsViewModel = TableViewModel<BillTable>;
 
 class BillsScreen : public std::enable_shared_from_this<BillsScreen> {
   public:

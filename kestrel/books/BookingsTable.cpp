@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "gui/declarative/actions.h"
-#include "kestrel/books/CellLook.h"
 #include "kestrel/books/ColumnLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/common/DialogKit.h"
@@ -35,48 +34,6 @@ decl::Action Entry(std::string text, std::string_view icon, std::function<void()
 }
 
 }  // namespace
-
-BookingsViewModel::BookingsViewModel(BookingsEditor& editor) : editor_(&editor) {
-    BookingTableModel& model = editor.Model();
-    follow_.push_back(model.SubscribeRowsReset([this] { PublishRowsReset(); }));
-    follow_.push_back(
-        model.SubscribeRowInserted([this](int row) { PublishRowsInserted(row, row); }));
-    follow_.push_back(model.SubscribeRowChanged([this](int row) { PublishRowChanged(row); }));
-    follow_.push_back(model.SubscribeSorted([this] { sortChanged_.Publish(); }));
-}
-
-data::Value BookingsViewModel::Value(int row, int column) const {
-    if (row < 0 || row >= RowCount()) return {};
-    return editor_->Text(row, column);
-}
-
-void BookingsViewModel::StyleCell(gui::CellStyle& style) {
-    if (!editor_ || style.Row() < 0 || style.Col() < 0) return;
-    ApplyCellColours(editor_->Colours(style.Row(), style.Col()), style);
-}
-
-bool BookingsViewModel::ColumnSortable(int column) const {
-    return column >= 0 && column < kBookingColumns;
-}
-
-data::Status BookingsViewModel::Sort(int column, data::SortOrder order) {
-    if (editor_ && ColumnSortable(column))
-        editor_->Model().Sort(static_cast<BookingColumn>(column), order);
-    return {};
-}
-
-data::SortOrder BookingsViewModel::SortOrder() const {
-    return editor_ ? editor_->Model().SortOrder() : data::SortAscending;
-}
-
-int BookingsViewModel::SortedColumn() const {
-    return editor_ ? static_cast<int>(editor_->Model().SortedColumn()) : 0;
-}
-
-void BookingsViewModel::Detach() {
-    follow_.clear();
-    editor_ = nullptr;
-}
 
 BookingsTable::BookingsTable(BookingTableModel& model, BookingDialogRun dialog,
                              BookingsPaneLinks links)

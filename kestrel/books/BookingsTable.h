@@ -13,35 +13,14 @@
 #include "gui/declarative/itemviews.h"
 #include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/books/TableViewModel.h"
 #include "kestrel/books/core/BookingsEditor.h"
 #include "kestrel/shell/core/Navigation.h"
 
 namespace kestrel {
 
-// The table view's model: the bookings model's rows, cells and sort, told to the view as they
-// change. It holds no rows of its own. The view may hold it longer than the pane lives: once
-// detached it lists nothing and follows nothing.
-class BookingsViewModel : public gui::TableModelBase, public gui::Sorter, public gui::CellStyler {
-  public:
-    explicit BookingsViewModel(BookingsEditor& editor);
-
-    int RowCount() const override { return editor_ ? editor_->Model().RowCount() : 0; }
-    data::Value Value(int row, int column) const override;
-    void StyleCell(gui::CellStyle& style) override;
-
-    bool ColumnSortable(int column) const override;
-    data::Status Sort(int column, data::SortOrder order) override;
-    gui::Event& SortChanged() override { return sortChanged_.Event(); }
-    data::SortOrder SortOrder() const override;
-    int SortedColumn() const override;
-    // The pane is going: nothing of it is reached any more.
-    void Detach();
-
-  private:
-    BookingsEditor* editor_;
-    gui::EventPublisher sortChanged_;
-    std::vector<data::Subscription> follow_;
-};
+// The table view's model over the bookings editor's listed bookings.
+using BookingsViewModel = TableViewModel<BookingsEditor>;
 
 // One entry of the pane's "Clipboard" sub-menu as the program's clipboard shows it.
 struct ClipboardEntryLook {

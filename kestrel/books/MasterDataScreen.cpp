@@ -8,7 +8,6 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/itemviews.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/books/CellLook.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/shell/CommentSet.h"
@@ -26,47 +25,6 @@ decl::Action MasterEntry(std::string text, std::string_view icon, std::function<
 }
 
 }  // namespace
-
-MasterViewModel::MasterViewModel(MasterRows& table) : table_(&table) {
-    follow_.push_back(table.SubscribeRowsReset([this] { PublishRowsReset(); }));
-    follow_.push_back(
-        table.SubscribeRowInserted([this](int row) { PublishRowsInserted(row, row); }));
-    follow_.push_back(table.SubscribeRowRemoved([this](int row) { PublishRowsRemoved(row, row); }));
-    follow_.push_back(table.SubscribeRowChanged([this](int row) { PublishRowChanged(row); }));
-    follow_.push_back(table.SubscribeSorted([this] { sortChanged_.Publish(); }));
-}
-
-data::Value MasterViewModel::Value(int row, int column) const {
-    if (row < 0 || row >= RowCount()) return {};
-    return table_->Text(row, column);
-}
-
-void MasterViewModel::StyleCell(gui::CellStyle& style) {
-    if (!table_ || style.Row() < 0 || style.Col() < 0) return;
-    ApplyCellColours(table_->Colours(style.Row(), style.Col()), style);
-}
-
-bool MasterViewModel::ColumnSortable(int column) const {
-    return table_ && table_->Sorts() && column >= 0;
-}
-
-data::Status MasterViewModel::Sort(int column, data::SortOrder order) {
-    if (ColumnSortable(column)) table_->Sort(column, order);
-    return {};
-}
-
-data::SortOrder MasterViewModel::SortOrder() const {
-    return table_ ? table_->SortOrder() : data::SortAscending;
-}
-
-int MasterViewModel::SortedColumn() const {
-    return table_ ? table_->SortedColumn() : 0;
-}
-
-void MasterViewModel::Detach() {
-    follow_.clear();
-    table_ = nullptr;
-}
 
 MasterDataScreen::MasterDataScreen(std::unique_ptr<MasterRows> table, MasterScreenLook look)
     : table_(std::move(table)),

@@ -20,6 +20,7 @@
 #include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/books/ColumnLook.h"
+#include "kestrel/books/TableViewModel.h"
 #include "kestrel/books/core/MasterRows.h"
 
 namespace kestrel {
@@ -40,30 +41,8 @@ struct MasterScreenLook {
     std::vector<std::string> help;
 };
 
-// The table view's model: the table's rows, cells and sort, told to the view as they change. The
-// view may hold it longer than the screen lives: once detached it lists nothing.
-class MasterViewModel final : public gui::TableModelBase,
-                              public gui::Sorter,
-                              public gui::CellStyler {
-  public:
-    explicit MasterViewModel(MasterRows& table);
-
-    int RowCount() const override { return table_ ? table_->RowCount() : 0; }
-    data::Value Value(int row, int column) const override;
-    void StyleCell(gui::CellStyle& style) override;
-
-    bool ColumnSortable(int column) const override;
-    data::Status Sort(int column, data::SortOrder order) override;
-    gui::Event& SortChanged() override { return sortChanged_.Event(); }
-    data::SortOrder SortOrder() const override;
-    int SortedColumn() const override;
-    void Detach();
-
-  private:
-    MasterRows* table_;
-    gui::EventPublisher sortChanged_;
-    std::vector<data::Subscription> follow_;
-};
+// The table view's model over the master-data table.
+using MasterViewModel = TableViewModel<MasterRows>;
 
 class MasterDataScreen : public std::enable_shared_from_this<MasterDataScreen> {
   public:

@@ -38,10 +38,23 @@ data::Status BuildPostScreens(gui::ContainerBase& treePage, gui::ContainerBase& 
                                (void)view->SetCurrentIndex(row);
                        }});
     if (!tree) return std::unexpected(tree.error());
+    PostTreeScreen& treeScreen = **tree;
     auto link = std::make_shared<PostScreensLink>();
     link->follow.push_back(posts.SubscribeRowsReset(
-        [&posts, &model = (*tree)->Model()] { model.Reload(posts.Items()); }));
+        [&posts, &model = treeScreen.Model()] { model.Reload(posts.Items()); }));
+    // The row whose comment the pane shows is the tree's current node too; the tree's own
+    // selection then finds that row current already, so the two stop there.
+    const auto showInTree = [&posts, &treeScreen](int row) {
+        if (const Post* post = posts.At(row)) treeScreen.Goto(post->ID);
+    };
+    if (gui::TableView* view = table.View()) {
+        link->follow.push_back(view->CurrentIndexChanged().Subscribe(
+            [view, showInTree] { showInTree(view->CurrentIndex()); }));
+    }
+    link->follow.push_back(posts.SubscribeCurrentRow(showInTree));
+    // Either page going first ends the link, so neither is reached after it went.
     tablePage.AddDisposable(link);
+    treePage.AddDisposable(link);
     return {};
 }
 

@@ -66,6 +66,7 @@ class BillTable {
     // Sorts stably and keeps the order; the bill with the current row's invoice number stays
     // current (its first row). Nothing without books.
     void Sort(int column, data::SortOrder order);
+    bool ColumnSortable(int column) const { return column >= 0 && column < kBillColumns; }
     int SortedColumn() const { return column_; }
     data::SortOrder SortOrder() const { return order_; }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/Error.h"
 #include "data/Event.h"
@@ -65,6 +66,28 @@ class BookingsEditor {
     BookingTableModel& Model() const { return model_; }
     std::string Text(int row, int column) const;
     CellColours Colours(int row, int column) const;
+
+    // The listed bookings as a table view numbers them: rows, the sort by a column's number and
+    // the model's events.
+    int RowCount() const { return model_.RowCount(); }
+    bool ColumnSortable(int column) const { return column >= 0 && column < kBookingColumns; }
+    void Sort(int column, data::SortOrder order) {
+        model_.Sort(static_cast<BookingColumn>(column), order);
+    }
+    int SortedColumn() const { return static_cast<int>(model_.SortedColumn()); }
+    data::SortOrder SortOrder() const { return model_.SortOrder(); }
+    data::Subscription SubscribeRowsReset(std::function<void()> callback) {
+        return model_.SubscribeRowsReset(std::move(callback));
+    }
+    data::Subscription SubscribeRowInserted(std::function<void(int)> callback) {
+        return model_.SubscribeRowInserted(std::move(callback));
+    }
+    data::Subscription SubscribeRowChanged(std::function<void(int)> callback) {
+        return model_.SubscribeRowChanged(std::move(callback));
+    }
+    data::Subscription SubscribeSorted(std::function<void()> callback) {
+        return model_.SubscribeSorted(std::move(callback));
+    }
 
     // Whether the listed period takes no changes: a note says why (locked, unknown or no books;
     // a whole year).

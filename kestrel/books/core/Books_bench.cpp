@@ -1,9 +1,11 @@
 // Loading books of 50,000 bookings and balancing their 17 periods, beside hledger and ledger on
 // the same bookings written as a journal. The books folder and the journal come from one seed;
-// the hledger run also checks that every month's movement per post agrees to the cent.
+// the hledger run also checks that every month's movement per post agrees to the cent. Then what
+// the bookings pane and the balance do over those books: a month shown and a year sorted.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -12,36 +14,32 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
+#include <vector>
 
 #include "data/JsonZipFile.h"
 #include "data/Strings.h"
 #include "data/TimeHelpers.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BalanceTables.h"
+#include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/books/core/BookingsEditor.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
-#include "kestrel/books/core/DefaultChart.h"
+#include "kestrel/books/core/Registry.h"
+#include "kestrel/books/core/YearOfBookings_test.h"
 
 namespace kestrel {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBookings = 50000;
-constexpr int kContacts = 500;
-constexpr int kTypes = 20;
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+using year_of_bookings::MonthID;
 
 std::string Amount(double value) {
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
     return std::string(text, end);
-}
-
-std::string MonthID(int month) {
-    return "2024 Q" + std::to_string((month - 1) / 3 + 1) + " " + kMonths[month - 1];
 }
 
 struct Generated {
@@ -50,7 +48,7 @@ struct Generated {
     std::vector<std::string> periodIDs;
 };
 
-// Writes the books folder and the journal once.
+// Writes the books folder and the same bookings as a journal, once.
 const Generated& Generate() {
     static const Generated generated = [] {
         Generated out;
@@ -58,86 +56,25 @@ const Generated& Generate() {
         fs::remove_all(out.folder.parent_path());
         fs::create_directories(out.folder);
         out.journal = out.folder.parent_path() / "books.journal";
-
-        std::mt19937_64 random(2024);
-        Account books(nullptr, out.folder.string(), "Shop");
-        books.CompanyID = "C000";
-        books.Posts = DefaultPosts();
-        books.Labels = DefaultLabels();
-        for (int i = 0; i < kContacts; ++i) {
-            auto contact = std::make_unique<Contact>();
-            char id[8];
-            std::snprintf(id, sizeof id, "C%03d", i);
-            contact->ID = id;
-            contact->Title = "Contact " + std::to_string(i);
-            books.Contacts.push_back(std::move(contact));
-        }
-        std::vector<std::string> leaves;
-        for (const Post& post : DefaultPostList()) {
-            if (post.ID.size() >= 3) leaves.push_back(post.ID);
-        }
-        const auto leaf = [&] { return leaves[random() % leaves.size()]; };
-        const double vat[] = {21, 6, 12, 0};
-        for (int i = 0; i < kTypes; ++i) {
-            auto type = std::make_unique<BookingType>();
-            type->ID = "T" + std::to_string(i + 1);
-            type->Title = "type " + std::to_string(i + 1);
-            type->Transfers = {Transfer{vat[i % 4], "411", "451"}, Transfer{100, leaf(), leaf()}};
-            books.BookingTypes.push_back(std::move(type));
-        }
-
-        // The 17 periods: the year, four chained quarters and twelve chained months.
-        const auto addPeriod = [&](std::string id, std::string prev, int firstMonth, int months) {
-            auto period = std::make_unique<Period>();
-            period->DB = "Shop";
-            period->ID = id;
-            period->PrevID = std::move(prev);
-            period->From = data::Time::Date(2024, firstMonth, 1, 0, 0, 0, 0, data::Time::Zone::UTC);
-            period->To = period->From.AddDate(0, months, 0).Add(data::Duration(-1));
-            books.Periods.push_back(std::move(period));
-            out.periodIDs.push_back(std::move(id));
-        };
-        addPeriod("2024", "", 1, 12);
-        for (int q = 1; q <= 4; ++q) {
-            addPeriod("2024 Q" + std::to_string(q), q > 1 ? "2024 Q" + std::to_string(q - 1) : "",
-                      q * 3 - 2, 3);
-        }
-        for (int m = 1; m <= 12; ++m)
-            addPeriod(MonthID(m), m > 1 ? MonthID(m - 1) : "", m, 1);
-        books.SortPeriods();
-        books.ReloadBookingTypes();
+        const std::shared_ptr<Account> books =
+            year_of_bookings::MakeYearOfBookings(out.folder.string(), out.periodIDs);
 
         std::ofstream journal(out.journal, std::ios::binary);
-        for (int i = 0; i < kBookings; ++i) {
-            Booking booking;
-            booking.Seq = static_cast<BookingSeq>(i + 1);
-            const int month = static_cast<int>(random() % 12) + 1;
-            const int day = static_cast<int>(random() % 28) + 1;
-            booking.Date =
-                data::Time::Date(2024, month, day, 8 + static_cast<int>(random() % 10),
-                                 static_cast<int>(random() % 60), 0, 0, data::Time::Zone::Local);
-            booking.PeriodID = MonthID(month);
-            booking.ContactID = books.Contacts[random() % kContacts]->ID;
-            booking.Money =
-                static_cast<double>(static_cast<std::int64_t>(random() % 1000001) - 500000) / 100;
-            const bool onType = random() % 100 < 30;
-            booking.ID = onType ? books.BookingTypes[random() % kTypes]->ID : leaf();
-            journal << data::DateYYMMDD(booking.Date) << " b" << booking.Seq << "\n";
-            if (onType) {
-                for (const Transfer& transfer : books.BookingTypeByID(booking.ID)->Transfers) {
+        for (const auto& booking : books->Bookings) {
+            journal << data::DateYYMMDD(booking->Date) << " b" << booking->Seq << "\n";
+            if (const BookingType* type = books->BookingTypeByID(booking->ID)) {
+                for (const Transfer& transfer : type->Transfers) {
                     if (transfer.Percent == 0) continue;
-                    const double amount = (transfer.Percent / 100) * booking.Money;
+                    const double amount = (transfer.Percent / 100) * booking->Money;
                     journal << "    " << transfer.DebitPostID << "  " << Amount(amount) << "\n"
                             << "    " << transfer.CreditPostID << "  " << Amount(-amount) << "\n";
                 }
             } else {
-                journal << "    (" << booking.ID << ")  " << Amount(booking.Money) << "\n";
+                journal << "    (" << booking->ID << ")  " << Amount(booking->Money) << "\n";
             }
             journal << "\n";
-            books.Bookings.push_back(std::make_unique<Booking>(std::move(booking)));
         }
-        books.BookingSeq = kBookings;
-        if (auto status = data::SaveJSON((out.folder / kBooksFileName).string(), books, true);
+        if (auto status = data::SaveJSON((out.folder / kBooksFileName).string(), *books, true);
             !status) {
             std::fprintf(stderr, "bench: %s\n", status.error().Text().c_str());
             std::abort();
@@ -175,6 +112,103 @@ void BM_BalanceAllPeriods(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BalanceAllPeriods)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the bookings pane and the balance do when the current folder moves into a month: the
+// month's bookings listed (about 4,200 of the 50,000) in the sort in force, its balance made and
+// shown, and the cells of a first screenful of both tables read as the views paint them. The
+// months alternate, so every iteration lists anew. Beside it the month's balance alone.
+struct PaneOverBooks {
+    explicit PaneOverBooks(const Generated& generated) : books(LoadFresh(generated)) {
+        ReloadAccount(books);
+        shown = editor.SubscribeBalance([this](const Balance& balance) {
+            balances.Show(balance, editor.ShownBalanceID(), books);
+        });
+    }
+    ~PaneOverBooks() { ReloadAccount(nullptr); }
+    // The cells a first screenful of the bookings and the whole balance show.
+    std::size_t PaintedText() const {
+        std::size_t bytes = 0;
+        for (int row = 0; row < std::min(model.RowCount(), 40); ++row)
+            for (int column = 0; column < kBookingColumns; ++column)
+                bytes += editor.Text(row, column).size();
+        for (int row = 0; row < balances.RowCount(); ++row)
+            for (int column = 0; column < 7; ++column)
+                bytes += balances.Text(row, column).size();
+        return bytes;
+    }
+
+    std::shared_ptr<Account> books;
+    BookingTableModel model;
+    BookingsEditor editor{model, nullptr};
+    BalanceTableModel balances;
+    data::Subscription shown;
+};
+
+void BM_FolderIntoMonthListedAndBalanced(benchmark::State& state) {
+    PaneOverBooks pane(Generate());
+    int month = 4;
+    std::int64_t listed = 0;
+    for (auto _ : state) {
+        month = month == 4 ? 5 : 4;
+        pane.model.SetPeriod(MonthID(month));
+        benchmark::DoNotOptimize(pane.PaintedText());
+        listed += pane.model.RowCount();
+    }
+    state.counters["bookings"] =
+        benchmark::Counter(static_cast<double>(listed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FolderIntoMonthListedAndBalanced)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MonthBalanceAlone(benchmark::State& state) {
+    const Generated& generated = Generate();
+    std::shared_ptr<Account> books = LoadFresh(generated);
+    int month = 4;
+    for (auto _ : state) {
+        month = month == 4 ? 5 : 4;
+        benchmark::DoNotOptimize(books->MakeBalanceOfPeriod(MonthID(month)));
+    }
+}
+BENCHMARK(BM_MonthBalanceAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A header click on the year's 50,000 bookings: the rows sorted by the column, the order
+// alternating so each iteration reorders them. Beside it a bare stable sort of the same rows by
+// the booking's amount, a plain number compare.
+void BM_YearSortedByHeader(benchmark::State& state) {
+    PaneOverBooks pane(Generate());
+    pane.model.SetPeriod("2024");
+    const auto column = static_cast<BookingColumn>(state.range(0));
+    data::SortOrder order = data::SortAscending;
+    for (auto _ : state) {
+        order = order == data::SortAscending ? data::SortDescending : data::SortAscending;
+        pane.model.Sort(column, order);
+        benchmark::DoNotOptimize(pane.PaintedText());
+    }
+    state.counters["bookings"] = static_cast<double>(pane.model.RowCount());
+}
+BENCHMARK(BM_YearSortedByHeader)
+    ->Arg(static_cast<int>(BookingColumn::Type))
+    ->Arg(static_cast<int>(BookingColumn::Contact))
+    ->Arg(static_cast<int>(BookingColumn::Money))
+    ->Arg(static_cast<int>(BookingColumn::Date))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_YearBareSortByAmount(benchmark::State& state) {
+    const Generated& generated = Generate();
+    std::shared_ptr<Account> books = LoadFresh(generated);
+    std::vector<const Booking*> rows;
+    for (const auto& booking : books->Bookings)
+        rows.push_back(booking.get());
+    bool ascending = false;
+    for (auto _ : state) {
+        ascending = !ascending;
+        std::stable_sort(rows.begin(), rows.end(), [ascending](const Booking* a, const Booking* b) {
+            return ascending ? a->Money < b->Money : b->Money < a->Money;
+        });
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_YearBareSortByAmount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Runs a command once per iteration and times it.
 double RunTimed(const std::string& command) {

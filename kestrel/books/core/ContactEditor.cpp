@@ -1,6 +1,7 @@
 #include "kestrel/books/core/ContactEditor.h"
 
 #include <memory>
+#include <utility>
 
 #include "data/Path.h"
 #include "data/Strings.h"
@@ -8,6 +9,14 @@
 #include "kestrel/books/core/Booking.h"
 
 namespace kestrel {
+namespace {
+
+data::PublisherT<const Account&>& ContactAddedSubscribers() {
+    static data::PublisherT<const Account&> subscribers;
+    return subscribers;
+}
+
+}  // namespace
 
 bool IsBlankBank(const Bank& row) {
     return row.ID.empty() && row.Title.empty() && row.Number.empty();
@@ -43,7 +52,12 @@ Contact& AddContact(Account& books, Contact contact) {
     books.Contacts.push_back(std::make_unique<Contact>(std::move(contact)));
     Contact& added = *books.Contacts.Items().back();
     ContactStored(books, added);
+    ContactAddedSubscribers().Publish(books);
     return added;
+}
+
+data::Subscription SubscribeContactAdded(std::function<void(const Account&)> callback) {
+    return ContactAddedSubscribers().Event().Subscribe(std::move(callback));
 }
 
 ContactEditor::ContactEditor(Contact& contact, Account* books)

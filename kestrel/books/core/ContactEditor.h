@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "data/Event.h"
 #include "data/Time.h"
 #include "kestrel/books/core/MasterData.h"
 
@@ -32,6 +33,10 @@ Contact ContactFromBooking(const Booking& booking, const data::Time& now);
 Contact& AddContact(Account& books, Contact contact);
 // The same for a contact of the books that was edited.
 void ContactStored(Account& books, const Contact& contact);
+// Tells every contact AddContact appended, to whichever books, once it is stored: a table of the
+// books' contacts lists it wherever it was added from (the contacts screen, the booking dialog).
+[[nodiscard]] data::Subscription SubscribeContactAdded(
+    std::function<void(const Account&)> callback);
 
 class ContactEditor {
   public:

@@ -59,6 +59,10 @@ bool ContactBefore(int column, data::SortOrder order, const Contact& a, const Co
 
 ContactTable::ContactTable(MasterDialogRun<Contact> dialog) : dialog_(std::move(dialog)) {
     Start();
+    // AddContact appends: the new contact is the last row, whoever added it.
+    contactAdded_ = SubscribeContactAdded([this](const Account& books) {
+        if (&books == books_.get()) RowInserted(RowCount() - 1);
+    });
 }
 
 std::string ContactTable::Text(int row, int column) const {
@@ -111,9 +115,7 @@ void ContactTable::Edit(int row) {
 bool ContactTable::Add(Contact contact) {
     if (!MasterDialogAccepted(dialog_(contact), "ContactDialog")) return false;
     (void)AddContact(*books_, std::move(contact));
-    const int row = RowCount() - 1;
-    RowInserted(row);
-    MakeCurrent(row);
+    MakeCurrent(RowCount() - 1);
     return true;
 }
 

@@ -50,6 +50,7 @@ class ContactTable : public BooksListTable<Contact> {
     bool Add(Contact contact);
 
     MasterDialogRun<Contact> dialog_;
+    data::Subscription contactAdded_;
 };
 
 }  // namespace kestrel

@@ -176,6 +176,24 @@ TEST_F(ContactTableTest, DeleteAsksAndLeavesBookingsAlone) {
     EXPECT_TRUE(books_->IsChanged());
 }
 
+// Regression: a contact the booking dialog added reached the table only at its next reset, so
+// the view listed one row too few and never showed it.
+TEST_F(ContactTableTest, AContactAddedElsewhereIsInsertedAsTheLastRowOnce) {
+    std::vector<int> inserted;
+    const data::Subscription counted =
+        table_.SubscribeRowInserted([&](int row) { inserted.push_back(row); });
+    const auto other = std::make_shared<Account>(nullptr, "C:\\Data\\Other", "Other");
+    (void)AddContact(*other, Contact{.ID = "ELSEWHERE"});
+    EXPECT_TRUE(inserted.empty());
+    (void)AddContact(*books_, Contact{.ID = "NEWCO", .Title = "NEWCO"});
+    EXPECT_EQ(inserted, std::vector<int>{1});
+    EXPECT_EQ(table_.Text(1, 0), "NEWCO");
+    // Through the table's own Insert: told once, and the new row made current.
+    table_.Insert();
+    EXPECT_EQ(inserted, (std::vector<int>{1, 2}));
+    EXPECT_EQ(table_.CurrentRow(), 2);
+}
+
 TEST_F(ContactTableTest, InsertWithoutBooksDoesNothing) {
     ReloadAccount(nullptr);
     table_.Insert();

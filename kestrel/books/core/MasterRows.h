@@ -55,6 +55,7 @@ class MasterRows {
 
     // A table that sorts reorders its list by the column.
     virtual bool Sorts() const { return false; }
+    bool ColumnSortable(int column) const { return Sorts() && column >= 0; }
     virtual void Sort(int /*column*/, data::SortOrder /*order*/) {}
     virtual int SortedColumn() const { return 0; }
     virtual data::SortOrder SortOrder() const { return data::SortAscending; }
