@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "gui/containers/splitterhandle.h"
 #include "gui/controls/combobox.h"
 #include "gui/controls/numberedit.h"
+#include "gui/core/dialog.h"
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/core/widgetlayout.h"
@@ -1366,6 +1368,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         std::map<std::string, std::string> end;
         std::map<std::string, std::optional<std::uint32_t>> endColour;
         std::string classDebit, classCredit;
+        std::unique_ptr<Account> saved;
     } seen;
     std::thread task([&] {
         while (!ProgramPoster()->IsOpen()) {
@@ -1377,9 +1380,11 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         // Insert runs the dialog's own loop: its steps come from here, as a user's would.
-        GUA([] {
+        const auto inserted = std::make_shared<std::atomic<bool>>(false);
+        GUA([inserted] {
             if (gui::TableView* table = BookingsPaneTable())
                 table->SendMessage(WM_KEYUP, VK_INSERT, 0);
+            *inserted = true;
         });
         HWND dialogWindow = nullptr;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -1389,6 +1394,8 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         }
         seen.dialogShown = dialogWindow != nullptr;
         if (dialogWindow) {
+            // The Insert still runs on the GUI thread, so this hand-over cannot wait for its
+            // turn: it runs in the dialog's loop, and the Insert ending is the sign that it ran.
             GUI([&] {
                 auto* dialog =
                     dynamic_cast<gui::Dialog*>(gui::WindowBase::FromHandle(dialogWindow));
@@ -1402,9 +1409,16 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
                 (void)numbers[0]->SetValue(121);
                 gui::testing::ClickButton(*dialog, "OK");
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            seen.dialogClosed = !::IsWindow(dialogWindow) || !::IsWindowVisible(dialogWindow);
+            const auto closing = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!*inserted && std::chrono::steady_clock::now() < closing) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            seen.dialogClosed = *inserted;
             if (!seen.dialogClosed) ::PostMessageW(dialogWindow, WM_CLOSE, 0, 0);
+        }
+        const auto ended = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!*inserted && std::chrono::steady_clock::now() < ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         GUI([&] {
             gui::TableView* table = BookingsPaneTable();
@@ -1432,6 +1446,14 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
             }
             Key('S', true);
         });
+        // Read back while the program still runs: the close would save the books too.
+        const auto saving = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!seen.saved && std::chrono::steady_clock::now() < saving) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            auto read = std::make_unique<Account>(nullptr, shop, "");
+            if (data::LoadJSON(booksFile, *read, true) && read->BookingSeq == 42)
+                seen.saved = std::move(read);
+        }
         GUA([] { CloseProgram(); });
     });
     TestProgram().RunWindow();
@@ -1467,17 +1489,15 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
     EXPECT_EQ(seen.classDebit, "146.41");
     EXPECT_EQ(seen.classCredit, "-25.41");
     // The file read back from disk holds the sale under the next number.
-    Account saved(nullptr, shop, "");
-    ASSERT_TRUE(data::LoadJSON(booksFile, saved, true));
+    ASSERT_NE(seen.saved, nullptr);
     const Booking* sale = nullptr;
-    for (const auto& booking : saved.Bookings)
+    for (const auto& booking : seen.saved->Bookings)
         if (booking->Seq == 42) sale = booking.get();
     ASSERT_NE(sale, nullptr);
     EXPECT_EQ(sale->ID, "VK");
     EXPECT_EQ(sale->PeriodID, "2024 Q1 Jan");
     EXPECT_EQ(sale->ContactID, "DELTA");
     EXPECT_EQ(sale->Money, 121);
-    EXPECT_EQ(saved.BookingSeq, 42);
     // The books go with their folder: no later test's save is to reach them.
     AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
 }
