@@ -22,6 +22,7 @@
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
 #include "kestrel/books/BookingsTable.h"
+#include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/books/core/Registry.h"
@@ -265,13 +266,29 @@ TEST_F(BalanceScreensTest, DISABLED_BenchFolderIntoMonthAndYearSortedByHeader) {
     const auto milliseconds = [](Clock::time_point start) {
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
-    std::vector<double> month, sorted;
+    // The same models with no view: what the core costs here.
+    std::vector<double> bare;
+    {
+        BookingTableModel model;
+        BookingsEditor editor(model, nullptr);
+        BalanceTableModel balances;
+        const data::Subscription shown = editor.SubscribeBalance(
+            [&](const Balance& made) { balances.Show(made, editor.ShownBalanceID(), books_); });
+        for (int run = 0; run < 11; ++run) {
+            const auto start = Clock::now();
+            model.SetPeriod(year_of_bookings::MonthID(run % 2 == 0 ? 4 : 5));
+            bare.push_back(milliseconds(start));
+        }
+    }
+    // Each run's time until the models told the views, and until the views painted.
+    std::vector<double> month, monthPainted, sorted, sortedPainted;
     int listed = 0;
     for (int run = 0; run < 11; ++run) {
         const auto start = Clock::now();
         model_->SetPeriod(year_of_bookings::MonthID(run % 2 == 0 ? 4 : 5));
-        painted();
         month.push_back(milliseconds(start));
+        painted();
+        monthPainted.push_back(milliseconds(start));
         listed = bookings.ItemCount();
     }
     model_->SetPeriod("2024");
@@ -280,13 +297,17 @@ TEST_F(BalanceScreensTest, DISABLED_BenchFolderIntoMonthAndYearSortedByHeader) {
         const auto start = Clock::now();
         model_->Sort(BookingColumn::Contact,
                      run % 2 == 0 ? data::SortDescending : data::SortAscending);
-        painted();
         sorted.push_back(milliseconds(start));
+        painted();
+        sortedPainted.push_back(milliseconds(start));
     }
-    std::printf("folder into a month of %d bookings, until painted: median %.1f ms\n", listed,
-                BalanceBenchMedian(month));
-    std::printf("header sort of %d bookings by contact, until painted: median %.1f ms\n", year,
-                BalanceBenchMedian(sorted));
+    std::printf(
+        "folder into a month of %d bookings: models alone %.1f ms, models with their "
+        "views %.1f ms, until painted %.1f ms\n",
+        listed, BalanceBenchMedian(bare), BalanceBenchMedian(month),
+        BalanceBenchMedian(monthPainted));
+    std::printf("header sort of %d bookings by contact: model %.1f ms, until painted %.1f ms\n",
+                year, BalanceBenchMedian(sorted), BalanceBenchMedian(sortedPainted));
     EXPECT_EQ(year, year_of_bookings::kBookings);
 }
 
