@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/DirTestFolder.h"
+#include "data/Path.h"
 
 namespace kestrel {
 namespace {
@@ -105,7 +106,7 @@ TEST(FolderLiesInBooks, FindsTheBooksFileInTheFolderOrAbove) {
         bool inBooks;
     } cases[] = {
         {temp / "Shop", true},
-        {temp / "Shop/2024/Q1", true},
+        {data::JoinPath(temp.text, "Shop", "2024", "Q1"), true},
         {temp / "elsewhere", false},
         {temp / "missing", false},
         {"", false},
