@@ -136,7 +136,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         FillServer();
         StartEngine(relayPort);
         Show();
-        ASSERT_TRUE(PumpUntil([&] { return RootTexts().size() == 5; }, 15000));
+        ASSERT_TRUE(PumpUntil([&] { return AccountListed(); }, 15000));
         inbox_ = Account().inbox;
         ASSERT_NE(inbox_, nullptr);
         ASSERT_TRUE(screen_->Tree().SetCurrentItem(screen_->TreeModel().ItemOf(inbox_)));
@@ -217,6 +217,12 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
             texts.push_back(root->ChildAt(i)->Text());
         return texts;
     }
+    // The account's five folders stand in the tree from the start; the server's counts show once
+    // its listing is in.
+    bool AccountListed() {
+        const std::vector<std::string> texts = RootTexts();
+        return texts.size() == 5 && texts.front() == "INBOX [3]";
+    }
 
     std::string user_;
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
@@ -232,7 +238,7 @@ TEST_F(MailScreenServerTest, TheServersFoldersListAChosenFolderAndShowAChosenMai
     FillServer();
     StartEngine();
     Show();
-    ASSERT_TRUE(PumpUntil([&] { return RootTexts().size() == 5; }, 15000))
+    ASSERT_TRUE(PumpUntil([&] { return AccountListed(); }, 15000))
         << ::testing::PrintToString(RootTexts());
     EXPECT_EQ(RootTexts(),
               (std::vector<std::string>{"INBOX [3]", "Sent", "Drafts", "Trash", "Archief"}));

@@ -106,7 +106,7 @@ TEST(FolderLiesInBooks, FindsTheBooksFileInTheFolderOrAbove) {
         bool inBooks;
     } cases[] = {
         {temp / "Shop", true},
-        {data::JoinPath(temp / "Shop", "2024", "Q1"), true},
+        {data::JoinPath(temp.text, "Shop", "2024", "Q1"), true},
         {temp / "elsewhere", false},
         {temp / "missing", false},
         {"", false},
