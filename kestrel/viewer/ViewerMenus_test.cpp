@@ -17,27 +17,20 @@
 #include "data/Interval.h"
 #include "data/Must.h"
 #include "data/Path.h"
+#include "data/SourceFolder.h"
 #include "gui/containers/mainwindow.h"
 #include "gui/core/keyboard.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/viewer/ViewerPoster_test.h"
 #include "kestrel/viewer/ViewerScreen.h"
 
 namespace kestrel {
 namespace {
 
 using testing::PumpUntil;
-
-// Posts to the toolkit's synchronise queue, which the pumps of the test run.
-class MenusTestPoster : public Poster {
-  public:
-    bool Post(std::function<void()> action) override {
-        gui::Synchronize(std::move(action));
-        return true;
-    }
-};
 
 // The program's clock, moved by the test.
 class MenusTestClock {
@@ -71,7 +64,7 @@ class ViewerMenusTest : public testing::ServiceWindowTest {
     void SetUp() override {
         ServiceWindowTest::SetUp();
         clock_ = std::make_unique<MenusTestClock>();
-        previousPoster_ = SetPoster(std::make_shared<MenusTestPoster>());
+        previousPoster_ = SetPoster(std::make_shared<testing::SynchronizePoster>());
         window_ = data::Must(gui::NewMainWindowWithName("ViewerMenusTest"));
         window_->SetPersistent(false);
         SetBoxLayout(*window_->ClientComposite(), gui::Orientation::Vertical, Box::Tight);
@@ -206,6 +199,30 @@ TEST_F(ViewerMenusTest, TheSlideShowShowsTheNextFileEveryFiveSecondsAndMinimisin
     EXPECT_TRUE(PumpUntil([&] { return !commands_->SlideShowOn(); }, 5000));
     EXPECT_FALSE(commands_->SlideShowEntry()->Checked());
     EXPECT_EQ(ShownName(), "a.jpg");
+}
+
+// Holds the window's menu of that mnemonic open for a screenshot, on a photo with EXIF.
+void HoldViewerMenuOpen(gui::MainWindow& window, ViewerScreen& screen, ViewerCommands& commands,
+                        wchar_t mnemonic) {
+    ASSERT_TRUE(screen.Open(
+        data::JoinPath(data::BuildSourceFolder(), "kestrel", "viewer", "testdata", "turned.jpg")));
+    commands.CheckFileEntries();
+    testing::PumpFor(200);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1000 * gui::testing::ShowSeconds(),
+                                      [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
+    ::SendMessageW(window.Handle(), WM_SYSCOMMAND, SC_KEYMENU, mnemonic);
+    ::KillTimer(nullptr, timer);
+}
+
+TEST_F(ViewerMenusTest, FileMenuShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    HoldViewerMenuOpen(*window_, *screen_, *commands_, L'f');
+}
+
+TEST_F(ViewerMenusTest, EditMenuShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    commands_->ChooseMode(EditorMode::Book);
+    HoldViewerMenuOpen(*window_, *screen_, *commands_, L'e');
 }
 
 }  // namespace
