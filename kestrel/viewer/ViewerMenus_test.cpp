@@ -12,20 +12,25 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/DirTestFolder.h"
 #include "data/Interval.h"
 #include "data/Must.h"
 #include "data/Path.h"
+#include "data/ScopeExit.h"
 #include "data/SourceFolder.h"
 #include "gui/containers/mainwindow.h"
 #include "gui/core/keyboard.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/viewer/ViewerPoster_test.h"
 #include "kestrel/viewer/ViewerScreen.h"
+#include "pdfview/StandInPdf_test.h"
 
 namespace kestrel {
 namespace {
@@ -68,7 +73,13 @@ class ViewerMenusTest : public testing::ServiceWindowTest {
         window_ = data::Must(gui::NewMainWindowWithName("ViewerMenusTest"));
         window_->SetPersistent(false);
         SetBoxLayout(*window_->ClientComposite(), gui::Orientation::Vertical, Box::Tight);
-        screen_ = &ViewerScreen::BuildInto(*window_->ClientComposite(), nullptr);
+        auto library = pdfview::PdfLibrary::Load(pdfview::test::StandInPath());
+        ASSERT_TRUE(library) << library.error().Text();
+        ViewerPlayer player;
+        player.Exists = [] { return true; };
+        player.MediaLoaded = [this] { return playing_; };
+        player.SetLoop = [this](const std::string& value) { loops_.push_back(value); };
+        screen_ = &ViewerScreen::BuildInto(*window_->ClientComposite(), *library, player);
         commands_ = ViewerCommands::Start(
             {.viewer = [this] { return screen_; },
              .show = [this](const std::string& path) { (void)screen_->Open(path); },
@@ -117,6 +128,8 @@ class ViewerMenusTest : public testing::ServiceWindowTest {
     std::unique_ptr<gui::MainWindow> window_;
     ViewerScreen* screen_ = nullptr;
     std::shared_ptr<ViewerCommands> commands_;
+    bool playing_ = false;            // the player's media, as the test sets it
+    std::vector<std::string> loops_;  // the player's "loop" options, in order
 };
 
 TEST_F(ViewerMenusTest, EachModeKeyChecksItsModeAloneAndChangesNothingElse) {
@@ -174,7 +187,32 @@ TEST_F(ViewerMenusTest, FileKeysStepThroughFilesOfTheShownKindAndWrapAround) {
     EXPECT_EQ(ShownName(), "b.png");  // the only one of its kind
 }
 
+TEST_F(ViewerMenusTest, PageKeysMoveThroughADocumentWithinItsPages) {
+    const std::string path = folder_ / "report.pdf";
+    pdfview::test::WriteToyDocument(path, "200 300\n200 300\n200 300\n200 300\n200 300\n");
+    ASSERT_TRUE(screen_->Open(path));
+    ASSERT_TRUE(screen_->ShowsDocument());
+    const struct {
+        int key;
+        const char* label;
+    } moves[] = {
+        {VK_NEXT, "Page 2/5"}, {VK_NEXT, "Page 3/5"},  {VK_PRIOR, "Page 2/5"},
+        {VK_END, "Page 5/5"},  {VK_NEXT, "Page 5/5"},  // past the last: nothing
+        {VK_HOME, "Page 1/5"}, {VK_PRIOR, "Page 1/5"},
+    };
+    for (const auto& move : moves) {
+        Press(MenusTestKey(gui::ModAlt, move.key));
+        EXPECT_EQ(screen_->Bar().pageLabel->Text(), move.label)
+            << gui::KeyText(static_cast<gui::Key>(move.key));
+    }
+}
+
 TEST_F(ViewerMenusTest, TheSlideShowShowsTheNextFileEveryFiveSecondsAndMinimisingEndsIt) {
+    KestrelSettings& settings = kestrelSettings();
+    const bool loop =
+        settings.Exclusive([&] { return std::exchange(settings.MediaPlayer.Loop, true); });
+    data::ScopeExit restoreLoop(
+        [&] { settings.Exclusive([&] { settings.MediaPlayer.Loop = loop; }); });
     const std::string a = WritePicture("a.jpg");
     WritePicture("c.jpg");
     ASSERT_TRUE(screen_->Open(a));
@@ -190,6 +228,12 @@ TEST_F(ViewerMenusTest, TheSlideShowShowsTheNextFileEveryFiveSecondsAndMinimisin
     };
     nextPass();
     EXPECT_TRUE(PumpUntil([&] { return ShownName() == "c.jpg"; }, 5000));
+    // While the player plays, the pass leaves the file shown.
+    playing_ = true;
+    nextPass();
+    testing::PumpFor(1500);
+    EXPECT_EQ(ShownName(), "c.jpg");
+    playing_ = false;
     nextPass();
     EXPECT_TRUE(PumpUntil([&] { return ShownName() == "a.jpg"; }, 5000));
 
@@ -199,6 +243,8 @@ TEST_F(ViewerMenusTest, TheSlideShowShowsTheNextFileEveryFiveSecondsAndMinimisin
     EXPECT_TRUE(PumpUntil([&] { return !commands_->SlideShowOn(); }, 5000));
     EXPECT_FALSE(commands_->SlideShowEntry()->Checked());
     EXPECT_EQ(ShownName(), "a.jpg");
+    // The player does not loop during the slide show, and after it as the settings say.
+    EXPECT_EQ(loops_, (std::vector<std::string>{"no", "inf"}));
 }
 
 // Holds the window's menu of that mnemonic open for a screenshot, on a photo with EXIF.
