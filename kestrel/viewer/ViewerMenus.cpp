@@ -185,7 +185,7 @@ void ViewerCommands::SetSlideShow(bool on) {
 void ViewerCommands::CheckFileEntries() {
     data::File* shown = ShownRecord();
     const std::shared_ptr<const EXIF> record = shown ? LoadEXIF(shown) : nullptr;
-    const bool hasExif = record && record != EmptyEXIF();
+    const bool hasExif = record && record != EmptyEXIF() && !record->dummy;
     const bool hasGeoTag = shown && HasGeoTag(shown);
     for (const gui::ActionPtr& entry : geoTag_)
         data::Must(entry->SetVisible(hasGeoTag));

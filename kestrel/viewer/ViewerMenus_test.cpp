@@ -207,6 +207,30 @@ TEST_F(ViewerMenusTest, PageKeysMoveThroughADocumentWithinItsPages) {
     }
 }
 
+TEST_F(ViewerMenusTest, TheExifEntryShowsForAPhotoWithARecordAndTheGeoTagOneForNone) {
+    KestrelSettings& settings = kestrelSettings();
+    const bool exif = settings.Exclusive([&] { return std::exchange(settings.Visual.EXIF, true); });
+    data::ScopeExit restoreExif([&] { settings.Exclusive([&] { settings.Visual.EXIF = exif; }); });
+    ASSERT_EQ(commands_->ExifEntries().size(), 1u);
+    ASSERT_EQ(commands_->GeoTagEntries().size(), 1u);
+    EXPECT_FALSE(commands_->ExifEntries()[0]->Visible());  // hidden at start
+    EXPECT_FALSE(commands_->GeoTagEntries()[0]->Visible());
+    const struct {
+        std::string path;
+        bool exif;
+    } files[] = {
+        {data::JoinPath(data::BuildSourceFolder(), "kestrel", "viewer", "testdata", "turned.jpg"),
+         true},  // a camera's photo without a position
+        {WritePicture("plain.jpg"), false},
+    };
+    for (const auto& file : files) {
+        ASSERT_TRUE(screen_->Open(file.path));
+        commands_->CheckFileEntries();
+        EXPECT_EQ(commands_->ExifEntries()[0]->Visible(), file.exif) << file.path;
+        EXPECT_FALSE(commands_->GeoTagEntries()[0]->Visible()) << file.path;
+    }
+}
+
 TEST_F(ViewerMenusTest, TheSlideShowShowsTheNextFileEveryFiveSecondsAndMinimisingEndsIt) {
     KestrelSettings& settings = kestrelSettings();
     const bool loop =
