@@ -103,7 +103,7 @@ class ViewerMenusTest : public testing::ServiceWindowTest {
     // A small picture of one colour, written under `name` in the test's folder.
     std::string WritePicture(std::string_view name) {
         data::PixelImage picture{40, 30, std::vector<std::uint8_t>(40 * 30 * 4, 0x80)};
-        const std::string path = folder_ / name;
+        const std::string path = pictures_ / name;
         EXPECT_TRUE(SaveImageToFile(path, picture)) << path;
         return path;
     }
@@ -123,7 +123,7 @@ class ViewerMenusTest : public testing::ServiceWindowTest {
     }
 
     std::unique_ptr<MenusTestClock> clock_;
-    data::testing_support::TempFolder folder_;
+    data::testing_support::TempFolder pictures_;
     std::shared_ptr<Poster> previousPoster_;
     std::unique_ptr<gui::MainWindow> window_;
     ViewerScreen* screen_ = nullptr;
@@ -182,13 +182,30 @@ TEST_F(ViewerMenusTest, FileKeysStepThroughFilesOfTheShownKindAndWrapAround) {
         EXPECT_EQ(ShownName(), step.shown) << gui::KeyText(static_cast<gui::Key>(step.key));
         EXPECT_TRUE(screen_->ShowsPicture());
     }
-    ASSERT_TRUE(screen_->Open(folder_ / "b.png"));
+    ASSERT_TRUE(screen_->Open(pictures_ / "b.png"));
     Press(MenusTestKey(gui::ModControl, VK_NEXT));
     EXPECT_EQ(ShownName(), "b.png");  // the only one of its kind
 }
 
+TEST_F(ViewerMenusTest, OpenAsksForAFileAndShowsItWhenItExistsAndSaveChangesNothing) {
+    const std::string a = WritePicture("a.jpg");
+    const std::string c = WritePicture("c.jpg");
+    ASSERT_TRUE(screen_->Open(a));
+    asker_->Push(std::string(pictures_ / "missing.jpg"));
+    asker_->Push(c);
+    Press(MenusTestKey(gui::ModControl, 'O'));
+    EXPECT_EQ(screen_->ShownFile(), a);  // no such file
+    Press(MenusTestKey(gui::ModControl, 'O'));
+    EXPECT_EQ(screen_->ShownFile(), c);
+    Press(MenusTestKey(gui::ModControl, 'S'));
+    EXPECT_EQ(screen_->ShownFile(), c);
+    ASSERT_EQ(asker_->Asked().size(), 2u);
+    EXPECT_NE(asker_->Asked()[0].find("Open file"), std::string::npos) << asker_->Asked()[0];
+    EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
 TEST_F(ViewerMenusTest, PageKeysMoveThroughADocumentWithinItsPages) {
-    const std::string path = folder_ / "report.pdf";
+    const std::string path = pictures_ / "report.pdf";
     pdfview::test::WriteToyDocument(path, "200 300\n200 300\n200 300\n200 300\n200 300\n");
     ASSERT_TRUE(screen_->Open(path));
     ASSERT_TRUE(screen_->ShowsDocument());
