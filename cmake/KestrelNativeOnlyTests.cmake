@@ -62,7 +62,7 @@ set(KESTREL_NATIVE_ONLY_TESTS_kestrel_books_core IBAN_test.cpp MasterData_test.c
     SettingsBooksEditor_test.cpp)
 # The diary's topic commands over a catalogue in memory.
 set(KESTREL_NATIVE_ONLY_TESTS_kestrel_diary_core DiaryTopicCommands_test.cpp)
-# The note styles' table and looks, picture and page scales, the background tasks' rules: values in
-# memory.
-set(KESTREL_NATIVE_ONLY_TESTS_kestrel_viewer_core NoteLooks_test.cpp NoteStyleTable_test.cpp
-    ViewerScale_test.cpp ViewerTasks_test.cpp)
+# The edit modes, the note styles' table and looks, picture and page scales, the background tasks'
+# rules: values in memory.
+set(KESTREL_NATIVE_ONLY_TESTS_kestrel_viewer_core EditorModes_test.cpp NoteLooks_test.cpp
+    NoteStyleTable_test.cpp ViewerScale_test.cpp ViewerTasks_test.cpp)

@@ -7,7 +7,6 @@
 #include "data/Log.h"
 #include "data/Must.h"
 #include "gui/containers/mainwindow.h"
-#include "gui/controls/label.h"
 #include "gui/graphics/font.h"
 #include "kestrel/app/MainMenu.h"
 #include "kestrel/app/ProgramTasks.h"
@@ -19,21 +18,26 @@
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/ProgramValues.h"
+#include "kestrel/viewer/ViewerMenus.h"
+#include "kestrel/viewer/ViewerScreen.h"
 
 namespace kestrel {
 namespace {
 
 struct EditWindow {
     std::unique_ptr<gui::MainWindow> window;
-    gui::Label* viewer = nullptr;  // the viewer's page: it names the shown file
+    ViewerScreen* viewer = nullptr;  // owned by the window's client area
+    std::shared_ptr<ViewerCommands> commands;
 };
 
 void ShowFile(EditWindow& edit, std::string_view path) {
-    (void)edit.viewer->SetText(path);
+    (void)edit.viewer->Open(path);
+    edit.commands->CheckFileEntries();
 }
 
-void BuildMenus(gui::Menu& bar, ProgramTasks& tasks) {
-    // The viewer's File, Edit and Play entries come with the viewer.
+void BuildMenus(EditWindow& edit, gui::Menu& bar, ProgramTasks& tasks) {
+    edit.commands->AddFileMenu(*AddSubMenu(bar, "&File", {}));
+    edit.commands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
     auto about = AddSubMenu(bar, "&About", {});
     gui::ActionPtr qvn = NewEntry("QVN", "WWW");
     qvn->Triggered().Attach([&tasks] { tasks.Start([] { OpenWebsite(kMakerWebsite); }); });
@@ -54,9 +58,12 @@ void Build(EditWindow& edit, ProgramTasks& tasks) {
     SetMinMax(window, {600, 400});
     SetVBox(*window.ClientComposite(), Box::Tight);
     window.SetSuspended(true);
-    edit.viewer = NewTitleLabel(*window.ClientComposite(), "");
-    edit.viewer->SetName("Viewer");
-    BuildMenus(*window.Menu(), tasks);
+    edit.viewer = &ViewerScreen::BuildInto(*window.ClientComposite(), LoadProgramPdfLibrary());
+    edit.commands =
+        ViewerCommands::Start({.viewer = [&edit] { return edit.viewer; },
+                               .show = [&edit](const std::string& path) { ShowFile(edit, path); },
+                               .form = &window});
+    BuildMenus(edit, *window.Menu(), tasks);
     // In pixels, once the menu bar is in place.
     data::Must(window.SetSizePixels({1280, 640}));
     window.DropFiles().Attach([&edit](const std::vector<std::string>& names) {
@@ -92,6 +99,9 @@ void RunEditWindow(std::string_view path, ProgramTasks& tasks) {
     ShowFile(edit, path);
     edit.window->Show();
     edit.window->Run();
+    // The slide show's task ends before the window and its viewer go (the viewer, disposed
+    // with its page, writes the shown file's note book).
+    edit.commands.reset();
     ProgramPoster()->Close();
 }
 

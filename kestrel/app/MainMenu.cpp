@@ -30,6 +30,7 @@
 #include "kestrel/tools/DuplicatesDialog.h"
 #include "kestrel/tools/FileTools.h"
 #include "kestrel/tools/PhotographsDialog.h"
+#include "kestrel/viewer/ViewerMenus.h"
 
 namespace kestrel {
 namespace {
@@ -156,11 +157,8 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
                                }
                            });
     SetRecentMenus(h.actionRecentFiles, h.actionRecentDirs);
-    Unfinished(file, "go &Next file", "right", Ctrl(VK_NEXT));
-    Unfinished(file, "go &Prev file", "left", Ctrl(VK_PRIOR));
-    Unfinished(file, "go &First file", "first", Ctrl(VK_HOME));
-    Unfinished(file, "go &Last file", "last", Ctrl(VK_END));
-    h.actionEditorSlideShow = Unfinished(file, "Sli&de show", "display", {}, false, true);
+    h.viewerCommands->AddFileStepEntries(file, "go ");
+    h.actionEditorSlideShow = h.viewerCommands->SlideShowEntry();
     AddSeparator(file);
 
     auto manage = AddSubMenu(file, "&Manage", "harddisk");
@@ -209,18 +207,6 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     AddSeparator(file);
     Entry(file, "Close all views", "exit", CloseViewTabs, Ctrl(VK_F4));
     Entry(file, "Close program", "exit", CloseProgram, Alt(VK_F4));
-}
-
-void BuildEditMenu(gui::Menu& edit) {
-    Unfinished(edit, "Navigate", {}, Ctrl('N'), true, true);
-    Unfinished(edit, "Note", {}, Ctrl('E'), false, true);
-    Unfinished(edit, "Book", {}, Ctrl('B'), false, true);
-    Unfinished(edit, "Margins", {}, Ctrl('M'), false, true);
-    AddSeparator(edit);
-    Unfinished(edit, "go Next page", {}, Alt(VK_NEXT));
-    Unfinished(edit, "go Prev page", {}, Alt(VK_PRIOR));
-    Unfinished(edit, "go First page", {}, Alt(VK_HOME));
-    Unfinished(edit, "go Last page", {}, Alt(VK_END));
 }
 
 void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
@@ -428,8 +414,15 @@ std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
 }
 
 void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
+    // The viewer's commands: a file step selects the file, and the shell then shows it.
+    Navigation& navigation = context.navigation;
+    Handles().viewerCommands = ViewerCommands::Start(
+        {.viewer = [] { return Handles().viewer; },
+         .show = [&navigation](const std::string& path) { navigation.GotoFile(path); },
+         .form = Handles().mainWindow,
+         .navigateKeyShadowed = true});
     BuildFileMenu(*AddSubMenu(bar, "&File", {}), context.navigation);
-    BuildEditMenu(*AddSubMenu(bar, "&Edit", {}));
+    Handles().viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
     BuildViewMenu(*AddSubMenu(bar, "&View", {}), context.navigation);
     BuildPlayMenu(*AddSubMenu(bar, "&Play", {}));
     // A Speak menu that could not be made is left out of the bar.

@@ -680,6 +680,7 @@ void RunMainWindow(ProgramContext& context) {
         data::Log("RunMainWindow", "recovered from a fault");
     }
     ProgramPoster()->Close();
+    Handles().viewerCommands.reset();  // the slide show's task ends
     // The window stays until the process ends: the viewer lets go of its file here, so that the
     // file's note book is written.
     if (ViewerScreen* viewer = std::exchange(Handles().viewer, nullptr)) viewer->Dispose();

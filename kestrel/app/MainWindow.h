@@ -22,6 +22,7 @@ namespace kestrel {
 class Diary;
 class DiaryScreen;
 class PeriodsScreen;
+class ViewerCommands;
 class ViewerScreen;
 
 // The widgets other code reaches, filled while the window is built; GUI thread only. All are
@@ -52,6 +53,7 @@ struct MainWindowWidgets {
     gui::ActionPtr actionViewSettings, actionViewSelected, actionViewExplorer, actionViewEditor,
         actionViewNav, actionViewDeleted;
     gui::ActionPtr actionEditorSlideShow;
+    std::shared_ptr<ViewerCommands> viewerCommands;  // the viewer's menus and slide show
     std::array<gui::ActionPtr, 3> actionFileShowGeoTag{}, actionFileShowEXIF{};
     std::shared_ptr<MenuActions> actionRecentFiles, actionRecentDirs, actionRecentMediaTitles;
 };

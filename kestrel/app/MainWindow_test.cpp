@@ -61,6 +61,7 @@
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/ProgramValues.h"
+#include "kestrel/viewer/ViewerMenus.h"
 #include "win/win.h"
 
 namespace kestrel {
@@ -159,7 +160,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     std::vector<std::string> builtTitles, checkedTitles, settingsTitles;
     std::string title;
     gui::Size size;
-    std::vector<std::string> file, view, about, importExport, account, run;
+    std::vector<std::string> file, edit, view, about, importExport, account, run;
+    std::vector<bool> modesAfterCtrlE;
     int bar = 0, tabAfterToggle = -1;
     int tabAfterHiding = -1, settingsChildrenAtStart = -1, settingsChildrenShown = -1;
     bool contactTabsAtStart = true;
@@ -193,6 +195,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                 }
             }
             file = Texts(SubMenu(menu, "&File"));
+            edit = Texts(SubMenu(menu, "&Edit"));
             view = Texts(SubMenu(menu, "&View"));
             about = Texts(SubMenu(menu, "&About"));
             run = Texts(SubMenu(menu, "&Run"));
@@ -203,6 +206,10 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             navBefore = kestrelSettings().ViewNav;
             Key('N', true);  // the panes, not Edit ▸ "Navigate"
             navAfter = kestrelSettings().ViewNav;
+            Key('E', true);  // Edit ▸ "Note"
+            for (const gui::ActionPtr& mode : h.viewerCommands->ModeEntries())
+                modesAfterCtrlE.push_back(mode->Checked());
+            h.viewerCommands->ChooseMode(EditorMode::Navigate);
             Key('O', true);  // File ▸ "&Open": its feature is still to come
             dirBeforeF6 = DataDirPath();
             Key(VK_F6, false);  // a blank favourite: its entry is hidden
@@ -270,6 +277,11 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                         "go &Next file", "go &Prev file", "go &First file", "go &Last file",
                         "Sli&de show", "&Manage", "&Account", "&Import/Export", "&Open Directory",
                         "&Create Directory", "Close all views", "Close program"}));
+    // "Navigate" only shows Ctrl+N, which the panes take; Ctrl+E chooses "Note" alone.
+    EXPECT_EQ(edit, (std::vector<std::string>{"Navigate\tCtrl+N", "Note", "Book", "Margins",
+                                              "go Next page", "go Prev page", "go First page",
+                                              "go Last page"}));
+    EXPECT_EQ(modesAfterCtrlE, (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(account,
               (std::vector<std::string>{"Create Account &Document", "Create Account &Period",
                                         "Create Account &DB", "Save DB changes",

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,41 @@ TEST_F(NoteDialogsTest, TheStyleDialogEditsAtOnceAndCancelPutsEveryFieldBack) {
     EXPECT_EQ(*result, gui::DlgCmdCancel);
     EXPECT_TRUE(seen);
     EXPECT_EQ(style, opened);
+}
+
+// The width of a label's whole text, blanks included, in the font its text is drawn in.
+int NoteLabelTextWidth(gui::Label& label) {
+    const std::string text(label.Text());
+    const std::wstring wide(text.begin(), text.end());
+    HDC dc = ::GetDC(label.Handle());
+    HGDIOBJ previous = ::SelectObject(dc, label.Font()->HandleForDPI(label.DPI()));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(label.Handle(), dc);
+    return extent.cx;
+}
+
+// Labels with a trailing blank were measured without it and wrapped their word out of sight, and
+// the dialog was wider than a 1280-pixel screen at 150 %.
+TEST_F(NoteDialogsTest, TheStyleDialogShowsEveryLabelOnOneLineAndFitsAScreenAt150Percent) {
+    EditStyle style = DefaultEditStyle("memo");
+    bool seen = false;
+    WhenFormRuns("EditStyleDialog", [&](gui::FormBase& dialog) {
+        seen = true;
+        std::vector<std::string> texts;
+        for (gui::Label* label : NoteWidgets<gui::Label>(dialog)) {
+            texts.push_back(label->Text());
+            EXPECT_GE(label->WidthPixels(), NoteLabelTextWidth(*label)) << label->Text();
+        }
+        for (const char* text : {"ID", "Usage", "Title", " Trans", " Font", "Size", "body", "frame",
+                                 " Line", " Corners"})
+            EXPECT_NE(std::ranges::find(texts, text), texts.end()) << text;
+        EXPECT_LE(dialog.WidthPixels() * 144 / dialog.DPI(), 1280);
+        ClickButton(dialog, "Cancel");
+    });
+    ASSERT_TRUE(RunEditStyleDialog(style));
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(NoteDialogsTest, TheStyleDialogKeepsItsChangesOnOkAndTheCloseBoxCancels) {

@@ -24,6 +24,10 @@ namespace {
 
 constexpr decl::Size kStylePreviewSize{80, 10}, kStyleBodyPreviewSize{80, 20};
 constexpr decl::Size kStyleSliderSize{100, 10};
+// A label is measured without its trailing blanks and its text wraps at a blank, so a trailing
+// blank would push the word onto an unseen second line: the labels keep only their leading one.
+constexpr const char *kStyleTransparencyLabel = " Trans", *kStyleFontLabel = " Font",
+                     *kStyleLineLabel = " Line", *kStyleCornersLabel = " Corners";
 
 // One colour button: its text, tool tip and the field it sets.
 struct StyleColorButton {
@@ -109,23 +113,25 @@ class StyleDialog {
                                     .appearanceField = &NoteAppearance::FillColor,
                                     .appearance = appearance};
         const std::string font = field + ".Font.";
-        std::vector<decl::Widget> row{
-            decl::Label{
-                .Window = {.MinSize = previewSize}, .AssignTo = preview, .Text = previewText},
-            ColorButton(text, buttonSize),
-            ColorButton(fill, buttonSize),
-            decl::HSpacer{},
-            decl::Label{.Text = " Trans "},
-            StyleSlider(0, 100, field + ".Transparency", "Transparency"),
-            decl::Label{.Text = " Font "},
+        // Two lines, so that the dialog fits a 1280-pixel screen at 150 %: the preview, colours
+        // and transparency, then the font under them.
+        std::vector<decl::Widget> fontLine{
+            decl::HSpacer{}, decl::Label{.Text = kStyleFontLabel},
             decl::ComboBox{.Model = gui::ModelSource(data::FontNamesKeeping(
                                data::FontNames(), {(style_.*appearance).Font.Family})),
                            .Value = decl::Bind(font + "Family")},
-            decl::Label{.Text = "Size"},
-            StyleSlider(5, largestPoints, font + "PointSize")};
+            decl::Label{.Text = "Size"}, StyleSlider(5, largestPoints, font + "PointSize")};
         for (const char* flag : {"Bold", "Italic", "Underline", "StrikeOut"})
-            row.push_back(decl::CheckBox{.Checked = decl::Bind(font + flag), .Text = flag});
-        return StyleRow(std::move(row));
+            fontLine.push_back(decl::CheckBox{.Checked = decl::Bind(font + flag), .Text = flag});
+        return decl::Composite{
+            .Layout = decl::VBox{.MarginsZero = true},
+            .Children = {StyleRow({decl::Label{.Window = {.MinSize = previewSize},
+                                               .AssignTo = preview,
+                                               .Text = previewText},
+                                   ColorButton(text, buttonSize), ColorButton(fill, buttonSize),
+                                   decl::HSpacer{}, decl::Label{.Text = kStyleTransparencyLabel},
+                                   StyleSlider(0, 100, field + ".Transparency", "Transparency")}),
+                         StyleRow(std::move(fontLine))}};
     }
 
     decl::Widget FrameRow() {
@@ -135,9 +141,9 @@ class StyleDialog {
         return StyleRow(
             {decl::Label{
                  .Window = {.MinSize = kStylePreviewSize}, .AssignTo = &frame_, .Text = "frame"},
-             ColorButton(line, {}), decl::HSpacer{}, decl::Label{.Text = " Line "},
+             ColorButton(line, {}), decl::HSpacer{}, decl::Label{.Text = kStyleLineLabel},
              StyleSlider(0, 10, "LineThickness", "Line thickness"),
-             decl::Label{.Text = " Corners "},
+             decl::Label{.Text = kStyleCornersLabel},
              StyleSlider(0, 50, "CornerRadius", "Corner radius")});
     }
 

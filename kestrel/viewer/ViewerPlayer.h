@@ -18,6 +18,8 @@ struct ViewerPlayer {
     std::function<void()> Unload;
     // Whether a tracking loop follows the player now.
     std::function<bool()> Tracking;
+    // Sets the engine's "loop" option ("no", "inf").
+    std::function<void(const std::string& value)> SetLoop;
 
     bool HasPlayer() const { return Exists && Exists(); }
     bool HasMedia() const { return MediaLoaded && MediaLoaded(); }
@@ -27,6 +29,9 @@ struct ViewerPlayer {
     }
     void UnloadMedia() const {
         if (Unload) Unload();
+    }
+    void SetLoopOption(const std::string& value) const {
+        if (SetLoop) SetLoop(value);
     }
 };
 

@@ -100,6 +100,7 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     const pdfview::Document* Document() const { return pdf_.get(); }
     const EditDocument* NoteBook() const { return book_.get(); }
     const ViewerControls& Controls() const { return controls_; }
+    const ViewerPlayer& Player() const { return player_; }
     gui::ImageView& View() const { return *view_; }
     const ViewerBar& Bar() const { return bar_; }
     // The size of the last picture or page grid drawn.

@@ -25,21 +25,13 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/viewer/ViewerPoster_test.h"
 #include "pdfview/StandInPdf_test.h"
 
 namespace kestrel {
 namespace {
 
 using testing::PumpFor;
-
-// Posts to the toolkit's synchronise queue, which the pumps of the test run.
-class ViewerTestPoster : public Poster {
-  public:
-    bool Post(std::function<void()> action) override {
-        gui::Synchronize(std::move(action));
-        return true;
-    }
-};
 
 std::string ViewerFixture(std::string_view name) {
     return data::JoinPath(data::BuildSourceFolder(), "kestrel", "viewer", "testdata", name);
@@ -55,7 +47,7 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
   protected:
     void SetUp() override {
         ServiceWindowTest::SetUp();
-        previousPoster_ = SetPoster(std::make_shared<ViewerTestPoster>());
+        previousPoster_ = SetPoster(std::make_shared<testing::SynchronizePoster>());
         KestrelSettings& settings = kestrelSettings();
         settings.Exclusive([&] {
             previousMultiple_ = settings.Editor.MultiplePages;

@@ -1,0 +1,210 @@
+#include "kestrel/viewer/ViewerMenus.h"
+
+#include <utility>
+
+#include <windows.h>
+
+#include "data/Dir.h"
+#include "data/FileOps.h"
+#include "data/Log.h"
+#include "data/Must.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/ExifDialog.h"
+#include "kestrel/files/FileCommands.h"
+#include "kestrel/files/core/FileExif.h"
+#include "kestrel/files/core/FileModel.h"
+#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/viewer/ViewerScreen.h"
+#include "kestrel/viewer/core/ViewerTasks.h"
+
+namespace kestrel {
+namespace {
+
+gui::Shortcut MenuKey(gui::Modifiers modifiers, int key) {
+    return {modifiers, static_cast<gui::Key>(key)};
+}
+
+// A folder listed longer ago than this is listed again before a step looks into it.
+constexpr std::int64_t kStepListingAgeMs = 1000;
+
+}  // namespace
+
+std::shared_ptr<ViewerCommands> ViewerCommands::Start(ViewerMenuPlace place) {
+    auto commands = std::make_shared<ViewerCommands>(std::move(place));
+    std::weak_ptr<ViewerCommands> weak = commands;
+    commands->ticker_ = std::make_unique<IntervalTicker>(kSlideShowInterval, [weak] {
+        GUAS("EditSlideShowPass", [weak] {
+            if (auto self = weak.lock()) self->SlideShowPass();
+        });
+    });
+    return commands;
+}
+
+ViewerCommands::ViewerCommands(ViewerMenuPlace place) : place_(std::move(place)) {}
+
+gui::ActionPtr ViewerCommands::AddCommand(gui::Menu& menu, std::string text, std::string_view icon,
+                                          gui::Shortcut shortcut,
+                                          std::function<void(ViewerCommands&)> run) {
+    gui::ActionPtr entry = NewEntry(std::move(text), icon, shortcut);
+    std::weak_ptr<ViewerCommands> weak = weak_from_this();
+    entry->Triggered().Attach([weak, run = std::move(run)] {
+        if (auto self = weak.lock()) run(*self);
+    });
+    AddEntry(menu, entry);
+    return entry;
+}
+
+void ViewerCommands::AddFileMenu(gui::Menu& file) {
+    AddCommand(file, "&Open", "notes", MenuKey(gui::ModControl, 'O'), [](ViewerCommands& self) {
+        const std::string path = AskInputFile("Open file", "");
+        ViewerScreen* viewer = self.place_.viewer ? self.place_.viewer() : nullptr;
+        if (viewer && !path.empty() && data::FileExists(path)) {
+            (void)viewer->Open(path);
+            self.CheckFileEntries();
+        }
+    });
+    AddCommand(file, "&Save", "save", MenuKey(gui::ModControl, 'S'), [](ViewerCommands&) {});
+    AddCommand(file, "&Close", "exit", MenuKey(gui::ModAlt, VK_F4), [](ViewerCommands& self) {
+        if (self.place_.form) ::PostMessageW(self.place_.form->Handle(), WM_CLOSE, 0, 0);
+    });
+    AddSeparator(file);
+    AddFileStepEntries(file, "");
+    AddSeparator(file);
+    gui::ActionPtr geoTag = AddCommand(file, "Show GeoTag", "info", {}, [](ViewerCommands& self) {
+        if (data::File* shown = self.ShownRecord()) ShowGeoTagOnMap(shown);
+    });
+    gui::ActionPtr exif = AddCommand(file, "Show EXIF", "info", {}, [](ViewerCommands& self) {
+        if (data::File* shown = self.ShownRecord()) ShowEXIF(shown);
+    });
+    for (const gui::ActionPtr& entry : {geoTag, exif})
+        data::Must(entry->SetVisible(false));
+    geoTag_.push_back(geoTag);
+    exif_.push_back(exif);
+}
+
+void ViewerCommands::AddFileStepEntries(gui::Menu& menu, std::string_view prefix) {
+    const struct {
+        const char* text;
+        const char* icon;
+        int key;
+        FileStep step;
+    } steps[] = {{"&Next file", "right", VK_NEXT, FileStep::Next},
+                 {"&Prev file", "left", VK_PRIOR, FileStep::Previous},
+                 {"&First file", "first", VK_HOME, FileStep::First},
+                 {"&Last file", "last", VK_END, FileStep::Last}};
+    for (const auto& step : steps) {
+        AddCommand(menu, std::string(prefix) + step.text, step.icon,
+                   MenuKey(gui::ModControl, step.key),
+                   [which = step.step](ViewerCommands& self) { self.StepFile(which); });
+    }
+    slideShow_ = AddCommand(menu, "Sli&de show", "display", {},
+                            [](ViewerCommands& self) { self.ToggleSlideShow(); });
+    data::Must(slideShow_->SetCheckable(true));
+    data::Must(slideShow_->SetChecked(slideShowOn_));
+}
+
+void ViewerCommands::AddEditMenu(gui::Menu& edit) {
+    for (std::size_t i = 0; i < kEditorModes.size(); ++i) {
+        const EditorModeEntry& mode = kEditorModes[i];
+        const gui::Shortcut key = MenuKey(gui::ModControl, mode.key);
+        if (i == 0 && place_.navigateKeyShadowed) {
+            modes_[i] = NewShadowedEntry(std::string(mode.text), {}, key);
+            std::weak_ptr<ViewerCommands> weak = weak_from_this();
+            modes_[i]->Triggered().Attach([weak, which = mode.mode] {
+                if (auto self = weak.lock()) self->ChooseMode(which);
+            });
+            AddEntry(edit, modes_[i]);
+        } else {
+            modes_[i] =
+                AddCommand(edit, std::string(mode.text), {}, key,
+                           [which = mode.mode](ViewerCommands& self) { self.ChooseMode(which); });
+        }
+        data::Must(modes_[i]->SetCheckable(true));
+    }
+    ChooseMode(mode_);
+    AddSeparator(edit);
+    const struct {
+        const char* text;
+        const char* icon;
+        int key;
+        PageMove move;
+    } moves[] = {{"go Next page", "right", VK_NEXT, PageMove::Next},
+                 {"go Prev page", "left", VK_PRIOR, PageMove::Previous},
+                 {"go First page", "first", VK_HOME, PageMove::First},
+                 {"go Last page", "last", VK_END, PageMove::Last}};
+    for (const auto& move : moves) {
+        AddCommand(edit, move.text, move.icon, MenuKey(gui::ModAlt, move.key),
+                   [which = move.move](ViewerCommands& self) { self.MovePage(which); });
+    }
+}
+
+void ViewerCommands::ChooseMode(EditorMode mode) {
+    mode_ = mode;
+    const std::array<bool, 4> checks = EditorModeChecks(mode);
+    for (std::size_t i = 0; i < modes_.size(); ++i) {
+        if (modes_[i]) data::Must(modes_[i]->SetChecked(checks[i]));
+    }
+}
+
+data::File* ViewerCommands::ShownRecord() const {
+    ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr;
+    if (!viewer || viewer->ShownFile().empty()) return nullptr;
+    data::File* shown = FileTree().FindFile(viewer->ShownFile(), false);
+    if (shown && shown->Parent) (void)shown->Parent->Refresh(kStepListingAgeMs);
+    return shown;
+}
+
+void ViewerCommands::StepFile(FileStep step) {
+    data::File* shown = ShownRecord();
+    if (!shown) return;
+    if (data::File* found = StepInFolder(*shown, step); found && place_.show) {
+        place_.show(found->Title.Str());
+    }
+}
+
+void ViewerCommands::MovePage(PageMove move) {
+    if (ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr) viewer->MovePage(move);
+}
+
+void ViewerCommands::ToggleSlideShow() {
+    SetSlideShow(!slideShowOn_);
+}
+
+void ViewerCommands::SetSlideShow(bool on) {
+    slideShowOn_ = on;
+    data::Log("EditSlideShow", on ? "ON" : "OFF");
+    const bool loop =
+        kestrelSettings().Exclusive([] { return kestrelSettings().MediaPlayer.Loop; });
+    if (ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr)
+        viewer->Player().SetLoopOption(LoopOption(on, loop));
+    if (slideShow_) data::Must(slideShow_->SetChecked(on));
+}
+
+void ViewerCommands::CheckFileEntries() {
+    data::File* shown = ShownRecord();
+    const std::shared_ptr<const EXIF> record = shown ? LoadEXIF(shown) : nullptr;
+    const bool hasExif = record && record != EmptyEXIF() && !record->dummy;
+    const bool hasGeoTag = shown && HasGeoTag(shown);
+    for (const gui::ActionPtr& entry : geoTag_)
+        data::Must(entry->SetVisible(hasGeoTag));
+    for (const gui::ActionPtr& entry : exif_)
+        data::Must(entry->SetVisible(hasExif));
+}
+
+void ViewerCommands::SlideShowPass() {
+    const bool minimised = place_.form && ::IsIconic(place_.form->Handle());
+    ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr;
+    // Without a player nothing plays.
+    const bool playerIdle = !viewer || !viewer->Player().HasMedia();
+    const SlideShowActions actions = SlideShowStep({.minimised = minimised,
+                                                    .wasMinimised = wasMinimised_,
+                                                    .slideShowOn = slideShowOn_,
+                                                    .playerIdle = playerIdle});
+    wasMinimised_ = minimised;
+    if (actions.turnOff) SetSlideShow(false);
+    if (actions.nextFile) StepFile(FileStep::Next);
+}
+
+}  // namespace kestrel

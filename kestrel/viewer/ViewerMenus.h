@@ -1,0 +1,92 @@
+#pragma once
+// The viewer's menus and what their entries do: the File menu of the edit window (open, close,
+// the steps to another file of the shown file's kind, the slide show, the shown file's EXIF and
+// geotag), the Edit menu of both windows (the four modes, the page moves), and the slide show's
+// task, which wakes at every whole five seconds of the program's clock for the commands' life
+// and hands its pass to the GUI thread. GUI thread only, but for that task.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/core/action.h"
+#include "gui/core/form.h"
+#include "gui/core/menu.h"
+#include "kestrel/viewer/core/EditorModes.h"
+#include "kestrel/viewer/core/FolderSteps.h"
+#include "kestrel/viewer/core/IntervalTicker.h"
+#include "kestrel/viewer/core/ViewerNavigation.h"
+
+namespace kestrel {
+
+class ViewerScreen;
+
+// Where the commands act.
+struct ViewerMenuPlace {
+    // The viewer, once it is built (the main window builds it when its page first shows).
+    std::function<ViewerScreen*()> viewer;
+    // Shows a file that a step found: the main window selects it in its file pane, the edit
+    // window opens it in its viewer.
+    std::function<void(const std::string& path)> show;
+    // The window whose minimising ends the slide show.
+    gui::FormBase* form = nullptr;
+    // In the main window Ctrl+N belongs to View ▸ "Files, Dirs, Bookings": "Navigate" then only
+    // shows the key.
+    bool navigateKeyShadowed = false;
+};
+
+class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
+  public:
+    // The commands with their slide-show task running.
+    static std::shared_ptr<ViewerCommands> Start(ViewerMenuPlace place);
+    explicit ViewerCommands(ViewerMenuPlace place);
+    ViewerCommands(const ViewerCommands&) = delete;
+    ViewerCommands& operator=(const ViewerCommands&) = delete;
+
+    // The edit window's whole File menu.
+    void AddFileMenu(gui::Menu& file);
+    // The four file steps and the slide show, their texts after `prefix` (the main window's own
+    // File menu says "go &Next file").
+    void AddFileStepEntries(gui::Menu& menu, std::string_view prefix);
+    // The Edit menu: the modes, a separator, the page moves.
+    void AddEditMenu(gui::Menu& edit);
+
+    void ChooseMode(EditorMode mode);
+    EditorMode Mode() const { return mode_; }
+    // Shows the file the step reaches from the shown one; nothing without a shown file or a match.
+    void StepFile(FileStep step);
+    void MovePage(PageMove move);
+    void ToggleSlideShow();
+    void SetSlideShow(bool on);
+    bool SlideShowOn() const { return slideShowOn_; }
+    // Shows "Show GeoTag" and "Show EXIF" as the shown file has a position or an EXIF record.
+    void CheckFileEntries();
+    // One pass of the slide show on the GUI thread: a window just minimised ends it; while it
+    // runs, the window shows and nothing plays, the next file is shown.
+    void SlideShowPass();
+
+    const std::array<gui::ActionPtr, 4>& ModeEntries() const { return modes_; }
+    const gui::ActionPtr& SlideShowEntry() const { return slideShow_; }
+    const std::vector<gui::ActionPtr>& GeoTagEntries() const { return geoTag_; }
+    const std::vector<gui::ActionPtr>& ExifEntries() const { return exif_; }
+
+  private:
+    gui::ActionPtr AddCommand(gui::Menu& menu, std::string text, std::string_view icon,
+                              gui::Shortcut shortcut, std::function<void(ViewerCommands&)> run);
+    // The shown file's record in the file model, its folder listed afresh; null without one.
+    data::File* ShownRecord() const;
+
+    ViewerMenuPlace place_;
+    EditorMode mode_ = EditorMode::Navigate;
+    bool slideShowOn_ = false;
+    bool wasMinimised_ = false;
+    std::array<gui::ActionPtr, 4> modes_{};
+    gui::ActionPtr slideShow_;
+    std::vector<gui::ActionPtr> geoTag_, exif_;
+    std::unique_ptr<IntervalTicker> ticker_;  // last: stopped before the rest goes
+};
+
+}  // namespace kestrel
