@@ -601,6 +601,9 @@ void OnMainTabChanged(MainScreen& screen) {
             if (auto shown = bills.lock()) shown->BillsShown();
         }
     }
+    // The contacts follow the current folder while shown; opening the tab catches up.
+    if (auto mailContacts = Handles().mailContacts.lock(); mailContacts && tab == kTabContacts)
+        mailContacts->SelectContactByDir(DataDirPath());
     ShowSelectedViewTabWindow();
     UpdateStatus();
     MakeExplorerWebViewWhenShown(screen);
