@@ -54,6 +54,8 @@ set(KESTREL_NATIVE_ONLY_TESTS_kestrel_files_core FileDataLink_test.cpp)
 set(KESTREL_NATIVE_ONLY_TESTS_kestrel_mail_core Sequence_test.cpp)
 # Server replies parsed from memory, and contacts and recipient lists (no dates).
 list(APPEND KESTREL_NATIVE_ONLY_TESTS_kestrel_mail_core ImapReply_test.cpp MailContact_test.cpp)
+# The contacts table's search, orders and commands, in memory (no folders, printed numbers).
+list(APPEND KESTREL_NATIVE_ONLY_TESTS_kestrel_mail_core MailContactTable_test.cpp)
 # The backup definitions' records.
 set(KESTREL_NATIVE_ONLY_TESTS_kestrel_tools_core BackupDefinitions_test.cpp)
 # Bank account numbers, the chart of posts and its tree, contacts and booking types checked, the

@@ -23,6 +23,7 @@
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/core/Diary.h"
+#include "kestrel/mail/MailContactScreen.h"
 #include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/DockedViewers.h"
 #include "kestrel/shell/core/CurrentSelection.h"
@@ -420,6 +421,13 @@ void UpdateStatus() {
     values.Balance.BalanceID = BalanceTable().BalanceID();
     values.Balance.PeriodID = BookingTable().PeriodID();
     values.Balance.Dir = values.View.Dir;
+    if (gui::TabWidget* contactTabs = Handles().contactTabs) {
+        values.Contacts.SubTab = contactTabs->CurrentIndex();
+        values.Contacts.CompanyID = values.CompanyID;
+    }
+    if (auto mailContacts = Handles().mailContacts.lock()) {
+        values.Contacts.Correspondents = mailContacts->RowCount();
+    }
     if (const Diary* diary = Handles().diary; diary && !diary->Path().empty()) {
         values.DiaryPath = diary->Path();
     }

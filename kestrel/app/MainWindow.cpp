@@ -47,6 +47,7 @@
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/DiaryScreen.h"
+#include "kestrel/mail/MailContactScreen.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/media/PlayListScreen.h"
 #include "kestrel/shell/FormPoster.h"
@@ -403,7 +404,39 @@ void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email
     }
 }
 
-void BuildContactsPage(gui::TabPage& contacts) {
+// The colour labels of the current books, else of the settings record.
+std::vector<ColorLabel> ShownColorLabels() {
+    if (const std::shared_ptr<Account> books = CurrentAccount())
+        return {books->Labels.begin(), books->Labels.end()};
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive(
+        [&] { return std::vector<ColorLabel>(settings.Labels.begin(), settings.Labels.end()); });
+}
+
+MailContactScreenLinks MailContactLinks(ProgramContext& context) {
+    return {.model = context.mail,
+            .navigation = &context.navigation,
+            .folderChanged = &context.current.Folder.Changed(),
+            .spawn = context.tasks.Spawner(),
+            .shown = [] { return CurrentMainTab() == kTabContacts; },
+            .labels = [](std::string_view id) -> std::optional<mail::MailLabelColours> {
+                for (const ColorLabel& label : ShownColorLabels()) {
+                    if (label.ID == id)
+                        return mail::MailLabelColours{.text = label.TextColor,
+                                                      .background = label.LabelColor};
+                }
+                return std::nullopt;
+            },
+            .labelChoices =
+                [] {
+                    std::vector<std::string> choices;
+                    for (const ColorLabel& label : ShownColorLabels())
+                        choices.push_back(label.Text());
+                    return choices;
+                }};
+}
+
+void BuildContactsPage(ProgramContext& context, gui::TabPage& contacts) {
     MainWindowWidgets& h = Handles();
     h.contactTabs = NewTabs(contacts, "Contacts");
     SetStretch(*h.contactTabs, 4);
@@ -412,7 +445,11 @@ void BuildContactsPage(gui::TabPage& contacts) {
     MasterScreenParts contactTable = ContactScreen();
     (void)data::Must(MasterDataScreen::BuildInto(*booking, std::move(contactTable.table),
                                                  std::move(contactTable.look)));
-    AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
+    gui::TabPage* email =
+        AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
+    MailContactScreen& mailContacts =
+        MailContactScreen::BuildInto(*email, MailContactLinks(context));
+    h.mailContacts = mailContacts.weak_from_this();
     h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
 }
 
@@ -497,7 +534,8 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
          std::bind_front(BuildBillsPage, std::ref(context), screen)},
         {"Email", "e-mail", Box::Tight, cyan,
          std::bind_front(BuildEmailPage, std::ref(context), build.quickView)},
-        {"Contacts", "contact", Box::Default, cyan, BuildContactsPage},
+        {"Contacts", "contact", Box::Default, cyan,
+         std::bind_front(BuildContactsPage, std::ref(context))},
         {"Diary", "notes", Box::Tight, cyan, std::bind_front(BuildDiaryPage, std::ref(context))},
         {"Tools", "work", Box::Default, cyan,
          std::bind_front(BuildViewAboveComment, "toolComment")},
@@ -563,6 +601,9 @@ void OnMainTabChanged(MainScreen& screen) {
             if (auto shown = bills.lock()) shown->BillsShown();
         }
     }
+    // The contacts follow the current folder while shown; opening the tab catches up.
+    if (auto mailContacts = Handles().mailContacts.lock(); mailContacts && tab == kTabContacts)
+        mailContacts->SelectContactByDir(DataDirPath());
     ShowSelectedViewTabWindow();
     UpdateStatus();
     MakeExplorerWebViewWhenShown(screen);

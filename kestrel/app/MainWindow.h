@@ -24,6 +24,7 @@ class DiaryScreen;
 class PeriodsScreen;
 class ViewerCommands;
 class ViewerScreen;
+class MailContactScreen;
 
 // The widgets other code reaches, filled while the window is built; GUI thread only. All are
 // null before the window exists and in the edit-only mode.
@@ -48,7 +49,8 @@ struct MainWindowWidgets {
     std::array<gui::TabPage*, 5> settingsTabs{};
     const Diary* diary = nullptr;        // the loaded diary, whose file the status line names
     DiaryScreen* diaryScreen = nullptr;  // once the Diary tab has been shown
-    std::weak_ptr<PeriodsScreen> periodsScreen;  // while the Periods tab's page lives
+    std::weak_ptr<PeriodsScreen> periodsScreen;     // while the Periods tab's page lives
+    std::weak_ptr<MailContactScreen> mailContacts;  // while the Contacts ▸ Email page lives
 
     gui::ActionPtr actionViewSettings, actionViewSelected, actionViewExplorer, actionViewEditor,
         actionViewNav, actionViewDeleted;

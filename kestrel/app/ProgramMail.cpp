@@ -74,6 +74,7 @@ ProgramMail::ProgramMail(std::string_view settingsFolder) {
     }
     for (std::string& note : engine_->Start(std::move(*accounts), *contacts))
         NoteLater(std::move(note));
+    contactsRead_ = true;
 }
 
 ProgramMail::~ProgramMail() = default;
@@ -97,6 +98,7 @@ void ProgramMail::Connect() {
 }
 
 void ProgramMail::StoreAccounts() {
+    StoreContacts();
     if (!engine_->Options().cache.enabled) return;
     auto written = mail::WriteMailAccounts(engine_->StoredAccounts());
     if (!written) {
@@ -105,6 +107,18 @@ void ProgramMail::StoreAccounts() {
     }
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] { settings.Mail.Providers = std::move(*written); });
+}
+
+// Contacts that could not be read are never written over.
+void ProgramMail::StoreContacts() {
+    if (!contactsRead_) return;
+    auto written = mail::WriteMailContacts(*engine_->Model().storedContacts.Load());
+    if (!written) {
+        data::Log("ProgramMail", "ERROR", written.error().Text());
+        return;
+    }
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { settings.Mail.Contacts = std::move(*written); });
 }
 
 void ProgramMail::SaveCaches() {

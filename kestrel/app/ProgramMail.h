@@ -25,15 +25,18 @@ class ProgramMail {
     // Lists every account's server folders in the background, announces the unread mails of
     // the accounts polled within the last hour and starts the poller.
     void Connect();
-    // After the main window closed, before the settings are saved: the accounts (their locks,
-    // last polls and filters) go back into the settings record. Nothing with mail disabled, so
-    // the stored accounts stay as they were.
+    // After the main window closed, before the settings are saved: the stored contacts (as the
+    // Contacts tab left them) and the accounts (their locks, last polls and filters) go back into
+    // the settings record. The accounts not with mail disabled, so they stay as they were.
     void StoreAccounts();
     // Writes every account's cache file; a failure is told in a note.
     void SaveCaches();
 
   private:
+    void StoreContacts();
+
     std::unique_ptr<mail::MailEngine> engine_;
+    bool contactsRead_ = false;
 };
 
 }  // namespace kestrel

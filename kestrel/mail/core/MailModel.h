@@ -30,6 +30,7 @@
 #include "data/Time.h"
 #include "kestrel/common/core/JsonNode.h"
 #include "kestrel/mail/core/MailContact.h"
+#include "kestrel/mail/core/MailContactList.h"
 #include "kestrel/mail/core/MailContactRegistry.h"
 #include "kestrel/mail/core/MailRecordList.h"
 #include "kestrel/mail/core/Sequence.h"
@@ -413,8 +414,9 @@ class MailModel {
     MailModel(const MailModel&) = delete;
     MailModel& operator=(const MailModel&) = delete;
 
-    std::mutex listLock;           // the global mail-list lock
-    MailContactRegistry contacts;  // the correspondent registry
+    std::mutex listLock;             // the global mail-list lock
+    MailContactRegistry contacts;    // the correspondent registry
+    MailContactList storedContacts;  // the settings' contact list, in its stored order
     // Mails joined a folder since the correspondents were last recounted.
     std::atomic<bool> contactCountRequested{false};
     // A completion of an account's lists runs (one at a time in the program).

@@ -5,6 +5,8 @@ namespace kestrel::mail {
 std::vector<std::string> InitMail(MailModel& model, std::vector<MailAccount> accounts,
                                   const MailContacts& contacts, const MailCacheOptions& options) {
     std::vector<std::string> notes;
+    // The contacts screen lists the stored contacts with mail disabled too.
+    model.storedContacts.Replace(contacts);
     if (!options.enabled) return notes;
     model.contacts.Reload(contacts);
     for (MailAccount& account : accounts) {

@@ -1,0 +1,87 @@
+// The Contacts tab's "Email" page in the running main window: a mail model of the test's own with
+// an account whose mails folder holds a correspondent folder, the page chosen as a user chooses
+// it, and the program's current folder and status line read back.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "data/DirTestFolder.h"
+#include "data/Path.h"
+#include "gui/itemviews/tableview.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/TestProgram_test.h"
+#include "kestrel/mail/MailContactScreen.h"
+#include "kestrel/mail/core/MailStartup.h"
+#include "kestrel/mail/core/contact_test.h"
+#include "kestrel/shell/FormPoster.h"
+#include "kestrel/shell/core/Dispatch.h"
+
+namespace kestrel {
+namespace {
+
+TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheStatusCountsIt) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("mails/Smith/2024-03-05 14.07.09 Offer");
+    temp.MakeDirs("elsewhere");
+    const std::string mails = temp / "mails";
+    const std::string smith = data::JoinPath(mails, "Smith");
+    const std::string offer = data::JoinPath(smith, "2024-03-05 14.07.09 Offer");
+    mail::MailModel model;
+    mail::MailAccount account{.Name = "Work"};
+    account.MailsDirName = mails;
+    ASSERT_TRUE(mail::InitMail(model, {account},
+                               {mail::testing::Contact("Ann", "ann@x.org"),
+                                mail::testing::Contact("Smith", "js@x.org")},
+                               {.enabled = true})
+                    .empty());
+
+    std::string chosenDir, statusLine, contactOfOffer;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            GotoDir(temp / "elsewhere");
+            (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
+            (void)Handles().contactTabs->SetCurrentIndex(1);
+            if (auto screen = Handles().mailContacts.lock())
+                (void)screen->View()->SetCurrentIndex(1);  // Smith, after Ann
+        });
+        // The navigation reaches the folder on the GUI thread.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            const bool there = *GUI([&] { return data::PathEqualID(DataDirPath(), smith); });
+            if (there) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        GUI([&] {
+            chosenDir = DataDirPath();
+            statusLine = Handles().statusBar->Text();
+            // A mail folder made current chooses its correspondent's row.
+            if (auto screen = Handles().mailContacts.lock()) {
+                (void)screen->View()->SetCurrentIndex(0);
+                GotoDir(offer);
+            }
+        });
+        GUI([&] {
+            if (auto screen = Handles().mailContacts.lock())
+                contactOfOffer = screen->Table()->At(screen->View()->CurrentIndex())->Name;
+        });
+        GUA([] { CloseProgram(); });
+    });
+    TestProgram program;
+    program.context.mail = &model;
+    program.RunWindow();
+    task.join();
+
+    EXPECT_TRUE(data::PathEqualID(chosenDir, smith)) << chosenDir;
+    EXPECT_EQ(statusLine, "CONTACTS # EMAIL [2]");
+    EXPECT_EQ(contactOfOffer, "Smith");
+}
+
+}  // namespace
+}  // namespace kestrel
