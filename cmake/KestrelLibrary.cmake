@@ -53,18 +53,21 @@ if(KESTREL_WINDOWS)
         HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS} ${KESTREL_PCH_TESTS})
 endif()
 
-# Under KESTREL_UNITY every library and test program compiles its files sixteen to a unit, on both
+# Under KESTREL_UNITY every library and test program compiles its files 32 to a unit, on both
 # toolchains: the files of a library share most of their headers, which each file compiled again,
 # and a test program's files share the headers of the library under test. Measured (CPU time, one
 # unit against each file apart, Windows, eight to a unit): data 183 s against 384 s, gui_core 48 s
 # against 80 s, kestrel_common 60 s against 133 s, gui_containers 35 s against 125 s,
 # gui_declarative (four to a unit) 81 s against 140 s. Sixteen against two units of eight: data 35 s
 # against 48 s, kestrel_common 40 s against 67 s, data's Windows tests 49 s against 60 s; natively
-# the sanitized test units of data_tests and kestrel_common_core_tests 325 s against 383 s.
+# the sanitized test units of data_tests and kestrel_common_core_tests 325 s against 383 s. 32
+# against 16, in one build each: Windows data, kestrel_common with the toolkit, and kestrel_common's
+# tests 365 s against 412 s (64: 373 s); natively data's, the common core's and the mail core's test
+# programs with their libraries 589 s against 664 s. The largest Windows unit takes 1.4 GB.
 # File-local names (anonymous namespaces, statics, aliases) must therefore differ between all the
 # files of one library or test program: which files share a unit shifts as files come and go.
-set(KESTREL_UNITY_BATCH 16)
-# Files to a unit where not sixteen: a unit is one step, and the declarative builder's files take
+set(KESTREL_UNITY_BATCH 32)
+# Files to a unit where not 32: a unit is one step, and the declarative builder's files take
 # 10-25 s each, so that its files make steps that two processors can share.
 set(KESTREL_UNITY_BATCH_gui_declarative 4)
 function(kestrel_test_unity target)
