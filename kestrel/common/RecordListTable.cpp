@@ -25,7 +25,12 @@ data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::strin
     SetColumnsOrderable(false);
     SetContextMenu(NewContextMenu(MenuEntries()));
     if (auto s = SetModel(model_); !s) return s;
-    if (auto s = SetLastColumnStretched(true); !s) return s;
+    if (!SetLastColumnStretched(true)) {
+        // A table in a window that is not shown yet is stretched once that window starts.
+        gui::FormBase* form = Form();
+        if (!form) return data::Fail("the table's last column cannot be stretched");
+        kestrel::StretchLastColumn(*form, *this);
+    }
     if (auto s = SetMinMaxSize({400, 200}, {800, 600}); !s) return s;
     ItemActivated().Attach([this] { EditRecord(); });
     KeyUp().Attach([this](std::uint16_t key) {

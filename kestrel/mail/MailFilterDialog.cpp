@@ -212,18 +212,21 @@ decl::TabPage MailFilterDialog::TextsPage(bool reply) {
 }
 
 decl::Widget MailFilterDialog::ButtonRow() {
-    return decl::Composite{
-        .Layout = decl::HBox{},
-        .Children = {decl::PushButton{.Image = FilterDialogImage("about"),
-                                      .OnClicked =
-                                          [] {
-                                              ShowHelp({"email Filter", "email", "input"});
-                                          },
-                                      .Text = " help"},
-                     DialogButton(&test_, "Test", [this] { Test(); }),
-                     DialogButton(&runNow_, "Run now", [this] { RunNow(); }), decl::HSpacer{},
-                     DialogButton(&ok_, "OK", [this] { Accept(); }),
-                     DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })}};
+    std::vector<decl::Widget> buttons{
+        decl::PushButton{.Image = FilterDialogImage("about"),
+                         .OnClicked =
+                             [] {
+                                 ShowHelp({"email Filter", "email", "input"});
+                             },
+                         .Text = " help"},
+        DialogButton(&test_, "Test", [this] { Test(); })};
+    // A view is never run.
+    if (!editor_.IsView())
+        buttons.push_back(DialogButton(&runNow_, "Run now", [this] { RunNow(); }));
+    buttons.push_back(decl::HSpacer{});
+    buttons.push_back(DialogButton(&ok_, "OK", [this] { Accept(); }));
+    buttons.push_back(DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); }));
+    return decl::Composite{.Layout = decl::HBox{}, .Children = std::move(buttons)};
 }
 
 decl::Dialog MailFilterDialog::Description() {
