@@ -26,10 +26,10 @@ data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::strin
     SetContextMenu(NewContextMenu(MenuEntries()));
     if (auto s = SetModel(model_); !s) return s;
     if (!SetLastColumnStretched(true)) {
-        // A table in a window that is not shown yet is stretched once that window starts.
-        gui::FormBase* form = Form();
-        if (!form) return data::Fail("the table's last column cannot be stretched");
-        kestrel::StretchLastColumn(*form, *this);
+        // A table in a window that is not shown yet is stretched once it has a size to fill.
+        SizeChanged().Attach([this] {
+            if (!LastColumnStretched()) (void)SetLastColumnStretched(true);
+        });
     }
     if (auto s = SetMinMaxSize({400, 200}, {800, 600}); !s) return s;
     ItemActivated().Attach([this] { EditRecord(); });

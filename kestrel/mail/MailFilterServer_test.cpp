@@ -436,6 +436,8 @@ TEST_F(MailFilterLookTest, FilterListWithCountsAndSentencesShot) {
     locked.Action.SetDeleted = "ON";
     AddAction(locked);
     WhenFormRuns("MailFilterTableDialog", [](gui::FormBase& list) {
+        // Wide enough for both halves of the sentences.
+        EXPECT_TRUE(list.SetBoundsPixels({20, 20, 1150, 300}));
         gui::testing::KeepUpForLooking();
         ::PostMessageW(list.Handle(), WM_CLOSE, 0, 0);
     });
