@@ -349,6 +349,65 @@ TEST_F(MailFilterServerTest, TheListSortsCountsShowsEachRowsFolderAndDeletes) {
     EXPECT_EQ(asker_->Unexpected(), 0);
 }
 
+// Insert with OK: the filter is recounted, appended as the last row whatever its name, made
+// current, and the account's list reaches the settings at once; Edit with OK changes the same
+// record.
+TEST_F(MailFilterServerTest, AnInsertedFilterIsTheLastRowAndReachesTheSettings) {
+    ShowInvoices();
+    mail::MailFilterRecord zed{.ID = "zed"};
+    zed.Check.From = "Carl";
+    zed.Action.SetSeen = "ON";
+    mail::MailFilter& first = AddAction(zed);
+    MailFilterTable* table = nullptr;
+    WhenFormRuns("MailFilterTableDialog", [&](gui::FormBase&) {
+        ASSERT_NE(table, nullptr);
+        table->InsertRecord();
+    });
+    WhenFormRuns("MailFilterDialog", [](gui::FormBase& dialog) {
+        const std::vector<HWND> edits = FilterEdits(dialog);
+        ASSERT_GE(edits.size(), 12u);
+        testing::TypeText(edits[0], "A first by name");
+        testing::TypeText(edits[4], "*invoice*");
+        ChooseFlag(dialog, 1, 1, 0);  // THEN Todo ON
+        testing::ClickButton(dialog, "OK");
+    });
+    WhenFormRuns("MailFilterTableDialog", [&](gui::FormBase&) {
+        EXPECT_EQ(Column(*table, 0), (std::vector<std::string>{"zed", "A first by name"}));
+        EXPECT_EQ(Column(*table, 2), (std::vector<std::string>{"1", "2"}));
+        EXPECT_EQ(table->CurrentIndex(), 1);
+        ASSERT_TRUE(table->SetCurrentIndex(0));
+        table->EditRecord();
+    });
+    WhenFormRuns("MailFilterDialog", [](gui::FormBase& dialog) {
+        const std::vector<HWND> edits = FilterEdits(dialog);
+        ASSERT_GE(edits.size(), 12u);
+        EXPECT_EQ(EditText(edits[2]), "Carl");
+        testing::TypeText(edits[1], "Carl's letters");
+        testing::ClickButton(dialog, "OK");
+    });
+    WhenFormRuns("MailFilterTableDialog", [&](gui::FormBase& list) {
+        EXPECT_EQ(Column(*table, 1), (std::vector<std::string>{"Carl's letters", ""}));
+        ::PostMessageW(list.Handle(), WM_CLOSE, 0, 0);
+    });
+    auto result = RunMailFilterTableDialog(
+        Account(), false, nullptr, ScreenMailFilterServices(*screen_),
+        [&table](gui::Dialog&, MailFilterTable& shown) { table = &shown; });
+    ASSERT_TRUE(result) << result.error().Text();
+    EXPECT_TRUE(testing::AllStepsRan());
+    // The record kept its identity through the edit.
+    EXPECT_EQ(Filters().actions[0], &first);
+    EXPECT_EQ(first.Title, "Carl's letters");
+    auto accounts = mail::ReadMailAccounts(kestrelSettings().Mail.Providers);
+    ASSERT_TRUE(accounts);
+    ASSERT_EQ(accounts->size(), 1u);
+    auto stored = mail::ReadMailFilters(accounts->front().Actions);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 2u);
+    EXPECT_EQ(stored->front().Title, "Carl's letters");
+    EXPECT_EQ(stored->back().ID, "A first by name");
+    EXPECT_EQ(stored->back().Action.SetFlagged, "ON");
+}
+
 TEST_F(MailFilterServerTest, AFilterFromAMailStartsWithItsSenderSubjectAndMailbox) {
     ShowInvoices();
     const mail::MailRef ann = MailFrom("Ann");
