@@ -349,6 +349,37 @@ TEST_F(MailFilterServerTest, TheListSortsCountsShowsEachRowsFolderAndDeletes) {
     EXPECT_EQ(asker_->Unexpected(), 0);
 }
 
+// A view whose folder the account lacks: making its row current makes the folder, marks it a
+// view folder and shows it in the tree.
+TEST_F(MailFilterServerTest, AViewRowMakesItsFolderAndShowsItInTheTree) {
+    ShowInvoices();
+    mail::MailFilterRecord later{.ID = "Later", .Action = {.MoveToMailbox = "Later"}};
+    later.Check.IsFlagged = "ON";
+    Filters().views.Append(std::make_unique<mail::MailFilter>(Account(), later));
+    ASSERT_EQ(Account().FindMapByName("Later"), nullptr);
+    MailFilterTable* table = nullptr;
+    mail::MailMap* shown = nullptr;
+    WhenFormRuns("MailFilterTableDialog", [&](gui::FormBase& list) {
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(list.Title(), "Mail Filter Views Test");
+        EXPECT_EQ(Column(*table, 4), std::vector<std::string>{"move to ( Later )"});
+        ASSERT_TRUE(table->SetCurrentIndex(0));
+        EXPECT_TRUE(PumpUntil(
+            [&] { return screen_->Folder() && screen_->Folder()->Name == "Later"; }, 5000));
+        shown = screen_->Folder();
+        ::PostMessageW(list.Handle(), WM_CLOSE, 0, 0);
+    });
+    auto result =
+        RunMailFilterTableDialog(Account(), true, nullptr, ScreenMailFilterServices(*screen_),
+                                 [&table](gui::Dialog&, MailFilterTable& made) { table = &made; });
+    ASSERT_TRUE(result) << result.error().Text();
+    EXPECT_TRUE(testing::AllStepsRan());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, Account().FindMapByName("Later"));
+    EXPECT_TRUE(shown->IsView);
+    EXPECT_EQ(screen_->Tree().CurrentItem(), screen_->TreeModel().ItemOf(shown));
+}
+
 // Insert with OK: the filter is recounted, appended as the last row whatever its name, made
 // current, and the account's list reaches the settings at once; Edit with OK changes the same
 // record.
