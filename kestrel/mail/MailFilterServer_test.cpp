@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/test_authority_test.h"
@@ -28,6 +29,7 @@
 #include "kestrel/mail/core/MailSettings.h"
 #include "kestrel/mail/core/mail_servers_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 namespace {
@@ -84,6 +86,16 @@ std::string EditText(HWND edit) {
     return gui::WindowText(edit);
 }
 
+// Posts to the toolkit's synchronise queue, which the pumps of the test run, as the program's
+// loop takes what is handed to the GUI thread.
+class MailFilterPoster : public Poster {
+  public:
+    bool Post(std::function<void()> action) override {
+        gui::Synchronize(std::move(action));
+        return true;
+    }
+};
+
 class MailFilterServerTest : public testing::ServiceWindowTest {
   protected:
     static void SetUpTestSuite() { trust_ = std::make_unique<data::testing::TestAuthorityTrust>(); }
@@ -100,6 +112,7 @@ class MailFilterServerTest : public testing::ServiceWindowTest {
                 std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) +
                 "-" + std::to_string(++count);
         kestrelSettings().Mail.LastUsed = {};
+        previousPoster_ = SetPoster(std::make_shared<MailFilterPoster>());
         ASSERT_TRUE(form_.Create());
         ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
     }
@@ -108,6 +121,7 @@ class MailFilterServerTest : public testing::ServiceWindowTest {
         engine_.reset();
         kestrelSettings().Mail.LastUsed = {};
         kestrelSettings().Mail.Providers = {};
+        if (previousPoster_) SetPoster(std::exchange(previousPoster_, nullptr));
         ServiceWindowTest::TearDown();
     }
 
@@ -208,6 +222,7 @@ class MailFilterServerTest : public testing::ServiceWindowTest {
     std::unique_ptr<mail::MailEngine> engine_;
     MailScreen* screen_ = nullptr;
     mail::MailMap* inbox_ = nullptr;
+    std::shared_ptr<Poster> previousPoster_;
     static inline std::unique_ptr<data::testing::TestAuthorityTrust> trust_;
 };
 
@@ -347,6 +362,48 @@ TEST_F(MailFilterServerTest, TheListSortsCountsShowsEachRowsFolderAndDeletes) {
     ASSERT_GE(asked.size(), 2u);
     EXPECT_EQ(asked.back(), "Confirm: Delete this mailFilter: B locked");
     EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+// Run now on the edited copy, confirmed: the server flags both invoices and the list is shown
+// anew; Cancel afterwards leaves the record as it was.
+TEST_F(MailFilterServerTest, RunNowFlagsTheMatchingMailsOnTheServerAndCancelKeepsTheRecord) {
+    ShowInvoices();
+    mail::MailFilter fresh(Account(), {});
+    const int builds = screen_->RowBuilds();
+    WhenFormRuns("MailFilterDialog", [this](gui::FormBase& dialog) {
+        const std::vector<HWND> edits = FilterEdits(dialog);
+        ASSERT_GE(edits.size(), 12u);
+        testing::TypeText(edits[0], "Invoices");
+        testing::TypeText(edits[4], "*invoice*");
+        ChooseFlag(dialog, 1, 1, 0);  // THEN Todo ON
+        asker_->Push(true);
+        testing::ClickButton(dialog, "Run now");
+        testing::ClickButton(dialog, "Cancel");
+    });
+    auto result = RunMailFilterDialog(fresh, false, ScreenMailFilterServices(*screen_).refill);
+    ASSERT_TRUE(result) << result.error().Text();
+    EXPECT_EQ(*result, gui::DlgCmdCancel);
+    const auto serverFlagged = [this] {
+        auto client =
+            mail::ImapClient::Open("localhost", mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT"),
+                                   data::TlsMode::Plain, std::chrono::seconds(10));
+        if (!client || !(*client)->Login(user_, kFilterServerPassword) ||
+            !(*client)->Select("INBOX", true))
+            return std::size_t{0};
+        auto found = (*client)->Run("SEARCH FLAGGED");
+        std::size_t count = 0;
+        for (const mail::ImapReply& reply :
+             found ? found->untagged : std::vector<mail::ImapReply>{})
+            if (reply.Word() == "SEARCH") count += reply.values.size() - 1;
+        return count;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return screen_->RowBuilds() > builds; }, 15000));
+    EXPECT_EQ(serverFlagged(), 2u);
+    const std::vector<std::string> asked = asker_->Asked();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(),
+              "Confirm: set todo ON for 2 emails in mailbox ( INBOX ) from ( Ann and Bob ). ");
+    EXPECT_TRUE(fresh.ID.empty());
 }
 
 // A view whose folder the account lacks: making its row current makes the folder, marks it a
