@@ -406,6 +406,36 @@ TEST_F(MailFilterServerTest, RunNowFlagsTheMatchingMailsOnTheServerAndCancelKeep
     EXPECT_TRUE(fresh.ID.empty());
 }
 
+// A click on a condition's label turns that condition round on the copy; a second click turns it
+// back.
+TEST_F(MailFilterServerTest, AClickOnAConditionsLabelTurnsItRound) {
+    ShowInvoices();
+    mail::MailFilter fresh(Account(), {});
+    WhenFormRuns("MailFilterDialog", [this](gui::FormBase& dialog) {
+        const std::vector<HWND> edits = FilterEdits(dialog);
+        ASSERT_GE(edits.size(), 12u);
+        testing::TypeText(edits[0], "Not Ann");
+        testing::TypeText(edits[2], "Ann");
+        ChooseFlag(dialog, 1, 1, 0);  // THEN Todo ON
+        HWND label = testing::FindChild(dialog.Handle(), L"Static", "is From");
+        ASSERT_NE(label, nullptr);
+        const auto click = [label] {
+            ::SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+            ::SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        };
+        click();
+        testing::ClickButton(dialog, "Test");
+        EXPECT_TRUE(LastNote().starts_with("If not from ( Ann ) then set todo ON.")) << LastNote();
+        click();
+        testing::ClickButton(dialog, "Test");
+        EXPECT_TRUE(LastNote().starts_with("If from ( Ann ) then set todo ON.")) << LastNote();
+        testing::ClickButton(dialog, "Cancel");
+    });
+    auto result = RunMailFilterDialog(fresh, false);
+    ASSERT_TRUE(result) << result.error().Text();
+    EXPECT_FALSE(fresh.Check.Not.From);
+}
+
 // A view whose folder the account lacks: making its row current makes the folder, marks it a
 // view folder and shows it in the tree.
 TEST_F(MailFilterServerTest, AViewRowMakesItsFolderAndShowsItInTheTree) {
