@@ -15,6 +15,20 @@ namespace {
 // the control's own procedure, which frees what it holds. GUI thread only.
 WNDPROC systemStaticWndProc = nullptr;
 
+bool isStaticButtonMessage(UINT msg) {
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 gui::Alignment1D horizontalPart(gui::Alignment2D alignment) {
@@ -37,6 +51,13 @@ LRESULT CALLBACK staticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         auto* owner = dynamic_cast<Static*>(WindowBase::FromHandle(::GetParent(hwnd)));
         WNDPROC original = owner ? owner->origStaticWndProc_ : systemStaticWndProc;
         if (msg == WM_NCHITTEST && owner) return HTCLIENT;
+        // A click on the text lands here: the widget's own window takes it, so that its mouse
+        // events (a label's OnMouseUp) see it.
+        if (owner && isStaticButtonMessage(msg)) {
+            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ::MapWindowPoints(hwnd, owner->Handle(), &at, 1);
+            return ::SendMessageW(owner->Handle(), msg, wParam, MAKELPARAM(at.x, at.y));
+        }
         if (!original) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
         return ::CallWindowProcW(original, hwnd, msg, wParam, lParam);
     });

@@ -1,6 +1,8 @@
 // Labels and text labels.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/controls/label.h"
 #include "gui/controls/textlabel.h"
@@ -198,6 +200,26 @@ TEST_F(GuiTest, DisabledLabelDisablesItsInnerControl) {
     EXPECT_EQ(::SendMessageW(label->StaticHandle(), WM_NCHITTEST, 0, 0), HTCLIENT);
     label->Dispose();
     EXPECT_EQ(label->StaticHandle(), nullptr);
+}
+
+// A click lands on the inner control, which takes the mouse over its area: the label's own mouse
+// events see it, where the label's window has it.
+TEST_F(GuiTest, AClickOnALabelsTextReachesTheLabelsMouseEvents) {
+    LabelForm t;
+    auto* label = testing::MustNew(Label::New(t.client()));
+    ASSERT_TRUE(label->SetText("Click me"));
+    POINT inner{3, 4};
+    ::MapWindowPoints(label->StaticHandle(), label->Handle(), &inner, 1);
+    std::vector<std::pair<int, int>> ups;
+    int downs = 0;
+    label->MouseDown().Attach([&](int, int, MouseButton) { ++downs; });
+    label->MouseUp().Attach([&](int x, int y, MouseButton) { ups.emplace_back(x, y); });
+    ::SendMessageW(label->StaticHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
+    ::SendMessageW(label->StaticHandle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
+    ::SendMessageW(label->StaticHandle(), WM_RBUTTONUP, 0, MAKELPARAM(3, 4));
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, (std::vector<std::pair<int, int>>{{inner.x, inner.y}, {inner.x, inner.y}}));
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST_F(GuiTest, InnerStaticWithoutItsWidgetStillReachesItsOwnProcedure) {

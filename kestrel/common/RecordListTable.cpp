@@ -8,14 +8,29 @@ namespace kestrel {
 data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::string name,
                                           std::shared_ptr<gui::TableModelBase> model,
                                           const std::vector<std::pair<std::string, int>>& columns) {
+    std::vector<ColumnSpec> specs;
+    for (const auto& [title, width] : columns)
+        specs.push_back({.name = title, .width = width});
+    return CreateTable(parent, std::move(name), std::move(model), specs);
+}
+
+data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::string name,
+                                          std::shared_ptr<gui::TableModelBase> model,
+                                          const std::vector<ColumnSpec>& columns) {
     if (auto s = TableView::Create(parent, {}); !s) return s;
     SetName(std::move(name));
     model_ = std::move(model);
-    if (auto s = AddTableColumns(*this, columns); !s) return s;
+    for (const ColumnSpec& column : columns)
+        if (auto s = AddTableColumn(*this, column); !s) return s;
     SetColumnsOrderable(false);
     SetContextMenu(NewContextMenu(MenuEntries()));
     if (auto s = SetModel(model_); !s) return s;
-    if (auto s = SetLastColumnStretched(true); !s) return s;
+    if (!SetLastColumnStretched(true)) {
+        // A table in a window that is not shown yet is stretched once it has a size to fill.
+        SizeChanged().Attach([this] {
+            if (!LastColumnStretched()) (void)SetLastColumnStretched(true);
+        });
+    }
     if (auto s = SetMinMaxSize({400, 200}, {800, 600}); !s) return s;
     ItemActivated().Attach([this] { EditRecord(); });
     KeyUp().Attach([this](std::uint16_t key) {
@@ -59,7 +74,7 @@ void RecordListTable::DeleteRecord() {
     if (!AskConfirm(DeleteQuestion(row))) return;
     EraseAt(row);
     model_->PublishRowsRemoved(row, row);
-    (void)SetCurrentIndex(row < RecordCount() ? row : -1);
+    (void)SetCurrentIndex(CurrentAfterDelete(row));
 }
 
 void RecordListTable::Swap(int row, int other) {

@@ -30,6 +30,9 @@ class RecordListTable : public gui::TableView {
     data::Status CreateTable(gui::ContainerBase& parent, std::string name,
                              std::shared_ptr<gui::TableModelBase> model,
                              const std::vector<std::pair<std::string, int>>& columns);
+    data::Status CreateTable(gui::ContainerBase& parent, std::string name,
+                             std::shared_ptr<gui::TableModelBase> model,
+                             const std::vector<ColumnSpec>& columns);
 
     // The context menu's entries: Edit, Insert and Delete with the keys beside them, then Move Up
     // and Move Down.
@@ -44,6 +47,9 @@ class RecordListTable : public gui::TableView {
     // The question asked before the row's record is deleted.
     virtual std::string DeleteQuestion(int row) const = 0;
     virtual void EraseAt(int row) = 0;
+    // The row current after the row's record was deleted: the one that moved into its place, or
+    // none (-1) after the last.
+    virtual int CurrentAfterDelete(int row) const { return row < RecordCount() ? row : -1; }
     virtual void SwapAt(int row, int other) = 0;
 
   private:

@@ -11,6 +11,7 @@
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/mail/MailFilterTable.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/MailDownload.h"
 
@@ -47,6 +48,12 @@ MailListCommands::MailListCommands(MailScreen& screen, mail::MailEngine* engine)
         entry->Triggered().Attach([this, run] { (this->*run)(); });
         AddEntry(*menu, entry);
     };
+    for (const bool isView : {false, true}) {
+        gui::ActionPtr entry = NewEntry(isView ? "Add view" : "Add action", "create");
+        entry->Triggered().Attach([this, isView] { CreateFilter(isView); });
+        AddEntry(*menu, entry);
+    }
+    AddSeparator(*menu);
     add("Move", "rename", {}, &MailListCommands::Move);
     add("Expunge", "delete", {gui::ModShift, VK_DELETE}, &MailListCommands::Expunge);
     add("Delete", "trash", {gui::ModControl, VK_DELETE}, &MailListCommands::Delete);
@@ -153,6 +160,15 @@ void MailListCommands::Rebuild() {
         (void)mail::RebuildMail(mail, {.saveMIME = saveMIME, .quickView = false});
     }
     SayDone();
+}
+
+void MailListCommands::CreateFilter(bool isView) {
+    const mail::MailRef& mail = screen_.Mail();
+    mail::MailMap* folder = screen_.Folder();
+    if (!mail || screen_.Table().CurrentIndex() < 0 || !folder || !folder->provider) return;
+    // What the list ends with, an error included (it is logged), changes nothing here.
+    (void)RunMailFilterTableDialog(*folder->provider, isView, mail,
+                                   ScreenMailFilterServices(screen_));
 }
 
 void MailListCommands::Ended(const data::Status& status, bool moved) {

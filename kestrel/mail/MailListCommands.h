@@ -32,6 +32,9 @@ class MailListCommands {
     void Expunge();
     void Delete();
     void Rebuild();
+    // The current folder's account's actions (or views), with a new filter from the current
+    // mail.
+    void CreateFilter(bool isView);
     // What a key released on the list does, with Ctrl and Shift as they are then.
     void KeyReleased(std::uint16_t key, bool ctrl, bool shift);
 

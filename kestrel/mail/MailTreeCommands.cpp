@@ -9,6 +9,7 @@
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/mail/MailFilterTable.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/MailServerFolders.h"
 #include "kestrel/mail/core/MailTreeRules.h"
@@ -40,6 +41,11 @@ MailTreeCommands::MailTreeCommands(MailScreen& screen, mail::MailEngine* engine)
     // Kept in its place for those who know the menu; it has nothing to do yet.
     archives_ = add("Archives", "archive", nullptr);
     data::Must(archives_->SetEnabled(false));
+    for (const bool isView : {false, true}) {
+        gui::ActionPtr entry = NewEntry(isView ? "Views" : "Actions", "filter");
+        entry->Triggered().Attach([this, isView] { EditFilters(isView); });
+        AddEntry(*menu, entry);
+    }
     AddSeparator(*menu);
     add("Create", "create", &MailTreeCommands::Create);
     add("Rename", "modify", &MailTreeCommands::Rename);
@@ -49,6 +55,14 @@ MailTreeCommands::MailTreeCommands(MailScreen& screen, mail::MailEngine* engine)
 
 void MailTreeCommands::Expunge() {
     screen_.Commands().Expunge();
+}
+
+void MailTreeCommands::EditFilters(bool isView) {
+    mail::MailMap* folder = screen_.Folder();
+    if (!folder || !folder->provider) return;
+    // What the list ends with, an error included (it is logged), changes nothing here.
+    (void)RunMailFilterTableDialog(*folder->provider, isView, nullptr,
+                                   ScreenMailFilterServices(screen_));
 }
 
 void MailTreeCommands::Create() {

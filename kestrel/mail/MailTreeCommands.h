@@ -28,6 +28,8 @@ class MailTreeCommands {
     void Delete();
     // The list's expunge, on the current mail's folder.
     void Expunge();
+    // The filter list of the current folder's account: its views, or its actions.
+    void EditFilters(bool isView);
 
     // The menu's entries, by their text ("Archives" stays, disabled).
     const gui::ActionPtr& ArchivesEntry() const { return archives_; }

@@ -207,9 +207,12 @@ void MailEngine::PostListed(MailMap* folder) {
 std::vector<const MailAccount*> MailEngine::StoredAccounts() {
     pool_.Wait();
     std::vector<const MailAccount*> stored;
-    for (std::size_t i = 0; i < filters_.size(); ++i) {
-        MailProvider& account = *model_.Providers()[i];
-        if (auto written = filters_[i]->StoreInto(account); !written) {
+    // Each account's filters go into that account: the account list may have been reordered,
+    // grown or shrunk since the start.
+    for (const std::unique_ptr<MailFilters>& filters : filters_) {
+        MailProvider& account = filters->Account();
+        std::lock_guard lock(account.mailMutex);
+        if (auto written = filters->StoreInto(account); !written) {
             data::Log("MailEngine", account.Name, "ERROR =", written.error());
         }
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrel/mail/core/MailSettings.h"
 #include "kestrel/mail/core/mail_account_test.h"
 
 namespace kestrel::mail {
@@ -421,6 +422,33 @@ TEST_F(MailEngineTest, ARefusedFolderCommandLeavesTheTreeAsItWas) {
             EXPECT_TRUE(folder->exists);
         }
     }
+}
+
+// The account list changed after the start (one account removed, the rest moved up): each
+// account's filters are stored into that account at the end, and nothing reads past the list.
+TEST(MailEngineAccounts, FiltersAreStoredIntoTheirOwnAccountsAfterTheListChanged) {
+    const auto account = [](std::string name) {
+        MailAccount stored{.Name = name};
+        MailFilterRecord action{.ID = name + " action"};
+        action.Check.From = name;
+        action.Action.SetSeen = "ON";
+        const std::vector<const MailFilterRecord*> records{&action};
+        stored.Actions = *WriteMailFilters(records);
+        return stored;
+    };
+    MailEngineOptions options;
+    options.cache.enabled = true;
+    options.post = [](std::function<void()>) {};
+    MailEngine engine(std::move(options));
+    ASSERT_TRUE(engine.Start({account("First"), account("Second")}, {}).empty());
+    ASSERT_TRUE(engine.Model().RemoveProvider(0));
+    const std::vector<const MailAccount*> stored = engine.StoredAccounts();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->Name, "Second");
+    auto actions = ReadMailFilters(stored[0]->Actions);
+    ASSERT_TRUE(actions);
+    ASSERT_EQ(actions->size(), 1u);
+    EXPECT_EQ(actions->front().ID, "Second action");
 }
 
 }  // namespace

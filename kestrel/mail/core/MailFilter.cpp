@@ -221,10 +221,9 @@ Mails MailFilter::MatchingMails(bool isView) {
             std::shared_lock fields(fieldsMutex);
             return Action.MoveToMailbox;
         }();
-        if (!data::IsBlank(target)) {
-            MailMap* folder = provider.MapByName(target);
-            if (folder->IsView) folder->Count.Messages = static_cast<std::uint32_t>(matches);
-        }
+        // A count only looks: a target the account lacks is not made for it.
+        if (MailMap* folder = provider.FindMapByName(target); folder && folder->IsView)
+            folder->Count.Messages = static_cast<std::uint32_t>(matches);
     }
     return found;
 }

@@ -150,6 +150,8 @@ class MailFilters : public MailFilterRunner {
     void RunFilterActions(const MailRef& mail);
     // Writes the filters (with their Locked switches) back into the account's stored lists.
     [[nodiscard]] data::Status StoreInto(MailAccount& account) const;
+    // The account the filters belong to.
+    MailProvider& Account() const { return account_; }
 
     // Published whole on every change: the engine's runs walk the list they started with.
     MailRecordList<MailFilter> actions, views;

@@ -176,6 +176,11 @@ TEST_F(MailFilterEditorTest, ATestedViewKeepsItsFoldersAfterCancel) {
     const std::vector<MailMap*> below = (*projects)->Children();
     ASSERT_EQ(below.size(), 1u);
     EXPECT_EQ(below[0]->Mailbox, "Projects/2024");
+    // The folder made on the way has its name too, so the next editor offers both.
+    EXPECT_EQ((*projects)->Mailbox, "Projects");
+    below[0]->IsView = true;
+    const std::vector<std::string> offered = MailFilterEditor(view, true).Mailboxes();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Projects"), offered.end());
 }
 
 TEST_F(MailFilterEditorTest, RunNowAsksAgainForALockedFilterAndRunsIt) {
@@ -282,6 +287,21 @@ TEST_F(MailFilterEditorTest, CountingRecountsEveryFilterWhileTheListSorts) {
     // No filter at all: nothing to wait for.
     MailRecordList<MailFilter> none;
     CountMailFilters(none.Load(), throttle, nullptr);
+}
+
+// Counting only looks: a view or an action whose move target the account lacks makes no folder.
+TEST_F(MailFilterEditorTest, CountingMakesNoFolderForAMissingTarget) {
+    MailRecordList<MailFilter> list;
+    MailFilterRecord view{.ID = "Gone", .Action = {.MoveToMailbox = "Gone/Deeper"}};
+    view.Check.Subject = "*invoice*";
+    list.Append(std::make_unique<MailFilter>(account_, view));
+    const std::size_t folders = account_.TopMap().Children().size();
+    data::Throttle throttle(2);
+    CountMailFilters(list.Load(), throttle, nullptr);
+    EXPECT_EQ(list[0]->matches, 3);
+    (void)list[0]->TestMails(true);
+    EXPECT_EQ(account_.TopMap().Children().size(), folders);
+    EXPECT_EQ(account_.FindMapByName("Gone"), nullptr);
 }
 
 TEST_F(MailFilterEditorTest, TheCurrentRowShowsTheFolderItMovesToOrLooksIn) {

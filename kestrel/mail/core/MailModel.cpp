@@ -387,10 +387,38 @@ MailMap* MailProvider::MapByName(std::string_view mailbox) {
         node = node->Map(
             mailbox.substr(start, at == std::string_view::npos ? mailbox.npos : at - start));
         if (at == std::string_view::npos) break;
+        // A folder made on the way is named by its path so far, as the server names it.
+        if (data::IsBlank(node->Mailbox)) {
+            node->Mailbox = std::string(mailbox.substr(0, at));
+            node->uniqueName = node->NameIsUnique() ? node->Name : node->ReverseName();
+        }
         start = at + Separator.size();
     }
     node->Mailbox = std::string(mailbox);
     node->uniqueName = node->NameIsUnique() ? node->Name : node->ReverseName();
+    return node;
+}
+
+MailMap* MailProvider::FindMapByName(std::string_view mailbox) const {
+    if (data::IsBlank(mailbox)) return nullptr;
+    const std::string_view separator = Separator.empty() ? std::string_view("/") : Separator;
+    MailMap* node = topMap_.get();
+    std::size_t start = 0;
+    while (node) {
+        const std::size_t at = mailbox.find(separator, start);
+        const std::string_view part =
+            mailbox.substr(start, at == std::string_view::npos ? mailbox.npos : at - start);
+        MailMap* found = nullptr;
+        for (MailMap* child : node->Children()) {
+            if (data::PathEqualID(child->Name, part)) {
+                found = child;
+                break;
+            }
+        }
+        node = found;
+        if (at == std::string_view::npos) break;
+        start = at + separator.size();
+    }
     return node;
 }
 

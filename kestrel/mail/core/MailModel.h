@@ -353,6 +353,8 @@ class MailProvider : public MailAccount {
 
     // The folder of a mailbox name, made level by level; a blank name gives the model's top node.
     MailMap* MapByName(std::string_view mailbox);
+    // The folder of a mailbox name when the account has it; null otherwise. Makes nothing.
+    MailMap* FindMapByName(std::string_view mailbox) const;
     // Joins the non-blank parts with Separator ("/" when empty), single separators, trimmed.
     std::string JoinMailMapNames(const std::vector<std::string>& parts);
     // A blank entry, then the Mailbox of every folder that is no view, in tree order.

@@ -166,7 +166,10 @@ TEST(MailProvider, MapByNameBuildsOneNodePerLevel) {
     ASSERT_EQ(account.TopMap().Children().size(), 1u);
     MailMap* inbox = account.TopMap().Children()[0];
     EXPECT_EQ(inbox->Name, "INBOX");
-    EXPECT_EQ(inbox->Mailbox, "");
+    // Made on the way, it is named by its path all the same: the editor's mailbox list and the
+    // filters' mailbox conditions read it.
+    EXPECT_EQ(inbox->Mailbox, "INBOX");
+    EXPECT_EQ(inbox->uniqueName, "INBOX");
     EXPECT_EQ(work->Mailbox, "INBOX/Work");
     EXPECT_EQ(account.MapByName("inbox/work"), work);
     EXPECT_EQ(work->Mailbox, "inbox/work");
@@ -174,6 +177,41 @@ TEST(MailProvider, MapByNameBuildsOneNodePerLevel) {
     // A folder named like one met earlier shows with its parents' names.
     EXPECT_EQ(account.MapByName("Archive")->uniqueName, "Archive");
     EXPECT_EQ(account.MapByName("Work/Archive")->uniqueName, "Archive Work");
+}
+
+TEST(MailProvider, FoldersMadeOnTheWayTakeTheirPathsAndKeepAGivenName) {
+    MailModel model;
+    MailProvider& account = model.AddProvider(MailAccount{.Name = "Work"});
+    MailMap* year = account.MapByName("Projects/2024/Q1");
+    ASSERT_NE(year->parent, nullptr);
+    EXPECT_EQ(year->parent->Mailbox, "Projects/2024");
+    EXPECT_EQ(year->parent->parent->Mailbox, "Projects");
+    EXPECT_EQ(account.MailboxNames(),
+              (std::vector<std::string>{"", "Projects", "Projects/2024", "Projects/2024/Q1"}));
+    // A name the folder already has stays when a deeper one passes through it.
+    MailMap* projects = account.MapByName("Projects");
+    projects->Mailbox = "Projects";
+    (void)account.MapByName("Projects/2025");
+    EXPECT_EQ(projects->Mailbox, "Projects");
+}
+
+TEST(MailProvider, FindMapByNameMakesNothing) {
+    MailModel model;
+    MailProvider& account = model.AddProvider(MailAccount{.Name = "Work"});
+    MailMap* work = account.MapByName("INBOX/Work");
+    struct Case {
+        std::string name;
+        MailMap* found;
+    };
+    const std::vector<Case> cases = {{"INBOX/Work", work},          {"inbox/WORK", work},
+                                     {"INBOX", work->parent},       {"INBOX/Other", nullptr},
+                                     {"Other/Work", nullptr},       {"", nullptr},
+                                     {"INBOX/Work/Deeper", nullptr}};
+    for (const Case& c : cases)
+        EXPECT_EQ(account.FindMapByName(c.name), c.found) << c.name;
+    EXPECT_EQ(account.TopMap().Children().size(), 1u);
+    EXPECT_TRUE(work->Children().empty());
+    EXPECT_EQ(work->Mailbox, "INBOX/Work");
 }
 
 TEST(MailProvider, JoinMailMapNamesDropsBlanksAndDoubles) {

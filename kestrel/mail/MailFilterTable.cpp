@@ -1,0 +1,204 @@
+#include "kestrel/mail/MailFilterTable.h"
+
+#include <mutex>
+#include <utility>
+
+#include "data/Log.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Ask.h"
+#include "kestrel/mail/MailFilterDialog.h"
+#include "kestrel/mail/MailProviderTable.h"
+#include "kestrel/mail/MailScreen.h"
+#include "kestrel/mail/core/MailFilterEditor.h"
+#include "kestrel/shell/core/Dispatch.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr gui::Size kFilterListMinSize{500, 300};
+constexpr gui::Size kFilterTableMinSize{200, 100};
+
+}  // namespace
+
+// ---- MailFilterTableModel ----
+
+mail::MailFilter* MailFilterTableModel::FilterAt(int row) const {
+    return row < 0 ? nullptr : shown_[static_cast<std::size_t>(row)];
+}
+
+data::Value MailFilterTableModel::Value(int row, int col) const {
+    const mail::MailFilter* filter = FilterAt(row);
+    if (!filter) return {};
+    return mail::MailFilterCell(*filter, isView_, col);
+}
+
+gui::PropertyValue MailFilterTableModel::Image(int row) const {
+    const mail::MailFilter* filter = FilterAt(row);
+    if (!filter) return {};
+    return ResourceIconValue(mail::MailFilterRowIcon(*filter));
+}
+
+void MailFilterTableModel::ResetRows(data::Throttle& throttle) {
+    mail::CountMailFilters(shown_.Load(), throttle, [this] { mail::SortMailFilters(shown_); });
+    PublishRowsReset();
+}
+
+// ---- MailFilterTable ----
+
+data::Result<MailFilterTable*> MailFilterTable::New(gui::ContainerBase& parent,
+                                                    std::shared_ptr<MailFilterTableModel> model,
+                                                    mail::MailProvider& account,
+                                                    MailFilterListServices services) {
+    return gui::New<MailFilterTable>(parent, std::move(model), account, std::move(services));
+}
+
+data::Status MailFilterTable::Create(gui::ContainerBase& parent,
+                                     std::shared_ptr<MailFilterTableModel> model,
+                                     mail::MailProvider& account, MailFilterListServices services) {
+    model_ = std::move(model);
+    account_ = &account;
+    services_ = std::move(services);
+    if (auto made =
+            CreateTable(parent, "MailFilterTableView", model_,
+                        std::vector<ColumnSpec>{{.name = "Filter", .width = 50},
+                                                {.name = "Description", .width = 200},
+                                                {.name = "Mails", .width = 50, .right = true},
+                                                {.name = "IF", .width = 200},
+                                                {.name = "THEN", .width = 200}});
+        !made)
+        return made;
+    CurrentIndexChanged().Attach([this] { ShowFolder(); });
+    return SetMinMaxSize(kFilterTableMinSize, {});
+}
+
+std::vector<ContextMenuEntry> MailFilterTable::MenuEntries() {
+    // Edit, Insert and Delete: the filters keep the order they were given.
+    std::vector<ContextMenuEntry> entries = RecordListTable::MenuEntries();
+    entries.resize(3);
+    return entries;
+}
+
+data::Result<int> MailFilterTable::RunEditor(mail::MailFilter& filter) {
+    auto result = RunMailFilterDialog(filter, model_->IsView(), services_.refill);
+    if (!result) data::Log("RunMailFilterDialog", "ERROR =", result.error());
+    return result;
+}
+
+void MailFilterTable::Changed() {
+    if (auto* filters = dynamic_cast<mail::MailFilters*>(account_->filters)) {
+        std::lock_guard lock(account_->mailMutex);
+        if (auto stored = filters->StoreInto(*account_); !stored)
+            data::Log("MailFilters", "ERROR =", stored.error());
+    }
+    if (services_.changed) services_.changed(*account_);
+}
+
+void MailFilterTable::EditAt(int row) {
+    mail::MailFilter* filter = model_->FilterAt(row);
+    if (!filter) return;
+    auto result = RunEditor(*filter);
+    if (result && *result == gui::DlgCmdOK) Changed();
+}
+
+bool MailFilterTable::AppendNew() {
+    // The new filter is edited on its own until OK: only then does the engine see it.
+    auto fresh =
+        std::make_unique<mail::MailFilter>(*account_, fromMail_.value_or(mail::MailFilterRecord{}));
+    auto result = RunEditor(*fresh);
+    if (!result || *result != gui::DlgCmdOK) return false;
+    model_->Shown().Append(std::move(fresh));
+    Changed();
+    return true;
+}
+
+std::string MailFilterTable::DeleteQuestion(int row) const {
+    const mail::MailFilter* filter = model_->FilterAt(row);
+    return filter ? mail::MailFilterDeleteQuestion(*filter) : std::string();
+}
+
+void MailFilterTable::EraseAt(int row) {
+    // The record and a view's folder stay: walks that hold the filter keep it alive.
+    (void)model_->Shown().Remove(static_cast<std::size_t>(row));
+    Changed();
+}
+
+void MailFilterTable::SwapAt(int row, int other) {
+    (void)model_->Shown().Swap(static_cast<std::size_t>(row), static_cast<std::size_t>(other));
+    Changed();
+}
+
+int MailFilterTable::CurrentAfterDelete(int row) const {
+    return std::min(row, RecordCount() - 1);
+}
+
+void MailFilterTable::InsertFromMail(const mail::Mail& mail) {
+    AskNote(mail::MailFilterFromMailNote(model_->IsView()));
+    fromMail_ = mail::MailFilterFromMail(mail, model_->IsView());
+    InsertRecord();
+    fromMail_.reset();
+}
+
+void MailFilterTable::ShowFolder() {
+    mail::MailFilter* filter = model_->FilterAt(CurrentIndex());
+    if (!filter || !services_.showFolder) return;
+    const int before = account_->TopMap().MapCount();
+    mail::MailMap* folder = mail::MailFilterFolder(*filter, model_->IsView());
+    if (folder) services_.showFolder(*folder, account_->TopMap().MapCount() != before);
+}
+
+// ---- opening ----
+
+data::Result<int> RunMailFilterTableDialog(
+    mail::MailProvider& account, bool isView, const mail::MailRef& example,
+    MailFilterListServices services, std::function<void(gui::Dialog&, MailFilterTable&)> started) {
+    auto* filters = dynamic_cast<mail::MailFilters*>(account.filters);
+    if (!filters) return data::Fail("the account has no filters: mail is not started");
+    auto model =
+        std::make_shared<MailFilterTableModel>(isView ? filters->views : filters->actions, isView);
+    {
+        // One count a filter, in parallel; the window opens once the last has reported.
+        data::Throttle throttle(data::Throttle::EffectiveMax(0, data::Throttle::Processors()));
+        model->ResetRows(throttle);
+    }
+    std::string name;
+    {
+        std::lock_guard lock(account.mailMutex);
+        name = account.Name;
+    }
+    auto made = NewProgramDialog("MailFilterTableDialog", mail::MailFilterListTitle(isView, name),
+                                 kFilterListMinSize);
+    if (!made) return std::unexpected(made.error());
+    gui::Dialog& dialog = **made;
+    auto placed =
+        MailFilterTable::New(*dialog.ClientComposite(), model, account, std::move(services));
+    if (!placed) return std::unexpected(placed.error());
+    dialog.Starting().Attach([&dialog, table = *placed, example, started = std::move(started)] {
+        if (started) started(dialog, *table);
+        if (example) table->InsertFromMail(*example);
+    });
+    return dialog.Run();
+}
+
+MailFilterListServices ScreenMailFilterServices(MailScreen& screen) {
+    MailFilterListServices services;
+    services.showFolder = [weak = screen.weak_from_this()](mail::MailMap& folder, bool made) {
+        auto alive = weak.lock();
+        if (!alive) return;
+        MailTreeModel& tree = alive->TreeModel();
+        // A folder made for the row joins the tree before it is chosen there.
+        if (made && folder.provider) tree.ResetBelow(&folder.provider->TopMap());
+        (void)alive->Tree().SetCurrentItem(tree.ItemOf(&folder));
+    };
+    services.refill = [weak = screen.weak_from_this()] {
+        GUA([weak] {
+            if (auto alive = weak.lock()) alive->ResetRows();
+        });
+    };
+    services.changed = [](mail::MailProvider& account) {
+        StoreMailAccountsInSettings(account.model);
+    };
+    return services;
+}
+
+}  // namespace kestrel
