@@ -84,7 +84,9 @@ data::Result<NoteStyleTableView*> NoteStyleTableView::New(gui::ContainerBase& pa
 
 data::Status NoteStyleTableView::Create(gui::ContainerBase& parent, EditStyleList& styles) {
     model_ = std::make_shared<NoteStyleTableModel>(styles);
-    if (auto s = CreateTable(parent, "EditStyleTableView", model_, {}); !s) return s;
+    // Its columns are added below, with their alignment.
+    if (auto s = CreateTable(parent, "EditStyleTableView", model_, std::vector<ColumnSpec>{}); !s)
+        return s;
     model_->SetView(this);
     for (const ColumnSpec& column :
          {ColumnSpec{"Name.ID", "ID", 40}, ColumnSpec{"Name.Title", "Usage", 100},

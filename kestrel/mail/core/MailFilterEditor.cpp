@@ -6,6 +6,7 @@
 #include <shared_mutex>
 #include <utility>
 
+#include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/common/core/Ask.h"
 

@@ -136,8 +136,9 @@ TEST_F(MailFilterLocalTest, ValidationWarnsOfWhatIsMissing) {
         EXPECT_EQ(filter.IsValid(c.isView), c.valid) << c.what;
         const std::vector<std::string> notes = asker_->Asked();
         EXPECT_EQ(notes.size() - asked, c.warning.empty() ? 0u : 1u) << c.what;
-        if (!c.warning.empty() && notes.size() > asked)
+        if (!c.warning.empty() && notes.size() > asked) {
             EXPECT_EQ(notes.back(), "Note: " + c.warning) << c.what;
+        }
     }
     EXPECT_EQ(filters_.back()->Action.MoveToMailbox, "Mine");
     // A reply-only action never matches a mail.
