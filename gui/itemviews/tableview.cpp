@@ -611,10 +611,14 @@ data::Status TableView::UpdateItem(int row) {
 
 // ---- Images ----
 
+// The first image usually comes while a row is painted: the rows painted before the list had
+// images were laid out without their room, so they are painted again.
 int TableView::imageIndex(const PropertyValue& image) {
     return images_.IndexOf(image, DPI(), [this](HIMAGELIST list) {
-        for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        for (HWND part : {hwndFrozenLV_, hwndNormalLV_}) {
             ::SendMessageW(part, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(list));
+            ::InvalidateRect(part, nullptr, TRUE);
+        }
     });
 }
 
