@@ -13,11 +13,10 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/MailDownload.h"
+#include "kestrel/mail/core/MailTreeRules.h"
 
 namespace kestrel {
 namespace {
-
-constexpr std::string_view kNotMoved = "Not moved";
 
 void SayDone() {
     KestrelSettings& settings = kestrelSettings();
@@ -92,7 +91,7 @@ void MailListCommands::Move() {
     const std::vector<std::string> targets =
         source ? mail::MoveMailTargets(*source) : std::vector<std::string>{};
     if (targets.empty()) {
-        SpeakAssist(kNotMoved);
+        SpeakAssist(mail::kNotMoved);
         return;
     }
     const std::vector<mail::MailRef> selected = SelectedMails();
@@ -100,7 +99,7 @@ void MailListCommands::Move() {
                                        targets.front(), false);
     mail::MailMap* target = chosen.index < 0 ? nullptr : source->provider->MapByName(chosen.answer);
     if (!target || !target->IsSelectable()) {
-        SpeakAssist(kNotMoved);
+        SpeakAssist(mail::kNotMoved);
         return;
     }
     engine_->MoveMails(
@@ -157,7 +156,7 @@ void MailListCommands::Rebuild() {
 
 void MailListCommands::Ended(const data::Status& status, bool moved) {
     if (!status) {
-        if (moved) SpeakAssist(kNotMoved);
+        if (moved) SpeakAssist(mail::kNotMoved);
         AskNote("!" + status.error().Text());
         return;
     }
