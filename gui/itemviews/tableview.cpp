@@ -1126,10 +1126,10 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
         }
         Color fill = style_.BackgroundColor;
         if (selected && !Focused()) fill = themeSelectedNotFocusedBGColor_;
-        if (fill != themeNormalBGColor_) {
-            const win::Brush brush(::CreateSolidBrush(fill.value));
-            ::FillRect(draw->nmcd.hdc, &draw->nmcd.rc, brush.get());
-        }
+        // Always: the list view leaves a row's empty image room unpainted, and nothing erases
+        // the part's background, so what an earlier paint left there would stay.
+        const win::Brush brush(::CreateSolidBrush(fill.value));
+        ::FillRect(draw->nmcd.hdc, &draw->nmcd.rc, brush.get());
         draw->clrText = style_.TextColor.value;
         draw->clrTextBk = fill.value;
         return CDRF_NOTIFYSUBITEMDRAW;
