@@ -51,13 +51,13 @@ class MailEngineTest : public testing::MailAccountTest {
             };
         }
         options.session.credentialKey = std::string(testing::kTestCredentialKey);
-        options.session.localCache = false;
+        options.session.localCache = localCache_;
         options.session.debug = traced_;
         options.session.connectTimeout = std::chrono::seconds(10);
         options.cache.enabled = enabled;
         options.cache.host = "host";
         options.cache.user = "user";
-        options.poolSize = 4;
+        options.poolSize = poolSize_;
         options.post = [this](std::function<void()> work) {
             std::lock_guard lock(postedLock_);
             posted_.push_back(std::move(work));
@@ -142,6 +142,8 @@ class MailEngineTest : public testing::MailAccountTest {
     MailAccount stored_;
     int relayPort_ = 0;
     bool traced_ = false;  // the sessions write their trace file
+    bool localCache_ = false;
+    int poolSize_ = 4;
     std::unique_ptr<MailEngine> engine_;
     std::mutex postedLock_;
     std::vector<std::function<void()>> posted_;
@@ -467,6 +469,28 @@ TEST_F(MailEngineTest, RefreshAndRebuildListTheFolderAndTellTheOwner) {
     engine_->RebuildFolder(*local);
     Settle();
     EXPECT_TRUE(listed_.empty());
+}
+
+// Regression: with the local cache, the listing started a resynchronisation of each new folder
+// from inside the session with a pool job that waits for a free slot; the jobs before it, waiting
+// for the session, filled the pool, and the listing waited for ever.
+TEST_F(MailEngineTest, AListingWithMoreNewFoldersThanThePoolHasSlotsEnds) {
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        for (const char* box : {"Archief", "Sent", "Drafts", "Trash", "Reports"})
+            ASSERT_TRUE(admin->Run("CREATE " + std::string(box)));
+        Append(*admin, "INBOX", 1, 3);
+    }
+    localCache_ = true;
+    poolSize_ = 2;
+    MailEngine& engine = Started();
+    engine.ListAccounts();
+    Settle();
+    EXPECT_EQ(listed_, std::vector<MailMap*>{&Account().TopMap()});
+    // The resynchronisations ran after the listing: the inbox's mails are there.
+    EXPECT_EQ(Subjects(*Account().inbox),
+              (std::vector<std::string>{"Message 1", "Message 2", "Message 3"}));
 }
 
 // After each poll the owner hears of the polled account's root, so what it brought shows.
