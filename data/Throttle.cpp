@@ -107,9 +107,8 @@ void Throttle::Queue(Action action) {
 
 void Throttle::Wait() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] {
-        return done_ >= started_ && max_ != 0 && (expected_ == 0 || done_ >= expected_);
-    });
+    changed_.wait(lock,
+                  [this] { return done_ >= started_ && (expected_ == 0 || done_ >= expected_); });
 }
 
 void Throttle::Run(const Action& action) {

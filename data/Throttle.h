@@ -38,8 +38,8 @@ class Throttle {
     // than the maximum) is free. For actions that start further actions: waiting there for a
     // slot could wait for itself.
     void Queue(Action action);
-    // Returns once every started action has finished and at least the expected number did. A
-    // throttle whose maximum is 0 waits for its first Go to fix the maximum.
+    // Returns once every started action has finished and at least the expected number did; at
+    // once when nothing was started and nothing is expected.
     void Wait();
 
     std::uint64_t Started() const;

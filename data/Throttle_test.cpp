@@ -114,10 +114,15 @@ TEST(Throttle, ActionThatFaultsStillCountsAsDone) {
     EXPECT_EQ(faults, std::vector<std::string>{"broken photo"});
 }
 
-TEST(Throttle, WaitWithoutTasksReturnsAtOnceWhenTheMaximumIsSet) {
-    Throttle throttle(-1);
-    throttle.Wait();
-    EXPECT_EQ(throttle.Started(), 0u);
+// A throttle that started nothing has nothing to wait for, whatever its maximum (0 once waited
+// for a first action that might never come).
+TEST(Throttle, WaitWithoutTasksReturnsAtOnceForEveryMaximum) {
+    for (const int max : {-1, 0, 3}) {
+        Throttle throttle(max);
+        throttle.Wait();
+        EXPECT_EQ(throttle.Started(), 0u) << max;
+        EXPECT_EQ(throttle.Max(), max) << "nothing started: the maximum is not resolved yet";
+    }
 }
 
 TEST(Throttle, WaitWaitsForTheExpectedCount) {

@@ -611,10 +611,14 @@ data::Status TableView::UpdateItem(int row) {
 
 // ---- Images ----
 
+// The first image usually comes while a row is painted: the rows painted before the list had
+// images were laid out without their room, so they are painted again.
 int TableView::imageIndex(const PropertyValue& image) {
     return images_.IndexOf(image, DPI(), [this](HIMAGELIST list) {
-        for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+        for (HWND part : {hwndFrozenLV_, hwndNormalLV_}) {
             ::SendMessageW(part, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(list));
+            ::InvalidateRect(part, nullptr, TRUE);
+        }
     });
 }
 
@@ -1122,10 +1126,10 @@ LRESULT TableView::onCustomDraw(HWND part, NMLVCUSTOMDRAW* draw) {
         }
         Color fill = style_.BackgroundColor;
         if (selected && !Focused()) fill = themeSelectedNotFocusedBGColor_;
-        if (fill != themeNormalBGColor_) {
-            const win::Brush brush(::CreateSolidBrush(fill.value));
-            ::FillRect(draw->nmcd.hdc, &draw->nmcd.rc, brush.get());
-        }
+        // Always: the list view leaves a row's empty image room unpainted, and nothing erases
+        // the part's background, so what an earlier paint left there would stay.
+        const win::Brush brush(::CreateSolidBrush(fill.value));
+        ::FillRect(draw->nmcd.hdc, &draw->nmcd.rc, brush.get());
         draw->clrText = style_.TextColor.value;
         draw->clrTextBk = fill.value;
         return CDRF_NOTIFYSUBITEMDRAW;

@@ -357,6 +357,40 @@ TEST_F(TableViewTest, EveryFileRowHasAnIconAlsoOfATypeTheShellDoesNotKnow) {
     }
 }
 
+// Rows without an image of their own; the second cell of the first row shows the image.
+class FirstRowCellImageModel : public ComputedModel, public CellStyler {
+  public:
+    explicit FirstRowCellImageModel(std::string image)
+        : ComputedModel(3), image_(std::move(image)) {}
+    void StyleCell(CellStyle& style) override {
+        if (style.Row() == 0 && style.Col() == 1) style.Image = image_;
+    }
+
+  private:
+    std::string image_;
+};
+
+TEST_F(TableViewTest, RowsPaintedBeforeTheFirstImageArePaintedAgain) {
+    // Regression: the table's first image, asked for while its first row was painted, gave the
+    // list view its image list after that row was laid out without the room the rows after it
+    // got, and nothing painted it again.
+    const std::string image = testing::TempFolder() + "\\known.txt";
+    HANDLE file = ::CreateFileA(image.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::CloseHandle(file);
+    AddColumn("Name");
+    AddColumn("Kind");
+    ASSERT_TRUE(table->SetModel(std::make_shared<FirstRowCellImageModel>(image)));
+    form.Show();
+    HWND part = table->NormalListView();
+    ASSERT_EQ(::SendMessageW(part, LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
+    ::UpdateWindow(part);
+    EXPECT_NE(::SendMessageW(part, LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
+    EXPECT_TRUE(::GetUpdateRect(part, nullptr, FALSE));
+    ::DeleteFileA(image.c_str());
+}
+
 TEST_F(TableViewTest, ActivationWithoutARowTakesTheFocusedRow) {
     // Regression: Enter on a row reached with the keyboard can notify no row; the row then
     // became current as -1 and the focused row was never published.

@@ -271,6 +271,11 @@ void TreeView::onItemChanged(TreeItem* item) {
     tvi.pszText = LPSTR_TEXTCALLBACKW;
     applyImage(tvi, item);
     ::SendMessageW(hwnd_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tvi));
+    // A text asked for by callback stays as painted until the item is painted again.
+    RECT box{};
+    *reinterpret_cast<HTREEITEM*>(&box) = it->second.handle;
+    if (::SendMessageW(hwnd_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&box)))
+        ::InvalidateRect(hwnd_, &box, TRUE);
 }
 
 LRESULT TreeView::onNotify(NMHDR* header, bool& handled) {

@@ -197,6 +197,19 @@ TEST_F(TreeViewTest, DisposedViewLeavesItsModel) {
     model->PublishItemChanged(model->roots[0].get());
 }
 
+TEST_F(TreeViewTest, AChangedItemIsPaintedAgain) {
+    // Regression: an item's new text (a folder's count) showed only once something else
+    // repainted its line.
+    auto model = std::make_shared<Model>(true, 1);
+    ASSERT_TRUE(tree->SetModel(model));
+    form.SetVisible(true);
+    testing::PumpMessagesFor(50);
+    ::UpdateWindow(tree->Handle());
+    ASSERT_FALSE(::GetUpdateRect(tree->Handle(), nullptr, FALSE));
+    model->PublishItemChanged(model->roots[1].get());
+    EXPECT_TRUE(::GetUpdateRect(tree->Handle(), nullptr, FALSE));
+}
+
 TEST_F(GuiTest, TreeViewEnterInADialogActivatesAndTheDialogStays) {
     FormBase owner;
     ASSERT_TRUE(owner.Create());

@@ -14,11 +14,10 @@
 #include "kestrel/mail/MailFilterTable.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/MailDownload.h"
+#include "kestrel/mail/core/MailTreeRules.h"
 
 namespace kestrel {
 namespace {
-
-constexpr std::string_view kNotMoved = "Not moved";
 
 void SayDone() {
     KestrelSettings& settings = kestrelSettings();
@@ -99,7 +98,7 @@ void MailListCommands::Move() {
     const std::vector<std::string> targets =
         source ? mail::MoveMailTargets(*source) : std::vector<std::string>{};
     if (targets.empty()) {
-        SpeakAssist(kNotMoved);
+        SpeakAssist(mail::kNotMoved);
         return;
     }
     const std::vector<mail::MailRef> selected = SelectedMails();
@@ -107,7 +106,7 @@ void MailListCommands::Move() {
                                        targets.front(), false);
     mail::MailMap* target = chosen.index < 0 ? nullptr : source->provider->MapByName(chosen.answer);
     if (!target || !target->IsSelectable()) {
-        SpeakAssist(kNotMoved);
+        SpeakAssist(mail::kNotMoved);
         return;
     }
     engine_->MoveMails(
@@ -173,7 +172,7 @@ void MailListCommands::CreateFilter(bool isView) {
 
 void MailListCommands::Ended(const data::Status& status, bool moved) {
     if (!status) {
-        if (moved) SpeakAssist(kNotMoved);
+        if (moved) SpeakAssist(mail::kNotMoved);
         AskNote("!" + status.error().Text());
         return;
     }

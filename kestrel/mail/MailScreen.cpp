@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "data/Log.h"
 #include "data/Must.h"
@@ -91,6 +92,10 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
     });
     BuildList(splitter);
     treeCommands_ = std::make_unique<MailTreeCommands>(*this, links_.engine);
+    if (model_) {
+        for (mail::MailProvider* account : model_->Providers())
+            Counted(account);
+    }
     if (links_.viewPlace) BuildMailView(*links_.viewPlace);
     if (links_.engine) {
         listed_ = links_.engine->FolderListed().Subscribe(
@@ -111,18 +116,41 @@ void MailScreen::BuildMailView(gui::ContainerBase& place) {
 
 void MailScreen::Listed(mail::MailMap* folder) {
     if (disposed_ || !folder) return;
-    if (folder->IsRoot()) {
-        // The account's folders came anew: the folder shown stays current.
-        mail::MailMap* shown = folder_;
-        resettingTree_ = true;
-        treeModel_->ResetBelow(folder);
-        resettingTree_ = false;
-        if (shown) (void)tree_->SetCurrentItem(treeModel_->ItemOf(shown));
-    }
+    // The account's folders came anew (listed, polled, completed).
+    if (folder->IsRoot()) ShowTreeBelow(folder);
     treeModel_->FolderChanged(folder);
-    if (folder == folder_ ||
-        (folder_ && folder_->IsRoot() && folder->provider == folder_->provider))
-        ResetRows();
+    Counted(folder->provider);
+    const bool shown = folder == folder_ || (folder_ && folder_->provider == folder->provider &&
+                                             (folder->IsRoot() || folder_->IsRoot()));
+    if (shown) ResetRows();
+}
+
+void MailScreen::ShowTreeBelow(mail::MailMap* folder) {
+    // Parents come before their children, so each opens below an open parent.
+    std::vector<mail::MailMap*> open;
+    const auto remember = [&](mail::MailMap& node) {
+        if (tree_->Expanded(treeModel_->ItemOf(&node))) open.push_back(&node);
+        return true;
+    };
+    if (folder) {
+        folder->Walk(remember);
+    } else if (model_) {
+        for (mail::MailProvider* account : model_->Providers())
+            account->TopMap().Walk(remember);
+    }
+    mail::MailMap* shown = folder_;
+    resettingTree_ = true;
+    treeModel_->ResetBelow(folder);
+    for (mail::MailMap* node : open)
+        (void)tree_->SetExpanded(treeModel_->ItemOf(node), true);
+    resettingTree_ = false;
+    if (shown) (void)tree_->SetCurrentItem(treeModel_->ItemOf(shown));
+}
+
+void MailScreen::Counted(mail::MailProvider* account) {
+    if (!account || folder_ == &account->TopMap()) return;
+    mail::CountRootMails(account->TopMap());
+    treeModel_->FolderChanged(&account->TopMap());
 }
 
 void MailScreen::BuildList(gui::ContainerBase& splitter) {
@@ -170,6 +198,7 @@ void MailScreen::BuildList(gui::ContainerBase& splitter) {
 void MailScreen::SetFolder(mail::MailMap* folder) {
     if (!folder || folder == folder_) return;
     folder_ = folder;
+    if (treeCommands_) treeCommands_->CheckMarks();
     ResetRows();
     if (links_.engine && folder->IsSelectable()) links_.engine->ListFolder(*folder);
     if (folder->IsRoot() || !folder->provider) return;

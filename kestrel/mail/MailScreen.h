@@ -60,6 +60,12 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     void ResetRows();
     // Takes the search field's text as the search and shows the rows again.
     void ApplySearch();
+    // Tells the tree that the folder's subtree changed (null: the whole tree); what was open
+    // stays open and the current folder stays current.
+    void ShowTreeBelow(mail::MailMap* folder);
+    // The account's lists changed: its root counts its mails anew, unless it is the current
+    // folder, whose rows count them.
+    void Counted(mail::MailProvider* account);
 
     mail::MailMap* Folder() const { return folder_; }
     const mail::MailRef& Mail() const { return mail_; }

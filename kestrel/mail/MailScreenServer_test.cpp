@@ -209,6 +209,28 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         return names;
     }
 
+    // Appends mails "Extra from" to "Extra to" to the server's mailbox.
+    void AppendExtra(std::string_view mailbox, int from, int to) {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        for (int n = from; n <= to; ++n) {
+            const std::string message = "From: Cy <cy@club.be>\r\nSubject: Extra " +
+                                        std::to_string(n) + "\r\nMessage-ID: <extra" +
+                                        std::to_string(n) + "@club.be>\r\n\r\nBody\r\n";
+            ASSERT_TRUE(admin->Run("APPEND " + mail::ImapClient::MailboxArgument(mailbox) + " {" +
+                                   std::to_string(message.size()) + "+}\r\n" + message));
+        }
+    }
+    // The account's folder of that mailbox name, without making one.
+    mail::MailMap* Listed(std::string_view mailbox) {
+        mail::MailMap* found = nullptr;
+        Account().TopMap().Walk([&](mail::MailMap& folder) {
+            if (folder.Mailbox == mailbox) found = &folder;
+            return !found;
+        });
+        return found;
+    }
+
     mail::MailProvider& Account() { return *engine_->Model().Providers().front(); }
     std::vector<std::string> RootTexts() {
         gui::TreeItem* root = screen_->TreeModel().ItemOf(&Account().TopMap());
@@ -472,6 +494,175 @@ TEST_F(MailScreenServerTest, ARenameInALockedAccountSendsNothing) {
     Account().SetLocked(false);
     EXPECT_EQ(ServerMailboxes(),
               (std::vector<std::string>{"Archief", "Drafts", "INBOX", "Sent", "Trash"}));
+}
+
+// A folder goes below another with its sub-folder, on the server first, and stays current.
+TEST_F(MailScreenServerTest, AFolderMovesBelowAnotherOnTheServerAndStaysCurrent) {
+    ShowListedInbox();
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(admin->Run("CREATE Reports"));
+        ASSERT_TRUE(admin->Run("CREATE Reports/Q1"));
+    }
+    engine_->ListAccounts();
+    // The tree shows the new folders once the listing told of the root.
+    engine_->Wait();
+    testing::PumpFor(200);
+    mail::MailMap* reports = Listed("Reports");
+    mail::MailMap* quarter = Listed("Reports/Q1");
+    mail::MailMap* archief = Listed("Archief");
+    ASSERT_TRUE(reports && quarter && archief);
+    Choose(reports);
+
+    asker_->Push(Selection{"Archief", 3});
+    screen_->TreeCommands().Move();
+    ASSERT_TRUE(PumpUntil([&] { return reports->Parent() == archief; }, 15000));
+    ASSERT_FALSE(asker_->Asked().empty());
+    EXPECT_EQ(asker_->Asked().front(), "Select: Move mailbox \"Reports\" to:");
+    EXPECT_EQ(reports->Mailbox, "Archief/Reports");
+    EXPECT_EQ(quarter->Mailbox, "Archief/Reports/Q1");
+    EXPECT_EQ(ServerMailboxes(),
+              (std::vector<std::string>{"Archief", "Archief/Reports", "Archief/Reports/Q1",
+                                        "Drafts", "INBOX", "Sent", "Trash"}));
+    EXPECT_EQ(RootChildNames(),
+              (std::vector<std::string>{"Archief", "Drafts", "INBOX", "Sent", "Trash"}));
+    EXPECT_EQ(screen_->Folder(), reports);
+    EXPECT_EQ(screen_->Tree().CurrentItem(), screen_->TreeModel().ItemOf(reports));
+    EXPECT_EQ(kestrelSettings().Mail.LastUsed.Mailbox, "Archief/Reports");
+    EXPECT_FALSE(Said("Not moved"));
+    EXPECT_FALSE(Said("Not renamed"));
+    EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+// Nothing to move (an account's root), no folder to go to or a cancelled choice: "Not moved",
+// and nothing reaches the server.
+TEST_F(MailScreenServerTest, AMoveWithoutAFolderOrAChoiceSpeaksNotMoved) {
+    ShowListedInbox();
+    Choose(&Account().TopMap());
+    screen_->TreeCommands().Move();
+    EXPECT_TRUE(Said("Not moved"));
+    EXPECT_TRUE(asker_->Asked().empty());
+
+    Choose(inbox_);
+    asker_->Push(Selection{"", -1});
+    screen_->TreeCommands().Move();
+    ASSERT_EQ(asker_->Asked().size(), 1u);
+    EXPECT_EQ(asker_->Asked().front(), "Select: Move mailbox \"INBOX\" to:");
+    EXPECT_EQ(inbox_->Parent(), &Account().TopMap());
+    engine_->Wait();
+    EXPECT_EQ(ServerMailboxes(),
+              (std::vector<std::string>{"Archief", "Drafts", "INBOX", "Sent", "Trash"}));
+    EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+// The server refuses the move (the relay turns its OK into a NO): the folder stays where it was,
+// the server's words show and "Not renamed" is spoken.
+TEST_F(MailScreenServerTest, ARefusedMoveLeavesTheFolderWhereItWas) {
+    const int relay = mail::testing::RelayPort(
+        "REPLACE (\\S+) OK (\\[.*\\] )?Rename completed.*\t\\1 NO [SERVERBUG] Refused by the test");
+    ASSERT_NE(relay, 0);
+    ShowListedInbox(relay);
+    mail::MailMap* archief = Listed("Archief");
+    Choose(archief);
+    asker_->Push(Selection{"INBOX", 0});
+    screen_->TreeCommands().Move();
+    ASSERT_TRUE(PumpUntil([&] { return !Notes().empty(); }, 15000));
+    EXPECT_NE(Notes()[0].find("Refused by the test"), std::string::npos) << Notes()[0];
+    EXPECT_TRUE(Said("Not renamed"));
+    EXPECT_EQ(archief->Parent(), &Account().TopMap());
+    EXPECT_EQ(archief->Mailbox, "Archief");
+    EXPECT_EQ(screen_->Folder(), archief);
+    EXPECT_TRUE(inbox_->Children().empty());
+}
+
+// "is View" asks, then the folder sorts among the views and the check mark follows it.
+TEST_F(MailScreenServerTest, TheViewSwitchAsksAndTheFolderSortsAmongTheViews) {
+    ShowListedInbox();
+    mail::MailMap* archief = Listed("Archief");
+    Choose(archief);
+    EXPECT_FALSE(screen_->TreeCommands().ViewEntry()->Checked());
+    asker_->Push(false);
+    screen_->TreeCommands().ToggleView();
+    EXPECT_FALSE(archief->IsView);
+    asker_->Push(true);
+    screen_->TreeCommands().ToggleView();
+    EXPECT_TRUE(archief->IsView);
+    EXPECT_TRUE(screen_->TreeCommands().ViewEntry()->Checked());
+    EXPECT_EQ(RootTexts(),
+              (std::vector<std::string>{"INBOX [3]", "Sent", "Archief", "Drafts", "Trash"}));
+    EXPECT_EQ(screen_->Folder(), archief);
+    EXPECT_EQ(screen_->Tree().CurrentItem(), screen_->TreeModel().ItemOf(archief));
+
+    // Another folder's mark is its own; back on the view, it asks the other way round.
+    Choose(inbox_);
+    EXPECT_FALSE(screen_->TreeCommands().ViewEntry()->Checked());
+    Choose(archief);
+    EXPECT_TRUE(screen_->TreeCommands().ViewEntry()->Checked());
+    asker_->Push(true);
+    screen_->TreeCommands().ToggleView();
+    EXPECT_FALSE(archief->IsView);
+    EXPECT_FALSE(screen_->TreeCommands().ViewEntry()->Checked());
+    const std::vector<std::string> asked = asker_->Asked();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0],
+              "Confirm: Mail map \" Archief \" contain ONLY e-mails that are ALREADY shown in "
+              "other mail-maps?");
+    EXPECT_EQ(asked[2],
+              "Confirm: Mail map \" Archief \" contains e-mails that are not shown in other "
+              "mail-maps?");
+    EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+// Refresh brings the folder's next block into the list on screen; the root, not chosen, reads its
+// number; a rebuild of a folder that lost its list fetches it whole without a question, and above
+// a hundred messages it asks first.
+TEST_F(MailScreenServerTest, RefreshAndRebuildShowTheFoldersNewList) {
+    ShowListedInbox();
+    EXPECT_EQ(screen_->TreeModel().ItemOf(&Account().TopMap())->Text(), "Test [3]");
+    AppendExtra("INBOX", 1, 12);
+    engine_->ListAccounts();
+    ASSERT_TRUE(PumpUntil([&] { return inbox_->Count.Messages == 15; }, 15000));
+    screen_->TreeCommands().Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 13; }, 15000))
+        << screen_->TableModel().RowCount();
+    EXPECT_EQ(screen_->TreeModel().ItemOf(&Account().TopMap())->Text(), "Test [13]");
+
+    // A rebuild waits for no resynchronisation of the folder: those the listing started end first.
+    engine_->Wait();
+    for (const mail::MailRef& mail : inbox_->mails.Snapshot())
+        (void)inbox_->mails.Remove(mail);
+    screen_->ResetRows();
+    ASSERT_EQ(screen_->TableModel().RowCount(), 0);
+    screen_->TreeCommands().Rebuild();
+    ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 15; }, 15000))
+        << screen_->TableModel().RowCount();
+    EXPECT_TRUE(asker_->Asked().empty());
+
+    inbox_->Count.Messages = 150;
+    asker_->Push(false);
+    screen_->TreeCommands().Rebuild();
+    EXPECT_EQ(asker_->Asked(),
+              std::vector<std::string>{"Confirm: Download MailMap \"INBOX\" again ?"});
+    EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+// Once a poll ended, its counters show in the tree and the list on screen is built again with
+// what the poll brought.
+TEST_F(MailScreenServerTest, APollShowsItsCountersAndRebuildsTheList) {
+    ShowListedInbox();
+    AppendExtra("INBOX", 1, 2);
+    // Half a second before a full minute, and the account never polled: due at once.
+    const auto started = std::chrono::steady_clock::now();
+    const data::ScopedClock clock([started] {
+        return data::Time::Date(2024, 3, 7, 9, 14, 59)
+            .Add(std::chrono::milliseconds(500) + (std::chrono::steady_clock::now() - started));
+    });
+    const int builds = screen_->RowBuilds();
+    engine_->StartPolling({}, "blib");
+    ASSERT_TRUE(PumpUntil([&] { return screen_->RowBuilds() > builds; }, 20000));
+    EXPECT_EQ(RootTexts().front(), "INBOX [5]");
+    EXPECT_EQ(screen_->Folder(), inbox_);
 }
 
 // The look: INBOX listed from the server, its second mail chosen and shown.

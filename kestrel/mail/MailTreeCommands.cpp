@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/Must.h"
 #include "data/Strings.h"
@@ -25,6 +26,12 @@ bool ServerRefused(const data::Status& status, std::string_view words) {
     return true;
 }
 
+// The completion of an account's lists ends with the settings' sound of a finished command.
+mail::MailCompletionOptions MailTreeCompletion() {
+    KestrelSettings& settings = kestrelSettings();
+    return {.done = settings.Exclusive([&] { return settings.Sound.Done; })};
+}
+
 }  // namespace
 
 MailTreeCommands::MailTreeCommands(MailScreen& screen, mail::MailEngine* engine)
@@ -36,6 +43,8 @@ MailTreeCommands::MailTreeCommands(MailScreen& screen, mail::MailEngine* engine)
         AddEntry(*menu, entry);
         return entry;
     };
+    add("Refresh", "refresh", &MailTreeCommands::Refresh);
+    add("Rebuild", "repair", &MailTreeCommands::Rebuild);
     add("Expunge", "delete", &MailTreeCommands::Expunge);
     AddSeparator(*menu);
     // Kept in its place for those who know the menu; it has nothing to do yet.
@@ -46,11 +55,46 @@ MailTreeCommands::MailTreeCommands(MailScreen& screen, mail::MailEngine* engine)
         entry->Triggered().Attach([this, isView] { EditFilters(isView); });
         AddEntry(*menu, entry);
     }
+    isView_ = add("is &View", {}, &MailTreeCommands::ToggleView);
+    data::Must(isView_->SetCheckable(true));
     AddSeparator(*menu);
     add("Create", "create", &MailTreeCommands::Create);
+    add("Move", "rename", &MailTreeCommands::Move);
     add("Rename", "modify", &MailTreeCommands::Rename);
     add("Delete", "delete", &MailTreeCommands::Delete);
     screen_.Tree().SetContextMenu(menu);
+}
+
+void MailTreeCommands::CheckMarks() {
+    const mail::MailMap* folder = screen_.Folder();
+    (void)isView_->SetChecked(folder && folder->IsView);
+}
+
+void MailTreeCommands::Refresh() {
+    if (mail::MailMap* folder = screen_.Folder(); folder && engine_)
+        engine_->RefreshFolder(*folder, MailTreeCompletion());
+}
+
+void MailTreeCommands::Rebuild() {
+    mail::MailMap* folder = screen_.Folder();
+    if (!folder || !engine_) return;
+    if (!folder->IsRoot() && mail::RebuildAsksFirst(*folder) &&
+        !AskConfirm(mail::RebuildMailMapQuestion(*folder)))
+        return;
+    engine_->RebuildFolder(*folder, MailTreeCompletion());
+}
+
+void MailTreeCommands::ToggleView() {
+    mail::MailMap* folder = screen_.Folder();
+    // An account's root gathers its folders' mails: it is never a view of them.
+    if (folder && !folder->IsRoot() && AskConfirm(mail::ViewSwitchQuestion(*folder))) {
+        folder->IsView = !folder->IsView;
+        // The folder sorts among the views now (or leaves them), and the root counts anew.
+        screen_.ShowTreeBelow(folder->Parent());
+        screen_.TreeModel().FolderChanged(folder);
+        screen_.Counted(folder->provider);
+    }
+    CheckMarks();
 }
 
 void MailTreeCommands::Expunge() {
@@ -95,6 +139,36 @@ void MailTreeCommands::Create() {
         });
 }
 
+void MailTreeCommands::Move() {
+    mail::MailMap* folder = screen_.Folder();
+    const std::vector<std::string> targets = folder && folder->IsSelectable() && engine_
+                                                 ? mail::MailMapMoveTargets(*folder)
+                                                 : std::vector<std::string>{};
+    if (targets.empty()) {
+        SpeakAssist(mail::kNotMoved);
+        return;
+    }
+    const mail::MailMap* parent = folder->Parent();
+    const Selection chosen = AskSelect(mail::MoveMailMapQuestion(*folder), targets,
+                                       parent ? parent->Mailbox : std::string(), false);
+    mail::MailMap* target = chosen.index < 0 ? nullptr : folder->provider->MapByName(chosen.answer);
+    if (!target) {
+        SpeakAssist(mail::kNotMoved);
+        return;
+    }
+    engine_->MoveFolder(
+        *folder, *target, [screen = screen_.weak_from_this(), folder](const data::Status& status) {
+            auto alive = screen.lock();
+            if (!alive || ServerRefused(status, mail::kNotRenamed)) return;
+            if (alive->Folder() == folder) {
+                KestrelSettings& settings = kestrelSettings();
+                settings.Exclusive([&] { settings.Mail.LastUsed.Mailbox = folder->Mailbox; });
+            }
+            alive->ShowTreeBelow(&folder->provider->TopMap());
+            (void)alive->Tree().SetCurrentItem(alive->TreeModel().ItemOf(folder));
+        });
+}
+
 void MailTreeCommands::Rename() {
     mail::MailMap* folder = screen_.Folder();
     // Only a folder the server holds and may be asked about is renamed: anything else would
@@ -127,7 +201,7 @@ void MailTreeCommands::Rename() {
             }
             MailTreeModel& model = alive->TreeModel();
             model.FolderChanged(folder);
-            model.ResetBelow(folder->parent);
+            model.ResetBelow(folder->Parent());
             (void)alive->Tree().SetCurrentItem(model.ItemOf(folder));
         });
 }

@@ -12,7 +12,7 @@ class MailTreeModel::Item : public gui::TreeItem, public gui::Imager {
 
     std::string Text() const override { return mail::MailMapText(folder_); }
     gui::TreeItem* Parent() const override {
-        return folder_.IsRoot() ? nullptr : model_.ItemOf(folder_.parent);
+        return folder_.IsRoot() ? nullptr : model_.ItemOf(folder_.Parent());
     }
     int ChildCount() const override {
         children_ = mail::SortedMailMapChildren(folder_);

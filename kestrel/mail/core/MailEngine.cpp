@@ -62,6 +62,10 @@ void MailEngine::StartPolling(MailPollerOptions options, std::string announcemen
     pool_.Queue([this, announcement = std::move(announcement)] {
         AnnounceUnseenMails(model_, announcement);
     });
+    options.polled = [this, polled = std::move(options.polled)](MailProvider& account) {
+        if (polled) polled(account);
+        PostListed(&account.TopMap());
+    };
     poller_ = std::make_unique<MailPoller>(model_, std::move(options));
 }
 
@@ -71,6 +75,36 @@ void MailEngine::ListFolder(MailMap& folder) {
     pool_.Queue([this, listed] {
         ListMails(*listed, false, false, false);
         PostListed(listed);
+    });
+}
+
+void MailEngine::RefreshFolder(MailMap& folder, MailCompletionOptions completion) {
+    MailMap* listed = &folder;
+    if (folder.IsRoot()) {
+        // The tree shows the lists once the whole account was completed.
+        completion.show = nullptr;
+        pool_.Queue([this, listed, completion = std::move(completion)] {
+            MakeComplete(*listed->provider, completion);
+            PostListed(listed);
+        });
+        return;
+    }
+    if (!folder.IsSelectable()) return;
+    pool_.Queue([this, listed] {
+        ListMails(*listed, true, true, false);
+        PostListed(listed);
+    });
+}
+
+void MailEngine::RebuildFolder(MailMap& folder, MailCompletionOptions completion) {
+    if (folder.IsRoot()) {
+        RefreshFolder(folder, std::move(completion));
+        return;
+    }
+    if (!folder.IsSelectable()) return;
+    MailMap* rebuilt = &folder;
+    pool_.Queue([this, rebuilt] {
+        if (RebuildMailMap(*rebuilt)) PostListed(rebuilt);
     });
 }
 
@@ -171,6 +205,24 @@ void MailEngine::RenameFolder(MailMap& folder, std::string name, Done done) {
         },
         [renamed, name = std::move(name), done = std::move(done)](const data::Status& status) {
             if (status) RenameMailMapNodes(*renamed, name);
+            if (done) done(status);
+        });
+}
+
+void MailEngine::MoveFolder(MailMap& folder, MailMap& target, Done done) {
+    MailMap* moved = &folder;
+    MailMap* under = &target;
+    const std::string mailbox = MovedMailbox(folder, target);
+    RunOnServer(
+        [moved, under, mailbox]() -> data::Status {
+            if (auto refused = FolderOnServer(*moved, "moved"); !refused) return refused;
+            if (under->provider != moved->provider || under == moved || under->IsChildOf(moved))
+                return data::Fail("the folder ", moved->uniqueName, " cannot be moved below ",
+                                  under->uniqueName);
+            return RenameIMAP(moved, mailbox);
+        },
+        [moved, under, done = std::move(done)](const data::Status& status) {
+            if (status) MoveMailMapNodes(*moved, *under);
             if (done) done(status);
         });
 }

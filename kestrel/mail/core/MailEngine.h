@@ -50,12 +50,20 @@ class MailEngine {
     // makes it initialised. FolderListed tells of each account's root when its listing ended.
     void ListAccounts();
     // Announces the unread mails of the accounts polled within the last hour (on the pool), then
-    // starts the poller over the accounts; nothing with mail disabled or a poller running. The
-    // poller stops first when the engine ends.
+    // starts the poller over the accounts; nothing with mail disabled or a poller running. After
+    // each account's poll FolderListed tells of its root. The poller stops first when the engine
+    // ends.
     void StartPolling(MailPollerOptions options, std::string announcement);
     bool Polling() const { return poller_ != nullptr; }
     // Fetches the folder's missing first block in the background, then tells FolderListed.
     void ListFolder(MailMap& folder);
+    // The tree's refresh: for an account's root every incomplete folder is listed block by block
+    // (one completion at a time in the program, with `completion`'s sound at its end), for any
+    // other folder its next missing block; then FolderListed tells of the folder.
+    void RefreshFolder(MailMap& folder, MailCompletionOptions completion = {});
+    // The tree's rebuild: every envelope of a server folder fetched again and its list replaced
+    // (RebuildMailMap), for a root the refresh; then FolderListed tells of the folder.
+    void RebuildFolder(MailMap& folder, MailCompletionOptions completion = {});
     // Brings the mail's content to disk in the background; the options' `show` then runs on the
     // owner thread (which checks that the mail is still the one shown) and `isSelected` is not
     // asked on the pool.
@@ -83,6 +91,9 @@ class MailEngine {
     void CreateFolder(MailMap& parent, std::string name, Created done);
     // Renames the folder to `name` below its parent; the folders below it follow.
     void RenameFolder(MailMap& folder, std::string name, Done done);
+    // Moves the folder with its subtree below `target`, a folder of the same account outside that
+    // subtree; the folders below it take their new mailbox names.
+    void MoveFolder(MailMap& folder, MailMap& target, Done done);
     // Deletes the folder's mailbox; the folder leaves the tree.
     void DeleteFolder(MailMap& folder, Done done);
 

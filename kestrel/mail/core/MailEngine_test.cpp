@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kestrel/mail/core/MailSettings.h"
@@ -50,13 +52,13 @@ class MailEngineTest : public testing::MailAccountTest {
             };
         }
         options.session.credentialKey = std::string(testing::kTestCredentialKey);
-        options.session.localCache = false;
+        options.session.localCache = localCache_;
         options.session.debug = traced_;
         options.session.connectTimeout = std::chrono::seconds(10);
         options.cache.enabled = enabled;
         options.cache.host = "host";
         options.cache.user = "user";
-        options.poolSize = 4;
+        options.poolSize = poolSize_;
         options.post = [this](std::function<void()> work) {
             std::lock_guard lock(postedLock_);
             posted_.push_back(std::move(work));
@@ -141,6 +143,8 @@ class MailEngineTest : public testing::MailAccountTest {
     MailAccount stored_;
     int relayPort_ = 0;
     bool traced_ = false;  // the sessions write their trace file
+    bool localCache_ = false;
+    int poolSize_ = 4;
     std::unique_ptr<MailEngine> engine_;
     std::mutex postedLock_;
     std::vector<std::function<void()>> posted_;
@@ -328,7 +332,7 @@ TEST_F(MailEngineTest, FolderCommandsChangeTheTreeOnlyOnceTheServerDidThem) {
     MailMap& made = **reports;
     EXPECT_EQ(made.Mailbox, "Reports");
     EXPECT_TRUE(made.exists);
-    EXPECT_EQ(made.parent, &root);
+    EXPECT_EQ(made.Parent(), &root);
     const data::Result<MailMap*> quarter = CreatedBelow(made, "Q1");
     ASSERT_TRUE(quarter) << quarter.error().Text();
     EXPECT_EQ((*quarter)->Mailbox, "Reports/Q1");
@@ -349,6 +353,166 @@ TEST_F(MailEngineTest, FolderCommandsChangeTheTreeOnlyOnceTheServerDidThem) {
     // The node stays readable for whatever still points at it.
     EXPECT_EQ(made.Name, "Reports 2024");
     EXPECT_FALSE(made.exists);
+}
+
+// The folder goes below another with what lies below it, on the server first; a folder below
+// itself, in another account's place or in a locked account is not moved and nothing is sent.
+TEST_F(MailEngineTest, AFolderMovesWithItsSubtreeOnceTheServerMovedIt) {
+    FillServer();
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        for (const char* box : {"Reports", "Reports/Q1", "Reports/Q1/Week 1"})
+            ASSERT_TRUE(admin->Run("CREATE \"" + std::string(box) + "\""));
+    }
+    traced_ = true;
+    MailEngine& engine = Started();
+    engine.ListAccounts();
+    Settle();
+    MailMap& root = Account().TopMap();
+    MailMap* reports = Account().MapByName("Reports");
+    MailMap* quarter = Account().MapByName("Reports/Q1");
+    MailMap* week = Account().MapByName("Reports/Q1/Week 1");
+    MailMap* archief = Account().MapByName("Archief");
+
+    EXPECT_FALSE(Ended([&](auto done) { engine.MoveFolder(*reports, *quarter, done); }));
+    EXPECT_FALSE(Ended([&](auto done) { engine.MoveFolder(*reports, *reports, done); }));
+    Account().SetLocked(true);
+    EXPECT_FALSE(Ended([&](auto done) { engine.MoveFolder(*reports, *archief, done); }));
+    Account().SetLocked(false);
+    EXPECT_EQ(Sent(Trace(), "RENAME"), 0u);
+    EXPECT_EQ(reports->Parent(), &root);
+
+    ASSERT_TRUE(Ended([&](auto done) { engine.MoveFolder(*reports, *archief, done); }));
+    EXPECT_EQ(reports->Parent(), archief);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Archief", "INBOX"}));
+    EXPECT_EQ(ChildNames(*archief), std::vector<std::string>{"Reports"});
+    EXPECT_EQ(reports->Mailbox, "Archief/Reports");
+    EXPECT_EQ(quarter->Mailbox, "Archief/Reports/Q1");
+    EXPECT_EQ(week->Mailbox, "Archief/Reports/Q1/Week 1");
+    EXPECT_EQ(Account().MapByName("Archief/Reports/Q1"), quarter);
+    EXPECT_EQ(ServerMailboxes(),
+              (std::vector<std::string>{"Archief", "Archief/Reports", "Archief/Reports/Q1",
+                                        "Archief/Reports/Q1/Week 1", "INBOX"}));
+
+    // And back to the root, whose mailbox name is blank.
+    ASSERT_TRUE(Ended([&](auto done) { engine.MoveFolder(*quarter, root, done); }));
+    EXPECT_EQ(quarter->Mailbox, "Q1");
+    EXPECT_EQ(week->Mailbox, "Q1/Week 1");
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Archief", "INBOX", "Q1"}));
+    EXPECT_TRUE(reports->Children().empty());
+}
+
+TEST_F(MailEngineTest, ARefusedMoveLeavesTheFolderWhereItWas) {
+    FillServer();
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(admin->Run("CREATE Reports"));
+    }
+    RefuseAtServer("Rename completed");
+    MailEngine& engine = Started();
+    engine.ListAccounts();
+    Settle();
+    MailMap* reports = Account().MapByName("Reports");
+    MailMap* archief = Account().MapByName("Archief");
+    const data::Status ended =
+        Ended([&](auto done) { engine.MoveFolder(*reports, *archief, done); });
+    ASSERT_FALSE(ended);
+    EXPECT_NE(ended.error().Text().find("Refused by the test"), std::string::npos)
+        << ended.error().Text();
+    EXPECT_EQ(reports->Parent(), &Account().TopMap());
+    EXPECT_EQ(reports->Mailbox, "Reports");
+    EXPECT_TRUE(archief->Children().empty());
+}
+
+// Refresh lists a folder's next missing block, the root's refresh completes every folder, and a
+// rebuild fetches the whole list again; each tells the owner of the folder once it is done.
+TEST_F(MailEngineTest, RefreshAndRebuildListTheFolderAndTellTheOwner) {
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(admin->Run("CREATE Archief"));
+        Append(*admin, "INBOX", 1, 25);
+        Append(*admin, "Archief", 1, 12);
+    }
+    MailMap& inbox = ListedInbox();
+    ASSERT_EQ(inbox.mails.Size(), 10u);  // one block
+    listed_.clear();
+    engine_->RefreshFolder(inbox);
+    Settle();
+    EXPECT_EQ(listed_, std::vector<MailMap*>{&inbox});
+    EXPECT_EQ(inbox.mails.Size(), 20u);
+
+    // The root: every incomplete folder of the account, to its end.
+    listed_.clear();
+    MailMap* archief = Account().MapByName("Archief");
+    engine_->RefreshFolder(Account().TopMap(), {.pause = {}});
+    Settle();
+    EXPECT_EQ(listed_, std::vector<MailMap*>{&Account().TopMap()});
+    EXPECT_EQ(inbox.mails.Size(), 25u);
+    EXPECT_EQ(archief->mails.Size(), 12u);
+
+    // A list that lost its mails is fetched whole again.
+    for (const MailRef& mail : inbox.mails.Snapshot())
+        if (mail->Subject != "Message 25") (void)inbox.mails.Remove(mail);
+    ASSERT_EQ(inbox.mails.Size(), 1u);
+    listed_.clear();
+    engine_->RebuildFolder(inbox);
+    Settle();
+    EXPECT_EQ(listed_, std::vector<MailMap*>{&inbox});
+    EXPECT_EQ(inbox.mails.Size(), 25u);
+
+    // A folder the server does not hold is neither asked for nor told of.
+    MailMap* local = Account().MapByName("Local");
+    listed_.clear();
+    engine_->RefreshFolder(*local);
+    engine_->RebuildFolder(*local);
+    Settle();
+    EXPECT_TRUE(listed_.empty());
+}
+
+// Regression: with the local cache, the listing started a resynchronisation of each new folder
+// from inside the session with a pool job that waits for a free slot; the jobs before it, waiting
+// for the session, filled the pool, and the listing waited for ever.
+TEST_F(MailEngineTest, AListingWithMoreNewFoldersThanThePoolHasSlotsEnds) {
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        for (const char* box : {"Archief", "Sent", "Drafts", "Trash", "Reports"})
+            ASSERT_TRUE(admin->Run("CREATE " + std::string(box)));
+        Append(*admin, "INBOX", 1, 3);
+    }
+    localCache_ = true;
+    poolSize_ = 2;
+    MailEngine& engine = Started();
+    engine.ListAccounts();
+    Settle();
+    EXPECT_EQ(listed_, std::vector<MailMap*>{&Account().TopMap()});
+    // The resynchronisations ran after the listing: the inbox's mails are there.
+    EXPECT_EQ(Subjects(*Account().inbox),
+              (std::vector<std::string>{"Message 1", "Message 2", "Message 3"}));
+}
+
+// After each poll the owner hears of the polled account's root, so what it brought shows.
+TEST_F(MailEngineTest, APollTellsTheOwnerOfTheAccountsRoot) {
+    FillServer();
+    MailEngine& engine = Started();
+    engine.ListAccounts();
+    Settle();
+    listed_.clear();
+    // Half a second before a full minute, and the account never polled: due at once.
+    const auto started = std::chrono::steady_clock::now();
+    const data::ScopedClock clock([started] {
+        return data::Time::Date(2024, 3, 7, 9, 14, 59)
+            .Add(std::chrono::milliseconds(500) + (std::chrono::steady_clock::now() - started));
+    });
+    engine.StartPolling({}, "blib");
+    for (int step = 0; step < 100 && listed_.empty(); ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Settle();
+    }
+    EXPECT_EQ(listed_, std::vector<MailMap*>{&Account().TopMap()});
 }
 
 // An existing folder's create sends nothing and gives the folder; a new one in a locked account

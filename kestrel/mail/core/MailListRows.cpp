@@ -143,6 +143,10 @@ std::vector<MailRef> MailListRows(MailMap& folder, const MailSearch& search,
     return rows.Snapshot();
 }
 
+void CountRootMails(MailMap& root) {
+    if (root.IsRoot()) (void)MailListRows(root, {}, nullptr);
+}
+
 const MailColumnLook& MailColumnLookOf(MailColumn column) {
     return kMailColumnLooks[static_cast<std::size_t>(column)];
 }

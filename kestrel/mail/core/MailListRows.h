@@ -44,6 +44,10 @@ std::string MailContent(const Mail& mail);
 std::vector<MailRef> MailListRows(MailMap& folder, const MailSearch& search,
                                   const MailFilters* views);
 
+// Counts the mails the account's root lists without a search into its message count, so that a
+// root not chosen yet reads its number too.
+void CountRootMails(MailMap& root);
+
 enum class MailColumn { From, To, Subject, Date, Size, Label, Map };
 inline constexpr int kMailColumnCount = 7;
 

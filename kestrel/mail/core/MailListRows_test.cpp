@@ -136,6 +136,18 @@ TEST_F(MailListRowsTest, TheRootListsTheNonJunkMailsOfSelectableOrdinaryFolders)
     EXPECT_EQ(MailMapText(*f_.project10), "Project 10");
 }
 
+// A root read "[0]" until it was chosen and its rows built.
+TEST_F(MailListRowsTest, ARootCountsItsMailsBeforeItIsChosen) {
+    MailMap& root = f_.account.TopMap();
+    EXPECT_EQ(MailMapText(root), "Test [0]");
+    CountRootMails(root);
+    EXPECT_EQ(MailMapText(root), "Test [7]");
+    // Only a root is counted so: a folder keeps the server's count.
+    f_.inbox->Count.Messages = 40;
+    CountRootMails(*f_.inbox);
+    EXPECT_EQ(f_.inbox->Count.Messages, 40u);
+}
+
 TEST_F(MailListRowsTest, SearchesFindSendersAddressesSubjectsAndStoredTexts) {
     MailMap& root = f_.account.TopMap();
     EXPECT_EQ(Rows(&root, "smith"), Sorted({john_, ann_, bob_}));

@@ -110,26 +110,28 @@ void UpdateCountersFrom(MailMap& folder, const ImapStatus& status, bool check) {
     }
     const bool localCache = session->Options().localCache;
     MailMap* target = &folder;
+    // Queued, never started with Go: this runs inside the session, and the jobs it starts wait
+    // for the session; once they filled the pool, Go would wait for a slot that never frees.
     if (folder.initialized) {
         if (now.Messages > old.Messages) {
             if (!localCache) return;
             folder.syncPending = true;
-            session->Go([target] { ListMails(*target, false, true, false); });
+            session->Queue([target] { ListMails(*target, false, true, false); });
         } else if (changed) {
             folder.syncPending = true;
-            session->Go([target] { ResequenceIMAP(*target, false); });
+            session->Queue([target] { ResequenceIMAP(*target, false); });
         }
         return;
     }
     folder.initialized = true;
     if (!localCache) return;
     folder.syncPending = true;
-    session->Go([target] { ResequenceIMAP(*target, false); });
+    session->Queue([target] { ResequenceIMAP(*target, false); });
     if (static_cast<std::int64_t>(now.Messages) > folder.provider->BlockSize && !folder.IsEmpty()) {
-        session->Go([target] { CheckUnseenMails(*target); });
-        session->Go([target] { CheckFlaggedMails(*target, MailFlagSearch::Flagged); });
-        session->Go([target] { CheckFlaggedMails(*target, MailFlagSearch::Answered); });
-        session->Go([target] { CheckFlaggedMails(*target, MailFlagSearch::Deleted); });
+        session->Queue([target] { CheckUnseenMails(*target); });
+        session->Queue([target] { CheckFlaggedMails(*target, MailFlagSearch::Flagged); });
+        session->Queue([target] { CheckFlaggedMails(*target, MailFlagSearch::Answered); });
+        session->Queue([target] { CheckFlaggedMails(*target, MailFlagSearch::Deleted); });
     }
 }
 

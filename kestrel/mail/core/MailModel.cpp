@@ -160,8 +160,8 @@ MailMap::MailMap(std::mutex& listLock, std::string name, MailMap* parentNode, Ma
     : Name(std::move(name)),
       mails(listLock),
       drafts(listLock),
-      parent(parentNode),
       provider(account),
+      parent_(parentNode),
       listLock_(&listLock) {}
 
 MailMap* MailMap::Map(std::string_view name) {
@@ -193,6 +193,13 @@ std::unique_ptr<MailMap> MailMap::Detach(MailMap* child) {
     return nullptr;
 }
 
+void MailMap::Adopt(std::unique_ptr<MailMap> child) {
+    if (!child) return;
+    std::lock_guard lock(*listLock_);
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+}
+
 bool MailMap::IsRoot() const {
     return provider && &provider->TopMap() == this;
 }
@@ -204,7 +211,7 @@ bool MailMap::IsSelectable() const {
 
 bool MailMap::IsChildOf(const MailMap* other) const {
     if (!other) return false;
-    for (const MailMap* node = parent; node; node = node->parent) {
+    for (const MailMap* node = Parent(); node; node = node->Parent()) {
         if (node == other) return true;
     }
     return false;
@@ -251,7 +258,7 @@ MailRef MailMap::MailByUID(std::uint32_t uid) const {
 std::string MailMap::ReverseName() const {
     std::vector<std::string> names;
     for (const MailMap* node = this; node && !node->IsRoot() && node->provider;
-         node = node->parent) {
+         node = node->Parent()) {
         if (!data::IsBlank(node->Name)) names.push_back(node->Name);
     }
     return data::JoinWords(names);

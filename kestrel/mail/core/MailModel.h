@@ -218,7 +218,6 @@ class MailMap {
 
     // Run-time state.
     std::string uniqueName;
-    MailMap* const parent;
     MailProvider* const provider;
     std::atomic<bool> exists{false}, initialized{false}, syncPending{false};
     // Read from the cache file and not yet met in a listing: the cache keeps it meanwhile.
@@ -231,6 +230,11 @@ class MailMap {
     std::vector<MailMap*> Children() const;
     // Takes a child node out of the tree (the user interface's delete and move); it stays alive.
     std::unique_ptr<MailMap> Detach(MailMap* child);
+    // Takes a detached node of the same account in as the last child (a folder moved here).
+    void Adopt(std::unique_ptr<MailMap> child);
+    // None for the invisible top node; changes only when a folder moves (Adopt), so any thread
+    // may read it.
+    MailMap* Parent() const { return parent_.load(); }
 
     bool IsEmpty() const { return mails.IsEmpty(); }
     bool IsRoot() const;
@@ -264,6 +268,7 @@ class MailMap {
 
   private:
     std::int64_t BlockSize() const;
+    std::atomic<MailMap*> parent_;
     std::mutex* listLock_;
     std::vector<std::unique_ptr<MailMap>> children_;  // under the mail-list lock
 };

@@ -156,6 +156,7 @@ void MailPoller::PollDueAccounts() {
         if (ProgramIsEnding()) return;
         if (account->IsLocked() || !TakeDuePoll(*account, data::Now())) continue;
         PollAccount(*account, options_, accounts.size() >= 2);
+        if (options_.polled) options_.polled(*account);
     }
 }
 

@@ -45,6 +45,8 @@ struct MailPollerOptions {
     // The file model whose rules recycle: after each poll the account's mails folder is cleaned
     // up (once a run); none, no clean-up.
     data::DirTree* files = nullptr;
+    // After each account's poll, on the poller's thread (the screens show the new lists).
+    std::function<void(MailProvider&)> polled;
 };
 
 // One poll of the account: listing, filters, announcement (with `named` the account's name stands

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -155,13 +156,16 @@ TEST_F(MailPollerTest, ThePollerWakesAtTheFullMinuteAndPollsTheDueAccount) {
         std::lock_guard lock(account_->mailMutex);
         return account_->LastSync;
     };
+    std::atomic<MailProvider*> polled{nullptr};
     {
-        MailPoller poller(model_, {});
-        for (int step = 0; step < 100 && lastSync() != At(9, 15); ++step)
+        MailPoller poller(model_, {.polled = [&](MailProvider& account) { polled = &account; }});
+        for (int step = 0; step < 100 && !polled; ++step)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(lastSync(), At(9, 15));
     EXPECT_EQ(Sent(Trace(), "LIST"), 1u);
+    // Told once the poll ended, so the screens show what it brought.
+    EXPECT_EQ(polled.load(), account_);
 }
 
 TEST_F(MailPollerTest, TheStartUpAnnouncementTellsOfRecentlyPolledAccountsOnly) {

@@ -139,24 +139,50 @@ data::Result<MailMap*> CreateMailMap(MailMap& parent, std::string_view name) {
 
 std::string RenamedMailbox(const MailMap& folder, std::string_view name) {
     if (!folder.provider) return std::string(name);
+    const MailMap* parent = folder.Parent();
     return folder.provider->JoinMailMapNames(
-        {folder.parent ? folder.parent->Mailbox : std::string(), std::string(name)});
+        {parent ? parent->Mailbox : std::string(), std::string(name)});
 }
 
-void RenameMailMapNodes(MailMap& folder, std::string_view name) {
-    folder.Mailbox = RenamedMailbox(folder, name);
-    folder.Name = std::string(name);
+namespace {
+
+// The folders below a renamed or moved one take their mailbox names from their parents' anew
+// (a view's name is the filter's, not the server's); every display name is checked again.
+void RenameMailMapSubtree(MailMap& folder) {
     folder.Walk([&](MailMap& node) {
-        if (&node != &folder && !node.IsView && node.parent)
-            node.Mailbox = folder.provider->JoinMailMapNames({node.parent->Mailbox, node.Name});
+        const MailMap* parent = node.Parent();
+        if (&node != &folder && !node.IsView && parent)
+            node.Mailbox = folder.provider->JoinMailMapNames({parent->Mailbox, node.Name});
         node.uniqueName = node.NameIsUnique() ? node.Name : node.ReverseName();
         return true;
     });
 }
 
+}  // namespace
+
+void RenameMailMapNodes(MailMap& folder, std::string_view name) {
+    folder.Mailbox = RenamedMailbox(folder, name);
+    folder.Name = std::string(name);
+    RenameMailMapSubtree(folder);
+}
+
+std::string MovedMailbox(const MailMap& folder, const MailMap& target) {
+    if (!folder.provider) return folder.Name;
+    return folder.provider->JoinMailMapNames({target.Mailbox, folder.Name});
+}
+
+void MoveMailMapNodes(MailMap& folder, MailMap& target) {
+    MailMap* parent = folder.Parent();
+    if (!parent || !folder.provider || parent == &target) return;
+    target.Adopt(parent->Detach(&folder));
+    folder.Mailbox = MovedMailbox(folder, target);
+    RenameMailMapSubtree(folder);
+}
+
 void RemoveMailMap(MailMap& folder) {
-    if (!folder.parent || !folder.provider) return;
-    folder.provider->Retire(folder.parent->Detach(&folder));
+    MailMap* parent = folder.Parent();
+    if (!parent || !folder.provider) return;
+    folder.provider->Retire(parent->Detach(&folder));
 }
 
 }  // namespace kestrel::mail

@@ -1,5 +1,5 @@
 #pragma once
-// The server side of the mail tree's folder commands: create, rename (or move), delete and
+// The server side of the mail tree's folder commands: create, rename, move, delete and
 // expunge a folder's mailbox, each one IMAP command inside the account's session, and what the
 // command changes in the model: a created folder joins the tree only once the server made it, a
 // renamed one takes its new names only once the server renamed it, a deleted one leaves the tree
@@ -38,6 +38,12 @@ std::string RenamedMailbox(const MailMap& folder, std::string_view name);
 // The folder was renamed on the server: it takes the name and its mailbox name, and every folder
 // below it a mailbox name rebuilt from its parent's (views keep theirs).
 void RenameMailMapNodes(MailMap& folder, std::string_view name);
+// The mailbox name the folder gets when moved below `target`.
+std::string MovedMailbox(const MailMap& folder, const MailMap& target);
+// The folder was moved on the server: it leaves its parent for the target (a folder of the same
+// account), and it and every folder below it take mailbox names rebuilt from their new parents'
+// (views keep theirs).
+void MoveMailMapNodes(MailMap& folder, MailMap& target);
 // Takes the folder and its subtree out of the tree; the account keeps the nodes alive.
 void RemoveMailMap(MailMap& folder);
 

@@ -194,6 +194,19 @@ void ListMails(MailMap& folder, bool more, bool force, bool rebuild) {
     data::Log("MailMap", account.Name, folder.Name, "DONE = ", RangesText(folder.SeqRanges(false)));
 }
 
+bool RebuildMailMap(MailMap& folder) {
+    if (!folder.IsSelectable() || !folder.provider->session) return false;
+    {
+        std::lock_guard lock(folder.provider->mailMutex);
+        if (folder.rebuild) return false;
+    }
+    // Pending until the session closes: no counter change starts a resynchronisation meanwhile.
+    if (folder.syncPending.exchange(true)) return false;
+    folder.provider->session->WaitForIdle();
+    ListMails(folder, false, true, true);
+    return true;
+}
+
 Mails FetchMails(ImapClient& client, MailMap& folder, const std::vector<std::uint32_t>& uids,
                  bool onlyMissing, std::string_view reason) {
     MailProvider* account = folder.provider;

@@ -22,6 +22,10 @@ std::int64_t ClampBlockSize(MailProvider& account);
 // Fetches the envelopes the list is missing: block 0's, with more the next missing block, with
 // rebuild every message (the list is replaced only when the whole fetch succeeded).
 void ListMails(MailMap& folder, bool more, bool force, bool rebuild);
+// Fetches every envelope of the folder again, once the account's session has no one waiting,
+// and replaces its list when the whole fetch succeeded. Nothing (false) for a folder the server
+// does not hold, one being rebuilt or one whose resynchronisation is pending.
+bool RebuildMailMap(MailMap& folder);
 // Re-reads sequence numbers and flags block by block from the newest and rebuilds the list in
 // sequence order, stopping at the first consistent block (with fetchAll, once every message is
 // listed).

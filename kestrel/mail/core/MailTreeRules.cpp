@@ -159,6 +159,14 @@ std::string RebuildMailMapQuestion(const MailMap& folder) {
     return "Download MailMap " + InQuotes(folder.Mailbox) + " again ?";
 }
 
+bool RebuildAsksFirst(const MailMap& folder) {
+    return folder.Count.Messages > kRebuildWithoutQuestion;
+}
+
+std::string MoveMailMapQuestion(const MailMap& folder) {
+    return "Move mailbox " + InQuotes(folder.Mailbox) + " to:";
+}
+
 bool IsSureAnswer(std::string_view answer) {
     return data::PathEqualID(answer, "I am sure");
 }

@@ -56,6 +56,10 @@ std::string DeleteMailMapQuestion(const MailMap& folder, std::uint32_t messages)
 std::string DeleteMailMapFinalQuestion(int folders, std::uint32_t messages);
 std::string MailMapRemovedNote(const MailMap& folder);
 std::string RebuildMailMapQuestion(const MailMap& folder);
+// Whether the rebuild of the folder asks first (it holds more messages than
+// kRebuildWithoutQuestion).
+bool RebuildAsksFirst(const MailMap& folder);
+std::string MoveMailMapQuestion(const MailMap& folder);
 inline constexpr std::string_view kNewMailMapQuestion = "Name of new MailMap";
 inline constexpr std::string_view kNewMailMapDefault = "new MailMap";
 inline constexpr std::string_view kMailMapNameUsedQuestion =
@@ -68,6 +72,7 @@ bool IsSureAnswer(std::string_view answer);
 // The spoken words of a folder command that did nothing.
 inline constexpr std::string_view kNotRenamed = "Not renamed";
 inline constexpr std::string_view kNotDeleted = "Not deleted";
+inline constexpr std::string_view kNotMoved = "Not moved";
 // A rebuild of more messages than this asks first.
 inline constexpr std::uint32_t kRebuildWithoutQuestion = 100;
 

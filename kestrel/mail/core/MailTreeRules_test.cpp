@@ -154,10 +154,20 @@ TEST(MailTreeRules, Questions) {
               "Final confirmation to delete 1 MailMaps and to delete 3 e-mails?");
     EXPECT_EQ(MailMapRemovedNote(*f.project2), "!MailMap \"Project 2\" removed from server");
     EXPECT_EQ(RebuildMailMapQuestion(*f.inbox), "Download MailMap \"INBOX\" again ?");
+    EXPECT_EQ(MoveMailMapQuestion(*f.project2), "Move mailbox \"Project 2\" to:");
     EXPECT_TRUE(IsSureAnswer("i am sure"));
     EXPECT_TRUE(IsSureAnswer(" I AM SURE "));
     EXPECT_FALSE(IsSureAnswer("No No No"));
     EXPECT_EQ(MailSeparator(f.account), "/");
+}
+
+TEST(MailTreeRules, ARebuildAsksFirstAboveAHundredMessages) {
+    MailListAccount f;
+    for (const auto& [messages, asks] : std::vector<std::pair<std::uint32_t, bool>>{
+             {0, false}, {100, false}, {101, true}, {5000, true}}) {
+        f.inbox->Count.Messages = messages;
+        EXPECT_EQ(RebuildAsksFirst(*f.inbox), asks) << messages;
+    }
 }
 
 // The tree used to sort the engine's child list in place while a listing appended to it.
