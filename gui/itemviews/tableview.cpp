@@ -570,9 +570,17 @@ void TableView::detachModel() {
 
 data::Status TableView::setItemCount() {
     const int count = ItemCount();
-    for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
-        if (!part || !::SendMessageW(part, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL))
+    for (HWND part : {hwndFrozenLV_, hwndNormalLV_}) {
+        if (!part) return data::Fail("SendMessage(LVM_SETITEMCOUNT)");
+        // An unchanged count only needs the rows drawn again: setting it anew still costs the
+        // list view a scroll bar update, tens of milliseconds a part under Wine.
+        if (::SendMessageW(part, LVM_GETITEMCOUNT, 0, 0) == count) {
+            ::InvalidateRect(part, nullptr, TRUE);
+            continue;
+        }
+        if (!::SendMessageW(part, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL))
             return data::Fail("SendMessage(LVM_SETITEMCOUNT)");
+    }
     return {};
 }
 
@@ -920,8 +928,10 @@ LRESULT TableView::onHeaderCustomDraw(HWND part, NMCUSTOMDRAW* draw) {
 LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool frozen = hwnd == hwndFrozenLV_;
     HWND other = frozen ? hwndNormalLV_ : hwndFrozenLV_;
-    if (frozen) {
-        // The frozen part never shows scroll bars.
+    // The frozen part never shows scroll bars. Its style changes are left alone: the style still
+    // holds the bars while it changes, and taking them away again there nests a change in a change
+    // dozens deep whenever the row count gives the list view a scroll bar.
+    if (frozen && msg != WM_STYLECHANGING && msg != WM_STYLECHANGED) {
         const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
         if (style & (WS_HSCROLL | WS_VSCROLL))
             ::SetWindowLongW(hwnd, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));

@@ -567,6 +567,48 @@ TEST_F(TableViewTest, TheLastColumnStretchesOnceTheTableHasAWidth) {
     EXPECT_GT(::SendMessageW(table->NormalListView(), LVM_GETCOLUMNWIDTH, 1, 0), 200);
 }
 
+// Counts a part's style changes on the subclass's reference data.
+LRESULT CALLBACK TableViewCountStyleChanges(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR changes) {
+    if (msg == WM_STYLECHANGING) ++*reinterpret_cast<int*>(changes);
+    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(TableViewTest, ResetsRedrawBothPartsAndKeepTheFrozenPartWithoutScrollBars) {
+    // Regression: a count that gave the list view a scroll bar nested the frozen part's style
+    // changes dozens deep, and a reset of an unchanged count set it anew all the same.
+    AddColumn("Frozen", true, 60);
+    AddColumn("B");
+    auto model = std::make_shared<ComputedModel>(0);
+    ASSERT_TRUE(table->SetModel(model));
+    form.Show();
+    testing::PumpMessagesFor(50);
+    HWND frozen = table->FrozenListView(), normal = table->NormalListView();
+    int styleChanges = 0;
+    ASSERT_TRUE(::SetWindowSubclass(frozen, TableViewCountStyleChanges, 1,
+                                    reinterpret_cast<DWORD_PTR>(&styleChanges)));
+    struct Case {
+        int rows;
+        bool scrollBar;
+    };
+    for (const Case& c : std::vector<Case>{
+             {3, false}, {3, false}, {4000, true}, {4000, true}, {4100, true}, {0, false}}) {
+        for (HWND part : {frozen, normal})
+            ::UpdateWindow(part);
+        styleChanges = 0;
+        model->SetRows(c.rows);
+        model->PublishRowsReset();
+        for (HWND part : {frozen, normal}) {
+            EXPECT_EQ(::SendMessageW(part, LVM_GETITEMCOUNT, 0, 0), c.rows);
+            EXPECT_TRUE(::GetUpdateRect(part, nullptr, FALSE)) << c.rows;  // drawn again
+        }
+        EXPECT_EQ(::GetWindowLongW(frozen, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0) << c.rows;
+        EXPECT_EQ((::GetWindowLongW(normal, GWL_STYLE) & WS_VSCROLL) != 0, c.scrollBar) << c.rows;
+        EXPECT_LE(styleChanges, 2) << c.rows;
+    }
+    ASSERT_TRUE(::RemoveWindowSubclass(frozen, TableViewCountStyleChanges, 1));
+}
+
 TEST_F(TableViewTest, DisposedTableLeavesItsModel) {
     AddColumn("A");
     auto model = std::make_shared<ComputedModel>(5);
