@@ -183,9 +183,9 @@ TEST(MailProvider, FoldersMadeOnTheWayTakeTheirPathsAndKeepAGivenName) {
     MailModel model;
     MailProvider& account = model.AddProvider(MailAccount{.Name = "Work"});
     MailMap* year = account.MapByName("Projects/2024/Q1");
-    ASSERT_NE(year->parent, nullptr);
-    EXPECT_EQ(year->parent->Mailbox, "Projects/2024");
-    EXPECT_EQ(year->parent->parent->Mailbox, "Projects");
+    ASSERT_NE(year->Parent(), nullptr);
+    EXPECT_EQ(year->Parent()->Mailbox, "Projects/2024");
+    EXPECT_EQ(year->Parent()->Parent()->Mailbox, "Projects");
     EXPECT_EQ(account.MailboxNames(),
               (std::vector<std::string>{"", "Projects", "Projects/2024", "Projects/2024/Q1"}));
     // A name the folder already has stays when a deeper one passes through it.
@@ -204,7 +204,7 @@ TEST(MailProvider, FindMapByNameMakesNothing) {
         MailMap* found;
     };
     const std::vector<Case> cases = {{"INBOX/Work", work},          {"inbox/WORK", work},
-                                     {"INBOX", work->parent},       {"INBOX/Other", nullptr},
+                                     {"INBOX", work->Parent()},     {"INBOX/Other", nullptr},
                                      {"Other/Work", nullptr},       {"", nullptr},
                                      {"INBOX/Work/Deeper", nullptr}};
     for (const Case& c : cases)
