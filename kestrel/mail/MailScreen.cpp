@@ -123,6 +123,11 @@ void MailScreen::Listed(mail::MailMap* folder) {
     const bool shown = folder == folder_ || (folder_ && folder_->provider == folder->provider &&
                                              (folder->IsRoot() || folder_->IsRoot()));
     if (shown) ResetRows();
+    if (folder->IsRoot() && listWaiting_ && folder_ && folder_->provider == folder->provider &&
+        folder_->IsSelectable()) {
+        listWaiting_ = false;
+        links_.engine->ListFolder(*folder_);
+    }
 }
 
 void MailScreen::ShowTreeBelow(mail::MailMap* folder) {
@@ -200,7 +205,13 @@ void MailScreen::SetFolder(mail::MailMap* folder) {
     folder_ = folder;
     if (treeCommands_) treeCommands_->CheckMarks();
     ResetRows();
-    if (links_.engine && folder->IsSelectable()) links_.engine->ListFolder(*folder);
+    listWaiting_ = false;
+    if (links_.engine) {
+        if (folder->IsSelectable())
+            links_.engine->ListFolder(*folder);
+        else
+            listWaiting_ = !folder->IsRoot();
+    }
     if (folder->IsRoot() || !folder->provider) return;
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] {

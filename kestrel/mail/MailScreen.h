@@ -106,6 +106,9 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     bool tinted_ = false;
     bool disposed_ = false;
     bool resettingTree_ = false;
+    // The current folder was chosen before its account's listing told whether the server holds
+    // it: it is listed once that listing is in.
+    bool listWaiting_ = false;
     gui::Color fieldText_{};
     std::shared_ptr<MailTreeModel> treeModel_;
     std::shared_ptr<MailTableModel> tableModel_;

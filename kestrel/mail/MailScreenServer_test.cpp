@@ -294,6 +294,20 @@ TEST_F(MailScreenServerTest, TheServersFoldersListAChosenFolderAndShowAChosenMai
               std::optional<LONG>(static_cast<LONG>(gui::kUntrustedDownloadControl)));
 }
 
+// INBOX stands in the tree before the server's listing says it exists there; chosen that early,
+// it is listed once the account's listing is in.
+TEST_F(MailScreenServerTest, AFolderChosenBeforeItsAccountWasListedIsListedAfterwards) {
+    FillServer();
+    StartEngine();
+    Show();
+    mail::MailMap* inbox = Account().inbox;
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_TRUE(screen_->Tree().SetCurrentItem(screen_->TreeModel().ItemOf(inbox)));
+    ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 3; }, 15000))
+        << screen_->TableModel().RowCount();
+    EXPECT_EQ(screen_->Folder(), inbox);
+}
+
 TEST_F(MailScreenServerTest, TheListsKeysFlagExpungeAndDeleteOnTheServer) {
     ShowListedInbox();
     // Nothing flagged: Shift+Delete only tells so.
