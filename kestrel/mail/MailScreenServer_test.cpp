@@ -92,7 +92,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
     }
     // The program's start: the engine with the account, its folders asked of the server; with a
     // relay port, the account's session goes through that relay.
-    void StartEngine(int relayPort = 0) {
+    void StartEngine(int relayPort = 0, bool listAccounts = true) {
         mail::MailAccount account{.Name = "Test", .BlockSize = 10};
         account.IMAP =
             "localhost:" +
@@ -118,7 +118,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         options.post = [](std::function<void()> work) { gui::Synchronize(std::move(work)); };
         engine_ = std::make_unique<mail::MailEngine>(std::move(options));
         ASSERT_TRUE(engine_->Start({account}, {}).empty());
-        engine_->ListAccounts();
+        if (listAccounts) engine_->ListAccounts();
     }
     MailScreen& Show() {
         gui::Splitter* mail =
@@ -294,18 +294,23 @@ TEST_F(MailScreenServerTest, TheServersFoldersListAChosenFolderAndShowAChosenMai
               std::optional<LONG>(static_cast<LONG>(gui::kUntrustedDownloadControl)));
 }
 
-// INBOX stands in the tree before the server's listing says it exists there; chosen that early,
-// it is listed once the account's listing is in.
+// A folder stands in the tree before the server's listing says it exists there (read from the
+// cache file, or met by the listing before its counts); chosen that early, it is listed once the
+// account's listing is in.
 TEST_F(MailScreenServerTest, AFolderChosenBeforeItsAccountWasListedIsListedAfterwards) {
     FillServer();
-    StartEngine();
+    StartEngine(0, false);
     Show();
-    mail::MailMap* inbox = Account().inbox;
-    ASSERT_NE(inbox, nullptr);
+    mail::MailMap* inbox = Account().MapByName("INBOX");
+    screen_->TreeModel().ResetBelow(&Account().TopMap());
     ASSERT_TRUE(screen_->Tree().SetCurrentItem(screen_->TreeModel().ItemOf(inbox)));
+    testing::PumpFor(200);
+    EXPECT_EQ(screen_->TableModel().RowCount(), 0);
+    engine_->ListAccounts();
     ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 3; }, 15000))
         << screen_->TableModel().RowCount();
     EXPECT_EQ(screen_->Folder(), inbox);
+    EXPECT_EQ(Account().inbox, inbox);
 }
 
 TEST_F(MailScreenServerTest, TheListsKeysFlagExpungeAndDeleteOnTheServer) {
