@@ -46,11 +46,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
             GTEST_SKIP() << "KESTREL_TEST_IMAP_PORT not set: no mail test servers";
         }
         ASSERT_TRUE(trust_->status()) << trust_->status().error().Text();
-        static std::atomic<int> count{0};
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        user_ = "test@win-screen-" +
-                std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) +
-                "-" + std::to_string(++count);
+        user_ = mail::testing::UniqueTestUser("win-screen");
         kestrelSettings().Mail.LastUsed = {};
         kestrelSettings().Mail.QuickView = true;
         ASSERT_TRUE(form_.Create());

@@ -50,6 +50,16 @@ inline std::vector<std::string> ServerMailboxNames(ImapClient& client) {
     return names;
 }
 
+// A mail user of its own for each test, so that tests never meet each other's mailboxes on the
+// shared server: "test@<tag>-<microseconds>-<count>".
+inline std::string UniqueTestUser(std::string_view tag) {
+    static std::atomic<int> count{0};
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return "test@" + std::string(tag) + "-" +
+           std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) +
+           "-" + std::to_string(++count);
+}
+
 class MailServersTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { trust_ = std::make_unique<data::testing::TestAuthorityTrust>(); }
@@ -59,16 +69,11 @@ class MailServersTest : public ::testing::Test {
             GTEST_SKIP() << "KESTREL_TEST_IMAPS_PORT not set: no mail test servers";
         }
         ASSERT_TRUE(trust_->status()) << trust_->status().error().Text();
-        static std::atomic<int> count{0};
 #ifdef _WIN32
-        const char* platform = "win";
+        user_ = UniqueTestUser("win");
 #else
-        const char* platform = "native";
+        user_ = UniqueTestUser("native");
 #endif
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        user_ = "test@" + std::string(platform) + "-" +
-                std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) +
-                "-" + std::to_string(++count);
     }
 
     std::string user_;
