@@ -73,6 +73,11 @@ class TemporariesInUse {
 
 }  // namespace
 
+std::string ReadWholeFileOrEmpty(std::string_view path, std::uint64_t maxSize) {
+    auto text = ReadWholeFile(path, maxSize);
+    return text ? std::move(*text) : std::string();
+}
+
 std::string TemporaryPathFor(std::string_view target) {
     const PathParts parts = SplitPath(target);
     const std::string name =

@@ -16,6 +16,8 @@ PathState StatPath(std::string_view path);
 
 // The whole content of a file. Files larger than maxSize are refused without being read.
 Result<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxSize);
+// The same, with an unreadable, missing or too large file read as empty: for optional files.
+std::string ReadWholeFileOrEmpty(std::string_view path, std::uint64_t maxSize);
 
 // Creates a new file (failing when the path already exists), writes the bytes, flushes them to the
 // disk and closes the file. On failure the partly written file is removed.

@@ -80,6 +80,10 @@ bool MatchStringID(std::string_view filter, std::string_view item, int method);
 bool StringIsNumeric(std::string_view text);
 // A word character: ASCII letter, digit or '_'.
 bool CharIsAlphaNumeric(char32_t ch);
+// A byte of an ASCII word: a digit, a letter or '_' (identifiers, search words).
+inline bool IsAsciiWordByte(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 // ---- Identifiers ----
 

@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::uint64_t kMaxMarkdownSize = std::uint64_t{256} << 20;
 
-std::string ReadMarkdownText(std::string_view path) {
-    auto text = data::ReadWholeFile(path, kMaxMarkdownSize);
-    return text ? std::move(*text) : std::string();
-}
-
 std::filesystem::path FsPath(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
@@ -80,8 +75,8 @@ std::string WebMarkdownURL(std::string_view url, bool textIsMD, std::string_view
     auto sibling = MarkdownSiblingPath(url, textIsMD);
     if (!sibling) return std::string(url);
     data::MarkDown renderer = data::NewMarkDown(templatesFolder);
-    const std::string html = renderer.ToHTML(ReadMarkdownText(url));
-    if (ReadMarkdownText(*sibling) != html) {
+    const std::string html = renderer.ToHTML(data::ReadWholeFileOrEmpty(url, kMaxMarkdownSize));
+    if (data::ReadWholeFileOrEmpty(*sibling, kMaxMarkdownSize) != html) {
         if (auto written = data::SaveFileAtomically(*sibling, html); !written)
             data::Log("WebMarkdownURL", "ERROR", written.error());
         if (setHidden) setHidden(*sibling);

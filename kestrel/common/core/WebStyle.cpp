@@ -16,18 +16,6 @@ namespace {
 constexpr std::int64_t kRescanMilliseconds = 10000;
 constexpr std::uint64_t kMaxStyleSize = std::uint64_t{64} << 20;
 
-std::string ReadStyleText(std::string_view path) {
-    auto text = data::ReadWholeFile(path, kMaxStyleSize);
-    return text ? std::move(*text) : std::string();
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 bool IsNamedStyle(const data::Dir* dir) {
     return dir && data::StringCompare(dir->ID, "style", true) == 0;
 }
@@ -45,10 +33,10 @@ void Collect(data::Dir* dir, StyleListing& listing) {
         data::Log("WebStyleTableModel.ResetRows", file->Title);
         auto style = std::make_shared<WebStyle>();
         style->file = file;
-        style->style = ReadStyleText(file->Title);
+        style->style = data::ReadWholeFileOrEmpty(file->Title, kMaxStyleSize);
         style->fields = data::TemplateFields(style->style);
         listing.styles.push_back(style);
-        listing.byName.insert_or_assign(Lower(style->Name()), style);
+        listing.byName.insert_or_assign(data::AsciiLower(style->Name()), style);
     }
 }
 
@@ -61,7 +49,7 @@ std::shared_ptr<const WebStyleMap>& CurrentStyles() {
 }  // namespace
 
 void WebStyle::Load() {
-    if (file) style = ReadStyleText(file->Title);
+    if (file) style = data::ReadWholeFileOrEmpty(file->Title, kMaxStyleSize);
 }
 
 void WebStyle::Save() {

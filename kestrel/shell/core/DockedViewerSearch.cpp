@@ -4,19 +4,11 @@
 
 namespace kestrel {
 
-namespace {
-
-bool IsSearchWordByte(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-}  // namespace
-
 std::vector<std::string> SearchWords(std::string_view text) {
     std::vector<std::string> words;
     std::string word;
     for (char c : text) {
-        if (IsSearchWordByte(c)) {
+        if (data::IsAsciiWordByte(c)) {
             word.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
         } else if (!word.empty()) {
             words.push_back(std::move(word));

@@ -6,10 +6,6 @@ namespace kestrel {
 
 namespace {
 
-bool IsRuleWordByte(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -30,7 +26,8 @@ std::optional<std::string> CheckWords(std::string_view typed) {
     for (char& c : capitalised) {
         if (wordStart && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         // Bytes beyond ASCII belong to the word they stand in.
-        wordStart = IsSpace(c) || (static_cast<unsigned char>(c) < 0x80 && !IsRuleWordByte(c));
+        wordStart =
+            IsSpace(c) || (static_cast<unsigned char>(c) < 0x80 && !data::IsAsciiWordByte(c));
     }
     std::string joined = data::JoinWords(data::SplitWords(capitalised));
     if (joined == capitalised) return std::nullopt;
@@ -45,7 +42,7 @@ WeatherLookup WeatherLookupFor(std::string_view country, std::string_view locati
     bool wordBytesOnly = !location.empty();
     bool digit = false;
     for (char c : location) {
-        wordBytesOnly = wordBytesOnly && IsRuleWordByte(c);
+        wordBytesOnly = wordBytesOnly && data::IsAsciiWordByte(c);
         digit = digit || (c >= '0' && c <= '9');
     }
     const std::string code = CountryCode(country);
