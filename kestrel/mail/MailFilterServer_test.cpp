@@ -587,7 +587,9 @@ class MailFilterLookTest : public MailFilterServerTest {
                     tabs.push_back(widget);
             ASSERT_FALSE(tabs.empty());
             EXPECT_TRUE(tabs[0]->SetCurrentIndex(ifPage));
-            if (tabs.size() > 1) EXPECT_TRUE(tabs[1]->SetCurrentIndex(thenPage));
+            if (tabs.size() > 1) {
+                EXPECT_TRUE(tabs[1]->SetCurrentIndex(thenPage));
+            }
             gui::testing::KeepUpForLooking();
             testing::ClickButton(dialog, "Cancel");
         });

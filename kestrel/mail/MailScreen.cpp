@@ -207,10 +207,11 @@ void MailScreen::SetFolder(mail::MailMap* folder) {
     ResetRows();
     listWaiting_ = false;
     if (links_.engine) {
-        if (folder->IsSelectable())
-            links_.engine->ListFolder(*folder);
-        else
-            listWaiting_ = !folder->IsRoot();
+        if (folder->IsSelectable()) links_.engine->ListFolder(*folder);
+        // Until its account's listing is in, a folder may be unknown to the server or known
+        // without its counts, so that nothing is listed: it is listed again once the listing is.
+        listWaiting_ = !folder->IsRoot() && (!folder->IsSelectable() || !folder->provider ||
+                                             !folder->provider->initialized);
     }
     if (folder->IsRoot() || !folder->provider) return;
     KestrelSettings& settings = kestrelSettings();

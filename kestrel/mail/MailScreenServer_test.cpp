@@ -309,6 +309,26 @@ TEST_F(MailScreenServerTest, AFolderChosenBeforeItsAccountWasListedIsListedAfter
     EXPECT_EQ(Account().inbox, inbox);
 }
 
+// A folder the listing already named but whose counts had not come yet was chosen: its list
+// found no messages to fetch, and nothing listed it once the counts came.
+TEST_F(MailScreenServerTest, AFolderChosenBeforeItsCountsCameIsListedOnceTheyDo) {
+    FillServer();
+    StartEngine(0, false);
+    Show();
+    mail::MailMap* inbox = Account().MapByName("INBOX");
+    inbox->exists = true;
+    ASSERT_TRUE(inbox->IsSelectable());
+    screen_->TreeModel().ResetBelow(&Account().TopMap());
+    ASSERT_TRUE(screen_->Tree().SetCurrentItem(screen_->TreeModel().ItemOf(inbox)));
+    engine_->Wait();
+    testing::PumpFor(200);
+    EXPECT_EQ(screen_->TableModel().RowCount(), 0);
+    engine_->ListAccounts();
+    ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 3; }, 15000))
+        << screen_->TableModel().RowCount();
+    EXPECT_EQ(screen_->Folder(), inbox);
+}
+
 TEST_F(MailScreenServerTest, TheListsKeysFlagExpungeAndDeleteOnTheServer) {
     ShowListedInbox();
     // Nothing flagged: Shift+Delete only tells so.
