@@ -662,6 +662,25 @@ TEST_F(MailScreenServerTest, RefreshAndRebuildShowTheFoldersNewList) {
     EXPECT_EQ(asker_->Unexpected(), 0);
 }
 
+// The root's refresh completes the account folder by folder, and the tree shows each folder as its
+// turn comes: Archief, listed only in part, becomes current. A chosen folder shows its picture.
+TEST_F(MailScreenServerTest, TheRootsRefreshShowsTheFolderItCompletesAndAChosenFolderItsPicture) {
+    ShowListedInbox();
+    AppendExtra("Archief", 1, 12);
+    engine_->ListAccounts();
+    mail::MailMap* archief = Listed("Archief");
+    ASSERT_NE(archief, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return archief->Count.Messages == 12; }, 15000));
+    Choose(&Account().TopMap());
+    // A chosen folder shows the folder picture until one of its mails is chosen.
+    EXPECT_TRUE(screen_->ShownFile().ends_with("Folder.png")) << screen_->ShownFile();
+    screen_->TreeCommands().Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return screen_->Folder() == archief; }, 15000));
+    EXPECT_EQ(screen_->Tree().CurrentItem(), screen_->TreeModel().ItemOf(archief));
+    ASSERT_TRUE(PumpUntil([&] { return archief->mails.Size() == 12; }, 15000));
+    engine_->Wait();
+}
+
 // Once a poll ended, its counters show in the tree and the list on screen is built again with
 // what the poll brought.
 TEST_F(MailScreenServerTest, APollShowsItsCountersAndRebuildsTheList) {
