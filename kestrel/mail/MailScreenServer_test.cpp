@@ -74,17 +74,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
     void FillServer() {
         auto admin = Admin();
         ASSERT_TRUE(admin);
-        for (std::string_view box : {"Sent", "Drafts", "Trash", "Archief"})
-            ASSERT_TRUE(admin->Run("CREATE " + std::string(box)));
-        for (int n = 1; n <= 3; ++n) {
-            const std::string message =
-                "From: Ann <ann@club.be>\r\nTo: test@localhost\r\nSubject: Offer " +
-                std::to_string(n) + "\r\nDate: Thu, 7 Mar 2024 09:0" + std::to_string(n) +
-                ":00 +0100\r\nMessage-ID: <offer" + std::to_string(n) +
-                "@club.be>\r\nContent-Type: text/plain\r\n\r\nBody " + std::to_string(n) + "\r\n";
-            ASSERT_TRUE(
-                admin->Run("APPEND INBOX {" + std::to_string(message.size()) + "+}\r\n" + message));
-        }
+        mail::testing::FillOfferMailbox(*admin);
     }
     // The program's start: the engine with the account, its folders asked of the server; with a
     // relay port, the account's session goes through that relay.
