@@ -98,16 +98,18 @@ TEST_F(GuiTest, MenuCommandReachesItsOwnActionAfterItsIdWasTakenMeanwhile) {
     EXPECT_EQ(triggeredB, 0);
 }
 
+// The shortcut stands apart from the widest caption: "is DeletedDelete" was drawn without a gap.
 TEST_F(GuiTest, MenuItemTextHasTabAndShortcutName) {
     struct Case {
         std::string text;
         Shortcut shortcut;
         std::string want;
     } cases[] = {
-        {"Save", {ModControl, Key('S')}, "Save\tCtrl+S"},
+        {"Save", {ModControl, Key('S')}, "Save\t  Ctrl+S"},
         {"Save", {}, "Save"},
-        {"Find %s %d", {Mods(ModControl | ModShift), Key('F')}, "Find %s %d\tCtrl+Shift+F"},
-        {"Refresh", {Modifiers{}, Key(VK_F5)}, "Refresh\tF5"},
+        {"Find %s %d", {Mods(ModControl | ModShift), Key('F')}, "Find %s %d\t  Ctrl+Shift+F"},
+        {"Refresh", {Modifiers{}, Key(VK_F5)}, "Refresh\t  F5"},
+        {"is Deleted", {Modifiers{}, Key(VK_DELETE)}, "is Deleted\t  Delete"},
     };
     for (auto& c : cases) {
         auto menu = NewMenu();

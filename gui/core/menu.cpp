@@ -1,6 +1,7 @@
 #include "gui/core/menu.h"
 
 #include "gui/core/action.h"
+#include "gui/core/menutext.h"
 #include "gui/core/window.h"
 #include "gui/graphics/bitmap.h"
 #include "gui/graphics/iconcache.h"
@@ -71,10 +72,15 @@ data::Status Menu::updatePopupStyle(const Action* leaving) {
     return setPopupStyle(hMenu_.get(), popupStyle(checkMarks));
 }
 
+std::string menuTextWithShortcut(std::string_view caption, const Shortcut& shortcut) {
+    // Built by concatenation: the caption is never used as a format. The shortcut column starts
+    // right behind the widest caption (Wine leaves no gap there): two blanks keep them apart.
+    return std::string(caption) + "\t  " + ShortcutText(shortcut);
+}
+
 std::string menuItemText(const Action& action) {
-    // Built by concatenation: the caption is never used as a format.
     if (action.Shortcut().Key == 0) return action.Text();
-    return action.Text() + "\t" + ShortcutText(action.Shortcut());
+    return menuTextWithShortcut(action.Text(), action.Shortcut());
 }
 
 Menu::~Menu() {

@@ -24,6 +24,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/core/Diary.h"
 #include "kestrel/mail/MailContactScreen.h"
+#include "kestrel/mail/MailScreen.h"
 #include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/DockedViewers.h"
 #include "kestrel/shell/core/CurrentSelection.h"
@@ -427,6 +428,9 @@ void UpdateStatus() {
     }
     if (auto mailContacts = Handles().mailContacts.lock()) {
         values.Contacts.Correspondents = mailContacts->RowCount();
+    }
+    if (auto mailScreen = Handles().mailScreen.lock()) {
+        values.Email = mailScreen->Status();
     }
     if (const Diary* diary = Handles().diary; diary && !diary->Path().empty()) {
         values.DiaryPath = diary->Path();

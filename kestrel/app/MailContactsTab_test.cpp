@@ -1,15 +1,18 @@
 // The Contacts tab's "Email" page in the running main window: a mail model of the test's own with
 // an account whose mails folder holds a correspondent folder, the page chosen as a user chooses
-// it, and the program's current folder and status line read back.
+// it, and the program's current folder and status line read back; shown, the tab counts the mails
+// the listings brought.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "data/DirTestFolder.h"
 #include "data/Path.h"
+#include "data/Time.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
@@ -38,6 +41,19 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheSt
                                 mail::testing::Contact("Smith", "js@x.org")},
                                {.enabled = true})
                     .empty());
+
+    // A listing brought a mail from Smith since the last count: the tab counts it once shown.
+    mail::MailProvider& work = *model.Providers().front();
+    mail::MailMap* inbox = work.MapByName("INBOX");
+    auto offer1 = std::make_shared<mail::Mail>();
+    offer1->UID = offer1->SEQ = 1;
+    offer1->Subject = "Offer";
+    offer1->Date = data::Time::Date(2024, 3, 5, 14, 7, 9);
+    offer1->Who.From = model.contacts.Find("js@x.org");
+    ASSERT_TRUE(offer1->Who.From);
+    offer1->SetFolder(inbox);
+    inbox->mails.Add(offer1);
+    model.contactCountRequested = true;
 
     std::string chosenDir, statusLine, contactOfOffer;
     std::thread task([&] {
@@ -81,6 +97,8 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheSt
     EXPECT_TRUE(data::PathEqualID(chosenDir, smith)) << chosenDir;
     EXPECT_EQ(statusLine, "CONTACTS # EMAIL [2]");
     EXPECT_EQ(contactOfOffer, "Smith");
+    EXPECT_EQ(offer1->Who.From->Recv, 1);
+    EXPECT_FALSE(model.contactCountRequested);
 }
 
 }  // namespace

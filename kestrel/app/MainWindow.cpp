@@ -396,8 +396,14 @@ void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email
     SetMinMax(*boxes, {200, 200});
     gui::Composite* preview = NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
     SetMinMax(*preview, {200, 200});
-    MailScreen::BuildInto(*boxes, context.mail, IsBooksContact,
-                          {.engine = context.mailEngine, .viewPlace = preview});
+    MailScreen& screen =
+        MailScreen::BuildInto(*boxes, context.mail, IsBooksContact,
+                              {.engine = context.mailEngine,
+                               .viewPlace = preview,
+                               .navigation = &context.navigation,
+                               .folderChanged = &context.current.Folder.Changed(),
+                               .shown = [] { return CurrentMainTab() == kTabEmail; }});
+    Handles().mailScreen = screen.weak_from_this();
     preview->SetVisible(quickView);
     if (quickView) {
         FixSplitterItems(*mail, 1, 0);
@@ -602,8 +608,19 @@ void OnMainTabChanged(MainScreen& screen) {
         }
     }
     // The contacts follow the current folder while shown; opening the tab catches up.
-    if (auto mailContacts = Handles().mailContacts.lock(); mailContacts && tab == kTabContacts)
+    // Shown, their counts catch up with what the listings brought.
+    if (auto mailContacts = Handles().mailContacts.lock(); mailContacts && tab == kTabContacts) {
+        mailContacts->Recount();
         mailContacts->SelectContactByDir(DataDirPath());
+    }
+    // So does the Email tab's mail of a mail folder, once the page that may just have been built
+    // has its size and rows.
+    if (tab == kTabEmail) {
+        GUA([] {
+            if (auto mailScreen = Handles().mailScreen.lock())
+                mailScreen->SelectMailByDir(DataDirPath());
+        });
+    }
     ShowSelectedViewTabWindow();
     UpdateStatus();
     MakeExplorerWebViewWhenShown(screen);

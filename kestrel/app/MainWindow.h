@@ -25,6 +25,7 @@ class PeriodsScreen;
 class ViewerCommands;
 class ViewerScreen;
 class MailContactScreen;
+class MailScreen;
 
 // The widgets other code reaches, filled while the window is built; GUI thread only. All are
 // null before the window exists and in the edit-only mode.
@@ -51,6 +52,7 @@ struct MainWindowWidgets {
     DiaryScreen* diaryScreen = nullptr;  // once the Diary tab has been shown
     std::weak_ptr<PeriodsScreen> periodsScreen;     // while the Periods tab's page lives
     std::weak_ptr<MailContactScreen> mailContacts;  // while the Contacts ▸ Email page lives
+    std::weak_ptr<MailScreen> mailScreen;           // while the Email tab's page lives
 
     gui::ActionPtr actionViewSettings, actionViewSelected, actionViewExplorer, actionViewEditor,
         actionViewNav, actionViewDeleted;

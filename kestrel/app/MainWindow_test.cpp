@@ -273,12 +273,12 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     EXPECT_EQ(program.checks, (std::vector<bool>{false, true}));
     // "&Save" and "&Close" only show the keys that later entries take, in their texts.
     EXPECT_EQ(file, (std::vector<std::string>{
-                        "&Open", "&Save\tCtrl+S", "&Close\tAlt+F4", "go back", "go back",
+                        "&Open", "&Save\t  Ctrl+S", "&Close\t  Alt+F4", "go back", "go back",
                         "go &Next file", "go &Prev file", "go &First file", "go &Last file",
                         "Sli&de show", "&Manage", "&Account", "&Import/Export", "&Open Directory",
                         "&Create Directory", "Close all views", "Close program"}));
     // "Navigate" only shows Ctrl+N, which the panes take; Ctrl+E chooses "Note" alone.
-    EXPECT_EQ(edit, (std::vector<std::string>{"Navigate\tCtrl+N", "Note", "Book", "Margins",
+    EXPECT_EQ(edit, (std::vector<std::string>{"Navigate\t  Ctrl+N", "Note", "Book", "Margins",
                                               "go Next page", "go Prev page", "go First page",
                                               "go Last page"}));
     EXPECT_EQ(modesAfterCtrlE, (std::vector<bool>{false, true, false, false}));

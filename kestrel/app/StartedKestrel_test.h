@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,13 +52,19 @@ class PrivateSettingsFolder {
 
     // Writes a settings file of the defaults with the speech switches given.
     void WriteSettings(const SpeechSettings& speech) {
+        WriteSettings([&speech](KestrelSettings& record) { record.Speech = speech; });
+    }
+    // Writes a settings file of the defaults as `fill` changes them.
+    void WriteSettings(const std::function<void(KestrelSettings&)>& fill) {
         std::unique_ptr<KestrelSettings> record = NewKestrelSettings();
-        record->Speech = speech;
+        fill(*record);
         const std::string previousName = SettingsFileName();
         SetSettingsFileName(paths_.SettingsFile);
         EXPECT_TRUE(record->Save().has_value());
         SetSettingsFileName(previousName);
     }
+
+    const std::string& Folder() const { return paths_.SettingsDir; }
 
   private:
     ProgramPaths paths_;

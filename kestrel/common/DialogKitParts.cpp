@@ -5,6 +5,7 @@
 #include "gui/containers/splitterhandle.h"
 #include "gui/containers/splitterlayout.h"
 #include "gui/controls/customwidget.h"
+#include "gui/core/menutext.h"
 #include "gui/graphics/brush.h"
 #include "kestrel/common/DialogKit.h"
 
@@ -170,7 +171,7 @@ gui::ActionPtr NewEntry(std::string text, std::string_view icon, gui::Shortcut s
 }
 
 gui::ActionPtr NewShadowedEntry(std::string text, std::string_view icon, gui::Shortcut shortcut) {
-    return NewEntry(std::move(text) + "\t" + gui::ShortcutText(shortcut), icon);
+    return NewEntry(gui::menuTextWithShortcut(text, shortcut), icon);
 }
 
 void AddEntry(gui::Menu& menu, const gui::ActionPtr& entry) {

@@ -17,6 +17,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/mail/MailContactDialog.h"
+#include "kestrel/mail/core/MailCorrespondents.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -172,6 +173,11 @@ void MailContactScreen::ResetRows() {
     table_->ResetRows(search_ ? search_->Text() : std::string());
     viewModel_->TellRowsReset();
     if (view_) (void)view_->SetCurrentIndex(-1);
+}
+
+void MailContactScreen::Recount() {
+    if (disposed_ || !links_.model) return;
+    mail::MailContactCountEmails(*links_.model, [this] { ResetRows(); });
 }
 
 void MailContactScreen::SearchChanged() {

@@ -84,6 +84,9 @@ class MailContactScreen : public std::enable_shared_from_this<MailContactScreen>
 
     // Lists the contacts matching the search field's text; no row is current afterwards.
     void ResetRows();
+    // Counts each correspondent's mails anew when listings brought mails since the last count,
+    // then lists the contacts again (the tab is shown).
+    void Recount();
     // The search field's text changed: a refresh follows a second after the last change.
     void SearchChanged();
     // The current row changed: its correspondent folder, where it exists, becomes current.

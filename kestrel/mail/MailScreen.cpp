@@ -12,6 +12,7 @@
 #include "gui/graphics/color.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WebViewPolicy.h"
+#include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/core/MailFilter.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -25,6 +26,10 @@ constexpr gui::Size kMailListMinSize{200, 200};
 // A search is applied this long after the last change of its text, and its tint stays as long.
 constexpr auto kSearchDelay = std::chrono::seconds(1);
 constexpr auto kTintTime = std::chrono::seconds(1);
+// The status line names a newly chosen folder at most this often.
+constexpr auto kMailStatusPause = std::chrono::seconds(1);
+// The picture the mail view shows for a folder until one of its mails is chosen.
+constexpr std::string_view kMailFolderPicture = "Folder.png";
 
 gui::Color MailFieldColour(std::uint32_t value) {
     return gui::RGB(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
@@ -63,6 +68,7 @@ MailScreen::~MailScreen() {
 void MailScreen::Dispose() {
     disposed_ = true;
     listed_.Reset();
+    followFolder_.Reset();
     searchDelay_.reset();
     tintDelay_.reset();
 }
@@ -101,6 +107,60 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
         listed_ = links_.engine->FolderListed().Subscribe(
             [this](mail::MailMap* folder) { Listed(folder); });
     }
+    if (model_) {
+        dirSelection_ = std::make_unique<mail::MailDirSelection>(
+            *model_, [this](const mail::MailRef& mail) { ShowMail(mail); });
+    }
+    if (links_.folderChanged) {
+        followFolder_ = links_.folderChanged->Subscribe([this](const std::string& folder) {
+            if (links_.shown && links_.shown()) SelectMailByDir(folder);
+        });
+    }
+}
+
+void MailScreen::SelectMailByDir(std::string_view dir) {
+    if (!disposed_ && dirSelection_) dirSelection_->SelectMailByDir(dir);
+}
+
+void MailScreen::ShowFolder(mail::MailMap& folder) {
+    if (disposed_) return;
+    if (gui::TreeItem* item = treeModel_->ItemOf(&folder)) (void)tree_->SetCurrentItem(item);
+}
+
+void MailScreen::ShowMail(const mail::MailRef& mail) {
+    mail::MailMap* folder = mail ? mail->Folder() : nullptr;
+    if (disposed_ || !folder) return;
+    ShowFolder(*folder);
+    // The tree tells of its new current item later: the rows are the folder's now.
+    SetFolder(folder);
+    if (const int row = tableModel_->RowOf(*mail); row >= 0) {
+        (void)table_->SetSelectedIndexes({row});
+        (void)table_->SetCurrentIndex(row);
+    }
+    // A list just filled tells of its current row later, if at all: the mail is current now.
+    SetMail(mail);
+}
+
+EmailStatus MailScreen::Status() const {
+    EmailStatus status;
+    if (!folder_ || !folder_->provider) return status;
+    status.HasAccount = true;
+    status.Account = folder_->provider->Name;
+    status.Mailbox = folder_->IsRoot() ? std::string() : folder_->Mailbox;
+    status.Listed = static_cast<int>(folder_->mails.Size());
+    status.Messages =
+        static_cast<int>(folder_->IsRoot() ? folder_->MessageCount(true) : folder_->Count.Messages);
+    return status;
+}
+
+void MailScreen::UpdateStatus(bool atOnce) {
+    if (!links_.navigation || !links_.shown || !links_.shown()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!atOnce && statusShown_ != std::chrono::steady_clock::time_point{} &&
+        now - statusShown_ < kMailStatusPause)
+        return;
+    statusShown_ = now;
+    links_.navigation->UpdateStatus();
 }
 
 void MailScreen::BuildMailView(gui::ContainerBase& place) {
@@ -122,7 +182,10 @@ void MailScreen::Listed(mail::MailMap* folder) {
     Counted(folder->provider);
     const bool shown = folder == folder_ || (folder_ && folder_->provider == folder->provider &&
                                              (folder->IsRoot() || folder_->IsRoot()));
-    if (shown) ResetRows();
+    if (shown) {
+        ResetRows();
+        UpdateStatus(true);
+    }
     if (folder->IsRoot() && listWaiting_ && folder_ && folder_->provider == folder->provider &&
         folder_->IsSelectable()) {
         listWaiting_ = false;
@@ -190,6 +253,8 @@ void MailScreen::BuildList(gui::ContainerBase& splitter) {
     }
     table_->SetColumnsOrderable(true);
     data::Must(table_->SetMultiSelection(true));
+    // The chosen mails stay marked while the tree or the mail view has the focus.
+    data::Must(table_->SetSelectionHiddenWithoutFocus(false));
     data::Must(table_->SetModel(tableModel_));
     data::Must(table_->SetLastColumnStretched(true));
     SetMinMax(*table_, kMailListMinSize);
@@ -202,7 +267,12 @@ void MailScreen::BuildList(gui::ContainerBase& splitter) {
 
 void MailScreen::SetFolder(mail::MailMap* folder) {
     if (!folder || folder == folder_) return;
+    if (mailView_) {
+        shownFile_ = ResourceFile(kMailFolderPicture);
+        Web(*mailView_, shownFile_, false);
+    }
     folder_ = folder;
+    UpdateStatus(false);
     if (treeCommands_) treeCommands_->CheckMarks();
     ResetRows();
     listWaiting_ = false;

@@ -6,6 +6,8 @@
 // first show and lives as long as the page. GUI thread only, but for its two timers, which hand
 // their work to the GUI thread.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +22,11 @@
 #include "kestrel/mail/MailTableModel.h"
 #include "kestrel/mail/MailTreeCommands.h"
 #include "kestrel/mail/MailTreeModel.h"
+#include "kestrel/mail/core/MailCorrespondents.h"
 #include "kestrel/mail/core/MailEngine.h"
 #include "kestrel/mail/core/MailModel.h"
+#include "kestrel/shell/core/Navigation.h"
+#include "kestrel/shell/core/StatusBar.h"
 
 namespace kestrel {
 
@@ -31,6 +36,14 @@ namespace kestrel {
 struct MailScreenLinks {
     mail::MailEngine* engine = nullptr;
     gui::ContainerBase* viewPlace = nullptr;
+    // The program's navigation, whose status line names the current folder while the tab is
+    // shown (none: the screen leaves the status line alone).
+    Navigation* navigation = nullptr;
+    // Tells each new current folder of the program: a mail's folder on disk chooses that mail
+    // while the tab is shown (none: the screen does not follow the folders).
+    data::EventT<const std::string&>* folderChanged = nullptr;
+    // Whether the Email tab is the main window's current tab (none: never).
+    std::function<bool()> shown;
 };
 
 class MailScreen : public std::enable_shared_from_this<MailScreen> {
@@ -56,6 +69,15 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // Makes the mail current, remembers it as the last used and shows it in the mail view, once
     // downloaded.
     void SetMail(const mail::MailRef& mail);
+    // Chooses the folder in the tree (which makes it current) and the mail in the list.
+    void ShowMail(const mail::MailRef& mail);
+    // Chooses the folder in the tree, which makes it current (the completion's progress).
+    void ShowFolder(mail::MailMap& folder);
+    // Chooses the mail stored in the directory on disk, if any (a folder chosen elsewhere in the
+    // program while the tab is shown).
+    void SelectMailByDir(std::string_view dir);
+    // What the status line tells of the current folder.
+    EmailStatus Status() const;
     // Builds the rows of the current folder again and tints the search field for a search.
     void ResetRows();
     // Takes the search field's text as the search and shows the rows again.
@@ -96,6 +118,9 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     void RestoreSearchField();
     // The view filters of the current folder's account; null while the engine has none.
     const mail::MailFilters* Views() const;
+    // The status line names the current folder while the tab is shown: a newly chosen one at most
+    // once a second, its lists listed anew at once.
+    void UpdateStatus(bool atOnce);
 
     mail::MailModel* model_;
     MailScreenLinks links_;
@@ -117,7 +142,9 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     gui::LineEdit* searchField_ = nullptr;
     gui::WebView* mailView_ = nullptr;
     std::string shownFile_;
-    data::Subscription listed_;
+    data::Subscription listed_, followFolder_;
+    std::unique_ptr<mail::MailDirSelection> dirSelection_;
+    std::chrono::steady_clock::time_point statusShown_{};
     std::unique_ptr<MailListCommands> commands_;
     std::unique_ptr<MailTreeCommands> treeCommands_;
     std::unique_ptr<data::OneShotTimer> searchDelay_, tintDelay_;

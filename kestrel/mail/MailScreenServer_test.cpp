@@ -74,17 +74,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
     void FillServer() {
         auto admin = Admin();
         ASSERT_TRUE(admin);
-        for (std::string_view box : {"Sent", "Drafts", "Trash", "Archief"})
-            ASSERT_TRUE(admin->Run("CREATE " + std::string(box)));
-        for (int n = 1; n <= 3; ++n) {
-            const std::string message =
-                "From: Ann <ann@club.be>\r\nTo: test@localhost\r\nSubject: Offer " +
-                std::to_string(n) + "\r\nDate: Thu, 7 Mar 2024 09:0" + std::to_string(n) +
-                ":00 +0100\r\nMessage-ID: <offer" + std::to_string(n) +
-                "@club.be>\r\nContent-Type: text/plain\r\n\r\nBody " + std::to_string(n) + "\r\n";
-            ASSERT_TRUE(
-                admin->Run("APPEND INBOX {" + std::to_string(message.size()) + "+}\r\n" + message));
-        }
+        mail::testing::FillOfferMailbox(*admin);
     }
     // The program's start: the engine with the account, its folders asked of the server; with a
     // relay port, the account's session goes through that relay.
@@ -680,6 +670,25 @@ TEST_F(MailScreenServerTest, RefreshAndRebuildShowTheFoldersNewList) {
     EXPECT_EQ(asker_->Asked(),
               std::vector<std::string>{"Confirm: Download MailMap \"INBOX\" again ?"});
     EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+// The root's refresh completes the account folder by folder, and the tree shows each folder as its
+// turn comes: Archief, listed only in part, becomes current. A chosen folder shows its picture.
+TEST_F(MailScreenServerTest, TheRootsRefreshShowsTheFolderItCompletesAndAChosenFolderItsPicture) {
+    ShowListedInbox();
+    AppendExtra("Archief", 1, 12);
+    engine_->ListAccounts();
+    mail::MailMap* archief = Listed("Archief");
+    ASSERT_NE(archief, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return archief->Count.Messages == 12; }, 15000));
+    Choose(&Account().TopMap());
+    // A chosen folder shows the folder picture until one of its mails is chosen.
+    EXPECT_TRUE(screen_->ShownFile().ends_with("Folder.png")) << screen_->ShownFile();
+    screen_->TreeCommands().Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return screen_->Folder() == archief; }, 15000));
+    EXPECT_EQ(screen_->Tree().CurrentItem(), screen_->TreeModel().ItemOf(archief));
+    ASSERT_TRUE(PumpUntil([&] { return archief->mails.Size() == 12; }, 15000));
+    engine_->Wait();
 }
 
 // Once a poll ended, its counters show in the tree and the list on screen is built again with

@@ -182,6 +182,18 @@ TEST_F(MailScreenTest, ASortKeepsTheChosenMailCurrent) {
     EXPECT_EQ(kestrelSettings().Mail.LastUsed.Mailbox, chosen->Folder()->Mailbox);
 }
 
+// Regression: a chosen mail showed no mark once the list lost the focus.
+TEST_F(MailScreenTest, TheChosenMailsStayMarkedWithoutTheFocus) {
+    Show();
+    Choose(Root());
+    ASSERT_TRUE(screen_->Table().SetSelectedIndexes({1, 2}));
+    ::SetFocus(screen_->Tree().Handle());
+    PumpFor(50);
+    EXPECT_FALSE(screen_->Table().Focused());
+    EXPECT_FALSE(screen_->Table().SelectionHiddenWithoutFocus());
+    EXPECT_EQ(screen_->Table().SelectedIndexes(), (std::vector<int>{1, 2}));
+}
+
 // The looks: the account's root listed newest first, a mail chosen.
 class MailLookTest : public MailScreenTest {
   protected:

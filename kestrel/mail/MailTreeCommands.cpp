@@ -26,10 +26,14 @@ bool ServerRefused(const data::Status& status, std::string_view words) {
     return true;
 }
 
-// The completion of an account's lists ends with the settings' sound of a finished command.
-mail::MailCompletionOptions MailTreeCompletion() {
+// The completion of an account's lists shows each folder in the tree as its turn comes and ends
+// with the settings' sound of a finished command.
+mail::MailCompletionOptions MailTreeCompletion(MailScreen& screen) {
     KestrelSettings& settings = kestrelSettings();
-    return {.done = settings.Exclusive([&] { return settings.Sound.Done; })};
+    return {.done = settings.Exclusive([&] { return settings.Sound.Done; }),
+            .show = [shown = screen.weak_from_this()](mail::MailMap& folder) {
+                if (auto alive = shown.lock()) alive->ShowFolder(folder);
+            }};
 }
 
 }  // namespace
@@ -72,7 +76,7 @@ void MailTreeCommands::CheckMarks() {
 
 void MailTreeCommands::Refresh() {
     if (mail::MailMap* folder = screen_.Folder(); folder && engine_)
-        engine_->RefreshFolder(*folder, MailTreeCompletion());
+        engine_->RefreshFolder(*folder, MailTreeCompletion(screen_));
 }
 
 void MailTreeCommands::Rebuild() {
@@ -81,7 +85,7 @@ void MailTreeCommands::Rebuild() {
     if (!folder->IsRoot() && mail::RebuildAsksFirst(*folder) &&
         !AskConfirm(mail::RebuildMailMapQuestion(*folder)))
         return;
-    engine_->RebuildFolder(*folder, MailTreeCompletion());
+    engine_->RebuildFolder(*folder, MailTreeCompletion(screen_));
 }
 
 void MailTreeCommands::ToggleView() {

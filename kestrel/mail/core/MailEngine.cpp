@@ -81,8 +81,15 @@ void MailEngine::ListFolder(MailMap& folder) {
 void MailEngine::RefreshFolder(MailMap& folder, MailCompletionOptions completion) {
     MailMap* listed = &folder;
     if (folder.IsRoot()) {
-        // The tree shows the lists once the whole account was completed.
-        completion.show = nullptr;
+        // The owner shows each folder as its turn comes; the lists once the whole account is in.
+        if (completion.show) {
+            completion.show = [post = options_.post, alive = alive_,
+                               show = std::move(completion.show)](MailMap& next) {
+                post([alive, show, folder = &next] {
+                    if (*alive) show(*folder);
+                });
+            };
+        }
         pool_.Queue([this, listed, completion = std::move(completion)] {
             MakeComplete(*listed->provider, completion);
             PostListed(listed);

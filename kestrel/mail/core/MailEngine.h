@@ -58,7 +58,8 @@ class MailEngine {
     // Fetches the folder's missing first block in the background, then tells FolderListed.
     void ListFolder(MailMap& folder);
     // The tree's refresh: for an account's root every incomplete folder is listed block by block
-    // (one completion at a time in the program, with `completion`'s sound at its end), for any
+    // (one completion at a time in the program, each folder handed to `completion`'s show on
+    // the owner thread as its turn comes, with its sound at the end), for any
     // other folder its next missing block; then FolderListed tells of the folder.
     void RefreshFolder(MailMap& folder, MailCompletionOptions completion = {});
     // The tree's rebuild: every envelope of a server folder fetched again and its list replaced

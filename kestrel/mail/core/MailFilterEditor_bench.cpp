@@ -12,6 +12,7 @@
 #include "data/Throttle.h"
 #include "data/Time.h"
 #include "kestrel/mail/core/MailFilterEditor.h"
+#include "kestrel/mail/core/mail_bench_test.h"
 
 namespace kestrel::mail {
 namespace {
@@ -22,25 +23,7 @@ constexpr std::uint32_t kFilterBenchMails = 50'000;
 // An account of 50,000 mails from 50 senders, every third seen, and its 20 filters.
 struct FilterBenchAccount {
     FilterBenchAccount() {
-        MailMap* inbox = account.MapByName("INBOX");
-        std::vector<ContactRef> senders;
-        for (int i = 0; i < 50; ++i) {
-            auto contact = std::make_shared<MailContact>();
-            contact->Name = "Sender " + std::to_string(i);
-            contact->Email = "sender" + std::to_string(i) + "@example.org";
-            senders.push_back(std::move(contact));
-        }
-        for (std::uint32_t uid = 1; uid <= kFilterBenchMails; ++uid) {
-            auto mail = std::make_shared<Mail>();
-            mail->UID = uid;
-            mail->SEQ = uid;
-            mail->Subject = (uid % 7 == 0 ? "invoice " : "note ") + std::to_string(uid);
-            mail->Date = data::Time::Date(2024, 3, 5, 14, 7, 9);
-            mail->Who.From = senders[uid % senders.size()];
-            mail->SetFlags(uid % 3 == 0 ? "seen" : "");
-            mail->SetFolder(inbox);
-            inbox->mails.Add(mail);
-        }
+        testing::FillBenchInbox(*account.MapByName("INBOX"), kFilterBenchMails);
         for (int i = 0; i < kFilterBenchFilters; ++i) {
             MailFilterRecord record{.ID = "f" + std::to_string(kFilterBenchFilters - i)};
             record.Check.Subject = "*invoice*";

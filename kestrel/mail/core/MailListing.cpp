@@ -51,7 +51,7 @@ MailMap** SlotOfName(MailProvider& account, std::string_view word) {
         {"concept", 4},
         {"concepten", 4},
     }};
-    MailMap** slots[] = {&account.inbox, &account.outbox, &account.thrash, &account.junk,
+    MailMap** slots[] = {&account.inbox, &account.outbox, &account.trash, &account.junk,
                          &account.drafts};
     for (const auto& [name, slot] : kWords) {
         if (name == word) return slots[slot];
@@ -70,7 +70,7 @@ void RegisterWithProvider(MailMap& folder) {
     } else if (std::string_view(folder.Flags).contains("sent")) {
         slot = &account->outbox;
     } else if (folder.FlaggedDeleted()) {
-        slot = &account->thrash;
+        slot = &account->trash;
     } else if (std::string_view(folder.Flags).contains("draft")) {
         slot = &account->drafts;
     } else {

@@ -230,8 +230,10 @@ bool MailMap::FlaggedJunk() const {
 }
 
 bool MailMap::FlaggedDeleted() const {
-    return std::string_view(Flags).contains("deleted") ||
-           std::string_view(Flags).contains("thrash") || data::PathEqualID(Name, "deleted");
+    // "trash" is the server's special-use word; "thrash" is still recognised as it always was.
+    const std::string_view flags = Flags;
+    return flags.contains("deleted") || flags.contains("trash") || flags.contains("thrash") ||
+           data::PathEqualID(Name, "deleted");
 }
 
 int MailMap::SortGroup() const {
@@ -242,7 +244,7 @@ int MailMap::SortGroup() const {
     if (IsView) return 3;
     if (provider) {
         if (this == provider->drafts) return 4;
-        if (this == provider->thrash) return 5;
+        if (this == provider->trash) return 5;
     }
     return 6;
 }

@@ -393,7 +393,7 @@ class MailProvider : public MailAccount {
     void Retire(std::unique_ptr<MailMap> node);
 
     // Run-time state.
-    MailMap *inbox = nullptr, *outbox = nullptr, *thrash = nullptr, *junk = nullptr,
+    MailMap *inbox = nullptr, *outbox = nullptr, *trash = nullptr, *junk = nullptr,
             *drafts = nullptr;
     std::atomic<bool> initialized{false};
     // The clean-up of the mails folder ran, or found this account ready for it, in this run.

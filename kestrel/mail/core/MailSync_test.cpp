@@ -66,10 +66,10 @@ TEST_F(MailSyncTest, ListingFillsTheSpecialFoldersByNameAndAsksStatusOfTheSelect
         ASSERT_TRUE(admin->Run("CREATE " + ImapClient::MailboxArgument(name)));
     Append(*admin, "Entwürfe", 1, 2);
     ASSERT_TRUE(ListMailMaps(*account_));
-    ASSERT_TRUE(account_->inbox && account_->outbox && account_->thrash);
+    ASSERT_TRUE(account_->inbox && account_->outbox && account_->trash);
     EXPECT_EQ(account_->inbox->Mailbox, "INBOX");
     EXPECT_EQ(account_->outbox->Mailbox, "Sent Items");
-    EXPECT_EQ(account_->thrash->Mailbox, "Deleted Items");
+    EXPECT_EQ(account_->trash->Mailbox, "Deleted Items");
     EXPECT_EQ(account_->drafts, nullptr);
     EXPECT_EQ(account_->junk, nullptr);
     MailMap* drafts = account_->MapByName("Entwürfe");
@@ -98,7 +98,7 @@ TEST(MailSpecialFolders, AttributesFirstThenTheFirstWordOfTheName) {
         {"Rubbish", {"\\HasNoChildren", "\\Junk"}, "junk"},
         {"Spam", {}, ""},
         {"Ongewenste e-mail", {}, ""},
-        {"Prullenbak", {}, "thrash"},
+        {"Prullenbak", {}, "trash"},
         {"Concepten", {}, "drafts"},
         {"Entwürfe", {}, ""},
         {"inbox", {}, "inbox"},
@@ -112,13 +112,41 @@ TEST(MailSpecialFolders, AttributesFirstThenTheFirstWordOfTheName) {
         EXPECT_TRUE(folder->exists);
         const std::string slot = folder == account.inbox    ? "inbox"
                                  : folder == account.outbox ? "outbox"
-                                 : folder == account.thrash ? "thrash"
+                                 : folder == account.trash  ? "trash"
                                  : folder == account.junk   ? "junk"
                                  : folder == account.drafts ? "drafts"
                                                             : "";
         EXPECT_EQ(slot, c.slot);
     }
     EXPECT_EQ(account.MapByName("Rubbish")->Flags, "hasnochildren junk");
+}
+
+// Regression: the trash folder was recognised by the attribute word "thrash", which no server
+// sends: a \Trash mailbox of another name was no trash folder. The stored word still counts.
+TEST(MailTrashFolder, TheServersTrashAttributeMakesTheTrashFolder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> attributes;
+        bool trash;
+    };
+    const std::vector<Case> cases{
+        {"Bin", {"\\HasNoChildren", "\\Trash"}, true},
+        {"Weg", {}, false},
+        {"Deleted", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MailModel model;
+        MailProvider& account = model.AddProvider(MailAccount{.Name = "Work"});
+        MailMap* folder = MapListedMailbox(account, ImapMailbox{c.name, c.name, "/", c.attributes});
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(folder->FlaggedDeleted(), c.trash);
+        EXPECT_EQ(account.trash == folder, c.trash);
+    }
+    MailModel model;
+    MailMap* stored = model.AddProvider(MailAccount{.Name = "Work"}).MapByName("Old");
+    stored->Flags = "thrash";
+    EXPECT_TRUE(stored->FlaggedDeleted());
 }
 
 TEST_F(MailSyncTest, BlocksFromTheNewestThenMoreThenARebuild) {

@@ -35,7 +35,7 @@ struct MailListAccount {
         account.inbox = inbox;
         account.outbox = sent;
         account.drafts = drafts;
-        account.thrash = trash;
+        account.trash = trash;
         view->IsView = true;
     }
 

@@ -50,6 +50,22 @@ inline std::vector<std::string> ServerMailboxNames(ImapClient& client) {
     return names;
 }
 
+// The Email tab's fixture mailbox: Sent, Drafts, Trash and Archief, and in INBOX three offers from
+// Ann ("Offer 1" to "Offer 3").
+inline void FillOfferMailbox(ImapClient& client) {
+    for (std::string_view box : {"Sent", "Drafts", "Trash", "Archief"})
+        ASSERT_TRUE(client.Run("CREATE " + std::string(box)));
+    for (int n = 1; n <= 3; ++n) {
+        const std::string message =
+            "From: Ann <ann@club.be>\r\nTo: test@localhost\r\nSubject: Offer " + std::to_string(n) +
+            "\r\nDate: Thu, 7 Mar 2024 09:0" + std::to_string(n) +
+            ":00 +0100\r\nMessage-ID: <offer" + std::to_string(n) +
+            "@club.be>\r\nContent-Type: text/plain\r\n\r\nBody " + std::to_string(n) + "\r\n";
+        ASSERT_TRUE(
+            client.Run("APPEND INBOX {" + std::to_string(message.size()) + "+}\r\n" + message));
+    }
+}
+
 // A mail user of its own for each test, so that tests never meet each other's mailboxes on the
 // shared server: "test@<tag>-<microseconds>-<count>".
 inline std::string UniqueTestUser(std::string_view tag) {

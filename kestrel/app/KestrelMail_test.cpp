@@ -1,0 +1,186 @@
+// Kestrel.exe as a user starts it with one mail account on the test's dovecot: its Email tab,
+// opened by View ▸ Email's key, shows the server's folders with their counts.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/DirTestFolder.h"
+#include "data/Utf.h"
+#include "data/test_authority_test.h"
+#include "kestrel/app/StartedKestrel_test.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/mail/core/Credential.h"
+#include "kestrel/mail/core/ImapClient.h"
+#include "kestrel/mail/core/MailSettings.h"
+#include "kestrel/mail/core/mail_servers_test.h"
+#include "kestrel/speech/RegisteredRecordingVoice_test.h"
+
+namespace kestrel {
+namespace {
+
+constexpr const char* kKestrelMailPassword = "secret";
+
+// Memory of the other process for one item of its tree view, freed at the end.
+class RemoteTreeItem {
+  public:
+    explicit RemoteTreeItem(HANDLE process)
+        : process_(process),
+          memory_(::VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT | MEM_RESERVE,
+                                   PAGE_READWRITE)) {}
+    ~RemoteTreeItem() {
+        if (memory_) ::VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+    }
+    RemoteTreeItem(const RemoteTreeItem&) = delete;
+    RemoteTreeItem& operator=(const RemoteTreeItem&) = delete;
+
+    // The item's text as the tree shows it; "" when it could not be read.
+    std::wstring Text(HWND tree, HTREEITEM item) {
+        if (!memory_) return {};
+        auto* remoteText = reinterpret_cast<wchar_t*>(static_cast<char*>(memory_) + kTextOffset);
+        TVITEMW asked{};
+        asked.mask = TVIF_TEXT | TVIF_HANDLE;
+        asked.hItem = item;
+        asked.pszText = remoteText;
+        asked.cchTextMax = kTextChars;
+        if (!::WriteProcessMemory(process_, memory_, &asked, sizeof asked, nullptr)) return {};
+        if (!::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory_))) return {};
+        TVITEMW answered{};
+        if (!::ReadProcessMemory(process_, memory_, &answered, sizeof answered, nullptr)) return {};
+        wchar_t text[kTextChars] = {};
+        if (!::ReadProcessMemory(process_, answered.pszText, text, sizeof text - sizeof(wchar_t),
+                                 nullptr))
+            return {};
+        return text;
+    }
+
+  private:
+    static constexpr int kTextChars = 256;
+    static constexpr std::size_t kTextOffset = 256;  // behind the item record
+    static constexpr std::size_t kSize = kTextOffset + kTextChars * sizeof(wchar_t);
+    HANDLE process_;
+    void* memory_;
+};
+
+struct FoundTrees {
+    std::vector<HWND> trees;
+};
+
+BOOL CALLBACK CollectVisibleTrees(HWND window, LPARAM data) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    if (std::wstring_view(name) == WC_TREEVIEWW && ::IsWindowVisible(window))
+        reinterpret_cast<FoundTrees*>(data)->trees.push_back(window);
+    return TRUE;
+}
+
+// The texts of the first visible tree whose first root reads so at its start: that root's, then
+// its children's (the root opened first); empty when there is none.
+std::vector<std::string> AccountTreeTexts(HWND main, HANDLE process, std::wstring_view root) {
+    FoundTrees found;
+    ::EnumChildWindows(main, CollectVisibleTrees, reinterpret_cast<LPARAM>(&found));
+    RemoteTreeItem remote(process);
+    for (HWND tree : found.trees) {
+        auto* first =
+            reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        if (!first || !remote.Text(tree, first).starts_with(root)) continue;
+        ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(first));
+        std::vector<std::string> texts{data::Utf8(remote.Text(tree, first))};
+        for (auto* child = reinterpret_cast<HTREEITEM>(::SendMessageW(
+                 tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(first)));
+             child; child = reinterpret_cast<HTREEITEM>(::SendMessageW(
+                        tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
+            texts.push_back(data::Utf8(remote.Text(tree, child)));
+        return texts;
+    }
+    return {};
+}
+
+class KestrelMailTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT") == 0) {
+            GTEST_SKIP() << "KESTREL_TEST_IMAP_PORT not set: no mail test servers";
+        }
+        ASSERT_TRUE(trust_.status()) << trust_.status().error().Text();
+        user_ = mail::testing::UniqueTestUser("win-kestrel");
+    }
+
+    // The fixture's mailbox: Sent, Drafts, Trash and Archief, and three mails in INBOX.
+    void FillServer() {
+        auto client =
+            mail::ImapClient::Open("localhost", mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT"),
+                                   data::TlsMode::Plain, std::chrono::seconds(10));
+        ASSERT_TRUE(client) << client.error().Text();
+        ASSERT_TRUE((*client)->Login(user_, kKestrelMailPassword));
+        mail::testing::FillOfferMailbox(**client);
+    }
+
+    // The settings file of one account "Test" on the server, its credentials enciphered under
+    // the settings folder's key.
+    void WriteAccount(PrivateSettingsFolder& settings) {
+        auto key = mail::LoadCredentialKey(settings.Folder());
+        ASSERT_TRUE(key) << key.error().Text();
+        mail::MailAccount account{.Name = "Test", .BlockSize = 10};
+        account.IMAP =
+            "localhost:" + std::to_string(mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT"));
+        mail::Credential stored;
+        mail::Credential{user_, kKestrelMailPassword}.SaveTo(stored, *key);
+        account.User = stored.User;
+        account.Password = stored.Password;
+        account.MailsDirName = mails_ / "mails";
+        account.ArchiveDirName = mails_ / "archive";
+        auto providers = mail::WriteMailAccounts({&account});
+        ASSERT_TRUE(providers) << providers.error().Text();
+        settings.WriteSettings([&](KestrelSettings& record) {
+            record.Mail.Enabled = true;
+            record.Mail.Providers = *providers;
+        });
+    }
+
+    data::testing::TestAuthorityTrust trust_;
+    data::testing_support::TempFolder mails_;
+    std::string user_;
+};
+
+TEST_F(KestrelMailTest, TheEmailTabShowsTheServersFoldersAndCounts) {
+    testing::RegisteredRecordingVoice voice;
+    PrivateSettingsFolder settings;
+    FillServer();
+    WriteAccount(settings);
+    if (HasFatalFailure()) return;
+    std::unique_ptr<StartedKestrel> kestrel = StartKestrel();
+    ASSERT_TRUE(kestrel);
+    HWND main = kestrel->WaitForWindow(L"QVN Kestrel");
+    ASSERT_TRUE(main) << "Kestrel.exe showed no main window";
+    // View ▸ Email's key, as the user presses it (the menu lives in the other process).
+    ::PostMessageW(main, WM_KEYDOWN, VK_F4, 0x003E0001);
+    ::PostMessageW(main, WM_KEYUP, VK_F4, 0xC03E0001);
+
+    // The account's listing comes in the background: INBOX reads its count once it is in.
+    std::vector<std::string> texts;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end) {
+        texts = AccountTreeTexts(main, kestrel->process.get(), L"Test");
+        if (texts.size() == 6 && texts[1] == "INBOX [3]") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
+    voice.Forget(kestrel->id);
+
+    ASSERT_EQ(texts.size(), 6u) << (texts.empty() ? "no tree of account Test" : texts.front());
+    EXPECT_TRUE(texts[0].starts_with("Test")) << texts[0];
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()),
+              (std::vector<std::string>{"INBOX [3]", "Sent", "Drafts", "Trash", "Archief"}));
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,115 @@
+// The Email tab in the running main window over a mail model of the test's own: a mail's folder on
+// disk made current while the tab shows chooses that mail, and the status line names the chosen
+// folder with its count.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/DirTestFolder.h"
+#include "data/FileOps.h"
+#include "data/Path.h"
+#include "data/Utf.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/TestProgram_test.h"
+#include "kestrel/mail/MailScreen.h"
+#include "kestrel/mail/core/MailFolders.h"
+#include "kestrel/mail/core/contact_test.h"
+#include "kestrel/shell/FormPoster.h"
+#include "kestrel/shell/core/Dispatch.h"
+
+namespace kestrel {
+namespace {
+
+// Repeats the look on the GUI thread until it says yes or ten seconds passed.
+bool OnGuiWithin10s(const std::function<bool()>& look) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        if (*GUI(look)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("mails");
+    mail::MailModel model;
+    mail::MailProvider& account =
+        model.AddProvider(mail::MailAccount{.Name = "Work", .MailsDirName = temp / "mails"});
+    mail::MailMap* inbox = account.MapByName("INBOX");
+    inbox->Mailbox = "INBOX";
+    inbox->Count.Messages = 4;
+    std::vector<mail::MailRef> mails;
+    std::vector<std::string> dirs;
+    for (int n = 1; n <= 2; ++n) {
+        auto mail = std::make_shared<mail::Mail>();
+        mail->UID = mail->SEQ = static_cast<std::uint32_t>(n);
+        mail->Subject = "Offer " + std::to_string(n);
+        mail->Date = data::Time::Date(2024, 3, 5, 14, 7, n);
+        mail->Who.From = mail::testing::Contact("Ann", "ann@club.be");
+        mail->SetFolder(inbox);
+        (void)account.Store(mail);
+        mails.push_back(mail);
+        dirs.push_back(mail::MailDirName(*mail));
+        std::filesystem::create_directories(std::filesystem::path(data::Wide(dirs.back())));
+        ASSERT_TRUE(data::DirExists(dirs.back())) << dirs.back();
+    }
+
+    bool builtWhileHidden = true;
+    mail::MailRef caughtUp, followed;
+    std::string caughtUpFolder;
+    mail::MailMap* chosenFolder = nullptr;
+    std::string statusLine;
+    const auto shownMail = [] {
+        auto screen = Handles().mailScreen.lock();
+        return screen ? screen->Mail() : nullptr;
+    };
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([&] {
+            GotoDir(dirs[1]);
+            builtWhileHidden = !Handles().mailScreen.expired();
+            (void)Handles().mainTabs->SetCurrentIndex(kTabEmail);
+        });
+        // Shown, the tab catches up with the current folder.
+        (void)OnGuiWithin10s([&] { return shownMail() == mails[1]; });
+        GUI([&] {
+            caughtUp = shownMail();
+            if (auto screen = Handles().mailScreen.lock(); screen && screen->Folder())
+                caughtUpFolder = screen->Folder()->Name + " at " + DataDirPath();
+            GotoDir(dirs[0]);
+        });
+        // While shown, it follows.
+        (void)OnGuiWithin10s([&] { return shownMail() == mails[0]; });
+        GUI([&] {
+            followed = shownMail();
+            if (auto screen = Handles().mailScreen.lock()) chosenFolder = screen->Folder();
+            statusLine = Handles().statusBar->Text();
+        });
+        GUA([] { CloseProgram(); });
+    });
+    TestProgram program;
+    program.context.mail = &model;
+    program.RunWindow();
+    task.join();
+
+    EXPECT_FALSE(builtWhileHidden);
+    EXPECT_EQ(caughtUp, mails[1]) << "in folder " << caughtUpFolder << " for " << dirs[1];
+    EXPECT_EQ(followed, mails[0]);
+    EXPECT_EQ(chosenFolder, inbox);
+    // Two mails listed of the server's four.
+    EXPECT_EQ(statusLine, "EMAIL # Work INBOX [2/4]");
+}
+
+}  // namespace
+}  // namespace kestrel
