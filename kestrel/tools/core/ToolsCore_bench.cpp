@@ -259,17 +259,22 @@ void BM_PhotoImportNoDoubles(benchmark::State& state) {
 }
 BENCHMARK(BM_PhotoImportNoDoubles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_CpPhotos(benchmark::State& state) {
+// A plain cp, and one whose copies are then on disk as the program's are (each file synced).
+void BM_CpPhotos(benchmark::State& state, bool synced) {
     const PhotoTrees& trees = PhotoTree();
     const std::string target = data::JoinPath(trees.storage, "Year2023");
+    std::string command =
+        "mkdir '" + target + "' && cp '" + trees.import + "'/*.jpg '" + target + "'";
+    if (synced) command += " && sync '" + target + "'/*.jpg";
     for (auto _ : state) {
-        Shell("mkdir '" + target + "' && cp '" + trees.import + "'/*.jpg '" + target + "'");
+        Shell(command);
         state.PauseTiming();
         std::filesystem::remove_all(target);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CpPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_CpPhotos, plain, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_CpPhotos, synced, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kestrel
