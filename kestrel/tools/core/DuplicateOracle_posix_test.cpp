@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/DirTestFolder.h"
-#include "kestrel/tools/core/duplicate_tree_test.h"
+#include "kestrel/tools/core/duplicate_oracle_test.h"
 
 namespace kestrel {
 namespace {

@@ -22,7 +22,7 @@
 #include "kestrel/tools/core/PhotoImportRun.h"
 #include "kestrel/tools/core/RenamePlan.h"
 #include "kestrel/tools/core/SearchWalk.h"
-#include "kestrel/tools/core/duplicate_tree_test.h"
+#include "kestrel/tools/core/duplicate_oracle_test.h"
 
 namespace kestrel {
 namespace {
