@@ -35,12 +35,11 @@ void Shell(const std::string& command) {
 
 // 100,000 files in 1,000 folders.
 const TempFolder& WalkTree() {
-    static const TempFolder* tree = [] {
-        auto* temp = new TempFolder();
-        data::testing_support::MakeGeneratedTree(*temp);
-        return temp;
-    }();
-    return *tree;
+    // Objects of their own, so that the trees are removed when the program ends.
+    static const TempFolder tree;
+    static const bool made = (data::testing_support::MakeGeneratedTree(tree), true);
+    (void)made;
+    return tree;
 }
 
 DirSearch AllOfType(std::string_view ext) {
@@ -139,12 +138,10 @@ BENCHMARK(BM_DuApparentSize)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 20,000 files of 1 KiB to 4 MiB (most small; about 3 GB) shaped as the oracle test's tree.
 const TempFolder& DuplicateTree() {
-    static const TempFolder* tree = [] {
-        auto* temp = new TempFolder();
-        testing::DuplicateTreeMaker(*temp, {.largest = 4 << 20}).Make();
-        return temp;
-    }();
-    return *tree;
+    static const TempFolder tree;
+    static const bool made = (testing::DuplicateTreeMaker(tree, {.largest = 4 << 20}).Make(), true);
+    (void)made;
+    return tree;
 }
 
 std::string WholeFile(const std::string& path) {
@@ -198,40 +195,38 @@ BENCHMARK_CAPTURE(BM_DuplicatePeer, rdfind, "rdfind -dryrun true -outputname /de
 // 1,000 photographs of 2 MB, each named by its own minute of 2023, beside a storage tree of
 // 20,000 files in 200 day folders.
 struct PhotoTrees {
+    PhotoTrees();
     TempFolder temp;
-    std::string import, storage;
+    std::string import = temp / "import", storage = temp / "S";
 };
 
+PhotoTrees::PhotoTrees() {
+    std::mt19937_64 random(2023);
+    std::string photo(2000000, '\0');
+    for (char& byte : photo)
+        byte = static_cast<char>(random());
+    temp.MakeDirs("import");
+    for (int n = 0; n < 1000; ++n) {
+        std::copy_n(reinterpret_cast<const char*>(&n), sizeof n, photo.data());
+        char name[64];
+        std::snprintf(name, sizeof name, "import/IMG_2023%02d%02d_%02d%02d00.jpg", 1 + n % 12,
+                      1 + n % 28, n / 60 % 24, n % 60);
+        temp.Write(name, photo);
+    }
+    for (int day = 0; day < 200; ++day) {
+        char folder[64];
+        std::snprintf(folder, sizeof folder, "S/Year2022/2022-%02d-%02d", 1 + day % 12,
+                      1 + day / 12);
+        temp.MakeDirs(folder);
+        for (int n = 0; n < 100; ++n)
+            temp.Write(std::string(folder) + "/old" + std::to_string(n) + ".jpg",
+                       "stored " + std::to_string(day * 100 + n));
+    }
+}
+
 const PhotoTrees& PhotoTree() {
-    static const PhotoTrees* trees = [] {
-        auto* made = new PhotoTrees();
-        const TempFolder& temp = made->temp;
-        made->import = temp / "import";
-        made->storage = temp / "S";
-        std::mt19937_64 random(2023);
-        std::string photo(2000000, '\0');
-        for (char& byte : photo)
-            byte = static_cast<char>(random());
-        temp.MakeDirs("import");
-        for (int n = 0; n < 1000; ++n) {
-            std::copy_n(reinterpret_cast<const char*>(&n), sizeof n, photo.data());
-            char name[64];
-            std::snprintf(name, sizeof name, "import/IMG_2023%02d%02d_%02d%02d00.jpg", 1 + n % 12,
-                          1 + n % 28, n / 60 % 24, n % 60);
-            temp.Write(name, photo);
-        }
-        for (int day = 0; day < 200; ++day) {
-            char folder[64];
-            std::snprintf(folder, sizeof folder, "S/Year2022/2022-%02d-%02d", 1 + day % 12,
-                          1 + day / 12);
-            temp.MakeDirs(folder);
-            for (int n = 0; n < 100; ++n)
-                temp.Write(std::string(folder) + "/old" + std::to_string(n) + ".jpg",
-                           "stored " + std::to_string(day * 100 + n));
-        }
-        return made;
-    }();
-    return *trees;
+    static const PhotoTrees trees;
+    return trees;
 }
 
 // The originals are kept, so both sides copy; the copies are removed after each run.
