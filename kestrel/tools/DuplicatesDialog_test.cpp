@@ -11,6 +11,7 @@
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/tools/DuplicateResults.h"
+#include "kestrel/tools/core/DuplicateFinder.h"
 #include "kestrel/tools/tools_dialogs_test.h"
 
 namespace kestrel {
@@ -210,6 +211,26 @@ TEST_F(DuplicatesDialogTest, DeleteByDirectoryTakesOriginalsUnderTheFolderAndNev
               "Confirm: WARNING! Do you want to proceed with permanent delete of 1 "
               "files:\n\n" +
                   (temp / "A\\one.txt"));
+}
+
+// One folder searched under its own path and through a second drive letter: each file is met
+// twice, and no file is its own duplicate.
+TEST_F(DuplicatesDialogTest, AFolderReachedThroughASecondDriveLetterGivesNoPairs) {
+    temp.MakeDirs("data");
+    temp.Write("data/a.txt", "the same bytes");
+    const testing::MappedDrive drive('Q', temp / "data");
+    ASSERT_TRUE(drive.Defined()) << testing::WineUnixPath(temp / "data");
+    ASSERT_TRUE(data::FileExists("Q:\\a.txt"));
+    // A mirror made after the drive, which has it among its roots.
+    data::DirTree tree;
+    const std::atomic<bool> cancel{false};
+    const auto gathered = GatherFiles(tree, {temp / "data", "Q:\\"}, true, cancel);
+    ASSERT_EQ(gathered.files.size(), 2u);
+    auto reader = NewDiskReader();
+    ASSERT_TRUE(reader->SameFile(temp / "data\\a.txt", "Q:\\a.txt"));
+    for (const DuplicateOptions options :
+         {DuplicateOptions{.byContent = true}, DuplicateOptions{.byName = true}})
+        EXPECT_TRUE(FindDuplicates(gathered.files, options, *reader, cancel, 1).pairs.empty());
 }
 
 TEST_F(DuplicatesDialogTest, AMissingFolderIsNamedAndItsParentIsNotSearched) {

@@ -167,73 +167,11 @@ TEST_F(PhotographsDialogTest, AStoreRefusedByAFolderLeavesItsRowUndoneAndTheEndN
     EXPECT_TRUE(data::FileExists(temp / "import\\IMG_20230517_1.jpg"));
 }
 
-// Runs a program of the host (under Wine, a Unix program reached through Z:) and waits for it.
-bool PhotoHostCommand(std::wstring command) {
-    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process))
-        return false;
-    // A host program's handle need not signal its end under Wine: the caller checks the effect.
-    (void)::WaitForSingleObject(process.hProcess, 10000);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return true;
-}
-
-// The host's path of a Windows path under Wine; empty elsewhere.
-std::string PhotoUnixPath(const std::string& path) {
-    using UnixName = char*(CDECL*)(LPCWSTR);
-    const auto unixName = reinterpret_cast<UnixName>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
-    if (!unixName) return {};
-    char* name = unixName(data::Wide(path).c_str());
-    if (!name) return {};
-    std::string text(name);
-    ::HeapFree(::GetProcessHeap(), 0, name);
-    return text;
-}
-
-// Drive K: for a folder, as a camera's card shows; gone again at the end. Under Wine a drive is a
-// link in the prefix's "dosdevices" folder (which opens its files) and a device name (which lists
-// it among the drives).
-class CameraDrive {
-  public:
-    explicit CameraDrive(const std::string& folder) {
-        const std::string target = PhotoUnixPath(folder);
-        const std::string drive = PhotoUnixPath("C:\\");
-        if (target.empty()) return;
-        if (drive.ends_with("/dosdevices/c:/"))
-            link_ = drive.substr(0, drive.size() - 3) + "k:";
-        else if (drive.ends_with("/drive_c/"))
-            link_ = drive.substr(0, drive.size() - 8) + "dosdevices/k:";
-        else
-            return;
-        // The name first: Wine refuses it once the link is there.
-        defined_ = ::DefineDosDeviceW(0, L"K:", data::Wide(folder).c_str()) != FALSE;
-        if (defined_ &&
-            !PhotoHostCommand(data::Wide("Z:\\bin\\ln -sfn \"" + target + "\" \"" + link_ + "\"")))
-            link_.clear();
-        // The host program may end after its handle said so.
-        (void)testing::ToolsEventually([] { return data::DirExists("K:\\DCIM"); });
-    }
-    ~CameraDrive() {
-        if (defined_) ::DefineDosDeviceW(DDD_REMOVE_DEFINITION, L"K:", nullptr);
-        if (!link_.empty()) (void)PhotoHostCommand(data::Wide("Z:\\bin\\rm -f \"" + link_ + "\""));
-    }
-    CameraDrive(const CameraDrive&) = delete;
-    CameraDrive& operator=(const CameraDrive&) = delete;
-    bool Defined() const { return defined_ && !link_.empty(); }
-
-  private:
-    std::string link_;
-    bool defined_ = false;
-};
-
 TEST_F(PhotographsDialogTest, ACameraDriveIsOfferedOnTwoLinesAndYesFillsTheImportField) {
     temp.MakeDirs("card/DCIM/100CAMERA");
-    const CameraDrive drive(temp / "card");
-    ASSERT_TRUE(drive.Defined()) << PhotoUnixPath("C:\\") << " | " << PhotoUnixPath(temp / "card");
+    const testing::MappedDrive drive('K', temp / "card");
+    ASSERT_TRUE(drive.Defined()) << testing::WineUnixPath("C:\\") << " | "
+                                 << testing::WineUnixPath(temp / "card");
     ASSERT_TRUE(data::DirExists("K:\\DCIM"));
     const auto drives = data::DriveNames();
     ASSERT_NE(std::find(drives.begin(), drives.end(), "K:\\"), drives.end());

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/JsonZipFile.h"
 #include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/common/core/JsonNode.h"
 #include "kestrel/tools/BackupDialog.h"
 #include "kestrel/tools/FileTools.h"
 #include "kestrel/tools/tools_dialogs_test.h"
@@ -172,6 +174,107 @@ TEST_F(BackupDialogTest, InDebugModeAddTitlesTheFolderAndStartChangesNothing) {
     EXPECT_EQ(backups[1].Includes[0].DirName, "C:\\Data\\Projects");
     EXPECT_EQ(backups, afterAdd);
     EXPECT_EQ(asker->Asked(), std::vector<std::string>{"Dir: Directory to backup"});
+}
+
+// The member names of a JSON object, in file order.
+std::vector<std::string> MemberNames(const JsonNode* node) {
+    std::vector<std::string> names;
+    if (node != nullptr)
+        for (const auto& [name, value] : node->MemberList())
+            names.push_back(name);
+    return names;
+}
+
+const JsonNode* FirstOf(const JsonNode* manage, std::string_view list) {
+    const JsonNode* items = manage ? manage->Find(list) : nullptr;
+    return items && !items->Items().empty() ? &items->Items()[0] : nullptr;
+}
+
+// What the search, rename and backup screens kept is in the settings file the shutdown writes,
+// under the names and in the shapes that earlier files hold.
+TEST_F(BackupDialogTest, TheSavedSettingsFileHoldsWhatTheScreensKept) {
+    Tree({"Photos/a.jpg"});
+    data::Dir* photos = FileTree().GetByName(temp / "Photos");
+    KestrelSettings& settings = kestrelSettings();
+    settings.Manage.Backups = {};
+    SetDebugMode(true);
+    asker->Push(std::string("C:\\Data\\Projects"));
+    InsideOwner(owner, [&] {
+        ASSERT_TRUE(ManageSearch({FileTree(), photos}, true, [&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                const std::vector<HWND> edits = ChildrenOfClass(shown.Handle(), "Edit");
+                ASSERT_GE(edits.size(), 6u);
+                ::SetWindowTextW(edits.back(), L"echo @file@");
+                shown.Cancel();
+            });
+        }));
+        ASSERT_TRUE(ManageRename({FileTree(), photos}, true, [&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                ::SendMessageW(ButtonNamed(shown.Handle(), "(copy/move)"), BM_CLICK, 0, 0);
+                shown.Cancel();
+            });
+        }));
+        ASSERT_TRUE(ManageBackups([&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                ::SendMessageW(JobTable(shown)->NormalListView(), WM_KEYUP, VK_INSERT, 0);
+                shown.Cancel();
+            });
+        }));
+    });
+
+    const std::string previousFile = SettingsFileName();
+    const std::string file = temp / "Kestrel_Settings.zip";
+    SetSettingsFileName(file);
+    const data::Status saved = settings.Save();
+    SetSettingsFileName(previousFile);
+    ASSERT_TRUE(saved);
+    auto text = data::LoadJSONText(file, true);
+    ASSERT_TRUE(text);
+    JsonNode root;
+    ASSERT_TRUE(data::FromJson(*text, root));
+    const JsonNode* manage = root.Find("Manage");
+
+    const JsonNode* search = FirstOf(manage, "DirSearchs");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(MemberNames(search),
+              (std::vector<std::string>{"Description", "Dir", "Check", "Command"}));
+    const std::vector<std::string> checkNames{"DirID", "FileID", "FileExt", "FileAfter",
+                                              "FileBefore"};
+    EXPECT_EQ(MemberNames(search->Find("Check")), checkNames);
+    // An empty list gets the search of all files of the folder first, which the folder then has.
+    EXPECT_EQ(search->Find("Description")->AsString(), "all files");
+    EXPECT_EQ(search->Find("Dir")->AsString(), temp / "Photos");
+    EXPECT_EQ(search->Find("Command")->AsString(), "echo @file@");
+
+    const JsonNode* rename = FirstOf(manage, "DirRenames");
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(MemberNames(rename),
+              (std::vector<std::string>{"Description", "Dir", "Check", "Command", "ChangeTo"}));
+    EXPECT_EQ(MemberNames(rename->Find("Check")), checkNames);
+    EXPECT_EQ(MemberNames(rename->Find("ChangeTo")),
+              (std::vector<std::string>{"DirID", "FileID", "FileExt", "Digits", "Replace", "With",
+                                        "Copy"}));
+    EXPECT_TRUE(rename->Find("ChangeTo")->Find("Copy")->AsBool());
+
+    const JsonNode* backup = FirstOf(manage, "Backups");
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(
+        MemberNames(backup),
+        (std::vector<std::string>{"LastTime", "NextTime", "WeekDays", "Every", "MaxDuration",
+                                  "LastDuration", "Title", "Includes", "Destination", "CurrentFile",
+                                  "FileProgress", "FilesProgress", "DataProgress"}));
+    ASSERT_EQ(backup->Find("WeekDays")->Items().size(), 7u);
+    for (const JsonNode& day : backup->Find("WeekDays")->Items())
+        EXPECT_EQ(day.GetKind(), JsonNode::Kind::Bool);
+    for (const char* period : {"Every", "MaxDuration"})
+        EXPECT_EQ(MemberNames(backup->Find(period)), (std::vector<std::string>{"Count", "Unit"}));
+    EXPECT_EQ(backup->Find("LastDuration")->AsNumberText().find_first_not_of("-0123456789"),
+              std::string_view::npos);
+    EXPECT_EQ(backup->Find("Title")->AsString(), "my backup");
+    for (const char* progress : {"FileProgress", "FilesProgress", "DataProgress"})
+        EXPECT_EQ(MemberNames(backup->Find(progress)), (std::vector<std::string>{"Done", "Todo"}));
+    const JsonNode* added = &manage->Find("Backups")->Items().back();
+    EXPECT_EQ(added->Find("Title")->AsString(), "Projects");
 }
 
 }  // namespace

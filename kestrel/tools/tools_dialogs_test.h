@@ -146,6 +146,73 @@ class FileToolsTest : public gui::testing::GuiTest {
     std::wstring oldPath_, oldFolder_;
 };
 
+// Runs a program of the host (under Wine, a Unix program reached through Z:) and waits for it.
+inline bool HostCommand(std::wstring command) {
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process))
+        return false;
+    // A host program's handle need not signal its end under Wine: the caller checks the effect.
+    (void)::WaitForSingleObject(process.hProcess, 10000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return true;
+}
+
+// The host's path of a Windows path under Wine; empty elsewhere.
+inline std::string WineUnixPath(const std::string& path) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    const auto unixName = reinterpret_cast<UnixName>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    if (!unixName) return {};
+    char* name = unixName(data::Wide(path).c_str());
+    if (!name) return {};
+    std::string text(name);
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    return text;
+}
+
+// A drive letter for a folder, gone again at the end (a camera's card, a second name of a folder).
+// Under Wine a drive is a link in the prefix's "dosdevices" folder (which opens its files) and a
+// device name (which lists it among the drives).
+class MappedDrive {
+  public:
+    MappedDrive(char letter, const std::string& folder)
+        : device_{static_cast<wchar_t>(letter), L':', L'\0'} {
+        const std::string target = WineUnixPath(folder);
+        const std::string drive = WineUnixPath("C:\\");
+        if (target.empty()) return;
+        const std::string name{static_cast<char>(letter | 0x20), ':'};
+        if (drive.ends_with("/dosdevices/c:/"))
+            link_ = drive.substr(0, drive.size() - 3) + name;
+        else if (drive.ends_with("/drive_c/"))
+            link_ = drive.substr(0, drive.size() - 8) + "dosdevices/" + name;
+        else
+            return;
+        // The name first: Wine refuses it once the link is there.
+        defined_ = ::DefineDosDeviceW(0, device_, data::Wide(folder).c_str()) != FALSE;
+        if (defined_ &&
+            !HostCommand(data::Wide("Z:\\bin\\ln -sfn \"" + target + "\" \"" + link_ + "\"")))
+            link_.clear();
+        // The host program may end after its handle said so.
+        const std::string root{letter, ':', '\\'};
+        (void)ToolsEventually([&] { return !data::DirIsEmpty(root); });
+    }
+    ~MappedDrive() {
+        if (defined_) ::DefineDosDeviceW(DDD_REMOVE_DEFINITION, device_, nullptr);
+        if (!link_.empty()) (void)HostCommand(data::Wide("Z:\\bin\\rm -f \"" + link_ + "\""));
+    }
+    MappedDrive(const MappedDrive&) = delete;
+    MappedDrive& operator=(const MappedDrive&) = delete;
+    bool Defined() const { return defined_ && !link_.empty(); }
+
+  private:
+    wchar_t device_[3];
+    std::string link_;
+    bool defined_ = false;
+};
+
 // Runs the work from inside the owner's loop, the current form, until it returns.
 inline void InsideOwner(gui::FormBase& owner, const std::function<void()>& work) {
     owner.Starting().Attach([&] {

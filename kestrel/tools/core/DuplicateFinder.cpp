@@ -10,6 +10,7 @@
 #include "data/Log.h"
 #include "data/Strings.h"
 #include "data/Throttle.h"
+#include "kestrel/tools/core/FileIdentity.h"
 
 namespace kestrel {
 
@@ -36,10 +37,7 @@ class DiskReader final : public DuplicateReader {
         if (in.gcount() != size) return data::Fail("read ", path);
         return bytes;
     }
-    bool SameFile(std::string_view a, std::string_view b) override {
-        std::error_code error;
-        return std::filesystem::equivalent(FsPath(a), FsPath(b), error);
-    }
+    bool SameFile(std::string_view a, std::string_view b) override { return IsOneFile(a, b); }
 };
 
 void AddDir(data::Dir* dir, bool recursive, const std::atomic<bool>& cancelRequested,

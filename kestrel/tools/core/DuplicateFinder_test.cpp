@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "data/DirTestFolder.h"
 #include "data/Path.h"
+#include "kestrel/tools/core/duplicate_tree_test.h"
 
 namespace kestrel {
 namespace {
@@ -191,6 +194,23 @@ TEST(DuplicatePairs, SwapDirSideRegroups) {
         SwapDirSide(rows, R"(C:\B\)", c.holdsOriginals);
         EXPECT_EQ(Texts(rows), c.expected) << c.holdsOriginals;
     }
+}
+
+// The content search's figure where Google Benchmark does not run (under Wine), on the oracle's
+// tree of 20,000 files: run with --gtest_also_run_disabled_tests.
+TEST(DuplicateFigures, DISABLED_BenchContentSearchOfTwentyThousandFiles) {
+    const TempFolder temp;
+    testing::DuplicateTreeMaker(temp, {}).Make();
+    data::DirTree tree;
+    const std::atomic<bool> cancel{false};
+    const auto start = std::chrono::steady_clock::now();
+    const auto gathered = GatherFiles(tree, {temp.text}, true, cancel);
+    auto reader = NewDiskReader();
+    const auto result = FindDuplicates(gathered.files, {.byContent = true}, *reader, cancel);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(gathered.files.size(), 20000u);
+    std::printf("%zu files gathered and searched by content in %.0f ms: %zu pairs\n",
+                gathered.files.size(), took.count(), result.pairs.size());
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ data::File* PhotoPlanner::IdenticalStored(const std::vector<data::File*>& candid
                                           data::File& photo) {
     const std::string importPrefix = ConfirmationDirPrefix(importDir_);
     for (data::File* candidate : candidates) {
-        if (candidate == &photo || !SameName(*candidate, photo)) continue;
+        // What IsIdenticalFile refuses at once is left before the names are folded and compared.
+        if (candidate == &photo || !candidate->Exists() || candidate->Size() != photo.Size())
+            continue;
+        if (!SameName(*candidate, photo)) continue;
         const std::string path = candidate->Title.Str();
         if (LiesUnder(path, importPrefix)) continue;
         if (data::IsIdenticalFile(candidate, &photo)) return candidate;

@@ -42,6 +42,8 @@ bool CheckFile(const SearchCheck& check, const data::File* file) {
     if (file == nullptr || !file->Exists()) return false;
     if (!check.FileID.empty() && !data::IsWildcardIC(file->ID.Str(), check.FileID)) return false;
     if (!check.FileExt.empty() && !data::IsWildcardIC(file->Ext.Str(), check.FileExt)) return false;
+    // The time is read only for a bound: reading it costs a local-time conversion per file.
+    if (check.FileAfter.IsZero() && check.FileBefore.IsZero()) return true;
     const data::Time modified = file->Modified();
     if (!check.FileAfter.IsZero() && modified < check.FileAfter) return false;
     if (!check.FileBefore.IsZero() && modified > check.FileBefore) return false;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
 #include "data/Path.h"
+#include "kestrel/files/core/DirTotal.h"
+#include "kestrel/tools/core/RenamePlan.h"
 
 namespace kestrel {
 namespace {
@@ -125,6 +129,38 @@ TEST(SearchDefaults, NewSearchForAFolder) {
     EXPECT_TRUE(search.Check.FileAfter.IsZero());
     EXPECT_TRUE(search.Command.empty());
     EXPECT_EQ(AllFilesSearch(*top).Description, "all files");
+}
+
+// The walks' figures where Google Benchmark does not run (under Wine), on 100,000 files in 1,000
+// folders: run with --gtest_also_run_disabled_tests.
+TEST(SearchWalkFigures, DISABLED_BenchWalksAndPlanningOfAHundredThousandFiles) {
+    const TempFolder temp;
+    data::testing_support::MakeGeneratedTree(temp);
+    const auto milliseconds = [](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    DirSearch search;
+    search.Dir = temp.text;
+    search.Check = {.DirID = "*", .FileID = "", .FileExt = "TXT"};
+    data::DirTree tree;
+    std::shared_ptr<SearchRun> run;
+    const double intoNew = milliseconds([&] { run = RunSearch(tree, search); });
+    const double overKnown = milliseconds([&] { run = RunSearch(tree, search); });
+    ASSERT_EQ(run->files.size(), 100000u);
+    const double diskUsage = milliseconds([&] { EXPECT_EQ(Total(*run->top, 0).Files, 100000); });
+    run->files.resize(10000);
+    DirRename rename;
+    rename.Search.Check = {.DirID = "*", .FileID = "file*", .FileExt = "*"};
+    rename.ChangeTo = {.DirID = "*", .FileID = "photo_*", .FileExt = "*", .Digits = 3};
+    const double planning = milliseconds(
+        [&] { EXPECT_EQ(PlanRenames(rename, run->top->Title.Str(), run->files).size(), 10000u); });
+    std::printf(
+        "walk into a new mirror %.0f ms, over the known mirror %.0f ms; disk usage over "
+        "the known mirror %.0f ms; planning 10,000 renames %.1f ms\n",
+        intoNew, overKnown, diskUsage, planning);
 }
 
 }  // namespace
