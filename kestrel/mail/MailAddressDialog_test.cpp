@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/controls/combobox.h"
 #include "gui/declarative/widgettree_test.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogDriver_test.h"
@@ -220,8 +221,11 @@ TEST_F(MailAddressDialogTest, MailContactFinderShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
     WhenFormRuns("FindMailContactDialog", [](gui::FormBase& finder) {
-        HWND entry = testing::FindChildOfClass(finder.Handle(), L"Edit");
-        ::SendMessageW(::GetParent(entry), CB_SHOWDROPDOWN, TRUE, 0);
+        const std::vector<gui::ComboBox*> boxes = gui::testing::All<gui::ComboBox>(finder);
+        ASSERT_EQ(boxes.size(), 2u);
+        PumpFor(100);
+        ::SendMessageW(boxes[1]->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+        PumpFor(100);
         gui::testing::KeepUpForLooking();
         testing::ClickButton(finder, "Cancel");
     });
