@@ -60,6 +60,10 @@ class MailAttachmentScreen {
     // Lists or unlists one file of the mail's folder; ResetRows shows the rows again.
     void AddFile(std::string_view path) { (void)table_.AddFile(path); }
     void RemoveFile(std::string_view path) { (void)table_.RemoveFile(path); }
+    // Lists the folder's files that `wanted` takes by name (all without it) in one pass.
+    void AddFolderFiles(const std::function<bool(std::string_view fileName)>& wanted = {}) {
+        (void)table_.AddFolderFiles(wanted);
+    }
     void ResetRows() { viewModel_->ResetRows(); }
 
     // The commands on the current row.

@@ -53,8 +53,7 @@ class MailAttachmentScreenTest : public testing::ServiceWindowTest {
     // The table over every file of the mail folder, as the dialog lists them.
     MailAttachmentScreen& Show() {
         screen_ = std::make_unique<MailAttachmentScreen>(mail_);
-        for (const auto& entry : std::filesystem::directory_iterator(mail_.dir))
-            screen_->AddFile(entry.path().string());
+        screen_->AddFolderFiles();
         data::Must(gui::decl::BuildInto(*form_.ClientComposite(), {screen_->Description()}));
         screen_->ResetRows();
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 500, 300}));
@@ -205,7 +204,7 @@ TEST_F(MailAttachmentScreenTest, DISABLED_BenchFiveHundredFilesListedAndSorted) 
     };
     auto* sorter = dynamic_cast<gui::Sorter*>(view.TableModel().get());
     ASSERT_NE(sorter, nullptr);
-    std::vector<double> listed, sorted;
+    std::vector<double> listed, listedFileByFile, rowsMade, told, sorted;
     for (int run = 0; run < 11; ++run) {
         mail_.attachments.clear();
         screen.ResetRows();
@@ -215,15 +214,28 @@ TEST_F(MailAttachmentScreenTest, DISABLED_BenchFiveHundredFilesListedAndSorted) 
             screen.AddFile(path);
         screen.ResetRows();
         ::UpdateWindow(view.Handle());
-        listed.push_back(milliseconds(start));
+        listedFileByFile.push_back(milliseconds(start));
+        mail_.attachments.clear();
+        screen.ResetRows();
+        ::UpdateWindow(view.Handle());
+        const auto passStart = Clock::now();
+        screen.AddFolderFiles();
+        rowsMade.push_back(milliseconds(passStart));
+        screen.ResetRows();
+        told.push_back(milliseconds(passStart));
+        ::UpdateWindow(view.Handle());
+        listed.push_back(milliseconds(passStart));
         const auto sortStart = Clock::now();
         ASSERT_TRUE(sorter->Sort(0, run % 2 == 0 ? data::SortDescending : data::SortAscending));
         ::UpdateWindow(view.Handle());
         sorted.push_back(milliseconds(sortStart));
     }
     std::printf(
-        "%d files listed until painted %.1f ms; header sort by name until painted %.1f ms\n",
-        view.ItemCount(), AttachmentBenchMedian(listed), AttachmentBenchMedian(sorted));
+        "%d files listed until painted: one pass %.1f ms (rows made %.1f ms, sorted and told %.1f "
+        "ms), file by file %.1f ms; header sort by name until painted %.1f ms\n",
+        view.ItemCount(), AttachmentBenchMedian(listed), AttachmentBenchMedian(rowsMade),
+        AttachmentBenchMedian(told), AttachmentBenchMedian(listedFileByFile),
+        AttachmentBenchMedian(sorted));
     EXPECT_EQ(view.ItemCount(), 500);
 }
 

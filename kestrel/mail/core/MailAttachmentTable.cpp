@@ -38,8 +38,14 @@ std::optional<std::uint64_t> AttachmentFileSize(std::string_view path) {
     return static_cast<std::uint64_t>(size);
 }
 
+// The lower-cased names in byte order, without making the lower-cased copies.
 bool AttachmentNamesBefore(const MailAttachment& a, const MailAttachment& b) {
-    return data::AsciiLower(a.ID) < data::AsciiLower(b.ID);
+    const auto lower = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+    };
+    return std::lexicographical_compare(a.ID.begin(), a.ID.end(), b.ID.begin(), b.ID.end(),
+                                        [&lower](char x, char y) { return lower(x) < lower(y); });
 }
 
 // Ascending comparison of one column, with the tie rules that keep names ascending either way:
@@ -150,24 +156,50 @@ void MailAttachmentTable::Sort(int column, data::SortOrder order) {
                      });
 }
 
-bool MailAttachmentTable::AddFile(std::string_view path) {
-    const data::PathParts parts = data::SplitPath(path);
+bool MailAttachmentTable::AddRow(const data::PathParts& parts, std::optional<std::uint64_t> size,
+                                 const std::function<std::string()>& readHtml) {
     auto& rows = mail_->attachments;
     const bool listed = std::any_of(rows.begin(), rows.end(), [&](const MailAttachment& row) {
         return row.ID == parts.Name && row.Ext == parts.Extension;
     });
     if (listed) return false;
     MailAttachment row{.ID = parts.Name, .Ext = parts.Extension};
-    if (!data::IsBlank(mail_->dir)) {
-        const std::string file =
-            data::JoinPath(mail_->dir, AttachmentFileName(parts.Name, parts.Extension));
-        if (const auto size = AttachmentFileSize(file)) {
-            row.Size = *size;
-            row.Usage = FileUsage(mail_->dir, parts.Name, parts.Extension);
-        }
+    if (size) {
+        row.Size = *size;
+        row.Usage = readHtml ? FileUsage(parts.Name, parts.Extension, readHtml)
+                             : FileUsage(mail_->dir, parts.Name, parts.Extension);
     }
     rows.push_back(std::move(row));
     return true;
+}
+
+bool MailAttachmentTable::AddFile(std::string_view path) {
+    const data::PathParts parts = data::SplitPath(path);
+    std::optional<std::uint64_t> size;
+    if (!data::IsBlank(mail_->dir))
+        size = AttachmentFileSize(
+            data::JoinPath(mail_->dir, AttachmentFileName(parts.Name, parts.Extension)));
+    return AddRow(parts, size);
+}
+
+int MailAttachmentTable::AddFolderFiles(
+    const std::function<bool(std::string_view fileName)>& wanted) {
+    if (data::IsBlank(mail_->dir)) return 0;
+    auto entries = data::ListDirectory(mail_->dir);
+    if (!entries) return 0;
+    // The pictures' usage looks into the message's HTML: read once for the whole folder.
+    std::optional<std::string> html;
+    const auto readHtml = [this, &html] {
+        if (!html) html = MailHtml(mail_->dir);
+        return *html;
+    };
+    int added = 0;
+    for (const data::DirEntry& entry : *entries) {
+        if (entry.IsDir || (wanted && !wanted(entry.Name))) continue;
+        if (AddRow(data::SplitPath(entry.Name), static_cast<std::uint64_t>(entry.Size), readHtml))
+            ++added;
+    }
+    return added;
 }
 
 bool MailAttachmentTable::RemoveFile(std::string_view path) {

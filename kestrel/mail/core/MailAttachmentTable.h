@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/Error.h"
+#include "data/Path.h"
 #include "data/Value.h"
 #include "kestrel/mail/core/MailListRows.h"
 #include "kestrel/mail/core/MailModel.h"
@@ -68,6 +70,9 @@ class MailAttachmentTable {
     // Appends the row of a file (by name and extension) unless one is there; the folder's file
     // gives its size and usage. True when a row was added.
     bool AddFile(std::string_view path);
+    // Adds the rows of the folder's files (not its folders) that `wanted` takes by their file
+    // name (all without it), reading the folder once; gives how many rows were added.
+    int AddFolderFiles(const std::function<bool(std::string_view fileName)>& wanted = {});
     // Removes the first row of the file's name and extension; true when one went.
     bool RemoveFile(std::string_view path);
 
@@ -85,6 +90,10 @@ class MailAttachmentTable {
 
   private:
     std::uint64_t BytesPerKB() const;
+    // Appends a row unless one of that name and extension is there; a file of the folder gives
+    // its size and usage.
+    bool AddRow(const data::PathParts& parts, std::optional<std::uint64_t> size,
+                const std::function<std::string()>& readHtml = {});
 
     Mail* mail_;
     MailAttachmentTableOptions options_;

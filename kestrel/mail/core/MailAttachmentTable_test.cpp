@@ -181,6 +181,35 @@ TEST_F(MailAttachmentTableTest, AddFileTakesSizeAndUsageFromTheFolderAndListsOnc
     EXPECT_EQ(table.RowCount(), 2);
 }
 
+TEST_F(MailAttachmentTableTest, AddFolderFilesListsTheFilesTakenInOnePass) {
+    WriteInMail("email.txt", 4);
+    WriteInMail("MIME.txt", 9);
+    WriteInMail("scan.pdf", 5000);
+    std::filesystem::create_directories(std::filesystem::path(mail_.dir) / "Message");
+    mail_.attachments = {AttachmentRow("scan", "pdf", 1)};
+    MailAttachmentTable table(mail_);
+    EXPECT_EQ(table.AddFolderFiles([](std::string_view name) { return name != "MIME.txt"; }), 1);
+    table.Sort(0, data::SortAscending);
+    EXPECT_EQ(mail_.attachments,
+              (std::vector<MailAttachment>{AttachmentRow("email", "txt", 4, "text"),
+                                           AttachmentRow("scan", "pdf", 1)}));
+    EXPECT_EQ(table.AddFolderFiles(), 1);
+    EXPECT_EQ(table.RowCount(), 3);
+
+    // A picture the message's HTML shows is inline, another one an attachment.
+    std::ofstream(std::filesystem::path(mail_.dir) / "email.html")
+        << "<p><img src=\"logo.png\"></p>";
+    WriteInMail("logo.png", 7);
+    WriteInMail("other.png", 7);
+    EXPECT_EQ(table.AddFolderFiles(), 3);
+    table.Sort(0, data::SortAscending);
+    EXPECT_EQ(table.Text(1, 3), "text");
+    EXPECT_EQ(table.Text(2, 0), "logo");
+    EXPECT_EQ(table.Text(2, 3), "inline");
+    EXPECT_EQ(table.Text(4, 0), "other");
+    EXPECT_EQ(table.Text(4, 3), "attachment");
+}
+
 TEST_F(MailAttachmentTableTest, AddCopiesChosenFilesAndRefusesANameTheFolderHolds) {
     WriteInMail("report.pdf", 1);
     const std::string outside = folder_ / "outside";

@@ -20,9 +20,13 @@ bool WrittenToBefore(const MailContact& a, const MailContact& b) {
 std::vector<std::string> EmailContactsLike(const MailContacts& contacts, std::string_view search) {
     const std::string pattern = FinderPattern(search);
     std::vector<const MailContact*> found;
+    // "**" matches every text: the empty search lists every contact without a match per contact.
+    const bool everyContact = pattern == "**";
+    found.reserve(everyContact ? contacts.size() : 0);
     for (const ContactRef& contact : contacts) {
         if (!contact) continue;
-        if (data::IsWildcard(contact->Name, pattern) || data::IsWildcard(contact->Email, pattern))
+        if (everyContact || data::IsWildcard(contact->Name, pattern) ||
+            data::IsWildcard(contact->Email, pattern))
             found.push_back(contact.get());
     }
     if (found.empty()) {
