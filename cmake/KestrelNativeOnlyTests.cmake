@@ -56,6 +56,9 @@ set(KESTREL_NATIVE_ONLY_TESTS_kestrel_mail_core Sequence_test.cpp)
 list(APPEND KESTREL_NATIVE_ONLY_TESTS_kestrel_mail_core ImapReply_test.cpp MailContact_test.cpp)
 # The contacts table's search, orders and commands, in memory (no folders, printed numbers).
 list(APPEND KESTREL_NATIVE_ONLY_TESTS_kestrel_mail_core MailContactTable_test.cpp)
+# The address editor's rows and the contact finder's lists and new contacts, in memory.
+list(APPEND KESTREL_NATIVE_ONLY_TESTS_kestrel_mail_core MailAddressEditor_test.cpp
+    MailContactFinder_test.cpp)
 # The backup definitions' records.
 set(KESTREL_NATIVE_ONLY_TESTS_kestrel_tools_core BackupDefinitions_test.cpp)
 # Bank account numbers, the chart of posts and its tree, contacts and booking types checked, the

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "data/Log.h"
 #include "gui/controls/checkbox.h"
 #include "gui/controls/combobox.h"
 #include "gui/controls/dateedit.h"
@@ -12,6 +13,7 @@
 #include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/TypeAheadComboBox.h"
+#include "kestrel/common/core/Ask.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -153,6 +155,17 @@ data::Result<int> RunMailContactDialog(mail::MailContact& contact, std::string_v
                                        const std::function<void(gui::Dialog&)>& started) {
     MailContactDialog dialog(contact, usage, std::move(labels));
     return dialog.Run(started);
+}
+
+data::Result<bool> EditInMailContactDialog(mail::MailContact& contact, std::string_view usage,
+                                           std::vector<std::string> labels) {
+    auto ran = RunMailContactDialog(contact, usage, std::move(labels));
+    if (!ran) {
+        data::Log("RunMailContactDialog", "ERROR =", ran.error());
+        AskNote("!" + ran.error().Text());
+        return std::unexpected(ran.error());
+    }
+    return *ran == gui::DlgCmdOK;
 }
 
 }  // namespace kestrel

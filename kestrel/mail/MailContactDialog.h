@@ -23,4 +23,9 @@ data::Result<int> RunMailContactDialog(mail::MailContact& contact, std::string_v
                                        std::vector<std::string> labels,
                                        const std::function<void(gui::Dialog&)>& started = {});
 
+// The dialog as the mail screens run it: true after "OK"; a dialog that could not be built is
+// logged and shown as a warning, and gives its error.
+data::Result<bool> EditInMailContactDialog(mail::MailContact& contact, std::string_view usage,
+                                           std::vector<std::string> labels);
+
 }  // namespace kestrel

@@ -18,36 +18,12 @@
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/mail/MailContactDialog.h"
 #include "kestrel/mail/core/MailCorrespondents.h"
+#include "kestrel/mail/MailTableParts.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 
 namespace decl = gui::decl;
-
-namespace {
-
-decl::Action ContactMenuEntry(std::string text, std::string_view icon,
-                              std::function<void()> command) {
-    return decl::Action{.Text = std::move(text),
-                        .Image = ResourceIconValue(icon),
-                        .OnTriggered = std::move(command)};
-}
-
-std::vector<decl::TableViewColumn> ContactColumns() {
-    std::vector<decl::TableViewColumn> columns;
-    for (int column = 0; column < mail::kMailContactColumnCount; ++column) {
-        const mail::MailColumnLook& look = mail::MailContactColumnLookOf(column);
-        columns.push_back(decl::TableViewColumn{
-            .Name = std::string(look.title),
-            .Title = std::string(look.title),
-            .Alignment = look.align == mail::MailColumnLook::Align::Right ? gui::AlignFar
-                                                                          : gui::AlignDefault,
-            .Width = look.width});
-    }
-    return columns;
-}
-
-}  // namespace
 
 MailContactViewModel::MailContactViewModel(mail::MailContactTable& table,
                                            mail::MailLabelLookup labels)
@@ -122,10 +98,9 @@ void MailContactScreen::Build(gui::ContainerBase& page) {
                 screen->ResetRows();
                 if (screen->links_.navigation) screen->links_.navigation->UpdateStatus();
             }});
-    const std::vector<decl::MenuItem> menu{
-        ContactMenuEntry("Edit", "modify", [this] { Edit(); }),
-        ContactMenuEntry("Insert", "create", [this] { Insert(); }),
-        ContactMenuEntry("Delete", "delete", [this] { Delete(); })};
+    const std::vector<decl::MenuItem> menu{MailMenuEntry("Edit", "modify", [this] { Edit(); }),
+                                           MailMenuEntry("Insert", "create", [this] { Insert(); }),
+                                           MailMenuEntry("Delete", "delete", [this] { Delete(); })};
     // The search row above the table; the field takes the row's free width.
     const std::vector<decl::Widget> content{decl::Composite{
         .Window = {.MinSize = {200, 50}, .Name = "View"},
@@ -144,7 +119,8 @@ void MailContactScreen::Build(gui::ContainerBase& page) {
                             .Place = {.StretchFactor = 10},
                             .AssignTo = &view_,
                             .CellStyler = viewModel_.get(),
-                            .Columns = ContactColumns(),
+                            .Columns = MailTableColumns(mail::kMailContactColumnCount,
+                                                        mail::MailContactColumnLookOf),
                             .ColumnsOrderable = true,
                             .LastColumnStretched = true,
                             .Model = viewModel_,
@@ -209,12 +185,7 @@ data::Result<bool> MailContactScreen::RunDialog(mail::MailContact& contact,
                                                 std::string_view usage) {
     std::vector<std::string> choices =
         links_.labelChoices ? links_.labelChoices() : std::vector<std::string>{};
-    auto ran = RunMailContactDialog(contact, usage, std::move(choices));
-    if (!ran) {
-        AskNote("!" + ran.error().Text());
-        return std::unexpected(ran.error());
-    }
-    return *ran == gui::DlgCmdOK;
+    return EditInMailContactDialog(contact, usage, std::move(choices));
 }
 
 void MailContactScreen::Edit() {

@@ -81,10 +81,15 @@ data::Status SaveFiles(Mail& mail) {
 }
 
 std::string FileUsage(std::string_view mailDir, std::string_view name, std::string_view ext) {
+    return FileUsage(name, ext, [mailDir] { return ReadBody(mailDir, "email.html"); });
+}
+
+std::string FileUsage(std::string_view name, std::string_view ext,
+                      const std::function<std::string()>& readHtml) {
     if (name == "email" && (ext == "txt" || ext == "html")) return "text";
     if (name == "MIME" && ext == "txt") return "MIME";
     if (IsPictureExtension(ext) || IsDigits(ext)) {
-        const std::string html = ReadBody(mailDir, "email.html");
+        const std::string html = readHtml();
         const std::string fileName =
             ext.empty() ? std::string(name) : std::string(name) + "." + std::string(ext);
         if (html.size() > 10 && html.find("=\"" + fileName + "\"") != std::string::npos)

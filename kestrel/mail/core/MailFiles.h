@@ -3,6 +3,7 @@
 // the text and HTML bodies that the mail view and the compose dialog read and write.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ bool IsPictureExtension(std::string_view ext);
 data::Status SaveFiles(Mail& mail);
 // "text", "MIME", "inline" or "attachment" for a file (name and extension) of the mail folder.
 std::string FileUsage(std::string_view mailDir, std::string_view name, std::string_view ext);
+// The same with the folder's "email.html" read by `readHtml`, called only for a picture.
+std::string FileUsage(std::string_view name, std::string_view ext,
+                      const std::function<std::string()>& readHtml);
 // Large mails count as having attachments without a look at the disk.
 bool HasAttachments(const Mail& mail, std::int64_t bytesPerKB);
 // The bodies "email.txt" and "email.html" of a mail folder; empty when missing.

@@ -1,0 +1,98 @@
+#include "kestrel/mail/MailAttachmentScreen.h"
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/declarative/itemviews.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/mail/MailTableParts.h"
+
+namespace kestrel {
+
+namespace decl = gui::decl;
+
+data::Value MailAttachmentViewModel::Value(int row, int column) const {
+    if (!table_ || !ColumnSortable(column)) return {};
+    return data::Value(table_->Text(row, column));
+}
+
+gui::PropertyValue MailAttachmentViewModel::Image(int row) const {
+    if (!table_) return {};
+    std::string path = table_->FilePath(row);
+    if (path.empty()) return {};
+    return gui::PropertyValue(std::move(path));
+}
+
+data::Status MailAttachmentViewModel::Sort(int column, data::SortOrder order) {
+    if (!table_) return {};
+    table_->Sort(column, order);
+    PublishRowsReset();
+    sortChanged_.Publish();
+    return {};
+}
+
+data::SortOrder MailAttachmentViewModel::SortOrder() const {
+    return table_ ? table_->SortOrder() : data::SortAscending;
+}
+
+int MailAttachmentViewModel::SortedColumn() const {
+    return table_ ? table_->SortedColumn() : 0;
+}
+
+void MailAttachmentViewModel::ResetRows() {
+    if (table_) table_->Resort();
+    PublishRowsReset();
+}
+
+MailAttachmentScreen::MailAttachmentScreen(mail::Mail& mail, std::function<void()> releaseViewer)
+    : table_(mail, {.releaseViewer = std::move(releaseViewer)}),
+      viewModel_(std::make_shared<MailAttachmentViewModel>(table_)) {
+    table_.Sort(static_cast<int>(mail::MailAttachmentColumn::Usage), data::SortAscending);
+}
+
+MailAttachmentScreen::~MailAttachmentScreen() {
+    viewModel_->Detach();
+}
+
+decl::Widget MailAttachmentScreen::Description() {
+    const std::vector<decl::MenuItem> menu{MailMenuEntry("Add", "create", [this] { Add(); }),
+                                           MailMenuEntry("Rename", "modify", [this] { Rename(); }),
+                                           MailMenuEntry("Delete", "delete", [this] { Delete(); })};
+    return decl::TableView{.Window = {.ContextMenuItems = menu,
+                                      .Font = ProgramFont(),
+                                      .Name = "MailFileTableView",
+                                      .OnKeyUp = [this](std::uint16_t key) { KeyUp(key); }},
+                           .Place = {.StretchFactor = 10},
+                           .AssignTo = &view_,
+                           .Columns = MailTableColumns(mail::kMailAttachmentColumnCount,
+                                                       mail::MailAttachmentColumnLookOf),
+                           .ColumnsOrderable = true,
+                           .LastColumnStretched = true,
+                           .Model = viewModel_};
+}
+
+int MailAttachmentScreen::CurrentRow() const {
+    return view_ ? view_->CurrentIndex() : -1;
+}
+
+void MailAttachmentScreen::Add() {
+    if (table_.Add()) viewModel_->ResetRows();
+}
+
+void MailAttachmentScreen::Rename() {
+    if (table_.Rename(CurrentRow())) viewModel_->ResetRows();
+}
+
+void MailAttachmentScreen::Delete() {
+    if (table_.Delete(CurrentRow())) viewModel_->ResetRows();
+}
+
+void MailAttachmentScreen::KeyUp(std::uint16_t key) {
+    if (key == VK_INSERT) Add();
+    if (key == VK_DELETE) Delete();
+}
+
+}  // namespace kestrel
