@@ -141,8 +141,9 @@ data::Status TableView::Create(ContainerBase& parent, const TableViewCfg& cfg) {
     (void)registered;
     customHeaderHeight_ = cfg.CustomHeaderHeight;
     customRowHeight_ = cfg.CustomRowHeight;
-    if (auto s =
-            InitWidget(parent, L"Gui_TableView_Class", WS_VISIBLE | WS_BORDER, WS_EX_CONTROLPARENT);
+    // The two parts cover the client area: its own erase stays off them.
+    if (auto s = InitWidget(parent, L"Gui_TableView_Class",
+                            WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
         !s)
         return s;
     auto fail = [this](data::Error error) -> data::Status {
@@ -958,7 +959,10 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 const auto guard = Guard(inEraseBkgnd_);
                 (void)StretchLastColumn();
             }
-            return 1;
+            // The list view itself answers: double-buffered, it leaves the erase to its paint,
+            // which fills the background only when the erase is still to be done. Taken here, the
+            // paint kept what lay on the screen, the parent's colour where no row is drawn.
+            break;
         case WM_GETDLGCODE:
             if (wParam == VK_RETURN) return DLGC_WANTALLKEYS;
             break;

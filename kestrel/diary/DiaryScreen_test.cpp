@@ -147,6 +147,16 @@ TEST_F(DiaryScreenTest, BothTablesFillTheirPanesWithTheirColumns) {
             width += static_cast<int>(::SendMessageW(part, LVM_GETCOLUMNWIDTH, column, 0));
         EXPECT_GE(width, client.right) << table->Name();
     }
+    // Regression: the value table without rows showed the pane's colour where its columns had
+    // not reached when it was first painted. Its body shows its own background to the corner.
+    PumpFor(200);
+    HWND values = screen_->Values().NormalListView();
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(values, &client));
+    HDC dc = ::GetDC(values);
+    const COLORREF corner = ::GetPixel(dc, client.right - 3, client.bottom - 3);
+    ::ReleaseDC(values, dc);
+    EXPECT_EQ(corner, static_cast<COLORREF>(::SendMessageW(values, LVM_GETBKCOLOR, 0, 0)));
 }
 
 TEST_F(DiaryScreenTest, TheEntryTableReadsTheWhenAndTheFirstLineOfTheText) {
