@@ -141,9 +141,8 @@ data::Status TableView::Create(ContainerBase& parent, const TableViewCfg& cfg) {
     (void)registered;
     customHeaderHeight_ = cfg.CustomHeaderHeight;
     customRowHeight_ = cfg.CustomRowHeight;
-    // The two parts cover the client area: its own erase stays off them.
-    if (auto s = InitWidget(parent, L"Gui_TableView_Class",
-                            WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+    if (auto s =
+            InitWidget(parent, L"Gui_TableView_Class", WS_VISIBLE | WS_BORDER, WS_EX_CONTROLPARENT);
         !s)
         return s;
     auto fail = [this](data::Error error) -> data::Status {
