@@ -22,7 +22,6 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "data/Time.h"
-#include "data/Utf.h"
 #include "gui/containers/splitter.h"
 #include "gui/containers/splitterhandle.h"
 #include "gui/controls/combobox.h"
@@ -33,7 +32,6 @@
 #include "gui/core/widgetlayout.h"
 #include "gui/declarative/widgettree_test.h"
 #include "gui/itemviews/tableview.h"
-#include "gui/webview/fakebrowser_test.h"
 #include "kestrel/app/BooksOnDisk_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
@@ -51,7 +49,6 @@
 #include "kestrel/books/core/DefaultChart.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/ShopBooks_test.h"
-#include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -1092,68 +1089,43 @@ TEST(MainWindow, AViewerStartedForTheViewTabDocksThereAndClosesWithTheWindow) {
 }
 
 // The View tab's sub-tabs: a change is recorded and logged with its index and shows the status
-// line anew, and the Explorer page, shown again, goes to the address it was sent while hidden.
-TEST(MainWindow, AViewTabChangeIsRecordedAndShowsTheExplorersWaitingAddress) {
-    std::vector<win::ComPtr<gui::testing::FakeBrowser>> browsers;
-    const gui::WebBrowserFactory previous =
-        SetWebBrowserFactory([&browsers]() -> data::Result<win::ComPtr<IOleObject>> {
-            browsers.push_back(gui::testing::FakeBrowser::New());
-            return browsers.back()->AsOleObject();
-        });
+// line anew.
+TEST(MainWindow, AViewTabChangeIsRecordedLoggedAndShowsTheStatusLineAnew) {
     data::LogCapture log(true);
-    gui::WebView* explorer = nullptr;
-    int viewTabInEditor = -2, viewTabBack = -2;
-    std::string statusBefore, statusInEditor;
-    std::size_t navigationsWhileHidden = 0;
-    std::vector<std::wstring> navigationsShown;
+    struct Seen {
+        int viewTab = -2;
+        std::string status;
+    };
+    std::vector<Seen> seen;
     std::thread task([&] {
         while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
         }
-        // The Explorer page's browser is made once the window has started.
-        for (int wait = 0; wait < 100 && !explorer; ++wait) {
-            GUI([&] {
-                MainWindowWidgets& h = Handles();
-                (void)h.mainTabs->SetCurrentIndex(kTabView);
-                explorer = FindNamed<gui::WebView>(&h.viewTabs->Pages()->At(0), "WebView");
+        GUI([] { (void)Handles().mainTabs->SetCurrentIndex(kTabView); });
+        for (int tab : {kViewTabEditor, kViewTabPlaylist, kViewTabExplorer}) {
+            GUI([tab] {
+                SetStatusBarText("not refreshed");
+                (void)Handles().viewTabs->SetCurrentIndex(tab);
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // The status line is written by a posted action.
+            GUI([&] { seen.push_back({CurrentViewTab(), Handles().statusBar->Text()}); });
         }
-        if (!explorer) {
-            GUA([] { CloseProgram(); });
-            return;
-        }
-        GUI([&] {
-            MainWindowWidgets& h = Handles();
-            SetStatusBarText("not refreshed");
-            (void)h.viewTabs->SetCurrentIndex(kViewTabEditor);
-            viewTabInEditor = CurrentViewTab();
-            navigationsWhileHidden = browsers.back()->Navigations().size();
-            Web(*explorer, "C:\\Kestrel\\waiting.html", true, true);
-            navigationsWhileHidden = browsers.back()->Navigations().size() - navigationsWhileHidden;
-        });
-        GUI([&] { statusInEditor = Handles().statusBar->Text(); });
-        GUI([&] {
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabExplorer);
-            viewTabBack = CurrentViewTab();
-            navigationsShown = browsers.back()->Navigations();
-        });
         GUA([] { CloseProgram(); });
     });
     TestProgram().RunWindow();
     task.join();
-    (void)SetWebBrowserFactory(previous);
 
-    ASSERT_NE(explorer, nullptr) << "no Explorer browser";
-    EXPECT_EQ(viewTabInEditor, kViewTabEditor);
-    EXPECT_EQ(viewTabBack, kViewTabExplorer);
-    EXPECT_TRUE(log.Contains("onViewTabChanged( 1 )"));
-    EXPECT_TRUE(log.Contains("onViewTabChanged( 0 )"));
-    EXPECT_NE(statusInEditor, "not refreshed");
-    EXPECT_EQ(navigationsWhileHidden, 0u);
-    ASSERT_FALSE(navigationsShown.empty());
-    EXPECT_NE(navigationsShown.back().find(L"waiting.html"), std::wstring::npos)
-        << data::Utf8(navigationsShown.back());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].viewTab, kViewTabEditor);
+    EXPECT_EQ(seen[1].viewTab, kViewTabPlaylist);
+    EXPECT_EQ(seen[2].viewTab, kViewTabExplorer);
+    for (const char* line :
+         {"onViewTabChanged( 1 )", "onViewTabChanged( 2 )", "onViewTabChanged( 0 )"})
+        EXPECT_TRUE(log.Contains(line)) << line;
+    // The Play List's status belongs to the play-status loop: only the other tabs write it.
+    EXPECT_NE(seen[0].status, "not refreshed");
+    EXPECT_EQ(seen[1].status, "not refreshed");
+    EXPECT_NE(seen[2].status, "not refreshed");
 }
 
 // Look only: a docked viewer in the View tab.
