@@ -1209,6 +1209,13 @@ LRESULT TableView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             updateLVSizes();
             break;
+        case WM_MOVE:
+            // A table moved along in a growing parent keeps the picture copied with it, and the
+            // parent's erase of the room it gained can come later and cover it: the parts paint
+            // themselves again after it.
+            for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+                if (part) ::InvalidateRect(part, nullptr, TRUE);
+            break;
         case WM_SETFOCUS:
             if (hwndNormalLV_) ::SetFocus(hwndNormalLV_);
             break;

@@ -159,6 +159,24 @@ TEST_F(DiaryScreenTest, BothTablesFillTheirPanesWithTheirColumns) {
     EXPECT_EQ(corner, static_cast<COLORREF>(::SendMessageW(values, LVM_GETBKCOLOR, 0, 0)));
 }
 
+// Regression: a wider window moved the value table to the right, and the pane's colour painted
+// over the room it moved into stayed where no row covered it.
+TEST_F(DiaryScreenTest, TheValueTableMovedByAWiderWindowShowsItsBackground) {
+    Show();
+    ASSERT_TRUE(form_.SetBoundsPixels({20, 20, 1100, 700}));
+    PumpFor(300);
+    HWND values = screen_->Values().NormalListView();
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(values, &client));
+    const auto background = static_cast<COLORREF>(::SendMessageW(values, LVM_GETBKCOLOR, 0, 0));
+    HDC dc = ::GetDC(values);
+    std::vector<int> other;
+    for (int x = 2; x < client.right; x += 10)
+        if (::GetPixel(dc, x, client.bottom / 2) != background) other.push_back(x);
+    ::ReleaseDC(values, dc);
+    EXPECT_EQ(other, std::vector<int>{});
+}
+
 TEST_F(DiaryScreenTest, TheEntryTableReadsTheWhenAndTheFirstLineOfTheText) {
     AddEntry(Local(2024, 1, 15, 14, 5), "# Trip\nto the sea\n", "Gent");
     AddEntry(Local(2024, 1, 16, 9, 0), "\nstarts with a line break");
