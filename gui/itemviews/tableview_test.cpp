@@ -641,6 +641,29 @@ TEST_F(TableViewTest, AnEmptyTableShowsItsOwnBackgroundAlsoWhereItHasGrown) {
     }
 }
 
+TEST_F(TableViewTest, AMovedTableIsPaintedAgainOverItsParentsErase) {
+    // Regression: a table moved along in a growing parent kept the picture copied with it, and
+    // the parent's later erase of the room it had gained stayed over it where no row was drawn.
+    form.SetBackground(std::shared_ptr<Brush>(*NewSolidColorBrush(RGB(200, 10, 30))));
+    AddColumn("A");
+    ASSERT_TRUE(table->SetModel(std::make_shared<ComputedModel>(0)));
+    ASSERT_TRUE(table->SetBoundsPixels({0, 0, 150, 120}));
+    form.Show();
+    testing::PumpMessagesFor(150);
+    ASSERT_TRUE(table->SetBoundsPixels({100, 0, 150, 120}));
+    HWND parent = ::GetParent(table->Handle());
+    const RECT gained{150, 0, 250, 120};
+    ::RedrawWindow(parent, &gained, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_ERASENOW);
+    testing::PumpMessagesFor(150);
+    HWND part = table->NormalListView();
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(part, &client));
+    const auto background = static_cast<COLORREF>(::SendMessageW(part, LVM_GETBKCOLOR, 0, 0));
+    win::WindowDC dc(part);
+    EXPECT_EQ(::GetPixel(dc.get(), client.right - 3, client.bottom - 3), background);
+}
+
 TEST_F(TableViewTest, DisposedTableLeavesItsModel) {
     AddColumn("A");
     auto model = std::make_shared<ComputedModel>(5);
