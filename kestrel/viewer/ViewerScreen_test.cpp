@@ -408,8 +408,8 @@ gui::Size SizeAreaTo(gui::Form& form, const ViewerScreen& screen, gui::Size want
 }
 
 // A photo of 6000 x 4000 (24 megapixels, a camera's size), with fine detail as a photo has,
-// opened until shown fitted into an area of 1920 x 1080 (as near as the display allows: the
-// fitted size is the same); the goal is under 1.5 s.
+// opened until shown fitted into an area of 1920 x 1080, or as near to it as the display allows;
+// the goal is under 1.5 s.
 TEST_F(ViewerScreenTest, DISABLED_BenchOpeningA24MegapixelPhotoFittedIntoFullHD) {
     const gui::Size area = SizeAreaTo(form_, *screen_, {1920, 1080});
     data::PixelImage photo{6000, 4000, {}};
