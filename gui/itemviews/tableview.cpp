@@ -958,7 +958,10 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 const auto guard = Guard(inEraseBkgnd_);
                 (void)StretchLastColumn();
             }
-            return 1;
+            // The list view itself answers: double-buffered, it leaves the erase to its paint,
+            // which fills the background only when the erase is still to be done. Taken here, the
+            // paint kept what lay on the screen, the parent's colour where no row is drawn.
+            break;
         case WM_GETDLGCODE:
             if (wParam == VK_RETURN) return DLGC_WANTALLKEYS;
             break;
@@ -1205,6 +1208,13 @@ LRESULT TableView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 }
             }
             updateLVSizes();
+            break;
+        case WM_MOVE:
+            // A table moved along in a growing parent keeps the picture copied with it, and the
+            // parent's erase of the room it gained can come later and cover it: the parts paint
+            // themselves again after it.
+            for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
+                if (part) ::InvalidateRect(part, nullptr, TRUE);
             break;
         case WM_SETFOCUS:
             if (hwndNormalLV_) ::SetFocus(hwndNormalLV_);

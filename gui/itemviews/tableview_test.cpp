@@ -16,6 +16,8 @@
 #include "data/TimeHelpers.h"
 #include "gui/core/application.h"
 #include "gui/core/testing_test.h"
+#include "gui/graphics/brush.h"
+#include "win/handles.h"
 
 namespace gui {
 namespace {
@@ -607,6 +609,59 @@ TEST_F(TableViewTest, ResetsRedrawBothPartsAndKeepTheFrozenPartWithoutScrollBars
         EXPECT_LE(styleChanges, 2) << c.rows;
     }
     ASSERT_TRUE(::RemoveWindowSubclass(frozen, TableViewCountStyleChanges, 1));
+}
+
+TEST_F(TableViewTest, AnEmptyTableShowsItsOwnBackgroundAlsoWhereItHasGrown) {
+    // Regression: the parts' erase was taken from the list view, whose double-buffered paint then
+    // kept what lay on the screen where no row was drawn: the parent's colour, also in the room a
+    // growing table gained.
+    form.SetBackground(std::shared_ptr<Brush>(*NewSolidColorBrush(RGB(200, 10, 30))));
+    AddColumn("A");
+    AddColumn("B");
+    ASSERT_TRUE(table->SetModel(std::make_shared<ComputedModel>(0)));
+    form.Show();
+    struct Case {
+        const char* name;
+        Rectangle bounds;
+    };
+    for (const Case& c : {Case{"first shown", {0, 0, 150, 120}}, Case{"grown", {0, 0, 380, 280}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(table->SetBoundsPixels(c.bounds));
+        testing::PumpMessagesFor(150);
+        HWND part = table->NormalListView();
+        RECT client{};
+        ASSERT_TRUE(::GetClientRect(part, &client));
+        ASSERT_GT(client.right, 100);
+        const auto background = static_cast<COLORREF>(::SendMessageW(part, LVM_GETBKCOLOR, 0, 0));
+        win::WindowDC dc(part);
+        for (const POINT p :
+             {POINT{client.right - 3, client.bottom - 3}, POINT{3, client.bottom - 3},
+              POINT{client.right / 2, client.bottom / 2}})
+            EXPECT_EQ(::GetPixel(dc.get(), p.x, p.y), background) << p.x << ", " << p.y;
+    }
+}
+
+TEST_F(TableViewTest, AMovedTableIsPaintedAgainOverItsParentsErase) {
+    // Regression: a table moved along in a growing parent kept the picture copied with it, and
+    // the parent's later erase of the room it had gained stayed over it where no row was drawn.
+    form.SetBackground(std::shared_ptr<Brush>(*NewSolidColorBrush(RGB(200, 10, 30))));
+    AddColumn("A");
+    ASSERT_TRUE(table->SetModel(std::make_shared<ComputedModel>(0)));
+    ASSERT_TRUE(table->SetBoundsPixels({0, 0, 150, 120}));
+    form.Show();
+    testing::PumpMessagesFor(150);
+    ASSERT_TRUE(table->SetBoundsPixels({100, 0, 150, 120}));
+    HWND parent = ::GetParent(table->Handle());
+    const RECT gained{150, 0, 250, 120};
+    ::RedrawWindow(parent, &gained, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_ERASENOW);
+    testing::PumpMessagesFor(150);
+    HWND part = table->NormalListView();
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(part, &client));
+    const auto background = static_cast<COLORREF>(::SendMessageW(part, LVM_GETBKCOLOR, 0, 0));
+    win::WindowDC dc(part);
+    EXPECT_EQ(::GetPixel(dc.get(), client.right - 3, client.bottom - 3), background);
 }
 
 TEST_F(TableViewTest, DisposedTableLeavesItsModel) {

@@ -42,6 +42,7 @@
 #include "kestrel/books/core/BooksPaneMonitor.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -75,6 +76,9 @@ struct MainScreen : std::enable_shared_from_this<MainScreen> {
     // an empty place holds its cell, and stays there when the browser is missing (it is under
     // Wine).
     gui::WeakRef<gui::Composite> explorerWebPlace;
+    // The Explorer page's browser, once made: an address kept while the page was hidden goes
+    // there when the page shows.
+    gui::WeakRef<gui::WebView> explorerWebView;
     bool started = false;
     // While the window is built and first checked, the main tab may change several times (a
     // restored tab, then each settings tab taken out): the handler runs once afterwards for the
@@ -234,7 +238,7 @@ void MakeExplorerWebViewWhenShown(MainScreen& screen) {
     }
     // The browser takes the focus as it comes in: it stays where the start put it.
     HWND focus = ::GetFocus();
-    auto view = gui::WebView::New(*page);
+    auto view = NewProgramWebView(*page);
     if (!view) {
         data::Log("WebView", "ERROR", view.error().Text());
         return;
@@ -242,6 +246,7 @@ void MakeExplorerWebViewWhenShown(MainScreen& screen) {
     place->SetVisible(false);
     place->SetName("");
     (*view)->SetName("WebView");
+    screen.explorerWebView = gui::Weak(**view);
     data::Must(layout->SetRange(*view, {0, 1, 3, 1}));
     data::Must(layout->Update(true));
     if (focus && ::GetFocus() != focus) {
@@ -318,10 +323,15 @@ void BuildShownPage(UnbuiltPages& pages, gui::TabWidget& tabs) {
 // The View tab's pages are built as they first show, as the main tabs are.
 void OnViewTabChanged(MainScreen& screen) {
     MainWindowWidgets& h = Handles();
-    SetCurrentViewTab(h.viewTabs->CurrentIndex());
+    const int tab = h.viewTabs->CurrentIndex();
+    SetCurrentViewTab(tab);
+    data::Log("onViewTabChanged(", std::to_string(tab), ")");
     BuildShownPage(screen.pages, *h.viewTabs);
     ShowSelectedViewTabWindow();
     MakeExplorerWebViewWhenShown(screen);
+    if (gui::WebView* explorer = screen.explorerWebView.Get(); explorer && tab == kViewTabExplorer)
+        WebPending(*explorer);
+    UpdateStatus();
 }
 
 // The View tab, which the window shows at the start: the Explorer page at once, the others as

@@ -19,6 +19,7 @@
 #include "data/File.h"
 #include "data/FileOps.h"
 #include "data/JsonZipFile.h"
+#include "data/Log.h"
 #include "data/Path.h"
 #include "data/Time.h"
 #include "gui/containers/splitter.h"
@@ -61,6 +62,7 @@
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/ProgramValues.h"
+#include "kestrel/shell/core/StatusBar.h"
 #include "kestrel/viewer/ViewerMenus.h"
 #include "win/win.h"
 
@@ -1084,6 +1086,46 @@ TEST(MainWindow, AViewerStartedForTheViewTabDocksThereAndClosesWithTheWindow) {
     EXPECT_EQ(docked.placed.bottom, docked.page.bottom + 6);
     EXPECT_TRUE(closed) << "the started viewer is still open";
     EXPECT_EQ(ViewTabs(), nullptr);
+}
+
+// The View tab's sub-tabs: a change is recorded and logged with its index and shows the status
+// line anew.
+TEST(MainWindow, AViewTabChangeIsRecordedLoggedAndShowsTheStatusLineAnew) {
+    data::LogCapture log(true);
+    struct Seen {
+        int viewTab = -2;
+        std::string status;
+    };
+    std::vector<Seen> seen;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        GUI([] { (void)Handles().mainTabs->SetCurrentIndex(kTabView); });
+        for (int tab : {kViewTabEditor, kViewTabPlaylist, kViewTabExplorer}) {
+            GUI([tab] {
+                SetStatusBarText("not refreshed");
+                (void)Handles().viewTabs->SetCurrentIndex(tab);
+            });
+            // The status line is written by a posted action.
+            GUI([&] { seen.push_back({CurrentViewTab(), Handles().statusBar->Text()}); });
+        }
+        GUA([] { CloseProgram(); });
+    });
+    TestProgram().RunWindow();
+    task.join();
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].viewTab, kViewTabEditor);
+    EXPECT_EQ(seen[1].viewTab, kViewTabPlaylist);
+    EXPECT_EQ(seen[2].viewTab, kViewTabExplorer);
+    for (const char* line :
+         {"onViewTabChanged( 1 )", "onViewTabChanged( 2 )", "onViewTabChanged( 0 )"})
+        EXPECT_TRUE(log.Contains(line)) << line;
+    // The Play List's status belongs to the play-status loop: only the other tabs write it.
+    EXPECT_NE(seen[0].status, "not refreshed");
+    EXPECT_EQ(seen[1].status, "not refreshed");
+    EXPECT_NE(seen[2].status, "not refreshed");
 }
 
 // Look only: a docked viewer in the View tab.

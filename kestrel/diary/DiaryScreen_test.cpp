@@ -147,6 +147,34 @@ TEST_F(DiaryScreenTest, BothTablesFillTheirPanesWithTheirColumns) {
             width += static_cast<int>(::SendMessageW(part, LVM_GETCOLUMNWIDTH, column, 0));
         EXPECT_GE(width, client.right) << table->Name();
     }
+    // Regression: the value table without rows showed the pane's colour where its columns had
+    // not reached when it was first painted. Its body shows its own background to the corner.
+    PumpFor(200);
+    HWND values = screen_->Values().NormalListView();
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(values, &client));
+    HDC dc = ::GetDC(values);
+    const COLORREF corner = ::GetPixel(dc, client.right - 3, client.bottom - 3);
+    ::ReleaseDC(values, dc);
+    EXPECT_EQ(corner, static_cast<COLORREF>(::SendMessageW(values, LVM_GETBKCOLOR, 0, 0)));
+}
+
+// Regression: a wider window moved the value table to the right, and the pane's colour painted
+// over the room it moved into stayed where no row covered it.
+TEST_F(DiaryScreenTest, TheValueTableMovedByAWiderWindowShowsItsBackground) {
+    Show();
+    ASSERT_TRUE(form_.SetBoundsPixels({20, 20, 1100, 700}));
+    PumpFor(300);
+    HWND values = screen_->Values().NormalListView();
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(values, &client));
+    const auto background = static_cast<COLORREF>(::SendMessageW(values, LVM_GETBKCOLOR, 0, 0));
+    HDC dc = ::GetDC(values);
+    std::vector<int> other;
+    for (int x = 2; x < client.right; x += 10)
+        if (::GetPixel(dc, x, client.bottom / 2) != background) other.push_back(x);
+    ::ReleaseDC(values, dc);
+    EXPECT_EQ(other, std::vector<int>{});
 }
 
 TEST_F(DiaryScreenTest, TheEntryTableReadsTheWhenAndTheFirstLineOfTheText) {

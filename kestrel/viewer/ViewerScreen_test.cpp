@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -376,6 +379,99 @@ TEST_F(ViewerScreenTest, NoteBooksAreLeftAloneWhenEmptyOrUnreadable) {
     auto content = data::ReadWholeFile(book, 1 << 10);
     ASSERT_TRUE(content);
     EXPECT_EQ(*content, "not a zip");
+}
+
+// The benchmarks under Wine, run with --gtest_also_run_disabled_tests. Each prints the median of
+// its runs with the fastest and the slowest.
+void PrintMillis(const char* what, std::vector<double> took) {
+    std::sort(took.begin(), took.end());
+    std::printf("%s: median %.1f ms (%.1f to %.1f, %zu runs)\n", what, took[took.size() / 2],
+                took.front(), took.back(), took.size());
+}
+
+double MillisSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The form made as large as puts the viewer's area at `wanted`.
+gui::Size SizeAreaTo(gui::Form& form, const ViewerScreen& screen, gui::Size wanted) {
+    for (int step = 0; step < 3 && screen.Area() != wanted; ++step) {
+        const gui::Size area = screen.Area();
+        const gui::Rectangle bounds = form.BoundsPixels();
+        EXPECT_TRUE(
+            form.SetBoundsPixels({bounds.X, bounds.Y, bounds.Width + wanted.Width - area.Width,
+                                  bounds.Height + wanted.Height - area.Height}));
+        PumpFor(50);
+    }
+    return screen.Area();
+}
+
+// A photo of 6000 x 4000 (24 megapixels, a camera's size), with fine detail as a photo has,
+// opened until shown fitted into an area of 1920 x 1080, or as near to it as the display allows;
+// the goal is under 1.5 s.
+TEST_F(ViewerScreenTest, DISABLED_BenchOpeningA24MegapixelPhotoFittedIntoFullHD) {
+    const gui::Size area = SizeAreaTo(form_, *screen_, {1920, 1080});
+    data::PixelImage photo{6000, 4000, {}};
+    photo.pixels.resize(std::size_t{6000} * 4000 * 4);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < photo.height; ++y) {
+        for (int x = 0; x < photo.width; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            std::uint8_t* p = &photo.pixels[(std::size_t(y) * photo.width + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x / 24 + (noise >> 28));
+            p[1] = static_cast<std::uint8_t>(y / 16 + (noise >> 27 & 15));
+            p[2] = static_cast<std::uint8_t>((x + y) / 40 + (noise >> 26 & 15));
+            p[3] = 255;
+        }
+    }
+    const std::string path = Path("photo.jpg");
+    ASSERT_TRUE(SaveImageToFile(path, photo));
+    std::vector<double> took;
+    for (int run = 0; run < 5; ++run) {
+        screen_->Close();
+        PumpFor(20);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(screen_->Open(path));
+        ::UpdateWindow(screen_->View().Handle());
+        took.push_back(MillisSince(start));
+    }
+    // Beside it, the decoder alone on the same file.
+    std::vector<double> decoded;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(LoadImageFromFile(path));
+        decoded.push_back(MillisSince(start));
+    }
+    PrintMillis("the same JPEG decoded alone", decoded);
+    const auto bytes = data::ReadWholeFile(path, 1 << 28);
+    std::printf("area %d x %d, drawn %d x %d, file %zu bytes\n", area.Width, area.Height,
+                screen_->DrawnSize().Width, screen_->DrawnSize().Height, bytes ? bytes->size() : 0);
+    PrintMillis("a 6000 x 4000 JPEG opened and shown fitted", took);
+}
+
+// A document of 200 letter-sized pages at 100 %, paged through to its end and back, each page
+// drawn and painted; the goal is under 50 ms a page.
+TEST_F(ViewerScreenTest, DISABLED_BenchPagingA200PageDocumentAtFullScale) {
+    SizeAreaTo(form_, *screen_, {1280, 900});
+    std::string pages;
+    for (int page = 0; page < 200; ++page)
+        pages += "612 792\n";
+    ASSERT_TRUE(screen_->Open(WriteDocument("long.pdf", pages)));
+    screen_->Bar().scaleCheckbox->SetChecked(false);
+    PumpFor(20);
+    ASSERT_EQ(screen_->DrawnSize(), (gui::Size{612, 792}));
+    std::vector<double> took;
+    for (PageMove move : {PageMove::Next, PageMove::Previous}) {
+        for (int page = 1; page < 200; ++page) {
+            const auto start = std::chrono::steady_clock::now();
+            screen_->MovePage(move);
+            ::UpdateWindow(screen_->View().Handle());
+            took.push_back(MillisSince(start));
+        }
+    }
+    EXPECT_EQ(PageLabel(), "Page 1/200");
+    PrintMillis("a page of 612 x 792 at 100 % shown", took);
 }
 
 // For a look (KESTREL_SHOT): the turned photo fitted.
