@@ -17,8 +17,8 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/mail/MailContactDialog.h"
-#include "kestrel/mail/core/MailCorrespondents.h"
 #include "kestrel/mail/MailTableParts.h"
+#include "kestrel/mail/core/MailCorrespondents.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
