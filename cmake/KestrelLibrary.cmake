@@ -22,6 +22,24 @@ set(KESTREL_PCH_STD <algorithm> <chrono> <cstdint> <functional> <map> <memory> <
 # precompiled, they save those files 1.6 s of compiling each and cost the others 0.45 s.
 set(KESTREL_PCH_WINDOWS <windows.h> <commctrl.h> <boost/multiprecision/cpp_int.hpp>)
 set(KESTREL_PCH_TESTS <gmock/gmock.h> <gtest/gtest.h>)
+# The program's Windows libraries (kestrel_common and every library above it) and their test
+# programs share one more: the toolkit's and the common windows' headers that most of their files
+# include, which each of their 24 units read again: 884 s of CPU time with the Windows header
+# above, 616 s with this one, which takes 64 s to make. Their tests use it as it is (Windows test
+# code compiles at the libraries' -O1): GoogleTest in it too saved them 8 s in all and took 70 s
+# to make.
+set(KESTREL_PCH_PROGRAM_FOLDERS gui/declarative kestrel/common)
+set(KESTREL_PCH_PROGRAM
+    <gui/core/action.h> <gui/core/actionlist.h> <gui/core/application.h> <gui/core/container.h>
+    <gui/core/databinder.h> <gui/core/dialog.h> <gui/core/form.h> <gui/core/menu.h>
+    <gui/core/models.h> <gui/core/widget.h> <gui/core/window.h> <gui/controls/checkbox.h>
+    <gui/controls/combobox.h> <gui/controls/lineedit.h> <gui/controls/pushbutton.h>
+    <gui/controls/textedit.h> <gui/containers/boxlayout.h> <gui/itemviews/tablemodels.h>
+    <gui/itemviews/tableview.h> <gui/declarative/actions.h> <gui/declarative/builder.h>
+    <gui/declarative/containers.h> <gui/declarative/forms.h> <gui/declarative/itemviews.h>
+    <gui/declarative/layouts.h> <gui/declarative/property.h> <gui/declarative/widgets.h>
+    <data/FileOps.h> <data/Log.h> <data/Path.h> <kestrel/common/DialogKit.h>
+    <kestrel/common/WindowsShell.h> <kestrel/common/core/Ask.h> <kestrel/common/core/Settings.h>)
 set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
 
 # Each kind of target shares one precompiled header, made once per build by a target of its own
@@ -51,6 +69,8 @@ if(KESTREL_WINDOWS)
     kestrel_pch_donor(kestrel_pch_win HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS})
     kestrel_pch_donor(kestrel_pch_win_tests TEST
         HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS} ${KESTREL_PCH_TESTS})
+    kestrel_pch_donor(kestrel_pch_program HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS}
+        ${KESTREL_PCH_PROGRAM})
 endif()
 
 # Under KESTREL_UNITY every library and test program compiles its files 32 to a unit, on both
@@ -180,6 +200,17 @@ function(kestrel_library name folder)
     set(pch kestrel_pch)
     if(KESTREL_WINDOWS AND NOT ARG_PORTABLE)
         set(pch kestrel_pch_win)
+        # Only a library that may include every header of the program's precompiled header gets
+        # it, so that none sees more than its own includes could reach.
+        set(program_pch ON)
+        foreach(each IN LISTS KESTREL_PCH_PROGRAM_FOLDERS)
+            if(NOT each IN_LIST reach)
+                set(program_pch OFF)
+            endif()
+        endforeach()
+        if(program_pch)
+            set(pch kestrel_pch_program)
+        endif()
     endif()
 
     if(sources)
@@ -203,7 +234,11 @@ function(kestrel_library name folder)
     if(tests)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest_main)
-        target_precompile_headers(${name}_tests REUSE_FROM ${pch}_tests)
+        if(pch STREQUAL kestrel_pch_program)
+            target_precompile_headers(${name}_tests REUSE_FROM ${pch})
+        else()
+            target_precompile_headers(${name}_tests REUSE_FROM ${pch}_tests)
+        endif()
         target_compile_options(${name}_tests PRIVATE ${KESTREL_TEST_OPTIMIZATION})
         kestrel_test_unity(${name}_tests)
         if(KESTREL_WINDOWS)

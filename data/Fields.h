@@ -106,12 +106,17 @@ struct IsMethod<Method<C, R>> : std::true_type {};
 
 }  // namespace detail
 
+// The functions handed to std::apply below name their return type. Left to deduce it, clang 16
+// instantiates their bodies while it weighs std::apply's noexcept, and there leaves out the
+// virtual members of the std::make_shared control blocks those bodies reach: a unit holding no
+// other use of them then fails to link.
+
 // Calls f(name, member) for every field of the record in declared order, embedded records
 // flattened. The member is const when the record is.
 template <Record T, class F>
 constexpr void ForEachField(T& record, F&& f) {
     std::apply(
-        [&](const auto&... fields) {
+        [&](const auto&... fields) -> void {
             (
                 [&](const auto& field) {
                     if constexpr (detail::IsMethod<std::remove_cvref_t<decltype(field)>>::value) {
@@ -133,7 +138,7 @@ constexpr void ForEachField(T& record, F&& f) {
 template <Record T, class Match, class F>
 constexpr bool FindField(T& record, Match&& match, F&& f) {
     return std::apply(
-        [&](const auto&... fields) {
+        [&](const auto&... fields) -> bool {
             return ([&](const auto& field) -> bool {
                 if constexpr (detail::IsMethod<std::remove_cvref_t<decltype(field)>>::value) {
                     return false;
@@ -162,7 +167,7 @@ constexpr bool VisitField(T& record, std::string_view name, F&& f) {
 template <Record T, class F>
 constexpr void ForEachFieldAccess(F&& f) {
     std::apply(
-        [&](const auto&... fields) {
+        [&](const auto&... fields) -> void {
             (
                 [&](const auto& field) {
                     using FieldType = std::remove_cvref_t<decltype(field)>;
@@ -191,7 +196,7 @@ constexpr void ForEachFieldAccess(F&& f) {
 template <Record T, class F>
 constexpr void ForEachMethodAccess(F&& f) {
     std::apply(
-        [&](const auto&... entries) {
+        [&](const auto&... entries) -> void {
             (
                 [&](const auto& entry) {
                     using EntryType = std::remove_cvref_t<decltype(entry)>;
