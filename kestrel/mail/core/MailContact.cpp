@@ -33,7 +33,7 @@ std::string Resolve(std::string_view text, const MailContacts& contacts,
                     list += (list.empty() ? "" : " / ") + std::string(w);
                 return "Unknown usage (" + word + "), expecting (" + list + ")";
             }
-            name = piece.substr(colon + 1);
+            name = std::string(data::TrimSpace(std::string_view(piece).substr(colon + 1)));
         }
         const bool found = std::any_of(contacts.begin(), contacts.end(), [&](const ContactRef& c) {
             return data::StringEQ(c->FullName(), name);
