@@ -16,6 +16,7 @@
 #include "gui/itemviews/tableview.h"
 #include "gui/itemviews/treeview.h"
 #include "gui/webview/webview.h"
+#include "kestrel/mail/MailDialog.h"
 #include "kestrel/mail/MailListCommands.h"
 #include "kestrel/mail/MailTableModel.h"
 #include "kestrel/mail/MailTreeCommands.h"
@@ -27,10 +28,12 @@ namespace kestrel {
 
 // What the screen reaches beyond the model: the running engine, which lists a chosen folder and
 // downloads a chosen mail (none: the screen only shows what the model holds), and the place of
-// the mail view (none: no mail view).
+// the mail view (none: no mail view), and what the mail dialog reaches beyond the list (its send
+// options, templates, contact labels and attachment table).
 struct MailScreenLinks {
     mail::MailEngine* engine = nullptr;
     gui::ContainerBase* viewPlace = nullptr;
+    MailDialogLinks dialog;
 };
 
 class MailScreen : public std::enable_shared_from_this<MailScreen> {
@@ -76,6 +79,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // The mail view; null without one.
     gui::WebView* MailView() const { return mailView_; }
     MailListCommands& Commands() const { return *commands_; }
+    const MailScreenLinks& Links() const { return links_; }
     MailTreeCommands& TreeCommands() const { return *treeCommands_; }
     // The file the mail view was last sent ("" for none).
     const std::string& ShownFile() const { return shownFile_; }
