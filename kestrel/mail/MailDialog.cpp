@@ -133,7 +133,8 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                              .AssignTo = &toButton_},
             HeaderIcon(&findTo_, "create", 1, {}),
             decl::LineEdit{.Place = {.Column = 2, .Row = 1}, .AssignTo = &to_},
-            decl::DateEdit{.Place = {.Row = 2},
+            decl::DateEdit{.Window = {.MinSize = {190, 0}},
+                           .Place = {.Row = 2},
                            .AssignTo = &date_,
                            .Format = kMailDialogDateFormat,
                            .OnDateChanged = [this] { dateChanged_ = true; }},
@@ -199,9 +200,10 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                              .Text = " help"},
             FixedButton(&original_, "Original", [this] { ShowOriginal(); }),
             decl::HSpacer{},
-            decl::Composite{.Window = {.Name = "MailSteps", .Visible = navigable_},
+            decl::Composite{.Window = {.Name = "MailSteps"},
                             .Layout = decl::HBox{.MarginsZero = true},
-                            .Children = std::move(steps)},
+                            .Children = std::move(steps),
+                            .AssignTo = &steps_},
             decl::HSpacer{},
             FixedButton(&send_, "Send", [this] { Send(); }),
             FixedButton(&save_, "Save", [this] { Save(); }),
@@ -242,6 +244,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
             PoliceMailView(*view);
             SetMinMax(*view, {}, {views.width, views.height});
         }
+        steps_->SetVisible(navigable_);
         const bool readonly = editor_.ReadOnly();
         send_->SetEnabled(!readonly);
         save_->SetEnabled(!readonly);
@@ -468,7 +471,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
     gui::WebView *originalView_ = nullptr, *htmlView_ = nullptr;
     gui::CheckBox *formatText_ = nullptr, *formatHtml_ = nullptr, *includeMsg_ = nullptr,
                   *includeDoc_ = nullptr;
-    gui::Composite* filesPlace_ = nullptr;
+    gui::Composite *filesPlace_ = nullptr, *steps_ = nullptr;
     gui::ImageView *first_ = nullptr, *previous_ = nullptr, *next_ = nullptr, *last_ = nullptr;
     gui::Label* indexLabel_ = nullptr;
     gui::PushButton *original_ = nullptr, *send_ = nullptr, *save_ = nullptr, *cancel_ = nullptr;

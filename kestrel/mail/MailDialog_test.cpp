@@ -180,6 +180,7 @@ class MailDialogTest : public testing::ServiceWindowTest {
         draft->dir = dir ? *dir : "";
         return draft;
     }
+    void ComposeShot(int tab);
     std::string LastNote() const {
         const auto asked = asker_->Asked();
         return asked.empty() ? "" : asked.back();
@@ -439,21 +440,34 @@ TEST_F(MailDialogTest, ATabSelectionDueAfterTheDialogClosedDoesNothing) {
     EXPECT_TRUE(testing::AllStepsRan());
 }
 
-TEST_F(MailDialogTest, MailDialogComposeShot) {
-    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+// A draft with a header and text, shown on one tab for a look.
+void MailDialogTest::ComposeShot(int tab) {
     SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
     const mail::MailRef draft = DraftToAnn();
     draft->Subject = "Plan for Saturday";
     ASSERT_TRUE(mail::SetMailText(draft->dir, "# Plan\n\nWe meet at *ten*."));
-    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+    WhenFormRuns("MailDialog", [tab](gui::FormBase& dialog) {
         MailDialogWidgets widgets(dialog);
-        for (int tab : {1, 2, 3}) {
-            ASSERT_TRUE(widgets.tabs->SetCurrentIndex(tab));
-            gui::testing::KeepUpForLooking();
-        }
+        ASSERT_TRUE(widgets.tabs->SetCurrentIndex(tab));
+        gui::testing::KeepUpForLooking();
         testing::ClickButton(dialog, "Cancel");
     });
     (void)RunMailDialog(draft, false, {});
+}
+
+TEST_F(MailDialogTest, MailDialogComposeTextShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ComposeShot(1);
+}
+
+TEST_F(MailDialogTest, MailDialogComposeHtmlShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ComposeShot(2);
+}
+
+TEST_F(MailDialogTest, MailDialogComposeFilesShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ComposeShot(3);
 }
 
 TEST_F(MailDialogTest, MailDialogViewShot) {
