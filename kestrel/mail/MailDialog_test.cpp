@@ -448,6 +448,7 @@ void MailDialogTest::ComposeShot(int tab) {
     ASSERT_TRUE(mail::SetMailText(draft->dir, "# Plan\n\nWe meet at *ten*."));
     WhenFormRuns("MailDialog", [tab](gui::FormBase& dialog) {
         MailDialogWidgets widgets(dialog);
+        PumpFor(1200);  // past the delayed selection of the text tab
         ASSERT_TRUE(widgets.tabs->SetCurrentIndex(tab));
         gui::testing::KeepUpForLooking();
         testing::ClickButton(dialog, "Cancel");
