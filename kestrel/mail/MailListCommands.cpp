@@ -5,15 +5,19 @@
 #include <string>
 #include <utility>
 
+#include "data/Log.h"
 #include "data/Must.h"
+#include "data/Time.h"
 #include "gui/core/keyboard.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/mail/MailDialog.h"
 #include "kestrel/mail/MailFilterTable.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/MailDownload.h"
+#include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/MailTreeRules.h"
 
 namespace kestrel {
@@ -60,6 +64,55 @@ MailListCommands::MailListCommands(MailScreen& screen, mail::MailEngine* engine)
     screen_.Table().SetContextMenu(menu);
     screen_.Table().KeyUp().Attach(
         [this](std::uint16_t key) { KeyReleased(key, gui::ControlDown(), gui::ShiftDown()); });
+    screen_.Table().ItemActivated().Attach([this] { OpenMail(); });
+    screen_.Tree().KeyUp().Attach([this](std::uint16_t key) {
+        if (key == VK_INSERT && !gui::ControlDown() && !gui::ShiftDown()) NewMail();
+    });
+}
+
+MailDialogLinks MailListCommands::DialogLinks() const {
+    MailDialogLinks links = screen_.Links().dialog;
+    MailScreen* screen = &screen_;
+    links.list = {
+        .rowCount = [screen] { return screen->TableModel().RowCount(); },
+        .currentRow = [screen] { return screen->Table().CurrentIndex(); },
+        .mailAt = [screen](int row) { return screen->TableModel().MailAt(row); },
+        .setCurrentRow = [screen](int row) { (void)screen->Table().SetCurrentIndex(row); }};
+    return links;
+}
+
+void MailListCommands::NewMail() {
+    mail::MailMap* folder = screen_.Folder();
+    if (!folder || !folder->provider) return;
+    const mail::MailRef draft =
+        mail::NewMailDraft(mail::MailDraftKind::New, *folder, nullptr, data::Now());
+    auto dir = mail::DirForNewMail(*folder->provider, "");
+    if (!dir) {
+        AskNote("!" + dir.error().Text());
+        return;
+    }
+    draft->dir = *dir;
+    auto result = RunMailDialog(draft, false, DialogLinks());
+    if (!result) {
+        data::Log("MailDialog", result.error());
+        AskNote("!" + result.error().Text());
+        return;
+    }
+    if (*result != gui::DlgCmdOK) return;
+    if (mail::MailMap* home = draft->Folder()) home->drafts.Add(draft);
+    screen_.ResetRows();
+}
+
+void MailListCommands::OpenMail() {
+    const mail::MailRef mail = screen_.Mail();
+    if (!mail) return;
+    auto result = RunMailDialog(mail, !mail->IsLocalDraft(), DialogLinks());
+    if (!result) {
+        data::Log("MailDialog", result.error());
+        AskNote("!" + result.error().Text());
+        return;
+    }
+    if (*result == gui::DlgCmdOK) screen_.ResetRows();
 }
 
 void MailListCommands::CheckMarks() {
@@ -182,6 +235,9 @@ void MailListCommands::Ended(const data::Status& status, bool moved) {
 
 void MailListCommands::KeyReleased(std::uint16_t key, bool ctrl, bool shift) {
     switch (mail::MailListKeyCommand(key, ctrl, shift)) {
+        case mail::MailKeyCommand::Add:
+            NewMail();
+            break;
         case mail::MailKeyCommand::ToggleSeen:
             Toggle(mail::MailFlagSwitch::Seen);
             break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/core/action.h"
+#include "kestrel/mail/MailDialog.h"
 #include "kestrel/mail/core/MailCommands.h"
 #include "kestrel/mail/core/MailEngine.h"
 
@@ -35,10 +36,17 @@ class MailListCommands {
     // The current folder's account's actions (or views), with a new filter from the current
     // mail.
     void CreateFilter(bool isView);
+    // A new mail of the current folder in the mail dialog; once saved or sent it joins the
+    // folder's drafts.
+    void NewMail();
+    // The current mail in the mail dialog: read-only when the server knows it.
+    void OpenMail();
     // What a key released on the list does, with Ctrl and Shift as they are then.
     void KeyReleased(std::uint16_t key, bool ctrl, bool shift);
 
   private:
+    // The screen's dialog links with its list to step through.
+    MailDialogLinks DialogLinks() const;
     std::vector<mail::MailRef> SelectedMails() const;
     // The current mail when its folder is a server folder; null otherwise.
     mail::MailRef ServerMail() const;

@@ -18,6 +18,7 @@
 #include "gui/itemviews/tableview.h"
 #include "gui/itemviews/treeview.h"
 #include "gui/webview/webview.h"
+#include "kestrel/mail/MailDialog.h"
 #include "kestrel/mail/MailListCommands.h"
 #include "kestrel/mail/MailTableModel.h"
 #include "kestrel/mail/MailTreeCommands.h"
@@ -32,7 +33,8 @@ namespace kestrel {
 
 // What the screen reaches beyond the model: the running engine, which lists a chosen folder and
 // downloads a chosen mail (none: the screen only shows what the model holds), and the place of
-// the mail view (none: no mail view).
+// the mail view (none: no mail view), and what the mail dialog reaches beyond the list (its send
+// options, templates, contact labels and attachment table).
 struct MailScreenLinks {
     mail::MailEngine* engine = nullptr;
     gui::ContainerBase* viewPlace = nullptr;
@@ -44,6 +46,7 @@ struct MailScreenLinks {
     data::EventT<const std::string&>* folderChanged = nullptr;
     // Whether the Email tab is the main window's current tab (none: never).
     std::function<bool()> shown;
+    MailDialogLinks dialog;
 };
 
 class MailScreen : public std::enable_shared_from_this<MailScreen> {
@@ -98,6 +101,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // The mail view; null without one.
     gui::WebView* MailView() const { return mailView_; }
     MailListCommands& Commands() const { return *commands_; }
+    const MailScreenLinks& Links() const { return links_; }
     MailTreeCommands& TreeCommands() const { return *treeCommands_; }
     // The file the mail view was last sent ("" for none).
     const std::string& ShownFile() const { return shownFile_; }

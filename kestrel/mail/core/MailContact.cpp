@@ -33,10 +33,11 @@ std::string Resolve(std::string_view text, const MailContacts& contacts,
                     list += (list.empty() ? "" : " / ") + std::string(w);
                 return "Unknown usage (" + word + "), expecting (" + list + ")";
             }
-            name = piece.substr(colon + 1);
+            name = std::string(data::TrimSpace(std::string_view(piece).substr(colon + 1)));
         }
         const bool found = std::any_of(contacts.begin(), contacts.end(), [&](const ContactRef& c) {
-            return data::StringEQ(c->FullName(), name);
+            // A contact without a name reads "<email>": the entry is trimmed, so is its text.
+            return data::StringEQ(data::TrimSpace(c->FullName()), name);
         });
         if (!found) return "Unknown contact (" + name + ")";
         if (comma == std::string_view::npos) return {};

@@ -46,7 +46,14 @@ TEST(MailWho, DisplayTextsAndTheirChecks) {
     EXPECT_EQ(who.ResolveFroms(who.Froms(false)), "");
     EXPECT_EQ(who.ResolveFroms(""), "Unknown contact ()");
     EXPECT_EQ(who.ResolveFroms("Ann <ann@x>,"), "Unknown contact ()");
-    EXPECT_EQ(who.ResolveFroms("Sender: Sec <sec@x>"), "Unknown contact ( Sec <sec@x>)");
+    // Blanks after the usage word's colon don't count, as around every entry.
+    EXPECT_EQ(who.ResolveFroms("Sender: Sec <sec@x>"), "");
+    EXPECT_EQ(who.ResolveFroms("Sender: Bob <bob@x>"), "Unknown contact (Bob <bob@x>)");
+    // A contact without a name is its address in brackets.
+    who.ReplyTo = Contact("", "desk@x");
+    EXPECT_EQ(who.ResolveFroms(who.Froms(false)), "") << who.Froms(false);
+    EXPECT_EQ(who.ResolveFroms("Reply-To: <desk@x>"), "");
+    who.ReplyTo = nullptr;
     who.To = {Contact("Tom", "tom@x")};
     who.CC = {Contact("Cas", "cas@x")};
     EXPECT_EQ(who.Tos(true), "Tom, CC:Cas");

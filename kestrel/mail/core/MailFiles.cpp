@@ -36,6 +36,10 @@ std::string BodyFile(std::string_view dir, std::string_view fileName) {
 
 }  // namespace
 
+std::string MailBodyPath(std::string_view mailDir, std::string_view fileName) {
+    return data::JoinPath(mailDir, BodyFile(mailDir, fileName));
+}
+
 bool IsPictureExtension(std::string_view ext) {
     for (std::string_view picture :
          {"bmp", "exif", "gif", "jpg", "jpeg", "webp", "png", "jpa", "tiff", "jfif"}) {

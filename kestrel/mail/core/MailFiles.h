@@ -26,6 +26,9 @@ std::string FileUsage(std::string_view name, std::string_view ext,
                       const std::function<std::string()>& readHtml);
 // Large mails count as having attachments without a look at the disk.
 bool HasAttachments(const Mail& mail, std::int64_t bytesPerKB);
+// The path of a file of the mail folder: the file of that name in any letter case when there is
+// one, else that name as given.
+std::string MailBodyPath(std::string_view mailDir, std::string_view fileName);
 // The bodies "email.txt" and "email.html" of a mail folder; empty when missing.
 std::string MailText(std::string_view mailDir);
 std::string MailHtml(std::string_view mailDir);

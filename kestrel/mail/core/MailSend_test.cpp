@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "data/FileSystem.h"
 #include "data/Strings.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/mail/core/MailCommands.h"
+#include "kestrel/mail/core/MailDialogEditor.h"
+#include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/mail_account_test.h"
 
 namespace kestrel::mail {
@@ -146,6 +150,35 @@ TEST_F(MailSendTest, ADraftThatFailsItsCheckIsNotSent) {
     ASSERT_FALSE(SendMail(draft, MailSendOptions{}));
     EXPECT_EQ(assist_->Recorded(),
               (std::vector<std::string>{"SpeakAssist: !mail subject is missing"}));
+}
+
+// A new mail written in the mail dialog and sent from there: the server's copy carries the header
+// the dialog gave it and the draft's own message ID.
+TEST_F(MailSendTest, ANewMailSentFromTheDialogArrivesWithItsHeader) {
+    UseSmtp("KESTREL_TEST_SMTP_PORT");
+    MailMap* inbox = account_->MapByName("INBOX");
+    const MailRef draft = NewMailDraft(MailDraftKind::New, *inbox, nullptr, data::Now());
+    auto dir = DirForNewMail(*account_, "");
+    ASSERT_TRUE(dir) << dir.error().Text();
+    draft->dir = *dir;
+    MailDialogEditor editor(false, {});
+    editor.Start(draft);
+    MailForm& form = editor.Form();
+    form.Who.From = Contact("test@localhost");
+    form.Who.To = {Contact("to@club.be")};
+    form.From = form.Who.Froms(false);
+    form.To = form.Who.Tos(false);
+    form.Subject = "Plan";
+    ASSERT_EQ(ValidateMailForm(form), "");
+    EXPECT_EQ(editor.Send("Hello"), "");
+    const auto [message, envelope] = Stored(*draft);
+    ASSERT_FALSE(message.empty());
+    for (const char* field :
+         {"Date: ", "From: ", "\r\nTo: <to@club.be>\r\n", "\r\nSubject: Plan\r\n"})
+        EXPECT_NE(message.find(field), std::string::npos) << field << "\n" << message;
+    EXPECT_TRUE(std::regex_search(message, std::regex("Message-ID: <[A-Za-z0-9]{20}@Kestrel>")))
+        << message;
+    EXPECT_EQ(draft->Subject, "Plan");
 }
 
 }  // namespace

@@ -1,0 +1,489 @@
+// The mail dialog over real windows: an account in memory whose mails folder lies in the test's
+// folder, the Email tab's list that opens and steps through the dialog, the stand-in browser in
+// both web views, and the dialog driven as a user would drive it.
+
+#include "kestrel/mail/MailDialog.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cwctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/FileOps.h"
+#include "data/Path.h"
+#include "gui/containers/splitter.h"
+#include "gui/containers/tabwidget.h"
+#include "gui/controls/checkbox.h"
+#include "gui/controls/imageview.h"
+#include "gui/controls/label.h"
+#include "gui/controls/lineedit.h"
+#include "gui/controls/textedit.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/ServiceWindows_test.h"
+#include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/mail/MailScreen.h"
+#include "kestrel/mail/core/MailCommands.h"
+#include "kestrel/mail/core/MailFiles.h"
+#include "kestrel/mail/core/MailFolders.h"
+#include "kestrel/mail/core/mail_list_test.h"
+#include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/Dispatch.h"
+
+namespace kestrel {
+namespace {
+
+using testing::PumpFor;
+using testing::PumpUntil;
+using testing::WhenFormRuns;
+
+class MailDialogPoster : public Poster {
+  public:
+    bool Post(std::function<void()> action) override {
+        gui::Synchronize(std::move(action));
+        return true;
+    }
+};
+
+// The toolkit's widgets of a kind below a window, in creation order.
+template <class W>
+std::vector<W*> WidgetsBelow(HWND root) {
+    struct Found {
+        std::vector<W*> widgets;
+    } found;
+    ::EnumChildWindows(
+        root,
+        [](HWND child, LPARAM data) -> BOOL {
+            if (auto* widget = dynamic_cast<W*>(gui::WindowBase::FromHandle(child)))
+                reinterpret_cast<Found*>(data)->widgets.push_back(widget);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.widgets;
+}
+
+// A click of the left mouse button inside the widget.
+void ClickImage(gui::WindowBase& widget) {
+    ::SendMessageW(widget.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::SendMessageW(widget.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+// The dialog's widgets as a user meets them.
+struct MailDialogWidgets {
+    explicit MailDialogWidgets(gui::FormBase& dialog) : handle(dialog.Handle()) {
+        const auto lines = WidgetsBelow<gui::LineEdit>(handle);
+        if (lines.size() == 3) from = lines[0], to = lines[1], subject = lines[2];
+        const auto tabList = WidgetsBelow<gui::TabWidget>(handle);
+        if (!tabList.empty()) tabs = tabList.front();
+        const auto texts = WidgetsBelow<gui::TextEdit>(handle);
+        if (!texts.empty()) text = texts.front();
+        // The four choices of the Files tab, in their order.
+        for (std::string_view text :
+             {"TXT (unformatted)", "HTML (formatted)", "Message", "Documents"}) {
+            for (gui::CheckBox* check : WidgetsBelow<gui::CheckBox>(handle)) {
+                if (check->Text() == text) checks.push_back(check);
+            }
+        }
+    }
+    // A step that stopped early still ends its dialog, so no test waits for a person.
+    ~MailDialogWidgets() { ::PostMessageW(handle, WM_CLOSE, 0, 0); }
+    MailDialogWidgets(const MailDialogWidgets&) = delete;
+    MailDialogWidgets& operator=(const MailDialogWidgets&) = delete;
+    bool Enabled(std::string_view button) const {
+        return ::IsWindowEnabled(testing::FindChild(handle, L"Button", button)) != FALSE;
+    }
+    std::string IndexLabel() const {
+        for (gui::Label* label : WidgetsBelow<gui::Label>(handle)) {
+            const std::string text = label->Text();
+            if (text.find('/') != std::string::npos) return text;
+        }
+        return {};
+    }
+    HWND handle;
+    gui::LineEdit *from = nullptr, *to = nullptr, *subject = nullptr;
+    gui::TabWidget* tabs = nullptr;
+    gui::TextEdit* text = nullptr;
+    std::vector<gui::CheckBox*> checks;  // TXT, HTML, Message, Documents
+};
+
+// A table that records what the dialog asks of it.
+class RecordingMailFiles : public MailDialogFiles {
+  public:
+    void AddMailFile(std::string_view path) override { listed.emplace_back(path); }
+    void RemoveMailFile(std::string_view path) override { std::erase(listed, std::string(path)); }
+    void ResetRows() override { ++resets; }
+    std::vector<std::string> listed;
+    int resets = 0;
+};
+
+class MailDialogTest : public testing::ServiceWindowTest {
+  protected:
+    void SetUp() override {
+        ServiceWindowTest::SetUp();
+        previousPoster_ = SetPoster(std::make_shared<MailDialogPoster>());
+        kestrelSettings().Mail.LastUsed = {};
+        account_.account.MailsDirName = folder_ / "mails";
+        ASSERT_TRUE(data::MakeDirs(account_.account.MailsDirName));
+        ASSERT_TRUE(form_.Create());
+        ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    }
+    void TearDown() override {
+        form_.Dispose();
+        SetPoster(previousPoster_);
+        kestrelSettings().Mail.LastUsed = {};
+        ServiceWindowTest::TearDown();
+    }
+
+    // Five received mails from Ann in INBOX, each with its folder; the first two with HTML.
+    void AddReceived() {
+        for (std::uint32_t uid = 1; uid <= 5; ++uid) {
+            mail::MailRef mail = account_.AddMail(
+                account_.inbox, {.from = ann_,
+                                 .subject = "Offer " + std::to_string(uid),
+                                 .date = data::Time::Date(2024, 3, 5, 8 + uid, 0, 0),
+                                 .uid = uid,
+                                 .seq = uid,
+                                 .to = account_.me});
+            mail->ID = "offer" + std::to_string(uid) + "@club.be";
+            (void)account_.account.Store(mail);
+            const std::string dir = mail::MailDirName(*mail);
+            ASSERT_TRUE(data::MakeDirs(dir));
+            ASSERT_TRUE(mail::SetMailText(dir, "Body " + std::to_string(uid)));
+            if (uid <= 2) {
+                ASSERT_TRUE(mail::SetMailHtml(dir, "<p>Body</p>"));
+            }
+        }
+    }
+    MailScreen& Show(MailDialogLinks dialog = {}) {
+        gui::Splitter* boxes =
+            NewSplitter(*form_.ClientComposite(), "Hsplitter", gui::Orientation::Horizontal);
+        screen_ =
+            &MailScreen::BuildInto(*boxes, &account_.model, nullptr, {.dialog = std::move(dialog)});
+        EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 500}));
+        form_.Show();
+        EXPECT_TRUE(screen_->Tree().SetCurrentItem(screen_->TreeModel().ItemOf(account_.inbox)));
+        PumpUntil([&] { return screen_->Folder() == account_.inbox; }, 2000);
+        return *screen_;
+    }
+    // A draft to Ann (as a reply has) in its "_new_" folder.
+    mail::MailRef DraftToAnn() {
+        mail::MailRef draft = mail::NewMailDraft(mail::MailDraftKind::New, *account_.inbox, nullptr,
+                                                 data::Time::Date(2024, 3, 6, 9, 0, 0));
+        draft->Who.To.push_back(ann_);
+        auto dir = mail::DirForNewMail(account_.account, "");
+        EXPECT_TRUE(dir);
+        draft->dir = dir ? *dir : "";
+        return draft;
+    }
+    void ComposeShot(int tab);
+    std::string LastNote() const {
+        const auto asked = asker_->Asked();
+        return asked.empty() ? "" : asked.back();
+    }
+    static void SetHeader(const MailDialogWidgets& widgets, std::string_view from,
+                          std::string_view to, std::string_view subject) {
+        (void)widgets.from->SetText(from);
+        (void)widgets.to->SetText(to);
+        (void)widgets.subject->SetText(subject);
+    }
+
+    mail::testing::MailListAccount account_;
+    const mail::ContactRef ann_ = mail::testing::Contact("Ann", "ann@x.org");
+    gui::Form form_;
+    MailScreen* screen_ = nullptr;
+    std::shared_ptr<Poster> previousPoster_;
+};
+
+TEST_F(MailDialogTest, ANewMailShowsItsTextTabThenRendersTheHtmlAndCancelKeepsTheFiles) {
+    Show();
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        ASSERT_NE(widgets.tabs, nullptr);
+        ASSERT_EQ(widgets.checks.size(), 4u);
+        EXPECT_FALSE(widgets.checks[0]->Checked());
+        EXPECT_FALSE(widgets.checks[1]->Checked());
+        EXPECT_TRUE(widgets.checks[2]->Checked());
+        EXPECT_EQ(widgets.tabs->CurrentIndex(), 0);
+        EXPECT_TRUE(PumpUntil([&] { return widgets.tabs->CurrentIndex() == 1; }, 3000));
+        EXPECT_FALSE(widgets.Enabled("Original"));
+        EXPECT_EQ(widgets.from->Text(), "Me <me@test.org>");
+        (void)widgets.text->SetText("# Hi");
+        ASSERT_TRUE(widgets.tabs->SetCurrentIndex(2));
+        PumpFor(50);
+        testing::ClickButton(dialog, "Cancel");
+    });
+    screen_->Commands().NewMail();
+    ASSERT_TRUE(testing::AllStepsRan());
+    EXPECT_TRUE(account_.inbox->drafts.IsEmpty());
+    // The visit wrote both files into the new mail's folder under "_new_"; Cancel kept them.
+    const std::string drafts = data::JoinPath(account_.account.MailsDirName, "_new_");
+    auto listed = data::ListDirectory(drafts);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);
+    const std::string folder = data::JoinPath(drafts, listed->front().Name);
+    EXPECT_EQ(mail::MailText(folder), "# Hi");
+    EXPECT_NE(mail::MailHtml(folder).find("Hi</h1>"), std::string::npos) << mail::MailHtml(folder);
+    // The HTML tab showed that file in a policed view without scripts.
+    bool shown = false;
+    for (const auto& browser : browsers_) {
+        for (const std::wstring& url : browser->Navigations())
+            shown = shown || url.find(L"_new_") != std::wstring::npos;
+    }
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MailDialogTest, SaveFilesTheDraftInItsOwnFolderAndItOpensAgainWhole) {
+    const mail::MailRef draft = DraftToAnn();
+    const std::string newDir = draft->dir;
+    ASSERT_TRUE(data::SetFileContent(data::JoinPath(newDir, "notes.pdf"), "pdf"));
+    MailDialogLinks links;
+    links.newFiles = [](gui::ContainerBase&, const mail::MailRef&) {
+        return std::make_shared<RecordingMailFiles>();
+    };
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        (void)widgets.subject->SetText("Plan");
+        (void)widgets.text->SetText("Hello");
+        testing::ClickButton(dialog, "Save");
+    });
+    auto result = RunMailDialog(draft, false, links);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 1);
+    const std::string own =
+        data::JoinPath(account_.account.MailsDirName, "Ann", "2024-03-06 09.00.00 Plan");
+    EXPECT_EQ(draft->dir, own);
+    EXPECT_FALSE(data::DirExists(newDir));
+    EXPECT_EQ(mail::MailText(own), "Hello");
+    EXPECT_NE(mail::MailHtml(own).find("Hello"), std::string::npos);
+
+    auto files = std::make_shared<RecordingMailFiles>();
+    links.newFiles = [files](gui::ContainerBase&, const mail::MailRef&) { return files; };
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        EXPECT_EQ(widgets.subject->Text(), "Plan");
+        EXPECT_EQ(FromEditText(widgets.text->Text()), "Hello");
+        EXPECT_TRUE(widgets.checks[0]->Checked());
+        EXPECT_TRUE(widgets.checks[1]->Checked());
+        testing::ClickButton(dialog, "Cancel");
+    });
+    result = RunMailDialog(draft, false, links);
+    ASSERT_TRUE(result);
+    EXPECT_NE(*result, 1);
+    std::vector<std::string> names;
+    for (const std::string& path : files->listed)
+        names.push_back(data::SplitPath(path).Name + "." + data::SplitPath(path).Extension);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"email.html", "email.txt", "notes.pdf"}));
+}
+
+TEST_F(MailDialogTest, AnInvalidHeaderIsShownAndTheDialogStaysOpen) {
+    const mail::MailRef draft = DraftToAnn();
+    draft->Who.CC.push_back(mail::testing::Contact("Cy", "cy@x.org"));
+    struct Case {
+        std::string from, to, subject, note;
+    };
+    const std::vector<Case> cases = {
+        {"", "Ann <ann@x.org>", "Plan", "Note: !Mail from-contact required"},
+        {"Me <me@test.org>", "", "Plan", "Note: !Mail to-contact required"},
+        {"Me <me@test.org>", "XX: Ann <ann@x.org>", "Plan",
+         "Note: !Unknown usage (XX), expecting (To / CC / BCC)"},
+        {"Me <me@test.org>", "Bob <bob@x.org>", "Plan", "Note: !Unknown contact (Bob <bob@x.org>)"},
+        {"Me <me@test.org>", "Ann <ann@x.org>, CC: Cy <cy@x.org>", "",
+         "Note: !Mail subject required"},
+    };
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        for (const Case& c : cases) {
+            SetHeader(widgets, c.from, c.to, c.subject);
+            testing::ClickButton(dialog, "Save");
+            EXPECT_EQ(LastNote(), c.note) << c.to;
+        }
+        // A CC entry for a CC contact passes: the dialog closes saved.
+        SetHeader(widgets, "Me <me@test.org>", "Ann <ann@x.org>, CC: Cy <cy@x.org>", "Plan");
+        testing::ClickButton(dialog, "Save");
+    });
+    auto result = RunMailDialog(draft, false, {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 1);
+    EXPECT_EQ(asker_->Asked().size(), cases.size());
+    EXPECT_EQ(draft->Subject, "Plan");
+}
+
+// Sending from a locked account is refused: the refusal shows even with speech off, nothing is
+// sounded, and the dialog closes with the mail saved as a draft.
+TEST_F(MailDialogTest, ARefusedSendShowsItsWarningAndClosesAsASavedDraft) {
+    auto assist = std::make_shared<RecordingAssist>();
+    ScopedAssist scoped(assist);
+    account_.account.SetLocked(true);
+    const mail::MailRef draft = DraftToAnn();
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        (void)widgets.subject->SetText("Plan");
+        (void)widgets.text->SetText("Hello");
+        testing::ClickButton(dialog, "Send");
+    });
+    auto result = RunMailDialog(draft, false, {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 1);
+    EXPECT_EQ(asker_->Asked(), (std::vector<std::string>{"Note: !mail provider is locked"}));
+    for (const std::string& line : assist->Recorded())
+        EXPECT_FALSE(line.starts_with("SoundAssist")) << line;
+    EXPECT_EQ(draft->Subject, "Plan");
+    EXPECT_EQ(mail::MailText(draft->dir), "Hello");
+}
+
+TEST_F(MailDialogTest, AReceivedMailOpensReadOnlyOnItsHtmlAndStepsOnlyWhenAsked) {
+    AddReceived();
+    Show();
+    ASSERT_EQ(screen_->TableModel().RowCount(), 5);
+    ASSERT_TRUE(screen_->Table().SetCurrentIndex(0));
+    const mail::MailRef first = screen_->Mail();
+    ASSERT_TRUE(first);
+    const std::string html = data::JoinPath(mail::MailDirName(*first), "email.html");
+    ASSERT_TRUE(data::FileExists(html)) << html;
+    asker_->Push(false);  // stay on the changed mail
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        EXPECT_FALSE(widgets.Enabled("Send"));
+        EXPECT_FALSE(widgets.Enabled("Save"));
+        EXPECT_TRUE(PumpUntil([&] { return widgets.tabs->CurrentIndex() == 2; }, 3000));
+        bool shown = false;
+        for (const auto& browser : browsers_) {
+            for (const std::wstring& url : browser->Navigations()) {
+                std::wstring lower = url;
+                for (wchar_t& c : lower)
+                    c = static_cast<wchar_t>(std::towlower(c));
+                if (lower.find(L"email.html") == std::wstring::npos) continue;
+                shown = true;
+                EXPECT_EQ(browser->LastDownloadControl(),
+                          std::optional<LONG>(static_cast<LONG>(gui::kUntrustedDownloadControl)));
+            }
+        }
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(widgets.IndexLabel(), "1/5");
+        // The images: the three header tools, then first, previous, next, last.
+        const auto images = WidgetsBelow<gui::ImageView>(widgets.handle);
+        ASSERT_EQ(images.size(), 7u);
+        ClickImage(*images[4]);  // "goto previous email" on the first row does nothing
+        EXPECT_EQ(widgets.IndexLabel(), "1/5");
+        EXPECT_TRUE(asker_->Asked().empty());
+        // An edit, then "goto next email": asked first, and No stays on the mail.
+        (void)widgets.subject->SetText("Mine");
+        ClickImage(*images[5]);
+        EXPECT_EQ(asker_->Asked().size(), 1u);
+        EXPECT_EQ(widgets.IndexLabel(), "1/5");
+        EXPECT_EQ(screen_->Table().CurrentIndex(), 0);
+        // Unchanged, next moves the list and the dialog along.
+        (void)widgets.subject->SetText(first->Subject);
+        ClickImage(*images[5]);
+        EXPECT_EQ(widgets.IndexLabel(), "2/5");
+        EXPECT_EQ(screen_->Table().CurrentIndex(), 1);
+        EXPECT_EQ(widgets.subject->Text(), screen_->TableModel().MailAt(1)->Subject);
+        testing::ClickButton(dialog, "Cancel");
+    });
+    screen_->Commands().OpenMail();
+    ASSERT_TRUE(testing::AllStepsRan());
+}
+
+// "Original" of a reply runs a read-only dialog of its own, whose table stands for the program's
+// while it runs; once it closed the outer dialog's table is the program's again.
+TEST_F(MailDialogTest, TheOriginalOpensReadOnlyAndGivesTheOuterTableBack) {
+    AddReceived();
+    const mail::MailRef reply = DraftToAnn();
+    reply->RID = "offer1@club.be";
+    Current<MailDialogFilesRef> current;
+    std::vector<MailDialogFilesRef> made;
+    MailDialogLinks links;
+    links.currentFiles = &current;
+    links.newFiles = [&made](gui::ContainerBase&, const mail::MailRef&) {
+        made.push_back(std::make_shared<RecordingMailFiles>());
+        return made.back();
+    };
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(current.Get(), made[0]);
+        MailDialogWidgets widgets(dialog);
+        EXPECT_TRUE(widgets.Enabled("Original"));
+        testing::ClickButton(dialog, "Original");
+        EXPECT_EQ(made.size(), 2u);
+        EXPECT_EQ(current.Get(), made[0]);
+        testing::ClickButton(dialog, "Cancel");
+    });
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(current.Get(), made[1]);
+        MailDialogWidgets widgets(dialog);
+        EXPECT_FALSE(widgets.Enabled("Send"));
+        EXPECT_FALSE(widgets.Enabled("Save"));
+        EXPECT_FALSE(widgets.Enabled("Original"));
+        EXPECT_EQ(widgets.subject->Text(), "Offer 1");
+        testing::ClickButton(dialog, "Cancel");
+    });
+    auto result = RunMailDialog(reply, false, links);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(testing::AllStepsRan());
+    EXPECT_EQ(current.Get(), nullptr);
+}
+
+// The delayed tab selection of a dialog that closed within the second finds nothing to do.
+TEST_F(MailDialogTest, ATabSelectionDueAfterTheDialogClosedDoesNothing) {
+    const mail::MailRef draft = DraftToAnn();
+    WhenFormRuns("MailDialog",
+                 [](gui::FormBase& dialog) { testing::ClickButton(dialog, "Cancel"); });
+    ASSERT_TRUE(RunMailDialog(draft, false, {}));
+    PumpFor(1500);
+    EXPECT_TRUE(testing::AllStepsRan());
+}
+
+// A draft with a header and text, shown on one tab for a look.
+void MailDialogTest::ComposeShot(int tab) {
+    SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
+    const mail::MailRef draft = DraftToAnn();
+    draft->Subject = "Plan for Saturday";
+    ASSERT_TRUE(mail::SetMailText(draft->dir, "# Plan\n\nWe meet at *ten*."));
+    WhenFormRuns("MailDialog", [tab](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        PumpFor(1200);  // past the delayed selection of the text tab
+        ASSERT_TRUE(widgets.tabs->SetCurrentIndex(tab));
+        gui::testing::KeepUpForLooking();
+        testing::ClickButton(dialog, "Cancel");
+    });
+    (void)RunMailDialog(draft, false, {});
+}
+
+TEST_F(MailDialogTest, MailDialogComposeTextShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ComposeShot(1);
+}
+
+TEST_F(MailDialogTest, MailDialogComposeHtmlShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ComposeShot(2);
+}
+
+TEST_F(MailDialogTest, MailDialogComposeFilesShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ComposeShot(3);
+}
+
+TEST_F(MailDialogTest, MailDialogViewShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
+    AddReceived();
+    Show();
+    ASSERT_TRUE(screen_->Table().SetCurrentIndex(0));
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        PumpFor(1500);
+        gui::testing::KeepUpForLooking();
+        testing::ClickButton(dialog, "Cancel");
+    });
+    screen_->Commands().OpenMail();
+}
+
+}  // namespace
+}  // namespace kestrel
