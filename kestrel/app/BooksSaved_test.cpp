@@ -131,9 +131,17 @@ TEST(KestrelBooks, APeriodMadeInTheDialogIsSavedAtTheCloseBesideTheFileBefore) {
 }
 
 // Waits until the folder holds that many files; false after a minute.
+// A save writes a temporary beside the file first, which already makes the count: the save is
+// done once the count is reached and no temporary is left.
 bool WaitForFileCount(const std::string& folder, std::size_t count) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (Names(folder).size() != count) {
+    const auto saving = [](const std::vector<std::string>& names) {
+        return std::ranges::any_of(names, [](const std::string& name) {
+            return name.starts_with('~') && name.ends_with(".tmp");
+        });
+    };
+    for (std::vector<std::string> names = Names(folder); names.size() != count || saving(names);
+         names = Names(folder)) {
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
