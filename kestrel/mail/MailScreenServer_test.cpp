@@ -217,6 +217,11 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         return found;
     }
 
+    // Whether the view shows the current mail's own page, not the folder's picture.
+    bool ShowsItsMail() {
+        const mail::MailRef mail = screen_->Mail();
+        return mail && !mail->dir.empty() && screen_->ShownFile().starts_with(mail->dir);
+    }
     mail::MailProvider& Account() { return *engine_->Model().Providers().front(); }
     std::vector<std::string> RootTexts() {
         gui::TreeItem* root = screen_->TreeModel().ItemOf(&Account().TopMap());
@@ -262,10 +267,10 @@ TEST_F(MailScreenServerTest, TheServersFoldersListAChosenFolderAndShowAChosenMai
     ASSERT_FALSE(browsers_.empty());
     gui::testing::FakeBrowser& browser = *browsers_.back().get();
     ASSERT_TRUE(screen_->Table().SetCurrentIndex(0));
-    ASSERT_TRUE(PumpUntil([&] { return !screen_->ShownFile().empty(); }, 15000));
+    // The chosen folder's picture shows until the mail's own page does.
+    ASSERT_TRUE(PumpUntil([&] { return ShowsItsMail(); }, 15000)) << screen_->ShownFile();
     const mail::MailRef first = screen_->Mail();
     ASSERT_TRUE(first);
-    EXPECT_TRUE(screen_->ShownFile().starts_with(first->dir)) << screen_->ShownFile();
     ASSERT_TRUE(PumpUntil([&] { return !browser.Navigations().empty(); }, 5000));
     EXPECT_EQ(browser.LastDownloadControl(),
               std::optional<LONG>(static_cast<LONG>(gui::kUntrustedDownloadControl)));
@@ -725,7 +730,7 @@ TEST_F(MailServerLookTest, EmailTabWithAListedFolderAndAnOpenMailShot) {
     ASSERT_TRUE(
         screen_->Tree().SetExpanded(screen_->TreeModel().ItemOf(&Account().TopMap()), true));
     Select(1, {1});
-    ASSERT_TRUE(PumpUntil([&] { return !screen_->ShownFile().empty(); }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return ShowsItsMail(); }, 15000));
     gui::testing::KeepUpForLooking();
 }
 
