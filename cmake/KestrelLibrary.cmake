@@ -233,7 +233,7 @@ function(kestrel_library name folder)
 
     if(tests)
         add_executable(${name}_tests ${tests})
-        target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest_main)
+        target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock ${KESTREL_TEST_MAIN})
         if(pch STREQUAL kestrel_pch_program)
             target_precompile_headers(${name}_tests REUSE_FROM ${pch})
         else()
