@@ -763,7 +763,9 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
             // them unless the settings hide it there.
             const bool hidden =
                 settings.Exclusive([&] { return settings.Visual.HideBookingTable; });
-            (void)WaitForBookingsPane(folder == quarter || !hidden);
+            // Regression: a normal window built after a slender one took the slender one's stack
+            // of panes for its own, so the pane never followed and this wait ran out.
+            EXPECT_TRUE(WaitForBookingsPane(folder == quarter || !hidden)) << folder;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             GUI([&] {
                 Seen now;
