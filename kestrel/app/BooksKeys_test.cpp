@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,14 +103,13 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
         bool now = !shown;
         while (now != shown && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            GUI([&] { now = BooksKeysPaneShown(); });
+            // Handed back as GUI's result: a look that could not wait writes into no local.
+            now = GUI(BooksKeysPaneShown).value_or(!shown);
         }
         return now;
     };
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(march);
@@ -181,9 +181,7 @@ TEST(BooksKeys, PeriodMaintenanceShot) {
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] { settings.ViewNav = true; });
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] { GotoDir(data::JoinPath(shop, "2024", "Q1", "Mar")); });
         std::this_thread::sleep_for(std::chrono::seconds(2));
         GUA([] { ReleaseO(Handles().mainWindow->Handle(), true); });

@@ -57,9 +57,7 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheSt
 
     std::string chosenDir, statusLine, contactOfOffer;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             GotoDir(temp / "elsewhere");
             (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);

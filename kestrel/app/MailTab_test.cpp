@@ -73,9 +73,7 @@ TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
         return screen ? screen->Mail() : nullptr;
     };
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             GotoDir(dirs[1]);
             builtWhileHidden = !Handles().mailScreen.expired();

@@ -657,6 +657,10 @@ void OnStarted(ProgramContext& context, MainScreen& screen) {
 }
 
 void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>& screen) {
+    // A window built before in the same process (each test builds one) leaves no references
+    // behind: a pane stack, a page built on first show, a screen of its own are this window's or
+    // none.
+    Handles() = MainWindowWidgets{};
     MainWindowWidgets& h = Handles();
     BuildSettings build = ReadBuildSettings();
     auto made = data::Must(gui::NewMainWindowWithName("MainWindow"));

@@ -175,9 +175,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
 
     std::thread task([&] {
         // Open once this run's window has been built (an earlier run's window may exist).
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             MainWindowWidgets& h = Handles();
             stateWhileRunning = PsMain();
@@ -352,9 +350,7 @@ TEST(MainWindow, AFaultInAPostedActionEndsTheRunRecordedAndShown) {
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker(asker);
     std::thread task([] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUA([] { data::Panic("fault in a posted action"); });
     });
     TestProgram().RunWindow();
@@ -379,9 +375,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     std::string dirAfter, title;
     std::vector<std::string> listed;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             MainWindowWidgets& h = Handles();
             auto* tree = FindNamed<gui::TreeView>(h.com[0], "DirTreeView");
@@ -433,9 +427,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{invoice});
     ScopedAsker scopedAsker(asker);
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             gui::Menu& account =
                 SubMenu(SubMenu(*Handles().mainWindow->Menu(), "&File"), "&Account");
@@ -488,9 +480,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     bool dirEnabled = false, fileEnabledInDir = true, fileEnabled = false;
     bool dirEnabledOutside = true, fileEnabledOutside = true;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             gui::TextEdit& dirBox = *Handles().dirComment;
             gui::TextEdit& fileBox = *Handles().fileComment;
@@ -529,15 +519,16 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     EXPECT_TRUE(books->IsChanged());
 }
 
-// Waits until the bookings pane shows or is hidden as asked; false after ten seconds.
+// Waits until the bookings pane shows or is hidden as asked; false after ten seconds. The pane's
+// state comes back as GUI's result: a look that could not wait runs later into no local here.
 bool WaitForBookingsPane(bool shown) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
-        bool now = !shown;
-        GUI([&] {
-            if (gui::WidgetBase* pane = Handles().com[2]) now = gui::OwnVisible(*pane);
+        const std::optional<int> now = GUI([] {
+            gui::WidgetBase* pane = Handles().com[2];
+            return pane ? int{gui::OwnVisible(*pane)} : -1;
         });
-        if (now == shown) return true;
+        if (now == int{shown}) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -609,9 +600,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     };
     std::vector<bool> paneInQuarter, paneOutside;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
             GotoDir(quarter);
@@ -764,9 +753,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
     };
     std::vector<Seen> seen;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         if (dpiChild) {
             gui::testing::TellDpiChildStarted();
         }
@@ -776,7 +763,9 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
             // them unless the settings hide it there.
             const bool hidden =
                 settings.Exclusive([&] { return settings.Visual.HideBookingTable; });
-            (void)WaitForBookingsPane(folder == quarter || !hidden);
+            // Regression: a normal window built after a slender one took the slender one's stack
+            // of panes for its own, so the pane never followed and this wait ran out.
+            EXPECT_TRUE(WaitForBookingsPane(folder == quarter || !hidden)) << folder;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             GUI([&] {
                 Seen now;
@@ -867,9 +856,7 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
     data::Subscription folders = CurrentData().Folder.Changed().Subscribe(
         [&](const std::string& folder) { told.push_back(folder); });
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             GotoDir(first);
             GotoDir(first);
@@ -912,9 +899,7 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
     std::string boxAfterTyping, dirAfterEnter, boxAfterMissing, dirAfterMissing;
     gui::Color missingColour{}, colourAfterEdit{};
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             gui::LineEdit& box = *Handles().urlEdit;
             GotoDir(start);
@@ -963,9 +948,7 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     std::string boxAtStart, dirAfterShort, fileAfterTyped, boxAfterFile;
     std::vector<std::string> boxes, dirs;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             gui::LineEdit& box = *Handles().urlEdit;
             GotoDir(deeper);
@@ -1052,9 +1035,7 @@ DockedNotepad RunWithNotepadDocked(std::chrono::seconds stay) {
     UseExternalViews(true);
     DockedNotepad docked;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         DockNotepad(docked);
         std::this_thread::sleep_for(stay);
         GUA([] { CloseProgram(); });
@@ -1098,9 +1079,7 @@ TEST(MainWindow, AViewTabChangeIsRecordedLoggedAndShowsTheStatusLineAnew) {
     };
     std::vector<Seen> seen;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([] { (void)Handles().mainTabs->SetCurrentIndex(kTabView); });
         for (int tab : {kViewTabEditor, kViewTabPlaylist, kViewTabExplorer}) {
             GUI([tab] {
@@ -1152,9 +1131,7 @@ void ShowBooksFolder(bool slender) {
         settings.Visual.SlenderLayout = slender;
     });
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] { GotoDir(quarter); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         GUA([] { CloseProgram(); });
@@ -1180,9 +1157,7 @@ TEST(MainWindow, AboutNoteShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     InstallProgramQuestions();
     std::thread task([] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUA(AboutKestrel);
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         // The note is the window in front; closing it lets the main window close.
@@ -1246,9 +1221,7 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
     std::vector<std::string> notes;
     bool changedAfterRefusals = true;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(quarter, "Mar"));
@@ -1328,9 +1301,7 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
     };
     std::vector<Listed> seen;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         const auto look = [&] {
             GUI([&] {
                 // The tab widgets' pages are no children of the toolkit's tree: the system's
@@ -1425,9 +1396,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         std::unique_ptr<Account> saved;
     } seen;
     std::thread task([&] {
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(shop, "2024", "Q1", "Jan"));

@@ -458,9 +458,7 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
     gui::Rectangle viewSize, pageSize;
     std::thread task([&] {
         // Open once this run's window has been built (an earlier run's window may exist).
-        while (!ProgramPoster()->IsOpen()) {
-            std::this_thread::yield();
-        }
+        if (!WaitForProgramWindow()) return;
         GUI([&] {
             gui::TabPage* page = Handles().settingsTabs[4];
             GotoTab({kTabSettings});

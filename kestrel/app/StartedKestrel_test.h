@@ -98,7 +98,10 @@ struct StartedKestrel {
     ~StartedKestrel() {
         if (process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
             ::TerminateProcess(process.get(), 1);
-            ::WaitForSingleObject(process.get(), INFINITE);
+            // Bounded: a process that outlives its termination fails the test, it does not hold
+            // the test program.
+            if (::WaitForSingleObject(process.get(), 30'000) != WAIT_OBJECT_0)
+                ADD_FAILURE() << "Kestrel.exe did not end when terminated";
         }
     }
     // The process's visible window whose title begins so, once shown; null when the process

@@ -4,12 +4,17 @@
 // update checks, the speech and the weather recorded in place of the program's, and the program's
 // pane books unless a test hands in its own.
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "gui/core/menu.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramContext.h"
+#include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/core/WeatherPlaceCheck.h"
 #include "kestrel/shell/core/WeatherService.h"
 #include "kestrel/speech/SpeechServices.h"
@@ -38,6 +43,22 @@ class TestWeather final : public WeatherService {
     int dialogs = 0, forgets = 0;
     std::shared_ptr<PlaceLookup> places = std::make_shared<UnknownPlaces>();
 };
+
+// Waits, on a test's task, until this run's main window takes posts (an earlier run's window
+// may still exist). A failure after a minute: a window that never opens ends the wait, not the
+// test program. Polls with short sleeps: a spinning task takes the processor the window's
+// build needs.
+inline bool WaitForProgramWindow() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!ProgramPoster()->IsOpen()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            ADD_FAILURE() << "the main window took no posts within a minute";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 class TestProgram final : public UpdateCheck {
   public:
