@@ -21,6 +21,7 @@
 #include "kestrel/app/BooksOnDisk_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/books/core/Account.h"
@@ -103,19 +104,19 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
         bool now = !shown;
         while (now != shown && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            // Handed back as GUI's result: a look that could not wait writes into no local.
-            now = GUI(BooksKeysPaneShown).value_or(!shown);
+            // Handed back as the action's result.
+            now = OnGui(BooksKeysPaneShown).value_or(!shown);
         }
         return now;
     };
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(march);
         });
         seen.paneInBooks = waitForPane(true);
-        GUI([&] {
+        OnGui([&] {
             seen.status = Handles().statusBar->Text();
             HWND main = Handles().mainWindow->Handle();
             ReleaseO(main, false);
@@ -128,7 +129,7 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
             seen.tab = Handles().mainTabs->CurrentIndex();
         });
         const auto left = std::chrono::steady_clock::now();
-        GUI([&] {
+        OnGui([&] {
             GotoDir(temp / "elsewhere");
             seen.paneAtOnce = BooksKeysPaneShown();
         });
@@ -182,7 +183,7 @@ TEST(BooksKeys, PeriodMaintenanceShot) {
     settings.Exclusive([&] { settings.ViewNav = true; });
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] { GotoDir(data::JoinPath(shop, "2024", "Q1", "Mar")); });
+        OnGui([&] { GotoDir(data::JoinPath(shop, "2024", "Q1", "Mar")); });
         std::this_thread::sleep_for(std::chrono::seconds(2));
         GUA([] { ReleaseO(Handles().mainWindow->Handle(), true); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));

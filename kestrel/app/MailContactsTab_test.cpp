@@ -16,6 +16,7 @@
 #include "gui/itemviews/tableview.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/mail/MailContactScreen.h"
 #include "kestrel/mail/core/MailStartup.h"
@@ -58,7 +59,7 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheSt
     std::string chosenDir, statusLine, contactOfOffer;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             GotoDir(temp / "elsewhere");
             (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
             (void)Handles().contactTabs->SetCurrentIndex(1);
@@ -68,11 +69,11 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheSt
         // The navigation reaches the folder on the GUI thread.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < until) {
-            const bool there = *GUI([&] { return data::PathEqualID(DataDirPath(), smith); });
+            const bool there = *OnGui([&] { return data::PathEqualID(DataDirPath(), smith); });
             if (there) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        GUI([&] {
+        OnGui([&] {
             chosenDir = DataDirPath();
             statusLine = Handles().statusBar->Text();
             // A mail folder made current chooses its correspondent's row.
@@ -81,7 +82,7 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheSt
                 GotoDir(offer);
             }
         });
-        GUI([&] {
+        OnGui([&] {
             if (auto screen = Handles().mailContacts.lock())
                 contactOfOffer = screen->Table()->At(screen->View()->CurrentIndex())->Name;
         });

@@ -18,6 +18,7 @@
 #include "data/Utf.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/MailFolders.h"
@@ -32,7 +33,7 @@ namespace {
 bool OnGuiWithin10s(const std::function<bool()>& look) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < until) {
-        if (*GUI(look)) return true;
+        if (OnGui(look).value_or(false)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -74,14 +75,14 @@ TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
     };
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             GotoDir(dirs[1]);
             builtWhileHidden = !Handles().mailScreen.expired();
             (void)Handles().mainTabs->SetCurrentIndex(kTabEmail);
         });
         // Shown, the tab catches up with the current folder.
         (void)OnGuiWithin10s([&] { return shownMail() == mails[1]; });
-        GUI([&] {
+        OnGui([&] {
             caughtUp = shownMail();
             if (auto screen = Handles().mailScreen.lock(); screen && screen->Folder())
                 caughtUpFolder = screen->Folder()->Name + " at " + DataDirPath();
@@ -89,7 +90,7 @@ TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
         });
         // While shown, it follows.
         (void)OnGuiWithin10s([&] { return shownMail() == mails[0]; });
-        GUI([&] {
+        OnGui([&] {
             followed = shownMail();
             if (auto screen = Handles().mailScreen.lock()) chosenFolder = screen->Folder();
             statusLine = Handles().statusBar->Text();

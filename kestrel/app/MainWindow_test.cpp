@@ -36,6 +36,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/FilePanes.h"
+#include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/app/ViewTabs.h"
@@ -176,7 +177,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     std::thread task([&] {
         // Open once this run's window has been built (an earlier run's window may exist).
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             MainWindowWidgets& h = Handles();
             stateWhileRunning = PsMain();
             title = h.mainWindow->Title();
@@ -239,7 +240,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     program.RunWindow();
     task.join();
     std::thread late([&] {
-        GUI([] {});
+        OnGui([] {});
         lateGuiReturned = true;
     });
     late.join();
@@ -376,7 +377,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     std::vector<std::string> listed;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             MainWindowWidgets& h = Handles();
             auto* tree = FindNamed<gui::TreeView>(h.com[0], "DirTreeView");
             auto* table = FindNamed<gui::TableView>(h.com[1], "FileTableView");
@@ -428,7 +429,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
     ScopedAsker scopedAsker(asker);
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             gui::Menu& account =
                 SubMenu(SubMenu(*Handles().mainWindow->Menu(), "&File"), "&Account");
             const auto run = [&](const std::string& text) {
@@ -481,7 +482,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     bool dirEnabledOutside = true, fileEnabledOutside = true;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             gui::TextEdit& dirBox = *Handles().dirComment;
             gui::TextEdit& fileBox = *Handles().fileComment;
             const auto type = [](gui::TextEdit& box, std::string_view text) {
@@ -520,11 +521,11 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
 }
 
 // Waits until the bookings pane shows or is hidden as asked; false after ten seconds. The pane's
-// state comes back as GUI's result: a look that could not wait runs later into no local here.
+// state comes back as the action's result.
 bool WaitForBookingsPane(bool shown) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
-        const std::optional<int> now = GUI([] {
+        const std::optional<int> now = OnGui([] {
             gui::WidgetBase* pane = Handles().com[2];
             return pane ? int{gui::OwnVisible(*pane)} : -1;
         });
@@ -601,13 +602,13 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     std::vector<bool> paneInQuarter, paneOutside;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
             GotoDir(quarter);
         });
         // The pane follows once the folder has settled.
         (void)WaitForBookingsPane(true);
-        GUI([&] {
+        OnGui([&] {
             gui::TabWidget& mainTabs = *Handles().mainTabs;
             paneInQuarter = booksPaneShown();
             tabs.push_back(mainTabs.CurrentIndex());  // Contacts is none of theirs: Balance
@@ -644,7 +645,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             greyOutside = UnbookedFiles();
         });
         (void)WaitForBookingsPane(false);
-        GUI([&] { paneOutside = booksPaneShown(); });
+        OnGui([&] { paneOutside = booksPaneShown(); });
         GUA([] { CloseProgram(); });
     });
     TestProgram().RunWindow();
@@ -758,7 +759,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
             gui::testing::TellDpiChildStarted();
         }
         for (const std::string& folder : {temp / "plain", quarter}) {
-            GUI([&] { GotoDir(folder); });
+            OnGui([&] { GotoDir(folder); });
             // The bookings pane follows once the folder has settled: shown in books, and outside
             // them unless the settings hide it there.
             const bool hidden =
@@ -767,7 +768,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
             // of panes for its own, so the pane never followed and this wait ran out.
             EXPECT_TRUE(WaitForBookingsPane(folder == quarter || !hidden)) << folder;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            GUI([&] {
+            OnGui([&] {
                 Seen now;
                 now.parts = SidePaneParts();
                 for (gui::WidgetBase* pane : Handles().com) {
@@ -857,7 +858,7 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
         [&](const std::string& folder) { told.push_back(folder); });
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             GotoDir(first);
             GotoDir(first);
             dirAfter = DataDirPath();
@@ -900,7 +901,7 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
     gui::Color missingColour{}, colourAfterEdit{};
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             gui::LineEdit& box = *Handles().urlEdit;
             GotoDir(start);
             const auto watch =
@@ -949,7 +950,7 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     std::vector<std::string> boxes, dirs;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             gui::LineEdit& box = *Handles().urlEdit;
             GotoDir(deeper);
             boxAtStart = box.Text();
@@ -995,7 +996,7 @@ struct DockedNotepad {
 
 // Starts Notepad for the View tab from a task and measures it once it had time to be placed.
 void DockNotepad(DockedNotepad& docked) {
-    GUI([&] {
+    OnGui([&] {
         StartInViewTab(ViewCommand{"", "notepad.exe", {}}, "notes", "C:\\notes.txt");
         MainWindowWidgets& h = Handles();
         docked.titles = TabTitles(*h.viewTabs);
@@ -1007,7 +1008,7 @@ void DockNotepad(DockedNotepad& docked) {
     });
     // The new page is laid out and the viewer placed again over it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    GUI([&] {
+    OnGui([&] {
         MainWindowWidgets& h = Handles();
         if (h.viewTabs->PageCount() < 4 || !ViewTabs()) {
             return;
@@ -1080,14 +1081,14 @@ TEST(MainWindow, AViewTabChangeIsRecordedLoggedAndShowsTheStatusLineAnew) {
     std::vector<Seen> seen;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([] { (void)Handles().mainTabs->SetCurrentIndex(kTabView); });
+        OnGui([] { (void)Handles().mainTabs->SetCurrentIndex(kTabView); });
         for (int tab : {kViewTabEditor, kViewTabPlaylist, kViewTabExplorer}) {
-            GUI([tab] {
+            OnGui([tab] {
                 SetStatusBarText("not refreshed");
                 (void)Handles().viewTabs->SetCurrentIndex(tab);
             });
             // The status line is written by a posted action.
-            GUI([&] { seen.push_back({CurrentViewTab(), Handles().statusBar->Text()}); });
+            OnGui([&] { seen.push_back({CurrentViewTab(), Handles().statusBar->Text()}); });
         }
         GUA([] { CloseProgram(); });
     });
@@ -1132,7 +1133,7 @@ void ShowBooksFolder(bool slender) {
     });
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] { GotoDir(quarter); });
+        OnGui([&] { GotoDir(quarter); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         GUA([] { CloseProgram(); });
     });
@@ -1222,12 +1223,12 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
     bool changedAfterRefusals = true;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(quarter, "Mar"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        GUI([&] {
+        OnGui([&] {
             march.paneTable = BookingsPaneTable() != nullptr;
             march.listed = BookingsPaneTable() ? BookingsPaneTable()->ItemCount() : -1;
             march.balanceRows = BalanceTable().RowCount();
@@ -1237,15 +1238,15 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
             march.status = Handles().statusBar->Text();
         });
         for (const std::string& folder : {data::JoinPath(quarter, "Feb"), year}) {
-            GUI([&] { GotoDir(folder); });
+            OnGui([&] { GotoDir(folder); });
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            GUI([&] {
+            OnGui([&] {
                 if (gui::TableView* table = BookingsPaneTable()) {
                     table->SendMessage(WM_KEYUP, VK_INSERT, 0);
                 }
             });
         }
-        GUI([&] {
+        OnGui([&] {
             notes = asker->Asked();
             changedAfterRefusals = books->IsChanged();
         });
@@ -1303,7 +1304,7 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         const auto look = [&] {
-            GUI([&] {
+            OnGui([&] {
                 // The tab widgets' pages are no children of the toolkit's tree: the system's
                 // windows are walked, each table known by its page.
                 std::map<std::string, gui::TableView*> tables;
@@ -1332,19 +1333,19 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
                 seen.push_back(listed);
             });
         };
-        GUI([&] {
+        OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBills);
             GotoDir(data::JoinPath(quarter, "Mar"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         look();
-        GUI([&] {
+        OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(quarter, "Feb"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         look();
-        GUI([&] { (void)Handles().mainTabs->SetCurrentIndex(kTabBills); });
+        OnGui([&] { (void)Handles().mainTabs->SetCurrentIndex(kTabBills); });
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         look();
         GUA([] { CloseProgram(); });
@@ -1397,7 +1398,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
     } seen;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(shop, "2024", "Q1", "Jan"));
         });
@@ -1419,7 +1420,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         if (dialogWindow) {
             // The Insert still runs on the GUI thread, so this hand-over cannot wait for its
             // turn: it runs in the dialog's loop, and the Insert ending is the sign that it ran.
-            GUI([&] {
+            OnGui([&] {
                 auto* dialog =
                     dynamic_cast<gui::Dialog*>(gui::WindowBase::FromHandle(dialogWindow));
                 if (!dialog) return;
@@ -1443,7 +1444,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         while (!*inserted && std::chrono::steady_clock::now() < ended) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        GUI([&] {
+        OnGui([&] {
             gui::TableView* table = BookingsPaneTable();
             if (!table) return;
             seen.listed = table->ItemCount();

@@ -28,6 +28,7 @@
 #include "gui/graphics/screenpicture_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsBooksGroups.h"
 #include "kestrel/app/SettingsProgram.h"
@@ -459,7 +460,7 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
     std::thread task([&] {
         // Open once this run's window has been built (an earlier run's window may exist).
         if (!WaitForProgramWindow()) return;
-        GUI([&] {
+        OnGui([&] {
             gui::TabPage* page = Handles().settingsTabs[4];
             GotoTab({kTabSettings});
             auto found = ChildrenOf<gui::ScrollView>(page->Children());
@@ -471,7 +472,7 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
         });
         // Once the page has shown, its scroll view fills it (it stood at 0 by 0 and the page
         // showed blank grey).
-        GUI([&] {
+        OnGui([&] {
             gui::TabPage* page = Handles().settingsTabs[4];
             auto found = ChildrenOf<gui::ScrollView>(page->Children());
             if (!found.empty()) viewSize = found[0]->BoundsPixels();

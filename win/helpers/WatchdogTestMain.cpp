@@ -6,6 +6,7 @@
 // The limit is KESTREL_TEST_WATCHDOG_SECONDS, 120 s unless set.
 
 #include <windows.h>
+// after windows.h, which it needs
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -37,8 +38,7 @@ void PrintAddress(DWORD64 address) {
             if (path[i] == L'\\' || path[i] == L'/') name = path + i + 1;
         }
         std::fprintf(stderr, "%ls+0x%llx\n", name,
-                     static_cast<unsigned long long>(address -
-                                                     reinterpret_cast<DWORD64>(module)));
+                     static_cast<unsigned long long>(address - reinterpret_cast<DWORD64>(module)));
     } else {
         std::fprintf(stderr, "0x%llx\n", static_cast<unsigned long long>(address));
     }
@@ -74,9 +74,9 @@ void PrintThreads() {
     for (BOOL more = ::Thread32First(snapshot, &entry); more;
          more = ::Thread32Next(snapshot, &entry)) {
         if (entry.th32OwnerProcessID != process || entry.th32ThreadID == self) continue;
-        HANDLE thread = ::OpenThread(
-            THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE,
-            entry.th32ThreadID);
+        HANDLE thread =
+            ::OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION,
+                         FALSE, entry.th32ThreadID);
         if (thread == nullptr) continue;
         // The thread runs again before its stack is read and printed: a stopped thread may hold
         // the locks that printing takes. A hung thread's stack stands still meanwhile.
