@@ -40,6 +40,16 @@ set(KESTREL_PCH_PROGRAM
     <gui/declarative/layouts.h> <gui/declarative/property.h> <gui/declarative/widgets.h>
     <data/FileOps.h> <data/Log.h> <data/Path.h> <kestrel/common/DialogKit.h>
     <kestrel/common/WindowsShell.h> <kestrel/common/core/Ask.h> <kestrel/common/core/Settings.h>)
+# The program's portable cores (kestrel_common_core and every library above it) and their test
+# programs share one natively: the settings and the data headers that most of their files include,
+# which take a sanitized unit about 9 s to read. As with the program's, a library gets it only when
+# it may include all of them.
+set(KESTREL_PCH_CORE_FOLDERS kestrel/common/core)
+set(KESTREL_PCH_CORE
+    <data/Dir.h> <data/Error.h> <data/Fields.h> <data/FileOps.h> <data/FileSystem.h> <data/Format.h>
+    <data/Json.h> <data/JsonZipFile.h> <data/List.h> <data/Log.h> <data/Path.h> <data/Strings.h>
+    <data/Time.h> <data/Value.h> <kestrel/common/core/Ask.h> <kestrel/common/core/Settings.h>
+    <kestrel/common/core/SettingsRecords.h>)
 set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
 
 # Each kind of target shares one precompiled header, made once per build by a target of its own
@@ -53,18 +63,30 @@ else()
     set(KESTREL_TEST_OPTIMIZATION -O1)
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/kestrel-pch.cpp "")
+# TEST: for test programs (GoogleTest, the tests' optimisation); BENCH: for benchmark programs
+# under the sanitizers (the tests' optimisation).
 function(kestrel_pch_donor name)
-    cmake_parse_arguments(ARG "TEST" "" "HEADERS" ${ARGN})
+    cmake_parse_arguments(ARG "TEST;BENCH" "" "HEADERS" ${ARGN})
     add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/kestrel-pch.cpp)
     target_link_libraries(${name} PRIVATE kestrel_options)
     if(ARG_TEST)
         target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
+    endif()
+    if(ARG_TEST OR ARG_BENCH)
         target_compile_options(${name} PRIVATE ${KESTREL_TEST_OPTIMIZATION})
     endif()
     target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 kestrel_pch_donor(kestrel_pch HEADERS ${KESTREL_PCH_STD})
 kestrel_pch_donor(kestrel_pch_tests TEST HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_TESTS})
+if(NOT KESTREL_WINDOWS)
+    kestrel_pch_donor(kestrel_pch_core HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE})
+    kestrel_pch_donor(kestrel_pch_core_tests TEST
+        HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE} ${KESTREL_PCH_TESTS})
+    if(KESTREL_SANITIZE AND KESTREL_BENCHMARKS)
+        kestrel_pch_donor(kestrel_pch_core_bench BENCH HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE})
+    endif()
+endif()
 if(KESTREL_WINDOWS)
     kestrel_pch_donor(kestrel_pch_win HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS})
     kestrel_pch_donor(kestrel_pch_win_tests TEST
@@ -155,6 +177,17 @@ function(kestrel_remove_native_only_tests name folder tests_var)
     set(${tests_var} ${tests} PARENT_SCOPE)
 endfunction()
 
+# Whether `reach` holds every folder of `folders`.
+function(kestrel_reaches_all reach folders out)
+    set(all ON)
+    foreach(each IN LISTS folders)
+        if(NOT each IN_LIST reach)
+            set(all OFF)
+        endif()
+    endforeach()
+    set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
 function(kestrel_library name folder)
     cmake_parse_arguments(ARG "PORTABLE" "" "DEPENDS;SYSLIBS" ${ARGN})
     # Reach: this folder plus every folder reachable through the dependencies.
@@ -196,20 +229,20 @@ function(kestrel_library name folder)
         list(FILTER tests EXCLUDE REGEX "_win_test\\.cpp$")
     endif()
 
-    # Portable code never sees the Windows headers, not even precompiled.
+    # Portable code never sees the Windows headers, not even precompiled. Only a library that may
+    # include every header of the program's or the cores' precompiled header gets it, so that none
+    # sees more than its own includes could reach.
     set(pch kestrel_pch)
     if(KESTREL_WINDOWS AND NOT ARG_PORTABLE)
         set(pch kestrel_pch_win)
-        # Only a library that may include every header of the program's precompiled header gets
-        # it, so that none sees more than its own includes could reach.
-        set(program_pch ON)
-        foreach(each IN LISTS KESTREL_PCH_PROGRAM_FOLDERS)
-            if(NOT each IN_LIST reach)
-                set(program_pch OFF)
-            endif()
-        endforeach()
+        kestrel_reaches_all("${reach}" "${KESTREL_PCH_PROGRAM_FOLDERS}" program_pch)
         if(program_pch)
             set(pch kestrel_pch_program)
+        endif()
+    elseif(NOT KESTREL_WINDOWS)
+        kestrel_reaches_all("${reach}" "${KESTREL_PCH_CORE_FOLDERS}" core_pch)
+        if(core_pch)
+            set(pch kestrel_pch_core)
         endif()
     endif()
 
@@ -262,6 +295,10 @@ function(kestrel_library name folder)
         if(KESTREL_SANITIZE)
             target_compile_options(${name}_bench PRIVATE ${KESTREL_TEST_OPTIMIZATION})
             kestrel_test_unity(${name}_bench)
+            # The cores' benchmarks read the cores' headers as their tests do.
+            if(pch STREQUAL kestrel_pch_core)
+                target_precompile_headers(${name}_bench REUSE_FROM kestrel_pch_core_bench)
+            endif()
         endif()
     endif()
 
