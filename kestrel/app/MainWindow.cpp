@@ -399,6 +399,8 @@ bool IsBooksContact(std::string_view id) {
     return books && books->ContactByID(id) != nullptr;
 }
 
+MailDialogLinks MailDialogLinksOf(ProgramContext& context);
+
 void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email) {
     gui::Splitter* mail = NewSplitter(email, "Vsplitter", Orientation::Vertical);
     SetStretch(*mail, 1);
@@ -412,7 +414,8 @@ void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email
                                .viewPlace = preview,
                                .navigation = &context.navigation,
                                .folderChanged = &context.current.Folder.Changed(),
-                               .shown = [] { return CurrentMainTab() == kTabEmail; }});
+                               .shown = [] { return CurrentMainTab() == kTabEmail; },
+                               .dialog = MailDialogLinksOf(context)});
     Handles().mailScreen = screen.weak_from_this();
     preview->SetVisible(quickView);
     if (quickView) {
@@ -429,27 +432,42 @@ std::vector<ColorLabel> ShownColorLabels() {
         [&] { return std::vector<ColorLabel>(settings.Labels.begin(), settings.Labels.end()); });
 }
 
-MailContactScreenLinks MailContactLinks(ProgramContext& context) {
+std::optional<mail::MailLabelColours> ShownMailLabel(std::string_view id) {
+    for (const ColorLabel& label : ShownColorLabels()) {
+        if (label.ID == id)
+            return mail::MailLabelColours{.text = label.TextColor, .background = label.LabelColor};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> ShownLabelChoices() {
+    std::vector<std::string> choices;
+    for (const ColorLabel& label : ShownColorLabels())
+        choices.push_back(label.Text());
+    return choices;
+}
+
+MailContactScreenLinks MailContactScreenLinksOf(ProgramContext& context) {
     return {.model = context.mail,
             .navigation = &context.navigation,
             .folderChanged = &context.current.Folder.Changed(),
             .spawn = context.tasks.Spawner(),
             .shown = [] { return CurrentMainTab() == kTabContacts; },
-            .labels = [](std::string_view id) -> std::optional<mail::MailLabelColours> {
-                for (const ColorLabel& label : ShownColorLabels()) {
-                    if (label.ID == id)
-                        return mail::MailLabelColours{.text = label.TextColor,
-                                                      .background = label.LabelColor};
-                }
-                return std::nullopt;
-            },
-            .labelChoices =
-                [] {
-                    std::vector<std::string> choices;
-                    for (const ColorLabel& label : ShownColorLabels())
-                        choices.push_back(label.Text());
-                    return choices;
-                }};
+            .labels = ShownMailLabel,
+            .labelChoices = ShownLabelChoices};
+}
+
+// What the mail dialog reaches of the program: the markdown templates and the contacts.
+MailDialogLinks MailDialogLinksOf(ProgramContext& context) {
+    MailDialogLinks links;
+    links.templatesFolder = TemplatesFolder();
+    links.contacts = {.model = context.mail,
+                      .labels = ShownMailLabel,
+                      .labelChoices = ShownLabelChoices,
+                      .contactsChanged = [] {
+                          if (auto contacts = Handles().mailContacts.lock()) contacts->ResetRows();
+                      }};
+    return links;
 }
 
 void BuildContactsPage(ProgramContext& context, gui::TabPage& contacts) {
@@ -464,7 +482,7 @@ void BuildContactsPage(ProgramContext& context, gui::TabPage& contacts) {
     gui::TabPage* email =
         AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
     MailContactScreen& mailContacts =
-        MailContactScreen::BuildInto(*email, MailContactLinks(context));
+        MailContactScreen::BuildInto(*email, MailContactScreenLinksOf(context));
     h.mailContacts = mailContacts.weak_from_this();
     h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/Log.h"
+#include "gui/declarative/builder.h"
 #include "gui/declarative/itemviews.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/mail/MailTableParts.h"
@@ -93,6 +95,34 @@ void MailAttachmentScreen::Delete() {
 void MailAttachmentScreen::KeyUp(std::uint16_t key) {
     if (key == VK_INSERT) Add();
     if (key == VK_DELETE) Delete();
+}
+
+namespace {
+
+class AttachmentScreenFiles final : public MailDialogFiles {
+  public:
+    explicit AttachmentScreenFiles(mail::MailRef working)
+        : working_(std::move(working)), screen_(*working_) {}
+    MailAttachmentScreen& Screen() { return screen_; }
+    void AddMailFile(std::string_view path) override { screen_.AddFile(path); }
+    void RemoveMailFile(std::string_view path) override { screen_.RemoveFile(path); }
+    void ResetRows() override { screen_.ResetRows(); }
+
+  private:
+    mail::MailRef working_;  // the table's rows are its attachment list
+    MailAttachmentScreen screen_;
+};
+
+}  // namespace
+
+MailDialogFilesRef NewMailAttachmentFiles(gui::ContainerBase& place, const mail::MailRef& working) {
+    if (!working) return nullptr;
+    auto files = std::make_shared<AttachmentScreenFiles>(working);
+    if (auto built = decl::BuildInto(place, {files->Screen().Description()}); !built) {
+        data::Log("MailDialog", "Files table", built.error());
+        return nullptr;
+    }
+    return files;
 }
 
 }  // namespace kestrel

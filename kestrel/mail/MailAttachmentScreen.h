@@ -13,6 +13,7 @@
 #include "gui/declarative/builder.h"
 #include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/mail/MailDialog.h"
 #include "kestrel/mail/core/MailAttachmentTable.h"
 
 namespace kestrel {
@@ -82,5 +83,9 @@ class MailAttachmentScreen {
     std::shared_ptr<MailAttachmentViewModel> viewModel_;
     gui::TableView* view_ = nullptr;
 };
+
+// The attachment table built into the mail dialog's Files tab, as the dialog drives it. The
+// working copy must outlive it.
+MailDialogFilesRef NewMailAttachmentFiles(gui::ContainerBase& place, const mail::MailRef& working);
 
 }  // namespace kestrel

@@ -27,6 +27,9 @@
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/WebStyle.h"
+#include "kestrel/mail/MailAddressDialog.h"
+#include "kestrel/mail/MailAttachmentScreen.h"
 #include "kestrel/mail/MailContactDialog.h"
 #include "kestrel/mail/core/MailDialogEditor.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -55,6 +58,15 @@ constexpr std::chrono::seconds kTabSelectionDelay{1};
 constexpr const char* kMailDialogDateFormat = "ddd yyyy-MM-dd HH:mm:ss";
 constexpr decl::Size kMailDialogButtonSize{100, 40};
 constexpr decl::Size kMailDialogMinSize{600, 400};
+
+// The reply block's template: the "emailheader" style in force, else none (the built-in block).
+std::string EmailHeaderTemplate() {
+    const std::shared_ptr<const WebStyleMap> styles = WebStyles();
+    if (!styles) return {};
+    const auto found = styles->find("emailheader");
+    if (found == styles->end() || !found->second) return {};
+    return found->second->style;
+}
 
 decl::Property IconProperty(std::string_view name) {
     if (auto icon = ResourceIcon(name)) return decl::Property(std::move(icon));
@@ -93,7 +105,8 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         : mail_(std::move(mail)),
           links_(links),
           editor_(readonly, {.templatesFolder = links.templatesFolder,
-                             .headerTemplate = links.headerTemplate,
+                             .headerTemplate = links.headerTemplate.empty() ? EmailHeaderTemplate()
+                                                                            : links.headerTemplate,
                              .send = links.send}) {}
 
     data::Result<int> Run() {
@@ -124,21 +137,21 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                              .OnClicked = [this] { EditContacts(true); },
                              .Text = std::string(mail::kContactSendTypes[0]),
                              .AssignTo = &fromButton_},
-            HeaderIcon(&findFrom_, "create", 0, {}),
+            HeaderIcon(&findFrom_, "create", 0, [this] { FindContact(true); }),
             decl::LineEdit{.Place = {.Column = 2, .Row = 0}, .AssignTo = &from_},
             decl::PushButton{.Place = {.Row = 1},
                              .Image = IconProperty("e-mail"),
                              .OnClicked = [this] { EditContacts(false); },
                              .Text = std::string(mail::kContactRecvTypes[0]),
                              .AssignTo = &toButton_},
-            HeaderIcon(&findTo_, "create", 1, {}),
+            HeaderIcon(&findTo_, "create", 1, [this] { FindContact(false); }),
             decl::LineEdit{.Place = {.Column = 2, .Row = 1}, .AssignTo = &to_},
             decl::DateEdit{.Window = {.MinSize = {190, 0}},
                            .Place = {.Row = 2},
                            .AssignTo = &date_,
                            .Format = kMailDialogDateFormat,
                            .OnDateChanged = [this] { dateChanged_ = true; }},
-            HeaderIcon(&addresses_, "list", 2, {}),
+            HeaderIcon(&addresses_, "list", 2, [this] { EditAddresses(); }),
             decl::LineEdit{.Place = {.Column = 2, .Row = 2}, .AssignTo = &subject_},
         };
         const auto check = [this](gui::CheckBox** slot, std::string text) {
@@ -248,10 +261,8 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         const bool readonly = editor_.ReadOnly();
         send_->SetEnabled(!readonly);
         save_->SetEnabled(!readonly);
-        // The contact finder and the address editor are not joined yet.
-        for (gui::ImageView* tool : {findFrom_, findTo_, addresses_})
-            tool->SetEnabled(false);
-        if (links_.newFiles) files_ = links_.newFiles(*filesPlace_, editor_.Working());
+        files_ = links_.newFiles ? links_.newFiles(*filesPlace_, editor_.Working())
+                                 : NewMailAttachmentFiles(*filesPlace_, editor_.Working());
         if (!files_) (void)gui::Label::New(*filesPlace_);
         dialog_->Starting().Attach([this] {
             Start();
@@ -407,14 +418,45 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         Submit();
         const mail::MailWho& who = editor_.Form().Who;
         const auto [contacts, usages] = senders ? who.FromContacts() : who.ToContacts();
-        std::vector<std::string> labels =
-            links_.labelChoices ? links_.labelChoices() : std::vector<std::string>{};
+        const std::vector<std::string> labels = LabelChoices(links_.contacts);
         for (std::size_t i = 0; i < contacts.size(); ++i) {
             if (auto ran = RunMailContactDialog(*contacts[i], usages[i], labels); !ran) {
                 AskNote("!" + ran.error().Text());
                 return;
             }
         }
+    }
+
+    // The finder beside From or To: the contact it gives joins that side under the usage chosen.
+    void FindContact(bool senders) {
+        Submit();
+        const std::string_view* words = senders ? mail::kContactSendTypes : mail::kContactRecvTypes;
+        std::string usage(words[0]);
+        auto found =
+            RunMailContactFinder(editor_.FinderName(senders), usage,
+                                 std::vector<std::string>(words, words + 3), links_.contacts);
+        // A finder that could not open has shown why already.
+        if (!found || !*found) return;
+        editor_.FileContact(*found, usage);
+        ShowHeaderLines();
+    }
+
+    // The address editor over the form's contacts; OK writes both header lines anew.
+    void EditAddresses() {
+        Submit();
+        auto ran = RunMailAddressDialog(editor_.Form().Who, editor_.ReadOnly(), links_.contacts);
+        if (!ran) {
+            AskNote("!" + ran.error().Text());
+            return;
+        }
+        if (*ran != gui::DlgCmdOK) return;
+        editor_.WriteHeaderLines();
+        ShowHeaderLines();
+    }
+
+    void ShowHeaderLines() {
+        (void)from_->SetText(editor_.Form().From);
+        (void)to_->SetText(editor_.Form().To);
     }
 
     void Dropped(const std::vector<std::string>& paths) {

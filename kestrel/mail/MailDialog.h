@@ -16,6 +16,7 @@
 #include "gui/core/container.h"
 #include "gui/core/dialog.h"
 #include "kestrel/common/core/Current.h"
+#include "kestrel/mail/MailContactFinderDialog.h"
 #include "kestrel/mail/core/MailModel.h"
 #include "kestrel/mail/core/MailSend.h"
 
@@ -57,11 +58,14 @@ struct MailDialogList {
 struct MailDialogLinks {
     MailDialogList list;  // no functions: no stepping
     mail::MailSendOptions send;
+    // The markdown renderer's templates, and the reply block's template (empty: the
+    // "emailheader" style in force, else the built-in block).
     std::string templatesFolder, headerTemplate;
-    // The colour label choices of the contact dialog.
-    std::function<std::vector<std::string>()> labelChoices;
-    // Builds the Files tab's table into the place on the working copy (none: the place stays
-    // empty), and the program-wide table that the dialog's own stands in for while it runs.
+    // The contacts the finder and the address editor offer, and the colour label choices of the
+    // contact dialog.
+    MailContactLinks contacts;
+    // Builds the Files tab's table into the place on the working copy (none: the attachment
+    // table), and the program-wide table that the dialog's own stands in for while it runs.
     std::function<MailDialogFilesRef(gui::ContainerBase& place, const mail::MailRef& working)>
         newFiles;
     Current<MailDialogFilesRef>* currentFiles = nullptr;

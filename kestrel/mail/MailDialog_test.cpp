@@ -24,6 +24,7 @@
 #include "gui/controls/label.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/textedit.h"
+#include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
 #include "kestrel/common/core/RecordingAssist.h"
@@ -181,9 +182,16 @@ class MailDialogTest : public testing::ServiceWindowTest {
         return draft;
     }
     void ComposeShot(int tab);
+    void ToolShot(std::size_t image, const char* form);
     std::string LastNote() const {
         const auto asked = asker_->Asked();
         return asked.empty() ? "" : asked.back();
+    }
+    // The subject "Plan", the text "Hello", then Save.
+    static void SavePlan(gui::FormBase& dialog, const MailDialogWidgets& widgets) {
+        (void)widgets.subject->SetText("Plan");
+        (void)widgets.text->SetText("Hello");
+        testing::ClickButton(dialog, "Save");
     }
     static void SetHeader(const MailDialogWidgets& widgets, std::string_view from,
                           std::string_view to, std::string_view subject) {
@@ -247,9 +255,7 @@ TEST_F(MailDialogTest, SaveFilesTheDraftInItsOwnFolderAndItOpensAgainWhole) {
     };
     WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
         MailDialogWidgets widgets(dialog);
-        (void)widgets.subject->SetText("Plan");
-        (void)widgets.text->SetText("Hello");
-        testing::ClickButton(dialog, "Save");
+        SavePlan(dialog, widgets);
     });
     auto result = RunMailDialog(draft, false, links);
     ASSERT_TRUE(result);
@@ -440,6 +446,109 @@ TEST_F(MailDialogTest, ATabSelectionDueAfterTheDialogClosedDoesNothing) {
     EXPECT_TRUE(testing::AllStepsRan());
 }
 
+// A new mail addressed in its own window: the finder beside To files the typed name's contact,
+// the address editor shows and keeps the header, a file added in the Files tab is listed, and
+// Save files the draft with that file in its own folder.
+TEST_F(MailDialogTest, ANewMailIsAddressedInTheWindowGetsAFileAndSavesWithIt) {
+    const mail::ContactRef bob = mail::testing::Contact("Bob", "bob@x.org");
+    account_.model.storedContacts.Replace({bob});
+    const mail::MailRef draft = mail::NewMailDraft(mail::MailDraftKind::New, *account_.inbox,
+                                                   nullptr, data::Time::Date(2024, 3, 6, 9, 0, 0));
+    auto dir = mail::DirForNewMail(account_.account, "");
+    ASSERT_TRUE(dir);
+    draft->dir = *dir;
+    const std::string outside = folder_ / "outside";
+    ASSERT_TRUE(data::MakeDirs(outside));
+    ASSERT_TRUE(data::SetFileContent(data::JoinPath(outside, "report.pdf"), "pdf"));
+    MailDialogLinks links;
+    links.contacts.model = &account_.model;
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        const auto images = WidgetsBelow<gui::ImageView>(widgets.handle);
+        ASSERT_EQ(images.size(), 7u);
+        // A name typed in the To line seeds the finder, which gives Bob as a recipient.
+        (void)widgets.to->SetText("Bob");
+        WhenFormRuns("FindMailContactDialog", [](gui::FormBase& finder) {
+            HWND entry = testing::FindChildOfClass(finder.Handle(), L"Edit");
+            wchar_t seeded[32] = {};
+            ::GetWindowTextW(entry, seeded, 32);
+            EXPECT_EQ(std::wstring(seeded), L"Bob");
+            ::SetWindowTextW(entry, L"");
+            testing::TypeText(entry, "Bob <bob@x.org>");
+            testing::ClickButton(finder, "OK");
+        });
+        ClickImage(*images[1]);
+        EXPECT_EQ(widgets.to->Text(), "Bob <bob@x.org>");
+        // The address editor lists the header; OK keeps it.
+        WhenFormRuns("MailWhoDialog", [](gui::FormBase& editor) {
+            auto tables = WidgetsBelow<gui::TableView>(editor.Handle());
+            ASSERT_EQ(tables.size(), 1u);
+            EXPECT_EQ(tables.front()->ItemCount(), 2);
+            testing::ClickButton(editor, "OK");
+        });
+        ClickImage(*images[2]);
+        EXPECT_EQ(widgets.from->Text(), "Me <me@test.org>");
+        EXPECT_EQ(widgets.to->Text(), "Bob <bob@x.org>");
+        // Insert on the Files table adds a chosen file.
+        ASSERT_TRUE(widgets.tabs->SetCurrentIndex(3));
+        auto tables = WidgetsBelow<gui::TableView>(widgets.handle);
+        ASSERT_EQ(tables.size(), 1u);
+        const int before = tables.front()->ItemCount();
+        asker_->Push(std::vector<std::string>{data::JoinPath(outside, "report.pdf")});
+        ::SendMessageW(tables.front()->NormalListView(), WM_KEYUP, VK_INSERT, 0);
+        EXPECT_EQ(tables.front()->ItemCount(), before + 1);
+        SavePlan(dialog, widgets);
+    });
+    auto result = RunMailDialog(draft, false, links);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 1);
+    EXPECT_TRUE(testing::AllStepsRan());
+    EXPECT_EQ(draft->Who.To, (mail::MailContacts{bob}));
+    const std::string own =
+        data::JoinPath(account_.account.MailsDirName, "Bob", "2024-03-06 09.00.00 Plan");
+    EXPECT_EQ(draft->dir, own);
+    EXPECT_TRUE(data::FileExists(data::JoinPath(own, "report.pdf")));
+    EXPECT_EQ(mail::MailText(own), "Hello");
+}
+
+// Reply and forward from the list: a reply goes to the sender with "Re:" and its original, and
+// joins the folder's drafts once saved; a cancelled forward without recipients adds nothing.
+TEST_F(MailDialogTest, ReplyAndForwardOpenADraftOfTheCurrentMail) {
+    AddReceived();
+    Show();
+    ASSERT_TRUE(screen_->Table().SetCurrentIndex(0));
+    const mail::MailRef first = screen_->Mail();
+    ASSERT_TRUE(first);
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        EXPECT_EQ(widgets.subject->Text(), "Fwd: " + first->Subject);
+        EXPECT_EQ(widgets.to->Text(), "");
+        EXPECT_TRUE(widgets.Enabled("Original"));
+        testing::ClickButton(dialog, "Cancel");
+    });
+    screen_->Commands().KeyReleased(VK_INSERT, true, false);
+    EXPECT_TRUE(account_.inbox->drafts.IsEmpty());
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        EXPECT_EQ(widgets.subject->Text(), "Re: " + first->Subject);
+        EXPECT_EQ(widgets.to->Text(), "Ann <ann@x.org>");
+        EXPECT_EQ(widgets.from->Text(), "Me <me@test.org>");
+        EXPECT_TRUE(widgets.Enabled("Send"));
+        EXPECT_TRUE(widgets.Enabled("Original"));
+        (void)widgets.text->SetText("Yes");
+        testing::ClickButton(dialog, "Save");
+    });
+    screen_->Commands().KeyReleased(VK_INSERT, false, true);
+    ASSERT_TRUE(testing::AllStepsRan());
+    const auto drafts = account_.inbox->drafts.Snapshot();
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]->RID, first->ID);
+    EXPECT_EQ(drafts[0]->Subject, "Re: " + first->Subject);
+    // The reply's HTML ends with the original's block.
+    const std::string html = mail::MailHtml(drafts[0]->dir);
+    EXPECT_NE(html.find("<b>Subject:</b> " + first->Subject), std::string::npos) << html;
+}
+
 // A draft with a header and text, shown on one tab for a look.
 void MailDialogTest::ComposeShot(int tab) {
     SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
@@ -469,6 +578,36 @@ TEST_F(MailDialogTest, MailDialogComposeHtmlShot) {
 TEST_F(MailDialogTest, MailDialogComposeFilesShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     ComposeShot(3);
+}
+
+// The address editor (image 2) or the contact finder beside To (image 1) opened from a draft.
+void MailDialogTest::ToolShot(std::size_t image, const char* form) {
+    SetProgramDir(RunningProgramPath());  // the icons of the Resource folder
+    const mail::MailRef draft = DraftToAnn();
+    draft->Subject = "Plan for Saturday";
+    account_.model.storedContacts.Replace({ann_, mail::testing::Contact("Bob Smith", "bob@x.org"),
+                                           mail::testing::Contact("Carl", "carl@x.org")});
+    MailDialogLinks links;
+    links.contacts.model = &account_.model;
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        WhenFormRuns(form, [](gui::FormBase& tool) {
+            gui::testing::KeepUpForLooking();
+            testing::ClickButton(tool, "Cancel");
+        });
+        ClickImage(*WidgetsBelow<gui::ImageView>(dialog.Handle()).at(image));
+        testing::ClickButton(dialog, "Cancel");
+    });
+    (void)RunMailDialog(draft, false, links);
+}
+
+TEST_F(MailDialogTest, MailDialogAddressEditorShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ToolShot(2, "MailWhoDialog");
+}
+
+TEST_F(MailDialogTest, MailDialogFinderShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    ToolShot(1, "FindMailContactDialog");
 }
 
 TEST_F(MailDialogTest, MailDialogViewShot) {

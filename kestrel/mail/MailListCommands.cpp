@@ -51,6 +51,11 @@ MailListCommands::MailListCommands(MailScreen& screen, mail::MailEngine* engine)
         entry->Triggered().Attach([this, run] { (this->*run)(); });
         AddEntry(*menu, entry);
     };
+    add("Add", "create", {{}, VK_INSERT}, &MailListCommands::NewMail);
+    add("Edit", "modify", {{}, VK_RETURN}, &MailListCommands::OpenMail);
+    add("Reply", "previous", {gui::ModShift, VK_INSERT}, &MailListCommands::Reply);
+    add("Forward", "next", {gui::ModControl, VK_INSERT}, &MailListCommands::Forward);
+    AddSeparator(*menu);
     for (const bool isView : {false, true}) {
         gui::ActionPtr entry = NewEntry(isView ? "Add view" : "Add action", "create");
         entry->Triggered().Attach([this, isView] { CreateFilter(isView); });
@@ -72,6 +77,12 @@ MailListCommands::MailListCommands(MailScreen& screen, mail::MailEngine* engine)
 
 MailDialogLinks MailListCommands::DialogLinks() const {
     MailDialogLinks links = screen_.Links().dialog;
+    // The settings as they are when the dialog opens.
+    KestrelSettings& settings = kestrelSettings();
+    links.send = settings.Exclusive([&] {
+        return mail::MailSendOptions{.saveMIME = settings.Mail.SaveMIME,
+                                     .sentSound = settings.Sound.MessageSend};
+    });
     MailScreen* screen = &screen_;
     links.list = {
         .rowCount = [screen] { return screen->TableModel().RowCount(); },
@@ -92,6 +103,26 @@ void MailListCommands::NewMail() {
         return;
     }
     draft->dir = *dir;
+    Compose(draft);
+}
+
+void MailListCommands::Reply() {
+    Answer(mail::MailDraftKind::Reply);
+}
+
+void MailListCommands::Forward() {
+    Answer(mail::MailDraftKind::Forward);
+}
+
+void MailListCommands::Answer(mail::MailDraftKind kind) {
+    const mail::MailRef answered = screen_.Mail();
+    mail::MailMap* folder = answered ? answered->Folder() : nullptr;
+    if (!folder) return;
+    // The draft's folder is made by the dialog when it starts, named after the draft.
+    Compose(mail::NewMailDraft(kind, *folder, answered.get(), data::Now()));
+}
+
+void MailListCommands::Compose(const mail::MailRef& draft) {
     auto result = RunMailDialog(draft, false, DialogLinks());
     if (!result) {
         data::Log("MailDialog", result.error());
@@ -237,6 +268,12 @@ void MailListCommands::KeyReleased(std::uint16_t key, bool ctrl, bool shift) {
     switch (mail::MailListKeyCommand(key, ctrl, shift)) {
         case mail::MailKeyCommand::Add:
             NewMail();
+            break;
+        case mail::MailKeyCommand::Reply:
+            Reply();
+            break;
+        case mail::MailKeyCommand::Forward:
+            Forward();
             break;
         case mail::MailKeyCommand::ToggleSeen:
             Toggle(mail::MailFlagSwitch::Seen);

@@ -41,12 +41,19 @@ class MailListCommands {
     void NewMail();
     // The current mail in the mail dialog: read-only when the server knows it.
     void OpenMail();
+    // A reply to the current mail's sender, or a forward without recipients, in the mail dialog;
+    // once saved or sent it joins the drafts of the answered mail's folder.
+    void Reply();
+    void Forward();
     // What a key released on the list does, with Ctrl and Shift as they are then.
     void KeyReleased(std::uint16_t key, bool ctrl, bool shift);
 
   private:
     // The screen's dialog links with its list to step through.
     MailDialogLinks DialogLinks() const;
+    // Runs the dialog on a new draft, filed in its folder's drafts when saved or sent.
+    void Compose(const mail::MailRef& draft);
+    void Answer(mail::MailDraftKind kind);
     std::vector<mail::MailRef> SelectedMails() const;
     // The current mail when its folder is a server folder; null otherwise.
     mail::MailRef ServerMail() const;

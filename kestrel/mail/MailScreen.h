@@ -33,8 +33,8 @@ namespace kestrel {
 
 // What the screen reaches beyond the model: the running engine, which lists a chosen folder and
 // downloads a chosen mail (none: the screen only shows what the model holds), and the place of
-// the mail view (none: no mail view), and what the mail dialog reaches beyond the list (its send
-// options, templates, contact labels and attachment table).
+// the mail view (none: no mail view), and what the mail dialog reaches beyond the list (its
+// templates, contacts and attachment table; its send options are the settings' when it opens).
 struct MailScreenLinks {
     mail::MailEngine* engine = nullptr;
     gui::ContainerBase* viewPlace = nullptr;

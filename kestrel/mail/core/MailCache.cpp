@@ -130,7 +130,9 @@ data::Status LoadMails(MailProvider& account, const MailCacheOptions& options) {
             draft->SetFolder(folder);
             UnshrinkHeader(draft->Who, account.Myself);
             RegisterContacts(registry, *draft);
-            draft->dir = DraftDirName(*draft);
+            // A saved draft left "_new_" for its own folder, which its header still names.
+            const std::string own = MailDirName(*draft);
+            draft->dir = !data::IsBlank(own) && data::DirExists(own) ? own : DraftDirName(*draft);
             folder->drafts.Add(draft);
         }
     }

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
+#include "data/FileOps.h"
 #include "data/FileSystem.h"
 #include "data/JsonZipFile.h"
 #include "data/Path.h"
 #include "data/Zip.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
+#include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/contact_test.h"
 
 namespace kestrel::mail {
@@ -118,6 +123,40 @@ TEST(MailCache, StoredCountOnlySizesWhatWasRead) {
     ASSERT_TRUE(data::SaveJSON(CacheFileName(a.account, kOptions), cache, true));
     ASSERT_TRUE(LoadMails(a.account, kOptions));
     EXPECT_EQ(a.account.MapByName("INBOX")->mails.Size(), 2u);
+}
+
+// A draft whose folder was renamed from "_new_" to its own name on its first save finds that
+// folder after a restart, where it used to be pointed back at a "_new_" folder that is gone.
+TEST(MailCache, ARenamedDraftKeepsItsOwnFolderAfterARestart) {
+    TemporaryFolder folder("mail-cache-draft-dir");
+    const std::string mails = folder.Path().string();
+    std::string own;
+    {
+        CachedAccount a(mails);
+        MailMap* inbox = a.account.MapByName("INBOX");
+        inbox->exists = true;
+        for (const char* subject : {"Renamed", "Unsaved"}) {
+            auto draft = std::make_shared<Mail>();
+            draft->Subject = subject;
+            draft->Date = data::Time::Date(2024, 3, 6, 9, 0, 0);
+            draft->Who = {.From = a.account.Myself, .To = {Contact("Ann", "ann@x.be")}};
+            draft->SetFolder(inbox);
+            inbox->drafts.Add(draft);
+            if (draft->Subject == "Renamed") {
+                own = MailDirName(*draft);
+                ASSERT_TRUE(data::MakeDirs(own));
+                draft->dir = own;
+            }
+        }
+        ASSERT_TRUE(SaveMails(a.account, kOptions));
+    }
+    CachedAccount b(mails);
+    ASSERT_TRUE(LoadMails(b.account, kOptions));
+    std::map<std::string, std::string> dirs;
+    for (const MailRef& draft : b.account.MapByName("INBOX")->drafts.Snapshot())
+        dirs[draft->Subject] = draft->dir;
+    EXPECT_EQ(dirs["Renamed"], own);
+    EXPECT_EQ(dirs["Unsaved"], data::JoinPath(mails, "_new_", "Unsaved"));
 }
 
 TEST(MailCache, NothingWithoutCacheOrFolder) {

@@ -6,6 +6,7 @@
 #include "data/Log.h"
 #include "data/MarkDown.h"
 #include "data/Path.h"
+#include "data/Strings.h"
 #include "kestrel/mail/core/MailFiles.h"
 #include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/MimeWriter.h"
@@ -89,8 +90,11 @@ MailDialogEditor::MailDialogEditor(bool readonly, MailDialogOptions options)
 
 void MailDialogEditor::Start(const MailRef& caller) {
     caller_ = caller;
-    working_ = std::make_shared<Mail>();
-    if (caller_) CopyMail(*caller_, *working_);
+    if (caller_) {
+        CopyMail(*caller_, *working_);
+    } else {
+        CopyMail(Mail{}, *working_);
+    }
     dir_ = data::IsBlank(working_->dir) ? MailDirName(*working_) : working_->dir;
     if (!readonly_ && !data::IsBlank(dir_) && !data::DirExists(dir_)) {
         if (auto made = data::MakeDirs(dir_); !made) data::Log("MailDialog", dir_, made.error());
@@ -127,6 +131,25 @@ std::string MailDialogEditor::OriginalFile() const {
         if (data::FileExists(path)) return path;
     }
     return {};
+}
+
+std::string MailDialogEditor::FinderName(bool senders) const {
+    const data::Strings entries = data::SplitCSV(senders ? form_.From : form_.To);
+    const std::size_t known =
+        (senders ? form_.Who.FromContacts() : form_.Who.ToContacts()).first.size();
+    if (entries.size() <= known) return {};
+    return entries.back();
+}
+
+void MailDialogEditor::FileContact(const ContactRef& contact, std::string_view usage) {
+    if (!contact) return;
+    (void)form_.Who.AddContact(contact, usage);
+    WriteHeaderLines();
+}
+
+void MailDialogEditor::WriteHeaderLines() {
+    form_.From = form_.Who.Froms(false);
+    form_.To = form_.Who.Tos(false);
 }
 
 bool MailDialogEditor::Changed() const {

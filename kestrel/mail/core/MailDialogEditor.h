@@ -61,9 +61,10 @@ class MailDialogEditor {
   public:
     MailDialogEditor(bool readonly, MailDialogOptions options);
 
-    // Takes the caller's mail (again after each navigation): a fresh working copy, its folder
-    // (made when composing and missing), the original it answers, the form loaded, both Include
-    // choices set.
+    // Takes the caller's mail (again after each navigation): the working copy filled afresh (it
+    // stays one record, so a table built on it before the start follows it), its folder (made
+    // when composing and missing), the original it answers, the form loaded, both Include choices
+    // set.
     void Start(const MailRef& caller);
 
     MailForm& Form() { return form_; }
@@ -84,6 +85,15 @@ class MailDialogEditor {
     std::string OriginalFile() const;
     // The tab to show a moment after the start: the HTML when viewing a mail that has one.
     bool PrefersHtmlTab() const { return readonly_ && hasHtml_; }
+
+    // The name the contact finder looks for on the sender side (`senders`) or the recipients':
+    // the header line's last entry when the line has more entries than the side has distinct
+    // contacts (a name typed and not yet a contact), else empty.
+    std::string FinderName(bool senders) const;
+    // Files a contact the finder gave under the usage chosen and writes both header lines anew.
+    void FileContact(const ContactRef& contact, std::string_view usage);
+    // Both header lines written anew from the form's contacts (after the address editor).
+    void WriteHeaderLines();
 
     // The form differs from what the start loaded (header, date or typed text).
     bool Changed() const;

@@ -120,6 +120,52 @@ TEST(MailDialogHeader, AFromTextWithoutAFromContactOrRecipientsIsMissing) {
     EXPECT_EQ(ValidateMailForm(form), "!Unknown contact (Ann <ann@x.org>)");
 }
 
+// The finder looks for the line's last entry only while it names no contact yet.
+TEST(MailDialogHeader, TheFinderLooksForTheTypedEntryThatIsNoContactYet) {
+    const ContactRef ann = testing::Contact("Ann", "ann@x.org");
+    const ContactRef me = testing::Contact("Me", "me@x.org");
+    struct Case {
+        bool senders;
+        std::string line, name;
+    };
+    const std::vector<Case> cases = {
+        {true, "Me <me@x.org>", ""},
+        {true, "Me <me@x.org>, Sender: bob", "Sender: bob"},
+        {false, "", ""},
+        {false, "Ann <ann@x.org>", ""},
+        {false, "Ann <ann@x.org>,  cy ", "cy"},
+        {false, "Ann <ann@x.org>, CC: Ann <ann@x.org>", "CC: Ann <ann@x.org>"},
+    };
+    for (const Case& c : cases) {
+        MailDialogEditor editor(false, {});
+        MailForm& form = editor.Form();
+        form.Who.From = me;
+        form.Who.To = {ann};
+        (c.senders ? form.From : form.To) = c.line;
+        EXPECT_EQ(editor.FinderName(c.senders), c.name) << c.line;
+    }
+}
+
+// A contact the finder gave is filed under the usage chosen; both lines follow the contacts.
+TEST(MailDialogHeader, AFoundContactIsFiledAndTheLinesWrittenAnew) {
+    const ContactRef ann = testing::Contact("Ann", "ann@x.org");
+    const ContactRef cy = testing::Contact("Cy", "cy@x.org");
+    const ContactRef me = testing::Contact("Me", "me@x.org");
+    MailDialogEditor editor(false, {});
+    editor.Form().Who.From = me;
+    editor.Form().To = "typed, not yet a contact";
+    editor.FileContact(ann, "To");
+    EXPECT_EQ(editor.Form().From, "Me <me@x.org>");
+    EXPECT_EQ(editor.Form().To, "Ann <ann@x.org>");
+    editor.FileContact(cy, "CC");
+    editor.FileContact(ann, "Reply-To");
+    EXPECT_EQ(editor.Form().From, "Me <me@x.org>, Reply-To:Ann <ann@x.org>");
+    EXPECT_EQ(editor.Form().To, "Ann <ann@x.org>, CC:Cy <cy@x.org>");
+    EXPECT_EQ(ValidateMailForm(editor.Form()), "!Mail subject required");
+    editor.FileContact(nullptr, "To");
+    EXPECT_EQ(editor.Form().Who.To, (MailContacts{ann}));
+}
+
 TEST(MailDialogNavigation, LabelAndStepsStayInsideTheList) {
     EXPECT_EQ(MailIndexLabel(0, 5), "1/5");
     EXPECT_EQ(MailIndexLabel(4, 5), "5/5");
@@ -166,6 +212,22 @@ TEST_F(MailDialogEditorTest, ANewDraftStartsEmptyAndItsHtmlIsTheRenderingOfTheTe
     EXPECT_EQ(editor.Form().Html, MailHtml(editor.Dir()));
     // Nothing is saved into the caller's mail before Save.
     EXPECT_TRUE(draft->Who.To.empty());
+}
+
+// The Files table is built on the working copy before the dialog starts: starting (and each
+// step to another mail) fills that same record, so the table lists the started mail's folder.
+TEST_F(MailDialogEditorTest, StartingFillsTheWorkingCopyThatATableHoldsAlready) {
+    MailDialogEditor editor(false, Options());
+    const Mail* held = editor.Working().get();
+    const MailRef first = Received(1, false);
+    editor.Start(first);
+    EXPECT_EQ(editor.Working().get(), held);
+    EXPECT_EQ(held->Subject, "Offer 1");
+    EXPECT_EQ(held->dir, editor.Dir());
+    editor.Start(Received(2, true));
+    EXPECT_EQ(editor.Working().get(), held);
+    EXPECT_EQ(held->Subject, "Offer 2");
+    EXPECT_EQ(first->Subject, "Offer 1");
 }
 
 TEST_F(MailDialogEditorTest, TheFirstSaveRenamesTheDraftFolderOnceToItsOwnName) {
