@@ -33,7 +33,7 @@ for a relay of its own with one line and reads back the relay's port:
   CUT N              the first connection that passes N envelopes (untagged FETCH replies with
                      ENVELOPE) is cut behind the N-th; later connections pass untouched
   REPLACE RE<TAB>L   every server line that RE matches whole becomes line L (where a backslash
-                     and 1 stand for RE's first group)
+                     and a digit stand for RE's group of that number)
 Serves until killed (SIGTERM), then stops dovecot and removes the folder.
 """
 import asyncio

@@ -110,5 +110,53 @@ TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
     EXPECT_EQ(statusLine, "EMAIL # Work INBOX [2/4]");
 }
 
+// GotoTab keeps the Email tab for a mail's folder and the Contacts tab for a correspondent's
+// folder directly in an account's mails folder; elsewhere the first candidate, View, comes.
+TEST(MailTab, GotoTabKeepsEmailForAMailsFolderAndContactsForACorrespondentsFolder) {
+    data::testing_support::TempFolder temp;
+    const std::string mails = temp / "mails";
+    const std::string correspondent = data::JoinPath(mails, "Ann");
+    const std::string mailFolder = data::JoinPath(correspondent, "2024-03-05 14.07.09 Offer");
+    std::filesystem::create_directories(std::filesystem::path(data::Wide(mailFolder)));
+    mail::MailModel model;
+    (void)model.AddProvider(mail::MailAccount{.Name = "Work", .MailsDirName = mails});
+    struct Case {
+        int current;
+        std::string dir;
+        int shown;
+    };
+    const std::vector<Case> cases{
+        {kTabEmail, mailFolder, kTabEmail},
+        {kTabEmail, correspondent, kTabView},
+        {kTabContacts, correspondent, kTabContacts},
+        {kTabContacts, mailFolder, kTabView},
+        {kTabEmail, mails, kTabView},
+    };
+    std::vector<int> shown;
+    std::thread task([&] {
+        while (!ProgramPoster()->IsOpen()) {
+            std::this_thread::yield();
+        }
+        for (const Case& c : cases) {
+            GUI([&] { GotoDir(c.dir); });
+            (void)OnGuiWithin10s([&] { return data::PathEqualID(DataDirPath(), c.dir); });
+            GUI([&] {
+                (void)Handles().mainTabs->SetCurrentIndex(c.current);
+                GotoTab({kTabView, c.current});
+                shown.push_back(Handles().mainTabs->CurrentIndex());
+            });
+        }
+        GUA([] { CloseProgram(); });
+    });
+    TestProgram program;
+    program.context.mail = &model;
+    program.RunWindow();
+    task.join();
+
+    ASSERT_EQ(shown.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(shown[i], cases[i].shown) << cases[i].dir;
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -50,6 +50,7 @@
 #include "kestrel/diary/DiaryScreen.h"
 #include "kestrel/mail/MailContactScreen.h"
 #include "kestrel/mail/MailScreen.h"
+#include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/media/PlayListScreen.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
@@ -685,6 +686,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     h.mainWindow = made.release();  // lives until the process ends, as the handles do
     gui::MainWindow& window = *h.mainWindow;
     h.diary = context.diary;
+    h.mail = context.mail;
     window.AddDisposable(screen);
     // Posts wait for the window's loop from now on.
     ProgramPoster()->Open(window);
@@ -779,10 +781,27 @@ void RunMainWindow(ProgramContext& context) {
     StopViewTabs();
 }
 
+namespace {
+
+// Where the current folder stands for the choice of tab: a mail's folder, a correspondent's folder
+// directly in an account's mails folder, a period of the current books.
+TabPlace CurrentTabPlace() {
+    TabPlace place{.DirIsPeriod = DataDirIsPeriod()};
+    if (const mail::MailModel* mail = Handles().mail) {
+        const mail::MailFolderRules folders(*mail);
+        const std::string dir = DataDirPath();
+        place.DirIsMail = folders.IsMailMessageFolder(dir);
+        place.DirInMailProvider = folders.IsInMailsFolder(dir);
+    }
+    return place;
+}
+
+}  // namespace
+
 void GotoTab(std::initializer_list<int> candidates) {
     gui::TabWidget* tabs = Handles().mainTabs;
     int current = tabs ? tabs->CurrentIndex() : kTabNone;
-    const TabPlace place{.DirIsPeriod = DataDirIsPeriod()};
+    const TabPlace place = CurrentTabPlace();
     if (auto choice = GotoTabChoice(current, candidates, place); choice && tabs) {
         (void)tabs->SetCurrentIndex(*choice);
     }

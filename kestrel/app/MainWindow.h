@@ -26,6 +26,9 @@ class ViewerCommands;
 class ViewerScreen;
 class MailContactScreen;
 class MailScreen;
+namespace mail {
+class MailModel;
+}
 
 // The widgets other code reaches, filled while the window is built; GUI thread only. All are
 // null before the window exists and in the edit-only mode.
@@ -53,6 +56,7 @@ struct MainWindowWidgets {
     std::weak_ptr<PeriodsScreen> periodsScreen;     // while the Periods tab's page lives
     std::weak_ptr<MailContactScreen> mailContacts;  // while the Contacts ▸ Email page lives
     std::weak_ptr<MailScreen> mailScreen;           // while the Email tab's page lives
+    const mail::MailModel* mail = nullptr;  // the accounts, whose mails folders GotoTab asks about
 
     gui::ActionPtr actionViewSettings, actionViewSelected, actionViewExplorer, actionViewEditor,
         actionViewNav, actionViewDeleted;

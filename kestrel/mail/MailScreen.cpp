@@ -106,6 +106,10 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
     if (links_.engine) {
         listed_ = links_.engine->FolderListed().Subscribe(
             [this](mail::MailMap* folder) { Listed(folder); });
+        sessionChanged_ =
+            links_.engine->SessionChanged().Subscribe([this](mail::MailProvider* account) {
+                if (folder_ && folder_->provider == account) UpdateStatus(true);
+            });
     }
     if (model_) {
         dirSelection_ = std::make_unique<mail::MailDirSelection>(
@@ -150,6 +154,10 @@ EmailStatus MailScreen::Status() const {
     status.Listed = static_cast<int>(folder_->mails.Size());
     status.Messages =
         static_cast<int>(folder_->IsRoot() ? folder_->MessageCount(true) : folder_->Count.Messages);
+    if (const mail::MailSession* session = folder_->provider->session) {
+        status.Imap = session->StatusIMAP();
+        status.Smtp = session->StatusSMTP();
+    }
     return status;
 }
 

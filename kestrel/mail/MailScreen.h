@@ -79,7 +79,8 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // Chooses the mail stored in the directory on disk, if any (a folder chosen elsewhere in the
     // program while the tab is shown).
     void SelectMailByDir(std::string_view dir);
-    // What the status line tells of the current folder.
+    // What the status line tells of the current folder, with its account's connection words; the
+    // line is told again as the account's sessions open and close.
     EmailStatus Status() const;
     // Builds the rows of the current folder again and tints the search field for a search.
     void ResetRows();
@@ -146,7 +147,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     gui::LineEdit* searchField_ = nullptr;
     gui::WebView* mailView_ = nullptr;
     std::string shownFile_;
-    data::Subscription listed_, followFolder_;
+    data::Subscription listed_, followFolder_, sessionChanged_;
     std::unique_ptr<mail::MailDirSelection> dirSelection_;
     std::chrono::steady_clock::time_point statusShown_{};
     std::unique_ptr<MailListCommands> commands_;

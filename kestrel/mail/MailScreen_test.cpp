@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -192,6 +196,70 @@ TEST_F(MailScreenTest, TheChosenMailsStayMarkedWithoutTheFocus) {
     EXPECT_FALSE(screen_->Table().Focused());
     EXPECT_FALSE(screen_->Table().SelectionHiddenWithoutFocus());
     EXPECT_EQ(screen_->Table().SelectedIndexes(), (std::vector<int>{1, 2}));
+}
+
+// The median of the runs, in milliseconds.
+double MailListBenchMedian(std::vector<double> runs) {
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// Benchmark, run by hand: a folder of 10,000 mails (300 senders, a tenth undated, every third a
+// reply) shown again by ResetRows until the table has painted, beside the rows made alone and a
+// header sort by date until painted; medians of 11 runs (the goal: 200 ms).
+TEST_F(MailScreenTest, DISABLED_BenchTenThousandMailsShownAfterResetRows) {
+    mail::MailMap* folder = model_.Providers().front()->MapByName("Project 10");
+    std::mt19937 random(10000);
+    std::vector<mail::ContactRef> people;
+    for (int i = 0; i < 300; ++i) {
+        people.push_back(mail::testing::Contact("Person " + std::to_string(i),
+                                                "p" + std::to_string(i) + "@example.org"));
+    }
+    constexpr std::uint32_t kMails = 10000;
+    for (std::uint32_t uid = 1; uid <= kMails; ++uid) {
+        const std::uint32_t pick = random();
+        auto mail = std::make_shared<mail::Mail>();
+        mail->UID = uid;
+        mail->SEQ = uid;
+        mail->Who.From = people[pick % people.size()];
+        mail->Who.To.push_back(people[(pick / 7) % people.size()]);
+        mail->Subject =
+            (pick % 3 == 0 ? "Re: " : "") + std::string("Subject ") + std::to_string(pick % 5000);
+        if (pick % 10 != 0) mail->Date = data::Time::Unix(1700000000 + (pick % 30000000));
+        mail->Size = pick % 700 * 1024;
+        mail->SetFlags(pick % 4 == 0 ? "seen" : "");
+        mail->SetFolder(folder);
+        folder->mails.Add(mail);
+    }
+    mail::UpdateCountersFrom(*folder, {.messages = kMails, .uidNext = kMails + 1}, false);
+    Show();
+    Choose(*folder);
+    gui::TableView& table = screen_->Table();
+    ASSERT_EQ(table.ItemCount(), static_cast<int>(kMails));
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> reset, painted, sorted;
+    for (int run = 0; run < 11; ++run) {
+        const auto start = Clock::now();
+        screen_->ResetRows();
+        reset.push_back(milliseconds(start));
+        ::UpdateWindow(table.Handle());
+        painted.push_back(milliseconds(start));
+        const auto sortStart = Clock::now();
+        ASSERT_TRUE(
+            screen_->TableModel().Sort(static_cast<int>(mail::MailColumn::Date),
+                                       run % 2 == 0 ? data::SortDescending : data::SortAscending));
+        ::UpdateWindow(table.Handle());
+        sorted.push_back(milliseconds(sortStart));
+    }
+    std::printf(
+        "%d mails: ResetRows until painted %.1f ms (rows made and told %.1f ms); header sort by "
+        "date until painted %.1f ms\n",
+        table.ItemCount(), MailListBenchMedian(painted), MailListBenchMedian(reset),
+        MailListBenchMedian(sorted));
+    EXPECT_EQ(table.ItemCount(), static_cast<int>(kMails));
 }
 
 // The looks: the account's root listed newest first, a mail chosen.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,67 @@ class RecycleIntoFolder : public data::DirRules {
     mutable std::mutex mutex_;
     mutable std::vector<std::string> recycled_;
 };
+
+// The user's profile folder ("USERPROFILE" on Windows, "HOME" elsewhere) points at another path
+// while the guard lives.
+class ScopedProfileFolder {
+  public:
+    explicit ScopedProfileFolder(const std::string& path) {
+        if (const char* value = std::getenv(kVariable)) old_ = value;
+        Set(path.c_str());
+    }
+    ~ScopedProfileFolder() { Set(old_ ? old_->c_str() : nullptr); }
+    ScopedProfileFolder(const ScopedProfileFolder&) = delete;
+    ScopedProfileFolder& operator=(const ScopedProfileFolder&) = delete;
+
+  private:
+#ifdef _WIN32
+    static constexpr const char* kVariable = "USERPROFILE";
+    static void Set(const char* value) {
+        (void)_putenv_s(kVariable, value ? value : "");
+    }
+#else
+    static constexpr const char* kVariable = "HOME";
+    static void Set(const char* value) {
+        if (value) {
+            (void)setenv(kVariable, value, 1);
+        } else {
+            (void)unsetenv(kVariable);
+        }
+    }
+#endif
+    std::optional<std::string> old_;
+};
+
+// The clean-up once removed every folder of a mails folder that no stored mail used, and a
+// profile folder chosen as the mails folder holds the user's own folders.
+TEST(MailCleanup, AMailsFolderThatIsTheProfileFolderIsKeptWhole) {
+    struct Case {
+        const char* what;
+        bool mailsIsProfile;
+        std::size_t recycled;
+    };
+    const std::vector<Case> cases{
+        {"the mails folder is the profile folder", true, 0},
+        {"the mails folder lies in the profile folder", false, 1},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder("mail-cleanup-profile");
+        auto rules = std::make_shared<RecycleIntoFolder>(folder / "bin");
+        fs::create_directories(folder.Path() / "bin");
+        const std::string mails = folder / "mails";
+        const std::string unused = data::JoinPath(mails, "Ann/2023-12-01 08.00.00 Gone");
+        fs::create_directories(fs::path(unused) / "Documents");
+        std::ofstream(fs::path(mails) / "Ann" / "photo.jpg") << "x";  // keeps the correspondent
+        const ScopedProfileFolder profile(c.mailsIsProfile ? mails : folder / "");
+        data::DirTree tree(rules);
+        MailModel model;
+        MailProvider& work = model.AddProvider(MailAccount{.Name = "Work", .MailsDirName = mails});
+        DoCleanup(work, tree);
+        EXPECT_EQ(rules->Recycled().size(), c.recycled) << c.what;
+        EXPECT_EQ(fs::exists(unused), c.recycled == 0) << c.what;
+    }
+}
 
 TEST(MailCleanup, UnusedMailFoldersGoToTheBinAndEverythingElseStays) {
     struct Case {

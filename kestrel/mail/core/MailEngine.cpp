@@ -34,6 +34,11 @@ std::vector<std::string> MailEngine::Start(std::vector<MailAccount> accounts,
     for (MailProvider* account : model_.Providers()) {
         MailSessionOptions session = options_.session;
         session.pool = &pool_;
+        session.statusChanged = [post = options_.post, alive = alive_](MailProvider& changed) {
+            post([alive, account = &changed] {
+                if (MailEngine* engine = *alive) engine->sessionChanged_.Publish(account);
+            });
+        };
         sessions_.push_back(std::make_unique<MailSession>(*account, std::move(session)));
         filters_.push_back(std::make_unique<MailFilters>(*account));
         // A view's folder holds what passes the view, so it is in the tree from the start.

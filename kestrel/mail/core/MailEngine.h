@@ -27,7 +27,7 @@
 namespace kestrel::mail {
 
 struct MailEngineOptions {
-    // The sessions' options; the pool is the engine's own.
+    // The sessions' options; the pool and the status hook are the engine's own.
     MailSessionOptions session;
     MailCacheOptions cache;
     // The pool's maximum of jobs at once (0 or less: the processors' count plus this).
@@ -100,6 +100,9 @@ class MailEngine {
 
     // A folder's list or an account's tree changed on the server side; on the owner thread.
     data::EventT<MailMap*>& FolderListed() { return listed_.Event(); }
+    // An account's IMAP or SMTP session opened or closed (its status words changed); on the owner
+    // thread.
+    data::EventT<MailProvider*>& SessionChanged() { return sessionChanged_.Event(); }
 
     MailModel& Model() { return model_; }
     data::Throttle& Pool() { return pool_; }
@@ -126,6 +129,7 @@ class MailEngine {
     std::vector<std::unique_ptr<MailFilters>> filters_;
     std::vector<std::unique_ptr<MailServerFlags>> flagServers_;
     data::PublisherT<MailMap*> listed_;
+    data::PublisherT<MailProvider*> sessionChanged_;
     std::unique_ptr<MailPoller> poller_;
     // Shared with what the pool posts: cleared when the engine goes.
     std::shared_ptr<MailEngine*> alive_;

@@ -170,6 +170,25 @@ TEST_F(MailEngineTest, ListingTheAccountsBringsTheServersFoldersAndTellsTheOwner
     EXPECT_TRUE(Account().inbox->mails.IsEmpty());
 }
 
+TEST_F(MailEngineTest, ASessionOpenedAndClosedIsToldOnTheOwnerThread) {
+    FillServer();
+    MailEngine& engine = Started();
+    std::vector<MailProvider*> told;
+    const data::Subscription changed =
+        engine.SessionChanged().Subscribe([&](MailProvider* account) { told.push_back(account); });
+    engine.ListAccounts();
+    engine.Wait();
+    EXPECT_TRUE(told.empty());
+    Settle();
+    // Each session of the listing opened and closed: the status line reads the words anew.
+    EXPECT_FALSE(told.empty());
+    EXPECT_EQ(told.size() % 2, 0u);
+    EXPECT_EQ(std::count(told.begin(), told.end(), &Account()),
+              static_cast<std::ptrdiff_t>(told.size()));
+    ASSERT_NE(Account().session, nullptr);
+    EXPECT_EQ(Account().session->StatusIMAP(), "");
+}
+
 TEST_F(MailEngineTest, AListedFolderFetchesItsMailsAndTellsTheOwnerOfTheFolder) {
     FillServer();
     MailEngine& engine = Started();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +144,38 @@ TEST_F(MailPollerTest, AQuietPollListsTheNextBlockOnceTheSessionIsLeft) {
     const std::string trace = Trace();
     EXPECT_EQ(Count(trace, " FETCH 76:85 ("), 1u) << trace;
     EXPECT_EQ(inbox->mails.Size(), 20u);
+}
+
+// Benchmark, run by hand natively and under Wine (the goal: under 2 s on both): a quiet poll of
+// an account whose 20 folders of 5 messages are listed whole and unchanged; the median of 5
+// polls, the session keeping its trace as the fixture's sessions do.
+TEST_F(MailPollerTest, DISABLED_BenchQuietPollOfTwentyUnchangedFolders) {
+    auto admin = Admin();
+    ASSERT_TRUE(admin);
+    for (int f = 0; f < 20; ++f) {
+        const std::string box = "Folder " + std::to_string(f);
+        ASSERT_TRUE(admin->Run("CREATE " + ImapClient::MailboxArgument(box)));
+        Append(*admin, box, 1, 5);
+    }
+    ASSERT_TRUE(ListMailMaps(*account_));
+    (void)account_->TopMap().Walk([](MailMap& map) {
+        if (map.IsSelectable()) ListMails(map, false, true, true);
+        return true;
+    });
+    pool_.Wait();
+    std::vector<double> polls;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        PollAccount(*account_, {}, false);
+        pool_.Wait();
+        polls.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(polls.begin(), polls.end());
+    std::printf("quiet poll of 20 unchanged folders: median %.1f ms (%.1f to %.1f)\n", polls[2],
+                polls.front(), polls.back());
+    EXPECT_EQ(account_->MapByName("Folder 19")->mails.Size(), 5u);
 }
 
 TEST_F(MailPollerTest, ThePollerWakesAtTheFullMinuteAndPollsTheDueAccount) {

@@ -184,6 +184,58 @@ TEST_F(MailServerMailsTest, AMoveExpungesOnlyItsOwnMessages) {
     EXPECT_EQ(archive->Count.Messages, 4u);
 }
 
+// A server that does not announce UIDPLUS has only the plain EXPUNGE, which also removes what
+// another client flagged deleted: a move sends it only while no mail of the folder is flagged
+// deleted here, a delete always, and both then take the server's counts.
+TEST_F(MailServerMailsTest, WithoutUidPlusThePlainExpungeRuns) {
+    ASSERT_NO_FATAL_FAILURE(UseRelay("REPLACE (.*) UIDPLUS( .*)\t\\1\\2"));
+    auto admin = Admin();
+    ASSERT_TRUE(admin);
+    ASSERT_TRUE(admin->Run("CREATE Archive"));
+    struct Case {
+        const char* what;
+        bool move;
+        bool deletionKnownHere;  // the other client's deletion was listed before the command
+        std::size_t expunges;
+        std::uint32_t left;  // messages left in the source on the server
+    };
+    const std::vector<Case> cases{
+        {"a move, the other deletion unseen here", true, false, 1, 5},
+        {"a move, the other deletion listed here", true, true, 0, 10},
+        {"a delete", false, false, 1, 8},
+    };
+    std::uint32_t archived = 0;
+    for (const Case& c : cases) {
+        const std::string name = std::string("Source ") + (c.move ? "move " : "delete ") +
+                                 (c.deletionKnownHere ? "known" : "unseen");
+        ASSERT_TRUE(admin->Run("CREATE " + ImapClient::MailboxArgument(name)));
+        Append(*admin, name, 1, 10);
+        if (c.deletionKnownHere) FlagOnServer(*admin, name, 2, "\\Deleted");
+        ASSERT_TRUE(ListMailMaps(*account_));
+        MailMap* source = account_->MapByName(name);
+        ListMails(*source, false, true, true);
+        pool_.Wait();
+        ASSERT_EQ(source->mails.Size(), 10u) << c.what;
+        if (!c.deletionKnownHere) FlagOnServer(*admin, name, 2, "\\Deleted");
+        const std::size_t before = Sent(Trace(), "EXPUNGE");
+        if (c.move) {
+            std::vector<MailRef> moved;
+            for (std::uint32_t uid : {5, 6, 7, 10})
+                moved.push_back(source->MailByUID(uid));
+            EXPECT_TRUE(MoveIMAP(moved, source, account_->MapByName("Archive"))) << c.what;
+            archived += 4;
+        } else {
+            EXPECT_TRUE(DeleteIMAP(source->MailByUID(3))) << c.what;
+            EXPECT_EQ(source->Count.Messages, ServerStatus(name).messages) << c.what;
+        }
+        const std::string trace = Trace();
+        EXPECT_EQ(Sent(trace, "EXPUNGE") - before, c.expunges) << c.what << "\n" << trace;
+        EXPECT_EQ(Sent(trace, "UID EXPUNGE"), 0u) << c.what;
+        EXPECT_EQ(ServerStatus(name).messages, c.left) << c.what;
+        EXPECT_EQ(ServerStatus("Archive").messages, archived) << c.what;
+    }
+}
+
 TEST_F(MailServerMailsTest, MovesThatCannotHappenSendNothing) {
     auto admin = Admin();
     ASSERT_TRUE(admin);

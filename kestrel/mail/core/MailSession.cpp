@@ -158,8 +158,11 @@ const std::string& MailSession::AccountName() const {
 }
 
 void MailSession::SetStatusWord(std::string& field, std::string_view word) {
-    std::lock_guard lock(stateMutex_);
-    field = std::string(word);
+    {
+        std::lock_guard lock(stateMutex_);
+        field = std::string(word);
+    }
+    if (options_.statusChanged) options_.statusChanged(account_);
 }
 
 // ---- the two protocols ----
@@ -308,9 +311,11 @@ void MailSession::CloseIMAP() {
         folder.syncPending = false;
         return true;
     });
-    std::lock_guard lock(stateMutex_);
-    statusIMAP_.clear();
-    selected_.clear();
+    {
+        std::lock_guard lock(stateMutex_);
+        selected_.clear();
+    }
+    SetStatusWord(statusIMAP_, "");
 }
 
 data::Status MailSession::Use(ImapClient& client, MailMap& folder, bool readOnly) {
@@ -378,8 +383,7 @@ void MailSession::CloseSMTP() {
         smtp_.reset();
     }
     smtpError_.reset();
-    std::lock_guard lock(stateMutex_);
-    statusSMTP_.clear();
+    SetStatusWord(statusSMTP_, "");
 }
 
 }  // namespace kestrel::mail

@@ -69,6 +69,9 @@ struct MailSessionOptions {
     data::Throttle* pool = nullptr;
     // Called after the sessions changed the stored account (a lock): the settings are saved.
     std::function<void(MailProvider&)> saveAccount;
+    // Called on the session's thread once a session opened or closed, its status word changed:
+    // the status line reads it again. Must not wait for the session.
+    std::function<void(MailProvider&)> statusChanged;
 };
 
 class MailSession {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/mail/core/MailListing.h"
@@ -91,6 +94,39 @@ TEST_F(MailSessionTest, TwoTasksShareOneSessionWithOneLoginAndOneLogout) {
     EXPECT_EQ(trace.find(kPassword), std::string::npos);
     EXPECT_FALSE(account_->IsLocked());
     EXPECT_EQ(session_->StatusIMAP(), "");
+}
+
+TEST_F(MailSessionTest, OpeningAndClosingASessionTellTheStatusWords) {
+    // The SMTP servers know the plain user only; the IMAP session merely opens and closes.
+    Credential stored;
+    Credential{"test", kPassword}.SaveTo(stored, testing::kTestCredentialKey);
+    account_->User = stored.User;
+    account_->Password = stored.Password;
+    std::mutex lock;
+    std::vector<std::string> told;
+    MailSessionOptions options;
+    options.localCache = false;
+    options.statusChanged = [&](MailProvider& account) {
+        EXPECT_EQ(&account, account_);
+        std::lock_guard guard(lock);
+        told.push_back(session_->StatusIMAP() + "|" + session_->StatusSMTP());
+    };
+    MakeSession(std::move(options));
+    std::string inside;
+    auto done = session_->DoIMAP([&](ImapClient&) -> data::Status {
+        inside = session_->StatusIMAP();
+        return {};
+    });
+    ASSERT_TRUE(done) << done.error().Text();
+    EXPECT_EQ(inside, "(RECEIVING)");
+    auto sent = session_->DoSMTP([&](SmtpClient&) -> data::Status {
+        inside = session_->StatusSMTP();
+        return {};
+    });
+    EXPECT_TRUE(sent) << sent.error().Text();
+    EXPECT_EQ(inside, "(SENDING)");
+    std::lock_guard guard(lock);
+    EXPECT_EQ(told, (std::vector<std::string>{"(RECEIVING)|", "|", "|(SENDING)", "|"}));
 }
 
 TEST_F(MailSessionTest, ATaskThatAnIdleHookQueuesKeepsTheSessionOpen) {

@@ -45,18 +45,6 @@ class MailSyncTest : public testing::MailAccountTest {
         }
         return uids;
     }
-    // From now on the account's IMAP session goes through a relay with the rule.
-    void UseRelay(std::string_view rule) {
-        const int port = testing::RelayPort(rule);
-        ASSERT_NE(port, 0) << rule;
-        account_->IMAP = "localhost:" + std::to_string(port);
-        MailSessionOptions options;
-        options.localCache = false;
-        options.imapSecurity = [port](int asked) {
-            return asked == port ? data::TlsMode::Implicit : ImapClient::SecurityOf(asked);
-        };
-        MakeSession(std::move(options));
-    }
 };
 
 TEST_F(MailSyncTest, ListingFillsTheSpecialFoldersByNameAndAsksStatusOfTheSelectable) {

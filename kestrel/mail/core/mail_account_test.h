@@ -64,6 +64,19 @@ class MailAccountTest : public MailServersTest {
         session_ = std::make_unique<MailSession>(*account_, std::move(options));
     }
 
+    // From now on the account's IMAP session goes through a relay with the rule.
+    void UseRelay(std::string_view rule) {
+        const int port = RelayPort(rule);
+        ASSERT_NE(port, 0) << rule;
+        account_->IMAP = "localhost:" + std::to_string(port);
+        MailSessionOptions options;
+        options.localCache = false;
+        options.imapSecurity = [port](int asked) {
+            return asked == port ? data::TlsMode::Implicit : ImapClient::SecurityOf(asked);
+        };
+        MakeSession(std::move(options));
+    }
+
     // A client of the same user outside the account's session.
     std::unique_ptr<ImapClient> Admin() {
         auto client = ImapClient::Open("localhost", ServerPort("KESTREL_TEST_IMAP_PORT"),

@@ -29,7 +29,8 @@ inline int ServerPort(const char* variable) {
 // A relay of the test's own before dovecot: implicit TLS under the "localhost" certificate and a
 // rule on what dovecot says ("CUT 40": the first connection that passes 40 envelopes is cut behind
 // the 40th; "REPLACE <regex>\t<line>": every server line the regex matches whole becomes the
-// line). Its port, or 0 when none could be made.
+// line, where a backslash and a digit stand for the regex's group of that number). Its port, or 0
+// when none could be made.
 inline int RelayPort(std::string_view rule) {
     auto control = data::TlsStream::Connect("127.0.0.1", ServerPort("KESTREL_TEST_IMAP_RELAY_PORT"),
                                             data::TlsMode::Plain, std::chrono::seconds(10));
