@@ -73,11 +73,34 @@ inline LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM w, LP
     }
 }
 
+constexpr const wchar_t* kPictureClass = L"KestrelStandInPicture";
+
+// The class of the pictures' windows, with this load's procedure (a class outlives an unloaded
+// library, whose procedure is then gone); the library's module, null when there is no class.
+inline HMODULE RegisterPictureClass() {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&PictureProcedure), &module);
+    WNDCLASSW form{};
+    if (GetClassInfoW(module, kPictureClass, &form)) {
+        if (form.lpfnWndProc == PictureProcedure) return module;
+        UnregisterClassW(kPictureClass, module);
+    }
+    form = {};
+    form.lpfnWndProc = PictureProcedure;
+    form.hInstance = module;
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.lpszClassName = kPictureClass;
+    return RegisterClassW(&form) != 0 ? module : nullptr;
+}
+
 class Picture {
   public:
     // `parent` 0: a window of its own titled `title`.
     Picture(std::uint64_t parent, const std::string& title)
-        : thread_([this, parent, title = WideText(title)] { Run(parent, title); }) {}
+        : own_(parent == 0),
+          thread_([this, parent, title = WideText(title)] { Run(parent, title); }) {}
     ~Picture() {
         HWND window = Window();
         if (window) PostMessageW(window, WM_CLOSE, 0, 0);
@@ -86,8 +109,10 @@ class Picture {
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
+    // Only a window of its own shows a title.
     void SetTitle(const std::string& title) {
-        if (HWND window = Window()) SetWindowTextW(window, WideText(title).c_str());
+        if (HWND window = own_ ? Window() : nullptr)
+            SetWindowTextW(window, WideText(title).c_str());
     }
 
   private:
@@ -99,27 +124,20 @@ class Picture {
     }
 
     void Run(std::uint64_t parent, const std::wstring& title) {
-        static const ATOM kind = [] {
-            WNDCLASSW form{};
-            form.lpfnWndProc = PictureProcedure;
-            form.hInstance = GetModuleHandleW(nullptr);
-            form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            form.lpszClassName = L"KestrelStandInPicture";
-            return RegisterClassW(&form);
-        }();
+        HMODULE kind = RegisterPictureClass();
         HWND owner = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(parent));
         HWND window = nullptr;
         if (kind && owner) {
             RECT area{};
             GetClientRect(owner, &area);
             // No parent notifications: the parent's thread may be waiting for the engine.
-            window = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"KestrelStandInPicture", L"",
-                                     WS_CHILD | WS_VISIBLE, 0, 0, area.right, area.bottom, owner,
-                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+            window =
+                CreateWindowExW(WS_EX_NOPARENTNOTIFY, kPictureClass, L"", WS_CHILD | WS_VISIBLE, 0,
+                                0, area.right, area.bottom, owner, nullptr, kind, nullptr);
         } else if (kind) {
-            window = CreateWindowExW(0, L"KestrelStandInPicture", title.c_str(),
-                                     WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 60, 640, 360, nullptr,
-                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+            window =
+                CreateWindowExW(0, kPictureClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                80, 60, 640, 360, nullptr, nullptr, kind, nullptr);
         }
         {
             std::lock_guard lock(mutex_);
@@ -143,6 +161,7 @@ class Picture {
     std::condition_variable made_;
     HWND window_ = nullptr;
     bool ready_ = false;
+    const bool own_;
     std::thread thread_;  // last: it starts once the rest is there
 };
 
