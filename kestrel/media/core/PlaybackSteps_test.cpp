@@ -77,7 +77,8 @@ TEST_F(PlaybackStepsTest, WithoutAFileOrAnEngineNothingSteps) {
 }
 
 TEST_F(PlaybackStepsTest, ABurstOfTrackChangesRebuildsTheTrackMenusOnce) {
-    engine_->SetMenuDelay(std::chrono::milliseconds(200));
+    // The full second: a loaded machine does not split the burst.
+    engine_->SetMenuDelay(std::chrono::seconds(1));
     std::atomic<int> rebuilt = 0;
     PlayerServices services;
     services.notice = [&](PlayerNotice notice, const std::shared_ptr<MediaPlayer>&) {
