@@ -89,6 +89,7 @@ bool MediaPlayer::Load(const std::string& path, bool addToPlayList) {
     Update([](PlayerFields& s) { s.isLoaded = true; });
     Update();
     LoadPlayPos();
+    Notify(PlayerNotice::Controls);
     SetWaveDisplay();
     return true;
 }
@@ -107,6 +108,7 @@ bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title
     } else {
         loaded = LoadWebStreamNow(url);
     }
+    Notify(PlayerNotice::Controls);
     if (!loaded) SpeakAssist("streaming problem");
     return loaded;
 }
@@ -191,6 +193,7 @@ void MediaPlayer::Unload(bool waitForIt) {
         s.mediaTitles.clear();
         s.crop = {};
     });
+    Notify(PlayerNotice::Controls);
 }
 
 void MediaPlayer::SavePlayPos() {

@@ -95,6 +95,21 @@ TEST_F(PlaybackStepsTest, ABurstOfTrackChangesRebuildsTheTrackMenusOnce) {
     EXPECT_EQ(rebuilt.load(), 1);
 }
 
+TEST_F(PlaybackStepsTest, LoadsAndUnloadsRefreshThePlayControls) {
+    std::atomic<int> refreshed = 0;
+    PlayerServices services;
+    services.notice = [&](PlayerNotice notice, const std::shared_ptr<MediaPlayer>&) {
+        if (notice == PlayerNotice::Controls) ++refreshed;
+    };
+    engine_->SetServices(services);
+    auto player = NewPlayer();
+    ASSERT_TRUE(player->Load("/films/walk-d60.mp4"));
+    const int afterLoad = refreshed.load();
+    EXPECT_GE(afterLoad, 1);
+    player->Unload(false);
+    EXPECT_EQ(refreshed.load(), afterLoad + 1);
+}
+
 TEST_F(PlaybackStepsTest, PredicatesReadTheFileKindAndTheCropState) {
     struct Case {
         std::string file;
