@@ -1,16 +1,21 @@
 #include "kestrel/app/ProgramMedia.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "kestrel/app/MainWindow.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/ProgressWindow.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/media/core/EngineApi.h"
+#include "kestrel/media/core/GuiWait.h"
 #include "kestrel/media/core/GuideFetch.h"
+#include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 
@@ -20,6 +25,7 @@ constexpr const char* kGuideFolderName = "TV guide";
 constexpr const char* kGuideArchiveName = "Program guide.zip";
 constexpr const char* kDownloaderName = "youtube-dl.exe";
 constexpr auto kListLoadExpected = std::chrono::seconds(30);
+constexpr std::size_t kPlayedTitlesShown = 50;
 
 std::string GuideFolder(const std::string& downloads) {
     return downloads.empty() ? std::string() : data::JoinPath(downloads, kGuideFolderName);
@@ -54,6 +60,40 @@ media::PlayListServices ListServices(data::DirTree& files, media::GuideSource& g
     return services;
 }
 
+// Puts a played title at the top of About ▸ "Played title", once; a title that is an address or
+// names a file is no title. Without the main window (the edit-only mode) nothing is kept.
+void PutPlayedTitle(const std::string& title) {
+    if (data::IsBlank(title) || media::IsWebAddress(title) || data::FileExists(title)) return;
+    GUA([title] {
+        const auto menu = Handles().actionRecentMediaTitles;
+        if (!Handles().mainWindow || !menu) return;
+        std::vector<std::string> list = {title};
+        for (const auto& value : menu->Values()) {
+            if (list.size() >= kPlayedTitlesShown) break;
+            if (value != title) list.push_back(value);
+        }
+        menu->Declares(list);
+    });
+}
+
+media::PlayerServices PlayerServices() {
+    media::PlayerServices services;
+    services.playedTitle = PutPlayedTitle;
+    services.underProgress = [](std::string_view title, std::string_view action,
+                                std::chrono::seconds expected, std::function<void()> load) {
+        ShowProgress(title, action, expected, std::move(load));
+    };
+    services.ownWindows = [] {
+        std::vector<std::uint64_t> own;
+        if (const auto* window = Handles().mainWindow) {
+            own.push_back(
+                static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window->Handle())));
+        }
+        return own;
+    };
+    return services;
+}
+
 }  // namespace
 
 ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks)
@@ -62,7 +102,12 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
                                    [](std::string_view address, std::string_view path) {
                                        return media::FetchGuideInto(address, path);
                                    }}),
-      catalog_(ListServices(files, guides_)) {
+      catalog_(ListServices(files, guides_)),
+      engine_(std::make_shared<media::MediaEngine>(ResourceFile(media::kEngineFileName),
+                                                   data::JoinPath(ProgramDir(), kDownloaderName))),
+      players_(std::make_shared<media::MediaPlayers>(engine_)) {
+    engine_->SetGuiWait(media::SentMessagesWait());
+    engine_->SetServices(PlayerServices());
     const std::string folder = GuideFolder(downloads_);
     if (folder.empty()) return;
     if (auto made = data::MakeDirs(folder); !made) {
@@ -81,6 +126,10 @@ void ProgramMedia::ExitMediaGuide() const {
     const std::string file = data::JoinPath(downloads_, kGuideArchiveName);
     if (auto saved = guides_.SaveArchive(file); !saved)
         AskNote("!ERROR saving " + file + "\n" + saved.error().Text());
+}
+
+void ProgramMedia::ExitMediaPlayer() {
+    players_->Exit();
 }
 
 }  // namespace kestrel

@@ -221,6 +221,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     steps.SaveBooks = SaveAccounts;
     steps.SaveDiary = [&diary] { SaveDiary(diary.get()); };
     steps.ExitMediaGuide = [&media] { media.ExitMediaGuide(); };
+    steps.ExitMediaPlayer = [&media] { media.ExitMediaPlayer(); };
     steps.SaveMails = [&mail] { mail.SaveCaches(); };
     steps.SaveSettings = [&guiFile] { SaveSettings(guiFile); };
     steps.PrintMemUsage = data::PrintMemUsage;

@@ -17,16 +17,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr int kAttempts = 3;
-
-std::string LowerExtension(const std::string& path) {
-    const auto dot = path.find_last_of('.');
-    const auto slash = path.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return ext;
-}
+constexpr auto kStreamLoadExpected = std::chrono::seconds(30);
 
 bool IsOneOf(const std::string& ext, std::initializer_list<std::string_view> group) {
     for (const auto member : group) {
@@ -44,6 +35,16 @@ bool ResumeWanted(const PlayerFields& s) {
 }
 
 }  // namespace
+
+std::string LowerExtension(const std::string& path) {
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext;
+}
 
 bool IsMediaFile(const std::string& path) {
     const std::string ext = LowerExtension(path);
@@ -88,12 +89,31 @@ bool MediaPlayer::Load(const std::string& path, bool addToPlayList) {
     Update([](PlayerFields& s) { s.isLoaded = true; });
     Update();
     LoadPlayPos();
+    Notify(PlayerNotice::Controls);
     SetWaveDisplay();
     return true;
 }
 
-bool MediaPlayer::LoadWebStream(const std::string& url) {
+bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title) {
     if (!IsWebAddress(url)) return false;
+    const auto services = engine_->Services();
+    bool loaded = false;
+    if (services.underProgress) {
+        // The dialog keeps the GUI answering while the attempts run on its task; closed early,
+        // it leaves them running, so the task holds the player and its own copy of the address.
+        services.underProgress(
+            "Web stream", "Starting webstream " + title, kStreamLoadExpected,
+            [self = shared_from_this(), url] { (void)self->LoadWebStreamNow(url); });
+        loaded = IsLoaded();
+    } else {
+        loaded = LoadWebStreamNow(url);
+    }
+    Notify(PlayerNotice::Controls);
+    if (!loaded) SpeakAssist("streaming problem");
+    return loaded;
+}
+
+bool MediaPlayer::LoadWebStreamNow(const std::string& url) {
     Unload(true);
     SpeakAssist("start webstream");
     const auto start = std::chrono::steady_clock::now();
@@ -134,7 +154,6 @@ bool MediaPlayer::LoadWebStream(const std::string& url) {
         }
         if (std::chrono::steady_clock::now() - start > seconds(30)) break;
     }
-    if (!loaded) SpeakAssist("streaming problem");
     return loaded;
 }
 
@@ -174,6 +193,7 @@ void MediaPlayer::Unload(bool waitForIt) {
         s.mediaTitles.clear();
         s.crop = {};
     });
+    Notify(PlayerNotice::Controls);
 }
 
 void MediaPlayer::SavePlayPos() {

@@ -66,6 +66,16 @@ void MediaEngine::StartTask(std::function<void(data::StopToken)> body) {
     // `finished` joins tasks that have already left their bodies.
 }
 
+void MediaEngine::SetServices(PlayerServices services) {
+    std::lock_guard lock(servicesMutex_);
+    services_ = std::move(services);
+}
+
+PlayerServices MediaEngine::Services() const {
+    std::lock_guard lock(servicesMutex_);
+    return services_;
+}
+
 void MediaEngine::SetDebug(bool debug, bool verbose) {
     debug_ = debug;
     verbose_ = verbose;

@@ -15,6 +15,7 @@
 #include "data/SingleThreaded.h"
 #include "data/StoppableThread.h"
 #include "kestrel/media/core/EngineBinding.h"
+#include "kestrel/media/core/PlayerServices.h"
 
 namespace kestrel::media {
 
@@ -75,6 +76,18 @@ class MediaEngine {
     void SetUnloadPause(std::chrono::milliseconds pause) { unloadPause_ = pause; }
     std::chrono::milliseconds UnloadPause() const { return unloadPause_.load(); }
     const std::string& DownloaderPath() const { return downloaderPath_; }
+    // How long a burst of track changes is let settle before the track menus are rebuilt, and how
+    // often the window watcher looks (tests shorten both).
+    void SetMenuDelay(std::chrono::milliseconds delay) { menuDelay_ = delay; }
+    std::chrono::milliseconds MenuDelay() const { return menuDelay_.load(); }
+    void SetWatchInterval(std::chrono::milliseconds interval) { watchInterval_ = interval; }
+    std::chrono::milliseconds WatchInterval() const { return watchInterval_.load(); }
+
+    // What the players ask of the program; set before the first player is made.
+    void SetServices(PlayerServices services);
+    PlayerServices Services() const;
+    // Counts a delayed track-menu rebuild in (+1) or out (-1); gives the count after the change.
+    int ChangeMenuSleepers(int by) { return menuSleepers_.fetch_add(by) + by; }
 
     // Runs `use` on the status figures last shown, which both players share.
     template <class Use>
@@ -97,6 +110,12 @@ class MediaEngine {
         data::StoppableThread thread;
     };
     std::vector<Task> tasks_;
+
+    mutable std::mutex servicesMutex_;
+    PlayerServices services_;
+    std::atomic<int> menuSleepers_ = 0;
+    std::atomic<std::chrono::milliseconds> menuDelay_{std::chrono::seconds(1)};
+    std::atomic<std::chrono::milliseconds> watchInterval_{std::chrono::seconds(1)};
 
     std::mutex shownMutex_;
     std::unique_ptr<ShownFigures> shown_;

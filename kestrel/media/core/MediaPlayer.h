@@ -19,6 +19,7 @@
 #include "kestrel/media/core/EngineApi.h"
 #include "kestrel/media/core/MediaEngine.h"
 #include "kestrel/media/core/MediaFigures.h"
+#include "kestrel/media/core/PlayerServices.h"
 
 namespace kestrel::media {
 
@@ -56,6 +57,8 @@ struct PlayerFields {
     VideoCrop crop;
 };
 
+// The path's extension in lower case, without its dot; empty when it has none.
+std::string LowerExtension(const std::string& path);
 // The path's extension is of a picture, video, sound, playlist or web link.
 bool IsMediaFile(const std::string& path);
 
@@ -129,6 +132,15 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     void SetSpeed(std::int64_t percent);
     std::int64_t Speed();
     void ResetTracks();
+    // Steps `count` frames (`frames`) or seconds, one at a time, at most 60 steps and 10 seconds;
+    // a step the engine does not finish in time ends stepping (by seconds with one seek to the
+    // target).
+    void Step(std::int64_t count, bool frames);
+    // Each gives the player's file afterwards.
+    std::string PlayNextFile();
+    std::string PlayPrevFile();
+    std::string PlayFirstFile();
+    std::string PlayLastFile();
 
     // ---- Predicates ----
     bool IsError() const;
@@ -139,12 +151,33 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     bool IsPlaying() const;
     bool IsSeekable();
     bool IsMuted();
+    bool IsVideo() const;
+    bool IsSound() const;
+    bool IsPlayList() const;
+    bool IsCropStarting() const;
+    bool IsCropRunning() const;
+    bool IsPaused() const;
+    bool IsLoaded() const;
+    bool IsEOF() const;
+    bool IsURL() const;
+    bool IsSeeking() const;
+    bool IsFullscreen();
+    // The external player while desktop mode is on.
+    bool IsDesktopBackground() const;
 
     // ---- Figures ----
     // Reads the picture size, frame count, duration and rates from the engine.
     void Update();
     // The media size from videoParams, unless the graph scales the picture.
     void ParseVideoParams();
+    // The render area from the window the engine draws into (the picture's own size without an
+    // engine or a window) and the picture's scale; with `initWave`, or when the area changed, the
+    // graph is built anew.
+    void UpdateSize(bool initWave);
+    // Refreshes the crop menu's mark on the GUI thread, then shows the crop.
+    void SetCropDisplay();
+    // Rebuilds the track menus a moment after the last of a burst of track changes.
+    void DelayedDeclareMenuActions(const data::StopToken* stop = nullptr);
     // The status words; rebuilt only after a change the event task marked.
     std::vector<std::string> Properties();
 
@@ -163,7 +196,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     void Unload(bool waitForIt);
     // Plays a web stream; false after three failed attempts, when a fresh engine is wanted
     // unless the last error was "Failed to open".
-    bool LoadWebStream(const std::string& url);
+    // `title` names it in the progress dialog the load runs under.
+    bool LoadWebStream(const std::string& url, const std::string& title = {});
     void SavePlayPos();
     void LoadPlayPos();
     // The player wants a fresh engine after a failed stream: the owner replaces it.
@@ -177,6 +211,11 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
   private:
     friend class PlayerTasks;
     void RunEvents(const data::StopToken& stop);
+    // The three attempts of LoadWebStream.
+    bool LoadWebStreamNow(const std::string& url);
+    // The watcher of the engine's own window, for a player made without one.
+    void CatchWindow(const data::StopToken& stop);
+    void Notify(PlayerNotice notice);
     // Destroys a handle on the worker.
     void Destroy(void* handle);
     void StartWatchdog();

@@ -1,5 +1,7 @@
 #include "kestrel/media/core/MediaPlayers.h"
 
+#include "kestrel/common/core/Settings.h"
+
 namespace kestrel::media {
 
 std::shared_ptr<MediaPlayer> MediaPlayers::Internal() const {
@@ -43,6 +45,32 @@ std::shared_ptr<MediaPlayer> MediaPlayers::InitInternal(std::uint64_t imageView)
     auto current = Internal();
     if (current && current->HasEngine()) return current;
     return Keep(internal_, MediaPlayer::Create(engine_, imageView, RenderTarget::ImageView));
+}
+
+void MediaPlayers::Exit() {
+    const auto internal = Internal(), external = External();
+    auto& settings = kestrelSettings();
+    const bool desktop = settings.Exclusive([&] { return settings.Play.Desktop.Use; });
+    DesktopPlay resume{.Use = desktop, .File = {}, .Pos = 0, .Speed = 0, .Mute = true};
+    if (desktop && external) {
+        const auto s = external->Fields();
+        if ((!s.file.empty() || !s.url.empty()) && !s.mediaPath.empty() &&
+            (!s.isIdle || s.isSeeking)) {
+            resume.File = !s.file.empty() ? s.file : s.url;
+            resume.Pos = static_cast<int>(s.position.seconds);
+            resume.Mute = external->IsMuted();
+        }
+    }
+    settings.Exclusive([&] {
+        resume.Speed = settings.Play.Desktop.Speed;
+        settings.Play.Desktop = resume;
+    });
+    for (const auto& player : {internal, external}) {
+        if (!player) continue;
+        player->Unload(false);
+        player->Shutdown();
+    }
+    engine_->StopTasks();
 }
 
 }  // namespace kestrel::media

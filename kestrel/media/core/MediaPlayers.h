@@ -25,6 +25,11 @@ class MediaPlayers : public std::enable_shared_from_this<MediaPlayers> {
     // Makes the internal player in the image view's window when it is missing or has no engine.
     std::shared_ptr<MediaPlayer> InitInternal(std::uint64_t imageView);
 
+    // At program exit: the desktop player's file or address, position and mute go into the
+    // settings while it plays (else they are cleared, mute on), both players are unloaded and
+    // shut down, and the players' tasks end.
+    void Exit();
+
   private:
     // Keeps `player` in `slot` unless a player with an engine came first; gives the one kept.
     std::shared_ptr<MediaPlayer> Keep(std::shared_ptr<MediaPlayer>& slot,

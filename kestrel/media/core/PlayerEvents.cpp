@@ -82,6 +82,7 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
     const ChangeValue v{change, format};
     const bool has = v.Has();
     bool info = true;
+    bool tracksChanged = false;
     std::string newTitle;
     Update([&](PlayerFields& s) {
         auto text = [&](std::string& field) {
@@ -101,12 +102,16 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
             }
         } else if (name == "track-list") {
             text(s.trackList);
+            tracksChanged = true;
         } else if (name == "vid") {
             text(s.vid);
+            tracksChanged = true;
         } else if (name == "aid") {
             text(s.aid);
+            tracksChanged = true;
         } else if (name == "sid") {
             text(s.sid);
+            tracksChanged = true;
         } else if (name == "time-pos") {
             info = false;
             if (!has) {
@@ -161,8 +166,16 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
         if (info) s.infoChanged = true;
     });
     if (!newTitle.empty() && !TrimBlanks(newTitle).empty()) {
-        // A new title is what the recent media list and the link file's name follow.
+        // A new title is what the played titles and the link file's name follow.
         data::Log("mpEvent", "title", newTitle);
+        if (const auto services = engine_->Services(); services.playedTitle) {
+            services.playedTitle(newTitle);
+        }
+    }
+    if (tracksChanged) {
+        engine_->StartTask([self = shared_from_this()](data::StopToken stop) {
+            self->DelayedDeclareMenuActions(&stop);
+        });
     }
     return info;
 }
@@ -189,7 +202,7 @@ void MediaPlayer::HandleLogLine(const MpLogMessage& message) {
         if (step == CropStep::NotWorth) SpeakAssist("no Crop");
         if (step == CropStep::Found || step == CropStep::NotWorth) {
             engine_->StartTask(
-                [self = shared_from_this()](data::StopToken) { self->SetWaveDisplay(); });
+                [self = shared_from_this()](data::StopToken) { self->SetCropDisplay(); });
         }
         return;
     }

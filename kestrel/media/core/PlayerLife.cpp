@@ -42,6 +42,9 @@ std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> en
 
     const int initialized = f->initialize(*handle);
     if (engine->Debug()) data::Log("mpInitialize", initialized);
+    if (target == RenderTarget::OwnWindow) {
+        engine->StartTask([player](data::StopToken stop) { player->CatchWindow(stop); });
+    }
     data::Took(start, std::chrono::milliseconds(10), "MediaPlayer.Create()");
     return player;
 }

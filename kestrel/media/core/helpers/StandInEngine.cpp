@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "kestrel/media/core/EngineApi.h"
+#include "kestrel/media/core/helpers/StandInPicture.h"
 
 #define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
 #if defined(_WIN32)
@@ -64,6 +65,9 @@ struct Instance {
     std::condition_variable arrived;
     double holdNextWait = 0;
     int waiting = 0;
+#ifdef _WIN32
+    std::unique_ptr<standin::Picture> picture;  // last: its thread ends first
+#endif
 };
 
 struct Engine {
@@ -186,6 +190,26 @@ void Unload(Instance* instance) {
     Put(instance, "time-pos", "0");
 }
 
+// Something plays: the picture shows, in the window given or in one of its own.
+void ShowPicture(Instance* instance, const std::string& mediaTitle) {
+#ifdef _WIN32
+    const auto option = [&](const char* name) {
+        const auto found = instance->properties.find(name);
+        return found == instance->properties.end() ? std::string() : found->second;
+    };
+    const std::string title = standin::ExpandTitle(option("title"), mediaTitle);
+    if (instance->picture) {
+        instance->picture->SetTitle(title);
+        return;
+    }
+    const std::uint64_t window = std::strtoull(option("wid").c_str(), nullptr, 10);
+    instance->picture = std::make_unique<standin::Picture>(window, title);
+#else
+    (void)instance;
+    (void)mediaTitle;
+#endif
+}
+
 // Called with the engine's mutex held; the lock is let go while a "hang" holds the call.
 void LoadFile(Instance* instance, const std::string& path, std::unique_lock<std::mutex>& lock) {
     const long hang = NumberAfter(path, "hang-", 0);
@@ -230,6 +254,7 @@ void LoadFile(Instance* instance, const std::string& path, std::unique_lock<std:
     Put(instance, "eof-reached", "no");
     Put(instance, "seeking", "no");
     Put(instance, "core-idle", "no");
+    ShowPicture(instance, name);
 }
 
 void Seek(Instance* instance, const std::string& to) {
