@@ -1,5 +1,7 @@
 #include "kestrel/media/core/MediaTrack.h"
 
+#include <optional>
+
 #include "data/Convert.h"
 #include "data/Format.h"
 #include "data/Json.h"
@@ -59,13 +61,29 @@ data::Value ReadTrackValue(data::JsonReader& reader) {
     }
 }
 
+// The decoded list; a list that does not decode is logged with its error.
+std::optional<MediaTracks> DecodedOrLogged(std::string_view trackList) {
+    auto tracks = DecodeTrackList(trackList);
+    if (!tracks) {
+        data::Log("GetTracks", tracks.error());
+        return std::nullopt;
+    }
+    return std::move(*tracks);
+}
+
 }  // namespace
 
 const data::Value& MediaTrack::Member(std::string_view key) const {
-    for (const auto& [name, value] : members_) {
+    if (!members_) return kAbsentMember;
+    for (const auto& [name, value] : *members_) {
         if (name == key) return value;
     }
     return kAbsentMember;
+}
+
+bool MediaTrack::IsType(std::string_view type) const {
+    const auto* text = Member("type").If<std::string>();
+    return text && *text == type;
 }
 
 std::string MediaTrack::Text(std::string_view key) const {
@@ -91,11 +109,10 @@ std::string MediaTrack::Description() const {
     } else if (const auto channels = Int("audio-channels"); channels > 0) {
         AddWord(words, std::to_string(channels) + "ch");
     }
-    const std::string type = Type();
-    if (type == "audio") {
+    if (IsType("audio")) {
         AddWord(words, Text("demux-channels"));
         AddWord(words, Text("demux-samplerate"));
-    } else if (type == "video") {
+    } else if (IsType("video")) {
         const data::Value &width = Member("demux-w"), &height = Member("demux-h");
         if (!width.IsNull() && !height.IsNull()) {
             AddWord(words, data::AnyString(width) + "x" + data::AnyString(height));
@@ -111,7 +128,7 @@ std::string MediaTrack::Description() const {
 MediaTracks MediaTracks::WithType(std::string_view type) const {
     std::vector<MediaTrack> kept;
     for (const auto& track : tracks_) {
-        if (track.Type() == type) kept.push_back(track);
+        if (track.IsType(type)) kept.push_back(track);
     }
     return MediaTracks(std::move(kept));
 }
@@ -128,10 +145,9 @@ std::string MediaTracks::Types() const {
     if (tracks_.empty()) return {};
     int video = 0, audio = 0, sub = 0;
     for (const auto& track : tracks_) {
-        const std::string type = track.Type();
-        video += type == "video";
-        audio += type == "audio";
-        sub += type == "sub";
+        video += track.IsType("video");
+        audio += track.IsType("audio");
+        sub += track.IsType("sub");
     }
     const auto other = static_cast<int>(tracks_.size()) - video - audio - sub;
     std::string text =
@@ -177,12 +193,25 @@ data::Result<MediaTracks> DecodeTrackList(std::string_view trackList) {
 }
 
 MediaTracks TracksOrNone(std::string_view trackList) {
-    auto tracks = DecodeTrackList(trackList);
-    if (!tracks) {
-        data::Log("GetTracks", tracks.error());
-        return {};
+    return DecodedOrLogged(trackList).value_or(MediaTracks{});
+}
+
+std::shared_ptr<const MediaTracks> TrackListCache::Get(std::string_view trackList, bool refresh) {
+    if (!refresh) {
+        std::lock_guard lock(mutex_);
+        if (tracks_ && tracks_->Any()) return tracks_;
     }
-    return std::move(*tracks);
+    auto decoded = DecodedOrLogged(trackList);
+    if (!decoded) return std::make_shared<const MediaTracks>();
+    auto tracks = std::make_shared<const MediaTracks>(std::move(*decoded));
+    std::lock_guard lock(mutex_);
+    tracks_ = tracks;
+    return tracks;
+}
+
+void TrackListCache::Clear() {
+    std::lock_guard lock(mutex_);
+    tracks_.reset();
 }
 
 }  // namespace kestrel::media

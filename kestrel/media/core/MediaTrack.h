@@ -4,6 +4,8 @@
 // ("<nil>", -1, false) instead of failing the list.
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +21,8 @@ class MediaTrack {
     using Members = std::vector<std::pair<std::string, data::Value>>;
 
     MediaTrack() = default;
-    explicit MediaTrack(Members members) : members_(std::move(members)) {}
+    explicit MediaTrack(Members members)
+        : members_(std::make_shared<const Members>(std::move(members))) {}
 
     // The member's value; null when the track has no such key (or holds an array or object there).
     const data::Value& Member(std::string_view key) const;
@@ -30,6 +33,7 @@ class MediaTrack {
 
     std::string Id() const { return Text("id"); }
     std::string Type() const { return Text("type"); }
+    bool IsType(std::string_view type) const;
     bool IsSelected() const { return Flag("selected"); }
     std::int64_t Height() const { return Int("demux-h"); }
 
@@ -39,7 +43,8 @@ class MediaTrack {
     std::string Description() const;
 
   private:
-    Members members_;
+    // Shared: the sub-lists and the menus copy tracks, never their members.
+    std::shared_ptr<const Members> members_;
 };
 
 class MediaTracks {
@@ -68,5 +73,21 @@ class MediaTracks {
 // The tracks of `trackList`; a list that does not decode is logged ("GetTracks" and the error)
 // and gives no tracks.
 MediaTracks TracksOrNone(std::string_view trackList);
+
+// A player's decoded tracks, read and replaced from several threads (the GUI thread, the track
+// switches, the status text): the list is swapped whole, and a reader keeps the list it got.
+class TrackListCache {
+  public:
+    // The cached tracks when there are any and no `refresh` is asked; otherwise `trackList`
+    // decoded, which then becomes the cache. A list that does not decode is logged, gives no
+    // tracks and leaves the cache as it was.
+    std::shared_ptr<const MediaTracks> Get(std::string_view trackList, bool refresh);
+    // Forgets the tracks (after a switch).
+    void Clear();
+
+  private:
+    std::mutex mutex_;  // guards tracks_, held only to take or swap the pointer
+    std::shared_ptr<const MediaTracks> tracks_;
+};
 
 }  // namespace kestrel::media

@@ -127,5 +127,22 @@ TEST(MediaTrack, AnEmptyOrBrokenListIsLoggedAndGivesNoTracks) {
     EXPECT_TRUE(log.Messages().empty());
 }
 
+TEST(MediaTrack, TheCacheKeepsItsListUntilARefreshOrAClear) {
+    TrackListCache cache;
+    data::LogCapture log;
+    const auto first = cache.Get(R"([{"type":"video"}])", false);
+    EXPECT_EQ(first->Types(), "v1a0s0");
+    EXPECT_EQ(cache.Get(R"([{"type":"audio"}])", false), first);  // cached
+    EXPECT_EQ(cache.Get("", true)->Types(), "");                  // broken: logged, kept
+    EXPECT_EQ(cache.Get("", false), first);
+    const auto second = cache.Get(R"([{"type":"audio"}])", true);
+    EXPECT_EQ(second->Types(), "v0a1s0");
+    EXPECT_EQ(first->Types(), "v1a0s0");  // a reader keeps the list it got
+    cache.Clear();
+    EXPECT_EQ(cache.Get(R"([{"type":"sub"}])", false)->Types(), "v0a0s1");
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_TRUE(log.Messages()[0].starts_with("GetTracks "));
+}
+
 }  // namespace
 }  // namespace kestrel::media
