@@ -1,6 +1,7 @@
 #include "kestrel/media/core/PlayMenuChoices.h"
 
 #include "data/Strings.h"
+#include "kestrel/media/core/WaveGraph.h"
 
 namespace kestrel::media {
 
@@ -47,6 +48,31 @@ std::vector<std::string> SpectrumRangeTitles() {
     for (const int hertz : kSpectrumRanges)
         titles.push_back(std::to_string(hertz / 1000) + " Khz");
     return titles;
+}
+
+RenderChecks RenderMethodChecks(const PlayRender& render) {
+    RenderChecks checks;
+    for (std::size_t i = 0; i < kVideoRenderMethods.size(); ++i)
+        checks.video[i] = kVideoRenderMethods[i] == render.Video;
+    for (std::size_t i = 0; i < kAudioRenderMethods.size(); ++i)
+        checks.audio[i] = kAudioRenderMethods[i] == render.Audio;
+    for (std::size_t i = 0; i < kSpectrumRanges.size(); ++i) {
+        checks.videoRange[i] = kSpectrumRanges[i] == render.VideoFreq;
+        checks.audioRange[i] = kSpectrumRanges[i] == render.AudioFreq;
+    }
+    for (std::size_t i = 0; i < kStreamHeights.size(); ++i)
+        checks.stream[i] = kStreamHeights[i] == render.Stream;
+    checks.videoScroll = render.VideoScroll;
+    checks.audioScroll = render.AudioScroll;
+    checks.videoResume = render.VideoResume;
+    checks.audioResume = render.AudioResume;
+    checks.lowBandwidth = render.StreamLowBW;
+    return checks;
+}
+
+bool AsksStreamResponsibility(int height, int previous, data::Time accepted, data::Time now) {
+    return height != previous && height > kFreeStreamHeight &&
+           accepted.Add(kResponsibilityTimeout) < now;
 }
 
 }  // namespace kestrel::media

@@ -4,10 +4,14 @@
 // methods, colour schemes and picture ratios are the filter graph's own tables (WaveGraph.h).
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "data/Time.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel::media {
 
@@ -33,5 +37,25 @@ std::vector<StreamEntry> StreamEntries(int screenHeight);
 inline constexpr std::array<int, 5> kSpectrumRanges = {4000, 8000, 12000, 16000, 20000};
 // "4 Khz" ... "20 Khz".
 std::vector<std::string> SpectrumRangeTitles();
+
+// The check marks of the render sub-menus for the stored choices; the stream marks by position
+// in kStreamHeights.
+struct RenderChecks {
+    std::array<bool, 6> video{}, audio{};
+    std::array<bool, kSpectrumRanges.size()> videoRange{}, audioRange{};
+    std::array<bool, kStreamHeights.size()> stream{};
+    bool videoScroll = false, audioScroll = false, videoResume = false, audioResume = false,
+         lowBandwidth = false;
+    bool operator==(const RenderChecks&) const = default;
+};
+RenderChecks RenderMethodChecks(const PlayRender& render);
+
+// How long an accepted responsibility for a stream height above 720 lines holds.
+inline constexpr auto kResponsibilityTimeout = std::chrono::hours(12);
+// The height at and below which no responsibility is asked.
+inline constexpr int kFreeStreamHeight = 720;
+// Whether a stream height asks the user to take the responsibility: it changed since the last
+// check (`previous`), is above 720 lines, and the last acceptance is older than the timeout.
+bool AsksStreamResponsibility(int height, int previous, data::Time accepted, data::Time now);
 
 }  // namespace kestrel::media

@@ -50,5 +50,51 @@ TEST(PlayMenuChoices, SpectrumRangesReadInKilohertz) {
               (std::vector<std::string>{"4 Khz", "8 Khz", "12 Khz", "16 Khz", "20 Khz"}));
 }
 
+TEST(PlayMenuChoices, RenderChecksFollowTheStoredChoices) {
+    PlayRender render;
+    render.Video = "Video + Spectrum + Wave";
+    render.Audio = "Sinus";
+    render.VideoFreq = 8000;
+    render.AudioFreq = 20000;
+    render.Stream = 1080;
+    render.AudioScroll = true;
+    render.VideoResume = true;
+    RenderChecks expected;
+    expected.video[5] = true;
+    expected.audio[1] = true;
+    expected.videoRange[1] = true;
+    expected.audioRange[4] = true;
+    expected.stream[4] = true;
+    expected.audioScroll = true;
+    expected.videoResume = true;
+    EXPECT_EQ(RenderMethodChecks(render), expected);
+    // A choice that no entry has checks none.
+    render = {};
+    render.Video = "Video + Nothing";
+    render.VideoFreq = 9000;
+    render.Stream = 600;
+    render.StreamLowBW = true;
+    expected = {};
+    expected.lowBandwidth = true;
+    EXPECT_EQ(RenderMethodChecks(render), expected);
+}
+
+TEST(PlayMenuChoices, AHeightAbove720AsksOnceEveryTwelveHours) {
+    const data::Time now = data::Time::Date(2026, 12, 16, 12, 0, 0);
+    const data::Time old = now.Add(-std::chrono::hours(13)),
+                     recent = now.Add(-std::chrono::hours(11));
+    struct Case {
+        int height, previous;
+        data::Time accepted;
+        bool asks;
+    };
+    for (const Case& c : {Case{1080, 720, old, true}, Case{1080, 720, data::Time{}, true},
+                          Case{1080, 720, recent, false}, Case{1080, 1080, old, false},
+                          Case{720, 1080, old, false}, Case{2160, 1440, old, true}}) {
+        EXPECT_EQ(AsksStreamResponsibility(c.height, c.previous, c.accepted, now), c.asks)
+            << c.height << " after " << c.previous;
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::media
