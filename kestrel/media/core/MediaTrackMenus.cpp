@@ -15,6 +15,10 @@ void DeclareTrackEntries(MenuActions* menu, const MediaTracks& tracks, const cha
     if (noneChecked) menu->Set(true, {"no"});
     for (const auto& track : tracks) {
         const std::string id = track.Id();
+        if (menu->Values().size() >= static_cast<std::size_t>(menu->Count())) {
+            menu->Declare(id);  // logged as one too many; no title to make
+            continue;
+        }
         menu->Declare(id, std::string(label) + " #" + id + ": " + track.Description());
         if (track.IsSelected()) menu->Set(true, {id});
     }

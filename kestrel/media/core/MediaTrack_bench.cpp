@@ -58,6 +58,23 @@ void BM_TrackListWithMenus(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackListWithMenus)->Unit(benchmark::kMicrosecond);
 
+// The parts: decoding alone, then the descriptions of decoded tracks.
+void BM_TrackListDecodeOnly(benchmark::State& state) {
+    const std::string list = BenchTrackList();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TracksOrNone(list));
+}
+BENCHMARK(BM_TrackListDecodeOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_TrackListDescriptionsOnly(benchmark::State& state) {
+    const MediaTracks tracks = TracksOrNone(BenchTrackList());
+    for (auto _ : state) {
+        for (const auto& track : tracks)
+            benchmark::DoNotOptimize(track.Description());
+    }
+}
+BENCHMARK(BM_TrackListDescriptionsOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_TrackListQuickScan(benchmark::State& state) {
     const std::string list = BenchTrackList();
     for (auto _ : state)
