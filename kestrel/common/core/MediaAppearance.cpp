@@ -21,6 +21,17 @@ std::vector<std::shared_ptr<AppearancePlayer>> JoinedPlayers() {
     return Players();
 }
 
+// The look corrected in the settings, once and before any player takes it: the players then
+// get copies and never write the settings themselves.
+SubtitleAppearance CorrectedLook(SubtitleAppearance MediaPlayerSettings::*look) {
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive([&] {
+        SubtitleAppearance& stored = settings.MediaPlayer.*look;
+        (void)stored.Correct();
+        return stored;
+    });
+}
+
 }  // namespace
 
 std::shared_ptr<void> JoinAppearancePlayer(std::shared_ptr<AppearancePlayer> player) {
@@ -39,17 +50,13 @@ std::shared_ptr<void> JoinAppearancePlayer(std::shared_ptr<AppearancePlayer> pla
 }
 
 void SetSubtitleAppearance() {
-    KestrelSettings& settings = kestrelSettings();
-    const SubtitleAppearance appearance =
-        settings.Exclusive([&] { return settings.MediaPlayer.Subtitle; });
+    const SubtitleAppearance appearance = CorrectedLook(&MediaPlayerSettings::Subtitle);
     for (const auto& player : JoinedPlayers())
         player->ApplySubtitleAppearance(appearance);
 }
 
 void SetOSDAppearance() {
-    KestrelSettings& settings = kestrelSettings();
-    const SubtitleAppearance appearance =
-        settings.Exclusive([&] { return settings.MediaPlayer.OSD; });
+    const SubtitleAppearance appearance = CorrectedLook(&MediaPlayerSettings::OSD);
     for (const auto& player : JoinedPlayers())
         player->ApplyOSDAppearance(appearance);
 }

@@ -24,7 +24,8 @@ class AppearancePlayer {
 // Lets a player take the pushes while the returned handle lives.
 [[nodiscard]] std::shared_ptr<void> JoinAppearancePlayer(std::shared_ptr<AppearancePlayer> player);
 
-// Pushes MediaPlayer.Subtitle of the settings record (a copy taken under its lock) to every player.
+// Corrects MediaPlayer.Subtitle of the settings record in place (see SubtitleAppearance::Correct),
+// then pushes a copy taken under its lock to every player.
 void SetSubtitleAppearance();
 // Pushes MediaPlayer.OSD the same way.
 void SetOSDAppearance();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Path.h"
+#include "data/Strings.h"
 #include "data/Time.h"
 #include "kestrel/common/core/Settings.h"
 
@@ -115,6 +116,17 @@ void SubtitleAppearance::Reset() {
 std::string SubtitleAppearance::LanguageCode() const {
     const std::string_view code = std::string_view(Language).substr(0, Language.find('#'));
     return code.size() == 2 ? std::string(code) : std::string("en");
+}
+
+bool SubtitleAppearance::Correct() {
+    const SubtitleAppearance before = *this;
+    if (data::TrimSpace(Font.Family).empty()) Font.Family = "Comic Sans MS";
+    Font.PointSize = std::clamp(Font.PointSize, 10, 100);
+    for (int* percent : {&Border, &Margin, &Shadow, &Visible.Font, &Visible.Border, &Visible.Shadow,
+                         &Visible.Background}) {
+        *percent = std::clamp(*percent, 0, 100);
+    }
+    return !(*this == before);
 }
 
 EditStyle DefaultEditStyle(std::string name) {

@@ -172,6 +172,9 @@ struct SubtitleAppearance {
     // The subtitle language as a player takes it: the text before "#" (the whole text without
     // one) when it is two characters long, else "en".
     std::string LanguageCode() const;
+    // Brings the values a player takes into range: a blank family becomes "Comic Sans MS", the
+    // point size 10..100, the border, margin, shadow and opacities 0..100. True when it changed.
+    bool Correct();
 
     static constexpr auto Fields() {
         using data::Field;

@@ -1,6 +1,7 @@
 #include "kestrel/media/core/PlayerOptions.h"
 
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/media/core/MediaAppearanceOptions.h"
 #include "kestrel/media/core/MediaPlayer.h"
 
 namespace kestrel::media {
@@ -44,6 +45,12 @@ OptionList CreationOptions(RenderTarget target, std::uint64_t window,
                                            {"keep-open", "yes"}});
             break;
     }
+    // The subtitle look, before the engine starts; a push sets it again later.
+    SubtitleAppearance subtitles =
+        settings.Exclusive([&] { return settings.MediaPlayer.Subtitle; });
+    (void)subtitles.Correct();
+    const OptionList look = SubtitleOptions(subtitles);
+    options.insert(options.end(), look.begin(), look.end());
     return options;
 }
 

@@ -21,7 +21,8 @@ using OptionList = std::vector<std::pair<std::string, std::string>>;
 inline constexpr std::string_view kStreamMethodMark = "<stream method>";
 
 // The options of a new player in their order, from the settings record: the common ones, the
-// stream method mark, then those of the target (`window` written in decimal as "wid").
+// stream method mark, those of the target (`window` written in decimal as "wid"), then the
+// subtitle look.
 OptionList CreationOptions(RenderTarget target, std::uint64_t window,
                            std::string_view downloaderPath);
 
