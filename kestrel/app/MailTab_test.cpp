@@ -138,9 +138,9 @@ TEST(MailTab, GotoTabKeepsEmailForAMailsFolderAndContactsForACorrespondentsFolde
             std::this_thread::yield();
         }
         for (const Case& c : cases) {
-            GUI([&] { GotoDir(c.dir); });
+            OnGui([&] { GotoDir(c.dir); });
             (void)OnGuiWithin10s([&] { return data::PathEqualID(DataDirPath(), c.dir); });
-            GUI([&] {
+            OnGui([&] {
                 (void)Handles().mainTabs->SetCurrentIndex(c.current);
                 GotoTab({kTabView, c.current});
                 shown.push_back(Handles().mainTabs->CurrentIndex());
