@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -27,8 +28,15 @@ std::string NameKey(std::string_view name) {
     name = name.substr(first, name.find_last_not_of(trim) - first + 1);
     std::string key;
     key.reserve(name.size());
-    for (std::size_t pos = 0; pos < name.size();)
+    for (std::size_t pos = 0; pos < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[pos]);
+        if (byte < 0x80) {  // most names are ASCII: folded without decoding
+            key += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+            ++pos;
+            continue;
+        }
         AppendUtf8(key, SimpleFold(DecodeUtf8(name, pos)));
+    }
     return key;
 }
 
@@ -37,6 +45,48 @@ std::string FileKey(std::string_view id, std::string_view ext) {
     key += '\0';
     key += NameKey(ext);
     return key;
+}
+
+// A listed name's ID and extension as SplitPath cuts them, without copies (the extension keeps its
+// letter case); nothing for a name holding a separator, which SplitPath would cut there.
+struct ListedName {
+    std::string_view id, ext;
+};
+std::optional<ListedName> SplitListedName(std::string_view name) {
+    if (name.find_first_of("\\/") != std::string_view::npos) return std::nullopt;
+    const bool dataSuffix = name.size() >= 4 && name.substr(name.size() - 4) == ".kst";
+    for (std::size_t i = name.size(); i-- > 0;) {
+        if (name[i] != '.' || (dataSuffix && i == name.size() - 4)) continue;
+        return ListedName{name.substr(0, i), name.substr(i + 1)};
+    }
+    return ListedName{name, {}};
+}
+
+// The record stands for the listed entry `name` of the folder whose entries' paths begin with
+// `prefix`: the same path, and the ID and extension the name gives.
+bool RecordOfEntry(const File& file, std::string_view prefix, std::string_view name,
+                   const ListedName& parts) {
+    const std::string_view title = file.Title.View();
+    if (title.size() != prefix.size() + name.size() || !title.starts_with(prefix) ||
+        !title.ends_with(name) || file.ID.View() != parts.id) {
+        return false;
+    }
+    const std::string_view ext = file.Ext.View();
+    if (ext.size() != parts.ext.size()) return false;
+    for (std::size_t i = 0; i < ext.size(); ++i) {
+        const char c = parts.ext[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != ext[i]) return false;
+    }
+    return true;
+}
+
+// The path of an entry of the folder `title` is this prefix and the entry's name, as JoinPath
+// gives it for every name without a separator; empty for a blank title, where JoinPath drops it.
+std::string EntryPathPrefix(std::string_view title) {
+    if (IsBlank(title)) return {};
+    std::string prefix = JoinPath(title, "?");
+    prefix.pop_back();
+    return prefix;
 }
 
 // The number of non-blank levels of a folder path.
@@ -96,7 +146,8 @@ bool Dir::OpenLocked(int levels) {
         dirs_.Publish({});
         files_.Publish({});
     }
-    Result<std::vector<DirEntry>> entries = ListDirectory(Title.View());
+    // The times are only stored and compared here: no local-time conversion per entry.
+    Result<std::vector<DirEntry>> entries = ListDirectoryInUTC(Title.View());
     if (!entries) {
         // A folder deleted outside is never made again: it and everything below are gone.
         if (entries.error().IsNotFound() && exists_) {
@@ -111,17 +162,37 @@ bool Dir::OpenLocked(int levels) {
     const Snapshot<File> oldFiles = Files();
     std::vector<Dir*> dirs(oldDirs.begin(), oldDirs.end());
     std::vector<File*> files(oldFiles.begin(), oldFiles.end());
-    std::unordered_map<std::string, std::size_t> dirIndex, fileIndex;
+    std::unordered_map<std::string, std::size_t> dirIndex;
     dirIndex.reserve(dirs.size());
-    fileIndex.reserve(files.size());
     for (std::size_t i = 0; i < dirs.size(); ++i)
         dirIndex.emplace(NameKey(dirs[i]->ID.View()), i);
-    for (std::size_t i = 0; i < files.size(); ++i)
-        fileIndex.emplace(FileKey(files[i]->ID.View(), files[i]->Ext.View()), i);
     std::vector<char> dirSeen(dirs.size(), 0), fileSeen(files.size(), 0);
+    // A listing mostly comes in the order of the one before: the record after the last one found
+    // is tried first, and the folded names of the records are keyed only for an entry it misses.
+    std::unordered_map<std::string, std::size_t> fileIndex;
+    bool fileIndexBuilt = false;
+    std::size_t nextFile = 0;
+    const auto indexedFile = [&](const std::string& key) -> std::optional<std::size_t> {
+        if (!fileIndexBuilt) {
+            fileIndex.reserve(files.size());
+            for (std::size_t i = 0; i < files.size(); ++i)
+                fileIndex.emplace(FileKey(files[i]->ID.View(), files[i]->Ext.View()), i);
+            fileIndexBuilt = true;
+        }
+        const auto found = fileIndex.find(key);
+        if (found == fileIndex.end()) return std::nullopt;
+        return found->second;
+    };
 
     const bool showHidden = rules_->ShowHidden();
     const std::string title = Title.Str();
+    const std::string prefix = EntryPathPrefix(title);
+    const auto entryPath = [&](std::string_view name) {
+        if (prefix.empty() || IsBlank(name)) return JoinPath(title, name);
+        std::string path = prefix;
+        path += name;
+        return path;
+    };
     bool changed = false;
     bool appended = false;
     for (const DirEntry& entry : *entries) {
@@ -135,13 +206,13 @@ bool Dir::OpenLocked(int levels) {
             if (const auto known = dirIndex.find(NameKey(entry.Name)); known != dirIndex.end()) {
                 Dir* dir = dirs[known->second];
                 dirSeen[known->second] = 1;
-                if (!dir->Modified().Equal(entry.Modified)) changed = true;
+                if (!dir->modified_.Holds(entry.Modified)) changed = true;
                 dir->modified_.Store(entry.Modified);
                 if (dir->isLink_.exchange(entry.IsLink) != entry.IsLink) changed = true;
                 if (!dir->exists_.exchange(true)) changed = true;
                 continue;
             }
-            auto dir = std::make_unique<Dir>(entry.Name, JoinPath(title, entry.Name), this, rules_);
+            auto dir = std::make_unique<Dir>(entry.Name, entryPath(entry.Name), this, rules_);
             dir->modified_.Store(entry.Modified);
             dir->isLink_ = entry.IsLink;
             dir->exists_ = true;
@@ -153,13 +224,24 @@ bool Dir::OpenLocked(int levels) {
             continue;
         }
 
-        const PathParts parts = SplitPath(entry.Name);
-        if (parts.Name.empty() || parts.Extension.empty()) continue;
-        const std::string key = FileKey(parts.Name, parts.Extension);
-        if (const auto known = fileIndex.find(key); known != fileIndex.end()) {
-            File* file = files[known->second];
-            fileSeen[known->second] = 1;
-            if (!file->Modified().Equal(entry.Modified) || file->Size() != entry.Size) {
+        const std::optional<ListedName> listed = SplitListedName(entry.Name);
+        std::optional<std::size_t> known;
+        PathParts parts;
+        std::string key;
+        if (listed && !listed->id.empty() && !listed->ext.empty() && nextFile < oldFiles.size() &&
+            !fileSeen[nextFile] && RecordOfEntry(*files[nextFile], prefix, entry.Name, *listed)) {
+            known = nextFile;
+        } else {
+            parts = SplitPath(entry.Name);
+            if (parts.Name.empty() || parts.Extension.empty()) continue;
+            key = FileKey(parts.Name, parts.Extension);
+            known = indexedFile(key);
+        }
+        if (known) {
+            File* file = files[*known];
+            fileSeen[*known] = 1;
+            nextFile = *known + 1;
+            if (!file->HasModified(entry.Modified) || file->Size() != entry.Size) {
                 changed = true;
             }
             file->SetModifiedField(entry.Modified);
@@ -171,7 +253,7 @@ bool Dir::OpenLocked(int levels) {
             }
             continue;
         }
-        const std::string path = JoinPath(title, entry.Name);
+        const std::string path = entryPath(entry.Name);
         auto file = std::make_unique<File>(this, parts.Name, parts.Extension, path);
         file->SetModifiedField(entry.Modified);
         file->SetSize(entry.Size);
@@ -839,6 +921,15 @@ DirTree& LibraryDirTree() {
 }
 
 // ---- Helpers on folders ----
+
+Result<std::vector<DirEntry>> ListDirectory(std::string_view path) {
+    Result<std::vector<DirEntry>> entries = ListDirectoryInUTC(path);
+    if (entries) {
+        for (DirEntry& entry : *entries)
+            entry.Modified = entry.Modified.InLocal();
+    }
+    return entries;
+}
 
 namespace fs = std::filesystem;
 

@@ -11,13 +11,24 @@ namespace data {
 
 namespace {
 
+// Equal to the lower-case `lower` with ASCII letter case ignored; asked for every listed entry,
+// so it copies nothing.
+bool EqualsAsciiLower(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != lower[i]) return false;
+    }
+    return true;
+}
+
 class LibraryDirRules : public DirRules {
   public:
     bool Ignored(std::string_view name, bool isDir) const override {
         if (isDir || name.size() < 4) return false;
-        const std::string tail = AsciiLower(name.substr(name.size() - 4));
+        const std::string_view tail = name.substr(name.size() - 4);
         for (const std::string_view ext : {".exe", ".com", ".sys", ".dll", ".pdb", ".bat"}) {
-            if (tail == ext) return true;
+            if (EqualsAsciiLower(tail, ext)) return true;
         }
         return false;
     }
@@ -28,9 +39,10 @@ class LibraryDirRules : public DirRules {
 bool IsHiddenEntryName(std::string_view name, bool isDir) {
     if (!name.empty() && name[0] == '.') return true;
     if (name.find("\\.") != std::string_view::npos) return true;
-    const std::string lower = AsciiLower(name);
-    if (isDir) return lower == "$recycle.bin" || lower == "system volume information";
-    return lower == "thumbs.db" || lower == "desktop.ini";
+    if (isDir)
+        return EqualsAsciiLower(name, "$recycle.bin") ||
+               EqualsAsciiLower(name, "system volume information");
+    return EqualsAsciiLower(name, "thumbs.db") || EqualsAsciiLower(name, "desktop.ini");
 }
 
 Status CheckEntryName(std::string_view name) {

@@ -9,7 +9,7 @@
 
 namespace data {
 
-Result<std::vector<DirEntry>> ListDirectory(std::string_view path) {
+Result<std::vector<DirEntry>> ListDirectoryInUTC(std::string_view path) {
     const std::string name(path);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(name.c_str()), &::closedir);
     if (!dir) return Fail(LastSystemError("list", name));
@@ -28,9 +28,8 @@ Result<std::vector<DirEntry>> ListDirectory(std::string_view path) {
         added.IsLink = isLink;
         added.IsDir = S_ISDIR(info.st_mode);
         added.Size = added.IsDir ? 0 : static_cast<std::int64_t>(info.st_size);
-        added.Modified =
-            Time::Unix(info.st_mtim.tv_sec, static_cast<std::int32_t>(info.st_mtim.tv_nsec),
-                       Time::Zone::Local);
+        added.Modified = Time::Unix(
+            info.st_mtim.tv_sec, static_cast<std::int32_t>(info.st_mtim.tv_nsec), Time::Zone::UTC);
     }
     return entries;
 }

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/DirTestFolder.h"
+#include "data/FileOps.h"
 #include "data/FileSystem.h"
 #include "data/Path.h"
 #include "data/Time.h"
@@ -102,6 +104,75 @@ TEST_F(DirTest, FileDeletedOutsideKeepsItsRecord) {
     EXPECT_EQ(top_->Files()[0], only);
     EXPECT_TRUE(only->Exists());
     EXPECT_EQ(only->Size(), 4);
+}
+
+// A listing compares each entry with the record after the one it found last, and looks the others
+// up by their folded names: whatever the order, each file keeps its one record.
+TEST_F(DirTest, ARelistingKeepsEveryRecordWhateverTheOrder) {
+    for (const char* name : {"x1.txt", "x2.txt", "x3.txt", "x4.txt", "Photo.JPG", "a.b.txt",
+                             "Accounting.Bookings.kst"}) {
+        temp_.Write(name, "first");
+    }
+    // Every file keeps one time, so that only what a step changes shows.
+    const Time may = Time::Date(2023, 5, 17);
+    const auto dateEveryFile = [this, &may] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(temp_.Fs(".")))
+            ASSERT_TRUE(SetPathModified(entry.path().string(), may));
+    };
+    dateEveryFile();
+    ASSERT_TRUE(top_->Open(0));
+    const std::vector<File*> before(top_->Files().begin(), top_->Files().end());
+    ASSERT_EQ(before.size(), 7u);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool changed;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}, false},
+        {"two names made again in another order",
+         [this] {
+             fs::remove(temp_.Fs("x2.txt"));
+             fs::remove(temp_.Fs("x4.txt"));
+             temp_.Write("x4.txt", "first");
+             temp_.Write("x2.txt", "first");
+         },
+         false},
+        {"a size", [this] { temp_.Write("x3.txt", "second"); }, true},
+        {"a name's letter case",
+         [this] { fs::rename(temp_.Fs("Photo.JPG"), temp_.Fs("photo.jpg")); }, false},
+        {"nothing again", [] {}, false},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        dateEveryFile();
+        EXPECT_EQ(top_->Open(0), change.changed) << change.what;
+        const std::vector<File*> after(top_->Files().begin(), top_->Files().end());
+        EXPECT_EQ(after, before) << change.what;
+        for (const File* file : after) {
+            EXPECT_TRUE(file->Exists()) << change.what << ": " << file->Title.View();
+            EXPECT_TRUE(file->Modified().Equal(may)) << file->Title.View();
+        }
+    }
+    EXPECT_EQ(top_->FindFile("x3", "txt", false)->Size(), 6);
+}
+
+// The listing's times are local; the mirror takes them unconverted and gives them back local.
+TEST_F(DirTest, ListedTimesAreLocalAndTheMirrorGivesThemBackLocal) {
+    temp_.Write("dated.txt");
+    const Time may = Time::Date(2023, 5, 17, 14, 30);
+    ASSERT_TRUE(SetPathModified(temp_.Fs("dated.txt").string(), may));
+    const Result<std::vector<DirEntry>> local = ListDirectory(temp_.text);
+    const Result<std::vector<DirEntry>> utc = ListDirectoryInUTC(temp_.text);
+    ASSERT_TRUE(local && utc);
+    ASSERT_EQ(local->size(), 1u);
+    ASSERT_EQ(utc->size(), 1u);
+    EXPECT_EQ(local->front().Modified, may) << local->front().Modified.RFC3339();
+    EXPECT_EQ(utc->front().Modified, may.InUTC()) << utc->front().Modified.RFC3339();
+    (void)top_->Open(0);
+    ASSERT_EQ(top_->Files().size(), 1u);
+    EXPECT_EQ(top_->Files()[0]->Modified(), may);
+    EXPECT_TRUE(top_->Files()[0]->HasModified(may.InUTC()));
 }
 
 // A listing used to make a folder again that the user had deleted outside the program.

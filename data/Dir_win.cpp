@@ -19,7 +19,7 @@ Time TimeOfFileTime(const FILETIME& time) {
         rest += 10'000'000;
         --seconds;
     }
-    return Time::Unix(seconds, static_cast<std::int32_t>(rest * 100), Time::Zone::Local);
+    return Time::Unix(seconds, static_cast<std::int32_t>(rest * 100), Time::Zone::UTC);
 }
 
 class FindHandle {
@@ -46,7 +46,7 @@ Error ListError(std::string_view path, DWORD code) {
 
 }  // namespace
 
-Result<std::vector<DirEntry>> ListDirectory(std::string_view path) {
+Result<std::vector<DirEntry>> ListDirectoryInUTC(std::string_view path) {
     std::wstring pattern = Wide(path);
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*';

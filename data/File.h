@@ -34,6 +34,8 @@ class File {
     void SetSize(std::int64_t size) { size_.store(size, std::memory_order_relaxed); }
     Time Modified() const { return modified_.Load(); }
     void SetModifiedField(const Time& time) { modified_.Store(time); }
+    // The recorded time is that instant (compared without converting it).
+    bool HasModified(const Time& time) const { return modified_.Holds(time); }
     // Found by the last listing of its folder (or written by this program since).
     bool Exists() const { return exists_.load(); }
     void SetExists(bool exists) { exists_.store(exists); }

@@ -26,6 +26,9 @@ struct DirEntry {
 // Lists a folder in one pass (names, kinds, sizes and times; "." and ".." left out). A missing
 // folder gives a NotFound error.
 Result<std::vector<DirEntry>> ListDirectory(std::string_view path);
+// ListDirectory with the times in UTC: a listing whose times are only stored or compared spares
+// the local-time conversion of every entry.
+Result<std::vector<DirEntry>> ListDirectoryInUTC(std::string_view path);
 
 // The logical drive roots the system reports, in its order ("C:\", "D:\"; "/" natively).
 std::vector<std::string> DriveNames();

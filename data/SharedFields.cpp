@@ -45,16 +45,21 @@ Time AtomicTime::Load() const {
     return Time::Unix(seconds, static_cast<std::int32_t>(rest), Time::Zone::Local);
 }
 
-void AtomicTime::Store(const Time& time) {
-    if (time.IsZero()) {
-        nanos_.store(kZero, std::memory_order_relaxed);
-        return;
-    }
+std::int64_t AtomicTime::Encoded(const Time& time) {
+    if (time.IsZero()) return kZero;
     constexpr std::int64_t kLimit = INT64_MAX / kBillion - 1;
     std::int64_t seconds = time.UnixSeconds();
     if (seconds > kLimit) seconds = kLimit;
     if (seconds < -kLimit) seconds = -kLimit;
-    nanos_.store(seconds * kBillion + time.Nanosecond(), std::memory_order_relaxed);
+    return seconds * kBillion + time.Nanosecond();
+}
+
+void AtomicTime::Store(const Time& time) {
+    nanos_.store(Encoded(time), std::memory_order_relaxed);
+}
+
+bool AtomicTime::Holds(const Time& time) const {
+    return nanos_.load(std::memory_order_relaxed) == Encoded(time);
 }
 
 }  // namespace data

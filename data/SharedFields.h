@@ -46,8 +46,11 @@ class AtomicTime {
   public:
     Time Load() const;
     void Store(const Time& time);
+    // Holds the instant of `time` (as Store keeps it), compared without a local-time conversion.
+    bool Holds(const Time& time) const;
 
   private:
+    static std::int64_t Encoded(const Time& time);
     static constexpr std::int64_t kZero = INT64_MIN;
     std::atomic<std::int64_t> nanos_{kZero};
 };

@@ -53,6 +53,31 @@ data::File* PhotoPlanner::IdenticalStored(const std::vector<data::File*>& candid
     return nullptr;
 }
 
+data::File* PhotoPlanner::StoredRecord(const std::string& target) {
+    data::Dir* folder = tree_.ExistingDir(data::SplitPath(target).Folder);
+    if (folder == nullptr) return nullptr;
+    folder->Refresh(0);
+    data::File* held = tree_.FindFile(target, false);
+    return held && held->Exists() && held->Title.View() == target ? held : nullptr;
+}
+
+const std::vector<data::File*>& PhotoPlanner::StoredOfSize(const data::File& photo) {
+    auto [at, gathered] = storedByExt_.try_emplace(photo.Ext.Str());
+    StoredFiles& stored = at->second;
+    if (gathered) {
+        for (data::File* file : storage_.FindFiles("", photo.Ext.View(), true))
+            stored.bySize[file->Size()].push_back(file);
+    }
+    std::vector<data::File*>& files = stored.bySize[photo.Size()];
+    if (const auto planned = stored.plannedBySize.find(photo.Size());
+        planned != stored.plannedBySize.end()) {
+        for (const std::string& target : planned->second)
+            if (data::File* copy = StoredRecord(target)) files.push_back(copy);
+        stored.plannedBySize.erase(planned);
+    }
+    return files;
+}
+
 PhotoDecision PhotoPlanner::StoredAlready(PhotoDecision decision, data::File& copy) {
     lastIdenticalDir_ = copy.Parent;
     decision.oldOriginal = true;
@@ -86,14 +111,17 @@ PhotoDecision PhotoPlanner::Plan(data::File& photo) {
         }
     }
     if (noDoubles_) {
-        if (data::File* copy =
-                IdenticalStored(storage_.FindFiles("", photo.Ext.View(), true), photo))
+        // Only a file of the same size can hold the same bytes: the storage is gathered once,
+        // not walked again for every photograph.
+        if (data::File* copy = IdenticalStored(StoredOfSize(photo), photo))
             return StoredAlready(decision, *copy);
     }
     if (data::File* copy = IdenticalStored(tree_.FilesWithSimilarName(decision.target), photo))
         return StoredAlready(decision, *copy);
     decision.store = true;
     decision.countsHandled = true;
+    if (noDoubles_)
+        storedByExt_[photo.Ext.Str()].plannedBySize[photo.Size()].push_back(decision.target);
     return decision;
 }
 

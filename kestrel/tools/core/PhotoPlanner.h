@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Dir.h"
@@ -49,6 +51,11 @@ class PhotoPlanner {
     // The first candidate outside the import folder that holds the photograph's bytes.
     data::File* IdenticalStored(const std::vector<data::File*>& candidates, data::File& photo);
     PhotoDecision StoredAlready(PhotoDecision decision, data::File& copy);
+    // The storage tree's files of the photograph's extension and size, the ones this planner
+    // sent there since included.
+    const std::vector<data::File*>& StoredOfSize(const data::File& photo);
+    // The record of a photograph stored at `target` since the planning of it; null when none is.
+    data::File* StoredRecord(const std::string& target);
 
     data::DirTree& tree_;
     data::Dir& storage_;
@@ -56,6 +63,14 @@ class PhotoPlanner {
     const bool noDoubles_;
     // Where the last identical stored copy was found: looked at first for the next photograph.
     data::Dir* lastIdenticalDir_ = nullptr;
+    // The storage tree's files of one extension by size, gathered once a run on the first
+    // photograph of that extension; the targets planned since, by size, until a photograph of
+    // that size asks for them.
+    struct StoredFiles {
+        std::unordered_map<std::int64_t, std::vector<data::File*>> bySize;
+        std::unordered_map<std::int64_t, std::vector<std::string>> plannedBySize;
+    };
+    std::map<std::string, StoredFiles, std::less<>> storedByExt_;
 };
 
 // Stores a photograph at its target, making the folders on the way: copied when `keepOriginal`,

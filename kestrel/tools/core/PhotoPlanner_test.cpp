@@ -148,6 +148,25 @@ TEST_F(PhotoPlannerTest, NoDoublesFindsAnIdenticalCopyOutsideTheImportAndLooksTh
               Path({"S", "Elsewhere", "img_20230517_2.jpg"}));
 }
 
+// The storage is gathered once a run: a photograph this run stored is still found as the double
+// of a later one of the same name and bytes bound for another folder.
+TEST_F(PhotoPlannerTest, NoDoublesFindsACopyThisRunStoredForALaterPhotograph) {
+    const std::string bytes(5000, 'p');
+    Photo("import/IMG_20230517_1.jpg", bytes);
+    Photo("import/20230601_Trip/IMG_20230517_1.jpg", bytes);
+    Photo("S/Year2022/2022-01-01/IMG_20230517_1.jpg", std::string(5000, 'q'));
+    const auto decisions = Run(true, true);
+    ASSERT_EQ(decisions.size(), 2u);
+    const std::string first = Path({"S", "Year2023", "2023-05-17", "IMG_20230517_1.jpg"});
+    EXPECT_EQ(stored, std::vector<bool>{true});
+    const PhotoDecision later =
+        Of(decisions, Path({"import", "20230601_Trip", "IMG_20230517_1.jpg"}));
+    EXPECT_FALSE(later.store);
+    EXPECT_TRUE(later.oldOriginal);
+    EXPECT_EQ(later.twin, first);
+    EXPECT_FALSE(data::DirExists(Path({"S", "Year2023", "2023-06-01 Trip"})));
+}
+
 TEST_F(PhotoPlannerTest, AStoreWhoseTargetPathIsAFolderFailsAndLeavesThePhotograph) {
     Photo("import/IMG_20230517_1.jpg", "bytes");
     std::filesystem::create_directories(temp.Fs("S/Year2023/2023-05-17/IMG_20230517_1.jpg"));

@@ -40,8 +40,9 @@ bool CheckDir(const SearchCheck& check, std::string_view topPath, const data::Di
 
 bool CheckFile(const SearchCheck& check, const data::File* file) {
     if (file == nullptr || !file->Exists()) return false;
-    if (!check.FileID.empty() && !data::IsWildcardIC(file->ID.Str(), check.FileID)) return false;
-    if (!check.FileExt.empty() && !data::IsWildcardIC(file->Ext.Str(), check.FileExt)) return false;
+    if (!check.FileID.empty() && !data::IsWildcardIC(file->ID.View(), check.FileID)) return false;
+    if (!check.FileExt.empty() && !data::IsWildcardIC(file->Ext.View(), check.FileExt))
+        return false;
     // The time is read only for a bound: reading it costs a local-time conversion per file.
     if (check.FileAfter.IsZero() && check.FileBefore.IsZero()) return true;
     const data::Time modified = file->Modified();
