@@ -284,6 +284,9 @@ function(kestrel_library name folder)
         # 144 DPI sets the session's DPI for its child process): they run one at a time.
         if(KESTREL_WINDOWS AND NOT ARG_PORTABLE)
             set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_session)
+            # The main window's tests take five minutes on a busy machine; a test that hangs
+            # is ended by the watchdog long before this.
+            set_tests_properties(${name} PROPERTIES TIMEOUT 900)
         endif()
     endif()
 
