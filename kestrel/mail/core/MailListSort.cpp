@@ -1,8 +1,10 @@
 #include "kestrel/mail/core/MailListSort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "data/Strings.h"
 #include "kestrel/mail/core/MailFolders.h"
@@ -10,12 +12,15 @@
 namespace kestrel::mail {
 namespace {
 
-// What one column compares of a mail, taken once before the sort.
+// What one column compares of a mail, taken once before the sort: the sort then reads only these
+// (contiguous, small), never the mails themselves, which lie apart in memory. The texts live in
+// the sort's own list and are reached by views.
 struct MailSortKey {
-    const Mail* mail = nullptr;
-    std::size_t row = 0;
-    std::string name, subject, label;
+    std::string_view name, subject, label;
     const MailMap* folder = nullptr;
+    std::int64_t size = 0;
+    data::Time date;
+    std::uint32_t uid = 0;
     std::uint32_t seq = 0;  // read once: the mail's own lock guards it
 };
 
@@ -24,34 +29,49 @@ std::string FirstToName(const Mail& mail) {
     return !to.empty() && to.front() ? to.front()->Name : std::string();
 }
 
-MailSortKey KeyOf(const MailRef& mail, std::size_t row, MailColumn column) {
-    MailSortKey key{mail.get(), row};
-    switch (column) {
-        case MailColumn::From:
-            key.name = mail->Who.From ? mail->Who.From->Name : std::string();
-            key.subject = MailSubject(mail->Subject);
-            break;
-        case MailColumn::To:
-            key.name = FirstToName(*mail);
-            key.subject = MailSubject(mail->Subject);
-            break;
-        case MailColumn::Subject:
-            key.subject = MailSubject(mail->Subject);
-            break;
-        case MailColumn::Label:
-            key.label = mail->Label;
-            break;
-        case MailColumn::Map:
-            key.folder = mail->Folder();
-            key.seq = mail->Seq();
-            break;
-        case MailColumn::Date:
-            key.seq = mail->Seq();
-            break;
-        case MailColumn::Size:
-            break;
+// The keys of every row; `texts` holds the texts they view and is never grown afterwards.
+std::vector<MailSortKey> KeysOf(const std::vector<MailRef>& rows, MailColumn column,
+                                std::vector<std::string>& texts) {
+    texts.clear();
+    texts.reserve(rows.size() * 2);
+    const auto kept = [&texts](std::string text) -> std::string_view {
+        return texts.emplace_back(std::move(text));
+    };
+    std::vector<MailSortKey> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Mail& mail = *rows[i];
+        MailSortKey& key = keys[i];
+        key.uid = mail.UID;
+        switch (column) {
+            case MailColumn::From:
+                key.name = kept(mail.Who.From ? mail.Who.From->Name : std::string());
+                key.subject = kept(MailSubject(mail.Subject));
+                break;
+            case MailColumn::To:
+                key.name = kept(FirstToName(mail));
+                key.subject = kept(MailSubject(mail.Subject));
+                break;
+            case MailColumn::Subject:
+                key.subject = kept(MailSubject(mail.Subject));
+                break;
+            case MailColumn::Label:
+                key.label = kept(mail.Label);
+                break;
+            case MailColumn::Map:
+                key.folder = mail.Folder();
+                key.seq = mail.Seq();
+                break;
+            case MailColumn::Date:
+                key.date = mail.Date;
+                key.seq = mail.Seq();
+                break;
+            case MailColumn::Size:
+                key.size = mail.Size;
+                key.date = mail.Date;
+                break;
+        }
     }
-    return key;
+    return keys;
 }
 
 // The folders' order in the Map column: unique names in the natural order, and for equal names
@@ -66,8 +86,6 @@ bool FolderBefore(const MailMap* a, const MailMap* b) {
 
 // Ascending: whether a goes before b in the column's order (never for Date, sorted apart).
 bool KeyBefore(const MailSortKey& a, const MailSortKey& b, MailColumn column) {
-    const Mail& ma = *a.mail;
-    const Mail& mb = *b.mail;
     switch (column) {
         case MailColumn::From:
             if (a.name != b.name) return a.name < b.name;
@@ -81,8 +99,8 @@ bool KeyBefore(const MailSortKey& a, const MailSortKey& b, MailColumn column) {
             if (a.subject != b.subject) return a.subject < b.subject;
             break;
         case MailColumn::Size:
-            if (ma.Size != mb.Size) return ma.Size < mb.Size;
-            if (!ma.Date.Equal(mb.Date)) return ma.Date < mb.Date;
+            if (a.size != b.size) return a.size < b.size;
+            if (!a.date.Equal(b.date)) return a.date < b.date;
             break;
         case MailColumn::Label:
             if (a.label != b.label) return a.label < b.label;
@@ -94,65 +112,65 @@ bool KeyBefore(const MailSortKey& a, const MailSortKey& b, MailColumn column) {
         case MailColumn::Date:
             break;
     }
-    return ma.UID < mb.UID;
+    return a.uid < b.uid;
 }
 
-// The Date order, ascending and stable: the dated mails by date (then UID), and each undated
-// mail, in sequence order, before the first dated mail of a higher sequence number.
-std::vector<MailSortKey> SortByDate(std::vector<MailSortKey> keys) {
-    std::vector<MailSortKey> dated, undated;
-    for (MailSortKey& key : keys)
-        (key.mail->Date.IsZero() ? undated : dated).push_back(std::move(key));
-    std::stable_sort(dated.begin(), dated.end(), [](const MailSortKey& a, const MailSortKey& b) {
-        if (!a.mail->Date.Equal(b.mail->Date)) return a.mail->Date < b.mail->Date;
-        return a.mail->UID < b.mail->UID;
+// The Date order of the rows `order` lists, ascending and stable: the dated mails by date (then
+// UID), and each undated mail, in sequence order, before the first dated mail of a higher
+// sequence number.
+std::vector<std::uint32_t> SortByDate(const std::vector<MailSortKey>& keys,
+                                      const std::vector<std::uint32_t>& order) {
+    std::vector<std::uint32_t> dated, undated;
+    for (std::uint32_t row : order)
+        (keys[row].date.IsZero() ? undated : dated).push_back(row);
+    std::stable_sort(dated.begin(), dated.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+        const MailSortKey& ka = keys[a];
+        const MailSortKey& kb = keys[b];
+        if (!ka.date.Equal(kb.date)) return ka.date < kb.date;
+        return ka.uid < kb.uid;
     });
-    std::vector<std::uint32_t> undatedSeq;
-    undatedSeq.reserve(undated.size());
-    for (const MailSortKey& key : undated)
-        undatedSeq.push_back(key.seq);
-    std::vector<std::size_t> order(undated.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return undatedSeq[a] < undatedSeq[b]; });
-    std::vector<MailSortKey> sorted;
+    std::stable_sort(undated.begin(), undated.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+        return keys[a].seq < keys[b].seq;
+    });
+    std::vector<std::uint32_t> sorted;
     sorted.reserve(dated.size() + undated.size());
     std::size_t next = 0;
-    for (MailSortKey& key : dated) {
-        const std::uint32_t seq = key.seq;
-        while (next < order.size() && undatedSeq[order[next]] < seq)
-            sorted.push_back(std::move(undated[order[next++]]));
-        sorted.push_back(std::move(key));
+    for (std::uint32_t row : dated) {
+        const std::uint32_t seq = keys[row].seq;
+        while (next < undated.size() && keys[undated[next]].seq < seq)
+            sorted.push_back(undated[next++]);
+        sorted.push_back(row);
     }
-    while (next < order.size())
-        sorted.push_back(std::move(undated[order[next++]]));
+    while (next < undated.size())
+        sorted.push_back(undated[next++]);
     return sorted;
 }
 
 }  // namespace
 
 void SortMailRows(std::vector<MailRef>& rows, MailColumn column, bool descending) {
-    std::vector<MailSortKey> keys;
-    keys.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        keys.push_back(KeyOf(rows[i], i, column));
+    std::vector<std::string> texts;
+    const std::vector<MailSortKey> keys = KeysOf(rows, column, texts);
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
     if (column == MailColumn::Date) {
         // Descending is the ascending order of the reversed list, reversed: equal mails keep
         // their order as a stable sort with swapped arguments keeps it.
-        if (descending) std::reverse(keys.begin(), keys.end());
-        keys = SortByDate(std::move(keys));
-        if (descending) std::reverse(keys.begin(), keys.end());
+        if (descending) std::reverse(order.begin(), order.end());
+        order = SortByDate(keys, order);
+        if (descending) std::reverse(order.begin(), order.end());
     } else {
-        std::stable_sort(keys.begin(), keys.end(),
-                         [column, descending](const MailSortKey& a, const MailSortKey& b) {
-                             return descending ? KeyBefore(b, a, column) : KeyBefore(a, b, column);
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys, column, descending](std::uint32_t a, std::uint32_t b) {
+                             return descending ? KeyBefore(keys[b], keys[a], column)
+                                               : KeyBefore(keys[a], keys[b], column);
                          });
     }
     std::vector<MailRef> sorted;
     sorted.reserve(rows.size());
-    for (const MailSortKey& key : keys)
-        sorted.push_back(std::move(rows[key.row]));
+    for (std::uint32_t row : order)
+        sorted.push_back(std::move(rows[row]));
     rows = std::move(sorted);
 }
 
