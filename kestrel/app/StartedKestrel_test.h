@@ -65,6 +65,7 @@ class PrivateSettingsFolder {
     }
 
     const std::string& Folder() const { return paths_.SettingsDir; }
+    const std::string& File() const { return paths_.SettingsFile; }
 
   private:
     ProgramPaths paths_;

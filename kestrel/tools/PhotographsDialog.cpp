@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -77,6 +78,17 @@ decl::Widget PhotoProgressLine(std::string caption, int row, gui::LineEdit** slo
                      decl::LineEdit{.AssignTo = slot, .ReadOnly = true}}};
 }
 
+// Widens a button to its caption in the dialog's font: the control's own ideal size can't be
+// relied on (under Wine it is the button's current width), so a long caption was clipped.
+void FitPhotoButtonToCaption(gui::PushButton& button) {
+    constexpr int kCaptionPadding = 12;  // each side, at 96 DPI: the frame and the focus rectangle
+    const gui::Size caption = button.CalculateTextSizeImplForWidth(button.Text(), 0);
+    const gui::Size min = button.MinSizePixels();
+    const int width = caption.Width + 2 * button.IntFrom96DPI(kCaptionPadding);
+    data::Must(button.SetMinMaxSizePixels({std::max(min.Width, width), min.Height},
+                                          button.MaxSizePixels()));
+}
+
 bool PhotoDirExists(std::string_view dir) {
     return data::DirExists(dir);
 }
@@ -106,14 +118,16 @@ decl::Dialog PhotographsDialog::Description() {
         decl::PushButton{
             .OnClicked =
                 [this] { ChooseFolder("Directory to import photographs from", *importDir_); },
-            .Text = "Import from dir"},
+            .Text = "Import from dir",
+            .AssignTo = &importChoice_},
         decl::LineEdit{.Window = {.ToolTipText = "import from this directory"},
                        .AssignTo = &importDir_,
                        .Text = settings_.ImportDir},
         decl::PushButton{
             .OnClicked =
                 [this] { ChooseFolder("Directory to store all photographs", *storageDir_); },
-            .Text = "Storage dir"},
+            .Text = "Storage dir",
+            .AssignTo = &storageChoice_},
         decl::LineEdit{.Window = {.ToolTipText = "store all photographs in this directory"},
                        .AssignTo = &storageDir_,
                        .Text = settings_.StorageDir},
@@ -183,6 +197,8 @@ void PhotographsDialog::Built(const ToolDialogStarted& started) {
     keepOriginal_->SetChecked(settings_.KeepOriginal);
     noDoubles_->SetChecked(settings_.NoDoubles);
     confirm_->SetChecked(settings_.Confirm);
+    FitPhotoButtonToCaption(*importChoice_);
+    FitPhotoButtonToCaption(*storageChoice_);
     state_->dialog = gui::Weak(*dialog_);
     state_->importDir = gui::Weak(*importDir_);
     state_->ok = gui::Weak(*ok_);

@@ -66,6 +66,7 @@ class PhotographsDialog {
     gui::LineEdit *importDir_ = nullptr, *storageDir_ = nullptr;
     gui::DateEdit *since_ = nullptr, *until_ = nullptr;
     gui::CheckBox *keepOriginal_ = nullptr, *noDoubles_ = nullptr, *confirm_ = nullptr;
+    gui::PushButton *importChoice_ = nullptr, *storageChoice_ = nullptr;
     gui::PushButton *ok_ = nullptr, *cancel_ = nullptr;
     gui::ImageView* camera_ = nullptr;
     std::array<gui::LineEdit*, 3> progress_{};

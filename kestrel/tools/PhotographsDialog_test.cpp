@@ -13,6 +13,7 @@
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/tools/tools_dialogs_test.h"
+#include "win/handles.h"
 
 namespace kestrel {
 namespace {
@@ -197,6 +198,36 @@ TEST_F(PhotographsDialogTest, ACameraDriveIsOfferedOnTwoLinesAndYesFillsTheImpor
     EXPECT_EQ(importField, "K:\\DCIM");
     EXPECT_EQ(asker->Asked(),
               std::vector<std::string>{"Confirm: Use digital camera images from\r\nK:\\DCIM"});
+}
+
+// The folder buttons were as wide as the control claimed (under Wine its current width), which
+// clipped "Import from dir" in the dialog's font.
+TEST_F(PhotographsDialogTest, TheFolderButtonsAreWideEnoughForTheirCaptions) {
+    std::vector<std::string> clipped;
+    Open([&clipped](gui::Dialog& shown) {
+        for (const char* caption : {"Import from dir", "Storage dir"}) {
+            const HWND button = ButtonOf(shown, caption);
+            ASSERT_NE(button, nullptr) << caption;
+            const std::wstring text = data::Wide(caption);
+            SIZE extent{};
+            {
+                const win::WindowDC dc(button);
+                const win::SelectedObject font(
+                    dc.get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(button, WM_GETFONT, 0, 0)));
+                ::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()),
+                                        &extent);
+            }
+            RECT client{};
+            ::GetClientRect(button, &client);
+            // The caption and at least the frame and focus rectangle on each side.
+            if (client.right - client.left < extent.cx + 8)
+                clipped.push_back(std::string(caption) + ": " +
+                                  std::to_string(client.right - client.left) + " < " +
+                                  std::to_string(extent.cx) + " + 8");
+        }
+        shown.Cancel();
+    });
+    EXPECT_EQ(clipped, std::vector<std::string>{});
 }
 
 // Look-only: the dialog during a run, its progress lines filled while the check list waits.
