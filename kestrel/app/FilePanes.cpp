@@ -262,6 +262,17 @@ void ShowDirInPanes(std::string_view path) {
     FileCommentSet();
 }
 
+void ExpandDirInPanes(std::string_view path) {
+    SidePaneParts* panes = ThePanes();
+    if (!panes || !panes->treeBuilt || path.empty()) return;
+    data::Dir* dir = FileTree().GetByName(path);
+    if (!dir) return;
+    // A folder without subfolders has nothing to open: the view refuses, which is no fault.
+    if (auto expanded = panes->tree.View()->SetExpanded(panes->tree.Model()->Node(dir), true);
+        !expanded && dir->DirCount() > 0)
+        data::Log("ExpandDirInPanes", path, expanded.error().Text());
+}
+
 void ShowFileInPanes(std::string_view path) {
     SidePaneParts* panes = ThePanes();
     if (!panes || !panes->tableBuilt) return;

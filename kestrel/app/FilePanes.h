@@ -41,6 +41,9 @@ class SidePanes {
 // built. GUI thread (CurrentData calls them after each change).
 void ShowDirInPanes(std::string_view path);
 void ShowFileInPanes(std::string_view path);
+// Opens the folder's node in the tree so that its subfolders show; nothing for a folder outside
+// the mirror or without the tree. GUI thread.
+void ExpandDirInPanes(std::string_view path);
 
 // The Explorer view's back and forward steps: the address box climbs from the current file to
 // its folder, else from the current folder to its parent, and forward takes back what back left.

@@ -1,7 +1,7 @@
 // The Contacts tab's "Email" page in the running main window: a mail model of the test's own with
 // an account whose mails folder holds a correspondent folder, the page chosen as a user chooses
-// it, and the program's current folder and status line read back; shown, the tab counts the mails
-// the listings brought.
+// it, and the program's current folder, its node in the folder tree and the status line read back;
+// shown, the tab counts the mails the listings brought.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,14 @@
 #include "data/Path.h"
 #include "data/Time.h"
 #include "gui/itemviews/tableview.h"
+#include "gui/itemviews/treeview.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/FindWidget_test.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/files/DirTreeView.h"
+#include "kestrel/files/core/FileModel.h"
 #include "kestrel/mail/MailContactScreen.h"
 #include "kestrel/mail/core/MailStartup.h"
 #include "kestrel/mail/core/contact_test.h"
@@ -27,7 +31,7 @@
 namespace kestrel {
 namespace {
 
-TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheStatusCountsIt) {
+TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentOpensItAndCountsIt) {
     data::testing_support::TempFolder temp;
     temp.MakeDirs("mails/Smith/2024-03-05 14.07.09 Offer");
     temp.MakeDirs("elsewhere");
@@ -57,6 +61,7 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheSt
     model.contactCountRequested = true;
 
     std::string chosenDir, statusLine, contactOfOffer;
+    bool chosenOpened = false;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
@@ -66,15 +71,25 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheSt
             if (auto screen = Handles().mailContacts.lock())
                 (void)screen->View()->SetCurrentIndex(1);  // Smith, after Ann
         });
-        // The navigation reaches the folder on the GUI thread.
+        // The navigation reaches the folder on the GUI thread, and then opens its node in the
+        // tree, which shows the mail folder within.
+        const auto smithOpened = [&] {
+            auto* tree = FindNamed<gui::TreeView>(Handles().com[0], "DirTreeView");
+            auto* model = tree ? dynamic_cast<DirTreeModel*>(tree->Model().get()) : nullptr;
+            data::Dir* dir = FileTree().GetByName(smith);
+            auto* current = tree ? dynamic_cast<DirNode*>(tree->CurrentItem()) : nullptr;
+            return model && dir && current && current->Dir() == dir &&
+                   tree->Expanded(model->Node(dir));
+        };
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < until) {
             const bool there = *OnGui([&] { return data::PathEqualID(DataDirPath(), smith); });
-            if (there) break;
+            if (there && *OnGui(smithOpened)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         OnGui([&] {
             chosenDir = DataDirPath();
+            chosenOpened = smithOpened();
             statusLine = Handles().statusBar->Text();
             // A mail folder made current chooses its correspondent's row.
             if (auto screen = Handles().mailContacts.lock()) {
@@ -94,6 +109,8 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentAndTheSt
     task.join();
 
     EXPECT_TRUE(data::PathEqualID(chosenDir, smith)) << chosenDir;
+    EXPECT_TRUE(chosenOpened)
+        << "the correspondent folder is not selected and expanded in the tree";
     EXPECT_EQ(statusLine, "CONTACTS # EMAIL [2]");
     EXPECT_EQ(contactOfOffer, "Smith");
     EXPECT_EQ(offer1->Who.From->Recv, 1);

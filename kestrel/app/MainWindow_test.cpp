@@ -36,6 +36,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/FilePanes.h"
+#include "kestrel/app/FindWidget_test.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/TestProgram_test.h"
@@ -115,25 +116,6 @@ void Key(int key, bool control) {
     Handles().statusBar->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(key), 0);
     state[VK_CONTROL] = before;
     ::SetKeyboardState(state);
-}
-
-// The widget of type W named `name` within `widget`, or null.
-template <typename W>
-W* FindNamed(gui::WidgetBase* widget, const std::string& name) {
-    if (!widget) {
-        return nullptr;
-    }
-    if (auto* found = dynamic_cast<W*>(widget); found && widget->Name() == name) {
-        return found;
-    }
-    if (auto* container = dynamic_cast<gui::ContainerBase*>(widget)) {
-        for (gui::WidgetBase* child : container->Children()->Items()) {
-            if (W* found = FindNamed<W>(child, name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
 }
 
 // The real main window, built, shown and run once for the whole program of tests.

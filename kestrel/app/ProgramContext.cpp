@@ -1,12 +1,25 @@
 #include "kestrel/app/ProgramContext.h"
 
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 
 void ProgramNavigation::GotoDir(std::string_view path) {
     kestrel::GotoDir(path);
+}
+
+void ProgramNavigation::GotoDirExpanded(std::string_view path) {
+    kestrel::GotoDir(path);
+    // Posted after the switch GotoDir posts, so the tree has selected the folder by then; a switch
+    // refused or a missing folder opens nothing.
+    std::string folder(path);
+    GUA([folder] {
+        if (DataDirPath() == folder) ExpandDirInPanes(folder);
+    });
 }
 
 void ProgramNavigation::GotoFile(std::string_view path) {

@@ -48,6 +48,7 @@ struct ProgramContext {
 class ProgramNavigation final : public Navigation {
   public:
     void GotoDir(std::string_view path) override;
+    void GotoDirExpanded(std::string_view path) override;
     void GotoFile(std::string_view path) override;
     void GotoTab(std::initializer_list<int> candidates) override;
     void UpdateStatus() override;

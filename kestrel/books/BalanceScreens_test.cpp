@@ -38,6 +38,7 @@ namespace decl = gui::decl;
 class StillNavigation final : public Navigation {
   public:
     void GotoDir(std::string_view) override {}
+    void GotoDirExpanded(std::string_view) override {}
     void GotoFile(std::string_view) override {}
     void GotoTab(std::initializer_list<int>) override {}
     void UpdateStatus() override {}

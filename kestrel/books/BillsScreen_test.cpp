@@ -34,6 +34,7 @@ namespace decl = gui::decl;
 class BillsNavigation final : public Navigation {
   public:
     void GotoDir(std::string_view) override {}
+    void GotoDirExpanded(std::string_view) override {}
     void GotoFile(std::string_view path) override { files.emplace_back(path); }
     void GotoTab(std::initializer_list<int>) override {}
     void UpdateStatus() override {}

@@ -30,6 +30,9 @@ namespace decl = gui::decl;
 class RecordedNavigation final : public Navigation {
   public:
     void GotoDir(std::string_view path) override { calls.push_back("dir " + std::string(path)); }
+    void GotoDirExpanded(std::string_view path) override {
+        calls.push_back("expanded dir " + std::string(path));
+    }
     void GotoFile(std::string_view path) override { calls.push_back("file " + std::string(path)); }
     void GotoTab(std::initializer_list<int>) override { calls.push_back("tab"); }
     void UpdateStatus() override {}

@@ -35,6 +35,9 @@ using testing_shop::ShopBooksTest;
 class NoNavigation : public Navigation {
   public:
     void GotoDir(std::string_view path) override { dirs.push_back(std::string(path)); }
+    void GotoDirExpanded(std::string_view path) override {
+        dirs.push_back("expanded " + std::string(path));
+    }
     void GotoFile(std::string_view) override {}
     void GotoTab(std::initializer_list<int>) override {}
     void UpdateStatus() override {}

@@ -169,7 +169,7 @@ void MailContactScreen::SelectContact() {
     if (!links_.shown || !links_.shown()) return;
     const std::string dir = table_->DirOf(CurrentRow());
     if (dir.empty()) return;
-    links_.navigation->GotoDir(dir);
+    links_.navigation->GotoDirExpanded(dir);
 }
 
 void MailContactScreen::SelectContactByDir(std::string_view dir) {

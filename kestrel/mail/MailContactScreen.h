@@ -2,8 +2,9 @@
 // The Contacts tab's "Email" page: the search field and the table of the stored correspondents,
 // with Edit, Insert and Delete in its context menu, Enter or a double click to edit and the Insert
 // and Delete keys. The rules are the MailContactTable's; the screen shows them. Choosing a contact
-// whose correspondent folder exists makes that folder current (through the program's navigation),
-// and a correspondent folder made current elsewhere chooses its contact. The search is applied
+// whose correspondent folder exists makes that folder current and opens it in the folder tree
+// (through the program's navigation), and a correspondent folder made current elsewhere chooses
+// its contact. The search is applied
 // once, a second after the last change of its text, and the status line then tells the count.
 // Built into its page, which owns it. GUI thread only, but for the search's sleeping tasks.
 

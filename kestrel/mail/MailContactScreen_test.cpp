@@ -42,10 +42,14 @@ class ContactScreenPoster : public Poster {
     }
 };
 
-// The program's navigation as the page meets it: the folders gone to and the status lines asked.
+// The program's navigation as the page meets it: the folders gone to ("expanded " before one opened
+// in the tree) and the status lines asked.
 class ContactScreenNavigation final : public Navigation {
   public:
     void GotoDir(std::string_view path) override { dirs.emplace_back(path); }
+    void GotoDirExpanded(std::string_view path) override {
+        dirs.push_back("expanded " + std::string(path));
+    }
     void GotoFile(std::string_view) override {}
     void GotoTab(std::initializer_list<int>) override {}
     void UpdateStatus() override { ++statusLines; }
@@ -198,7 +202,8 @@ TEST_F(MailContactScreenTest, ChoosingAContactGoesToItsCorrespondentFolderAndBac
     shown_ = true;
     ASSERT_TRUE(screen.View()->SetCurrentIndex(RowOf("Spammer")));
     ASSERT_TRUE(screen.View()->SetCurrentIndex(RowOf("Smith")));
-    EXPECT_EQ(navigation_.dirs, (std::vector<std::string>{smithDir}));
+    // The folder is opened in the tree too, so that its mail folders show.
+    EXPECT_EQ(navigation_.dirs, (std::vector<std::string>{"expanded " + smithDir}));
 
     // A mail folder inside the correspondent folder chooses the contact, and goes nowhere.
     ASSERT_TRUE(screen.View()->SetCurrentIndex(RowOf("Ann Lee")));

@@ -41,6 +41,7 @@ TEST(BooksKeyUpAction, BackKeysGoBackAndOnlyTheFullChordOpensTheMenu) {
 class MaintenanceNavigation final : public Navigation {
   public:
     void GotoDir(std::string_view) override {}
+    void GotoDirExpanded(std::string_view) override {}
     void GotoFile(std::string_view) override {}
     void GotoTab(std::initializer_list<int> candidates) override {
         for (int tab : candidates)

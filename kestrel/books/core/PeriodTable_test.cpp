@@ -26,6 +26,9 @@ using testing_shop::ShopBooksTest;
 class RecordingNavigation : public Navigation {
   public:
     void GotoDir(std::string_view path) override { calls.push_back("dir " + std::string(path)); }
+    void GotoDirExpanded(std::string_view path) override {
+        calls.push_back("expanded dir " + std::string(path));
+    }
     void GotoFile(std::string_view path) override { calls.push_back("file " + std::string(path)); }
     void GotoTab(std::initializer_list<int> candidates) override {
         for (int tab : candidates)

@@ -1,6 +1,7 @@
 #include "kestrel/mail/core/MailCache.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "data/FileOps.h"
 #include "data/JsonZipFile.h"
@@ -23,6 +24,28 @@ std::vector<MailRecord> Records(const Mails& list, const ContactRef& myself) {
         ShrinkHeader(records.back().header.Who, myself);
     }
     return records;
+}
+
+std::vector<MailCacheDraft> DraftRecords(const Mails& list, const ContactRef& myself) {
+    std::vector<MailCacheDraft> records;
+    for (const MailRef& draft : list.Snapshot()) {
+        MailCacheDraft record{.mail = draft->Record()};
+        {
+            std::lock_guard lock(draft->mutex);
+            record.Dir = draft->dir;
+        }
+        ShrinkHeader(record.mail.header.Who, myself);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// The folder a draft read from the cache has its files in: the one stored with it; else the
+// folder its header names, which a first save renamed "_new_" to; else its "_new_" folder.
+std::string CachedDraftDir(const Mail& draft, const std::string& stored) {
+    if (!data::IsBlank(stored) && data::DirExists(stored)) return stored;
+    const std::string own = MailDirName(draft);
+    return !data::IsBlank(own) && data::DirExists(own) ? own : DraftDirName(draft);
 }
 
 // Registers a mail's contacts and keeps the registered records in their places.
@@ -91,7 +114,7 @@ data::Status SaveMails(MailProvider& account, const MailCacheOptions& options) {
         record.Flags = folder.Flags;
         record.IsView = folder.IsView;
         record.Mails = Records(folder.mails, account.Myself);
-        record.Drafts = Records(folder.drafts, account.Myself);
+        record.Drafts = DraftRecords(folder.drafts, account.Myself);
         cache.MailMaps.push_back(std::move(record));
         return true;
     });
@@ -125,14 +148,12 @@ data::Status LoadMails(MailProvider& account, const MailCacheOptions& options) {
             RegisterContacts(registry, *mail);
             (void)account.Store(mail);
         }
-        for (MailRecord& stored : record.Drafts) {
-            auto draft = std::make_shared<Mail>(std::move(stored));
+        for (MailCacheDraft& stored : record.Drafts) {
+            auto draft = std::make_shared<Mail>(std::move(stored.mail));
             draft->SetFolder(folder);
             UnshrinkHeader(draft->Who, account.Myself);
             RegisterContacts(registry, *draft);
-            // A saved draft left "_new_" for its own folder, which its header still names.
-            const std::string own = MailDirName(*draft);
-            draft->dir = !data::IsBlank(own) && data::DirExists(own) ? own : DraftDirName(*draft);
+            draft->dir = CachedDraftDir(*draft, stored.Dir);
             folder->drafts.Add(draft);
         }
     }

@@ -18,13 +18,25 @@
 
 namespace kestrel::mail {
 
+// A draft as the cache stores it: the mail, and the folder its files are in, which need not be the
+// one its header names (a rename to that name is refused when the name is taken).
+struct MailCacheDraft {
+    MailRecord mail;
+    std::string Dir;
+    static constexpr auto Fields() {
+        return std::tuple{data::Embed(&MailCacheDraft::mail),
+                          data::Field("Dir", &MailCacheDraft::Dir)};
+    }
+};
+
 struct MailCacheFolder {
     MailMapCounters Count;
     std::string Name, Mailbox;
     data::Time Synced, Archived;
     std::string Flags;
     bool IsView = false;
-    std::vector<MailRecord> Mails, Drafts;
+    std::vector<MailRecord> Mails;
+    std::vector<MailCacheDraft> Drafts;
     static constexpr auto Fields() {
         using T = MailCacheFolder;
         return std::tuple{data::Field("Count", &T::Count),       data::Field("Name", &T::Name),
@@ -66,8 +78,10 @@ void UnshrinkHeader(MailWho& who, const ContactRef& myself);
 // cache switched off). A failure is returned for the caller's note "!ERROR saving ".
 data::Status SaveMails(MailProvider& account, const MailCacheOptions& options);
 // Reads the account's cache file into its folder tree: folders mapped, contacts registered, mails
-// stored as if freshly listed, drafts appended with their draft folders. A missing file is no
-// error; other failures are returned for the caller's note "!ERROR loading ".
+// stored as if freshly listed, drafts appended with the folders they were saved with (one gone, or
+// a file of an older run without it: the folder the header names when it exists, else the draft's
+// "_new_" folder). A missing file is no error; other failures are returned for the caller's note
+// "!ERROR loading ".
 data::Status LoadMails(MailProvider& account, const MailCacheOptions& options);
 
 }  // namespace kestrel::mail

@@ -159,6 +159,53 @@ TEST(MailCache, ARenamedDraftKeepsItsOwnFolderAfterARestart) {
     EXPECT_EQ(dirs["Unsaved"], data::JoinPath(mails, "_new_", "Unsaved"));
 }
 
+// A draft keeps the folder it was saved with. Its first save renames "_new_" to the name its header
+// gives only when that name is free: one refused came back after a restart under the other mail's
+// folder that took the name, and a later save wrote into it.
+TEST(MailCache, ADraftComesBackUnderTheFolderItWasSavedWith) {
+    TemporaryFolder folder("mail-cache-draft-kept");
+    const std::string mails = folder.Path().string();
+    struct Case {
+        const char* subject;
+        bool ownTaken;         // a folder of the header's name exists
+        const char* savedDir;  // "new": the "_new_" folder, "gone": one since removed, "": none
+        const char* expected;  // "new" or "own"
+    };
+    const Case cases[] = {
+        {"Refused", true, "new", "new"},  // the name was taken by another mail
+        {"Older", true, "", "own"},       // a cache file of a run that stored no folder
+        {"Gone", false, "gone", "new"},   // the stored folder was removed since
+    };
+    std::map<std::string, std::string> expected;
+    {
+        CachedAccount a(mails);
+        MailMap* inbox = a.account.MapByName("INBOX");
+        inbox->exists = true;
+        for (const Case& c : cases) {
+            auto draft = std::make_shared<Mail>();
+            draft->Subject = c.subject;
+            draft->Date = data::Time::Date(2024, 3, 6, 9, 0, 0);
+            draft->Who = {.From = a.account.Myself, .To = {Contact("Ann", "ann@x.be")}};
+            draft->SetFolder(inbox);
+            inbox->drafts.Add(draft);
+            const std::string own = MailDirName(*draft), fresh = DraftDirName(*draft);
+            if (c.ownTaken) ASSERT_TRUE(data::MakeDirs(own));
+            ASSERT_TRUE(data::MakeDirs(fresh));
+            const std::string saved = c.savedDir;
+            if (saved == "new") draft->dir = fresh;
+            if (saved == "gone") draft->dir = data::JoinPath(mails, "removed", c.subject);
+            expected[c.subject] = std::string(c.expected) == "own" ? own : fresh;
+        }
+        ASSERT_TRUE(SaveMails(a.account, kOptions));
+    }
+    CachedAccount b(mails);
+    ASSERT_TRUE(LoadMails(b.account, kOptions));
+    std::map<std::string, std::string> dirs;
+    for (const MailRef& draft : b.account.MapByName("INBOX")->drafts.Snapshot())
+        dirs[draft->Subject] = draft->dir;
+    EXPECT_EQ(dirs, expected);
+}
+
 TEST(MailCache, NothingWithoutCacheOrFolder) {
     TemporaryFolder folder("mail-cache-off");
     CachedAccount a(folder.Path().string());
