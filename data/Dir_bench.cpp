@@ -15,13 +15,12 @@ namespace {
 
 using testing_support::TempFolder;
 
+// Made at the first benchmark that needs it, and removed again when the program ends.
 const TempFolder& GeneratedTree() {
-    static const TempFolder* tree = [] {
-        auto* temp = new TempFolder();
-        testing_support::MakeGeneratedTree(*temp);
-        return temp;
-    }();
-    return *tree;
+    static const TempFolder tree;
+    static const bool made = (testing_support::MakeGeneratedTree(tree), true);
+    (void)made;
+    return tree;
 }
 
 void Shell(const std::string& command) {

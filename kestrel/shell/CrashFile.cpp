@@ -5,6 +5,7 @@
 
 #include "data/ToolBox.h"
 #include "kestrel/shell/core/RunTimeError.h"
+#include "win/moduleaddress.h"
 #include "win/win.h"
 
 namespace kestrel {
@@ -41,33 +42,6 @@ const char* FaultName(DWORD code) {
     }
 }
 
-// "Kestrel.exe+0x1a2b" for an address inside a loaded module, else the bare address.
-std::string ModuleOffset(const void* address) {
-    HMODULE module = nullptr;
-    char text[MAX_PATH + 32];
-    if (::GetModuleHandleExW(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            static_cast<LPCWSTR>(address), &module) &&
-        module) {
-        wchar_t path[MAX_PATH] = {};
-        DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH);
-        const wchar_t* name = path;
-        for (DWORD i = 0; i < length; ++i) {
-            if (path[i] == L'\\' || path[i] == L'/') {
-                name = path + i + 1;
-            }
-        }
-        auto offset =
-            reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(module);
-        std::snprintf(text, sizeof text, "%ls+0x%llx", name,
-                      static_cast<unsigned long long>(offset));
-        return text;
-    }
-    std::snprintf(text, sizeof text, "0x%llx",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
-    return text;
-}
-
 LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pointers) {
     std::string fault = pointers && pointers->ExceptionRecord
                             ? CrashFaultText(*pointers->ExceptionRecord)
@@ -90,7 +64,7 @@ std::string CrashFaultText(const EXCEPTION_RECORD& record) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(record.ExceptionCode));
     std::string text = std::string("Exception ") + code + " " + FaultName(record.ExceptionCode) +
-                       " at " + ModuleOffset(record.ExceptionAddress);
+                       " at " + win::ModuleOffset(record.ExceptionAddress).text;
     if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
         const char* how = record.ExceptionInformation[0] == 0   ? "reading"
                           : record.ExceptionInformation[0] == 8 ? "executing"
@@ -109,7 +83,7 @@ std::string CrashStack(int skipFrames) {
         ::RtlCaptureStackBackTrace(static_cast<DWORD>(skipFrames + 1), 62, frames, nullptr);
     std::string stack;
     for (USHORT i = 0; i < count; ++i) {
-        stack += ModuleOffset(frames[i]);
+        stack += win::ModuleOffset(frames[i]).text;
         stack += "\r\n";
     }
     return stack;

@@ -19,36 +19,19 @@
 #include <string>
 #include <thread>
 
+#include "win/moduleaddress.h"
+
 namespace {
 
 constexpr int kDefaultLimitSeconds = 120;
 constexpr int kMostFrames = 48;
 
-// "Kestrel.exe+0x1a2b" for an address inside a loaded module, else the bare address.
-void PrintAddress(DWORD64 address) {
-    HMODULE module = nullptr;
-    if (::GetModuleHandleExW(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            reinterpret_cast<LPCWSTR>(address), &module) &&
-        module) {
-        wchar_t path[MAX_PATH] = {};
-        const DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH);
-        const wchar_t* name = path;
-        for (DWORD i = 0; i < length; ++i) {
-            if (path[i] == L'\\' || path[i] == L'/') name = path + i + 1;
-        }
-        std::fprintf(stderr, "%ls+0x%llx\n", name,
-                     static_cast<unsigned long long>(address - reinterpret_cast<DWORD64>(module)));
-    } else {
-        std::fprintf(stderr, "0x%llx\n", static_cast<unsigned long long>(address));
-    }
-}
-
 // Walks a stopped thread's stack from its context by the modules' unwind tables.
 void PrintStack(CONTEXT context) {
     for (int frame = 0; frame < kMostFrames && context.Rip != 0; ++frame) {
         std::fprintf(stderr, "    #%d ", frame);
-        PrintAddress(context.Rip);
+        std::fprintf(stderr, "%s\n",
+                     win::ModuleOffset(reinterpret_cast<const void*>(context.Rip)).text);
         DWORD64 imageBase = 0;
         PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
         if (function == nullptr) {
