@@ -12,6 +12,7 @@
 #include "gui/graphics/color.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WebViewPolicy.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/core/MailFilter.h"
@@ -310,12 +311,16 @@ void MailScreen::SetMail(const mail::MailRef& mail) {
         return std::pair{settings.Mail.SaveMIME, settings.Mail.QuickView};
     });
     if (!links_.engine || !mailView_) return;
-    links_.engine->DownloadMail(mail,
-                                {.saveMIME = saveMIME,
-                                 .quickView = quickView,
-                                 .show = [screen = weak_from_this(), mail](std::string_view path) {
-                                     if (auto alive = screen.lock()) alive->ShowFile(mail, path);
-                                 }});
+    links_.engine->DownloadMail(
+        mail,
+        {.saveMIME = saveMIME,
+         .quickView = quickView,
+         .show =
+             [screen = weak_from_this(), mail](std::string_view path) {
+                 if (auto alive = screen.lock()) alive->ShowFile(mail, path);
+             },
+         .viewsInside =
+             [](std::string_view extension) { return FileTypes().Find(extension).ViewIntern; }});
 }
 
 void MailScreen::ShowFile(const mail::MailRef& mail, std::string_view path) {

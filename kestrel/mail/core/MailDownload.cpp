@@ -46,6 +46,12 @@ class Downloading {
     Mail& mail_;
 };
 
+bool ShownInside(std::string_view ext, const MailDownloadOptions& options) {
+    const std::string lower = data::AsciiLower(ext);
+    return IsPictureExtension(lower) ||
+           (options.viewsInside && !lower.empty() && options.viewsInside(lower));
+}
+
 }  // namespace
 
 void QuickView(const Mail& mail, const MailDownloadOptions& options) {
@@ -56,12 +62,12 @@ void QuickView(const Mail& mail, const MailDownloadOptions& options) {
         if (data::PathExists(path)) return Show(mail, options, path);
     }
     for (const MailFile& file : mail.files) {
-        if (file.disposition != "attachment" || !IsPictureExtension(file.ext)) continue;
+        if (file.disposition != "attachment" || !ShownInside(file.ext, options)) continue;
         const std::string path = data::JoinPath(mail.dir, file.folder, file.FileName());
         if (data::PathExists(path)) return Show(mail, options, path);
     }
     for (const data::DirEntry& entry : Files(mail.dir)) {
-        if (IsPictureExtension(Extension(entry.Name)))
+        if (ShownInside(Extension(entry.Name), options))
             return Show(mail, options, data::JoinPath(mail.dir, entry.Name));
     }
     Show(mail, options, "");

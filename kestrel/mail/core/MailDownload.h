@@ -19,6 +19,9 @@ struct MailDownloadOptions {
     std::function<bool(const Mail&)> isSelected;
     // The mail view shows a file of the mail folder; "" shows that there is nothing to show.
     std::function<void(std::string_view path)> show;
+    // Whether the program's own viewer shows files of this lower-case extension (the document
+    // types marked for it); unset: pictures alone are shown besides the mail's text.
+    std::function<bool(std::string_view extension)> viewsInside;
 };
 
 // Brings the mail's content to disk when needed and shows it. A junk mail, or one of a locked
@@ -29,7 +32,8 @@ data::Status DownloadMail(const MailRef& mail, const MailDownloadOptions& option
 // folder holds files and starts its download in the background (on the session's pool). False
 // when nothing started.
 bool RebuildMail(const MailRef& mail, const MailDownloadOptions& options);
-// Shows the mail's best file: its HTML, its text, else its first picture or attachment picture.
+// Shows the mail's best file: its HTML, its text, else its first attachment, then its first file,
+// that is a picture or of a type the program's own viewer shows.
 void QuickView(const Mail& mail, const MailDownloadOptions& options);
 
 }  // namespace kestrel::mail

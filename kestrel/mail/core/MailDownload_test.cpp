@@ -6,6 +6,7 @@
 
 #include "data/FileOps.h"
 #include "data/Path.h"
+#include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/mail/core/MailListing.h"
 #include "kestrel/mail/core/MailSync.h"
 #include "kestrel/mail/core/mail_account_test.h"
@@ -116,6 +117,57 @@ TEST_F(MailDownloadTest, ARebuildFetchesAgainUnlessADownloadIsPending) {
     EXPECT_EQ(ReadFile(text), original);
     EXPECT_EQ(Count(Trace(), "BODY[])"), 2u);
     EXPECT_FALSE(RebuildMail(nullptr, Options()));
+}
+
+// Past the mail's text, the first attachment and then the first file that the program can show
+// itself: a picture, or a type its document types mark for the internal viewer.
+TEST(MailQuickViewTest, ShowsTheFirstFileThatIsAPictureOrOfATypeTheViewerShows) {
+    TemporaryFolder folder("mail-quick-view");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // name, disposition
+        bool pdfInside;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"the text first", {{"email.txt", ""}, {"photo.jpg", "attachment"}}, true, "email.txt"},
+        {"an attached document the viewer shows",
+         {{"notes.zip", "attachment"}, {"offer.PDF", "attachment"}, {"photo.png", ""}},
+         true,
+         "offer.PDF"},
+        {"without that type, the folder's picture",
+         {{"offer.pdf", "attachment"}, {"photo.png", ""}},
+         false,
+         "photo.png"},
+        {"an inline document of that type",
+         {{"notes.zip", "attachment"}, {"plan.pdf", "inline"}},
+         true,
+         "plan.pdf"},
+        {"nothing to show", {{"notes.zip", "attachment"}}, true, ""},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        Mail mail;
+        mail.dir = folder / ("m" + std::to_string(++number));
+        std::filesystem::create_directories(mail.dir);
+        for (const auto& [name, disposition] : c.files) {
+            ASSERT_TRUE(data::SetFileContent(data::JoinPath(mail.dir, name), "x"));
+            if (disposition.empty()) continue;
+            MailFile file;
+            const std::size_t dot = name.rfind('.');
+            file.name = name.substr(0, dot);
+            file.ext = name.substr(dot + 1);
+            file.disposition = disposition;
+            mail.files.push_back(file);
+        }
+        std::vector<std::string> shown;
+        MailDownloadOptions options;
+        options.show = [&](std::string_view path) { shown.emplace_back(path); };
+        options.viewsInside = [&](std::string_view ext) { return c.pdfInside && ext == "pdf"; };
+        QuickView(mail, options);
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown[0], c.shown.empty() ? "" : data::JoinPath(mail.dir, c.shown)) << c.what;
+    }
 }
 
 }  // namespace
