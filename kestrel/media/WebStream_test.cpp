@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/media/core/WebStreamFakes_test.h"
+#include "kestrel/media/core/WebStreamImportPlan.h"
 #include "kestrel/media/core/WebStreamLink.h"
 #include "win/win.h"
 
@@ -143,37 +145,23 @@ TEST_F(WebStreamImportWithStandIn, TheDownloaderGetsItsExactArgumentsAndItsFileB
         const InheritedVariable gated(L"KESTREL_DOWNLOADER_GATE", gate);
         std::thread running(
             [&] { first = import.Download("https://v.test/watch?v=1", work / "video.mp4"); });
-        ASSERT_TRUE(AppearsWithin20s(log)) << "the stand-in did not start";
-        EXPECT_EQ(around.Shown(), std::vector<bool>{true});
-        EXPECT_FALSE(import.Download("https://v.test/other", work / "video.mp4"));
-        EXPECT_EQ(around.asker->Asked(),
-                  std::vector<std::string>{"Note: Webstream import already active"});
+        // The thread is joined on every way out: the gate opens also when the stand-in is late.
+        const bool started = AppearsWithin20s(log);
+        if (started) {
+            EXPECT_EQ(around.Shown(), std::vector<bool>{true});
+            EXPECT_FALSE(import.Download("https://v.test/other", work / "video.mp4"));
+            EXPECT_EQ(around.asker->Asked(),
+                      std::vector<std::string>{"Note: Webstream import already active"});
+        }
         EXPECT_TRUE(data::SetFileContent(gate, ""));
         running.join();
+        ASSERT_TRUE(started) << "the stand-in did not start";
     }
     EXPECT_TRUE(first);
+    // Each argument arrives whole, as the portable tests pin them.
+    const media::WebStreamImportOptions all{"nl", true, 720, true};
     EXPECT_EQ(Runs(), (std::vector<std::vector<std::string>>{
-                          {"-N",
-                           "2",
-                           "-r",
-                           "10M",
-                           "--no-colors",
-                           "--no-part",
-                           "--no-progress",
-                           "--no-playlist",
-                           "--no-mtime",
-                           "--write-url-link",
-                           "--write-auto-subs",
-                           "--sub-langs",
-                           "nl",
-                           "--cookies-from-browser",
-                           "chrome",
-                           "--format",
-                           "bestvideo[height=720]+bestaudio/best[height=720]/bestvideo[height<=720]"
-                           "+bestaudio/best[height<=720]/best",
-                           "--merge-output-format",
-                           "mp4",
-                           "https://v.test/watch?v=1"}}));
+                          media::WebStreamImportArguments("https://v.test/watch?v=1", all)}));
     EXPECT_EQ(around.assist->Recorded(),
               (std::vector<std::string>{"SpeakAssist: Import stream started",
                                         "SpeakAssist: Import stream done"}));
@@ -186,11 +174,9 @@ TEST_F(WebStreamImportWithStandIn, TheDownloaderGetsItsExactArgumentsAndItsFileB
     EXPECT_TRUE(import.Download("https://v.test/watch?v=2", work / "video.mp4"));
     const auto runs = Runs();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[1], (std::vector<std::string>{
-                           "-N", "2", "-r", "10M", "--no-colors", "--no-part", "--no-progress",
-                           "--no-playlist", "--no-mtime", "--write-url-link", "--write-auto-subs",
-                           "--sub-langs", "nl", "--format",
-                           "best[height=720]/best[height<=720]/best", "https://v.test/watch?v=2"}));
+    const media::WebStreamImportOptions plain{"nl", false, 720, false};
+    EXPECT_EQ(runs[1], media::WebStreamImportArguments("https://v.test/watch?v=2", plain));
+    EXPECT_EQ(std::ranges::count(runs[1], "--merge-output-format"), 0);
 }
 
 }  // namespace
