@@ -33,6 +33,8 @@ std::filesystem::path ImportFsPath(std::string_view path) {
 // free name of `target`; an existing file is never replaced. The path written.
 data::Result<std::string> SaveStream(WebStreamClient& client, const WebStreamFormat& format,
                                      std::string_view target) {
+    // What an import cut short by the end of the program left behind goes first.
+    data::RemoveStaleTemporaries(target);
     const data::TemporaryFile temporary(target);
     const data::ScopeExit removed([&] {
         if (data::FileExists(temporary.Path())) (void)data::RemoveFile(temporary.Path());

@@ -88,9 +88,10 @@ TEST(WebStreamLink, OnlyUrlFilesAreRead) {
     data::testing_support::TempFolder folder;
     const std::string text = WebStreamLinkText("https://a.test/live");
     ASSERT_TRUE(data::SetFileContent(folder / "news.url", text));
+    ASSERT_TRUE(data::SetFileContent(folder / "NEWS.URL", text));
     ASSERT_TRUE(data::SetFileContent(folder / "news.txt", text));
     EXPECT_EQ(GetWebStreamLink(folder / "news.url"), "https://a.test/live");
-    EXPECT_EQ(GetWebStreamLink(folder / "news.URL"), "https://a.test/live");
+    EXPECT_EQ(GetWebStreamLink(folder / "NEWS.URL"), "https://a.test/live");
     EXPECT_EQ(GetWebStreamLink(folder / "news.txt"), "");
     EXPECT_EQ(GetWebStreamLink(folder / "missing.url"), "");
 }
