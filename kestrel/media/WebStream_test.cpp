@@ -22,6 +22,7 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "data/Strings.h"
+#include "kestrel/common/Process.h"
 #include "kestrel/media/core/WebStreamFakes_test.h"
 #include "kestrel/media/core/WebStreamImportPlan.h"
 #include "kestrel/media/core/WebStreamLink.h"
@@ -177,6 +178,18 @@ TEST_F(WebStreamImportWithStandIn, TheDownloaderGetsItsExactArgumentsAndItsFileB
     const media::WebStreamImportOptions plain{"nl", false, 720, false};
     EXPECT_EQ(runs[1], media::WebStreamImportArguments("https://v.test/watch?v=2", plain));
     EXPECT_EQ(std::ranges::count(runs[1], "--merge-output-format"), 0);
+}
+
+// The playlists' web listings take the stand-in's printed lines in place of the downloader's.
+TEST(WebStreamDownloaderStandIn, PrintsAGivenListingInsteadOfDownloading) {
+    data::testing_support::TempFolder folder;
+    const std::string listing = folder / "listing.json";
+    ASSERT_TRUE(data::SetFileContent(listing, "{\"title\": \"One\"}\r\n{\"title\": \"Two\"}\r\n"));
+    const InheritedVariable printed(L"KESTREL_DOWNLOADER_OUTPUT", listing);
+    EXPECT_EQ(CaptureCommand({}, DownloaderStandIn(), {"--dump-json", "https://v.test/list"},
+                             folder.text),
+              (data::Strings{"{\"title\": \"One\"}", "{\"title\": \"Two\"}"}));
+    EXPECT_FALSE(data::FileExists(folder / "x.mp4"));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <string>
 
@@ -76,6 +79,8 @@ int wmain(int argc, wchar_t** argv) {
     if (const std::wstring output = EnvironmentValue(L"KESTREL_DOWNLOADER_OUTPUT");
         !output.empty()) {
         const std::string lines = ReadBytes(output);
+        // The file's bytes as they are: its line ends are not translated again.
+        _setmode(_fileno(stdout), _O_BINARY);
         std::fwrite(lines.data(), 1, lines.size(), stdout);
         return 0;
     }
