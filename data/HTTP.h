@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -30,6 +31,13 @@ struct [[nodiscard]] HTTPResult {
     Status Err;
 };
 
+// The head of the final answer (after redirects), before its body is read.
+struct HTTPAnswerHead {
+    int statusCode = 0;
+    std::string contentType;                     // as sent; empty when none
+    std::optional<std::uint64_t> contentLength;  // none when not announced
+};
+
 // What an exchange with a peer named by outside input may do.
 struct HTTPLimits {
     static constexpr std::size_t kNoBodyLimit = std::numeric_limits<std::size_t>::max();
@@ -44,6 +52,9 @@ struct HTTPLimits {
     // empty, so a large answer is never held whole; a failing sink ends the exchange with its
     // error.
     std::function<Status(std::string_view chunk)> bodySink;
+    // When set, the final answer's head is shown to it before the body is read; a failing check
+    // ends the exchange with its error and no body is read.
+    std::function<Status(const HTTPAnswerHead& head)> headCheck;
     // When set, the time the whole exchange may take instead of the client's.
     std::optional<Duration> timeout;
 };

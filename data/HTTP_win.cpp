@@ -300,6 +300,23 @@ HTTPResult HTTPClient::Exchange(std::string_view method, std::string_view url,
             result.Err = Fail(TooLongError(maxBody));
             return result;
         }
+        if (limits.headCheck) {
+            HTTPAnswerHead head;
+            head.statusCode = result.StatusCode;
+            head.contentType = Utf8(HeaderText(request.Get(), WINHTTP_QUERY_CONTENT_TYPE));
+            std::uint64_t announced = 0;
+            const std::string lengthText = Utf8(length);
+            const auto [end, fault] = std::from_chars(
+                lengthText.data(), lengthText.data() + lengthText.size(), announced);
+            if (!lengthText.empty() && fault == std::errc() &&
+                end == lengthText.data() + lengthText.size()) {
+                head.contentLength = announced;
+            }
+            if (Status checked = limits.headCheck(head); !checked) {
+                result.Err = Fail(checked.error());
+                return result;
+            }
+        }
         // Only what has arrived is read each time, so a stall keeps the bytes before it. With a
         // sink each read goes to it from a buffer of its own.
         std::string chunk;

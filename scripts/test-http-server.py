@@ -19,6 +19,8 @@ wrong.pem and wrong.key, self.pem and self.key) and serves until killed. Every p
   GET /to-host/HOST        302 to /echo of this server's port on HOST
   GET /bytes/N             200 with N bytes "x" and their Content-Length
   GET /unsized/N           200 with N bytes "x", no Content-Length: the end of the connection ends them
+  GET /media/N.mp4         200 "video/mp4" with N bytes and their Content-Length
+  GET /media-cut/N.mp4     the same head, then N/2 bytes and the end of the connection
 The weather client's tests take /weather/CASE as the service's address:
   GET /weather/CASE/data/2.5/onecall?..  the forecast, and /data/2.5/weather?.. the current
                                           weather, of the recorded replies in weather/testdata;
@@ -248,6 +250,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/to-http":
             target = "http://127.0.0.1:%d/echo" % Handler.http_port
             self.reply(302, "", headers=[("Location", target)])
+        elif m := re.fullmatch(r"/media(-cut)?/(\d+)\.mp4", path):
+            # A video of N bytes counting 0..255 over and over; cut: half of it, then the
+            # connection ends.
+            size = int(m.group(2))
+            data = bytes(i % 256 for i in range(size))
+            self.send_response(200)
+            self.send_header("Content-Type", "video/mp4")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            self.wfile.write(data[:size // 2] if m.group(1) else data)
+            if m.group(1):
+                self.wfile.flush()
+                self.close_connection = True
         else:
             self.reply(404, "not found")
 

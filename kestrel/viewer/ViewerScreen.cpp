@@ -142,6 +142,11 @@ void ViewerScreen::BuildBar(gui::ContainerBase& page) {
     help->MouseDown().Attach([](int, int, gui::MouseButton) {
         ShowHelp({"Editor", "Menu Edit", "Menu View", "Menu Play"});
     });
+    bar_.import = data::Must(gui::ImageView::New(*bar_.bar));
+    bar_.import->SetName("download");
+    data::Must(bar_.import->SetToolTipText("Import streamed file"));
+    SetMinMax(*bar_.import, kHelpIconSize, kHelpIconSize);
+    ShowImport(false);
     bar_.pageLabel = NewBarLabel("Position in document");
     bar_.pageSlider = NewBarSlider(1, 1, 1, {}, "Set position in document");
     bar_.pageSlider->SetName("PageSlider");
@@ -162,6 +167,11 @@ void ViewerScreen::BuildBar(gui::ContainerBase& page) {
     bar_.volumeLabel = NewBarLabel("Sound volume");
     bar_.volumeSlider = NewBarSlider(0, 100, 5, {200, 10}, "Set sound volume");
     UpdateBar();
+}
+
+void ViewerScreen::ShowImport(bool importing) {
+    data::Must(bar_.import->SetImage(ResourceIcon(importing ? "importing" : "import"), false));
+    bar_.import->SetVisible(importing);
 }
 
 void ViewerScreen::SelectSlider(gui::Slider* slider) {

@@ -32,6 +32,7 @@ namespace kestrel {
 // The control bar's widgets.
 struct ViewerBar {
     gui::Composite* bar = nullptr;
+    gui::ImageView* import = nullptr;  // the stream import's button, shown while one runs
     gui::Label* pageLabel = nullptr;
     gui::Slider* pageSlider = nullptr;
     gui::Label* scaleLabel = nullptr;
@@ -93,6 +94,9 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
 
     // Brings the bar up to date with what is shown.
     void UpdateBar();
+    // Shows the import button with the icon "importing" while a stream import runs, and hides it
+    // with the icon "import" when none does.
+    void ShowImport(bool importing);
 
     const std::string& ShownFile() const { return file_; }
     bool ShowsDocument() const { return pdf_ != nullptr; }

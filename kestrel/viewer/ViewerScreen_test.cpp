@@ -25,8 +25,10 @@
 #include "data/SourceFolder.h"
 #include "gui/graphics/bitmap.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
+#include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/viewer/ViewerPoster_test.h"
 #include "pdfview/StandInPdf_test.h"
@@ -472,6 +474,31 @@ TEST_F(ViewerScreenTest, DISABLED_BenchPagingA200PageDocumentAtFullScale) {
     }
     EXPECT_EQ(PageLabel(), "Page 1/200");
     PrintMillis("a page of 612 x 792 at 100 % shown", took);
+}
+
+TEST_F(ViewerScreenTest, TheImportButtonShowsOnlyWhileAnImportRuns) {
+    gui::ImageView& button = *screen_->Bar().import;
+    EXPECT_EQ(button.Name(), "download");
+    EXPECT_FALSE(button.Visible());
+    screen_->ShowImport(true);
+    PumpFor(10);
+    EXPECT_TRUE(button.Visible());
+    EXPECT_GT(button.SizePixels().Width, 0);
+    screen_->ShowImport(false);
+    PumpFor(10);
+    EXPECT_FALSE(button.Visible());
+}
+
+// For a look (KESTREL_SHOT): a stream being imported while the camera picture shows.
+TEST_F(ViewerScreenTest, LookAtAnImport) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
+    // The icons and the camera picture of the resource folder beside the test program.
+    const std::string programDir = ProgramDir();
+    SetProgramDir(RunningProgramPath());
+    screen_->ShowCamera();
+    screen_->ShowImport(true);
+    gui::testing::KeepUpForLooking();
+    SetProgramDir(programDir.empty() ? std::string() : data::JoinPath(programDir, "x.exe"));
 }
 
 // For a look (KESTREL_SHOT): the turned photo fitted.

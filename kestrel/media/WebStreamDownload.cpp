@@ -1,0 +1,26 @@
+#include "kestrel/media/WebStreamDownload.h"
+
+#include <memory>
+
+#include "data/Path.h"
+#include "kestrel/common/Process.h"
+
+namespace kestrel {
+
+media::WebStreamImportServices WebStreamImportServicesFor(KestrelSettings& settings,
+                                                          Navigation& navigation,
+                                                          std::string_view programFolder) {
+    media::WebStreamImportServices services;
+    services.settings = &settings;
+    services.downloader = data::JoinPath(programFolder, kWebStreamDownloaderName);
+    services.converter = data::JoinPath(programFolder, kWebStreamConverterName);
+    services.navigation = &navigation;
+    services.client = std::make_shared<media::DirectMediaClient>();
+    services.runProgram = [](std::string_view program, const std::vector<std::string>& arguments,
+                             std::string_view folder) {
+        return CaptureCommand({}, program, arguments, folder);
+    };
+    return services;
+}
+
+}  // namespace kestrel

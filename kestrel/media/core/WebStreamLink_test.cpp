@@ -1,0 +1,153 @@
+// The link file's text and reading, the proposed link names, the downloader's arguments and
+// destination lines, and the free name beside an existing file.
+
+#include "kestrel/media/core/WebStreamLink.h"
+
+#include <gtest/gtest.h>
+
+#include "data/DirTestFolder.h"
+#include "data/FileOps.h"
+#include "kestrel/media/core/WebStreamImportPlan.h"
+
+namespace kestrel::media {
+namespace {
+
+TEST(WebStreamLink, ProposedNamesJoinTheElementAndTheSiteWordInTheFolder) {
+    struct Case {
+        const char* address;
+        const char* name;
+    };
+    for (const Case& c : {
+             Case{"https://www.example.com/watch?v=1", "watch.example\xE2\x9E\xA1.url"},
+             Case{"https://news.example.org/", "news.example\xE2\x9E\xA1.url"},
+             Case{"http://a.comedy.com/", "a.comedy\xE2\x9E\xA1.url"},
+             Case{"HTTPS://WWW.Radio.NET/live/Stream%201", "Stream%201.radio\xE2\x9E\xA1.url"},
+             Case{"https://example.info", "example\xE2\x9E\xA1.url"},
+             Case{"https://example.com?list=3", "example\xE2\x9E\xA1.url"},
+             Case{"https://tv.example.net/a/b/ ", "tv.example\xE2\x9E\xA1.url"},
+         }) {
+        EXPECT_EQ(WebStreamFileName("C:\\Media", c.address), std::string("C:\\Media\\") + c.name)
+            << c.address;
+    }
+    // The arrow is the three bytes E2 9E A1 right before ".url".
+    const std::string name = WebStreamFileName("/m", "https://www.example.com/watch?v=1");
+    EXPECT_TRUE(name.ends_with("\xE2\x9E\xA1.url"));
+}
+
+TEST(WebStreamLink, TheSiteWordLosesWwwAndEachEndingOnce) {
+    struct Case {
+        const char* host;
+        const char* word;
+    };
+    for (const Case& c : {Case{"www.Example.COM", "example"}, Case{"a.comedy.com", "a.comedy"},
+                          Case{"shop.org.net", "shop.org"}, Case{"site.info.com", "site"},
+                          Case{"www.com.org", "com"}, Case{"comedy", "comedy"}, Case{"", ""}}) {
+        EXPECT_EQ(WebStreamSiteWord(c.host), c.word) << c.host;
+    }
+}
+
+TEST(WebStreamLink, TheTextIsFiveLinesWithTheAddressLast) {
+    EXPECT_EQ(WebStreamLinkText("https://x.test/a?b=1"),
+              "[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,11\r\n[InternetShortcut]\r\n"
+              "IDList=\r\nURL=https://x.test/a?b=1");
+}
+
+TEST(WebStreamLink, OnlyWebAddressesWithoutControlCharactersAreLinked) {
+    struct Case {
+        const char* address;
+        bool linkable;
+    };
+    for (const Case& c :
+         {Case{"https://x.test/live", true}, Case{"HTTP://x.test/", true},
+          Case{"ftp://x.test/file", false}, Case{"file:///C:/x.mp4", false},
+          Case{"https://", false}, Case{"https://x.test/\r\nURL=file:///C:/evil", false},
+          Case{"https://x.test/a\tb", false}, Case{"https://x.test/\x7F", false}}) {
+        EXPECT_EQ(IsLinkableAddress(c.address), c.linkable) << c.address;
+    }
+}
+
+TEST(WebStreamLink, ReadingTakesTheLastWebAddressAfterAURL) {
+    struct Case {
+        const char* text;
+        const char* address;
+    };
+    for (const Case& c : {
+             Case{"[InternetShortcut]\r\nBASEURL=https://a.test/\r\nURL=https://b.test/\r\n",
+                  "https://b.test/"},
+             Case{"[InternetShortcut]\nURL=file:///C:/x.mp4\n", ""},
+             Case{"URL=https://a.test/\nURL=file:///C:/x\n", "https://a.test/"},
+             Case{"\r\nURL=https://a.test/x?y=1\r", "https://a.test/x?y=1"},
+             Case{"IconFile=c.ico\nurl=https://lower.test/\n", ""},
+             Case{"", ""},
+         }) {
+        EXPECT_EQ(WebStreamLinkAddress(c.text), c.address) << c.text;
+    }
+}
+
+TEST(WebStreamLink, OnlyUrlFilesAreRead) {
+    data::testing_support::TempFolder folder;
+    const std::string text = WebStreamLinkText("https://a.test/live");
+    ASSERT_TRUE(data::SetFileContent(folder / "news.url", text));
+    ASSERT_TRUE(data::SetFileContent(folder / "NEWS.URL", text));
+    ASSERT_TRUE(data::SetFileContent(folder / "news.txt", text));
+    EXPECT_EQ(GetWebStreamLink(folder / "news.url"), "https://a.test/live");
+    EXPECT_EQ(GetWebStreamLink(folder / "NEWS.URL"), "https://a.test/live");
+    EXPECT_EQ(GetWebStreamLink(folder / "news.txt"), "");
+    EXPECT_EQ(GetWebStreamLink(folder / "missing.url"), "");
+}
+
+TEST(WebStreamImportPlan, TheArgumentsCarryEveryOptionAndTheHeightEverywhere) {
+    WebStreamImportOptions all{"nl", true, 720, true};
+    EXPECT_EQ(WebStreamImportArguments("https://v.test/watch?v=1", all),
+              (std::vector<std::string>{
+                  "-N",
+                  "2",
+                  "-r",
+                  "10M",
+                  "--no-colors",
+                  "--no-part",
+                  "--no-progress",
+                  "--no-playlist",
+                  "--no-mtime",
+                  "--write-url-link",
+                  "--write-auto-subs",
+                  "--sub-langs",
+                  "nl",
+                  "--cookies-from-browser",
+                  "chrome",
+                  "--format",
+                  "bestvideo[height=720]+bestaudio/best[height=720]/bestvideo[height<=720]+"
+                  "bestaudio/best[height<=720]/best",
+                  "--merge-output-format",
+                  "mp4",
+                  "https://v.test/watch?v=1"}));
+    WebStreamImportOptions plain{"", false, 480, false};
+    EXPECT_EQ(WebStreamImportArguments("https://v.test/w", plain),
+              (std::vector<std::string>{
+                  "-N", "2", "-r", "10M", "--no-colors", "--no-part", "--no-progress",
+                  "--no-playlist", "--no-mtime", "--write-url-link", "--format",
+                  "best[height=480]/best[height<=480]/best", "https://v.test/w"}));
+}
+
+TEST(WebStreamImportPlan, OnlyADestinationLineNamesAFile) {
+    EXPECT_EQ(WebStreamDestination("[download] Destination: x.mp4"), "x.mp4");
+    EXPECT_EQ(WebStreamDestination("[download] Destination: My film [a1].mp4"), "My film [a1].mp4");
+    EXPECT_EQ(WebStreamDestination("[download] 100% of 15.00B"), std::nullopt);
+    EXPECT_EQ(WebStreamDestination(" [download] Destination: x.mp4"), std::nullopt);
+}
+
+TEST(WebStreamImportPlan, AnExistingFileGivesTheFirstFreeNumberedName) {
+    data::testing_support::TempFolder folder;
+    EXPECT_EQ(FirstFreeFileName(folder / "video.mp4"), folder / "video.mp4");
+    ASSERT_TRUE(data::SetFileContent(folder / "video.mp4", "1"));
+    EXPECT_EQ(FirstFreeFileName(folder / "video.mp4"), folder / "video (2).mp4");
+    ASSERT_TRUE(data::SetFileContent(folder / "video (2).mp4", "2"));
+    EXPECT_EQ(FirstFreeFileName(folder / "video.mp4"), folder / "video (3).mp4");
+    ASSERT_TRUE(data::SetFileContent(folder / "Film.MP4", "1"));
+    EXPECT_EQ(FirstFreeFileName(folder / "Film.MP4"), folder / "Film (2).MP4");
+    ASSERT_TRUE(data::SetFileContent(folder / "stream", "1"));
+    EXPECT_EQ(FirstFreeFileName(folder / "stream"), folder / "stream (2)");
+}
+
+}  // namespace
+}  // namespace kestrel::media
