@@ -41,14 +41,14 @@ class PlayListButtonTableTest
     }
 };
 
-TEST_F(PlayListButtonTableTest, RowsShowTheListInItsOwnOrderWithIcons) {
+TEST_F(PlayListButtonTableTest, RowsShowTheListSortedByNameWithIcons) {
     list_ = PlayListButtons{Button("b", "https://b.example"), Button("a", "C:\\a.m3u")};
     PlayListButtonTable& table = MakeTable();
     EXPECT_EQ(table.Name(), "PlayListButtonTableView");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(table.Buttons().RowCount(), 2);
-    EXPECT_EQ(table.Buttons().Value(0, 0), data::Value(std::string("b")));
-    EXPECT_EQ(table.Buttons().Value(1, 1), data::Value(std::string("C:\\a.m3u")));
+    EXPECT_EQ(table.Buttons().Value(0, 0), data::Value(std::string("a")));
+    EXPECT_EQ(table.Buttons().Value(0, 1), data::Value(std::string("C:\\a.m3u")));
     EXPECT_TRUE(table.Buttons().Value(2, 0).IsNull());
     EXPECT_TRUE(table.Buttons().Value(0, 2).IsNull());
 }

@@ -35,6 +35,7 @@ namespace kestrel {
 namespace {
 
 using testing::PumpFor;
+using testing::PumpUntil;
 
 std::string ViewerFixture(std::string_view name) {
     return data::JoinPath(data::BuildSourceFolder(), "kestrel", "viewer", "testdata", name);
@@ -66,8 +67,13 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
         ViewerPlayer player;
         player.Exists = [] { return true; };
         player.MediaLoaded = [this] { return !played_.empty(); };
-        player.Play = [this](const std::string& path) { played_.push_back(path); };
+        player.Play = [this](const std::string& path) {
+            played_.push_back(path);
+            pointerWhileLoading_ = ::GetCursor();
+        };
         player.Unload = [this] { played_.clear(); };
+        player.ResetWave = [this] { ++waveResets_; };
+        player.Resize = [this] { ++playerResizes_; };
         auto& page = *form_.ClientComposite();
         SetBoxLayout(page, gui::Orientation::Vertical, Box::Tight);
         screen_ = &ViewerScreen::BuildInto(page, library_, player);
@@ -131,6 +137,8 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
     ViewerScreen* screen_ = nullptr;
     std::shared_ptr<pdfview::PdfLibrary> library_;
     std::vector<std::string> played_;
+    HCURSOR pointerWhileLoading_ = nullptr;
+    int waveResets_ = 0, playerResizes_ = 0;
     std::shared_ptr<Poster> previousPoster_;
     bool previousMultiple_ = false, previousCenter_ = false;
 };
@@ -227,6 +235,30 @@ TEST_F(ViewerScreenTest, AStillGifIsShownNotPlayedAndMediaGoesToThePlayer) {
     EXPECT_EQ(played_.size(), 1u);
     screen_->Close();
     EXPECT_TRUE(played_.empty());
+}
+
+TEST_F(ViewerScreenTest, MediaLoadsUnderTheWaitPointerAndTheArrowComesBackAfter) {
+    const std::string song = Path("song.mp3");
+    ASSERT_TRUE(data::WriteNewFile(song, "ID3"));
+    ASSERT_TRUE(screen_->Open(song));
+    EXPECT_EQ(pointerWhileLoading_, ::LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+TEST_F(ViewerScreenTest, ASettledResizeRebuildsThePlayersPictureAndMinimisingResetsIt) {
+    // The reaction to the form's first sizing.
+    ASSERT_TRUE(PumpUntil([&] { return playerResizes_ > 0; }, 5000));
+    EXPECT_EQ(waveResets_, 0);
+    const int resizes = playerResizes_;
+    EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 800, 600}));
+    EXPECT_TRUE(PumpUntil([&] { return playerResizes_ > resizes; }, 5000));
+    EXPECT_EQ(waveResets_, 0);
+    // Minimised: the picture goes back to a pass-through and nothing is drawn anew.
+    const int before = playerResizes_;
+    ::ShowWindow(form_.Handle(), SW_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return waveResets_ > 0; }, 5000));
+    EXPECT_EQ(playerResizes_, before);
+    ::ShowWindow(form_.Handle(), SW_RESTORE);
 }
 
 TEST_F(ViewerScreenTest, FilesThatCannotBeShownReturnFalse) {
