@@ -246,12 +246,11 @@ TEST_F(ViewerScreenTest, MediaLoadsUnderTheWaitPointerAndTheArrowComesBackAfter)
 }
 
 TEST_F(ViewerScreenTest, ASettledResizeRebuildsThePlayersPictureAndMinimisingResetsIt) {
-    // The reaction to the form's first sizing.
-    ASSERT_TRUE(PumpUntil([&] { return playerResizes_ > 0; }, 5000));
-    EXPECT_EQ(waveResets_, 0);
-    const int resizes = playerResizes_;
+    // A picture shown fitted (automatic scale), then the form made smaller.
+    ASSERT_TRUE(screen_->Open(WritePicture("fitted.png", 300, 200, 0xFF0000FF)));
+    ASSERT_TRUE(screen_->Controls().AutoScale);
     EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 800, 600}));
-    EXPECT_TRUE(PumpUntil([&] { return playerResizes_ > resizes; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return playerResizes_ > 0; }, 5000));
     EXPECT_EQ(waveResets_, 0);
     // Minimised: the picture goes back to a pass-through and nothing is drawn anew.
     const int before = playerResizes_;
