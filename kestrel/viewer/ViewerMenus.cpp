@@ -82,8 +82,21 @@ std::shared_ptr<ViewerCommands> ViewerCommands::Start(ViewerMenuPlace place) {
     return commands;
 }
 
+ViewerCommands::~ViewerCommands() {
+    StopWatch();
+}
+
 void ViewerCommands::StopWatch() {
-    if (watch_) watch_->Stop();
+    if (!watch_) return;
+    watch_->RequestStop();
+    // A pass may wait for the player's engine, which may send a message to the viewer's window on
+    // this thread: such messages are answered until the pass is over.
+    while (!watch_->Ended()) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+        MSG message;
+        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    watch_->Stop();
 }
 
 ViewerCommands::ViewerCommands(ViewerMenuPlace place) : place_(std::move(place)) {}

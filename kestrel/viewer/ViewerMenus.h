@@ -57,6 +57,8 @@ class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
     explicit ViewerCommands(ViewerMenuPlace place);
     ViewerCommands(const ViewerCommands&) = delete;
     ViewerCommands& operator=(const ViewerCommands&) = delete;
+    // Ends the watch task as StopWatch does.
+    ~ViewerCommands();
 
     // The edit window's whole File menu.
     void AddFileMenu(gui::Menu& file);
@@ -76,8 +78,9 @@ class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
     bool SlideShowOn() const { return slideShowOn_; }
     // Shows "Show GeoTag" and "Show EXIF" as the shown file has a position or an EXIF record.
     void CheckFileEntries();
-    // Ends the watch task and waits for a pass that runs: the program calls it before the
-    // players and the window go. The destructor does the same.
+    // Ends the watch task and waits for a pass that runs, answering the messages sent to this
+    // thread's windows meanwhile: the program ends it so before the players and the window go.
+    // GUI thread.
     void StopWatch();
 
     const std::array<gui::ActionPtr, 4>& ModeEntries() const { return modes_; }

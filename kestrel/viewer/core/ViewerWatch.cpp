@@ -10,14 +10,17 @@
 namespace kestrel {
 
 ViewerWatch::ViewerWatch(std::shared_ptr<WatchedViewer> viewer, data::Duration interval)
-    : viewer_(std::move(viewer)), thread_([this, interval](data::StopToken stop) {
+    : viewer_(std::move(viewer)), thread_([this, interval](data::StopToken) {
+          // The watch's own stop, which RequestStop sets without joining.
+          const data::StopToken stop = stop_.Token();
           do {
               try {
                   Pass();
               } catch (const std::exception& fault) {
                   data::Log("EditWatch", "ERROR", fault.what());
               }
-          } while (data::WaitForInterval(interval, stop));
+          } while (!stop.StopRequested() && data::WaitForInterval(interval, stop));
+          ended_.store(true);
       }) {}
 
 void ViewerWatch::Pass() {

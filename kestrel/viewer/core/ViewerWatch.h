@@ -9,6 +9,7 @@
 // posts. Its owner destroys it, which stops and joins the thread, before the player and the window
 // are destroyed; a pass running then ends first.
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -58,13 +59,22 @@ class ViewerWatch {
     ViewerWatch& operator=(const ViewerWatch&) = delete;
     ~ViewerWatch() { Stop(); }
 
+    // Asks the thread to end after the pass that runs, without waiting.
+    void RequestStop() { stop_.RequestStop(); }
+    // The thread has left its loop: Stop then returns at once.
+    [[nodiscard]] bool Ended() const { return ended_.load(); }
     // Stops the thread and waits for a running pass to end; nothing after the first call.
-    void Stop() { thread_.Stop(); }
+    void Stop() {
+        RequestStop();
+        thread_.Stop();
+    }
 
   private:
     void Pass();
 
     const std::shared_ptr<WatchedViewer> viewer_;
+    data::StopSource stop_;
+    std::atomic<bool> ended_ = false;
     // The previous pass's view, on the watch thread only.
     bool wasMinimised_ = false;
     bool editorPageWasShown_ = false;

@@ -168,6 +168,7 @@ TEST(ViewerWatch, StopWaitsForTheRunningPassAndNoPassFollows) {
     std::thread release([&viewer] { viewer->Release(); });
     watch.Stop();
     // The pass had ended when Stop returned.
+    EXPECT_TRUE(watch.Ended());
     EXPECT_EQ(viewer->Passes(), 1);
     release.join();
     watch.Stop();
