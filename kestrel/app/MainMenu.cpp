@@ -10,6 +10,7 @@
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramContext.h"
+#include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/ViewTabs.h"
@@ -416,11 +417,16 @@ std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
 void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     // The viewer's commands: a file step selects the file, and the shell then shows it.
     Navigation& navigation = context.navigation;
+    const ProgramMedia* media = context.media;
     Handles().viewerCommands = ViewerCommands::Start(
         {.viewer = [] { return Handles().viewer; },
          .show = [&navigation](const std::string& path) { navigation.GotoFile(path); },
          .form = Handles().mainWindow,
-         .navigateKeyShadowed = true});
+         .navigateKeyShadowed = true,
+         .player = [media] { return media ? media->WatchedInternalPlayer() : nullptr; },
+         .viewerPageCurrent =
+             [] { return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor; },
+         .watchInterval = media ? media->ViewerWatchInterval() : kSlideShowInterval});
     BuildFileMenu(*AddSubMenu(bar, "&File", {}), context.navigation);
     Handles().viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
     BuildViewMenu(*AddSubMenu(bar, "&View", {}), context.navigation);

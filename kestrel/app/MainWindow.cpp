@@ -772,7 +772,8 @@ void RunMainWindow(ProgramContext& context) {
         data::Log("RunMainWindow", "recovered from a fault");
     }
     ProgramPoster()->Close();
-    Handles().viewerCommands.reset();  // the slide show's task ends
+    // The viewer's watch task ends before the players and the window do.
+    Handles().viewerCommands.reset();
     // The window stays until the process ends: the viewer lets go of its file here, so that the
     // file's note book is written.
     if (ViewerScreen* viewer = std::exchange(Handles().viewer, nullptr)) viewer->Dispose();

@@ -94,7 +94,31 @@ media::PlayerServices PlayerServices() {
     return services;
 }
 
+// The internal player as the viewer's watch task sees it.
+class InternalPlayerWatch final : public WatchedPlayer {
+  public:
+    explicit InternalPlayerWatch(std::shared_ptr<media::MediaPlayer> player)
+        : player_(std::move(player)) {}
+    bool NothingToShow() const override {
+        return player_->Read([](const media::PlayerFields& fields) {
+            return (fields.file.empty() && fields.url.empty()) || fields.mediaPath.empty() ||
+                   (fields.isIdle && !fields.isSeeking);
+        });
+    }
+    void SetWaveDisplay() override { player_->SetWaveDisplay(); }
+    void ResetWaveDisplay() override { player_->ResetWaveDisplay(true); }
+
+  private:
+    const std::shared_ptr<media::MediaPlayer> player_;
+};
+
 }  // namespace
+
+std::shared_ptr<WatchedPlayer> ProgramMedia::WatchedInternalPlayer() const {
+    std::shared_ptr<media::MediaPlayer> player = players_->Internal();
+    if (!player || !player->HasEngine()) return nullptr;
+    return std::make_shared<InternalPlayerWatch>(std::move(player));
+}
 
 ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks)
     : downloads_(std::move(downloads)),

@@ -13,6 +13,8 @@
 #include "kestrel/media/core/MediaGuides.h"
 #include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayers.h"
+#include "kestrel/viewer/core/ViewerTasks.h"
+#include "kestrel/viewer/core/ViewerWatch.h"
 
 namespace kestrel {
 
@@ -28,6 +30,13 @@ class ProgramMedia {
     media::MediaGuides& Guides() { return guides_; }
     media::MediaPlayers& Players() { return *players_; }
 
+    // The internal player as the viewer's watch task reaches it; null while there is none with
+    // an engine. Any thread.
+    std::shared_ptr<WatchedPlayer> WatchedInternalPlayer() const;
+    // How often the viewer's watch task looks: five seconds, shorter in tests.
+    data::Duration ViewerWatchInterval() const { return watchInterval_; }
+    void SetViewerWatchInterval(data::Duration interval) { watchInterval_ = interval; }
+
     // The shutdown step: the channels' rows built in this run into the archive, when the guide is
     // shown; a failure is told in a warning note.
     void ExitMediaGuide() const;
@@ -41,6 +50,7 @@ class ProgramMedia {
     media::PlayListCatalog catalog_;
     std::shared_ptr<media::MediaEngine> engine_;
     std::shared_ptr<media::MediaPlayers> players_;
+    data::Duration watchInterval_ = kSlideShowInterval;
 };
 
 }  // namespace kestrel

@@ -54,6 +54,8 @@ data::Result<PlayListButtonTable*> PlayListButtonTable::New(gui::ContainerBase& 
 }
 
 data::Status PlayListButtonTable::Create(gui::ContainerBase& parent, PlayListButtons& buttons) {
+    // The rows are filled sorted; the moves change the order until they are filled again.
+    SortPlayListButtons(buttons);
     model_ = std::make_shared<PlayListButtonTableModel>(buttons);
     return CreateTable(parent, "PlayListButtonTableView", model_, {{"ID", 120}, {"Path", 400}});
 }

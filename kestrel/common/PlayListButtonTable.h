@@ -1,7 +1,8 @@
 #pragma once
 // The play-list shortcut buttons on screen: the table of the "Playlists Buttons" group of the
 // Settings tab with its commands, and the dialog that edits one button. The table shows the
-// settings' list Play.ListButtons itself, in its stored order; the commands change it at once.
+// settings' list Play.ListButtons itself, sorted when the table is made; the commands change it
+// at once.
 
 #include <memory>
 

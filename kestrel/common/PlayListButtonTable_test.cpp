@@ -41,14 +41,27 @@ class PlayListButtonTableTest
     }
 };
 
-TEST_F(PlayListButtonTableTest, RowsShowTheListInItsOwnOrderWithIcons) {
+TEST_F(PlayListButtonTableTest, TheTableSortsTheStoredListByNameThenSameNamesByAddress) {
+    list_ = PlayListButtons{Button("Radio 10", "https://r/10"), Button("X", "https://x/b"),
+                            Button("news", "https://n"), Button("X", "https://x/a"),
+                            Button("Radio 2", "https://r/2")};
+    (void)MakeTable();
+    std::vector<std::string> rows;
+    for (const auto& button : list_.Items())
+        rows.push_back(button->Name + " " + button->URL);
+    EXPECT_EQ(rows, (std::vector<std::string>{"news https://n", "Radio 2 https://r/2",
+                                              "Radio 10 https://r/10", "X https://x/a",
+                                              "X https://x/b"}));
+}
+
+TEST_F(PlayListButtonTableTest, RowsShowTheListSortedByNameWithIcons) {
     list_ = PlayListButtons{Button("b", "https://b.example"), Button("a", "C:\\a.m3u")};
     PlayListButtonTable& table = MakeTable();
     EXPECT_EQ(table.Name(), "PlayListButtonTableView");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(table.Buttons().RowCount(), 2);
-    EXPECT_EQ(table.Buttons().Value(0, 0), data::Value(std::string("b")));
-    EXPECT_EQ(table.Buttons().Value(1, 1), data::Value(std::string("C:\\a.m3u")));
+    EXPECT_EQ(table.Buttons().Value(0, 0), data::Value(std::string("a")));
+    EXPECT_EQ(table.Buttons().Value(0, 1), data::Value(std::string("C:\\a.m3u")));
     EXPECT_TRUE(table.Buttons().Value(2, 0).IsNull());
     EXPECT_TRUE(table.Buttons().Value(0, 2).IsNull());
 }
@@ -103,6 +116,16 @@ TEST_F(PlayListButtonTableTest, DeleteAsksByNameAndMovesChangeTheStoredOrder) {
     table.DeleteRecord();
     EXPECT_EQ(Names(), std::vector<std::string>{"b"});
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{"Confirm: Delete this playlist button: a"});
+}
+
+TEST_F(PlayListButtonTableTest, PlayListButtonTableShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    list_ = PlayListButtons{
+        Button("Radio 10", "https://radio.example/10"), Button("news", "https://news.example/feed"),
+        Button("X", "https://x.example/b"), Button("Radio 2", "C:\\Radio 2.m3u"),
+        Button("X", "https://x.example/a")};
+    (void)MakeTable();
+    gui::testing::KeepUpForLooking();
 }
 
 TEST_F(PlayListButtonTableTest, PlayListButtonDialogShot) {

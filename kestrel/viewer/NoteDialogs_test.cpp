@@ -224,7 +224,12 @@ TEST_F(NoteStyleTableTest, InsertAddsANamedStyleOnOkOnlyAndDeleteAsks) {
             testing::TypeText(NoteWidgets<gui::LineEdit>(dialog)[0]->Handle(), "memo");
             ClickButton(dialog, "OK");
         });
-        table.AddEditStyle();
+        // The second time through the Insert key, which acts on its release.
+        if (i == 0) {
+            table.AddEditStyle();
+        } else {
+            ::SendMessageW(table.Handle(), WM_KEYUP, VK_INSERT, 0xC0000001);
+        }
     }
     ASSERT_EQ(list_.size(), 2u);
     EXPECT_EQ(list_[1]->ID, "memo");
@@ -240,7 +245,7 @@ TEST_F(NoteStyleTableTest, InsertAddsANamedStyleOnOkOnlyAndDeleteAsks) {
     table.DeleteEditStyle();
     EXPECT_EQ(list_.size(), 2u);
     asker_->Push(true);
-    table.DeleteEditStyle();
+    ::SendMessageW(table.Handle(), WM_KEYUP, VK_DELETE, 0xC0000001);
     EXPECT_EQ(list_.size(), 1u);
     EXPECT_EQ(asker_->Asked().back(), "Confirm: Delete this EditStyle: memo");
     EXPECT_EQ(table.CurrentIndex(), 0);

@@ -1,5 +1,6 @@
 #include "kestrel/viewer/ViewerMenus.h"
 
+#include <optional>
 #include <utility>
 
 #include <windows.h>
@@ -29,17 +30,73 @@ gui::Shortcut MenuKey(gui::Modifiers modifiers, int key) {
 // A folder listed longer ago than this is listed again before a step looks into it.
 constexpr std::int64_t kStepListingAgeMs = 1000;
 
+// The windows' side of the watch task. It never holds the commands themselves: only the GUI
+// thread does, so they are never destroyed on the task's thread.
+class CommandsWatch final : public WatchedViewer {
+  public:
+    CommandsWatch(std::weak_ptr<ViewerCommands> commands, HWND form, const ViewerMenuPlace& place,
+                  std::shared_ptr<const std::atomic<bool>> slideShowOn)
+        : commands_(std::move(commands)),
+          form_(form),
+          player_(place.player),
+          pageCurrent_(place.viewerPageCurrent),
+          slideShowOn_(std::move(slideShowOn)) {}
+
+    std::optional<WatchedScene> Look() override {
+        if (!form_ || !::IsWindow(form_)) return std::nullopt;
+        return WatchedScene{.minimised = ::IsIconic(form_) != FALSE,
+                            .slideShowOn = slideShowOn_->load(),
+                            .editorPageCurrent = !pageCurrent_ || pageCurrent_(),
+                            .player = player_ ? player_() : nullptr};
+    }
+    void PostSlideShowOff() override {
+        GUAS("EditSlideShowOff", [commands = commands_] {
+            if (auto self = commands.lock()) self->SetSlideShow(false);
+        });
+    }
+    void PostNextFile() override {
+        GUAS("EditNextFile", [commands = commands_] {
+            // The user may have ended the slide show since the pass.
+            if (auto self = commands.lock(); self && self->SlideShowOn())
+                self->StepFile(FileStep::Next);
+        });
+    }
+
+  private:
+    const std::weak_ptr<ViewerCommands> commands_;
+    const HWND form_;
+    const std::function<std::shared_ptr<WatchedPlayer>()> player_;
+    const std::function<bool()> pageCurrent_;
+    const std::shared_ptr<const std::atomic<bool>> slideShowOn_;
+};
+
 }  // namespace
 
 std::shared_ptr<ViewerCommands> ViewerCommands::Start(ViewerMenuPlace place) {
     auto commands = std::make_shared<ViewerCommands>(std::move(place));
-    std::weak_ptr<ViewerCommands> weak = commands;
-    commands->ticker_ = std::make_unique<IntervalTicker>(kSlideShowInterval, [weak] {
-        GUAS("EditSlideShowPass", [weak] {
-            if (auto self = weak.lock()) self->SlideShowPass();
-        });
-    });
+    const ViewerMenuPlace& kept = commands->place_;
+    const HWND form = kept.form ? kept.form->Handle() : nullptr;
+    commands->watch_ = std::make_unique<ViewerWatch>(
+        std::make_shared<CommandsWatch>(commands, form, kept, commands->slideShowSeen_),
+        kept.watchInterval);
     return commands;
+}
+
+ViewerCommands::~ViewerCommands() {
+    StopWatch();
+}
+
+void ViewerCommands::StopWatch() {
+    if (!watch_) return;
+    watch_->RequestStop();
+    // A pass may wait for the player's engine, which may send a message to the viewer's window on
+    // this thread: such messages are answered until the pass is over.
+    while (!watch_->Ended()) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+        MSG message;
+        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    watch_->Stop();
 }
 
 ViewerCommands::ViewerCommands(ViewerMenuPlace place) : place_(std::move(place)) {}
@@ -174,6 +231,7 @@ void ViewerCommands::ToggleSlideShow() {
 
 void ViewerCommands::SetSlideShow(bool on) {
     slideShowOn_ = on;
+    slideShowSeen_->store(on);
     data::Log("EditSlideShow", on ? "ON" : "OFF");
     const bool loop =
         kestrelSettings().Exclusive([] { return kestrelSettings().MediaPlayer.Loop; });
@@ -191,20 +249,6 @@ void ViewerCommands::CheckFileEntries() {
         data::Must(entry->SetVisible(hasGeoTag));
     for (const gui::ActionPtr& entry : exif_)
         data::Must(entry->SetVisible(hasExif));
-}
-
-void ViewerCommands::SlideShowPass() {
-    const bool minimised = place_.form && ::IsIconic(place_.form->Handle());
-    ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr;
-    // Without a player nothing plays.
-    const bool playerIdle = !viewer || !viewer->Player().HasMedia();
-    const SlideShowActions actions = SlideShowStep({.minimised = minimised,
-                                                    .wasMinimised = wasMinimised_,
-                                                    .slideShowOn = slideShowOn_,
-                                                    .playerIdle = playerIdle});
-    wasMinimised_ = minimised;
-    if (actions.turnOff) SetSlideShow(false);
-    if (actions.nextFile) StepFile(FileStep::Next);
 }
 
 }  // namespace kestrel

@@ -1,11 +1,13 @@
 #pragma once
 // The viewer's menus and what their entries do: the File menu of the edit window (open, close,
 // the steps to another file of the shown file's kind, the slide show, the shown file's EXIF and
-// geotag), the Edit menu of both windows (the four modes, the page moves), and the slide show's
-// task, which wakes at every whole five seconds of the program's clock for the commands' life
-// and hands its pass to the GUI thread. GUI thread only, but for that task.
+// geotag), the Edit menu of both windows (the four modes, the page moves), and the viewer's watch
+// task, which wakes at every whole five seconds of the program's clock for the commands' life: it
+// steps and ends the slide show through the GUI thread and switches the internal player's picture
+// of sound and video as the viewer's page shows and leaves. GUI thread only, but for that task.
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +19,9 @@
 #include "gui/core/menu.h"
 #include "kestrel/viewer/core/EditorModes.h"
 #include "kestrel/viewer/core/FolderSteps.h"
-#include "kestrel/viewer/core/IntervalTicker.h"
 #include "kestrel/viewer/core/ViewerNavigation.h"
+#include "kestrel/viewer/core/ViewerTasks.h"
+#include "kestrel/viewer/core/ViewerWatch.h"
 
 namespace kestrel {
 
@@ -36,15 +39,26 @@ struct ViewerMenuPlace {
     // In the main window Ctrl+N belongs to View ▸ "Files, Dirs, Bookings": "Navigate" then only
     // shows the key.
     bool navigateKeyShadowed = false;
+    // The internal player for the watch task, called on its thread; null while none exists. None
+    // given: the window has no player.
+    std::function<std::shared_ptr<WatchedPlayer>()> player;
+    // Whether the viewer's page is the one its window shows now (in the main window the View tab
+    // with its Editor tab), called on the watch task's thread. None given: the window shows
+    // nothing else.
+    std::function<bool()> viewerPageCurrent;
+    // How often the watch task looks: five seconds in the program, shorter in tests.
+    data::Duration watchInterval = kSlideShowInterval;
 };
 
 class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
   public:
-    // The commands with their slide-show task running.
+    // The commands with their watch task running.
     static std::shared_ptr<ViewerCommands> Start(ViewerMenuPlace place);
     explicit ViewerCommands(ViewerMenuPlace place);
     ViewerCommands(const ViewerCommands&) = delete;
     ViewerCommands& operator=(const ViewerCommands&) = delete;
+    // Ends the watch task as StopWatch does.
+    ~ViewerCommands();
 
     // The edit window's whole File menu.
     void AddFileMenu(gui::Menu& file);
@@ -64,9 +78,10 @@ class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
     bool SlideShowOn() const { return slideShowOn_; }
     // Shows "Show GeoTag" and "Show EXIF" as the shown file has a position or an EXIF record.
     void CheckFileEntries();
-    // One pass of the slide show on the GUI thread: a window just minimised ends it; while it
-    // runs, the window shows and nothing plays, the next file is shown.
-    void SlideShowPass();
+    // Ends the watch task and waits for a pass that runs, answering the messages sent to this
+    // thread's windows meanwhile: the program ends it so before the players and the window go.
+    // GUI thread.
+    void StopWatch();
 
     const std::array<gui::ActionPtr, 4>& ModeEntries() const { return modes_; }
     const gui::ActionPtr& SlideShowEntry() const { return slideShow_; }
@@ -82,11 +97,12 @@ class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
     ViewerMenuPlace place_;
     EditorMode mode_ = EditorMode::Navigate;
     bool slideShowOn_ = false;
-    bool wasMinimised_ = false;
+    // What the watch task reads of slideShowOn_.
+    std::shared_ptr<std::atomic<bool>> slideShowSeen_ = std::make_shared<std::atomic<bool>>(false);
     std::array<gui::ActionPtr, 4> modes_{};
     gui::ActionPtr slideShow_;
     std::vector<gui::ActionPtr> geoTag_, exif_;
-    std::unique_ptr<IntervalTicker> ticker_;  // last: stopped before the rest goes
+    std::unique_ptr<ViewerWatch> watch_;  // last: stopped before the rest goes
 };
 
 }  // namespace kestrel

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +61,29 @@ class MenusTestClock {
     data::ScopedClock scoped_;
 };
 
+// The internal player as the watch task sees it: whether it plays is the test's to say, and its
+// picture switches are recorded.
+class MenusTestPlayer final : public WatchedPlayer {
+  public:
+    bool NothingToShow() const override { return !playing.load(); }
+    void SetWaveDisplay() override { Record("set"); }
+    void ResetWaveDisplay() override { Record("reset"); }
+    std::vector<std::string> Calls() {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+    std::atomic<bool> playing = false;
+
+  private:
+    void Record(std::string call) {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(call));
+    }
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
+};
+
 gui::Shortcut MenusTestKey(gui::Modifiers modifiers, int key) {
     return {modifiers, static_cast<gui::Key>(key)};
 }
@@ -77,13 +101,15 @@ class ViewerMenusTest : public testing::ServiceWindowTest {
         ASSERT_TRUE(library) << library.error().Text();
         ViewerPlayer player;
         player.Exists = [] { return true; };
-        player.MediaLoaded = [this] { return playing_; };
+        player.MediaLoaded = [this] { return player_->playing.load(); };
         player.SetLoop = [this](const std::string& value) { loops_.push_back(value); };
         screen_ = &ViewerScreen::BuildInto(*window_->ClientComposite(), *library, player);
         commands_ = ViewerCommands::Start(
             {.viewer = [this] { return screen_; },
              .show = [this](const std::string& path) { (void)screen_->Open(path); },
-             .form = window_.get()});
+             .form = window_.get(),
+             .player = [player = player_] { return player; },
+             .viewerPageCurrent = [this] { return pageCurrent_.load(); }});
         commands_->AddFileMenu(*AddSubMenu(*window_->Menu(), "&File"));
         commands_->AddEditMenu(*AddSubMenu(*window_->Menu(), "&Edit"));
         EXPECT_TRUE(window_->SetBoundsPixels({20, 20, 800, 600}));
@@ -128,8 +154,9 @@ class ViewerMenusTest : public testing::ServiceWindowTest {
     std::unique_ptr<gui::MainWindow> window_;
     ViewerScreen* screen_ = nullptr;
     std::shared_ptr<ViewerCommands> commands_;
-    bool playing_ = false;            // the player's media, as the test sets it
-    std::vector<std::string> loops_;  // the player's "loop" options, in order
+    std::shared_ptr<MenusTestPlayer> player_ = std::make_shared<MenusTestPlayer>();
+    std::atomic<bool> pageCurrent_ = true;  // the viewer's page is on screen
+    std::vector<std::string> loops_;        // the player's "loop" options, in order
 };
 
 TEST_F(ViewerMenusTest, EachModeKeyChecksItsModeAloneAndChangesNothingElse) {
@@ -270,11 +297,11 @@ TEST_F(ViewerMenusTest, TheSlideShowShowsTheNextFileEveryFiveSecondsAndMinimisin
     nextPass();
     EXPECT_TRUE(PumpUntil([&] { return ShownName() == "c.jpg"; }, 5000));
     // While the player plays, the pass leaves the file shown.
-    playing_ = true;
+    player_->playing = true;
     nextPass();
     testing::PumpFor(1500);
     EXPECT_EQ(ShownName(), "c.jpg");
-    playing_ = false;
+    player_->playing = false;
     nextPass();
     EXPECT_TRUE(PumpUntil([&] { return ShownName() == "a.jpg"; }, 5000));
 
@@ -284,8 +311,54 @@ TEST_F(ViewerMenusTest, TheSlideShowShowsTheNextFileEveryFiveSecondsAndMinimisin
     EXPECT_TRUE(PumpUntil([&] { return !commands_->SlideShowOn(); }, 5000));
     EXPECT_FALSE(commands_->SlideShowEntry()->Checked());
     EXPECT_EQ(ShownName(), "a.jpg");
+    // Restoring the window leaves it off.
+    ::ShowWindow(window_->Handle(), SW_RESTORE);
+    nextPass();
+    nextPass();
+    testing::PumpFor(200);
+    EXPECT_FALSE(commands_->SlideShowOn());
+    EXPECT_EQ(ShownName(), "a.jpg");
     // The player does not loop during the slide show, and after it as the settings say.
     EXPECT_EQ(loops_, (std::vector<std::string>{"no", "inf"}));
+}
+
+TEST_F(ViewerMenusTest, ThePlayersPictureGoesWithTheViewersPageAndComesBackWithIt) {
+    // The first pass saw the page on screen.
+    EXPECT_TRUE(PumpUntil([&] { return player_->Calls().size() == 1; }, 5000));
+    const auto nextPass = [this] {
+        testing::PumpFor(200);
+        clock_->Set(data::NextIntervalBoundary(clock_->Get(), std::chrono::seconds(5)));
+    };
+    pageCurrent_ = false;  // another tab
+    nextPass();
+    EXPECT_TRUE(PumpUntil([&] { return player_->Calls().size() == 2; }, 5000));
+    nextPass();  // still away: nothing more
+    pageCurrent_ = true;
+    nextPass();
+    EXPECT_TRUE(PumpUntil([&] { return player_->Calls().size() == 3; }, 5000));
+    ::ShowWindow(window_->Handle(), SW_MINIMIZE);  // a minimised window shows no page
+    nextPass();
+    EXPECT_TRUE(PumpUntil([&] { return player_->Calls().size() == 4; }, 5000));
+    ::ShowWindow(window_->Handle(), SW_RESTORE);
+    nextPass();
+    EXPECT_TRUE(PumpUntil([&] { return player_->Calls().size() == 5; }, 5000));
+    commands_->StopWatch();
+    EXPECT_EQ(player_->Calls(), (std::vector<std::string>{"set", "reset", "set", "reset", "set"}));
+}
+
+// The program lets go of the commands before it ends the players and destroys the window: from
+// then on the watch task calls nothing, whatever the window and the page do.
+TEST_F(ViewerMenusTest, OnceTheCommandsAreGoneTheWatchCallsThePlayerNoMore) {
+    EXPECT_TRUE(PumpUntil([&] { return player_->Calls().size() == 1; }, 5000));
+    commands_.reset();
+    pageCurrent_ = false;
+    ::ShowWindow(window_->Handle(), SW_MINIMIZE);
+    for (int pass = 0; pass < 3; ++pass) {
+        clock_->Set(data::NextIntervalBoundary(clock_->Get(), std::chrono::seconds(5)));
+        testing::PumpFor(100);
+    }
+    EXPECT_EQ(player_->Calls(), std::vector<std::string>{"set"});
+    EXPECT_EQ(player_.use_count(), 1);  // the task's hold on it went with it
 }
 
 // Holds the window's menu of that mnemonic open for a screenshot, on a photo with EXIF.

@@ -20,6 +20,10 @@ struct ViewerPlayer {
     std::function<bool()> Tracking;
     // Sets the engine's "loop" option ("no", "inf").
     std::function<void(const std::string& value)> SetLoop;
+    // Puts the player's picture of sound and video back to a pass-through of its inputs.
+    std::function<void()> ResetWave;
+    // Measures the player's window again and builds its picture anew.
+    std::function<void()> Resize;
 
     bool HasPlayer() const { return Exists && Exists(); }
     bool HasMedia() const { return MediaLoaded && MediaLoaded(); }
@@ -32,6 +36,12 @@ struct ViewerPlayer {
     }
     void SetLoopOption(const std::string& value) const {
         if (SetLoop) SetLoop(value);
+    }
+    void ResetWaveDisplay() const {
+        if (ResetWave) ResetWave();
+    }
+    void UpdateSize() const {
+        if (Resize) Resize();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "data/Must.h"
 #include "data/Path.h"
 #include "data/Resample.h"
+#include "data/ScopeExit.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/core/form.h"
 #include "gui/graphics/bitmap.h"
@@ -222,6 +223,9 @@ bool ViewerScreen::Open(std::string_view path) {
                 const std::string media = file_;
                 ShowCamera();
                 file_ = media;
+                // The wait pointer while the player loads; the arrow again however that ends.
+                ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+                const data::ScopeExit arrow([] { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); });
                 player_.PlayFile(media);
                 return true;
             }
@@ -432,10 +436,14 @@ void ViewerScreen::Resized() {
     idleResize_->Call(kResizeDelay, [self] {
         GUAS("Editor.delayedResize", [self] {
             auto screen = self.lock();
-            if (!screen || !screen->bar_.bar || !screen->controls_.AutoScale) return;
+            if (!screen || !screen->bar_.bar) return;
             if (gui::FormBase* form = screen->view_->Form(); form && ::IsIconic(form->Handle())) {
+                screen->player_.ResetWaveDisplay();
                 return;
             }
+            if (!screen->controls_.AutoScale) return;
+            data::Log("Editor.delayedResize");
+            screen->player_.UpdateSize();
             screen->controls_.AutoScaleUsed = false;
             screen->Submitted();
         });

@@ -37,6 +37,7 @@ namespace kestrel {
 namespace {
 
 using testing::PumpFor;
+using testing::PumpUntil;
 
 std::string ViewerFixture(std::string_view name) {
     return data::JoinPath(data::BuildSourceFolder(), "kestrel", "viewer", "testdata", name);
@@ -68,8 +69,13 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
         ViewerPlayer player;
         player.Exists = [] { return true; };
         player.MediaLoaded = [this] { return !played_.empty(); };
-        player.Play = [this](const std::string& path) { played_.push_back(path); };
+        player.Play = [this](const std::string& path) {
+            played_.push_back(path);
+            pointerWhileLoading_ = ::GetCursor();
+        };
         player.Unload = [this] { played_.clear(); };
+        player.ResetWave = [this] { ++waveResets_; };
+        player.Resize = [this] { ++playerResizes_; };
         auto& page = *form_.ClientComposite();
         SetBoxLayout(page, gui::Orientation::Vertical, Box::Tight);
         screen_ = &ViewerScreen::BuildInto(page, library_, player);
@@ -133,6 +139,8 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
     ViewerScreen* screen_ = nullptr;
     std::shared_ptr<pdfview::PdfLibrary> library_;
     std::vector<std::string> played_;
+    HCURSOR pointerWhileLoading_ = nullptr;
+    int waveResets_ = 0, playerResizes_ = 0;
     std::shared_ptr<Poster> previousPoster_;
     bool previousMultiple_ = false, previousCenter_ = false;
 };
@@ -229,6 +237,29 @@ TEST_F(ViewerScreenTest, AStillGifIsShownNotPlayedAndMediaGoesToThePlayer) {
     EXPECT_EQ(played_.size(), 1u);
     screen_->Close();
     EXPECT_TRUE(played_.empty());
+}
+
+TEST_F(ViewerScreenTest, MediaLoadsUnderTheWaitPointerAndTheArrowComesBackAfter) {
+    const std::string song = Path("song.mp3");
+    ASSERT_TRUE(data::WriteNewFile(song, "ID3"));
+    ASSERT_TRUE(screen_->Open(song));
+    EXPECT_EQ(pointerWhileLoading_, ::LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+TEST_F(ViewerScreenTest, ASettledResizeRebuildsThePlayersPictureAndMinimisingResetsIt) {
+    // A picture shown fitted (automatic scale), then the form made smaller.
+    ASSERT_TRUE(screen_->Open(WritePicture("fitted.png", 300, 200, 0xFF0000FF)));
+    ASSERT_TRUE(screen_->Controls().AutoScale);
+    EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 800, 600}));
+    EXPECT_TRUE(PumpUntil([&] { return playerResizes_ > 0; }, 5000));
+    EXPECT_EQ(waveResets_, 0);
+    // Minimised: the picture goes back to a pass-through and nothing is drawn anew.
+    const int before = playerResizes_;
+    ::ShowWindow(form_.Handle(), SW_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return waveResets_ > 0; }, 5000));
+    EXPECT_EQ(playerResizes_, before);
+    ::ShowWindow(form_.Handle(), SW_RESTORE);
 }
 
 TEST_F(ViewerScreenTest, FilesThatCannotBeShownReturnFalse) {

@@ -1,5 +1,7 @@
 #include "kestrel/common/core/PlayListButton.h"
 
+#include <algorithm>
+
 #include "data/FileOps.h"
 #include "data/Path.h"
 #include "data/Strings.h"
@@ -29,6 +31,19 @@ bool Validate(MediaPlayListButton& button) {
 
 std::string PlayListButtonIcon(std::string_view url) {
     return data::IsExternalURL(url) ? "www" : "script";
+}
+
+void SortPlayListButtons(data::List<std::shared_ptr<MediaPlayListButton>>& buttons) {
+    std::ranges::stable_sort(buttons.Items(), [](const auto& a, const auto& b) {
+        if (!a || !b) return a && !b;
+        // Names that differ only in letter case are told apart by it before the address counts:
+        // the order stays a strict weak one, which the sort needs.
+        for (const bool ignoreCase : {true, false}) {
+            if (const int order = data::StringCompare(a->Name, b->Name, ignoreCase); order != 0)
+                return order < 0;
+        }
+        return data::StringCompare(a->URL, b->URL, true) < 0;
+    });
 }
 
 }  // namespace kestrel

@@ -67,5 +67,36 @@ TEST(PlayListButton, WebAddressesShowTheWebIcon) {
     EXPECT_EQ(PlayListButtonIcon(""), "script");
 }
 
+TEST(PlayListButton, ButtonsSortByNameInNaturalOrderAndSameNamesByAddress) {
+    const auto names = [](std::vector<std::pair<const char*, const char*>> buttons) {
+        data::List<std::shared_ptr<MediaPlayListButton>> list;
+        for (const auto& [name, url] : buttons)
+            list.push_back(std::make_shared<MediaPlayListButton>(MediaPlayListButton{name, url}));
+        SortPlayListButtons(list);
+        std::vector<std::string> sorted;
+        for (const auto& button : list)
+            sorted.push_back(button->Name + " " + button->URL);
+        return sorted;
+    };
+    const struct {
+        std::vector<std::pair<const char*, const char*>> buttons;
+        std::vector<std::string> sorted;
+    } cases[] = {
+        {{{"Radio 10", "u"}, {"news", "u"}, {"Radio 2", "u"}},
+         {"news u", "Radio 2 u", "Radio 10 u"}},
+        {{{"Radio 10", "u"}, {"radio 9", "u"}, {"Alpha", "u"}},
+         {"Alpha u", "radio 9 u", "Radio 10 u"}},
+        // The same name: by address, in the same order.
+        {{{"X", "https://b.example/10"}, {"X", "https://b.example/9"}, {"A", "z"}},
+         {"A z", "X https://b.example/9", "X https://b.example/10"}},
+        // Names equal but for case by their case, before their addresses; equal ones stay.
+        {{{"jazz", "a"}, {"Jazz", "b"}, {"Jazz", "b"}, {"jazz", "a"}},
+         {"Jazz b", "Jazz b", "jazz a", "jazz a"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names(c.buttons), c.sorted) << (c.sorted.empty() ? "" : c.sorted.front());
+}
+
 }  // namespace
 }  // namespace kestrel

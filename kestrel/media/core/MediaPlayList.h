@@ -77,6 +77,10 @@ std::string CountryName(std::string_view code);
 // The downloader's arguments for listing `address`: the address after the end of the options.
 std::vector<std::string> DownloaderArguments(std::string_view address, bool allowCookies);
 
+// Whether a line of the downloader's output is one of its JSON objects: blanks around it aside, it
+// begins with "{" and ends with "}". Its other lines ("[download] ...") never reach the reader.
+bool IsListingObjectLine(std::string_view line);
+
 // The base-36 name of a guide's cache file (without its ".tvg") for its address.
 std::string GuideCacheName(std::string_view address);
 

@@ -129,14 +129,19 @@ bool PlayListCatalog::Download(MediaPlayList& list) {
     return !list.Items.empty();
 }
 
+bool IsListingObjectLine(std::string_view line) {
+    line = data::TrimSpace(line);
+    return line.starts_with('{') && line.ends_with('}');
+}
+
 void PlayListCatalog::ReadListing(MediaPlayList& list, const data::Strings& lines) {
     const std::string_view site = services_.videoSiteWord;
     const bool channelListing =
         HoldsAfterSiteWord(list.URL, site, {"/feed/channels", "/channel/", "/user/"}) &&
         !HoldsAfterSiteWord(list.URL, site, {"/videos", "/playlists"});
     for (const std::string& raw : lines) {
+        if (!IsListingObjectLine(raw)) continue;
         const std::string_view line = data::TrimSpace(raw);
-        if (!line.starts_with('{') || !line.ends_with('}')) continue;
         DownloaderEntry entry;
         if (!data::FromJson(line, entry)) continue;
         auto node = std::make_unique<MediaPlayList>();

@@ -109,6 +109,19 @@ const data::Strings kPlaylistDump = {
     R"({"playlist_index": 7, "title": "Local", "url": "file:///c:/x"})",
 };
 
+TEST(PlayListDownloads, OnlyLinesThatHoldAnObjectReachTheReader) {
+    const struct {
+        std::string_view line;
+        bool passed;
+    } cases[] = {
+        {"{ }", true}, {"{}", true},  {"  {\"a\": 1}\r", true},
+        {"{x", false}, {"x}", false}, {"[download] Downloading playlist", false},
+        {"", false},   {"}{", false}, {"{", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsListingObjectLine(c.line), c.passed) << c.line;
+}
+
 TEST(PlayListDownloads, ListsAPlaylistWithoutPlaceholdersOrLocalAddresses) {
     PlayListFixture fixture(false);
     RecordingAssist* assist = nullptr;

@@ -66,6 +66,14 @@ TEST(FolderSteps, StepsGoThroughFilesOfTheShownExtensionAndWrapAround) {
             << c.from << " step " << static_cast<int>(c.step);
 }
 
+TEST(FolderSteps, ExtensionsCompareAsTheFileModelHoldsThemInLowerCase) {
+    FolderStepsFixture folder{"a.JPG", "b.png", "c.jpg"};
+    ASSERT_NE(folder.dir, nullptr);
+    EXPECT_EQ(folder.Step("a.jpg", FileStep::Next), "c.jpg");  // b.png is passed over
+    EXPECT_EQ(folder.Step("c.jpg", FileStep::Next), "a.jpg");
+    EXPECT_EQ(folder.Step("b.png", FileStep::Next), "");
+}
+
 TEST(FolderSteps, AFileGoneSinceTheListingIsPassedOver) {
     FolderStepsFixture folder{"a.jpg", "b.jpg", "c.jpg"};
     ASSERT_NE(folder.dir, nullptr);
