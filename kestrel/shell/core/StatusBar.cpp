@@ -216,13 +216,14 @@ void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source) {
                    ? source.PlayListShown()
                    : CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlaylist;
     };
-    while (!ProgramIsEnding()) {
+    auto stopped = [&source] { return ProgramIsEnding() || (source.Stopped && source.Stopped()); };
+    while (!stopped()) {
         if (source.Wait) {
             source.Wait();
         } else {
             data::WaitForInterval(std::chrono::seconds(1));
         }
-        if (playListShown()) {
+        if (!stopped() && playListShown()) {
             bar.SetText(
                 PlayStatusText(source.ExternalPlayer ? source.ExternalPlayer() : std::nullopt));
         }
