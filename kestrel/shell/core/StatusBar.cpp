@@ -223,7 +223,7 @@ void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source) {
         } else {
             data::WaitForInterval(std::chrono::seconds(1));
         }
-        if (!stopped() && playListShown()) {
+        if (playListShown()) {
             bar.SetText(
                 PlayStatusText(source.ExternalPlayer ? source.ExternalPlayer() : std::nullopt));
         }
