@@ -9,6 +9,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/PlayMenu.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramTasks.h"
@@ -49,9 +50,6 @@ Shortcut Alt(int key) {
 }
 Shortcut Plain(int key) {
     return {kNone, Key(key)};
-}
-Shortcut CtrlShift(int key) {
-    return {gui::Modifiers(gui::ModControl | gui::ModShift), Key(key)};
 }
 
 // The current books written as plain JSON beside their file, opened for editing in a view tab;
@@ -259,60 +257,6 @@ void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
     h.actionViewDeleted = Toggle(view, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
 }
 
-// The Play menu as it stands without the media player: every entry shows the note.
-void BuildPlayMenu(gui::Menu& play) {
-    const MediaPermissions allow =
-        kestrelSettings().Exclusive([] { return kestrelSettings().MediaPlayer.Allow; });
-    if (allow.Volume) {
-        auto volume = AddSubMenu(play, "V&olume", "volume");
-        for (int percent = 0; percent <= 100; percent += 5) {
-            Unfinished(*volume, std::to_string(percent) + "%", {}, {}, false, true);
-        }
-    }
-    if (allow.Mute) {
-        Unfinished(play, "&Mute", "nosound", {}, false, true);
-    }
-    Unfinished(play, "&Pause", "pause", {}, false, true);
-    if (allow.Extern) {
-        Unfinished(play, "use &Full screen", "expand", {}, false, true);
-        Unfinished(play, "use &Desktop", "display", {}, false, true);
-    }
-    auto video = AddSubMenu(play, "render &Video", "video");
-    Unfinished(*video, "Crop black border", {}, CtrlShift('B'), false, true);
-    Unfinished(*video, "watch further (on resume)", {}, {}, false, true);
-    auto audio = AddSubMenu(play, "render &Audio", "sound");
-    Unfinished(*audio, "listen further (on resume)", {}, {}, false, true);
-    auto stream = AddSubMenu(play, "render &Stream", "www");
-    const int screenHeight = Screensize(0, 0, 0).height;
-    for (auto [height, label] : {std::pair{240, ""},
-                                 {360, ""},
-                                 {480, "   SD"},
-                                 {720, "   HD"},
-                                 {1080, "   FHD"},
-                                 {1440, ""},
-                                 {2160, "   UHD 4K"}}) {
-        if (height > screenHeight) {
-            break;
-        }
-        Unfinished(*stream, std::to_string(height) + "p" + label, {}, {}, false, true);
-    }
-    AddSeparator(*stream);
-    Unfinished(*stream, "Low BW", {}, {}, false, true);
-    AddSeparator(play);
-    auto list = AddSubMenu(play, "Play &List", "list");
-    Unfinished(*list, "with Sound files", "sound");
-    Unfinished(*list, "with Video files", "video");
-    Unfinished(*list, "with Image files", "photo");
-    Unfinished(*list, "with URL files", "www");
-    AddSeparator(*list);
-    Unfinished(*list, "Play &Next file", "right", CtrlShift(VK_NEXT));
-    Unfinished(*list, "Play &Prev file", "left", CtrlShift(VK_PRIOR));
-    Unfinished(*list, "Play &First file", "first", CtrlShift(VK_HOME));
-    Unfinished(*list, "Play &Last file", "last", CtrlShift(VK_END));
-    Unfinished(play, "Sta&rt", "start");
-    Unfinished(play, "S&top", "stop");
-}
-
 // The program shortcuts of the settings.
 void BuildRunMenu(gui::Menu& run, KestrelSettings& settings) {
     const std::vector<Program> programs =
@@ -430,7 +374,12 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     BuildFileMenu(*AddSubMenu(bar, "&File", {}), context.navigation);
     Handles().viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
     BuildViewMenu(*AddSubMenu(bar, "&View", {}), context.navigation);
-    BuildPlayMenu(*AddSubMenu(bar, "&Play", {}));
+    Handles().playMenu = PlayMenu::Build(
+        *AddSubMenu(bar, "&Play", {}), context.media,
+        [](gui::Menu& menu, std::string text, std::string_view icon, Shortcut shortcut,
+           bool checkable) {
+            return Unfinished(menu, std::move(text), icon, shortcut, false, checkable);
+        });
     // A Speak menu that could not be made is left out of the bar.
     if (auto speak = context.speech.MakeSpeakMenu()) {
         AddMenu(bar, std::move(*speak), "&Speak");

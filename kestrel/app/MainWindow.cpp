@@ -295,8 +295,9 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL)
 }
 
 // The Editor page of the View tab: the viewer, showing the current file.
-void BuildEditorPage(const std::shared_ptr<pdfview::PdfLibrary>& pdf, gui::TabPage& editor) {
-    Handles().viewer = &ViewerScreen::BuildInto(editor, pdf);
+void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
+    Handles().viewer = &ViewerScreen::BuildInto(
+        editor, context.pdf, context.media ? context.media->ViewerCalls() : ViewerPlayer{});
     if (const std::string file = DataFilePath(); !file.empty()) {
         (void)Handles().viewer->Open(file);
     }
@@ -350,14 +351,13 @@ void BuildPlayListPage(ProgramContext& context, gui::TabPage& page) {
 
 void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& reach, bool editURL,
                    gui::TabPage& page) {
-    const std::shared_ptr<pdfview::PdfLibrary>& pdf = context.pdf;
     MainWindowWidgets& h = Handles();
     MainScreen& screen = *reach.lock();
     h.viewTabs = NewTabs(page, "Views");
     h.viewer = nullptr;  // until the Editor page first shows
     AddExplorerPage(screen, *h.viewTabs, editURL);
     (void)screen.pages.Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground,
-                                         std::bind_front(BuildEditorPage, pdf)});
+                                         std::bind_front(BuildEditorPage, std::ref(context))});
     (void)screen.pages.Add(*h.viewTabs,
                            {"Play List", "script", Box::Tight, palette::vlyellow,
                             std::bind_front(BuildPlayListPage, std::ref(context)), "PlayList"});
@@ -713,6 +713,12 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     const std::weak_ptr<MainScreen> reach = screen;
     h.mainTabs->CurrentIndexChanged().Attach(WhileAlive(reach, OnMainTabChanged));
     SetCurrentMainTab(h.mainTabs->CurrentIndex());
+    // The Play menu and the controls act on the player the tabs choose.
+    if (ProgramMedia* media = context.media) {
+        h.mainTabs->CurrentIndexChanged().Attach([media] { media->FollowSelection(); });
+        if (h.viewTabs)
+            h.viewTabs->CurrentIndexChanged().Attach([media] { media->FollowSelection(); });
+    }
     h.mainTabs->SizeChanged().Attach(WhenMainWindowResized);
     window.SizeChanged().Attach(WhenMainWindowResized);
     window.BoundsChanged().Attach(WhenMainWindowResized);
@@ -774,6 +780,7 @@ void RunMainWindow(ProgramContext& context) {
     ProgramPoster()->Close();
     // The viewer's watch task ends before the players and the window do.
     Handles().viewerCommands.reset();
+    Handles().playMenu.reset();  // it follows the players no more
     // The window stays until the process ends: the viewer lets go of its file here, so that the
     // file's note book is written.
     if (ViewerScreen* viewer = std::exchange(Handles().viewer, nullptr)) viewer->Dispose();

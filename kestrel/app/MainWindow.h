@@ -22,6 +22,7 @@ namespace kestrel {
 class Diary;
 class DiaryScreen;
 class PeriodsScreen;
+class PlayMenu;
 class ViewerCommands;
 class ViewerScreen;
 class MailContactScreen;
@@ -62,6 +63,7 @@ struct MainWindowWidgets {
         actionViewNav, actionViewDeleted;
     gui::ActionPtr actionEditorSlideShow;
     std::shared_ptr<ViewerCommands> viewerCommands;  // the viewer's menus and slide show
+    std::shared_ptr<PlayMenu> playMenu;              // the Play menu's entries and check marks
     std::array<gui::ActionPtr, 3> actionFileShowGeoTag{}, actionFileShowEXIF{};
     std::shared_ptr<MenuActions> actionRecentFiles, actionRecentDirs, actionRecentMediaTitles;
 };

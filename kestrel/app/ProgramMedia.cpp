@@ -1,21 +1,36 @@
 #include "kestrel/app/ProgramMedia.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <tuple>
 #include <utility>
+#include <vector>
+
+#include <windows.h>
 
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/ProgressWindow.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/files/core/FileModel.h"
 #include "kestrel/media/core/EngineApi.h"
 #include "kestrel/media/core/GuiWait.h"
 #include "kestrel/media/core/GuideFetch.h"
+#include "kestrel/media/core/MediaAppearancePush.h"
+#include "kestrel/media/core/PlayerChoice.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/StatusBar.h"
+#include "kestrel/viewer/ViewerMenus.h"
+#include "kestrel/viewer/ViewerScreen.h"
+#include "kestrel/viewer/core/FolderSteps.h"
 
 namespace kestrel {
 
@@ -76,8 +91,39 @@ void PutPlayedTitle(const std::string& title) {
     });
 }
 
-media::PlayerServices PlayerServices() {
+// The name a notice is posted under: one pending refresh of each kind at a time.
+std::string_view NoticeName(media::PlayerNotice notice) {
+    switch (notice) {
+        case media::PlayerNotice::TrackMenus:
+            return "DeclareMenuActions";
+        case media::PlayerNotice::CropMark:
+            return "checkCropMenuAction";
+        case media::PlayerNotice::RenderMethods:
+            return "checkPlayRenderMethods";
+        case media::PlayerNotice::Controls:
+            return "updateMediaPlayerControls";
+        case media::PlayerNotice::Created:
+            break;
+    }
+    return "SelectedMediaPlayer";
+}
+
+using NoticePublisher = data::PublisherT<media::PlayerNotice, const ProgramMedia::SelectedPlayer&>;
+
+media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices) {
     media::PlayerServices services;
+    // A player's tasks ask; the GUI thread tells the menus and the controls. The post holds the
+    // player weakly: one that has gone needs no refresh.
+    services.notice = [notices](media::PlayerNotice notice,
+                                const std::shared_ptr<media::MediaPlayer>& player) {
+        if (ProgramIsEnding()) return;  // the windows have gone (the exit step unloads)
+        GUAS(NoticeName(notice),
+             [notices, notice, weak = std::weak_ptr<media::MediaPlayer>(player)] {
+                 const auto publisher = notices.lock();
+                 const auto concerned = weak.lock();
+                 if (publisher && concerned) publisher->Publish(notice, concerned);
+             });
+    };
     services.playedTitle = PutPlayedTitle;
     services.underProgress = [](std::string_view title, std::string_view action,
                                 std::chrono::seconds expected, std::function<void()> load) {
@@ -91,6 +137,23 @@ media::PlayerServices PlayerServices() {
         }
         return own;
     };
+    services.nextFile = [](const std::shared_ptr<media::MediaPlayer>& player,
+                           const std::string&) -> std::string {
+        if (player->Target() == media::RenderTarget::ImageView) {
+            // The viewer shows the next file of its folder, which plays it.
+            GUA([] {
+                if (const auto commands = Handles().viewerCommands)
+                    commands->StepFile(FileStep::Next);
+            });
+            return {};
+        }
+        const std::string current = DataFilePath();
+        const data::File* shown = current.empty() ? nullptr : FileTree().FindFile(current, false);
+        const data::File* next = shown ? StepInFolder(*shown, FileStep::Next) : nullptr;
+        return next ? next->Title.Str() : std::string();
+    };
+    services.stopping = [] { return ProgramIsEnding(); };
+    services.updateStatus = [] { UpdateStatus(); };
     return services;
 }
 
@@ -112,6 +175,20 @@ class InternalPlayerWatch final : public WatchedPlayer {
     const std::shared_ptr<media::MediaPlayer> player_;
 };
 
+// The window of the viewer's image view, which the internal player draws into; 0 before the
+// Editor page was first shown.
+std::uint64_t ImageViewWindow() {
+    const ViewerScreen* viewer = Handles().viewer;
+    return viewer ? static_cast<std::uint64_t>(
+                        reinterpret_cast<std::uintptr_t>(viewer->View().Handle()))
+                  : 0;
+}
+
+std::shared_ptr<media::MediaPlayer> Internal(const std::weak_ptr<media::MediaPlayers>& players) {
+    const auto held = players.lock();
+    return held ? held->Internal() : nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<WatchedPlayer> ProgramMedia::WatchedInternalPlayer() const {
@@ -120,18 +197,26 @@ std::shared_ptr<WatchedPlayer> ProgramMedia::WatchedInternalPlayer() const {
     return std::make_shared<InternalPlayerWatch>(std::move(player));
 }
 
-ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks)
+ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks,
+                           std::string engineFile)
     : downloads_(std::move(downloads)),
       guides_(media::GuideServices{GuideFolder(downloads_),
                                    [](std::string_view address, std::string_view path) {
                                        return media::FetchGuideInto(address, path);
                                    }}),
       catalog_(ListServices(files, guides_)),
-      engine_(std::make_shared<media::MediaEngine>(ResourceFile(media::kEngineFileName),
-                                                   data::JoinPath(ProgramDir(), kDownloaderName))),
-      players_(std::make_shared<media::MediaPlayers>(engine_)) {
+      notices_(std::make_shared<NoticePublisher>()),
+      engine_(std::make_shared<media::MediaEngine>(
+          engineFile.empty() ? ResourceFile(media::kEngineFileName) : std::move(engineFile),
+          data::JoinPath(ProgramDir(), kDownloaderName))),
+      players_(std::make_shared<media::MediaPlayers>(engine_)),
+      appearance_(JoinAppearancePlayer(std::make_shared<media::PlayersAppearance>(players_))) {
     engine_->SetGuiWait(media::SentMessagesWait());
-    engine_->SetServices(PlayerServices());
+    engine_->SetServices(PlayerServices(notices_));
+    followed_ =
+        notices_->Event().Subscribe([this](media::PlayerNotice notice, const SelectedPlayer&) {
+            if (notice == media::PlayerNotice::Created) FollowSelection();
+        });
     const std::string folder = GuideFolder(downloads_);
     if (folder.empty()) return;
     if (auto made = data::MakeDirs(folder); !made) {
@@ -152,8 +237,121 @@ void ProgramMedia::ExitMediaGuide() const {
         AskNote("!ERROR saving " + file + "\n" + saved.error().Text());
 }
 
+ProgramMedia::~ProgramMedia() {
+    // The players' tasks end before what they reach goes.
+    engine_->StopTasks();
+}
+
 void ProgramMedia::ExitMediaPlayer() {
     players_->Exit();
+}
+
+void ProgramMedia::InitMediaPlayer() {
+    KestrelSettings& settings = kestrelSettings();
+    const auto [allowExtern, desktop, fullScreen] = settings.Exclusive([&settings] {
+        return std::tuple{settings.MediaPlayer.Allow.Extern, settings.Play.Desktop.Use,
+                          settings.Play.FullScreen};
+    });
+    if (allowExtern) {
+        StartPlayStatus();
+        if (const auto external = players_->External(); !external || !external->HasEngine()) {
+            const bool onDesktop = desktop && Handles().mainWindow;
+            const std::uint64_t window =
+                onDesktop ? static_cast<std::uint64_t>(
+                                reinterpret_cast<std::uintptr_t>(::GetDesktopWindow()))
+                          : 0;
+            const auto player = players_->InitExternal(window);
+            if (onDesktop) ResumeDesktop(player);
+            player->Set("fs", fullScreen ? "yes" : "no", true);
+        }
+    }
+    if (const auto internal = players_->Internal(); !internal || !internal->HasEngine()) {
+        if (const std::uint64_t view = ImageViewWindow()) players_->InitInternal(view);
+    }
+}
+
+void ProgramMedia::ResumeDesktop(const std::shared_ptr<media::MediaPlayer>& player) {
+    KestrelSettings& settings = kestrelSettings();
+    const DesktopPlay resume = settings.Exclusive([&settings] { return settings.Play.Desktop; });
+    if (resume.File.empty() || !player->HasEngine()) return;
+    bool loaded =
+        media::IsWebAddress(resume.File) && player->LoadWebStream(resume.File, "on desktop");
+    if (!loaded && player->Load(resume.File)) {
+        player->Start();
+        loaded = true;
+    }
+    if (!loaded) return;
+    if (player->Get("seekable") != "no") player->SetPos(resume.Pos, false);
+    player->SetMute(resume.Mute);
+}
+
+void ProgramMedia::StartPlayStatus() {
+    if (playStatusStarted_.exchange(true)) return;
+    std::weak_ptr<media::MediaPlayers> players = players_;
+    engine_->StartTask([players](const data::StopToken& stop) {
+        PlayStatusSource source;
+        source.ExternalPlayer = [players]() -> std::optional<std::vector<std::string>> {
+            const auto held = players.lock();
+            const auto external = held ? held->External() : nullptr;
+            if (!external || external->Read([](const auto& s) { return s.url; }).empty())
+                return std::nullopt;
+            return external->Properties();
+        };
+        // To the next whole second, or sooner when the engine ends its tasks.
+        source.Wait = [&stop] {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            (void)stop.SleepFor(std::chrono::seconds(1) - now % std::chrono::seconds(1));
+        };
+        source.Stopped = [&stop] { return stop.StopRequested(); };
+        UpdatePlayStatus(ProgramStatusBar(), source);
+    });
+}
+
+ProgramMedia::SelectedPlayer ProgramMedia::SelectedMediaPlayer() {
+    InitMediaPlayer();
+    FollowSelection();
+    return selected_.Get();
+}
+
+void ProgramMedia::FollowSelection() {
+    KestrelSettings& settings = kestrelSettings();
+    const auto [allowExtern, method] = settings.Exclusive([&settings] {
+        return std::pair{settings.MediaPlayer.Allow.Extern, settings.Play.Method};
+    });
+    const media::PlayerKind kind = media::ChoosePlayer({.allowExtern = allowExtern,
+                                                        .mainTab = CurrentMainTab(),
+                                                        .viewTab = CurrentViewTab(),
+                                                        .editWindow = false,
+                                                        .playMethod = method});
+    (void)selected_.Set(kind == media::PlayerKind::Internal ? players_->Internal()
+                                                            : players_->External());
+}
+
+ViewerPlayer ProgramMedia::ViewerCalls() {
+    std::weak_ptr<media::MediaPlayers> players = players_;
+    ViewerPlayer calls;
+    calls.Exists = [players] {
+        const auto internal = Internal(players);
+        return internal && internal->HasEngine();
+    };
+    calls.MediaLoaded = [players] {
+        const auto internal = Internal(players);
+        return internal && internal->IsLoaded();
+    };
+    // The viewer lives in the main window, which ends before the program's media.
+    calls.Play = [this](const std::string& path) {
+        InitMediaPlayer();
+        FollowSelection();
+        if (const auto internal = players_->Internal(); internal && internal->Load(path))
+            internal->Start();
+    };
+    calls.Unload = [players] {
+        if (const auto internal = Internal(players)) internal->Unload(false);
+    };
+    calls.SetLoop = [players](const std::string& value) {
+        if (const auto internal = Internal(players)) internal->Option("loop", value);
+    };
+    return calls;
 }
 
 }  // namespace kestrel

@@ -2,17 +2,23 @@
 // The program's playlists and TV guides: every list loaded in this run and every guide read, the
 // guide folder "TV guide" in "Kestrel" of the user's downloads (made at start, cleared of guides
 // older than their 12 hours on a task), and the channels' rows written to "Program guide.zip" at
-// shutdown when the guide is shown. It also holds the media engine (its library bound at the first
-// need) and the two players. Made once by RunKestrel; lives until the program ends.
+// shutdown when the guide is shown. It also holds the media engine and the two players, made at
+// the first play request (so the engine's library is bound only once something plays), and which
+// of them the Play menu and the controls act on. Made once by RunKestrel; lives until the program
+// ends.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
 #include "data/Dir.h"
+#include "data/Event.h"
 #include "kestrel/app/ProgramTasks.h"
+#include "kestrel/common/core/Current.h"
 #include "kestrel/media/core/MediaGuides.h"
 #include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayers.h"
+#include "kestrel/viewer/ViewerPlayer.h"
 #include "kestrel/viewer/core/ViewerTasks.h"
 #include "kestrel/viewer/core/ViewerWatch.h"
 
@@ -20,15 +26,40 @@ namespace kestrel {
 
 class ProgramMedia {
   public:
+    using SelectedPlayer = std::shared_ptr<media::MediaPlayer>;
+    using PlayerNotices = data::EventT<media::PlayerNotice, const SelectedPlayer&>;
+
     // `downloads` is the folder "Kestrel" of the user's downloads (empty: none; guides are then
-    // neither cached nor archived).
-    ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks);
+    // neither cached nor archived). `engineFile` is the media engine's library (empty: the
+    // resource folder's).
+    ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks,
+                 std::string engineFile = {});
     ProgramMedia(const ProgramMedia&) = delete;
     ProgramMedia& operator=(const ProgramMedia&) = delete;
+    ~ProgramMedia();
 
     media::PlayListCatalog& Catalog() { return catalog_; }
     media::MediaGuides& Guides() { return guides_; }
     media::MediaPlayers& Players() { return *players_; }
+    media::MediaEngine& Engine() { return *engine_; }
+
+    // The player the Play menu and the controls act on; none until a player exists. Follows the
+    // main tabs, the View tabs and the players made anew. Set on the GUI thread.
+    Current<SelectedPlayer>& Selected() { return selected_; }
+    // Makes the players that are missing or have no engine: the external one when allowed (on the
+    // desktop, resuming its file, in desktop mode), the internal one once the viewer's image view
+    // exists. GUI thread.
+    void InitMediaPlayer();
+    // The player a play request goes to: the players made when missing, then the one the tabs
+    // choose; none when it can't be made. GUI thread.
+    SelectedPlayer SelectedMediaPlayer();
+    // Chooses the selected player again among the players there are, making none. GUI thread.
+    void FollowSelection();
+    // What a player asks the GUI to refresh (its track menus, the crop mark, the render methods,
+    // the controls), told on the GUI thread with the player concerned.
+    PlayerNotices& Notices() { return notices_->Event(); }
+    // The viewer's hold on the internal player.
+    ViewerPlayer ViewerCalls();
 
     // The internal player as the viewer's watch task reaches it; null while there is none with
     // an engine. Any thread.
@@ -45,12 +76,23 @@ class ProgramMedia {
     void ExitMediaPlayer();
 
   private:
+    // Resumes the desktop player's file and place after it was made.
+    void ResumeDesktop(const std::shared_ptr<media::MediaPlayer>& player);
+    // Starts the play status on the status line, once.
+    void StartPlayStatus();
+
     std::string downloads_;
     media::MediaGuides guides_;
     media::PlayListCatalog catalog_;
+    // Outlives the engine's tasks, which post notices to it: the posts hold it weakly.
+    std::shared_ptr<data::PublisherT<media::PlayerNotice, const SelectedPlayer&>> notices_;
     std::shared_ptr<media::MediaEngine> engine_;
     std::shared_ptr<media::MediaPlayers> players_;
     data::Duration watchInterval_ = kSlideShowInterval;
+    std::shared_ptr<void> appearance_;  // the players take part in the appearance pushes
+    Current<SelectedPlayer> selected_;
+    data::Subscription followed_;  // a player made anew: the selection is chosen again
+    std::atomic<bool> playStatusStarted_ = false;
 };
 
 }  // namespace kestrel

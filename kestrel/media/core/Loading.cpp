@@ -110,6 +110,10 @@ bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title
     }
     Notify(PlayerNotice::Controls);
     if (!loaded) SpeakAssist("streaming problem");
+    // A stream's variants come as tracks of several heights: the one that fits the wanted height.
+    if (loaded)
+        engine_->StartTask(
+            [self = shared_from_this()](const data::StopToken&) { self->AutoSelectVideoTrack(); });
     return loaded;
 }
 

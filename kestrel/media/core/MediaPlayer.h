@@ -19,6 +19,9 @@
 #include "kestrel/media/core/EngineApi.h"
 #include "kestrel/media/core/MediaEngine.h"
 #include "kestrel/media/core/MediaFigures.h"
+#include "kestrel/media/core/MediaTrack.h"
+#include "kestrel/media/core/MediaTrackChoice.h"
+#include "kestrel/media/core/MediaTrackMenus.h"
 #include "kestrel/media/core/PlayerServices.h"
 
 namespace kestrel::media {
@@ -181,6 +184,22 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // The status words; rebuilt only after a change the event task marked.
     std::vector<std::string> Properties();
 
+    // ---- Tracks ----
+    // The decoded track list: the cached one unless `refresh` is asked or nothing is cached.
+    std::shared_ptr<const MediaTracks> GetTracks(bool refresh);
+    // Switch the audio or video track under the progress dialog, taking the other kind's track of
+    // the same number along; the subtitle track at once. `id` is a track id or "no".
+    void SelectAudioTrack(const std::string& id);
+    void SelectVideoTrack(const std::string& id);
+    void SelectSubtitleTrack(const std::string& id);
+    // Switches a web stream to the video track that best fits the wanted stream height; the switch
+    // itself runs on the GUI thread, under its dialog. Nothing with fewer than two video tracks or
+    // when the best one plays already.
+    void AutoSelectVideoTrack();
+    // Fills the track menus from the tracks anew; the playing video track's format becomes the
+    // media's. GUI thread.
+    void DeclareMenuActions(const TrackMenus& menus);
+
     // ---- The filter graph ----
     // Builds the graph for the player's state and gives it to the engine when it changed.
     void SetWaveDisplay();
@@ -198,6 +217,9 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // unless the last error was "Failed to open".
     // `title` names it in the progress dialog the load runs under.
     bool LoadWebStream(const std::string& url, const std::string& title = {});
+    // Opens the playing web stream again (the stream height changed) and returns to its second;
+    // nothing without a web stream.
+    void ReloadStream();
     void SavePlayPos();
     void LoadPlayPos();
     // The player wants a fresh engine after a failed stream: the owner replaces it.
@@ -216,6 +238,10 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // The watcher of the engine's own window, for a player made without one.
     void CatchWindow(const data::StopToken& stop);
     void Notify(PlayerNotice notice);
+    // The switch of a video or audio track, pairing included: under the progress dialog, and on
+    // the calling thread.
+    void SelectPairedTrack(SwitchedTrack kind, const std::string& id);
+    void SwitchTrack(SwitchedTrack kind, const std::string& id);
     // Destroys a handle on the worker.
     void Destroy(void* handle);
     void StartWatchdog();
@@ -239,6 +265,7 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // guards fields_, watchdog_, onShutdown_, lastTitle_, eventsEnded_, pendingDestroy_
     mutable std::mutex mutex_;
     std::mutex graphMutex_;  // one graph build or reduction at a time
+    TrackListCache tracks_;
     PlayerFields fields_;
     std::unique_ptr<data::OneShotTimer> watchdog_;
     std::function<void()> onShutdown_;

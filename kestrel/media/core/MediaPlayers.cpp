@@ -19,11 +19,13 @@ std::shared_ptr<MediaPlayer> MediaPlayers::Keep(std::shared_ptr<MediaPlayer>& sl
     std::shared_ptr<MediaPlayer> first;
     {
         std::lock_guard lock(mutex_);
-        if (!slot || !slot->HasEngine()) {
-            slot = player;
-            return player;
-        }
+        if (!slot || !slot->HasEngine()) slot = player;
         first = slot;
+    }
+    if (first == player) {
+        if (const auto services = engine_->Services(); services.notice)
+            services.notice(PlayerNotice::Created, player);
+        return player;
     }
     player->Shutdown();  // another thread made one meanwhile: the first one made stays
     return first;

@@ -199,6 +199,8 @@ void MediaPlayer::Update() {
         s.display.size = s.media.size;
         s.scale = 1;
     });
+    // The status line tells of the figures read.
+    if (const auto services = engine_->Services(); services.updateStatus) services.updateStatus();
 }
 
 void MediaPlayer::ParseVideoParams() {

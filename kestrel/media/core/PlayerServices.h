@@ -22,6 +22,7 @@ enum class PlayerNotice {
     CropMark,       // the crop menu's mark, before the crop is shown
     RenderMethods,  // the render-method menu, as the engine window comes and goes
     Controls,       // the play controls, after a load or an unload
+    Created,        // the player was made anew: which player is selected is chosen again
 };
 
 struct PlayerServices {
@@ -44,6 +45,8 @@ struct PlayerServices {
     // The program's own top-level windows (main, edit, the current dialog), which bear the same
     // title start as the engine's window and are never taken for it.
     std::function<std::vector<std::uint64_t>()> ownWindows;
+    // The status line is brought up to date (the player read its figures anew); any thread.
+    std::function<void()> updateStatus;
     // The program is stopping: the window watcher ends.
     std::function<bool()> stopping;
 };

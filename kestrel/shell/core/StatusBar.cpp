@@ -216,7 +216,8 @@ void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source) {
                    ? source.PlayListShown()
                    : CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlaylist;
     };
-    while (!ProgramIsEnding()) {
+    auto stopped = [&source] { return ProgramIsEnding() || (source.Stopped && source.Stopped()); };
+    while (!stopped()) {
         if (source.Wait) {
             source.Wait();
         } else {

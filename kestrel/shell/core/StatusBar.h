@@ -119,11 +119,13 @@ struct PlayStatusSource {
     std::function<std::optional<std::vector<std::string>>()> ExternalPlayer;
     // Waits for the next pass; by default until the next full second.
     std::function<void()> Wait;
+    // True when the loop is to end before the program does (its owner goes); by default never.
+    std::function<bool()> Stopped;
 };
 
-// UpdatePlayStatus: while the program state is below Stopping, every pass shows the external
-// player's state on the bar while the play list is shown. Returns at once when a loop runs
-// already.
+// UpdatePlayStatus: while the program state is below Stopping (and the source is not stopped),
+// every pass shows the external player's state on the bar while the play list is shown. Returns at
+// once when a loop runs already.
 void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source);
 
 // The main window's status bar.

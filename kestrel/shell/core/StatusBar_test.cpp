@@ -156,6 +156,19 @@ TEST(StatusBar, ThePlayStatusLoopShowsThePlayerUntilTheProgramStops) {
                                                "Playing #   radio.m3u8   4"}));
 }
 
+// The players' owner ends its loop while the program runs on.
+TEST(StatusBar, ThePlayStatusLoopEndsWhenItsSourceIsStopped) {
+    SetPsMain(ProgramState::Running);
+    int passes = 0;
+    StatusBar bar;
+    UpdatePlayStatus(bar, {.PlayListShown = [] { return false; },
+                           .ExternalPlayer = {},
+                           .Wait = [&passes] { ++passes; },
+                           .Stopped = [&passes] { return passes == 2; }});
+    SetPsMain(ProgramState::Starting);
+    EXPECT_EQ(passes, 2);
+}
+
 TEST(StatusBar, TwentyTextsWhileTheGuiThreadIsBusyEndWithTheLastShownOnce) {
     std::vector<std::string> shown;  // touched on the GUI thread only
     {

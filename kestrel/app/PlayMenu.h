@@ -1,0 +1,96 @@
+#pragma once
+// The Play menu of the main window: the volume, the render sub-menus for video, audio and streams
+// with the track and ratio menus, and the entries of the play commands. Its choices go into the
+// Play.Render settings and to the selected player; its check marks follow the settings and that
+// player, and the track menus are filled anew whenever a player's track list has settled.
+// Built once with the window; GUI thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Event.h"
+#include "gui/core/menu.h"
+#include "kestrel/media/core/MediaTrackMenus.h"
+#include "kestrel/shell/core/MenuActions.h"
+
+namespace kestrel {
+
+class ProgramMedia;
+namespace media {
+class MediaPlayer;
+}
+
+// Makes an entry whose feature is still to come: its text, icon, shortcut and whether it is
+// checkable.
+using UnfinishedEntry =
+    std::function<gui::ActionPtr(gui::Menu& menu, std::string text, std::string_view icon,
+                                 gui::Shortcut shortcut, bool checkable)>;
+
+class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
+  public:
+    // The menu's entries; those the permissions leave out are null or empty.
+    struct Entries {
+        std::vector<gui::ActionPtr> volume;  // 0% to 100%
+        gui::ActionPtr mute, pause, fullScreen, desktop;
+        std::vector<gui::ActionPtr> renderVideo, renderAudio;  // the render methods
+        std::vector<gui::ActionPtr> videoRange, audioRange;    // 4 Khz to 20 Khz
+        gui::ActionPtr videoScroll, audioScroll, videoResume, audioResume, crop;
+        std::vector<gui::ActionPtr> stream;  // the heights the screen can show
+        gui::ActionPtr lowBandwidth;
+        media::TrackMenus tracks;  // video, audio and subtitle tracks, and the picture ratio
+        std::shared_ptr<MenuActions> videoColors, audioColors;
+    };
+
+    // Builds the entries into `play`, with the permissions of the settings and the screen's
+    // height. `media` null: there are no players, and the choices are only stored.
+    static std::shared_ptr<PlayMenu> Build(gui::Menu& play, ProgramMedia* media,
+                                           const UnfinishedEntry& unfinished);
+    PlayMenu(const PlayMenu&) = delete;
+    PlayMenu& operator=(const PlayMenu&) = delete;
+
+    const Entries& Actions() const { return entries_; }
+
+    // The check marks: the volume band of the selected player; the render methods, ranges,
+    // scrolling, resume, crop and stream heights from the settings; the crop of the selected
+    // player; its pause; the stored colour schemes.
+    void CheckPlayVolume();
+    void CheckPlayRenderMethods();
+    void CheckCropMenuAction();
+    void CheckPaused();
+    void InitMediaSpectrumColors();
+
+  private:
+    explicit PlayMenu(ProgramMedia* media) : media_(media) {}
+    std::shared_ptr<media::MediaPlayer> Selected() const;
+
+    void BuildVolume(gui::Menu& play);
+    void BuildRenderVideo(gui::Menu& video);
+    void BuildRenderAudio(gui::Menu& audio);
+    void BuildRenderStream(gui::Menu& stream);
+    // A checkable entry whose choice runs `chosen` on this menu while it lives.
+    gui::ActionPtr Choice(gui::Menu& menu, std::string text, std::string_view icon,
+                          std::function<void(PlayMenu&)> chosen, gui::Shortcut shortcut = {});
+    // The entries of one render sub-menu's methods and ranges.
+    void AddRenderChoices(gui::Menu& menu, bool video);
+
+    void ChooseVolume(int percent);
+    void ChooseRenderMethod(bool video, const std::string& method);
+    void ChooseRange(bool video, int hertz);
+    void ToggleScroll(bool video);
+    void ToggleResume(bool video);
+    void ToggleCrop();
+    void ChooseStream(int height);
+    void ToggleLowBandwidth();
+    // The selected player builds its display anew.
+    void Redisplay();
+    void Follow(ProgramMedia& media);
+
+    ProgramMedia* const media_;
+    Entries entries_;
+    std::vector<data::Subscription> subscriptions_;
+};
+
+}  // namespace kestrel
