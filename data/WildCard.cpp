@@ -1,8 +1,12 @@
 #include "data/WildCard.h"
 
+#include <algorithm>
+#include <array>
+
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "data/Utf.h"
+#include "data/WildCardIC.h"
 
 namespace data {
 
@@ -10,9 +14,7 @@ namespace {
 
 // The text with every character case-folded (Unicode simple folding), invalid bytes kept as
 // they are.
-std::string FoldedText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void AppendFolded(std::string& out, std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80) {
@@ -28,24 +30,35 @@ std::string FoldedText(std::string_view text) {
         else
             AppendUtf8(out, folded);
     }
+}
+
+std::string FoldedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendFolded(out, text);
     return out;
 }
 
-std::optional<Strings> MatchOneStar(std::string_view value, std::string_view pattern,
-                                    std::size_t star) {
+// The matchers below add the fields to `fields` when it is set; a caller that only asks whether
+// the value matches passes none.
+bool MatchOneStar(std::string_view value, std::string_view pattern, std::size_t star,
+                  Strings* fields) {
     const std::string_view prefix = pattern.substr(0, star);
     const std::string_view suffix = pattern.substr(star + 1);
     if (value.size() < prefix.size() + suffix.size() + 1 || !value.starts_with(prefix) ||
         !value.ends_with(suffix)) {
-        return std::nullopt;
+        return false;
     }
-    Strings fields;
-    fields.emplace_back(value.substr(prefix.size(), value.size() - prefix.size() - suffix.size()));
-    return fields;
+    if (fields)
+        fields->emplace_back(
+            value.substr(prefix.size(), value.size() - prefix.size() - suffix.size()));
+    return true;
 }
 
-std::optional<Strings> MatchStars(std::string_view value, std::string_view pattern) {
-    Strings fields;
+bool MatchStars(std::string_view value, std::string_view pattern, Strings* fields) {
+    const auto field = [fields](std::string_view text) {
+        if (fields) fields->emplace_back(text);
+    };
     std::size_t pos = 0;
     bool greedy = false;
     bool list = false;
@@ -60,14 +73,14 @@ std::optional<Strings> MatchStars(std::string_view value, std::string_view patte
 
         if (firstPart) {
             firstPart = false;
-            if (!value.starts_with(part)) return std::nullopt;
+            if (!value.starts_with(part)) return false;
             pos = part.size();
             continue;
         }
         if (part.empty()) {
             if (lastPart) {
-                fields.emplace_back(value.substr(pos));
-                return fields;
+                field(value.substr(pos));
+                return true;
             }
             if (greedy) list = true;
             greedy = true;
@@ -79,30 +92,30 @@ std::optional<Strings> MatchStars(std::string_view value, std::string_view patte
             const std::size_t at = lastPart ? (value.ends_with(part) ? value.size() - part.size()
                                                                      : std::string_view::npos)
                                             : value.find(part, pos);
-            if (at == std::string_view::npos || at < pos) return std::nullopt;
-            fields.emplace_back(value.substr(pos, at - pos));
+            if (at == std::string_view::npos || at < pos) return false;
+            field(value.substr(pos, at - pos));
             pos = at + part.size();
         } else if (!list) {
             const std::size_t first = value.find(part, pos);
-            if (first == std::string_view::npos || first == pos) return std::nullopt;
+            if (first == std::string_view::npos || first == pos) return false;
             const std::size_t at = value.rfind(part);
-            if (lastPart && at + part.size() != value.size()) return std::nullopt;
-            fields.emplace_back(value.substr(pos, at - pos));
+            if (lastPart && at + part.size() != value.size()) return false;
+            field(value.substr(pos, at - pos));
             pos = at + part.size();
             greedy = false;
         } else {
             std::size_t collected = std::string_view::npos;
             for (std::size_t at = value.find(part, pos); at != std::string_view::npos && at > pos;
                  at = value.find(part, pos)) {
-                fields.emplace_back(value.substr(pos, at - pos));
+                field(value.substr(pos, at - pos));
                 pos = at + part.size();
                 collected = at;
             }
             if (lastPart && (collected == std::string_view::npos || pos != value.size()))
-                return std::nullopt;
+                return false;
             greedy = list = false;
         }
-        if (lastPart) return fields;
+        if (lastPart) return true;
     }
 }
 
@@ -114,9 +127,12 @@ std::optional<Strings> IsWildcard(std::string_view value, std::string_view patte
         if (value == pattern) return Strings();
         return std::nullopt;
     }
-    if (pattern.find('*', star + 1) == std::string_view::npos)
-        return MatchOneStar(value, pattern, star);
-    return MatchStars(value, pattern);
+    Strings fields;
+    const bool matched = pattern.find('*', star + 1) == std::string_view::npos
+                             ? MatchOneStar(value, pattern, star, &fields)
+                             : MatchStars(value, pattern, &fields);
+    if (!matched) return std::nullopt;
+    return fields;
 }
 
 std::optional<Strings> IsWildcard(std::string_view value,
@@ -136,7 +152,7 @@ std::optional<Strings> IsWildcard(std::string_view value,
 }
 
 bool IsWildcardIC(std::string_view value, std::string_view pattern) {
-    return IsWildcard(FoldedText(value), FoldedText(pattern)).has_value();
+    return WildcardIC(pattern).Matches(value);
 }
 
 bool IsWildcardIC(std::string_view value, std::initializer_list<std::string_view> patterns) {
@@ -153,6 +169,32 @@ bool IsWildcardIC(std::string_view value, const std::vector<std::string>& patter
         if (IsWildcard(folded, FoldedText(pattern))) return true;
     }
     return false;
+}
+
+WildcardIC::WildcardIC(std::string_view pattern) : folded_(FoldedText(pattern)) {}
+
+bool WildcardIC::Matches(std::string_view value) const {
+    // A short value in plain ASCII is folded on the stack; any other into a string.
+    std::array<char, 256> buffer;
+    std::string longer;
+    std::string_view folded;
+    const bool ascii = value.size() <= buffer.size() &&
+                       std::all_of(value.begin(), value.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        std::transform(value.begin(), value.end(), buffer.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+        folded = std::string_view(buffer.data(), value.size());
+    } else {
+        longer.reserve(value.size());
+        AppendFolded(longer, value);
+        folded = longer;
+    }
+    const std::size_t star = folded_.find('*');
+    if (star == std::string::npos) return folded == folded_;
+    if (folded_.find('*', star + 1) == std::string::npos)
+        return MatchOneStar(folded, folded_, star, nullptr);
+    return MatchStars(folded, folded_, nullptr);
 }
 
 std::string WildcardField(std::string_view value, std::string_view pattern, int index) {

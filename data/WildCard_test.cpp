@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "data/WildCardIC.h"
+
 namespace data {
 namespace {
 
@@ -56,6 +60,9 @@ TEST(WildCard, MatchesAndCapturesFields) {
         if (fields && c.matches) {
             EXPECT_THAT(*fields, ElementsAreArray(c.fields)) << c.value << " / " << c.pattern;
         }
+        // The folded pattern that collects no fields answers alike (no case differs here).
+        EXPECT_EQ(WildcardIC(c.pattern).Matches(c.value), c.matches)
+            << c.value << " / " << c.pattern;
     }
 }
 
@@ -74,6 +81,14 @@ TEST(WildCard, IgnoringCase) {
     EXPECT_TRUE(IsWildcardIC("\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xBC*"));         // МИР, м*
     EXPECT_FALSE(IsWildcardIC("Photo.JPG", "*.png"));
     EXPECT_FALSE(IsWildcardIC("", "*"));
+    // Values past the matcher's stack buffer and values beyond ASCII fold alike.
+    const WildcardIC person("*PERSON 42*");
+    EXPECT_TRUE(person.Matches("Person 42"));
+    EXPECT_TRUE(person.Matches(std::string(300, 'x') + "person 42"));
+    EXPECT_FALSE(person.Matches(std::string(300, 'x') + "person 4"));
+    EXPECT_TRUE(person.Matches("\xC3\x89mile, Person 42"));
+    EXPECT_TRUE(WildcardIC("*\xC3\xA9t\xC3\xA9*").Matches("Summer \xC3\x89T\xC3\x89 2024"));
+    EXPECT_FALSE(WildcardIC("*\xC3\xA9t\xC3\xA9*").Matches("Summer ETE 2024"));
 }
 
 TEST(WildCard, WildcardField) {

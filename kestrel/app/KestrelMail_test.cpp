@@ -1,24 +1,33 @@
 // Kestrel.exe as a user starts it with one mail account on the test's dovecot: its Email tab,
-// opened by View ▸ Email's key, shows the server's folders with their counts.
+// opened by View ▸ Email's key, shows the server's folders with their counts; the unread mails
+// of the last run's cache are told at the start when the account was polled within the hour.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "data/DirTestFolder.h"
+#include "data/Path.h"
+#include "data/Strings.h"
+#include "data/Time.h"
 #include "data/Utf.h"
 #include "data/test_authority_test.h"
+#include "kestrel/app/ProgramMail.h"
 #include "kestrel/app/StartedKestrel_test.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/ImapClient.h"
+#include "kestrel/mail/core/MailCache.h"
+#include "kestrel/mail/core/MailModel.h"
 #include "kestrel/mail/core/MailSettings.h"
 #include "kestrel/mail/core/mail_servers_test.h"
 #include "kestrel/speech/RegisteredRecordingVoice_test.h"
@@ -124,11 +133,13 @@ class KestrelMailTest : public ::testing::Test {
     }
 
     // The settings file of one account "Test" on the server, its credentials enciphered under
-    // the settings folder's key.
-    void WriteAccount(PrivateSettingsFolder& settings) {
+    // the settings folder's key; `shape` sets more of the account.
+    void WriteAccount(PrivateSettingsFolder& settings,
+                      const std::function<void(mail::MailAccount&)>& shape = {}) {
         auto key = mail::LoadCredentialKey(settings.Folder());
         ASSERT_TRUE(key) << key.error().Text();
         mail::MailAccount account{.Name = "Test", .BlockSize = 10};
+        if (shape) shape(account);
         account.IMAP =
             "localhost:" + std::to_string(mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT"));
         mail::Credential stored;
@@ -180,6 +191,58 @@ TEST_F(KestrelMailTest, TheEmailTabShowsTheServersFoldersAndCounts) {
     EXPECT_TRUE(texts[0].starts_with("Test")) << texts[0];
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()),
               (std::vector<std::string>{"INBOX [3]", "Sent", "Drafts", "Trash", "Archief"}));
+}
+
+// The last run left the server's three unread offers from Ann in the account's cache and polled
+// the account ten minutes before this start: the start tells of them, before any poll.
+TEST_F(KestrelMailTest, AtTheStartItTellsTheUnreadMailsOfAnAccountPolledWithinTheHour) {
+    testing::RegisteredRecordingVoice voice;
+    PrivateSettingsFolder settings;
+    FillServer();
+    WriteAccount(settings, [](mail::MailAccount& account) {
+        account.Speech = true;
+        account.LastSync = data::Now().Add(-std::chrono::minutes(10));
+    });
+    if (HasFatalFailure()) return;
+    {
+        mail::MailModel model;
+        mail::MailProvider& account =
+            model.AddProvider(mail::MailAccount{.Name = "Test", .MailsDirName = mails_ / "mails"});
+        ASSERT_TRUE(data::MakeDirs(account.MailsDirName));
+        mail::MailMap* inbox = account.MapByName("INBOX");
+        inbox->exists = true;
+        inbox->Count = {.Messages = 3, .Unseen = 3, .UidNext = 4};
+        const auto ann = std::make_shared<mail::MailContact>(
+            mail::MailContact{.Name = "Ann", .Email = "ann@club.be"});
+        for (std::uint32_t uid = 1; uid <= 3; ++uid) {
+            auto mail = std::make_shared<mail::Mail>();
+            mail->UID = uid;
+            mail->SEQ = uid;
+            mail->ID = "offer" + std::to_string(uid) + "@club.be";
+            mail->Subject = "Offer " + std::to_string(uid);
+            mail->Date = data::Time::Date(2024, 3, 7, 9, static_cast<int>(uid), 0);
+            mail->Who.From = ann;
+            mail->SetFolder(inbox);
+            inbox->mails.Add(mail);
+        }
+        ASSERT_TRUE(mail::SaveMails(account, MailCacheOwner()));
+    }
+    std::unique_ptr<StartedKestrel> kestrel = StartKestrel();
+    ASSERT_TRUE(kestrel);
+    HWND main = kestrel->WaitForWindow(L"QVN Kestrel");
+    ASSERT_TRUE(main) << "Kestrel.exe showed no main window";
+    constexpr std::string_view kTold = "3 new  emails from Ann";
+    std::vector<std::string> spoken;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end) {
+        spoken = voice.Spoken(kestrel->id);
+        if (std::ranges::find(spoken, kTold) != spoken.end()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
+    voice.Forget(kestrel->id);
+    EXPECT_EQ(std::ranges::count(spoken, kTold), 1) << data::JoinWords(spoken);
 }
 
 }  // namespace

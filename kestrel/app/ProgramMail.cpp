@@ -40,6 +40,10 @@ void NoteLater(std::string note) {
 
 }  // namespace
 
+mail::MailCacheOptions MailCacheOwner() {
+    return {.host = ComputerName(), .user = WindowsUserName()};
+}
+
 ProgramMail::ProgramMail(std::string_view settingsFolder) {
     KestrelSettings& settings = kestrelSettings();
     mail::MailEngineOptions options;
@@ -50,8 +54,9 @@ ProgramMail::ProgramMail(std::string_view settingsFolder) {
         options.session.preFetch = settings.Mail.PreFetch;
     });
     options.session.debug = IsDebugMode();
-    options.cache.host = ComputerName();
-    options.cache.user = WindowsUserName();
+    const mail::MailCacheOptions owner = MailCacheOwner();
+    options.cache.host = owner.host;
+    options.cache.user = owner.user;
     options.post = [](std::function<void()> work) { GUA(std::move(work)); };
     if (options.cache.enabled) {
         if (auto key = mail::LoadCredentialKey(settingsFolder)) {

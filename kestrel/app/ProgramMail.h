@@ -8,9 +8,13 @@
 #include <memory>
 #include <string_view>
 
+#include "kestrel/mail/core/MailCache.h"
 #include "kestrel/mail/core/MailEngine.h"
 
 namespace kestrel {
+
+// The computer and the user whose names the cache files carry.
+mail::MailCacheOptions MailCacheOwner();
 
 class ProgramMail {
   public:

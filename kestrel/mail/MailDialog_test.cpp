@@ -509,6 +509,12 @@ TEST_F(MailDialogTest, ANewMailIsAddressedInTheWindowGetsAFileAndSavesWithIt) {
     EXPECT_EQ(draft->dir, own);
     EXPECT_TRUE(data::FileExists(data::JoinPath(own, "report.pdf")));
     EXPECT_EQ(mail::MailText(own), "Hello");
+    // The saved mail's attachment list holds the file the table added, not the list it had
+    // when the dialog started.
+    const bool saved = std::ranges::any_of(draft->attachments, [](const auto& row) {
+        return row.ID == "report" && row.Ext == "pdf" && row.Size == 3;
+    });
+    EXPECT_TRUE(saved);
 }
 
 // Reply and forward from the list: a reply goes to the sender with "Re:" and its original, and

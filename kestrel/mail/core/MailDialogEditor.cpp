@@ -46,7 +46,6 @@ void MailForm::LoadFrom(const Mail& mail, std::string_view dir) {
     Html = data::IsBlank(dir) ? std::string() : MailHtml(dir);
     FormatHtml = !data::IsBlank(Html);
     FormatText = !data::IsBlank(Text);
-    Attachments = mail.attachments;
 }
 
 std::string ValidateMailForm(const MailForm& form) {
@@ -212,7 +211,7 @@ data::Status MailDialogEditor::Save() {
     // A body that cannot be written is skipped: the form keeps it.
     (void)SetMailText(dir_, form_.Text);
     (void)SetMailHtml(dir_, form_.Html);
-    mail.attachments = form_.Attachments;
+    // The attachment list stays the working copy's: the Files table added and removed its rows.
     mail.dir = dir_;
     if (caller_) CopyMail(mail, *caller_);
     loaded_ = form_;

@@ -27,12 +27,11 @@ struct MailForm {
     std::string To;    // the recipients as one line (Tos, not brief)
     std::string Subject;
     std::string Text, Html;
-    std::vector<MailAttachment> Attachments;
     bool IncludeMsg = false, IncludeDoc = false;
     bool FormatText = false, FormatHtml = false;
 
-    // Header, bodies read from the mail folder `dir` and the attachment list; the Include
-    // choices stay as they are.
+    // Header and bodies read from the mail folder `dir`; the Include choices stay as they are.
+    // The attachment list is not the form's: the Files table edits the working copy's own.
     void LoadFrom(const Mail& mail, std::string_view dir);
 };
 
@@ -103,8 +102,8 @@ class MailDialogEditor {
     void GenerateHtml(std::string_view typed);
     // Save: the first one renames a draft folder under "_new_" to the mail's own folder name
     // when that is free (a failed rename keeps the folder, logged); then the form goes into the
-    // working copy and its files, and the working copy over the caller's mail. Refused when
-    // viewing.
+    // working copy and its files, and the working copy, with the attachment list as the Files
+    // table left it, over the caller's mail. Refused when viewing.
     data::Status Save();
     // Save, the HTML generated from `typed`, then the working copy sent. The refusal or the
     // server's error comes back as a warning text ("!..."); empty when the mail went.

@@ -116,17 +116,22 @@ bool IsMailDirName(std::string_view path) {
 }
 
 std::string MailSubject(std::string_view subject) {
-    std::string text(subject);
+    return std::string(MailSubjectView(subject));
+}
+
+std::string_view MailSubjectView(std::string_view subject) {
+    std::string_view text = subject;
     while (true) {
         const std::size_t colon = text.find(':');
-        if (colon == std::string::npos || colon < 2 || colon > 10) return text;
+        if (colon == std::string_view::npos || colon < 2 || colon > 10) return text;
         for (std::size_t i = 0; i < colon; ++i) {
             const char c = text[i];
             if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return text;
         }
         const std::size_t first = text.find_first_not_of(' ', colon + 1);
         const std::size_t last = text.find_last_not_of(' ');
-        text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+        text = first == std::string_view::npos ? std::string_view()
+                                               : text.substr(first, last - first + 1);
     }
 }
 

@@ -48,6 +48,8 @@ bool IsMailFolderName(std::string_view name);
 bool IsMailDirName(std::string_view path);
 // The subject without its leading reply and forward markers: "Re: Fwd: Offer" gives "Offer".
 std::string MailSubject(std::string_view subject);
+// The same as a piece of `subject`, for callers that read it at once.
+std::string_view MailSubjectView(std::string_view subject);
 
 // The mail engine's answer to the files core: which folders are mail folders.
 class MailFolderRules : public MailFolders {

@@ -22,12 +22,11 @@ std::string SearchPattern(std::string_view text) {
     return "*" + std::string(trimmed) + "*";
 }
 
-bool ContactMatches(const ContactRef& contact, std::string_view pattern) {
-    return contact && (data::IsWildcardIC(contact->Email, pattern) ||
-                       data::IsWildcardIC(contact->Name, pattern));
+bool ContactMatches(const ContactRef& contact, const data::WildcardIC& pattern) {
+    return contact && (pattern.Matches(contact->Email) || pattern.Matches(contact->Name));
 }
 
-bool AnyContactMatches(const MailContacts& contacts, std::string_view pattern) {
+bool AnyContactMatches(const MailContacts& contacts, const data::WildcardIC& pattern) {
     for (const ContactRef& contact : contacts) {
         if (ContactMatches(contact, pattern)) return true;
     }
@@ -78,6 +77,7 @@ MailSearch MailSearch::Parse(std::string_view text) {
         content = text.substr(open + 1, close - open - 1);
     }
     search.header = SearchPattern(header);
+    search.headerMatch = data::WildcardIC(search.header);
     search.content = SearchPattern(content);
     return search;
 }
@@ -87,15 +87,15 @@ bool MailSearch::PassesHeader(const Mail& mail) const {
     const MailWho& who = mail.Who;
     const MailProvider* account = mail.Provider();
     if (who.From && account && who.From == account->Myself) {
-        if (AnyContactMatches(who.To, header) || AnyContactMatches(who.CC, header) ||
-            AnyContactMatches(who.BCC, header))
+        if (AnyContactMatches(who.To, headerMatch) || AnyContactMatches(who.CC, headerMatch) ||
+            AnyContactMatches(who.BCC, headerMatch))
             return true;
     } else {
-        if (ContactMatches(who.From, header)) return true;
-        if (who.Sender != who.From && ContactMatches(who.Sender, header)) return true;
-        if (who.ReplyTo != who.From && ContactMatches(who.ReplyTo, header)) return true;
+        if (ContactMatches(who.From, headerMatch)) return true;
+        if (who.Sender != who.From && ContactMatches(who.Sender, headerMatch)) return true;
+        if (who.ReplyTo != who.From && ContactMatches(who.ReplyTo, headerMatch)) return true;
     }
-    return data::IsWildcardIC(mail.Subject, header);
+    return headerMatch.Matches(mail.Subject);
 }
 
 bool MailSearch::Passes(const Mail& mail) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/Time.h"
+#include "data/WildCardIC.h"
 #include "kestrel/mail/core/MailModel.h"
 
 namespace kestrel::mail {
@@ -24,6 +25,7 @@ class MailFilters;
 // mail's stored text. An empty pattern leaves its part of the search off.
 struct MailSearch {
     std::string header, content;
+    data::WildcardIC headerMatch;  // the header pattern, folded once by Parse
 
     // "word" searches the headers, "[word]" the stored texts, "word[other]" both; a pattern
     // without "*" matches anywhere.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
+#include "data/Strings.h"
 #include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/mail_list_test.h"
 
@@ -129,6 +131,118 @@ TEST(MailListSort, EveryColumnIsOneOrderWhateverTheInput) {
             SortMailRows(shuffled, byColumn, true);
             std::reverse(shuffled.begin(), shuffled.end());
             EXPECT_EQ(shuffled, first) << column;
+        }
+    }
+}
+
+// The columns' rules, one comparison of two mails each, as the list states them.
+bool RuleBefore(const Mail& a, const Mail& b, MailColumn column) {
+    const auto fromName = [](const Mail& mail) {
+        return mail.Who.From ? mail.Who.From->Name : std::string();
+    };
+    const auto toName = [](const Mail& mail) {
+        return mail.Who.To.empty() || !mail.Who.To.front() ? std::string()
+                                                           : mail.Who.To.front()->Name;
+    };
+    const std::string subjectA = MailSubject(a.Subject), subjectB = MailSubject(b.Subject);
+    switch (column) {
+        case MailColumn::From:
+            if (fromName(a) != fromName(b)) return fromName(a) < fromName(b);
+            if (int c = data::StringCompare(subjectA, subjectB, true); c != 0) return c < 0;
+            break;
+        case MailColumn::To:
+            if (toName(a) != toName(b)) return toName(a) < toName(b);
+            if (subjectA != subjectB) return subjectA < subjectB;
+            break;
+        case MailColumn::Subject:
+            if (subjectA != subjectB) return subjectA < subjectB;
+            break;
+        case MailColumn::Label:
+            if (a.Label != b.Label) return a.Label < b.Label;
+            break;
+        case MailColumn::Map:
+            if (a.Folder() != b.Folder()) {
+                const std::string& nameA = a.Folder()->uniqueName;
+                const std::string& nameB = b.Folder()->uniqueName;
+                if (int c = data::StringCompare(nameA, nameB, true); c != 0) return c < 0;
+                if (nameA != nameB) return nameA < nameB;
+                return std::less<const MailMap*>()(a.Folder(), b.Folder());
+            }
+            if (a.SEQ != b.SEQ) return a.SEQ < b.SEQ;
+            break;
+        default:
+            break;
+    }
+    return a.UID < b.UID;
+}
+
+// Names, subjects, labels and folder names that differ only in digits, leading zeros, letter
+// case, accents, bytes between the capitals and the small letters, or not at all; UIDs that
+// repeat, so that equal rows must keep their order. Each text column sorts as a stable sort by
+// its rule does, both ways.
+TEST(MailListSort, TextColumnsOrderAsTheirRulesSay) {
+    MailListAccount f;
+    const std::vector<std::string> names{"",      "Ann",   "ann",   "Ann ", "Émile", "émile",
+                                         "Zoë",   "Zoe",   "_x",    "[x",   "Ann2",  "Ann10",
+                                         "Ann02", "a\xff", "a\x01", "Bob"};
+    const std::vector<std::string> subjects{"",
+                                            "item 2",
+                                            "Item 2",
+                                            "item 10",
+                                            "item 010",
+                                            "item 0",
+                                            "item 00",
+                                            "Re: item 2",
+                                            "Fwd: Re: item 10",
+                                            "re:item 2",
+                                            "item2b",
+                                            "item 2b",
+                                            "item 2 b",
+                                            "ÉTÉ",
+                                            "été",
+                                            "a_b",
+                                            "a[b",
+                                            "a9",
+                                            "a:",
+                                            "a/",
+                                            "99999999999999999999 x",
+                                            "100000000000000000000 x",
+                                            "x 7",
+                                            "X 07",
+                                            "Re:   "};
+    const std::vector<std::string> labels{"", "a", "A", "b", "a b", "é"};
+    std::vector<ContactRef> people;
+    for (const std::string& name : names)
+        people.push_back(Contact(name));
+    people.push_back(nullptr);
+    f.inbox->uniqueName = "Box 2";
+    f.sent->uniqueName = "box 10";
+    f.project2->uniqueName = "Box 02";
+    f.project10->uniqueName = "Box 2";
+    MailMap* folders[] = {f.inbox, f.sent, f.project2, f.project10};
+    std::mt19937 random(3510);
+    std::vector<MailRef> rows;
+    for (std::uint32_t i = 0; i < 600; ++i) {
+        MailListAccount::MailSpec spec{.from = people[random() % people.size()],
+                                       .subject = subjects[random() % subjects.size()],
+                                       .uid = static_cast<std::uint32_t>(random() % 40),
+                                       .seq = static_cast<std::uint32_t>(random() % 40),
+                                       .to = people[random() % people.size()]};
+        rows.push_back(f.AddMail(folders[random() % 4], std::move(spec)));
+        rows.back()->Label = labels[random() % labels.size()];
+    }
+    for (const MailColumn column : {MailColumn::From, MailColumn::To, MailColumn::Subject,
+                                    MailColumn::Label, MailColumn::Map}) {
+        for (const bool descending : {false, true}) {
+            std::vector<MailRef> expected = rows;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [column, descending](const MailRef& a, const MailRef& b) {
+                                 return descending ? RuleBefore(*b, *a, column)
+                                                   : RuleBefore(*a, *b, column);
+                             });
+            std::vector<MailRef> sorted = rows;
+            SortMailRows(sorted, column, descending);
+            EXPECT_TRUE(sorted == expected) << static_cast<int>(column) << " " << descending;
         }
     }
 }
