@@ -351,6 +351,12 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
     calls.SetLoop = [players](const std::string& value) {
         if (const auto internal = Internal(players)) internal->Option("loop", value);
     };
+    calls.ResetWave = [players] {
+        if (const auto internal = Internal(players)) internal->ResetWaveDisplay(true);
+    };
+    calls.Resize = [players] {
+        if (const auto internal = Internal(players)) internal->UpdateSize(true);
+    };
     return calls;
 }
 
