@@ -34,9 +34,10 @@ The software update's tests keep files in slots of their own (SLOT is any word):
                                    check fetches its release record by POST and its installer by
                                    GET
   GET /update/SLOT/log             every GET and POST of the slot's files, one a line
-The picture cache's tests (KIND "photo.jpg": a 1024 x 768 JPEG, "small.png": a 300 x 200 PNG of
-about 15,000 bytes, both made by ImageMagick at start; "none": a body that is no picture; TOKEN
-any word, so that each test asks for addresses of its own):
+The picture cache's tests (KIND "photo.jpg": a 1024 x 768 JPEG, "grain.jpg": one of fine grain,
+which holds more than 20,000 bytes even at 320 x 240, "small.png": a 300 x 200 PNG of about
+15,000 bytes, all made by ImageMagick at start; "none": a body that is no picture; TOKEN any word,
+so that each test asks for addresses of its own):
   GET /picture/KIND/TOKEN          200 with that body
   GET /requests/PATH               200, how many requests for /PATH this server has seen
 """
@@ -74,6 +75,11 @@ def make_pictures(folder):
     picture("photo.jpg", "1024x768", "gradient:navy-orange", "256x192", "0x2", ["-quality", "90"])
     picture("small.png", "300x200", "gradient:red-blue", "100x66", "0x4",
             ["-depth", "8", "-colors", "96"])
+    grain = os.path.join(folder, "grain.jpg")
+    subprocess.run(["convert", "-seed", "5", "-size", "1024x768", "xc:gray", "+noise", "Random",
+                    "-quality", "90", grain], check=True)
+    with open(grain, "rb") as source:
+        Requests.pictures["grain.jpg"] = source.read()
 
 
 class UpdateFiles:
@@ -278,10 +284,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/to-http":
             target = "http://127.0.0.1:%d/echo" % Handler.http_port
             self.reply(302, "", headers=[("Location", target)])
-        elif m := re.fullmatch(r"/picture/(photo\.jpg|small\.png|none)/[\w.-]+", path):
+        elif m := re.fullmatch(r"/picture/(photo\.jpg|grain\.jpg|small\.png|none)/[\w.-]+", path):
             kind = m.group(1)
-            content_type = {"photo.jpg": "image/jpeg", "small.png": "image/png"}.get(kind,
-                                                                                     "text/html")
+            content_type = {"photo.jpg": "image/jpeg", "grain.jpg": "image/jpeg",
+                            "small.png": "image/png"}.get(kind, "text/html")
             self.reply(200, Requests.pictures[kind], content_type)
         elif m := re.fullmatch(r"/requests(/.*)", path):
             with Requests.lock:

@@ -1,7 +1,7 @@
 // The program's logo picture cache against the test HTTP server, in a downloads folder of the
-// test's own: a photograph stored shrunk under its ID, one request for both schemes, what gives
-// "camera.png" without writing, a small picture kept as it came, and a program that ends during
-// a trim of 5,000 pictures.
+// test's own: a photograph stored shrunk under its ID, one request for both schemes, a finely
+// grained picture brought under the byte limit, what gives "camera.png" without writing, a small
+// picture kept as it came, and a program that ends during a trim of 5,000 pictures.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,19 @@ TEST_F(WebImageProgramTest, APhotographIsStoredShrunkUnderItsIDAndBothSchemesSha
     EXPECT_EQ(media.DownLoadWebImage("Http://" + base_.substr(7) + other),
               ResourceFile("camera.png"));
     EXPECT_EQ(WebImageRequests(base_, other), 0);
+}
+
+// Regression: fitted into 320 × 240 alone, a picture of fine grain still held over 20,000 bytes;
+// it is fitted into smaller boxes until it holds no more.
+TEST_F(WebImageProgramTest, AFinelyGrainedPictureIsShrunkUnderTheByteLimitToo) {
+    ProgramMedia media(downloads_.text, tree_, tasks_);
+    const std::string stored = media.DownLoadWebImage(base_ + WebImagePath("grain.jpg"));
+    ASSERT_NE(stored, ResourceFile("camera.png"));
+    const auto size = ImageFileSize(stored);
+    ASSERT_TRUE(size) << size.error().Text();
+    EXPECT_LT(size->width, 320);
+    EXPECT_LE(data::ReadWholeFile(stored, 1 << 20).value_or(std::string(30000, 'x')).size(),
+              20000u);
 }
 
 TEST_F(WebImageProgramTest, ABodyThatIsNoPictureGivesTheCameraAndWritesNothing) {
