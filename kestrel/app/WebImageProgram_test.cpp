@@ -1,7 +1,7 @@
 // The program's logo picture cache against the test HTTP server, in a downloads folder of the
 // test's own: a photograph stored shrunk under its ID, one request for both schemes, a finely
 // grained picture brought under the byte limit, what gives "camera.png" without writing, a small
-// picture kept as it came, and a program that ends during a trim of 5,000 pictures.
+// picture kept as it came, and a program that ends during a trim.
 
 #include <gtest/gtest.h>
 
@@ -126,9 +126,11 @@ TEST_F(WebImageProgramTest, ASmallPictureIsKeptAsItCame) {
     EXPECT_EQ(data::ReadWholeFile(stored, 1 << 20).value_or(""), served.Body);
 }
 
-TEST_F(WebImageProgramTest, TheProgramEndsCleanlyDuringATrimOfFiveThousandPictures) {
+// 1,500 pictures, of which the trim deletes 500: every file made under Wine costs milliseconds.
+TEST_F(WebImageProgramTest, TheProgramEndsCleanlyDuringATrim) {
+    constexpr int kPictures = 1500;
     ASSERT_TRUE(data::MakeDirs(Folder()));
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < kPictures; ++i)
         ASSERT_TRUE(
             data::SetFileContent(data::JoinPath(Folder(), std::to_string(i) + ".png"), "x"));
     {
@@ -139,7 +141,7 @@ TEST_F(WebImageProgramTest, TheProgramEndsCleanlyDuringATrimOfFiveThousandPictur
     }
     const std::size_t left = WebImageFolderNames(Folder()).size();
     EXPECT_GE(left, 1000u);
-    EXPECT_LE(left, 5000u);
+    EXPECT_LE(left, static_cast<std::size_t>(kPictures));
 }
 
 // A first request of a 1024 × 768 photograph (fetch, check, shrink, write) and a cached one,

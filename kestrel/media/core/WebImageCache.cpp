@@ -124,6 +124,12 @@ std::string WebImageCache::Fetch(data::Dir& folder, const std::string& id,
         }
         shrunk = std::move(*result);
     }
+    // A task that fetched the same address meanwhile has put its picture in place: that one is
+    // kept, since a reader may have it open (which a replacing rename on Windows would fail on).
+    if (data::File* cached = CachedWebImage(folder, id)) {
+        (void)data::RemovePath(shrunk);
+        return cached->Title.Str();
+    }
     const std::string extension = data::SplitPath(shrunk).Extension;
     data::File* record = folder.FileRecord(id, extension);
     if (!record) {
@@ -131,8 +137,9 @@ std::string WebImageCache::Fetch(data::Dir& folder, const std::string& id,
         return services_.placeholder;
     }
     if (auto moved = data::MovePlainFile(shrunk, record->Title.View()); !moved) {
-        data::Log("DownLoadWebImage", "ERROR", record->Title.View(), moved.error().Text());
         (void)data::RemovePath(shrunk);
+        if (data::FileExists(record->Title.View())) return record->Title.Str();
+        data::Log("DownLoadWebImage", "ERROR", record->Title.View(), moved.error().Text());
         return services_.placeholder;
     }
     record->SetExists(true);

@@ -205,13 +205,15 @@ TEST(WebImageCache, APictureOfAnEarlierRunIsTouchedOnItsFirstUseAndSurvivesTheTr
     const data::Time threeMonths = f.now.AddDate(0, -3, 0);
     ASSERT_TRUE(data::SetPathModified(old, threeMonths));
     ASSERT_TRUE(data::SetPathModified(unused, threeMonths));
-    const data::Time since = f.start.Add(std::chrono::seconds(1));
+    // Whole seconds: the platforms keep file times at different precisions.
+    const data::Time since = data::Time::Unix(f.start.UnixSeconds() + 1);
     ASSERT_TRUE(data::SetPathModified(fresh, since));
 
     EXPECT_EQ(f.cache->DownLoadWebImage("http://a.test/old"), old);
     EXPECT_EQ(f.cache->DownLoadWebImage("https://a.test/new"), fresh);
     EXPECT_TRUE(f.Fetched().empty());
-    EXPECT_FALSE(data::PathModified(old) < f.start);
+    // Some file systems keep whole seconds.
+    EXPECT_GE(data::PathModified(old).UnixSeconds(), f.start.UnixSeconds());
     EXPECT_TRUE(data::PathModified(fresh).Equal(since));
 
     f.cache->CleanupWebImages();
@@ -250,14 +252,14 @@ TEST(WebImageTrim, NothingWithoutAResolvedFolder) {
     EXPECT_FALSE(data::DirExists(f.folderPath));
 }
 
-// Fills the cache folder with `count` pictures modified a minute apart, the newest a minute old;
-// the name of each is its age in minutes.
-void WebImageFillFolder(const std::string& folder, int count, data::Time now) {
+// Fills the cache folder with `count` pictures modified a minute apart, the newest a minute
+// before `newest`; the name of each is its age in minutes.
+void WebImageFillFolder(const std::string& folder, int count, data::Time newest) {
     ASSERT_TRUE(data::MakeDirs(folder));
     for (int minutes = 1; minutes <= count; ++minutes) {
         const std::string path = data::JoinPath(folder, std::to_string(minutes) + ".png");
         ASSERT_TRUE(data::SetFileContent(path, "x"));
-        ASSERT_TRUE(data::SetPathModified(path, now.Add(-std::chrono::minutes(minutes))));
+        ASSERT_TRUE(data::SetPathModified(path, newest.Add(-std::chrono::minutes(minutes))));
     }
 }
 
@@ -295,11 +297,12 @@ class WebImageStoppingRules : public data::DirRules {
 TEST(WebImageTrim, AStopEndsTheTrimBetweenTwoDeletions) {
     auto rules = std::make_shared<WebImageStoppingRules>();
     WebImageFixture f(rules);
-    WebImageFillFolder(f.folderPath, 1100, f.now);
+    // Three months old: every one of them is to go.
+    WebImageFillFolder(f.folderPath, 30, f.now.AddDate(0, -3, 0));
     EXPECT_EQ(f.cache->DownLoadWebImage("https://a.test/none"), kWebImagePlaceholder);
     f.cache->CleanupWebImages(rules->source.Token());
     EXPECT_EQ(rules->deleted, 10);
-    EXPECT_EQ(f.FolderNames().size(), 1090u);
+    EXPECT_EQ(f.FolderNames().size(), 20u);
 }
 
 }  // namespace
