@@ -124,8 +124,10 @@ std::string WebImageCache::Fetch(data::Dir& folder, const std::string& id,
         }
         shrunk = std::move(*result);
     }
-    // A task that fetched the same address meanwhile has put its picture in place: that one is
-    // kept, since a reader may have it open (which a replacing rename on Windows would fail on).
+    // Put in place one task at a time: a task that fetched the same address meanwhile has put
+    // its picture there, and that one is kept, since a reader may have it open (a replacing
+    // rename would fail on Windows, or make the reader's open fail).
+    std::lock_guard placing(placeLock_);
     if (data::File* cached = CachedWebImage(folder, id)) {
         (void)data::RemovePath(shrunk);
         return cached->Title.Str();
@@ -143,7 +145,10 @@ std::string WebImageCache::Fetch(data::Dir& folder, const std::string& id,
         return services_.placeholder;
     }
     record->SetExists(true);
-    (void)record->LastModified();
+    // The clock's time, not the disk's: a file system that keeps whole seconds would make a
+    // picture written now look older than the run, and the next request would touch it while
+    // readers may have it open.
+    record->SetModifiedField(services_.now());
     record->SetSize(static_cast<std::int64_t>(record->Content().size()));
     return record->Title.Str();
 }

@@ -87,6 +87,7 @@ class WebImageCache {
     std::mutex folderLock_;
     data::Dir* folder_ = nullptr;
     bool resolved_ = false;
+    std::mutex placeLock_;
     std::mutex cleanupLock_;
     data::StoppableThread cleanup_;
 };

@@ -227,18 +227,22 @@ TEST(WebImageCache, TasksAskingForOneNewAddressAtOnceOnlyEverFindAWholePicture) 
     const std::string png = WebImagePng(64, 48);
     f.bodies["https://a.test/shared"] = png;
     constexpr int kAskers = 6;
-    std::vector<std::string> seen(kAskers);
+    std::vector<std::string> paths(kAskers), seen(kAskers);
     {
         std::vector<std::jthread> askers;
         for (int i = 0; i < kAskers; ++i) {
-            askers.emplace_back([&f, &seen, i] {
-                const std::string path = f.cache->DownLoadWebImage("https://a.test/shared");
-                seen[i] = data::ReadWholeFile(path, 1 << 20).value_or("");
+            askers.emplace_back([&f, &paths, &seen, i] {
+                paths[i] = f.cache->DownLoadWebImage("https://a.test/shared");
+                auto bytes = data::ReadWholeFile(paths[i], 1 << 20);
+                seen[i] = bytes ? *bytes : bytes.error().Text();
             });
         }
     }
-    for (const std::string& bytes : seen)
-        EXPECT_EQ(bytes, png);
+    const std::string picture = data::JoinPath(f.folderPath, WebImageID("a.test/shared") + ".png");
+    for (int i = 0; i < kAskers; ++i) {
+        EXPECT_EQ(paths[i], picture);
+        EXPECT_TRUE(seen[i] == png) << seen[i].substr(0, 200);
+    }
     EXPECT_EQ(f.resolutions, 1);
     EXPECT_EQ(f.FolderNames(), std::vector<std::string>{WebImageID("a.test/shared") + ".png"});
 }
