@@ -19,11 +19,13 @@
 
 #include "data/Dir.h"
 #include "data/PngImage.h"
+#include "data/ScopeExit.h"
 #include "gui/controls/lineedit.h"
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/common/ProgressWindow.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/GuideFetch.h"
+#include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InstallerSignature.h"
 
 namespace kestrel {
@@ -279,6 +281,9 @@ TEST_F(PlayListScreenTest, TheChosenEntrysLogoIsFetchedOnATaskAndShown) {
                                        "#EXTINF:-1 tvg-logo=\"https://logo.test/one.png\",One\n"
                                        "http://s.test/one\n#EXTINF:-1,Two\nhttp://s.test/two\n");
     PlayListScreen& screen = Show(false);
+    // The task hands the picture to the GUI thread through the program's poster.
+    ProgramPoster()->Open(form_);
+    const data::ScopeExit closed([] { ProgramPoster()->Close(); });
     screen.Browser().Load("Logos", list);
     PumpFor(50);
     Select(1);
