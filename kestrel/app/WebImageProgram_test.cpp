@@ -145,14 +145,19 @@ TEST_F(WebImageProgramTest, TheProgramEndsCleanlyDuringATrim) {
 }
 
 // A first request of a 1024 × 768 photograph (fetch, check, shrink, write) and a cached one,
-// medians of 11 each.
+// beside the fetch alone; medians of 11 each.
 TEST_F(WebImageProgramTest, DISABLED_BenchFirstAndCachedPhotographRequest) {
     ProgramMedia media(downloads_.text, tree_, tasks_);
     constexpr int kRounds = 11;
-    std::vector<double> first, cached;
+    std::vector<double> first, cached, fetch;
     for (int round = 0; round < kRounds; ++round) {
         const std::string address = base_ + WebImagePath("photo.jpg");
         auto started = std::chrono::steady_clock::now();
+        (void)data::HTTP_get(base_ + WebImagePath("photo.jpg"));
+        fetch.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
+        started = std::chrono::steady_clock::now();
         const std::string stored = media.DownLoadWebImage(address);
         first.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -166,11 +171,12 @@ TEST_F(WebImageProgramTest, DISABLED_BenchFirstAndCachedPhotographRequest) {
     }
     std::sort(first.begin(), first.end());
     std::sort(cached.begin(), cached.end());
+    std::sort(fetch.begin(), fetch.end());
     std::printf(
         "photograph 1024 x 768: first request %.1f ms (%.1f-%.1f), cached %.3f ms "
-        "(%.3f-%.3f), medians of %d\n",
+        "(%.3f-%.3f), the fetch alone %.1f ms, medians of %d\n",
         first[kRounds / 2], first.front(), first.back(), cached[kRounds / 2], cached.front(),
-        cached.back(), kRounds);
+        cached.back(), fetch[kRounds / 2], kRounds);
 }
 
 }  // namespace
