@@ -36,6 +36,12 @@ The software update's tests keep files in slots of their own (SLOT is any word):
                                    check fetches its release record by POST and its installer by
                                    GET
   GET /update/SLOT/log             every GET and POST of the slot's files, one a line
+The picture cache's tests (KIND "photo.jpg": a 1024 x 768 JPEG, "grain.jpg": one of fine grain,
+which holds more than 20,000 bytes even at 320 x 240, "small.png": a 300 x 200 PNG of about
+15,000 bytes, all made by ImageMagick at start; "none": a body that is no picture; TOKEN any word,
+so that each test asks for addresses of its own):
+  GET /picture/KIND/TOKEN          200 with that body
+  GET /requests/PATH               200, how many requests for /PATH this server has seen
 """
 import http.server
 import json
@@ -48,6 +54,34 @@ import sys
 import tempfile
 import threading
 import time
+
+
+class Requests:
+    """How many requests each path saw, for the tests that count them; and the pictures."""
+    lock = threading.Lock()
+    counts = {}
+    pictures = {"none": b"<html><body>no picture here</body></html>"}
+
+
+def make_pictures(folder):
+    """The picture cache's test pictures: a photograph-like JPEG and a small PNG, each a gradient
+    under a blurred grain."""
+    def picture(name, size, gradient, grain, blur, options):
+        path = os.path.join(folder, name)
+        subprocess.run(["convert", "-seed", "5", "-size", size, gradient,
+                        "(", "-size", grain, "xc:gray", "+noise", "Random", "-blur", blur,
+                        "-resize", size, ")", "-compose", "overlay", "-composite",
+                        *options, path], check=True)
+        with open(path, "rb") as source:
+            Requests.pictures[name] = source.read()
+    picture("photo.jpg", "1024x768", "gradient:navy-orange", "256x192", "0x2", ["-quality", "90"])
+    picture("small.png", "300x200", "gradient:red-blue", "100x66", "0x4",
+            ["-depth", "8", "-colors", "96"])
+    grain = os.path.join(folder, "grain.jpg")
+    subprocess.run(["convert", "-seed", "5", "-size", "1024x768", "xc:gray", "+noise", "Random",
+                    "-quality", "90", grain], check=True)
+    with open(grain, "rb") as source:
+        Requests.pictures["grain.jpg"] = source.read()
 
 
 class UpdateFiles:
@@ -171,6 +205,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def handle_any(self, method):
         request_body = self.body()
         path = self.path
+        with Requests.lock:
+            Requests.counts[path] = Requests.counts.get(path, 0) + 1
         if m := re.fullmatch(r"/weather/([\w-]+)/data/2\.5/(onecall|weather)\?.*", path):
             self.handle_weather(m.group(1), m.group(2))
         elif path == "/weather/log":
@@ -263,6 +299,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if m.group(1):
                 self.wfile.flush()
                 self.close_connection = True
+        elif m := re.fullmatch(r"/picture/(photo\.jpg|grain\.jpg|small\.png|none)/[\w.-]+", path):
+            kind = m.group(1)
+            content_type = {"photo.jpg": "image/jpeg", "grain.jpg": "image/jpeg",
+                            "small.png": "image/png"}.get(kind, "text/html")
+            self.reply(200, Requests.pictures[kind], content_type)
+        elif m := re.fullmatch(r"/requests(/.*)", path):
+            with Requests.lock:
+                self.reply(200, str(Requests.counts.get(m.group(1), 0)))
         else:
             self.reply(404, "not found")
 
@@ -338,6 +382,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))  # so the certificates are removed
     folder = tempfile.mkdtemp(prefix="kestrel-test-http-")
     path = make_certificates(folder)
+    make_pictures(folder)
     plain = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     plain.daemon_threads = True
     Handler.http_port = plain.server_address[1]

@@ -346,7 +346,9 @@ void BuildPlayListPage(ProgramContext& context, gui::TabPage& page) {
         page, {.catalog = context.media->Catalog(),
                .guides = &context.media->Guides(),
                .navigation = &context.navigation,
-               .clearDataFile = [&context] { context.current.File.Set(""); }});
+               .clearDataFile = [&context] { context.current.File.Set(""); },
+               .webImage = std::bind_front(&ProgramMedia::DownLoadWebImage, context.media),
+               .spawn = context.tasks.Spawner()});
 }
 
 void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& reach, bool editURL,

@@ -10,6 +10,8 @@
 #include <windows.h>
 
 #include "data/FileOps.h"
+#include "data/FileSystem.h"
+#include "data/HTTP.h"
 #include "data/Log.h"
 #include "data/Path.h"
 #include "kestrel/app/CurrentData.h"
@@ -20,6 +22,7 @@
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/files/ImageCodec.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/media/core/EngineApi.h"
 #include "kestrel/media/core/GuiWait.h"
@@ -37,6 +40,11 @@ namespace kestrel {
 namespace {
 
 constexpr const char* kGuideFolderName = "TV guide";
+constexpr const char* kWebImageFolderName = "WWW image";
+constexpr data::PixelSize kWebImageSize{320, 240};
+constexpr std::int64_t kWebImageBytes = 20000;
+// A logo picture's body is cut here: no server makes the program hold more.
+constexpr std::size_t kWebImageBodyLimit = 16 << 20;
 constexpr const char* kGuideArchiveName = "Program guide.zip";
 constexpr const char* kDownloaderName = "youtube-dl.exe";
 constexpr auto kListLoadExpected = std::chrono::seconds(30);
@@ -58,6 +66,46 @@ void ClearOldGuides(const std::string& folder) {
         if (auto removed = data::RemovePath(path); !removed)
             data::Log("TV-guide", "error", path, removed.error().Text());
     }
+}
+
+std::int64_t WebImageFileBytes(std::string_view path) {
+    auto bytes = data::ReadWholeFile(path, kWebImageBodyLimit);
+    return bytes ? static_cast<std::int64_t>(bytes->size()) : 0;
+}
+
+// Fits the picture into 320 × 240; a picture that still holds more than 20,000 bytes then (a
+// detailed photograph) is fitted into boxes a quarter smaller each time until it does.
+data::Result<std::string> ShrinkWebImage(std::string_view path) {
+    constexpr int kSmallerBoxes = 4;
+    const std::string format = data::SplitPath(path).Extension;
+    data::PixelSize box = kWebImageSize;
+    ConformResult conformed = ConformImage(path, box, kWebImageBytes, format);
+    for (int step = 0; step < kSmallerBoxes && conformed.status &&
+                       WebImageFileBytes(conformed.path) > kWebImageBytes;
+         ++step) {
+        box = {box.width * 3 / 4, box.height * 3 / 4};
+        conformed = ConformImage(conformed.path, box, kWebImageBytes, format);
+    }
+    if (!conformed.status) return data::Fail(conformed.status.error());
+    return std::move(conformed.path);
+}
+
+media::WebImageServices WebImageCacheServices(const std::string& downloads, data::DirTree& files) {
+    media::WebImageServices services;
+    if (!downloads.empty()) {
+        services.resolveFolder = [folder = data::JoinPath(downloads, kWebImageFolderName), &files] {
+            return files.MakeDirs(folder);
+        };
+    }
+    services.fetch = [](std::string_view address) {
+        data::HTTPLimits limits;
+        limits.maxBody = kWebImageBodyLimit;
+        return data::HTTP_get(address, limits);
+    };
+    services.shrink = ShrinkWebImage;
+    services.placeholder = ResourceFile("camera.png");
+    services.programStart = data::Now();
+    return services;
 }
 
 media::PlayListServices ListServices(data::DirTree& files, media::GuideSource& guides) {
@@ -210,7 +258,8 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
           engineFile.empty() ? ResourceFile(media::kEngineFileName) : std::move(engineFile),
           data::JoinPath(ProgramDir(), kDownloaderName))),
       players_(std::make_shared<media::MediaPlayers>(engine_)),
-      appearance_(JoinAppearancePlayer(std::make_shared<media::PlayersAppearance>(players_))) {
+      appearance_(JoinAppearancePlayer(std::make_shared<media::PlayersAppearance>(players_))),
+      webImages_(WebImageCacheServices(downloads_, files)) {
     engine_->SetGuiWait(media::SentMessagesWait());
     engine_->SetServices(PlayerServices(notices_));
     followed_ =
@@ -243,6 +292,7 @@ ProgramMedia::~ProgramMedia() {
 }
 
 void ProgramMedia::ExitMediaPlayer() {
+    webImages_.StartCleanup();
     players_->Exit();
 }
 

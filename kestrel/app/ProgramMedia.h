@@ -3,13 +3,15 @@
 // guide folder "TV guide" in "Kestrel" of the user's downloads (made at start, cleared of guides
 // older than their 12 hours on a task), and the channels' rows written to "Program guide.zip" at
 // shutdown when the guide is shown. It also holds the media engine and the two players, made at
-// the first play request (so the engine's library is bound only once something plays), and which
-// of them the Play menu and the controls act on. Made once by RunKestrel; lives until the program
-// ends.
+// the first play request (so the engine's library is bound only once something plays), which
+// of them the Play menu and the controls act on, and the cache of logo pictures in "WWW image"
+// beside the guides, which the player's exit trims on a thread of its own that the end of the
+// program stops and joins. Made once by RunKestrel; lives until the program ends.
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/Dir.h"
 #include "data/Event.h"
@@ -18,6 +20,7 @@
 #include "kestrel/media/core/MediaGuides.h"
 #include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayers.h"
+#include "kestrel/media/core/WebImageCache.h"
 #include "kestrel/viewer/ViewerPlayer.h"
 #include "kestrel/viewer/core/ViewerTasks.h"
 #include "kestrel/viewer/core/ViewerWatch.h"
@@ -30,8 +33,8 @@ class ProgramMedia {
     using PlayerNotices = data::EventT<media::PlayerNotice, const SelectedPlayer&>;
 
     // `downloads` is the folder "Kestrel" of the user's downloads (empty: none; guides are then
-    // neither cached nor archived). `engineFile` is the media engine's library (empty: the
-    // resource folder's).
+    // neither cached nor archived, and logo pictures give "camera.png"). `engineFile` is the
+    // media engine's library (empty: the resource folder's).
     ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks,
                  std::string engineFile = {});
     ProgramMedia(const ProgramMedia&) = delete;
@@ -67,12 +70,20 @@ class ProgramMedia {
     // How often the viewer's watch task looks: five seconds, shorter in tests.
     data::Duration ViewerWatchInterval() const { return watchInterval_; }
     void SetViewerWatchInterval(data::Duration interval) { watchInterval_ = interval; }
+    media::WebImageCache& WebImages() { return webImages_; }
+
+    // The local picture for a logo address: the cached one, a newly fetched one shrunk to the
+    // cache's limits, or "camera.png". Any thread; it may wait for the network.
+    std::string DownLoadWebImage(std::string_view address) {
+        return webImages_.DownLoadWebImage(address);
+    }
 
     // The shutdown step: the channels' rows built in this run into the archive, when the guide is
     // shown; a failure is told in a warning note.
     void ExitMediaGuide() const;
-    // The shutdown step: the desktop player's resume data kept or cleared, both players unloaded
-    // and shut down (each engine ends once its event task has).
+    // The shutdown step: the trim of the picture cache started, the desktop player's resume data
+    // kept or cleared, both players unloaded and shut down (each engine ends once its event task
+    // has).
     void ExitMediaPlayer();
 
   private:
@@ -93,6 +104,8 @@ class ProgramMedia {
     Current<SelectedPlayer> selected_;
     data::Subscription followed_;  // a player made anew: the selection is chosen again
     std::atomic<bool> playStatusStarted_ = false;
+    // Last: a trim still running is stopped and joined first.
+    media::WebImageCache webImages_;
 };
 
 }  // namespace kestrel

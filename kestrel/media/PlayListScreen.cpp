@@ -14,6 +14,7 @@
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/PlaylistDialog.h"
+#include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -265,16 +266,35 @@ void PlayListScreen::Selected() {
     if (guide_) guide_->Load(entry->By);
 }
 
-// Web pictures are not fetched yet: every entry shows the placeholder, scaled to the view when
-// the entry names a logo.
+// The placeholder at once, so that no other entry's logo stays; an entry's logo address is then
+// turned into a local picture on a task and shown when that entry is still the chosen one.
 void PlayListScreen::ShowLogo(const media::MediaPlayList* entry) {
-    auto picture = gui::NewImageFromFile(PlaceholderPicture());
+    const bool hasLogo = entry && !entry->LogoURL.empty();
+    SetLogoPicture(PlaceholderPicture(), hasLogo);
+    if (!hasLogo || !services_.webImage || !services_.spawn) return;
+    services_.spawn(
+        [screen = weak_from_this(), fetch = services_.webImage, address = entry->LogoURL] {
+            std::string path = fetch(address);
+            GUA([screen, address, path = std::move(path)] {
+                const std::shared_ptr<PlayListScreen> shown = screen.lock();
+                if (!shown || !shown->table_) return;
+                const media::MediaPlayList* chosen =
+                    shown->browser_->Entry(shown->table_->CurrentIndex());
+                if (chosen && chosen->LogoURL == address) shown->SetLogoPicture(path, true);
+            });
+        });
+}
+
+void PlayListScreen::SetLogoPicture(const std::string& path, bool zoom) {
+    constexpr int kSmallestLogoSide = 10;
+    auto picture = gui::NewImageFromFile(path);
     if (!picture) {
         data::Log("PlayListLogo", "ERROR", picture.error().Text());
         return;
     }
-    const bool scale = entry && !entry->LogoURL.empty();
-    logo_->SetMode(scale ? gui::ImageViewModeZoom : gui::ImageViewModeCenter);
+    const gui::Size size = (*picture)->Size();
+    if (size.Width < kSmallestLogoSide || size.Height < kSmallestLogoSide) return;
+    logo_->SetMode(zoom ? gui::ImageViewModeZoom : gui::ImageViewModeCenter);
     (void)logo_->SetImage(*picture, true);
 }
 

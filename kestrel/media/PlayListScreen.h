@@ -41,10 +41,15 @@ struct PlayListScreenServices {
     std::function<bool(std::string_view path, media::MediaPlayList* list)> playFile;
     // The user's web browser; empty: the shell's.
     std::function<void(std::string_view url)> openWebsite;
+    // The local picture for an entry's logo address (fetched into the cache, or the
+    // placeholder), and the program's tasks it runs on; empty: every entry shows the
+    // placeholder.
+    std::function<std::string(std::string_view address)> webImage;
+    std::function<void(std::function<void()>)> spawn;
     std::function<data::Time()> now = data::Now;
 };
 
-class PlayListScreen {
+class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
   public:
     explicit PlayListScreen(PlayListScreenServices services);
     PlayListScreen(const PlayListScreen&) = delete;
@@ -88,6 +93,8 @@ class PlayListScreen {
     void KeyUp(std::uint16_t key);
     // The logo of the chosen entry, or the placeholder picture.
     void ShowLogo(const media::MediaPlayList* entry);
+    // Shows a picture file in the logo view; a picture smaller than 10 × 10 is ignored.
+    void SetLogoPicture(const std::string& path, bool zoom);
 
     PlayListScreenServices services_;
     std::unique_ptr<media::PlayListBrowser> browser_;

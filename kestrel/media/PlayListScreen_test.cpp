@@ -14,14 +14,18 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Dir.h"
+#include "data/PngImage.h"
+#include "data/ScopeExit.h"
 #include "gui/controls/lineedit.h"
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/common/ProgressWindow.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/GuideFetch.h"
+#include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InstallerSignature.h"
 
 namespace kestrel {
@@ -53,6 +57,7 @@ class PlayListScreenTest : public testing::ServiceWindowTest {
         ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
     }
     void TearDown() override {
+        logoTasks_.clear();
         form_.Dispose();
         KestrelSettings& settings = kestrelSettings();
         settings.Play = kept_;
@@ -92,6 +97,9 @@ class PlayListScreenTest : public testing::ServiceWindowTest {
              .clearDataFile = [this] { opened_.push_back("no file"); },
              .openWebsite =
                  [this](std::string_view url) { opened_.push_back("browser " + std::string(url)); },
+             .webImage = webImage_,
+             .spawn =
+                 [this](std::function<void()> task) { logoTasks_.emplace_back(std::move(task)); },
              .now = [] { return data::Time::Date(2026, 12, 2, 6, 10); }});
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1100, 650}));
         form_.Show();
@@ -125,6 +133,8 @@ class PlayListScreenTest : public testing::ServiceWindowTest {
     PlayListScreen* screen_ = nullptr;
     std::vector<std::string> opened_;
     media::ChannelPlayLists channels_;
+    std::function<std::string(std::string_view address)> webImage_;
+    std::vector<std::jthread> logoTasks_;  // joined before the form goes
 };
 
 TEST_F(PlayListScreenTest, BuildsTheButtonsFieldsTableAndWithTheGuideOnItsPane) {
@@ -254,6 +264,40 @@ TEST_F(PlayListScreenTest, InsertedEntryIsNumberedAfterTheOthersAndBecomesCurren
     EXPECT_EQ(Cell(3, 0), "4");
     EXPECT_EQ(Cell(3, 1), "Four");
     EXPECT_EQ(Cell(3, 2), "-");
+}
+
+// An entry's logo address becomes a local picture on a task, shown while that entry is still the
+// chosen one; an entry without a logo shows the placeholder at once.
+TEST_F(PlayListScreenTest, TheChosenEntrysLogoIsFetchedOnATaskAndShown) {
+    data::PixelImage picture{64, 48, std::vector<std::uint8_t>(64 * 48 * 4, 0x60)};
+    const std::string logo = (folder_.Path() / "logo.png").string();
+    ASSERT_TRUE(data::SetFileContent(logo, data::EncodePng(picture).value_or("")));
+    std::vector<std::string> asked;
+    webImage_ = [&logo, &asked](std::string_view address) {
+        asked.emplace_back(address);
+        return logo;
+    };
+    const std::string list = WriteList("logos.m3u",
+                                       "#EXTINF:-1 tvg-logo=\"https://logo.test/one.png\",One\n"
+                                       "http://s.test/one\n#EXTINF:-1,Two\nhttp://s.test/two\n");
+    PlayListScreen& screen = Show(false);
+    // The task hands the picture to the GUI thread through the program's poster.
+    ProgramPoster()->Open(form_);
+    const data::ScopeExit closed([] { ProgramPoster()->Close(); });
+    screen.Browser().Load("Logos", list);
+    PumpFor(50);
+    Select(1);
+    const gui::Size placeholder = screen.Logo().Image()->Size();
+    Select(0);
+    EXPECT_TRUE(PumpUntil(
+        [&screen] {
+            return screen.Logo().Image()->Size() == gui::Size{64, 48};
+        },
+        5000));
+    logoTasks_.clear();
+    EXPECT_EQ(asked, std::vector<std::string>{"https://logo.test/one.png"});
+    Select(1);
+    EXPECT_EQ(screen.Logo().Image()->Size(), placeholder);
 }
 
 // The looks: a list of channels beside the guide of the first, and the entry dialog.
