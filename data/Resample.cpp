@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
 #include "data/Throttle.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace data {
 
@@ -93,6 +98,71 @@ std::uint8_t ToByte(float value) {
     return std::uint8_t(std::clamp(value, 0.0f, 255.0f) + 0.5f);
 }
 
+#if defined(__SSE2__)
+
+// Two pixels' four channels each, as floats.
+void PixelPairAsFloats(const std::uint8_t* pixels, __m128& first, __m128& second) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels)), zero);
+    first = _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero));
+    second = _mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero));
+}
+
+// The weighted sum of `count` pixels from `pixels` on, per channel, into to[0..3].
+void WeightedPixels(const std::uint8_t* pixels, const float* weights, int count, float* to) {
+    // Two sums, so that each addition need not wait for the one before.
+    __m128 even = _mm_setzero_ps(), odd = _mm_setzero_ps();
+    int k = 0;
+    for (; k + 1 < count; k += 2, pixels += 8) {
+        __m128 first, second;
+        PixelPairAsFloats(pixels, first, second);
+        even = _mm_add_ps(even, _mm_mul_ps(_mm_set1_ps(weights[k]), first));
+        odd = _mm_add_ps(odd, _mm_mul_ps(_mm_set1_ps(weights[k + 1]), second));
+    }
+    if (k < count) {
+        std::int32_t last;
+        std::memcpy(&last, pixels, 4);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128 channels = _mm_cvtepi32_ps(
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero));
+        even = _mm_add_ps(even, _mm_mul_ps(_mm_set1_ps(weights[k]), channels));
+    }
+    _mm_storeu_ps(to, _mm_add_ps(even, odd));
+}
+
+// sums[i] += weight * row[i] for `count` values, a multiple of 4.
+void AddWeightedRow(float* sums, const float* row, float weight, std::size_t count) {
+    const __m128 factor = _mm_set1_ps(weight);
+    for (std::size_t i = 0; i < count; i += 4)
+        _mm_storeu_ps(sums + i, _mm_add_ps(_mm_loadu_ps(sums + i),
+                                           _mm_mul_ps(factor, _mm_loadu_ps(row + i))));
+}
+
+#else
+
+void WeightedPixels(const std::uint8_t* pixels, const float* weights, int count, float* to) {
+    float c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+    for (int k = 0; k < count; ++k, pixels += 4) {
+        const float weight = weights[k];
+        c0 += weight * float(pixels[0]);
+        c1 += weight * float(pixels[1]);
+        c2 += weight * float(pixels[2]);
+        c3 += weight * float(pixels[3]);
+    }
+    to[0] = c0;
+    to[1] = c1;
+    to[2] = c2;
+    to[3] = c3;
+}
+
+void AddWeightedRow(float* sums, const float* row, float weight, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        sums[i] += weight * row[i];
+}
+
+#endif
+
 // One band of output rows, [firstRow, endRow): the source rows they reach are filtered
 // horizontally into a buffer of the band's own, which the vertical pass then reads.
 struct Band {
@@ -117,8 +187,7 @@ struct Band {
             for (int k = 0; k < down.count[y]; ++k) {
                 const float weight = weights[k];
                 const float* row = rows.data() + std::size_t(down.first[y] + k - low) * rowFloats;
-                for (std::size_t i = 0; i < rowFloats; ++i)
-                    sums[i] += weight * row[i];
+                AddWeightedRow(sums.data(), row, weight, rowFloats);
             }
             std::uint8_t* out = result.pixels.data() + std::size_t(y) * rowFloats;
             for (std::size_t i = 0; i < rowFloats; ++i)
@@ -128,22 +197,9 @@ struct Band {
 
     // One source row scaled across, the four channels of a pixel side by side.
     void FilterRow(const std::uint8_t* source, float* to) const {
-        for (int x = 0; x < result.width; ++x, to += 4) {
-            const std::uint8_t* from = source + std::size_t(across.first[x]) * 4;
-            const float* weights = across.WeightsOf(x);
-            float c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-            for (int k = 0; k < across.count[x]; ++k, from += 4) {
-                const float weight = weights[k];
-                c0 += weight * float(from[0]);
-                c1 += weight * float(from[1]);
-                c2 += weight * float(from[2]);
-                c3 += weight * float(from[3]);
-            }
-            to[0] = c0;
-            to[1] = c1;
-            to[2] = c2;
-            to[3] = c3;
-        }
+        for (int x = 0; x < result.width; ++x, to += 4)
+            WeightedPixels(source + std::size_t(across.first[x]) * 4, across.WeightsOf(x),
+                           across.count[x], to);
     }
 };
 
