@@ -10,11 +10,10 @@
 # KESTREL_NATIVE_ONLY_TESTS_<library>: file names in the library's folder. Configuration fails on a
 # name that is no test file of the folder, so that the lists follow renames.
 
-# Events, paths into records, markdown blocks, member paths, the fault of Must, resampling, scope
-# guard, slices and result checks: values in memory only.
+# Events, paths into records, markdown blocks, member paths, the fault of Must, scope guard, slices
+# and result checks: values in memory only (the resampling runs on worker threads: on both).
 set(KESTREL_NATIVE_ONLY_TESTS_data BindingPaths_test.cpp Event_test.cpp MarkDownBlocks_test.cpp
-    MemberPath_test.cpp Must_test.cpp Resample_test.cpp ScopeExit_test.cpp Slice_test.cpp
-    result_test.cpp)
+    MemberPath_test.cpp Must_test.cpp ScopeExit_test.cpp Slice_test.cpp result_test.cpp)
 # Mail header words in their character sets, markup and web addresses split, reply templates'
 # fields, print patterns over texts and whole numbers, version order, wildcards, XML read from
 # memory: text in memory only.

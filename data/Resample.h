@@ -22,7 +22,9 @@ struct PixelSize {
 std::optional<PixelSize> FitImageSize(PixelSize image, PixelSize box, bool shrink, bool grow);
 
 // The image scaled to width x height (both at least 1) by a Lanczos filter of radius 3, each
-// channel on its own.
-PixelImage ResampleLanczos3(const PixelImage& image, int width, int height);
+// channel on its own. Large images are scaled in bands of rows on a throttle of at most one worker
+// a processor (or `maxWorkers`, as data::Throttle counts it), all joined before the call returns;
+// the result is the same for any number of workers.
+PixelImage ResampleLanczos3(const PixelImage& image, int width, int height, int maxWorkers = 0);
 
 }  // namespace data

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "data/Resample_test.h"
+
 namespace data {
 namespace {
 
@@ -68,6 +72,47 @@ TEST(Resample, Lanczos3KeepsAnEdgeInPlace) {
     EXPECT_LT(scaled.pixels[5 * 4], 40);
     EXPECT_GT(scaled.pixels[10 * 4], 215);
     EXPECT_GT(scaled.pixels[15 * 4], 245);
+}
+
+// The largest difference of one channel of one pixel between two images of one size.
+int LargestDifference(const PixelImage& a, const PixelImage& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+        largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    return largest;
+}
+
+// Bands, single precision and workers change nothing one can see: the result is that of the plain
+// double-precision filtering within one value a channel, and the same for any number of workers
+// (the larger cases are split among them, the smaller ones run on the caller's thread).
+TEST(Resample, Lanczos3InBandsMatchesThePlainFilteringForAnyNumberOfWorkers) {
+    struct Case {
+        int width, height, toWidth, toHeight;
+    };
+    const Case cases[] = {
+        {320, 360, 80, 90},    // a quarter, two bands on one thread
+        {720, 360, 480, 280},  // shrunk by 1.5 and 1.3, on workers
+        {160, 120, 400, 330},  // enlarged 2.5 times, on workers
+        {640, 10, 640, 70},    // one side kept, the other enlarged 7 times, two bands
+        {37, 5, 3, 200},       // odd sizes
+        {300, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight);
+        const PixelImage picture = data::testing::NoisyPicture(c.width, c.height);
+        const PixelImage plain =
+            data::testing::PlainResampleLanczos3(picture, c.toWidth, c.toHeight);
+        const PixelImage alone = ResampleLanczos3(picture, c.toWidth, c.toHeight, 1);
+        ASSERT_EQ(alone.width, c.toWidth);
+        ASSERT_EQ(alone.height, c.toHeight);
+        ASSERT_EQ(alone.pixels.size(), plain.pixels.size());
+        EXPECT_LE(LargestDifference(alone, plain), 1);
+        for (int workers : {3, 0})
+            EXPECT_EQ(ResampleLanczos3(picture, c.toWidth, c.toHeight, workers).pixels,
+                      alone.pixels)
+                << workers << " workers";
+    }
 }
 
 }  // namespace

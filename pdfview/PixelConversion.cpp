@@ -8,8 +8,10 @@
 namespace pdfview {
 namespace {
 
-// Below this many pixels the workers would cost more than they save.
-constexpr std::int64_t kPixelsForWorkers = 256 * 1024;
+// Below this many pixels the workers would cost more than they save: one thread converts a
+// page of a few megapixels in a few milliseconds, where starting the workers and waiting for the
+// last of them on a busy machine took tens.
+constexpr std::int64_t kPixelsForWorkers = 4 * 1024 * 1024;
 // Bands a worker gets on average, so that an unlucky slow one holds up little.
 constexpr int kBandsPerWorker = 4;
 

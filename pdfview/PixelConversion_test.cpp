@@ -65,7 +65,7 @@ TEST(PixelConversion, ChannelsMoveToRedGreenBlueAlpha) {
 TEST(PixelConversion, PaddedRowsOfAnySizeConvertAlikeOnAnyNumberOfWorkers) {
     const struct {
         int width, height, stride;
-    } sizes[] = {{1, 1, 4}, {3, 2, 16}, {700, 500, 700 * 4 + 12}, {1024, 1024, 4096}};
+    } sizes[] = {{1, 1, 4}, {3, 2, 16}, {700, 500, 700 * 4 + 12}, {2100, 2000, 2100 * 4 + 4}};
     for (const auto& size : sizes) {
         const MadeBuffer made = MakeBuffer(size.width, size.height, size.stride);
         auto alone = BufferAsRGBA(made.view, 1);

@@ -196,6 +196,8 @@ data::Result<data::PixelImage> DecodeImage(std::string_view bytes) {
     if (!image) return image;
     std::int64_t orientation = 0;
     if (auto exif = data::DecodeExif(bytes)) orientation = exif->Int("Orientation");
+    // Upright already, as most pictures are: the pixels move out instead of being copied.
+    if (orientation < 2 || orientation > 8) return image;
     return OrientImage(*image, orientation);
 }
 
@@ -322,15 +324,13 @@ struct FirstFrame {
     std::string format;
 };
 
-data::Result<FirstFrame> ReadFirstFrame(std::string_view path) {
-    auto bytes = data::ReadWholeFile(path, kMaxImageFileBytes);
-    if (!bytes) return data::Fail(bytes.error());
-    if (bytes->empty()) return data::Fail(data::Error("no image data in " + std::string(path)));
+data::Result<FirstFrame> FirstFrameOf(std::string_view bytes, std::string_view path) {
+    if (bytes.empty()) return data::Fail(data::Error("no image data in " + std::string(path)));
     ComScope com;
     auto factory = Factory();
     if (!factory) return data::Fail(factory.error());
     win::ComPtr<IWICStream> stream;
-    auto decoder = Decoder(factory->get(), *bytes, stream);
+    auto decoder = Decoder(factory->get(), bytes, stream);
     if (!decoder) return data::Fail(decoder.error());
     win::ComPtr<IWICBitmapFrameDecode> frame;
     HRESULT hr = (*decoder)->GetFrame(0, frame.put());
@@ -342,6 +342,12 @@ data::Result<FirstFrame> ReadFirstFrame(std::string_view path) {
     return FirstFrame{{width, height}, FormatName(decoder->get())};
 }
 
+data::Result<FirstFrame> ReadFirstFrame(std::string_view path) {
+    auto bytes = data::ReadWholeFile(path, kMaxImageFileBytes);
+    if (!bytes) return data::Fail(bytes.error());
+    return FirstFrameOf(*bytes, path);
+}
+
 }  // namespace
 
 std::pair<bool, std::string> IsValidImageFile(std::string_view path) {
@@ -351,7 +357,14 @@ std::pair<bool, std::string> IsValidImageFile(std::string_view path) {
 }
 
 data::Result<data::PixelSize> ImageFileSize(std::string_view path) {
-    auto first = ReadFirstFrame(path);
+    // The header names the size of the common formats; a decoder is made only for the others,
+    // as making one may decode the whole picture already.
+    auto bytes = data::ReadWholeFile(path, kMaxImageFileBytes);
+    if (!bytes) return data::Fail(bytes.error());
+    if (auto header = data::ReadImageHeader(*bytes)) {
+        return data::PixelSize{header->width, header->height};
+    }
+    auto first = FirstFrameOf(*bytes, path);
     if (!first) return data::Fail(first.error());
     return first->size;
 }

@@ -22,6 +22,7 @@
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
 #include "data/Path.h"
+#include "data/Resample.h"
 #include "data/SourceFolder.h"
 #include "gui/graphics/bitmap.h"
 #include "kestrel/common/DialogKit.h"
@@ -30,6 +31,7 @@
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/viewer/ViewerBitmaps.h"
 #include "kestrel/viewer/ViewerPoster_test.h"
 #include "pdfview/StandInPdf_test.h"
 
@@ -477,6 +479,27 @@ TEST_F(ViewerScreenTest, DISABLED_BenchOpeningA24MegapixelPhotoFittedIntoFullHD)
         decoded.push_back(MillisSince(start));
     }
     PrintMillis("the same JPEG decoded alone", decoded);
+    // And the other steps of the opening alone: the stored size read, the decoded picture scaled
+    // to the drawn size, the scaled picture made a bitmap.
+    auto photoDecoded = LoadImageFromFile(path);
+    ASSERT_TRUE(photoDecoded);
+    const gui::Size drawnSize = screen_->DrawnSize();
+    std::vector<double> sized, scaled, bitmaps;
+    for (int run = 0; run < 5; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(ImageFileSize(path));
+        sized.push_back(MillisSince(start));
+        start = std::chrono::steady_clock::now();
+        const data::PixelImage fitted =
+            data::ResampleLanczos3(*photoDecoded, drawnSize.Width, drawnSize.Height);
+        scaled.push_back(MillisSince(start));
+        start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(gui::NewBitmapFromImage(ViewerRaster(fitted, true)));
+        bitmaps.push_back(MillisSince(start));
+    }
+    PrintMillis("  its stored size read", sized);
+    PrintMillis("  the decoded picture scaled to the drawn size", scaled);
+    PrintMillis("  the scaled picture made a bitmap", bitmaps);
     const auto bytes = data::ReadWholeFile(path, 1 << 28);
     std::printf("area %d x %d, drawn %d x %d, file %zu bytes\n", area.Width, area.Height,
                 screen_->DrawnSize().Width, screen_->DrawnSize().Height, bytes ? bytes->size() : 0);
@@ -505,6 +528,30 @@ TEST_F(ViewerScreenTest, DISABLED_BenchPagingA200PageDocumentAtFullScale) {
     }
     EXPECT_EQ(PageLabel(), "Page 1/200");
     PrintMillis("a page of 612 x 792 at 100 % shown", took);
+    // What a page costs, step by step, on a second document of the same file: drawn by the
+    // library and converted to a picture; the picture made a bitmap; the bitmap handed to the view
+    // and painted. The rest of a page move is the bar brought up to date, whose page label's new
+    // text lays out the whole form again.
+    auto document = pdfview::Document::Load(library_, screen_->ShownFile());
+    ASSERT_TRUE(document) << document.error().Text();
+    std::vector<double> drawing, bitmaps, painting;
+    for (int page = 0; page < 200; ++page) {
+        auto start = std::chrono::steady_clock::now();
+        auto drawn = (*document)->ImageOfPage(page, 612, 792, 1, 1, 64'000'000);
+        drawing.push_back(MillisSince(start));
+        ASSERT_TRUE(drawn) << drawn.error().Text();
+        start = std::chrono::steady_clock::now();
+        auto bitmap = gui::NewBitmapFromImage(ViewerRaster(*drawn, false));
+        bitmaps.push_back(MillisSince(start));
+        ASSERT_TRUE(bitmap) << bitmap.error().Text();
+        start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(screen_->View().SetImage(*bitmap, true));
+        ::UpdateWindow(screen_->View().Handle());
+        painting.push_back(MillisSince(start));
+    }
+    PrintMillis("  of it, drawn and converted", drawing);
+    PrintMillis("  of it, made a bitmap", bitmaps);
+    PrintMillis("  of it, handed to the view and painted", painting);
 }
 
 TEST_F(ViewerScreenTest, TheImportButtonShowsOnlyWhileAnImportRuns) {
