@@ -41,9 +41,9 @@ set(KESTREL_PCH_PROGRAM
     <data/FileOps.h> <data/Log.h> <data/Path.h> <kestrel/common/DialogKit.h>
     <kestrel/common/WindowsShell.h> <kestrel/common/core/Ask.h> <kestrel/common/core/Settings.h>)
 # The program's portable cores (kestrel_common_core and every library above it) and their test
-# programs share one natively: the settings and the data headers that most of their files include,
-# which take a sanitized unit about 9 s to read. As with the program's, a library gets it only when
-# it may include all of them.
+# programs share one on both toolchains: the settings and the data headers that most of their files
+# include, which take a sanitized unit about 9 s to read (a Windows unit 2-9 s). As with the
+# program's, a library gets it only when it may include all of them.
 set(KESTREL_PCH_CORE_FOLDERS kestrel/common/core)
 set(KESTREL_PCH_CORE
     <data/Dir.h> <data/Error.h> <data/Fields.h> <data/FileOps.h> <data/FileSystem.h> <data/Format.h>
@@ -79,8 +79,8 @@ function(kestrel_pch_donor name)
 endfunction()
 kestrel_pch_donor(kestrel_pch HEADERS ${KESTREL_PCH_STD})
 kestrel_pch_donor(kestrel_pch_tests TEST HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_TESTS})
+kestrel_pch_donor(kestrel_pch_core HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE})
 if(NOT KESTREL_WINDOWS)
-    kestrel_pch_donor(kestrel_pch_core HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE})
     kestrel_pch_donor(kestrel_pch_core_tests TEST
         HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE} ${KESTREL_PCH_TESTS})
     if(KESTREL_SANITIZE AND KESTREL_BENCHMARKS)
@@ -239,7 +239,7 @@ function(kestrel_library name folder)
         if(program_pch)
             set(pch kestrel_pch_program)
         endif()
-    elseif(NOT KESTREL_WINDOWS)
+    else()
         kestrel_reaches_all("${reach}" "${KESTREL_PCH_CORE_FOLDERS}" core_pch)
         if(core_pch)
             set(pch kestrel_pch_core)
@@ -267,7 +267,9 @@ function(kestrel_library name folder)
     if(tests)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock ${KESTREL_TEST_MAIN})
-        if(pch STREQUAL kestrel_pch_program)
+        # Windows test code compiles at the libraries' -O1, so the test programs of the program's
+        # libraries and of its cores use their library's header as it is, without GoogleTest.
+        if(pch STREQUAL kestrel_pch_program OR (KESTREL_WINDOWS AND pch STREQUAL kestrel_pch_core))
             target_precompile_headers(${name}_tests REUSE_FROM ${pch})
         else()
             target_precompile_headers(${name}_tests REUSE_FROM ${pch}_tests)
