@@ -41,9 +41,9 @@ set(KESTREL_PCH_PROGRAM
     <data/FileOps.h> <data/Log.h> <data/Path.h> <kestrel/common/DialogKit.h>
     <kestrel/common/WindowsShell.h> <kestrel/common/core/Ask.h> <kestrel/common/core/Settings.h>)
 # The program's portable cores (kestrel_common_core and every library above it) and their test
-# programs share one natively: the settings and the data headers that most of their files include,
-# which take a sanitized unit about 9 s to read. As with the program's, a library gets it only when
-# it may include all of them.
+# programs share one on both toolchains: the settings and the data headers that most of their files
+# include, which take a sanitized unit about 9 s to read (a Windows unit 2-9 s). As with the
+# program's, a library gets it only when it may include all of them.
 set(KESTREL_PCH_CORE_FOLDERS kestrel/common/core)
 set(KESTREL_PCH_CORE
     <data/Dir.h> <data/Error.h> <data/Fields.h> <data/FileOps.h> <data/FileSystem.h> <data/Format.h>
@@ -56,8 +56,13 @@ set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
 # with the same options: a precompiled header per library and test program took longer to make
 # than the files that used it (7 s for a Windows library's, 12 s for its tests', about 100 MB each).
 # Test code needs no heavy optimisation; the libraries under test keep theirs. Under the
-# sanitizers -O0 compiles a test file in 60% of the time -O1 takes; for Windows it saves nothing.
-if(NOT KESTREL_WINDOWS AND KESTREL_SANITIZE)
+# sanitizers -O0 compiles a test file in 60% of the time -O1 takes. For Windows -O0 takes longer
+# than -O1 (gui_controls' test unit 24.5 s against 22.5 s) and -Og less: 19.1 s, gui_containers'
+# 66.8 s against 78.5 s, data's second 40.9 s against 41.4 s. The precompiled headers made at -O1
+# serve -Og as they are.
+if(KESTREL_WINDOWS)
+    set(KESTREL_TEST_OPTIMIZATION -Og)
+elseif(KESTREL_SANITIZE)
     set(KESTREL_TEST_OPTIMIZATION -O0)
 else()
     set(KESTREL_TEST_OPTIMIZATION -O1)
@@ -79,8 +84,8 @@ function(kestrel_pch_donor name)
 endfunction()
 kestrel_pch_donor(kestrel_pch HEADERS ${KESTREL_PCH_STD})
 kestrel_pch_donor(kestrel_pch_tests TEST HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_TESTS})
+kestrel_pch_donor(kestrel_pch_core HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE})
 if(NOT KESTREL_WINDOWS)
-    kestrel_pch_donor(kestrel_pch_core HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE})
     kestrel_pch_donor(kestrel_pch_core_tests TEST
         HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE} ${KESTREL_PCH_TESTS})
     if(KESTREL_SANITIZE AND KESTREL_BENCHMARKS)
@@ -239,7 +244,7 @@ function(kestrel_library name folder)
         if(program_pch)
             set(pch kestrel_pch_program)
         endif()
-    elseif(NOT KESTREL_WINDOWS)
+    else()
         kestrel_reaches_all("${reach}" "${KESTREL_PCH_CORE_FOLDERS}" core_pch)
         if(core_pch)
             set(pch kestrel_pch_core)
@@ -267,7 +272,9 @@ function(kestrel_library name folder)
     if(tests)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock ${KESTREL_TEST_MAIN})
-        if(pch STREQUAL kestrel_pch_program)
+        # The test programs of the program's libraries and of its cores use their library's
+        # header as it is, without GoogleTest (Windows test code at -Og reads one made at -O1).
+        if(pch STREQUAL kestrel_pch_program OR (KESTREL_WINDOWS AND pch STREQUAL kestrel_pch_core))
             target_precompile_headers(${name}_tests REUSE_FROM ${pch})
         else()
             target_precompile_headers(${name}_tests REUSE_FROM ${pch}_tests)
