@@ -76,28 +76,19 @@ struct QuietPollAccount {
     QuietPollAccount() {
         const int port = std::atoi(PollBenchVariable("KESTREL_TEST_IMAP_PORT").c_str());
         if (port == 0) return;
-        const std::string user =
-            "test@bench-" + std::to_string(std::chrono::system_clock::now().time_since_epoch() /
-                                           std::chrono::microseconds(1));
-        auto admin = ImapClient::Open("localhost", port, data::TlsMode::Plain);
-        if (!admin) {
-            problem = admin.error().Text();
-            return;
-        }
-        if (auto login = (*admin)->Login(user, "secret"); !login) {
-            problem = login.error().Text();
-            return;
-        }
+        std::string user;
+        auto admin = testing::OpenBenchUser(port, "bench", user, problem);
+        if (!admin) return;
         for (int f = 0; f < kPollBenchFolders; ++f) {
             const std::string box = "Folder " + std::to_string(f);
-            if (!(*admin)->Run("CREATE " + ImapClient::MailboxArgument(box))) return;
+            if (!admin->Run("CREATE " + ImapClient::MailboxArgument(box))) return;
             for (int n = 1; n <= 5; ++n) {
                 const std::string message = "From: Ann <ann@club.be>\r\nSubject: Note " +
                                             std::to_string(n) + "\r\nMessage-ID: <n" +
                                             std::to_string(f) + "-" + std::to_string(n) +
                                             "@club.be>\r\n\r\nBody\r\n";
-                if (!(*admin)->Run("APPEND " + ImapClient::MailboxArgument(box) + " {" +
-                                   std::to_string(message.size()) + "+}\r\n" + message))
+                if (!admin->Run("APPEND " + ImapClient::MailboxArgument(box) + " {" +
+                                std::to_string(message.size()) + "+}\r\n" + message))
                     return;
             }
         }

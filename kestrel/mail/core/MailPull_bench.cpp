@@ -28,6 +28,7 @@
 #include "kestrel/mail/core/MailSession.h"
 #include "kestrel/mail/core/MailSettings.h"
 #include "kestrel/mail/core/MailSync.h"
+#include "kestrel/mail/core/mail_bench_test.h"
 
 namespace kestrel::mail {
 namespace {
@@ -107,23 +108,14 @@ struct PullMailbox {
             problem = "no mail test servers (KESTREL_TEST_IMAP_PORT)";
             return;
         }
-        user = "test@pull-" + std::to_string(std::chrono::system_clock::now().time_since_epoch() /
-                                             std::chrono::microseconds(1));
-        auto admin = ImapClient::Open("localhost", port, data::TlsMode::Plain);
-        if (!admin) {
-            problem = admin.error().Text();
-            return;
-        }
-        if (auto login = (*admin)->Login(user, "secret"); !login) {
-            problem = login.error().Text();
-            return;
-        }
+        auto admin = testing::OpenBenchUser(port, "pull", user, problem);
+        if (!admin) return;
         PullBytes random;
         for (int n = 0; n < kPullMails; ++n) {
             const std::string message = PullMessage(n, random);
             bytes += message.size();
-            auto appended = (*admin)->Run("APPEND INBOX {" + std::to_string(message.size()) +
-                                          "+}\r\n" + message);
+            auto appended =
+                admin->Run("APPEND INBOX {" + std::to_string(message.size()) + "+}\r\n" + message);
             if (!appended) {
                 problem = appended.error().Text();
                 return;

@@ -2,12 +2,15 @@
 // The large inbox of the mail core's benchmarks: mails from 50 senders, every third seen and
 // every seventh an invoice.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Time.h"
+#include "kestrel/mail/core/ImapClient.h"
 #include "kestrel/mail/core/MailModel.h"
 
 namespace kestrel::mail::testing {
@@ -33,6 +36,26 @@ inline void FillBenchInbox(MailMap& inbox, std::uint32_t count) {
         mail->SetFolder(&inbox);
         inbox.mails.Add(mail);
     }
+}
+
+// A session on the test's dovecot (its plain port) for a user of the benchmark's own, named
+// "test@<prefix>-<microseconds>", which starts with an empty inbox. Null, with `problem` saying
+// why, when the server can't be reached or refuses the login.
+inline std::unique_ptr<ImapClient> OpenBenchUser(int port, std::string_view prefix,
+                                                 std::string& user, std::string& problem) {
+    user = "test@" + std::string(prefix) + "-" +
+           std::to_string(std::chrono::system_clock::now().time_since_epoch() /
+                          std::chrono::microseconds(1));
+    auto admin = ImapClient::Open("localhost", port, data::TlsMode::Plain);
+    if (!admin) {
+        problem = admin.error().Text();
+        return nullptr;
+    }
+    if (auto login = (*admin)->Login(user, "secret"); !login) {
+        problem = login.error().Text();
+        return nullptr;
+    }
+    return std::move(*admin);
 }
 
 }  // namespace kestrel::mail::testing
