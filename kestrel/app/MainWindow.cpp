@@ -12,6 +12,7 @@
 
 #include "data/Log.h"
 #include "data/Must.h"
+#include "data/Path.h"
 #include "data/ScopeExit.h"
 #include "data/Time.h"
 #include "gui/controls/imageview.h"
@@ -30,6 +31,7 @@
 #include "kestrel/app/SettingsScreen.h"
 #include "kestrel/app/TabTable.h"
 #include "kestrel/app/ViewTabs.h"
+#include "kestrel/app/WebStreamAddress.h"
 #include "kestrel/app/WhileAlive.h"
 #include "kestrel/books/BalanceScreens.h"
 #include "kestrel/books/BillDialog.h"
@@ -255,7 +257,8 @@ void MakeExplorerWebViewWhenShown(MainScreen& screen) {
     }
 }
 
-void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL) {
+void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL,
+                     ProgramMedia* media) {
     MainWindowWidgets& h = Handles();
     gui::TabPage* page =
         AddTabPage(viewTabs, "Explorer", "folder", Box::Default, palette::vlyellow);
@@ -274,8 +277,15 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL)
     h.urlEdit->SetEnabled(editURL);
     // What the user types stays as typed: it takes effect on Enter. Any change takes back the
     // red of a path that was not found.
-    h.urlEdit->KeyDown().Attach([](std::uint16_t key) {
-        if (key == VK_RETURN) ViewTypedURL();
+    h.urlEdit->KeyDown().Attach([media](std::uint16_t key) {
+        if (key != VK_RETURN) return;
+        // A web address plays as a stream; anything else is a folder or file to go to.
+        const std::string typed = Handles().urlEdit->Text();
+        if (media && data::IsExternalURL(typed)) {
+            PlayTypedWebStream(*media, typed);
+        } else {
+            ViewTypedURL();
+        }
     });
     h.urlEdit->TextChanged().Attach([] { Handles().urlEdit->SetTextColor(gui::Color{}); });
     gui::ImageView* forward = data::Must(gui::ImageView::New(*page));
@@ -357,7 +367,7 @@ void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& rea
     MainScreen& screen = *reach.lock();
     h.viewTabs = NewTabs(page, "Views");
     h.viewer = nullptr;  // until the Editor page first shows
-    AddExplorerPage(screen, *h.viewTabs, editURL);
+    AddExplorerPage(screen, *h.viewTabs, editURL, context.media);
     (void)screen.pages.Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground,
                                          std::bind_front(BuildEditorPage, std::ref(context))});
     (void)screen.pages.Add(*h.viewTabs,

@@ -8,19 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "data/FileOps.h"
 #include "gui/core/testing_test.h"
+#include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/app/WebStreamAddress.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/StandIn_test.h"
+#include "kestrel/media/core/WebStreamLink.h"
 
 namespace kestrel {
 namespace {
@@ -199,6 +205,53 @@ TEST_F(PlayMenuTest, PlayersAreMadeAtTheFirstPlayRequestAndTheMenuFollowsTheSele
 }
 
 // The Play menu open over a playing film, for a screenshot.
+// A web address typed into the address box plays as a stream: its link file is written in the
+// current folder and made current once the internal player takes the stream; a stream that does
+// not play leaves no link file behind. The box is emptied either way.
+TEST_F(PlayMenuTest, ATypedWebAddressPlaysFromItsLinkFileAndAFailedOneLeavesNone) {
+    const TemporaryFolder folder("typed-stream");
+    const std::string dir = folder / "streams";
+    std::filesystem::create_directories(dir);
+    const std::string playing = "http://tv.example/news-d100";
+    const std::string failing = "http://tv.example/fail-open";
+    std::string currentAfterPlay, currentAfterFail, boxAfterPlay = "?", boxAfterFail = "?";
+    bool boxEnabled = false;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        OnGui([&] {
+            // The internal player lives in the viewer, made when the Editor page first shows.
+            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
+            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
+            GotoDir(dir);
+            (void)Handles().urlEdit->SetText(playing);
+            PlayTypedWebStream(media_, playing);
+            currentAfterPlay = DataFilePath();
+            boxAfterPlay = Handles().urlEdit->Text();
+            boxEnabled = Handles().urlEdit->Enabled();
+        });
+        OnGui([&] {
+            (void)Handles().urlEdit->SetText(failing);
+            PlayTypedWebStream(media_, failing);
+            currentAfterFail = DataFilePath();
+            boxAfterFail = Handles().urlEdit->Text();
+        });
+        GUA([] { CloseProgram(); });
+    });
+    program_.RunWindow();
+    task.join();
+
+    const std::string link = media::WebStreamFileName(dir, playing);
+    EXPECT_EQ(currentAfterPlay, link);
+    EXPECT_EQ(media::GetWebStreamLink(link), playing);
+    EXPECT_FALSE(standIn_.Texts("command|loadfile").empty());
+    EXPECT_FALSE(data::FileExists(media::WebStreamFileName(dir, failing)))
+        << "the link of a stream that did not play was left";
+    EXPECT_EQ(currentAfterFail, link) << "a failed stream changed the current file";
+    EXPECT_EQ(boxAfterPlay, "");
+    EXPECT_EQ(boxAfterFail, "");
+    EXPECT_TRUE(boxEnabled);
+}
+
 TEST_F(PlayMenuTest, PlayMenuShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     bool loaded = false, shown = false;
