@@ -56,13 +56,11 @@ set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
 # with the same options: a precompiled header per library and test program took longer to make
 # than the files that used it (7 s for a Windows library's, 12 s for its tests', about 100 MB each).
 # Test code needs no heavy optimisation; the libraries under test keep theirs. Under the
-# sanitizers -O0 compiles a test file in 60% of the time -O1 takes. For Windows -O0 takes longer
-# than -O1 (gui_controls' test unit 24.5 s against 22.5 s) and -Og less: 19.1 s, gui_containers'
-# 66.8 s against 78.5 s, data's second 40.9 s against 41.4 s. The precompiled headers made at -O1
-# serve -Og as they are.
-if(KESTREL_WINDOWS)
-    set(KESTREL_TEST_OPTIMIZATION -Og)
-elseif(KESTREL_SANITIZE)
+# sanitizers -O0 compiles a test file in 60% of the time -O1 takes. Windows test code stays at the
+# libraries' -O1, so that it can read their precompiled headers: -O0 took longer (gui_controls' test
+# unit 24.5 s against 22.5 s), and -Og over headers made at -O1 built test programs that crashed
+# under Wine (gui_core's, calling through a null address).
+if(NOT KESTREL_WINDOWS AND KESTREL_SANITIZE)
     set(KESTREL_TEST_OPTIMIZATION -O0)
 else()
     set(KESTREL_TEST_OPTIMIZATION -O1)
@@ -272,8 +270,8 @@ function(kestrel_library name folder)
     if(tests)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock ${KESTREL_TEST_MAIN})
-        # The test programs of the program's libraries and of its cores use their library's
-        # header as it is, without GoogleTest (Windows test code at -Og reads one made at -O1).
+        # Windows test code compiles at the libraries' -O1, so the test programs of the program's
+        # libraries and of its cores use their library's header as it is, without GoogleTest.
         if(pch STREQUAL kestrel_pch_program OR (KESTREL_WINDOWS AND pch STREQUAL kestrel_pch_core))
             target_precompile_headers(${name}_tests REUSE_FROM ${pch})
         else()
