@@ -363,7 +363,7 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     Navigation& navigation = context.navigation;
     const ProgramMedia* media = context.media;
     Handles().viewerCommands = ViewerCommands::Start(
-        {.viewer = [] { return Handles().viewer; },
+        {.viewer = [] { return Handles().viewerAlive.expired() ? nullptr : Handles().viewer; },
          .show = [&navigation](const std::string& path) { navigation.GotoFile(path); },
          .form = Handles().mainWindow,
          .navigateKeyShadowed = true,

@@ -308,6 +308,7 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL,
 void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
     Handles().viewer = &ViewerScreen::BuildInto(
         editor, context.pdf, context.media ? context.media->ViewerCalls() : ViewerPlayer{});
+    Handles().viewerAlive = Handles().viewer->weak_from_this();
     if (const std::string file = DataFilePath(); !file.empty()) {
         (void)Handles().viewer->Open(file);
     }
@@ -790,12 +791,14 @@ void RunMainWindow(ProgramContext& context) {
         data::Log("RunMainWindow", "recovered from a fault");
     }
     ProgramPoster()->Close();
+    // The viewer lets go of its file here, so that the file's note book is written; first, while
+    // its page still holds it: the watch task's stop below answers the window's messages, and
+    // those may take the page and the viewer down.
+    Handles().viewer = nullptr;
+    if (const auto viewer = std::exchange(Handles().viewerAlive, {}).lock()) viewer->Dispose();
     // The viewer's watch task ends before the players and the window do.
     Handles().viewerCommands.reset();
     Handles().playMenu.reset();  // it follows the players no more
-    // The window stays until the process ends: the viewer lets go of its file here, so that the
-    // file's note book is written.
-    if (ViewerScreen* viewer = std::exchange(Handles().viewer, nullptr)) viewer->Dispose();
     // The viewers the program started close with it.
     CloseViewTabs();
     StopViewTabs();

@@ -45,6 +45,7 @@ struct MainWindowWidgets {
     gui::Label* filesLabel = nullptr;
     gui::Label* bookingLabel = nullptr;
     ViewerScreen* viewer = nullptr;  // the Editor page's viewer, once the page has been shown
+    std::weak_ptr<ViewerScreen> viewerAlive;  // the same viewer, while its page keeps it
     gui::TextEdit* dirComment = nullptr;
     gui::TextEdit* fileComment = nullptr;
     gui::TextEdit* bookingComment = nullptr;

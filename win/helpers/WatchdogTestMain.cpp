@@ -184,7 +184,22 @@ std::chrono::seconds WatchdogLimit() {
 
 }  // namespace
 
+// A fault no one handles: the faulting thread's stack is printed and the program ends with exit
+// code 3, where Wine would start its debugger, which waits for a terminal that never answers.
+LONG WINAPI PrintFault(EXCEPTION_POINTERS* pointers) {
+    if (pointers && pointers->ExceptionRecord && pointers->ContextRecord) {
+        std::fprintf(stderr, "[ FAULT    ] exception 0x%08lx in thread %lu:\n",
+                     static_cast<unsigned long>(pointers->ExceptionRecord->ExceptionCode),
+                     static_cast<unsigned long>(::GetCurrentThreadId()));
+        PrintStack(*pointers->ContextRecord);
+        std::fflush(stderr);
+    }
+    ::TerminateProcess(::GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 int main(int argc, char** argv) {
+    ::SetUnhandledExceptionFilter(PrintFault);
     testing::InitGoogleTest(&argc, argv);
     // GoogleTest owns its listeners; the watchdog must outlive every test, so it stays ours and
     // leaves the list before it ends.
