@@ -24,6 +24,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/media/WebStreamDownload.h"
 #include "kestrel/media/core/EngineApi.h"
 #include "kestrel/media/core/GuiWait.h"
 #include "kestrel/media/core/GuideFetch.h"
@@ -110,9 +111,7 @@ media::WebImageServices WebImageCacheServices(const std::string& downloads, data
 
 media::PlayListServices ListServices(data::DirTree& files, media::GuideSource& guides) {
     media::PlayListServices services;
-    services.runDownloader = [](const std::vector<std::string>& arguments) {
-        return CaptureCommand({}, data::JoinPath(ProgramDir(), kDownloaderName), arguments);
-    };
+    services.runDownloader = PlayListDownloaderIn(ProgramDir());
     services.underProgress = [](std::string_view title, std::string_view line,
                                 std::function<void()> job) {
         ShowProgress(title, line, kListLoadExpected, std::move(job));

@@ -23,4 +23,12 @@ media::WebStreamImportServices WebStreamImportServicesFor(KestrelSettings& setti
     return services;
 }
 
+std::function<data::Strings(const std::vector<std::string>& arguments)> PlayListDownloaderIn(
+    std::string_view programFolder) {
+    return [downloader = data::JoinPath(programFolder, kWebStreamDownloaderName)](
+               const std::vector<std::string>& arguments) {
+        return CaptureCommand({}, downloader, arguments);
+    };
+}
+
 }  // namespace kestrel
