@@ -19,6 +19,11 @@ wrong.pem and wrong.key, self.pem and self.key) and serves until killed. Every p
   GET /to-host/HOST        302 to /echo of this server's port on HOST
   GET /bytes/N             200 with N bytes "x" and their Content-Length
   GET /unsized/N           200 with N bytes "x", no Content-Length: the end of the connection ends them
+  GET /guide/N             a TV guide of N programmes on two channels, written as it is made
+  GET /guide-hostile/KIND  a DOCTYPE naming /xmltv.dtd of this server and a local file, with
+                           entities that would expand a billion times, used in the guide ("laughs")
+                           or only declared ("unused"); or a web page ("html")
+  GET /guide-bench/MB      the guide benchmark's TV guide of 200 channels, about MB MiB
   GET /media/N.mp4         200 "video/mp4" with N bytes and their Content-Length
   GET /media-cut/N.mp4     the same head, then N/2 bytes and the end of the connection
 The weather client's tests take /weather/CASE as the service's address:
@@ -42,6 +47,11 @@ which holds more than 20,000 bytes even at 320 x 240, "small.png": a 300 x 200 P
 so that each test asks for addresses of its own):
   GET /picture/KIND/TOKEN          200 with that body
   GET /requests/PATH               200, how many requests for /PATH this server has seen
+The album covers' tests take this server as the music catalogue:
+  GET /search?term=T&limit=1&entity=song  one hit whose cover address holds the size token twice
+                                          for T "Alpha+%26+Beta+Song+One", 503 with a hit for
+                                          "Error+Page", silence before the headers (at most 20 s)
+                                          for "Stalled+Song", no hit for any other term
 """
 import http.server
 import json
@@ -116,6 +126,46 @@ class WeatherService:
     requests = []
     testdata = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "weather",
                             "testdata")
+
+
+def bench_programme(channel, index):
+    """One programme of about 500 bytes, as the media core's guide benchmark writes it."""
+    minutes = index * 30
+    def at(m):
+        return "202612%02d%02d%02d00 +0100" % (1 + (m // 1440) % 28, (m // 60) % 24, m % 60)
+    return ('<programme start="%s" stop="%s" channel="ch%d.be">\n'
+            '  <title lang="nl">Programma %d &amp; meer</title>\n'
+            '  <title lang="en">Programme %d</title>\n'
+            '  <sub-title>Deel %d</sub-title>\n'
+            '  <desc lang="nl">Een beschrijving van het programma met wat tekst erbij, zodat een '
+            'gids zo lang wordt als een echte gids: nieuws, weer, sport en meer over de dag die '
+            'komt. Nummer %d.</desc>\n'
+            '  <category>Nieuws</category>\n'
+            '  <episode-num system="onscreen">%d</episode-num>\n'
+            '</programme>\n') % (at(minutes), at(minutes + 25), channel, index, index,
+                                  index % 13, index, index % 40)
+
+
+def write_bench_guide(out, target):
+    """The media core's benchmark guide of 200 channels, about `target` bytes."""
+    channels = 200
+    chunk = ['<?xml version="1.0" encoding="UTF-8"?>\n<tv>\n']
+    chunk += ['<channel id="ch%d.be"><display-name>Kanaal %d</display-name></channel>\n' % (c, c)
+              for c in range(channels)]
+    size = sum(len(part) for part in chunk)
+    written = 0
+    index = 0
+    while written + size < target:
+        part = bench_programme(index % channels, index // channels)
+        chunk.append(part)
+        size += len(part)
+        index += 1
+        if size > (1 << 20):
+            out.write("".join(chunk).encode())
+            written += size
+            chunk, size = [], 0
+    chunk.append("</tv>\n")
+    out.write("".join(chunk).encode())
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -271,13 +321,39 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                  .encode())
             self.wfile.write(b"</tv>\n")
             self.close_connection = True
+        elif m := re.fullmatch(r"/guide-hostile/(laughs|unused|html)", path):
+            # A DOCTYPE naming this server's /xmltv.dtd and a local file, with entities that
+            # would expand a billion times: used, or only declared; or a web page.
+            dtd = ('<?xml version="1.0"?>\n<!DOCTYPE tv SYSTEM "http://127.0.0.1:%d/xmltv.dtd" [\n'
+                   '<!ENTITY file SYSTEM "file:///c:/windows/win.ini">\n<!ENTITY lol "lol">\n'
+                   % self.server.server_address[1])
+            for level in range(1, 10):
+                previous = "lol" if level == 1 else "lol%d" % (level - 1)
+                dtd += '<!ENTITY lol%d "%s">\n' % (level, ("&%s;" % previous) * 10)
+            dtd += "]>\n"
+            body = {"laughs": dtd + '<tv><channel id="a"><display-name>&lol9;&file;'
+                                    '</display-name></channel></tv>\n',
+                    "unused": dtd + '<tv><channel id="a"><display-name>A</display-name>'
+                                    '</channel></tv>\n',
+                    "html": "<html><body>Not found</body></html>\n"}[m.group(1)]
+            self.reply(200, body, "application/xml")
+        elif m := re.fullmatch(r"/guide-bench/(\d+)", path):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/xml")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            write_bench_guide(self.wfile, int(m.group(1)) << 20)
+            self.close_connection = True
         elif m := re.fullmatch(r"/search\?term=([^&]*)&limit=1&entity=song", path):
             # The music catalogue's search: one song with a cover whose size token shows twice,
-            # an error page that still names a cover, and no hit for any other term.
+            # a search that is never answered, an error page that still names a cover, and no hit
+            # for any other term.
             if m.group(1) == "Alpha+%26+Beta+Song+One":
                 cover = "http://127.0.0.1/covers/100x100bb/Alpha-100x100bb.jpg"
                 self.reply(200, json.dumps({"resultCount": 1,
                                             "results": [{"artworkUrl100": cover}]}))
+            elif m.group(1) == "Stalled+Song":
+                self.silence()
             elif m.group(1) == "Error+Page":
                 self.reply(503, json.dumps({"resultCount": 1, "results": [
                     {"artworkUrl100": "https://c.test/error-100x100bb.jpg"}]}))

@@ -25,6 +25,8 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/media/core/AlbumCover.h"
+#include "kestrel/media/core/PlayedTitle.h"
 #include "kestrel/shell/CalculatorDialog.h"
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -294,9 +296,20 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
     Entry(about, "MarkDown", "about", AboutMarkdown);
     Entry(about, "Calculator", "about", RunCalculator);
     auto played = AddSubMenu(about, "Played title", "WWW");
-    // Titles arrive from the media player; until it plays, the menu stays empty.
-    h.actionRecentMediaTitles =
-        DeclareMenuActions(*played, std::vector<std::string>(50), false, false, {});
+    // Titles arrive from the media player; until it plays, the menu stays empty. A chosen title
+    // looks up its album cover and opens the web search for it, both on tasks.
+    h.actionRecentMediaTitles = DeclareMenuActions(
+        *played, std::vector<std::string>(50), false, false,
+        [&tasks](MenuActions&, const std::string& title, bool) {
+            media::AboutPlayedTitle(
+                title,
+                {.start = [&tasks](std::function<void()> job) { tasks.Start(std::move(job)); },
+                 .lookUp =
+                     [](std::string_view artist, std::string_view song) {
+                         return media::GetAlbumCover(media::kCoverServiceBase, artist, song);
+                     },
+                 .open = [](std::string_view address) { (void)OpenWebsite(address); }});
+        });
     Entry(about, "QVN", "WWW", [&tasks] {
         // The shell may take its time: the menu does not wait for it.
         tasks.Start([] { OpenWebsite(kMakerWebsite); });

@@ -49,9 +49,12 @@ std::string AlbumCoverFromReply(std::string_view reply) {
     return address;
 }
 
-std::string GetAlbumCover(std::string_view base, std::string_view artist, std::string_view song) {
+std::string GetAlbumCover(std::string_view base, std::string_view artist, std::string_view song,
+                          data::Duration timeout) {
+    data::HTTPLimits limits;
+    limits.timeout = timeout;
     const data::HTTPResult reply =
-        data::HTTP_get(std::string(base) + AlbumCoverQuery(artist, song));
+        data::HTTP_get(std::string(base) + AlbumCoverQuery(artist, song), limits);
     if (!reply.Err) {
         // The status is not looked at: an error page is read as any reply. No answer, or one cut
         // short, gives nothing.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/HTTP.h"
+
 namespace kestrel::media {
 
 // The catalogue's secure scheme and host.
@@ -20,8 +22,9 @@ std::string AlbumCoverQuery(std::string_view artist, std::string_view song);
 // a cover, or a reply that is no such JSON.
 std::string AlbumCoverFromReply(std::string_view reply);
 
-// Asks the catalogue at `base`; blocks until it answers (the HTTP client's own time limit), so it
-// runs on a background task.
-std::string GetAlbumCover(std::string_view base, std::string_view artist, std::string_view song);
+// Asks the catalogue at `base`; blocks until it answers or `timeout` has passed (the HTTP client's
+// own limit unless a caller wants less), so it runs on a background task.
+std::string GetAlbumCover(std::string_view base, std::string_view artist, std::string_view song,
+                          data::Duration timeout = data::HTTPClient::kDefaultTimeout);
 
 }  // namespace kestrel::media

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -59,6 +60,25 @@ TEST(AlbumCoversOverHTTP, AskTheServiceAndReadEveryReply) {
     EXPECT_EQ(GetAlbumCover(base, "Error", "Page"), "https://c.test/error-1200x1200bb.jpg");
     data::LogCapture log;
     EXPECT_EQ(GetAlbumCover("http://127.0.0.1:1", "Alpha & Beta", "Song One"), "");
+    EXPECT_TRUE(log.Contains("GetAlbumCover"));
+}
+
+// A catalogue that never answers gives the empty answer once the limit has passed: the client's
+// 35 s when the caller sets none, here a limit of the test's own.
+TEST(AlbumCoversOverHTTP, AStalledServiceGivesNothingOnceItsTimeIsUp) {
+    static_assert(std::chrono::seconds(35) == data::HTTPClient::kDefaultTimeout);
+    const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
+#ifndef _WIN32
+    port = nullptr;
+#endif
+    if (!port || !*port) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
+    const std::string base = std::string("http://127.0.0.1:") + port;
+    data::LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetAlbumCover(base, "Stalled", "Song", std::chrono::seconds(2)), "");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(1900));
+    EXPECT_LT(waited, std::chrono::seconds(15));
     EXPECT_TRUE(log.Contains("GetAlbumCover"));
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// What About ▸ "Played title" does with a title the player showed: the album cover of the first
+// song it names opened in the browser, and the public web search's page for the whole title.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrel::media {
+
+// The web search's secure scheme and host.
+inline constexpr std::string_view kTitleSearchBase = "https://www.google.com";
+
+// One song a played title names: the trimmed texts before and after " - ".
+struct TitleSong {
+    std::string artist, song;
+    bool operator==(const TitleSong&) const = default;
+};
+
+// The songs of a title, in order: the title split at "|", each piece that holds " - ".
+std::vector<TitleSong> TitleSongs(std::string_view title);
+
+// Asks `lookUp` for each song of the title in turn, logs "AlbumCover" with the title and each
+// answer, and opens the first answer that is a website with `open`. The address opened; empty
+// when none was.
+std::string OpenAlbumCover(
+    std::string_view title,
+    const std::function<std::string(std::string_view artist, std::string_view song)>& lookUp,
+    const std::function<void(std::string_view address)>& open);
+
+// The web search's page for a title: "/search?q=" and the whole title as a query component.
+std::string TitleSearchAddress(std::string_view base, std::string_view title);
+
+// What About ▸ "Played title" needs: a way to run a job on a program task, the catalogue's cover
+// lookup and the browser. The lookup and the browser are called on those tasks.
+struct PlayedTitleServices {
+    std::function<void(std::function<void()> job)> start;
+    std::function<std::string(std::string_view artist, std::string_view song)> lookUp;
+    std::function<void(std::string_view address)> open;
+    std::string searchBase{kTitleSearchBase};
+};
+
+// Starts the two tasks of a chosen played title: its album cover (OpenAlbumCover) and the web
+// search's page for it. The network is never waited for on the caller's thread.
+void AboutPlayedTitle(std::string_view title, const PlayedTitleServices& services);
+
+}  // namespace kestrel::media

@@ -1,0 +1,114 @@
+#include "kestrel/media/core/PlayedTitle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/Log.h"
+#include "kestrel/media/core/AlbumCover.h"
+
+namespace kestrel::media {
+namespace {
+
+TEST(PlayedTitles, NameTheSongsOfEachPieceBetweenBars) {
+    const struct {
+        const char* title;
+        std::vector<TitleSong> songs;
+    } cases[] = {
+        {"Alpha & Beta - Song One", {{"Alpha & Beta", "Song One"}}},
+        {"  A  -  B  | C - D", {{"A", "B"}, {"C", "D"}}},
+        {"News at ten", {}},
+        {"A-B | x - ", {{"x", ""}}},
+        {"A - B - C", {{"A", "B - C"}}},
+        {"|", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TitleSongs(c.title), c.songs) << c.title;
+}
+
+TEST(PlayedTitles, OpenTheFirstCoverFoundAndLogEachAnswer) {
+    const struct {
+        const char* title;
+        std::vector<std::string> answers;  // the catalogue's, in the order asked
+        std::vector<std::string> asked;
+        const char* opened;
+    } cases[] = {
+        // The first piece first; the second is not asked once the first has a cover.
+        {"A - One | B - Two",
+         {"https://c.test/a-1200x1200bb.jpg", "https://c.test/b.jpg"},
+         {"A/One"},
+         "https://c.test/a-1200x1200bb.jpg"},
+        {"A - One | B - Two",
+         {"", "https://c.test/b.jpg"},
+         {"A/One", "B/Two"},
+         "https://c.test/b.jpg"},
+        // A stream's playlist or a local path is no website: the next piece is asked.
+        {"A - One | B - Two",
+         {"https://c.test/live.m3u8", "C:\\cover.jpg"},
+         {"A/One", "B/Two"},
+         ""},
+        {"No song here", {}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        data::LogCapture log;
+        std::vector<std::string> asked, opened;
+        std::size_t next = 0;
+        const std::string cover = OpenAlbumCover(
+            c.title,
+            [&](std::string_view artist, std::string_view song) {
+                asked.push_back(std::string(artist) + "/" + std::string(song));
+                return next < c.answers.size() ? c.answers[next++] : std::string();
+            },
+            [&](std::string_view address) { opened.emplace_back(address); });
+        EXPECT_EQ(asked, c.asked) << c.title;
+        EXPECT_EQ(cover, c.opened) << c.title;
+        EXPECT_EQ(opened,
+                  *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{})
+            << c.title;
+        if (!c.asked.empty()) EXPECT_TRUE(log.Contains(std::string("AlbumCover ") + c.title));
+    }
+}
+
+TEST(PlayedTitles, SearchTheWholeTitleAsOneQueryComponent) {
+    EXPECT_EQ(TitleSearchAddress("https://search.test", "Alpha & Beta - Song One"),
+              "https://search.test/search?q=Alpha+%26+Beta+-+Song+One");
+}
+
+// The chosen title through the catalogue's search on the test server: its cover and the web
+// search opened, each from a task of its own, the caller never waiting for the network.
+TEST(PlayedTitlesOverHTTP, OpenTheCoverFoundByTheCatalogueAndTheWebSearch) {
+    const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
+#ifndef _WIN32
+    port = nullptr;  // no HTTP transport natively
+#endif
+    if (!port || !*port) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
+    const std::string base = std::string("http://127.0.0.1:") + port;
+    std::vector<std::function<void()>> jobs;
+    std::vector<std::string> opened;
+    const PlayedTitleServices services{
+        .start = [&](std::function<void()> job) { jobs.push_back(std::move(job)); },
+        .lookUp = [&base](std::string_view artist,
+                          std::string_view song) { return GetAlbumCover(base, artist, song); },
+        .open = [&](std::string_view address) { opened.emplace_back(address); },
+        .searchBase = "https://search.test"};
+    data::LogCapture log;
+    AboutPlayedTitle("Nobody - Nothing | Alpha & Beta - Song One", services);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const auto& job : jobs)
+        job();
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{
+                  "http://127.0.0.1/covers/1200x1200bb/Alpha-1200x1200bb.jpg",
+                  "https://search.test/search?q=Nobody+-+Nothing+%7C+Alpha+%26+Beta+-+Song+One"}));
+    EXPECT_TRUE(
+        log.Contains("AlbumCover Nobody - Nothing | Alpha & Beta - Song One "
+                     "http://127.0.0.1/covers/1200x1200bb/Alpha-1200x1200bb.jpg"));
+}
+
+}  // namespace
+}  // namespace kestrel::media
