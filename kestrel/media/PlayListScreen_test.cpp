@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/Dir.h"
+#include "data/HTTP.h"
 #include "data/PngImage.h"
 #include "data/ScopeExit.h"
 #include "gui/controls/lineedit.h"
@@ -40,6 +41,12 @@ using testing::WhenFormRuns;
 std::string PlayListServerBase() {
     const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
     return port && *port ? std::string("http://127.0.0.1:") + port : std::string();
+}
+
+// How many requests the test server has seen for a path; -1 when it could not say.
+int ServerRequests(const std::string& base, std::string_view path) {
+    const data::HTTPResult reply = data::HTTP_get(base + "/requests" + std::string(path));
+    return reply.Err ? std::atoi(reply.Body.c_str()) : -1;
 }
 
 class PlayListScreenTest : public testing::ServiceWindowTest {
@@ -173,6 +180,7 @@ TEST_F(PlayListScreenTest, AButtonLoadsItsListAndAChannelShowsItsGuide) {
     AddButton("TV", tv);
     AddButton("Other", WriteList("other.m3u", "#EXTINF:-1,Radio\nhttp://s.test/radio\n"));
     PlayListScreen& screen = Show(true);
+    const int guideRequests = ServerRequests(base, "/guide/96");
     ClickButton(form_, "TV");
     ASSERT_TRUE(PumpUntil([&] { return screen.Table().ItemCount() > 0; }, 10000));
     EXPECT_EQ(screen.TitleField().Text(), "TV");
@@ -216,6 +224,12 @@ TEST_F(PlayListScreenTest, AButtonLoadsItsListAndAChannelShowsItsGuide) {
     ClickButton(form_, "Other");
     ASSERT_TRUE(PumpUntil([&] { return screen.TitleField().Text() == "Other"; }, 10000));
     EXPECT_EQ(ButtonsEnabled(), (std::vector<bool>{true, false}));
+
+    // The first button again: its list shown at once, its guide asked for no more.
+    ClickButton(form_, "TV");
+    ASSERT_TRUE(PumpUntil([&] { return screen.TitleField().Text() == "TV"; }, 10000));
+    EXPECT_EQ(ButtonsEnabled(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(ServerRequests(base, "/guide/96"), guideRequests + 1);
 }
 
 // Regression: "Browse", and Enter with "browse" remembered, handed any address to the shell's

@@ -1,0 +1,93 @@
+// The guide benchmark's generated TV guide (200 MB unless KESTREL_GUIDE_MB says otherwise) from
+// the test HTTP server, downloaded into its cache file and read into the guide's records the way
+// the playlist reader does, with the process's private bytes sampled throughout. A measurement,
+// run by hand:
+//   wine kestrel_media_core_tests.exe --gtest_also_run_disabled_tests \
+//        --gtest_filter='GuideFetchBench.*'
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "data/DirTestFolder.h"
+#include "kestrel/media/core/GuideFetch.h"
+#include "kestrel/media/core/MediaGuides.h"
+#include "kestrel/media/core/MediaPlayList.h"
+
+namespace kestrel::media {
+namespace {
+
+struct PrivateBytes {
+    std::uint64_t now = 0, peak = 0;  // the process's private commit, and its peak so far
+};
+
+PrivateBytes ReadPrivateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(),
+                                reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                sizeof counters)) {
+        return {};
+    }
+    return {counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage,
+            counters.PeakPagefileUsage};
+}
+
+double Megabytes(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
+TEST(GuideFetchBench, DISABLED_GeneratedGuideDownloadedCachedAndReadWithin500MB) {
+    const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
+    if (!port || !*port) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT)";
+    const char* size = std::getenv("KESTREL_GUIDE_MB");
+    const std::string address = std::string("http://127.0.0.1:") + port + "/guide-bench/" +
+                                std::string(size && *size ? size : "200");
+    data::testing_support::TempFolder folder;
+    MediaGuides guides(GuideServices{folder.text, [](std::string_view from, std::string_view path) {
+                                         return FetchGuideInto(from, path);
+                                     }});
+
+    const PrivateBytes before = ReadPrivateBytes();
+    std::atomic<bool> done = false;
+    std::atomic<std::uint64_t> sampledPeak = before.now;
+    std::thread sampler([&] {
+        while (!done) {
+            const std::uint64_t now = ReadPrivateBytes().now;
+            if (now > sampledPeak) sampledPeak = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const GuideBatch::Counts counts = guides.LoadAddress(address);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    done = true;
+    sampler.join();
+    const PrivateBytes after = ReadPrivateBytes();
+    const auto cached = std::filesystem::file_size(folder.Fs(GuideCacheName(address) + ".tvg"));
+
+    std::printf(
+        "guide of %.1f MB, %d channels, %d programmes: %.2f s downloaded, cached and read\n"
+        "private bytes: %.1f MB before, sampled peak %.1f MB, peak commit %.1f MB, "
+        "%.1f MB after\n",
+        Megabytes(cached), counts.channels, counts.programmes, seconds, Megabytes(before.now),
+        Megabytes(sampledPeak), Megabytes(after.peak), Megabytes(after.now));
+    EXPECT_EQ(counts.channels, 200);
+    EXPECT_GT(counts.programmes, 0);
+    EXPECT_LT(std::max<std::uint64_t>(sampledPeak, after.peak), 500ull << 20);
+}
+
+}  // namespace
+}  // namespace kestrel::media
