@@ -302,13 +302,12 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
         *played, std::vector<std::string>(50), false, false,
         [&tasks](MenuActions&, const std::string& title, bool) {
             media::AboutPlayedTitle(
-                title,
-                {.start = [&tasks](std::function<void()> job) { tasks.Start(std::move(job)); },
-                 .lookUp =
-                     [](std::string_view artist, std::string_view song) {
-                         return media::GetAlbumCover(media::kCoverServiceBase, artist, song);
-                     },
-                 .open = [](std::string_view address) { (void)OpenWebsite(address); }});
+                title, {.start = tasks.Spawner(),
+                        .lookUp =
+                            [](std::string_view artist, std::string_view song) {
+                                return media::GetAlbumCover(media::kCoverServiceBase, artist, song);
+                            },
+                        .open = [](std::string_view address) { (void)OpenWebsite(address); }});
         });
     Entry(about, "QVN", "WWW", [&tasks] {
         // The shell may take its time: the menu does not wait for it.

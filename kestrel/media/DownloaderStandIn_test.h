@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/FileOps.h"
+#include "data/FileSystem.h"
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "win/win.h"

@@ -202,8 +202,10 @@ TEST_F(PlayListScreenTest, AButtonLoadsItsListAndAChannelShowsItsGuide) {
     EXPECT_EQ(guide.Shown().Name.Title, "One");
     ASSERT_GT(guide.RowCount(), 2);
     const auto text = [&](int row, int col) {
-        const std::string* cell = guide.Value(row, col).If<std::string>();
-        return cell ? *cell : "";
+        // The cell's value lives while its text is read.
+        const auto value = guide.Value(row, col);
+        const std::string* cell = value.If<std::string>();
+        return cell ? *cell : std::string();
     };
     EXPECT_EQ(text(0, 0), "Tue");
     EXPECT_EQ(text(0, 1), "2026-12-01");

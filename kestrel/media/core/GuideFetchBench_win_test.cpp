@@ -1,9 +1,7 @@
 // The guide benchmark's generated TV guide (200 MB unless KESTREL_GUIDE_MB says otherwise) from
 // the test HTTP server, downloaded into its cache file and read into the guide's records the way
 // the playlist reader does, with the process's private bytes sampled throughout. A measurement,
-// run by hand:
-//   wine kestrel_media_core_tests.exe --gtest_also_run_disabled_tests \
-//        --gtest_filter='GuideFetchBench.*'
+// run by hand with "--gtest_also_run_disabled_tests --gtest_filter='GuideFetchBench.*'".
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -79,10 +77,11 @@ TEST(GuideFetchBench, DISABLED_GeneratedGuideDownloadedCachedAndReadWithin500MB)
     const auto cached = std::filesystem::file_size(folder.Fs(GuideCacheName(address) + ".tvg"));
 
     std::printf(
-        "guide of %.1f MB, %d channels, %d programmes: %.2f s downloaded, cached and read\n"
+        "guide of %.1f MB, %lld channels, %lld programmes: %.2f s downloaded, cached and read\n"
         "private bytes: %.1f MB before, sampled peak %.1f MB, peak commit %.1f MB, "
         "%.1f MB after\n",
-        Megabytes(cached), counts.channels, counts.programmes, seconds, Megabytes(before.now),
+        Megabytes(cached), static_cast<long long>(counts.channels),
+        static_cast<long long>(counts.programmes), seconds, Megabytes(before.now),
         Megabytes(sampledPeak), Megabytes(after.peak), Megabytes(after.now));
     EXPECT_EQ(counts.channels, 200);
     EXPECT_GT(counts.programmes, 0);

@@ -138,7 +138,7 @@ TEST(GuideFetchOverHTTP, HostileGuidesFetchNothingMoreAndThePlaylistStillLoads) 
     const int dtdBefore = ServerRequests(base, "/xmltv.dtd");
     const struct {
         std::string kind, logged;
-        int channels;
+        std::size_t channels;
     } cases[] = {
         {"laughs", "TV-guide error", 0},
         {"unused", "", 1},
@@ -156,8 +156,10 @@ TEST(GuideFetchOverHTTP, HostileGuidesFetchNothingMoreAndThePlaylistStillLoads) 
         std::printf("%s: read in %lld ms\n", c.kind.c_str(), static_cast<long long>(took.count()));
         ASSERT_FALSE(list.Items.empty()) << c.kind;
         EXPECT_EQ(list.Items[0]->URL, "https://tv.test/one.m3u8") << c.kind;
-        if (!c.logged.empty()) EXPECT_TRUE(log.Contains(c.logged)) << c.kind;
-        EXPECT_EQ(static_cast<int>(guides.Channels().size()), c.channels) << c.kind;
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.kind;
+        }
+        EXPECT_EQ(guides.Channels().size(), c.channels) << c.kind;
     }
     EXPECT_EQ(ServerRequests(base, "/xmltv.dtd"), dtdBefore);
 }

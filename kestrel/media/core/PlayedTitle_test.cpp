@@ -69,7 +69,9 @@ TEST(PlayedTitles, OpenTheFirstCoverFoundAndLogEachAnswer) {
         EXPECT_EQ(opened,
                   *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{})
             << c.title;
-        if (!c.asked.empty()) EXPECT_TRUE(log.Contains(std::string("AlbumCover ") + c.title));
+        if (!c.asked.empty()) {
+            EXPECT_TRUE(log.Contains(std::string("AlbumCover ") + c.title)) << c.title;
+        }
     }
 }
 
