@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "data/Dir.h"
-#include "data/HTTP.h"
 #include "data/PngImage.h"
 #include "data/ScopeExit.h"
 #include "gui/controls/lineedit.h"
@@ -26,12 +25,14 @@
 #include "kestrel/common/ProgressWindow.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/GuideFetch.h"
+#include "kestrel/media/core/TestServer_test.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InstallerSignature.h"
 
 namespace kestrel {
 namespace {
 
+using media::server_test::ServerRequests;
 using testing::ClickButton;
 using testing::PumpFor;
 using testing::PumpUntil;
@@ -41,12 +42,6 @@ using testing::WhenFormRuns;
 std::string PlayListServerBase() {
     const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
     return port && *port ? std::string("http://127.0.0.1:") + port : std::string();
-}
-
-// How many requests the test server has seen for a path; -1 when it could not say.
-int ServerRequests(const std::string& base, std::string_view path) {
-    const data::HTTPResult reply = data::HTTP_get(base + "/requests" + std::string(path));
-    return reply.Err ? std::atoi(reply.Body.c_str()) : -1;
 }
 
 class PlayListScreenTest : public testing::ServiceWindowTest {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/Log.h"
+#include "kestrel/media/core/TestServer_test.h"
 
 namespace kestrel::media {
 namespace {
@@ -48,12 +49,8 @@ TEST(AlbumCovers, TakeTheFirstHitsCoverAtItsLargeSize) {
 // The test server's search: a hit for "Alpha & Beta" "Song One", no hit for anything else, and an
 // error page that is read as any reply.
 TEST(AlbumCoversOverHTTP, AskTheServiceAndReadEveryReply) {
-    const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
-#ifndef _WIN32
-    port = nullptr;  // no HTTP transport natively
-#endif
-    if (!port || !*port) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
-    const std::string base = std::string("http://127.0.0.1:") + port;
+    const std::string base = server_test::TestServerBase();
+    if (base.empty()) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
     EXPECT_EQ(GetAlbumCover(base, "Alpha & Beta", "Song One"),
               "http://127.0.0.1/covers/1200x1200bb/Alpha-1200x1200bb.jpg");
     EXPECT_EQ(GetAlbumCover(base, "Nobody", "Nothing"), "");
@@ -67,12 +64,8 @@ TEST(AlbumCoversOverHTTP, AskTheServiceAndReadEveryReply) {
 // 35 s when the caller sets none, here a limit of the test's own.
 TEST(AlbumCoversOverHTTP, AStalledServiceGivesNothingOnceItsTimeIsUp) {
     static_assert(std::chrono::seconds(35) == data::HTTPClient::kDefaultTimeout);
-    const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
-#ifndef _WIN32
-    port = nullptr;
-#endif
-    if (!port || !*port) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
-    const std::string base = std::string("http://127.0.0.1:") + port;
+    const std::string base = server_test::TestServerBase();
+    if (base.empty()) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
     data::LogCapture log;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(GetAlbumCover(base, "Stalled", "Song", std::chrono::seconds(2)), "");

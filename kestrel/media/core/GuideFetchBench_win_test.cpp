@@ -20,6 +20,7 @@
 
 #include "data/DirTestFolder.h"
 #include "kestrel/media/core/GuideFetch.h"
+#include "kestrel/media/core/MediaGuide.h"
 #include "kestrel/media/core/MediaGuides.h"
 #include "kestrel/media/core/MediaPlayList.h"
 
@@ -74,15 +75,23 @@ TEST(GuideFetchBench, DISABLED_GeneratedGuideDownloadedCachedAndReadWithin500MB)
     done = true;
     sampler.join();
     const PrivateBytes after = ReadPrivateBytes();
+    const std::string cache = folder / (GuideCacheName(address) + ".tvg");
     const auto cached = std::filesystem::file_size(folder.Fs(GuideCacheName(address) + ".tvg"));
+    // The cached file read again alone: the program's part, without the server's making of the
+    // guide.
+    const auto readStart = std::chrono::steady_clock::now();
+    const auto reread = MediaGuide::LoadFile(cache);
+    const double readSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count();
+    ASSERT_TRUE(reread) << reread.error().Text();
 
     std::printf(
         "guide of %.1f MB, %lld channels, %lld programmes: %.2f s downloaded, cached and read\n"
         "private bytes: %.1f MB before, sampled peak %.1f MB, peak commit %.1f MB, "
-        "%.1f MB after\n",
+        "%.1f MB after\nthe cached file read again alone: %.2f s\n",
         Megabytes(cached), static_cast<long long>(counts.channels),
         static_cast<long long>(counts.programmes), seconds, Megabytes(before.now),
-        Megabytes(sampledPeak), Megabytes(after.peak), Megabytes(after.now));
+        Megabytes(sampledPeak), Megabytes(after.peak), Megabytes(after.now), readSeconds);
     EXPECT_EQ(counts.channels, 200);
     EXPECT_GT(counts.programmes, 0);
     EXPECT_LT(std::max<std::uint64_t>(sampledPeak, after.peak), 500ull << 20);

@@ -17,21 +17,16 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/MediaGuides.h"
 #include "kestrel/media/core/MediaPlayList.h"
+#include "kestrel/media/core/TestServer_test.h"
 
 namespace kestrel::media {
 namespace {
 
-// The test HTTP server's address; empty when the tests run without it or without a transport.
-std::string GuideServerBase() {
-#ifdef _WIN32
-    const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
-    if (port && *port) return std::string("http://127.0.0.1:") + port;
-#endif
-    return {};
-}
+using server_test::ServerRequests;
+using server_test::TestServerBase;
 
 TEST(GuideFetchOverHTTP, StreamsGuidesIntoTheirCacheFilesAndCutsTooLongOnes) {
-    const std::string base = GuideServerBase();
+    const std::string base = TestServerBase();
     if (base.empty()) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
     data::testing_support::TempFolder temp;
     MediaGuides guides(
@@ -58,30 +53,39 @@ TEST(GuideFetchOverHTTP, StreamsGuidesIntoTheirCacheFilesAndCutsTooLongOnes) {
     EXPECT_TRUE(log.Contains("TV-guide error HTTP status 404"));
 }
 
-// How many requests the test server has seen for a path; -1 when it could not say.
-int ServerRequests(const std::string& base, std::string_view path) {
-    const data::HTTPResult reply = data::HTTP_get(base + "/requests" + std::string(path));
-    return reply.Err ? std::atoi(reply.Body.c_str()) : -1;
-}
+// A catalog whose lists' guides are fetched from the server into `folder`, with the guide on.
+struct GuidedCatalog {
+    explicit GuidedCatalog(const std::string& folder)
+        : guides(GuideServices{folder,
+                               [](std::string_view address, std::string_view path) {
+                                   return FetchGuideInto(address, path);
+                               }}),
+          catalog(Services()) {}
+    PlayListServices Services() {
+        settings->MediaPlayer.ShowGuide = true;
+        PlayListServices services;
+        services.guides = &guides;
+        services.settings = settings.get();
+        return services;
+    }
+
+    std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
+    MediaGuides guides;
+    PlayListCatalog catalog;
+};
 
 // A playlist whose header names two guides on the server, read with the guide on: two requests
 // and two cache files in the guide folder; read again within 12 hours, no request; with the guide
 // off, none at all.
 TEST(GuideFetchOverHTTP, APlaylistsHeaderFetchesEachOfItsGuidesOnceIntoTheGuideFolder) {
-    const std::string base = GuideServerBase();
+    const std::string base = TestServerBase();
     if (base.empty()) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
     data::testing_support::TempFolder downloads;
     const std::string folder = data::JoinPath(downloads / "Kestrel", "TV guide");
     ASSERT_TRUE(data::MakeDirs(folder));
-    MediaGuides guides(GuideServices{folder, [](std::string_view address, std::string_view path) {
-                                         return FetchGuideInto(address, path);
-                                     }});
-    std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
-    settings->MediaPlayer.ShowGuide = true;
-    PlayListServices services;
-    services.guides = &guides;
-    services.settings = settings.get();
-    PlayListCatalog catalog(std::move(services));
+    GuidedCatalog guided(folder);
+    KestrelSettings* settings = guided.settings.get();
+    PlayListCatalog& catalog = guided.catalog;
     // Paths of their own, so that other tests' requests don't count.
     const std::string first = "/guide/97", second = "/guide/98", third = "/guide/99";
     const int before[] = {ServerRequests(base, first), ServerRequests(base, second),
@@ -122,19 +126,12 @@ TEST(GuideFetchOverHTTP, APlaylistsHeaderFetchesEachOfItsGuidesOnceIntoTheGuideF
 // fetched, entities that would expand a billion times are never expanded, a web page is no guide,
 // and the playlist loads every time.
 TEST(GuideFetchOverHTTP, HostileGuidesFetchNothingMoreAndThePlaylistStillLoads) {
-    const std::string base = GuideServerBase();
+    const std::string base = TestServerBase();
     if (base.empty()) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
     data::testing_support::TempFolder folder;
-    MediaGuides guides(
-        GuideServices{folder.text, [](std::string_view address, std::string_view path) {
-                          return FetchGuideInto(address, path);
-                      }});
-    std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
-    settings->MediaPlayer.ShowGuide = true;
-    PlayListServices services;
-    services.guides = &guides;
-    services.settings = settings.get();
-    PlayListCatalog catalog(std::move(services));
+    GuidedCatalog guided(folder.text);
+    MediaGuides& guides = guided.guides;
+    PlayListCatalog& catalog = guided.catalog;
     const int dtdBefore = ServerRequests(base, "/xmltv.dtd");
     const struct {
         std::string kind, logged;

@@ -9,6 +9,7 @@
 
 #include "data/Log.h"
 #include "kestrel/media/core/AlbumCover.h"
+#include "kestrel/media/core/TestServer_test.h"
 
 namespace kestrel::media {
 namespace {
@@ -83,12 +84,8 @@ TEST(PlayedTitles, SearchTheWholeTitleAsOneQueryComponent) {
 // The chosen title through the catalogue's search on the test server: its cover and the web
 // search opened, each from a task of its own, the caller never waiting for the network.
 TEST(PlayedTitlesOverHTTP, OpenTheCoverFoundByTheCatalogueAndTheWebSearch) {
-    const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
-#ifndef _WIN32
-    port = nullptr;  // no HTTP transport natively
-#endif
-    if (!port || !*port) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
-    const std::string base = std::string("http://127.0.0.1:") + port;
+    const std::string base = server_test::TestServerBase();
+    if (base.empty()) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT, Windows)";
     std::vector<std::function<void()>> jobs;
     std::vector<std::string> opened;
     const PlayedTitleServices services{
