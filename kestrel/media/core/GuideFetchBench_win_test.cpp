@@ -47,6 +47,34 @@ double Megabytes(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1 << 20);
 }
 
+// The highest private bytes seen every 5 ms while it lives.
+class PrivateBytesSampler {
+  public:
+    PrivateBytesSampler() : peak_(ReadPrivateBytes().now), sampler_([this] { Sample(); }) {}
+    ~PrivateBytesSampler() { Stop(); }
+    PrivateBytesSampler(const PrivateBytesSampler&) = delete;
+    PrivateBytesSampler& operator=(const PrivateBytesSampler&) = delete;
+
+    std::uint64_t Stop() {
+        done_ = true;
+        if (sampler_.joinable()) sampler_.join();
+        return peak_;
+    }
+
+  private:
+    void Sample() {
+        while (!done_) {
+            const std::uint64_t now = ReadPrivateBytes().now;
+            if (now > peak_) peak_ = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    std::atomic<bool> done_ = false;
+    std::atomic<std::uint64_t> peak_;
+    std::thread sampler_;
+};
+
 TEST(GuideFetchBench, DISABLED_GeneratedGuideDownloadedCachedAndReadWithin500MB) {
     const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
     if (!port || !*port) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT)";
@@ -59,21 +87,12 @@ TEST(GuideFetchBench, DISABLED_GeneratedGuideDownloadedCachedAndReadWithin500MB)
                                      }});
 
     const PrivateBytes before = ReadPrivateBytes();
-    std::atomic<bool> done = false;
-    std::atomic<std::uint64_t> sampledPeak = before.now;
-    std::thread sampler([&] {
-        while (!done) {
-            const std::uint64_t now = ReadPrivateBytes().now;
-            if (now > sampledPeak) sampledPeak = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+    PrivateBytesSampler sampler;
     const auto start = std::chrono::steady_clock::now();
     const GuideBatch::Counts counts = guides.LoadAddress(address);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    done = true;
-    sampler.join();
+    const std::uint64_t sampledPeak = sampler.Stop();
     const PrivateBytes after = ReadPrivateBytes();
     const std::string cache = folder / (GuideCacheName(address) + ".tvg");
     const auto cached = std::filesystem::file_size(folder.Fs(GuideCacheName(address) + ".tvg"));
@@ -95,6 +114,32 @@ TEST(GuideFetchBench, DISABLED_GeneratedGuideDownloadedCachedAndReadWithin500MB)
     EXPECT_EQ(counts.channels, 200);
     EXPECT_GT(counts.programmes, 0);
     EXPECT_LT(std::max<std::uint64_t>(sampledPeak, after.peak), 500ull << 20);
+}
+
+// The test server's hostile guides (a DOCTYPE naming the server and a local file, entities that
+// would expand a billion times), each fetched and read with the private bytes sampled.
+TEST(GuideFetchBench, DISABLED_HostileGuidesReadWithin50MB) {
+    const char* port = std::getenv("KESTREL_TEST_HTTP_PORT");
+    if (!port || !*port) GTEST_SKIP() << "no test HTTP server (KESTREL_TEST_HTTP_PORT)";
+    data::testing_support::TempFolder folder;
+    MediaGuides guides(GuideServices{folder.text, [](std::string_view from, std::string_view path) {
+                                         return FetchGuideInto(from, path);
+                                     }});
+    for (const char* kind : {"laughs", "unused"}) {
+        const std::uint64_t before = ReadPrivateBytes().now;
+        PrivateBytesSampler sampler;
+        const auto start = std::chrono::steady_clock::now();
+        (void)guides.LoadAddress(std::string("http://127.0.0.1:") + port + "/guide-hostile/" +
+                                 kind);
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        const std::uint64_t peak = sampler.Stop();
+        std::printf(
+            "%s: fetched and read in %.0f ms, private bytes %.1f MB before, at most %.1f MB\n",
+            kind, milliseconds, Megabytes(before), Megabytes(peak));
+        EXPECT_LT(peak - before, 50ull << 20) << kind;
+    }
 }
 
 }  // namespace
