@@ -167,7 +167,6 @@ TEST_F(FollowedPlayerTest, ThePlayListPageShowsTheSelectedFilesAndChoosesTheOneT
                                             MediaFile("three.mp3")};
     media::MediaPlayList* list = nullptr;
     bool shown = false, followed = false;
-    std::string next;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         std::shared_ptr<media::MediaPlayer> external;
@@ -183,7 +182,7 @@ TEST_F(FollowedPlayerTest, ThePlayListPageShowsTheSelectedFilesAndChoosesTheOneT
             return FindNamed<gui::TableView>(Handles().viewTabs, "PlaylistTableView");
         };
         shown = SoonOnGui([&] { return screen() && screen()->CurrentIndex() == 0; });
-        next = external->PlayNextFile();
+        (void)external->PlayNextFile();
         followed = SoonOnGui([&] { return screen() && screen()->CurrentIndex() == 1; });
         GUA([] { CloseProgram(); });
     });
@@ -220,6 +219,44 @@ TEST_F(FollowedPlayerTest, WhileTheEditWindowShowsItsViewerThePlayRequestsGoToTh
     EXPECT_TRUE(outsideFirst) << "the Explorer page plays outside";
     EXPECT_TRUE(insideWithEditWindow);
     EXPECT_TRUE(outsideAfter);
+}
+
+TEST_F(FollowedPlayerTest, TheViewersNextListEntryIsShownAndPlaysOnTheSameList) {
+    const std::string first = MediaFile("first-d30.mp4"), second = MediaFile("second-d30.mp4");
+    media::MediaPlayList list;
+    list.Title = "Films";
+    list.By = "me";
+    (void)list.AddPath(first);
+    (void)list.AddPath(second);
+    bool loaded = false, movedOn = false;
+    media::MediaPlayList* listAfter = nullptr;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        std::shared_ptr<media::MediaPlayer> internal;
+        OnGui([&] {
+            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
+            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
+            (void)media_.SelectedMediaPlayer();
+            internal = media_.Players().Internal();
+        });
+        if (!internal) return;
+        loaded = internal->Load(first, false, &list);
+        const bool atFirst = SoonOnGui([&] { return internal->Fields().mediaPath == first; });
+        if (loaded && atFirst) (void)internal->PlayNextFile();
+        movedOn = SoonOnGui([&] {
+            const auto fields = internal->Fields();
+            return fields.file == second && fields.isLoaded;
+        });
+        listAfter = internal->Fields().list;
+        OnGui([] { Handles().viewer->Close(); });
+        GUA([] { CloseProgram(); });
+    });
+    program_.RunWindow();
+    task.join();
+
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(movedOn) << "the viewer did not play the list's next entry";
+    EXPECT_EQ(listAfter, &list) << "the next entry played without its list";
 }
 
 }  // namespace

@@ -219,13 +219,18 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
         const data::File* next = shown ? StepInFolder(*shown, FileStep::Next) : nullptr;
         return next ? next->Title.Str() : std::string();
     };
-    services.showListEntry = [place](const std::shared_ptr<media::MediaPlayer>&,
+    services.showListEntry = [place](const std::shared_ptr<media::MediaPlayer>& player,
                                      const std::string& path) {
         // The file views make it current and the viewer shows it (the edit window's viewer opens
         // it), which hands it back to the player with the list it is on.
-        GUA([place, path] {
+        GUA([place, path, weak = std::weak_ptr<media::MediaPlayer>(player)] {
             const auto held = place.lock();
-            if (held && held->editViewer) {
+            const auto internal = weak.lock();
+            if (!held || !internal) return;
+            held->nextEntry = path;
+            held->nextEntryList =
+                internal->Read([](const media::PlayerFields& s) { return s.list; });
+            if (held->editViewer) {
                 (void)held->editViewer->Open(path);
             } else {
                 GotoFile(path);
@@ -471,11 +476,12 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
         FollowSelection();
         const auto internal = players_->Internal();
         if (!internal) return;
-        // A file of the list the player plays stays on it, so that its next entry follows.
+        // The list entry the player moved on to is played on its list, so that the entry after
+        // it follows; any other file plays alone.
         media::MediaPlayList* list =
-            internal->FileOnPlayList(path)
-                ? internal->Read([](const media::PlayerFields& s) { return s.list; })
-                : nullptr;
+            path == viewerPlace_->nextEntry ? viewerPlace_->nextEntryList : nullptr;
+        viewerPlace_->nextEntry.clear();
+        viewerPlace_->nextEntryList = nullptr;
         if (internal->Load(path, false, list)) internal->Start();
     };
     calls.Figures = [players] {

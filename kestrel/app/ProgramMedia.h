@@ -73,6 +73,10 @@ class ProgramMedia {
     struct ViewerPlace {
         ViewerScreen* editViewer = nullptr;
         std::weak_ptr<ViewerCommands> editCommands;
+        // The list entry the internal player moved on to, which the viewer is to hand back with
+        // its list (the viewer lets go of what plays before it plays the next file).
+        std::string nextEntry;
+        media::MediaPlayList* nextEntryList = nullptr;
     };
 
     // The internal player as the viewer's watch task reaches it; null while there is none with
