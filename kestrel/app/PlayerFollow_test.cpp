@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui/containers/tabwidget.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/app/FindWidget_test.h"
 #include "kestrel/app/MainWindow.h"
@@ -179,7 +180,8 @@ TEST_F(FollowedPlayerTest, ThePlayListPageShowsTheSelectedFilesAndChoosesTheOneT
         if (!external) return;
         list = external->LoadFiles(files);
         const auto screen = [] {
-            return FindNamed<gui::TableView>(Handles().viewTabs, "PlaylistTableView");
+            return FindNamed<gui::TableView>(&Handles().viewTabs->Pages()->At(kViewTabPlaylist),
+                                             "PlaylistTableView");
         };
         shown = SoonOnGui([&] { return screen() && screen()->CurrentIndex() == 0; });
         (void)external->PlayNextFile();
@@ -204,10 +206,12 @@ TEST_F(FollowedPlayerTest, WhileTheEditWindowShowsItsViewerThePlayRequestsGoToTh
             (void)h.mainTabs->SetCurrentIndex(kTabView);
             (void)h.viewTabs->SetCurrentIndex(kViewTabEditor);  // the viewer is made
             (void)h.viewTabs->SetCurrentIndex(kViewTabExplorer);
-            outsideFirst = media_.SelectedMediaPlayer() == media_.Players().External();
+            const auto first = media_.SelectedMediaPlayer();  // makes the players
+            outsideFirst = first && first == media_.Players().External();
             // The edit window's viewer stands in for the main window's here.
             media_.SetEditViewer(h.viewer, nullptr);
-            insideWithEditWindow = media_.SelectedMediaPlayer() == media_.Players().Internal();
+            const auto inside = media_.SelectedMediaPlayer();
+            insideWithEditWindow = inside && inside == media_.Players().Internal();
             media_.SetEditViewer(nullptr, nullptr);
             outsideAfter = media_.Selected().Get() == media_.Players().External();
         });
