@@ -9,6 +9,7 @@
 #include "gui/containers/mainwindow.h"
 #include "gui/graphics/font.h"
 #include "kestrel/app/MainMenu.h"
+#include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
@@ -47,7 +48,7 @@ void BuildMenus(EditWindow& edit, gui::Menu& bar, ProgramTasks& tasks) {
     AddEntry(*about, kestrel);
 }
 
-void Build(EditWindow& edit, ProgramTasks& tasks) {
+void Build(EditWindow& edit, ProgramTasks& tasks, ProgramMedia* media) {
     edit.window = data::Must(gui::NewMainWindowWithName("EditWindow"));
     gui::MainWindow& window = *edit.window;
     window.SetPersistent(false);
@@ -58,11 +59,13 @@ void Build(EditWindow& edit, ProgramTasks& tasks) {
     SetMinMax(window, {600, 400});
     SetVBox(*window.ClientComposite(), Box::Tight);
     window.SetSuspended(true);
-    edit.viewer = &ViewerScreen::BuildInto(*window.ClientComposite(), LoadProgramPdfLibrary());
+    edit.viewer = &ViewerScreen::BuildInto(*window.ClientComposite(), LoadProgramPdfLibrary(),
+                                           media ? media->ViewerCalls() : ViewerPlayer{});
     edit.commands =
         ViewerCommands::Start({.viewer = [&edit] { return edit.viewer; },
                                .show = [&edit](const std::string& path) { ShowFile(edit, path); },
                                .form = &window});
+    if (media) media->SetEditViewer(edit.viewer, edit.commands);
     BuildMenus(edit, *window.Menu(), tasks);
     // In pixels, once the menu bar is in place.
     data::Must(window.SetSizePixels({1280, 640}));
@@ -86,11 +89,11 @@ std::string FirstDroppedFile(const std::vector<std::string>& names) {
     return {};
 }
 
-void RunEditWindow(std::string_view path, ProgramTasks& tasks) {
+void RunEditWindow(std::string_view path, ProgramTasks& tasks, ProgramMedia* media) {
     InitGui();
     EditWindow edit;
     try {
-        Build(edit, tasks);
+        Build(edit, tasks, media);
     } catch (const data::Fault& fault) {
         data::Log("RunEditWindow", "ERROR", fault.error().Text());
         std::exit(1);
@@ -99,6 +102,11 @@ void RunEditWindow(std::string_view path, ProgramTasks& tasks) {
     ShowFile(edit, path);
     edit.window->Show();
     edit.window->Run();
+    // The players let go of what they play while the viewer they draw into still exists.
+    if (media) {
+        media->ExitMediaPlayer();
+        media->SetEditViewer(nullptr, nullptr);
+    }
     // The slide show's task ends before the window and its viewer go (the viewer, disposed
     // with its page, writes the shown file's note book).
     edit.commands.reset();

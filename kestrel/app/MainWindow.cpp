@@ -26,6 +26,7 @@
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainMenu.h"
 #include "kestrel/app/ProgramContext.h"
+#include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/SettingsScreen.h"
@@ -347,6 +348,15 @@ void OnViewTabChanged(MainScreen& screen) {
     UpdateStatus();
 }
 
+// The external player a Play List entry plays in, made when missing; none when it is not
+// allowed or can't be made.
+std::shared_ptr<media::MediaPlayer> PlayListExternalPlayer(ProgramMedia& media) {
+    media.InitMediaPlayer();
+    media.FollowSelection();
+    const auto player = media.Players().External();
+    return player && player->HasEngine() ? player : nullptr;
+}
+
 // The View tab, which the window shows at the start: the Explorer page at once, the others as
 // they first show.
 // The Play List page: the playlists and guides of the program, the shell's browser; until the
@@ -358,8 +368,21 @@ void BuildPlayListPage(ProgramContext& context, gui::TabPage& page) {
                .guides = &context.media->Guides(),
                .navigation = &context.navigation,
                .clearDataFile = [&context] { context.current.File.Set(""); },
+               .playWebStream =
+                   [&context](const media::MediaPlayList& entry, media::MediaPlayList* list) {
+                       const auto player = PlayListExternalPlayer(*context.media);
+                       return player && player->LoadWebStream(entry.URL, entry.Title, list);
+                   },
+               .playFile =
+                   [&context](std::string_view path, media::MediaPlayList* list) {
+                       const auto player = PlayListExternalPlayer(*context.media);
+                       if (!player || !player->Load(std::string(path), false, list)) return false;
+                       player->Start();
+                       return true;
+                   },
                .webImage = std::bind_front(&ProgramMedia::DownLoadWebImage, context.media),
-               .spawn = context.tasks.Spawner()});
+               .spawn = context.tasks.Spawner(),
+               .playerNotices = &context.media->Notices()});
 }
 
 void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& reach, bool editURL,

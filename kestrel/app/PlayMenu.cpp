@@ -219,6 +219,9 @@ void PlayMenu::Follow(ProgramMedia& media) {
                 case media::PlayerNotice::Created:
                     self->InitMediaSpectrumColors();
                     break;
+                case media::PlayerNotice::ShowList:
+                case media::PlayerNotice::PathChanged:
+                    break;  // the Play List page's
             }
         }));
     subscriptions_.push_back(media.Selected().Changed().Subscribe(

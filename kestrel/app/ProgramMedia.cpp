@@ -29,6 +29,7 @@
 #include "kestrel/media/core/GuiWait.h"
 #include "kestrel/media/core/GuideFetch.h"
 #include "kestrel/media/core/MediaAppearancePush.h"
+#include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/PlayerChoice.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/StatusBar.h"
@@ -149,6 +150,10 @@ std::string_view NoticeName(media::PlayerNotice notice) {
             return "checkPlayRenderMethods";
         case media::PlayerNotice::Controls:
             return "updateMediaPlayerControls";
+        case media::PlayerNotice::ShowList:
+            return "PlaylistModel.Set";
+        case media::PlayerNotice::PathChanged:
+            return "OnPathChanged";
         case media::PlayerNotice::Created:
             break;
     }
@@ -157,7 +162,22 @@ std::string_view NoticeName(media::PlayerNotice notice) {
 
 using NoticePublisher = data::PublisherT<media::PlayerNotice, const ProgramMedia::SelectedPlayer&>;
 
-media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices) {
+using ViewerPlace = ProgramMedia::ViewerPlace;
+
+// The viewer the internal player draws into and its commands: the edit window's while it shows
+// one, else the main window's. GUI thread.
+ViewerScreen* PlacedViewer(const std::weak_ptr<ViewerPlace>& place) {
+    const auto held = place.lock();
+    return held && held->editViewer ? held->editViewer : Handles().viewer;
+}
+
+std::shared_ptr<ViewerCommands> PlacedCommands(const std::weak_ptr<ViewerPlace>& place) {
+    const auto held = place.lock();
+    return held && held->editViewer ? held->editCommands.lock() : Handles().viewerCommands;
+}
+
+media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
+                                     std::weak_ptr<ViewerPlace> place) {
     media::PlayerServices services;
     // A player's tasks ask; the GUI thread tells the menus and the controls. The post holds the
     // player weakly: one that has gone needs no refresh.
@@ -184,13 +204,12 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices) {
         }
         return own;
     };
-    services.nextFile = [](const std::shared_ptr<media::MediaPlayer>& player,
-                           const std::string&) -> std::string {
+    services.nextFile = [place](const std::shared_ptr<media::MediaPlayer>& player,
+                                const std::string&) -> std::string {
         if (player->Target() == media::RenderTarget::ImageView) {
             // The viewer shows the next file of its folder, which plays it.
-            GUA([] {
-                if (const auto commands = Handles().viewerCommands)
-                    commands->StepFile(FileStep::Next);
+            GUA([place] {
+                if (const auto commands = PlacedCommands(place)) commands->StepFile(FileStep::Next);
             });
             return {};
         }
@@ -199,10 +218,63 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices) {
         const data::File* next = shown ? StepInFolder(*shown, FileStep::Next) : nullptr;
         return next ? next->Title.Str() : std::string();
     };
+    services.showListEntry = [place](const std::shared_ptr<media::MediaPlayer>& player,
+                                     const std::string& path) {
+        // The file views make it current and the viewer shows it (the edit window's viewer opens
+        // it), which hands it back to the player with the list it is on.
+        GUA([place, path, weak = std::weak_ptr<media::MediaPlayer>(player)] {
+            const auto held = place.lock();
+            const auto internal = weak.lock();
+            if (!held || !internal) return;
+            held->nextEntry = path;
+            held->nextEntryList =
+                internal->Read([](const media::PlayerFields& s) { return s.list; });
+            if (held->editViewer) {
+                (void)held->editViewer->Open(path);
+            } else {
+                GotoFile(path);
+            }
+        });
+    };
+    services.track = [place](const std::shared_ptr<media::MediaPlayer>&) {
+        GUA([place] {
+            if (ViewerScreen* viewer = PlacedViewer(place)) viewer->Track();
+        });
+    };
     services.stopping = [] { return ProgramIsEnding(); };
     services.updateStatus = [] { UpdateStatus(); };
     return services;
 }
+
+// The internal player as the viewer's tracking loop reaches it.
+class InternalPlayerTracked final : public TrackedPlayer {
+  public:
+    explicit InternalPlayerTracked(std::shared_ptr<media::MediaPlayer> player)
+        : player_(std::move(player)) {}
+    TrackedMedia Media() const override {
+        const media::PlayerFields s = player_->Fields();
+        return {.hasMediaPath = !s.mediaPath.empty(),
+                .seeking = s.isSeeking,
+                .idle = s.isIdle,
+                .paused = s.isPaused,
+                .seekable = s.isSeekable,
+                .hasVideo = s.has.video,
+                .videoFile = player_->IsVideo(),
+                .externalURL = media::IsWebAddress(s.url),
+                .listOrLink = media::IsWebAddress(s.url) || player_->IsPlayList(),
+                .durationSeconds = s.duration.seconds,
+                .durationFrames = s.duration.frames,
+                .positionSeconds = s.position.seconds,
+                .fps = s.media.fps};
+    }
+    void SetVolume(int percent) override { player_->SetVolume(percent); }
+    void SetSpeed(int percent) override { player_->SetSpeed(percent); }
+    void SetPos(std::int64_t seconds) override { player_->SetPos(seconds, false); }
+    void SetPause(bool pause) override { player_->SetPause(pause); }
+
+  private:
+    const std::shared_ptr<media::MediaPlayer> player_;
+};
 
 // The internal player as the viewer's watch task sees it.
 class InternalPlayerWatch final : public WatchedPlayer {
@@ -224,8 +296,8 @@ class InternalPlayerWatch final : public WatchedPlayer {
 
 // The window of the viewer's image view, which the internal player draws into; 0 before the
 // Editor page was first shown.
-std::uint64_t ImageViewWindow() {
-    const ViewerScreen* viewer = Handles().viewer;
+std::uint64_t ImageViewWindow(const std::weak_ptr<ViewerPlace>& place) {
+    const ViewerScreen* viewer = PlacedViewer(place);
     return viewer ? static_cast<std::uint64_t>(
                         reinterpret_cast<std::uintptr_t>(viewer->View().Handle()))
                   : 0;
@@ -260,10 +332,13 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
       appearance_(JoinAppearancePlayer(std::make_shared<media::PlayersAppearance>(players_))),
       webImages_(WebImageCacheServices(downloads_, files)) {
     engine_->SetGuiWait(media::SentMessagesWait());
-    engine_->SetServices(PlayerServices(notices_));
-    followed_ =
-        notices_->Event().Subscribe([this](media::PlayerNotice notice, const SelectedPlayer&) {
+    engine_->SetServices(PlayerServices(notices_, viewerPlace_));
+    followed_ = notices_->Event().Subscribe(
+        [this](media::PlayerNotice notice, const SelectedPlayer& player) {
             if (notice == media::PlayerNotice::Created) FollowSelection();
+            // Before the pages hear of it: the player knows its list entry then.
+            if (notice == media::PlayerNotice::PathChanged && player)
+                (void)player->FollowInPlayList();
         });
     const std::string folder = GuideFolder(downloads_);
     if (folder.empty()) return;
@@ -315,7 +390,7 @@ void ProgramMedia::InitMediaPlayer() {
         }
     }
     if (const auto internal = players_->Internal(); !internal || !internal->HasEngine()) {
-        if (const std::uint64_t view = ImageViewWindow()) players_->InitInternal(view);
+        if (const std::uint64_t view = ImageViewWindow(viewerPlace_)) players_->InitInternal(view);
     }
 }
 
@@ -367,13 +442,20 @@ void ProgramMedia::FollowSelection() {
     const auto [allowExtern, method] = settings.Exclusive([&settings] {
         return std::pair{settings.MediaPlayer.Allow.Extern, settings.Play.Method};
     });
-    const media::PlayerKind kind = media::ChoosePlayer({.allowExtern = allowExtern,
-                                                        .mainTab = CurrentMainTab(),
-                                                        .viewTab = CurrentViewTab(),
-                                                        .editWindow = false,
-                                                        .playMethod = method});
+    const media::PlayerKind kind =
+        media::ChoosePlayer({.allowExtern = allowExtern,
+                             .mainTab = CurrentMainTab(),
+                             .viewTab = CurrentViewTab(),
+                             .editWindow = viewerPlace_->editViewer != nullptr,
+                             .playMethod = method});
     (void)selected_.Set(kind == media::PlayerKind::Internal ? players_->Internal()
                                                             : players_->External());
+}
+
+void ProgramMedia::SetEditViewer(ViewerScreen* viewer, std::shared_ptr<ViewerCommands> commands) {
+    viewerPlace_->editViewer = viewer;
+    viewerPlace_->editCommands = std::move(commands);
+    FollowSelection();
 }
 
 ViewerPlayer ProgramMedia::ViewerCalls() {
@@ -391,9 +473,34 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
     calls.Play = [this](const std::string& path) {
         InitMediaPlayer();
         FollowSelection();
-        if (const auto internal = players_->Internal(); internal && internal->Load(path))
-            internal->Start();
+        const auto internal = players_->Internal();
+        if (!internal) return;
+        // The list entry the player moved on to is played on its list, so that the entry after
+        // it follows; any other file plays alone.
+        media::MediaPlayList* list =
+            path == viewerPlace_->nextEntry ? viewerPlace_->nextEntryList : nullptr;
+        viewerPlace_->nextEntry.clear();
+        viewerPlace_->nextEntryList = nullptr;
+        if (internal->Load(path, false, list)) internal->Start();
     };
+    calls.Figures = [players] {
+        const auto internal = Internal(players);
+        if (!internal) return ViewerPlayerFigures{};
+        const media::PlayerFields s = internal->Fields();
+        return ViewerPlayerFigures{
+            .durationFrames = static_cast<double>(s.duration.frames),
+            .durationSeconds = static_cast<double>(s.duration.seconds),
+            .positionFrames = static_cast<double>(s.position.frames),
+            .positionSeconds = static_cast<double>(s.position.seconds),
+            .displayScale = s.scale,
+            .idleOrSeekable = s.isIdle || s.isSeekable || (s.file.empty() && s.url.empty())};
+    };
+    calls.Tracked = [players]() -> std::shared_ptr<TrackedPlayer> {
+        const auto internal = Internal(players);
+        if (!internal || !internal->HasEngine()) return nullptr;
+        return std::make_shared<InternalPlayerTracked>(internal);
+    };
+    calls.Status = [] { UpdateStatus(); };
     calls.Unload = [players] {
         if (const auto internal = Internal(players)) internal->Unload(false);
     };

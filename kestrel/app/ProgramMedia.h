@@ -27,6 +27,9 @@
 
 namespace kestrel {
 
+class ViewerCommands;
+class ViewerScreen;
+
 class ProgramMedia {
   public:
     using SelectedPlayer = std::shared_ptr<media::MediaPlayer>;
@@ -63,6 +66,18 @@ class ProgramMedia {
     PlayerNotices& Notices() { return notices_->Event(); }
     // The viewer's hold on the internal player.
     ViewerPlayer ViewerCalls();
+    // The edit window's viewer and its commands while the edit window shows them (null: none):
+    // the internal player draws into that viewer, follows it, and is the one chosen. GUI thread.
+    void SetEditViewer(ViewerScreen* viewer, std::shared_ptr<ViewerCommands> commands);
+    // Where the viewer is: the edit window's, else the main window's.
+    struct ViewerPlace {
+        ViewerScreen* editViewer = nullptr;
+        std::weak_ptr<ViewerCommands> editCommands;
+        // The list entry the internal player moved on to, which the viewer is to hand back with
+        // its list (the viewer lets go of what plays before it plays the next file).
+        std::string nextEntry;
+        media::MediaPlayList* nextEntryList = nullptr;
+    };
 
     // The internal player as the viewer's watch task reaches it; null while there is none with
     // an engine. Any thread.
@@ -101,6 +116,8 @@ class ProgramMedia {
     std::shared_ptr<media::MediaPlayers> players_;
     data::Duration watchInterval_ = kSlideShowInterval;
     std::shared_ptr<void> appearance_;  // the players take part in the appearance pushes
+    // Read by the players' requests posted to the GUI thread, which hold it weakly.
+    std::shared_ptr<ViewerPlace> viewerPlace_ = std::make_shared<ViewerPlace>();
     Current<SelectedPlayer> selected_;
     data::Subscription followed_;  // a player made anew: the selection is chosen again
     std::atomic<bool> playStatusStarted_ = false;

@@ -133,7 +133,11 @@ int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& argum
     LoadSettings(paths, arguments, guiFile);
     std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
     (void)speech->LoadSoundFiles();
-    RunEditWindow(file, tasks);
+    {
+        // The viewer plays sound and video through the program's players, which end with it.
+        ProgramMedia media(DownloadsFolder(), FileTree(), tasks);
+        RunEditWindow(file, tasks, &media);
+    }
     // Only the GUI settings are written: the settings record is not saved in this mode.
     SaveGuiSettings(guiFile);
     SetPsMain(ProgramState::Stopped);

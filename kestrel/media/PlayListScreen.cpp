@@ -110,7 +110,29 @@ PlayListScreen& PlayListScreen::BuildInto(gui::ContainerBase& page,
     return *screen;
 }
 
+void PlayListScreen::FollowPlayer(media::PlayerNotice notice, const media::MediaPlayer& player) {
+    const auto [list, index] = player.Read([](const media::PlayerFields& s) {
+        return std::pair{s.list, s.playListIndex};
+    });
+    if (notice == media::PlayerNotice::ShowList) browser_->Set(list);
+    // The entry may be known before the list shows, or only after.
+    if ((notice == media::PlayerNotice::ShowList || notice == media::PlayerNotice::PathChanged) &&
+        list && browser_->List() == list && index >= 0 && index < browser_->RowCount()) {
+        if (table_) {
+            (void)table_->SetCurrentIndex(static_cast<int>(index));
+        } else {
+            (void)browser_->Select(static_cast<int>(index));
+        }
+    }
+}
+
 void PlayListScreen::Build(gui::ContainerBase& page) {
+    if (services_.playerNotices) {
+        followed_ = services_.playerNotices->Subscribe(
+            [this](media::PlayerNotice notice, const std::shared_ptr<media::MediaPlayer>& player) {
+                if (player) FollowPlayer(notice, *player);
+            });
+    }
     gui::Composite* screen = data::Must(gui::Composite::New(page));
     screen->SetName("PlayListScreen");
     SetBackground(*screen, palette::vlyellow);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/Event.h"
 #include "data/Time.h"
 #include "gui/controls/imageview.h"
 #include "gui/controls/lineedit.h"
@@ -22,6 +23,7 @@
 #include "kestrel/media/MediaGuidePane.h"
 #include "kestrel/media/PlayListTableModel.h"
 #include "kestrel/media/core/MediaGuides.h"
+#include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/PlayListBrowser.h"
 #include "kestrel/shell/core/Navigation.h"
 
@@ -47,6 +49,10 @@ struct PlayListScreenServices {
     std::function<std::string(std::string_view address)> webImage;
     std::function<void(std::function<void()>)> spawn;
     std::function<data::Time()> now = data::Now;
+    // What the players tell on the GUI thread: the page shows the list a player starts, and
+    // chooses the entry that plays in the list it shows. None: the page does not follow them.
+    data::EventT<media::PlayerNotice, const std::shared_ptr<media::MediaPlayer>&>* playerNotices =
+        nullptr;
 };
 
 class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
@@ -95,6 +101,8 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
     void ShowLogo(const media::MediaPlayList* entry);
     // Shows a picture file in the logo view; a picture smaller than 10 × 10 is ignored.
     void SetLogoPicture(const std::string& path, bool zoom);
+    // The list a player plays shown; the entry that plays chosen in the list shown.
+    void FollowPlayer(media::PlayerNotice notice, const media::MediaPlayer& player);
 
     PlayListScreenServices services_;
     std::unique_ptr<media::PlayListBrowser> browser_;
@@ -105,6 +113,7 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
     gui::LineEdit *title_ = nullptr, *by_ = nullptr;
     std::vector<Shortcut> shortcuts_;
     gui::ActionPtr browseAction_, gotoAction_, playAction_;
+    data::Subscription followed_;
 };
 
 }  // namespace kestrel

@@ -3,10 +3,22 @@
 // which the viewer never includes: the program hands the viewer these calls, and until it does
 // (or while no player exists) nothing is loaded and nothing plays. GUI thread only.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "kestrel/viewer/core/ViewerTracking.h"
+
 namespace kestrel {
+
+// The internal player's figures the control bar shows while it follows the player.
+struct ViewerPlayerFigures {
+    double durationFrames = 0, durationSeconds = 0;
+    double positionFrames = 0, positionSeconds = 0;
+    double displayScale = 1;
+    bool idleOrSeekable = true;  // the position slider may move the player
+};
 
 struct ViewerPlayer {
     // Whether the internal player exists, and whether it has media loaded now.
@@ -16,8 +28,12 @@ struct ViewerPlayer {
     std::function<void(const std::string& path)> Play;
     // Lets go of the loaded media.
     std::function<void()> Unload;
-    // Whether a tracking loop follows the player now.
-    std::function<bool()> Tracking;
+    // The player's figures now.
+    std::function<ViewerPlayerFigures()> Figures;
+    // The player as the tracking loop reaches it; null without one.
+    std::function<std::shared_ptr<TrackedPlayer>()> Tracked;
+    // The status line told the player's figures anew; any thread.
+    std::function<void()> Status;
     // Sets the engine's "loop" option ("no", "inf").
     std::function<void(const std::string& value)> SetLoop;
     // Puts the player's picture of sound and video back to a pass-through of its inputs.
@@ -27,7 +43,12 @@ struct ViewerPlayer {
 
     bool HasPlayer() const { return Exists && Exists(); }
     bool HasMedia() const { return MediaLoaded && MediaLoaded(); }
-    bool IsTracking() const { return Tracking && Tracking(); }
+    ViewerPlayerFigures PlayerFigures() const {
+        return Figures ? Figures() : ViewerPlayerFigures{};
+    }
+    std::shared_ptr<TrackedPlayer> TrackedInternalPlayer() const {
+        return Tracked ? Tracked() : nullptr;
+    }
     void PlayFile(const std::string& path) const {
         if (Play) Play(path);
     }
@@ -39,6 +60,9 @@ struct ViewerPlayer {
     }
     void ResetWaveDisplay() const {
         if (ResetWave) ResetWave();
+    }
+    void UpdateStatus() const {
+        if (Status) Status();
     }
     void UpdateSize() const {
         if (Resize) Resize();

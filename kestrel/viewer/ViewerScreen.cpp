@@ -57,6 +57,54 @@ ViewerSettingsRead ReadViewerSettings() {
 
 }  // namespace
 
+// The tracking loop's hold on the screen: it reads the bar as last published and posts every
+// change of the widgets; a screen gone by then changes nothing.
+class ViewerScreen::TrackingWindows final : public TrackingViewer {
+  public:
+    TrackingWindows(std::weak_ptr<ViewerScreen> screen, std::shared_ptr<TrackedBarBox> bar,
+                    ViewerPlayer player)
+        : screen_(std::move(screen)), bar_(std::move(bar)), player_(std::move(player)) {}
+
+    TrackedBar Bar() const override { return bar_->Read(); }
+    void PostStarted(const TrackingButtons& buttons) override {
+        GUA([screen = screen_, buttons] {
+            if (auto self = screen.lock())
+                self->SetTrackingLook({.shown = true, .buttons = buttons});
+        });
+    }
+    void PostPositionLabel(std::int64_t seconds) override {
+        GUAS("pageSliderLabel", [screen = screen_, seconds] {
+            auto self = screen.lock();
+            if (!self || !self->bar_.bar) return;
+            const ViewerControls& controls = self->controls_;
+            (void)self->bar_.pageLabel->SetText(
+                PositionLabel({.tracking = true,
+                               .hasFrames = self->player_.PlayerFigures().durationFrames > 0,
+                               .positionSeconds = static_cast<double>(seconds),
+                               .currentPage = controls.CurrentPage,
+                               .pageCount = controls.PageCount}));
+        });
+    }
+    void PostFormUpdate() override {
+        GUAS("editorFormUpdate", [screen = screen_] {
+            if (auto self = screen.lock()) self->UpdateBar();
+        });
+    }
+    void UpdateStatus() override { player_.UpdateStatus(); }
+    void PostEnded(std::function<void()> ended) override {
+        GUA([screen = screen_, ended = std::move(ended)] {
+            if (auto self = screen.lock()) self->SetTrackingLook({});
+            ended();
+            if (auto self = screen.lock()) self->UpdateBar();
+        });
+    }
+
+  private:
+    const std::weak_ptr<ViewerScreen> screen_;
+    const std::shared_ptr<TrackedBarBox> bar_;
+    const ViewerPlayer player_;
+};
+
 std::shared_ptr<pdfview::PdfLibrary> LoadProgramPdfLibrary() {
     auto library = pdfview::PdfLibrary::Load(ResourceFile(pdfview::kPdfLibraryFileName));
     if (!library) {
@@ -83,6 +131,7 @@ ViewerScreen& ViewerScreen::BuildInto(gui::ContainerBase& page,
 }
 
 void ViewerScreen::Dispose() {
+    tracking_.Stop();
     // A pending resize reaction finds no screen any more; the widgets go with the page.
     idleResize_.reset();
     if (pdf_) pdf_->Close();
@@ -223,6 +272,8 @@ bool ViewerScreen::Open(std::string_view path) {
                 const std::string media = file_;
                 ShowCamera();
                 file_ = media;
+                showsMediaFile_ = true;
+                PublishBar();
                 // The wait pointer while the player loads; the arrow again however that ends.
                 ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
                 const data::ScopeExit arrow([] { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); });
@@ -291,7 +342,9 @@ void ViewerScreen::Close() {
     picture_.reset();
     file_.clear();
     showing_ = {};
+    showsMediaFile_ = false;
     ControlsAtClose(controls_);
+    PublishBar();
     auto self = weak_from_this();
     GUAS("editorFormUpdate", [self] {
         if (auto screen = self.lock()) screen->UpdateBar();
@@ -416,7 +469,7 @@ void ViewerScreen::Submitted() {
         .documentShown = pdf_ != nullptr,
         .documentPages = pdf_ ? pdf_->PageCount() : 0,
         .documentCurrent = pdf_ ? pdf_->CurrentPage() : 0,
-        .trackingMedia = player_.IsTracking() && player_.HasPlayer(),
+        .trackingMedia = Tracking() && player_.HasPlayer(),
     };
     const SubmitOutcome outcome = ControlsSubmitted(controls_, context);
     if (outcome.gotoPage && pdf_) (void)pdf_->GotoPage(*outcome.gotoPage);
@@ -428,6 +481,42 @@ void ViewerScreen::Submitted() {
     // Also when the picture needed no new drawing: the bar's used values catch up, or a later
     // switch of "Auto" would not be seen as one.
     UpdateBar();
+    // A thumb taken or let go is told here too.
+    PublishBar();
+}
+
+void ViewerScreen::PublishBar() {
+    if (!bar_.bar) return;
+    barBox_->Publish({.holdingPosition = bar_.pageSlider->Holding(),
+                      .holdingVolume = bar_.volumeSlider->Holding(),
+                      .holdingSpeed = bar_.speedSlider->Holding(),
+                      .currentPage = controls_.CurrentPage,
+                      .pageCount = controls_.PageCount,
+                      .volume = controls_.Volume,
+                      .speed = controls_.Speed,
+                      .showsMediaFile = showsMediaFile_});
+}
+
+void ViewerScreen::Track() {
+    if (tracking_.Running()) return;
+    std::shared_ptr<TrackedPlayer> player = player_.TrackedInternalPlayer();
+    if (!player) return;
+    // Fitted while the player draws; the box stays checked until the loop ends.
+    controls_.AutoScale = true;
+    PublishBar();
+    (void)tracking_.Start(std::move(player),
+                          std::make_shared<TrackingWindows>(weak_from_this(), barBox_, player_));
+    UpdateBar();
+}
+
+void ViewerScreen::SetTrackingLook(const ViewerTrackingLook& look) {
+    trackingLook_ = look;
+    if (bar_.bar) {
+        (void)bar_.scaleCheckbox->SetChecked(controls_.AutoScale);
+        bar_.scaleCheckbox->SetEnabled(!look.shown);
+        if (gui::Layout* layout = bar_.bar->Layout()) (void)layout->Update(false);
+    }
+    trackingChanged_.Publish(trackingLook_);
 }
 
 void ViewerScreen::Resized() {
@@ -452,12 +541,20 @@ void ViewerScreen::Resized() {
 
 void ViewerScreen::UpdateBar() {
     if (!bar_.bar || bar_.pageSlider->Holding()) return;
+    const bool tracking = Tracking() && player_.HasPlayer();
+    const ViewerPlayerFigures figures =
+        player_.HasPlayer() ? player_.PlayerFigures() : ViewerPlayerFigures{};
     const RefreshContext context{
-        .trackingMedia = player_.IsTracking(),
+        .trackingMedia = tracking,
+        .durationFrames = figures.durationFrames,
+        .durationSeconds = figures.durationSeconds,
+        .positionFrames = figures.positionFrames,
+        .positionSeconds = figures.positionSeconds,
+        .displayScale = figures.displayScale,
         .documentShown = pdf_ != nullptr,
         .documentPages = pdf_ ? pdf_->PageCount() : 0,
         .documentCurrent = pdf_ ? pdf_->CurrentPage() : 0,
-        .playerMissingIdleOrSeekable = !player_.HasMedia(),
+        .playerMissingIdleOrSeekable = figures.idleOrSeekable,
     };
     const SliderStates states = RefreshControls(controls_, context);
     updating_ = true;
@@ -478,6 +575,7 @@ void ViewerScreen::UpdateBar() {
     (void)bar_.speedCheckbox->SetChecked(controls_.NormalSpeed);
     bar_.volumeSlider->SetValue(controls_.Volume);
     updating_ = false;
+    PublishBar();
     if (gui::Layout* layout = bar_.bar->Layout()) (void)layout->Update(false);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/Event.h"
 #include "data/Idle.h"
 #include "data/PixelImage.h"
 #include "gui/containers/scrollview.h"
@@ -25,6 +26,7 @@
 #include "kestrel/viewer/core/NoteBook.h"
 #include "kestrel/viewer/core/ViewerControls.h"
 #include "kestrel/viewer/core/ViewerNavigation.h"
+#include "kestrel/viewer/core/ViewerTracking.h"
 #include "pdfview/PdfDocument.h"
 
 namespace kestrel {
@@ -43,6 +45,13 @@ struct ViewerBar {
     gui::CheckBox* speedCheckbox = nullptr;
     gui::Label* volumeLabel = nullptr;
     gui::Slider* volumeSlider = nullptr;
+};
+
+// How the play controls stand while the viewer follows the internal player.
+struct ViewerTrackingLook {
+    bool shown = false;  // the play controls show
+    TrackingButtons buttons;
+    bool operator==(const ViewerTrackingLook&) const = default;
 };
 
 // The PDF library of the resource folder, loaded and initialised once for the program's run;
@@ -92,8 +101,17 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     // A page command: goes to that page of a PDF document.
     void MovePage(PageMove move);
 
-    // Brings the bar up to date with what is shown.
+    // Brings the bar up to date with what is shown (and, while tracking, with the player).
     void UpdateBar();
+
+    // Follows the internal player on the bar while it plays what the viewer shows; returns at
+    // once while a loop runs.
+    void Track();
+    // A tracking loop runs (until its end has been shown).
+    bool Tracking() const { return tracking_.Running(); }
+    const ViewerTrackingLook& TrackingLook() const { return trackingLook_; }
+    // Told on the GUI thread when the play controls show or hide.
+    data::EventT<const ViewerTrackingLook&>& TrackingChanged() { return trackingChanged_.Event(); }
     // Shows the import button with the icon "importing" while a stream import runs, and hides it
     // with the icon "import" when none does.
     void ShowImport(bool importing);
@@ -126,6 +144,10 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     void Submitted();
     void Resized();
     gui::ImageViewMode FittedMode() const;
+    // The bar as the tracking loop reads it.
+    void PublishBar();
+    void SetTrackingLook(const ViewerTrackingLook& look);
+    class TrackingWindows;
 
     std::shared_ptr<pdfview::PdfLibrary> library_;
     ViewerPlayer player_;
@@ -150,6 +172,11 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
         gui::Size area;
     } showing_;
     std::unique_ptr<data::Idle> idleResize_;
+    bool showsMediaFile_ = false;  // a sound, video, playlist or link file was handed to the player
+    std::shared_ptr<TrackedBarBox> barBox_ = std::make_shared<TrackedBarBox>();
+    ViewerTrackingLook trackingLook_;
+    data::PublisherT<const ViewerTrackingLook&> trackingChanged_;
+    ViewerTracking tracking_;  // last: its loop ends before the rest goes
 };
 
 }  // namespace kestrel

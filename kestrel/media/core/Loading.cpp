@@ -8,6 +8,7 @@
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileNames.h"
+#include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayer.h"
 
 namespace kestrel::media {
@@ -56,9 +57,11 @@ bool IsMediaFile(const std::string& path) {
            IsOneOf(ext, {"pls", "m3u", "m3u8", "asx", "wpl", "url"});
 }
 
-bool MediaPlayer::Load(const std::string& path, bool addToPlayList) {
+bool MediaPlayer::Load(const std::string& path, bool addToPlayList, MediaPlayList* list) {
     if (!HasEngine() || path.empty() || !IsMediaFile(path)) return false;
+    if (list) (void)list->AddPath(path);
     if (addToPlayList) {
+        Update([&](PlayerFields& s) { s.list = list; });
         Command({"loadfile", path, "append"});
         return true;
     }
@@ -70,7 +73,10 @@ bool MediaPlayer::Load(const std::string& path, bool addToPlayList) {
     for (int attempt = 0; attempt < kAttempts && !loaded; ++attempt) {
         Start();
         Command({"loadfile", path});
-        Update([&](PlayerFields& s) { s.file = path; });
+        Update([&](PlayerFields& s) {
+            s.file = path;
+            s.list = list;
+        });
         loaded = data::WaitWhile(
                      "isIdle", [&] { return IsIdle(); }, error, milliseconds(10), seconds(10)) &&
                  data::WaitUntil(
@@ -91,10 +97,55 @@ bool MediaPlayer::Load(const std::string& path, bool addToPlayList) {
     LoadPlayPos();
     Notify(PlayerNotice::Controls);
     SetWaveDisplay();
+    Track();
     return true;
 }
 
-bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title) {
+MediaPlayList* MediaPlayer::LoadFiles(const std::vector<std::string>& files) {
+    if (!HasEngine()) return nullptr;
+    Unload(true);
+    Set("fs", "yes", true);
+    auto& settings = kestrelSettings();
+    const bool loop = settings.Exclusive([&] { return settings.MediaPlayer.Loop; });
+    Option("loop", "no");
+    Option("loop-playlist", loop ? "inf" : "no");
+    MediaPlayList& list = engine_->NewList("Selected files", "you");
+    Command({"playlist-clear"});
+    for (std::size_t i = 0; i < files.size(); ++i)
+        (void)Load(files[i], i > 0, &list);
+    // Followed first, so that the page shows the list with the entry that plays, when the
+    // engine has told it already (else the page chooses it once the engine tells).
+    (void)FollowInPlayList();
+    Notify(PlayerNotice::ShowList);
+    return &list;
+}
+
+bool MediaPlayer::FileOnPlayList(const std::string& path) const {
+    const MediaPlayList* list = Read([](const PlayerFields& s) { return s.list; });
+    return list && list->Find(path).first != nullptr;
+}
+
+bool MediaPlayer::FollowInPlayList() {
+    const auto [list, path] = Read([](const PlayerFields& s) {
+        return std::pair{s.list, s.mediaPath};
+    });
+    const auto [entry, index] =
+        list ? list->Find(path) : std::pair<const MediaPlayList*, std::int64_t>{nullptr, -1};
+    Update([&](PlayerFields& s) {
+        s.playListIndex = index;
+        if (entry && !IsWebAddress(entry->URL)) s.file = entry->URL;
+    });
+    return entry != nullptr;
+}
+
+void MediaPlayer::Track() {
+    if (target_ != RenderTarget::ImageView) return;
+    if (const auto services = engine_->Services(); services.track)
+        services.track(shared_from_this());
+}
+
+bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title,
+                                MediaPlayList* list) {
     if (!IsWebAddress(url)) return false;
     const auto services = engine_->Services();
     bool loaded = false;
@@ -103,10 +154,10 @@ bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title
         // it leaves them running, so the task holds the player and its own copy of the address.
         services.underProgress(
             "Web stream", "Starting webstream " + title, kStreamLoadExpected,
-            [self = shared_from_this(), url] { (void)self->LoadWebStreamNow(url); });
+            [self = shared_from_this(), url, list] { (void)self->LoadWebStreamNow(url, list); });
         loaded = IsLoaded();
     } else {
-        loaded = LoadWebStreamNow(url);
+        loaded = LoadWebStreamNow(url, list);
     }
     Notify(PlayerNotice::Controls);
     if (!loaded) SpeakAssist("streaming problem");
@@ -117,7 +168,7 @@ bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title
     return loaded;
 }
 
-bool MediaPlayer::LoadWebStreamNow(const std::string& url) {
+bool MediaPlayer::LoadWebStreamNow(const std::string& url, MediaPlayList* list) {
     Unload(true);
     SpeakAssist("start webstream");
     const auto start = std::chrono::steady_clock::now();
@@ -127,7 +178,10 @@ bool MediaPlayer::LoadWebStreamNow(const std::string& url) {
         SetStreamMethod();
         Start();
         Command({"loadfile", url});
-        Update([&](PlayerFields& s) { s.url = url; });
+        Update([&](PlayerFields& s) {
+            s.url = url;
+            s.list = list;
+        });
         const bool ready = data::WaitUntil(
             "IsStreamLoaded", [&] { return IsStreamLoaded(); }, error, milliseconds(100),
             seconds(30));
@@ -135,6 +189,7 @@ bool MediaPlayer::LoadWebStreamNow(const std::string& url) {
             Update([](PlayerFields& s) { s.isLoaded = true; });
             Update();
             LoadPlayPos();
+            Track();
             SetWaveDisplay();
             loaded = true;
             break;
@@ -189,6 +244,8 @@ void MediaPlayer::Unload(bool waitForIt) {
     Update([](PlayerFields& s) {
         s.isLoaded = false;
         s.file.clear();
+        s.list = nullptr;
+        s.playListIndex = -1;
         s.url.clear();
         s.errmsg.clear();
         s.position = {};

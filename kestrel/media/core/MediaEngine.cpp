@@ -1,6 +1,7 @@
 #include "kestrel/media/core/MediaEngine.h"
 
 #include "data/Log.h"
+#include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/StatusWords.h"
 
 namespace kestrel::media {
@@ -44,6 +45,15 @@ data::SingleThreaded::Waiter MediaEngine::CallerWait() {
     if (!data::IsGuiThread()) return {};
     std::lock_guard lock(mutex_);
     return guiWait_;
+}
+
+MediaPlayList& MediaEngine::NewList(std::string_view title, std::string_view by) {
+    auto list = std::make_unique<MediaPlayList>();
+    list->Title = title;
+    list->By = by;
+    list->hasItems = true;
+    std::lock_guard lock(mutex_);
+    return *lists_.emplace_back(std::move(list));
 }
 
 void MediaEngine::StartTask(std::function<void(data::StopToken)> body) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/SingleThreaded.h"
@@ -20,6 +21,7 @@
 namespace kestrel::media {
 
 struct ShownFigures;
+struct MediaPlayList;
 
 class MediaEngine {
   public:
@@ -86,6 +88,10 @@ class MediaEngine {
     // What the players ask of the program; set before the first player is made.
     void SetServices(PlayerServices services);
     PlayerServices Services() const;
+    // A new, empty list that a player plays (the files chosen together), kept as long as the
+    // engine, so that the Play List page may show it for the rest of the run.
+    MediaPlayList& NewList(std::string_view title, std::string_view by);
+
     // Counts a delayed track-menu rebuild in (+1) or out (-1); gives the count after the change.
     int ChangeMenuSleepers(int by) { return menuSleepers_.fetch_add(by) + by; }
 
@@ -103,13 +109,14 @@ class MediaEngine {
     std::once_flag bound_;
     std::shared_ptr<const EngineBinding> binding_;
 
-    std::mutex mutex_;  // guards guiWait_ and tasks_
+    std::mutex mutex_;  // guards guiWait_, tasks_ and lists_
     data::SingleThreaded::Waiter guiWait_;
     struct Task {
         std::shared_ptr<std::atomic<bool>> done;
         data::StoppableThread thread;
     };
     std::vector<Task> tasks_;
+    std::vector<std::unique_ptr<MediaPlayList>> lists_;  // guarded by mutex_
 
     mutable std::mutex servicesMutex_;
     PlayerServices services_;

@@ -48,6 +48,24 @@ void MediaPlayList::AddFile(data::File* entryFile) {
     Append(std::move(entry));
 }
 
+MediaPlayList& MediaPlayList::AddPath(std::string_view path) {
+    for (const auto& item : Items) {
+        if (item->URL == path) return *item;
+    }
+    auto entry = std::make_unique<MediaPlayList>();
+    entry->Title = data::SplitPath(path).Name;
+    entry->By = By;
+    entry->URL = path;
+    return Append(std::move(entry));
+}
+
+std::pair<const MediaPlayList*, std::int64_t> MediaPlayList::Find(std::string_view url) const {
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        if (Items[i]->URL == url) return {Items[i].get(), static_cast<std::int64_t>(i)};
+    }
+    return {nullptr, -1};
+}
+
 MediaPlayList& MediaPlayList::AddURL(std::string_view title, std::string_view by,
                                      std::string_view url, std::string_view logo,
                                      ChannelPlayLists& channels) {

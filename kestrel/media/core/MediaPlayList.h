@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/Dir.h"
@@ -54,6 +55,10 @@ struct MediaPlayList {
 
     // Appends an entry for a file (title its name without extension, address its full path).
     void AddFile(data::File* entryFile);
+    // The same for a path, unless an entry already has that address; gives that entry.
+    MediaPlayList& AddPath(std::string_view path);
+    // The entry with exactly this address, and its index; null and -1 when none has it.
+    std::pair<const MediaPlayList*, std::int64_t> Find(std::string_view url) const;
     // Appends an entry; one with a channel identifier (`by`) becomes that channel's entry.
     MediaPlayList& AddURL(std::string_view title, std::string_view by, std::string_view url,
                           std::string_view logo, ChannelPlayLists& channels);

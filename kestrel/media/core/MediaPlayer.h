@@ -26,6 +26,8 @@
 
 namespace kestrel::media {
 
+struct MediaPlayList;
+
 // What the player renders into.
 enum class RenderTarget {
     OwnWindow,  // an engine window of its own
@@ -37,6 +39,9 @@ enum class RenderTarget {
 struct PlayerFields {
     std::uint64_t hwnd = 0;
     std::string file;  // full path of the file (or ".url" link file) being played; empty: none
+    // The list the file or stream was started from; none. Lists live as long as the program
+    // (its catalog or the engine) and are read and changed on the GUI thread.
+    MediaPlayList* list = nullptr;
     std::string url;
     MediaFormat media, display;
     MediaPosition position, duration;
@@ -145,6 +150,13 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     std::string PlayFirstFile();
     std::string PlayLastFile();
 
+    // ---- The list played ----
+    // Whether the list has an entry of that path.
+    bool FileOnPlayList(const std::string& path) const;
+    // Finds the entry of the engine's path in the list: a file entry becomes the player's file,
+    // its index the list index. False, index -1, without a list or such an entry. GUI thread.
+    bool FollowInPlayList();
+
     // ---- Predicates ----
     bool IsError() const;
     bool IsIdle() const;
@@ -209,14 +221,19 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
 
     // ---- Loading ----
     // Plays the file at `path` (or appends it to the engine's playlist); false when it is of no
-    // media kind or does not load in three attempts.
-    bool Load(const std::string& path, bool addToPlayList = false);
+    // media kind or does not load in three attempts. With a `list`, the file is one of its
+    // entries (added when missing) and the player follows that list.
+    bool Load(const std::string& path, bool addToPlayList = false, MediaPlayList* list = nullptr);
+    // Plays the files as one new list "Selected files" by "you": the first replaces what plays,
+    // the others are queued in the engine; the Play List page shows the list. Gives the list.
+    MediaPlayList* LoadFiles(const std::vector<std::string>& files);
     // Stops and forgets what plays; `waitForIt` waits for the engine to be idle.
     void Unload(bool waitForIt);
     // Plays a web stream; false after three failed attempts, when a fresh engine is wanted
     // unless the last error was "Failed to open".
     // `title` names it in the progress dialog the load runs under.
-    bool LoadWebStream(const std::string& url, const std::string& title = {});
+    bool LoadWebStream(const std::string& url, const std::string& title = {},
+                       MediaPlayList* list = nullptr);
     // Opens the playing web stream again (the stream height changed) and returns to its second;
     // nothing without a web stream.
     void ReloadStream();
@@ -234,7 +251,9 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     friend class PlayerTasks;
     void RunEvents(const data::StopToken& stop);
     // The three attempts of LoadWebStream.
-    bool LoadWebStreamNow(const std::string& url);
+    bool LoadWebStreamNow(const std::string& url, MediaPlayList* list);
+    // The internal player's load succeeded: the viewer follows it.
+    void Track();
     // The watcher of the engine's own window, for a player made without one.
     void CatchWindow(const data::StopToken& stop);
     void Notify(PlayerNotice notice);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "data/Interval.h"
 #include "data/Log.h"
@@ -12,6 +13,7 @@
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileNames.h"
+#include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/PlayerWindow.h"
 
@@ -74,22 +76,42 @@ void MediaPlayer::Step(std::int64_t count, bool frames) {
 
 std::string MediaPlayer::PlayNextFile() {
     if (!HasEngine()) return {};
-    if (Read([](const PlayerFields& s) { return s.playlistCount; }) > 1) {
+    const auto [count, file, list, path] = Read([](const PlayerFields& s) {
+        return std::tuple{s.playlistCount, s.file, s.list, s.mediaPath};
+    });
+    auto playersFile = [&] { return Read([](const PlayerFields& s) { return s.file; }); };
+    const auto services = engine_->Services();
+    if (count > 1) {
+        // The engine queued the files itself.
         Command({"playlist-next"});
-    } else if (const std::string file = Read([](const PlayerFields& s) { return s.file; });
-               !file.empty()) {
-        const auto services = engine_->Services();
-        if (services.nextFile) {
-            const std::string next = services.nextFile(shared_from_this(), file);
-            if (!next.empty() && target_ != RenderTarget::ImageView) (void)Load(next);
-        }
+        (void)FollowInPlayList();
+        return playersFile();
     }
-    return Read([](const PlayerFields& s) { return s.file; });
+    if (list) {
+        const MediaPlayList* next = list->Next(path);
+        if (!next) return {};
+        const std::string url = next->URL, title = next->Title;
+        if (IsWebAddress(url)) {
+            (void)LoadWebStream(url, title, list);
+        } else if (target_ != RenderTarget::ImageView) {
+            (void)Load(url, false, list);
+        } else if (services.showListEntry) {
+            // The viewer shows the entry and hands it back to this player with the list.
+            services.showListEntry(shared_from_this(), url);
+        }
+        return playersFile();
+    }
+    if (!file.empty() && services.nextFile) {
+        const std::string next = services.nextFile(shared_from_this(), file);
+        if (!next.empty() && target_ != RenderTarget::ImageView) (void)Load(next);
+    }
+    return playersFile();
 }
 
 std::string MediaPlayer::PlayPrevFile() {
     if (!HasEngine()) return {};
     Command({"playlist-prev"});
+    (void)FollowInPlayList();
     return Read([](const PlayerFields& s) { return s.file; });
 }
 
@@ -97,6 +119,7 @@ std::string MediaPlayer::PlayFirstFile() {
     if (!HasEngine()) return {};
     AskNote(kNotYetNote);
     Command({"playlist-next"});
+    (void)FollowInPlayList();
     return Read([](const PlayerFields& s) { return s.file; });
 }
 

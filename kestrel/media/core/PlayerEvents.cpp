@@ -82,7 +82,7 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
     const ChangeValue v{change, format};
     const bool has = v.Has();
     bool info = true;
-    bool tracksChanged = false;
+    bool tracksChanged = false, pathChanged = false;
     std::string newTitle;
     Update([&](PlayerFields& s) {
         auto text = [&](std::string& field) {
@@ -94,6 +94,7 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
         auto integer = [&](std::int64_t& field) { field = has ? v.Integer() : 0; };
         if (name == "path") {
             text(s.mediaPath);
+            pathChanged = has;
         } else if (name == "media-title") {
             text(s.mediaTitle);
             if (has && s.mediaTitle != lastTitle_) {
@@ -172,6 +173,8 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
             services.playedTitle(newTitle);
         }
     }
+    // The list's entry is followed where the list lives, on the GUI thread.
+    if (pathChanged) Notify(PlayerNotice::PathChanged);
     if (tracksChanged) {
         engine_->StartTask([self = shared_from_this()](data::StopToken stop) {
             self->DelayedDeclareMenuActions(&stop);

@@ -23,6 +23,8 @@ enum class PlayerNotice {
     RenderMethods,  // the render-method menu, as the engine window comes and goes
     Controls,       // the play controls, after a load or an unload
     Created,        // the player was made anew: which player is selected is chosen again
+    ShowList,       // the Play List page shows the list the player now plays
+    PathChanged,    // the engine plays another path: its list entry is followed and chosen
 };
 
 struct PlayerServices {
@@ -42,6 +44,12 @@ struct PlayerServices {
     // extension, wrapping round, which the player loads.
     std::function<std::string(const std::shared_ptr<MediaPlayer>&, const std::string& file)>
         nextFile;
+    // The internal player's next list entry is a file: the program shows it (made the current file
+    // in the main window, opened by the viewer in the edit window), and the viewer plays it.
+    std::function<void(const std::shared_ptr<MediaPlayer>&, const std::string& path)> showListEntry;
+    // The internal player loaded a file or a stream: the viewer follows its position while it
+    // plays.
+    std::function<void(const std::shared_ptr<MediaPlayer>&)> track;
     // The program's own top-level windows (main, edit, the current dialog), which bear the same
     // title start as the engine's window and are never taken for it.
     std::function<std::vector<std::uint64_t>()> ownWindows;

@@ -9,6 +9,10 @@
 //   ".mp3", ".wav"          sound only; anything else a 1920 × 1080 film at 25 frames a second
 //   "-dN" in a name         a duration of N seconds (default 60)
 //
+// "loadfile" with "append" queues a file in the instance's playlist ("playlist-count"), which
+// "playlist-next" and "playlist-prev" move through; "stop" empties it, "playlist-clear" keeps the
+// file that plays.
+//
 // Tests reach the stand-in through the standin_* functions below. Built with
 // STANDIN_WITHOUT_WAIT_EVENT or STANDIN_WITHOUT_FREE it lacks that export.
 
@@ -65,6 +69,8 @@ struct Instance {
     std::condition_variable arrived;
     double holdNextWait = 0;
     int waiting = 0;
+    std::vector<std::string> playlist;  // the files loaded and queued
+    std::size_t playing = 0;            // the playlist's index that plays
 #ifdef _WIN32
     std::unique_ptr<standin::Picture> picture;  // last: its thread ends first
 #endif
@@ -263,14 +269,45 @@ void Seek(Instance* instance, const std::string& to) {
     Put(instance, "seeking", "no");
 }
 
+void PutPlaylistCount(Instance* instance) {
+    Put(instance, "playlist-count", std::to_string(instance->playlist.size()));
+}
+
+// Moves through the playlist by one; nothing past either end.
+void StepPlaylist(Instance* instance, int by, std::unique_lock<std::mutex>& lock) {
+    const long to = static_cast<long>(instance->playing) + by;
+    if (to < 0 || to >= static_cast<long>(instance->playlist.size())) return;
+    instance->playing = static_cast<std::size_t>(to);
+    LoadFile(instance, instance->playlist[instance->playing], lock);
+}
+
 int RunCommand(Instance* instance, const std::vector<std::string>& words,
                std::unique_lock<std::mutex>& lock) {
     if (words.empty()) return -1;
     const std::string& verb = words[0];
-    if (verb == "loadfile" && words.size() >= 2) {
+    if (verb == "loadfile" && words.size() >= 3 && words[2] == "append") {
+        instance->playlist.push_back(words[1]);
+        PutPlaylistCount(instance);
+    } else if (verb == "loadfile" && words.size() >= 2) {
+        instance->playlist = {words[1]};
+        instance->playing = 0;
+        PutPlaylistCount(instance);
         LoadFile(instance, words[1], lock);
     } else if (verb == "stop") {
+        instance->playlist.clear();
+        instance->playing = 0;
+        PutPlaylistCount(instance);
         Unload(instance);
+    } else if (verb == "playlist-clear") {
+        if (instance->playing < instance->playlist.size()) {
+            instance->playlist = {instance->playlist[instance->playing]};
+        } else {
+            instance->playlist.clear();
+        }
+        instance->playing = 0;
+        PutPlaylistCount(instance);
+    } else if (verb == "playlist-next" || verb == "playlist-prev") {
+        StepPlaylist(instance, verb == "playlist-next" ? 1 : -1, lock);
     } else if (verb == "seek" && words.size() >= 2) {
         Seek(instance, words[1]);
     }
