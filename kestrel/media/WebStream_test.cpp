@@ -23,6 +23,7 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/common/Process.h"
+#include "kestrel/media/DownloaderStandIn_test.h"
 #include "kestrel/media/core/WebStreamFakes_test.h"
 #include "kestrel/media/core/WebStreamImportPlan.h"
 #include "kestrel/media/core/WebStreamLink.h"
@@ -33,28 +34,8 @@ namespace {
 
 using media::webstream_test::FileNavigation;
 using media::webstream_test::ImportSurroundings;
-
-// Sets an environment variable that started programs inherit, for the life of the object.
-class InheritedVariable {
-  public:
-    InheritedVariable(const wchar_t* name, std::string_view value) : name_(name) {
-        ::SetEnvironmentVariableW(name_, win::Wide(value).c_str());
-    }
-    ~InheritedVariable() { ::SetEnvironmentVariableW(name_, nullptr); }
-    InheritedVariable(const InheritedVariable&) = delete;
-    InheritedVariable& operator=(const InheritedVariable&) = delete;
-
-  private:
-    const wchar_t* name_;
-};
-
-// The stand-in downloader, built beside the test program.
-std::string DownloaderStandIn() {
-    wchar_t path[MAX_PATH * 2];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
-    const data::PathParts parts = data::SplitPath(win::Narrow(std::wstring_view(path, length)));
-    return parts.Folder + parts.Separator + "kestrel_media_downloader_standin.exe";
-}
+using testing::DownloaderStandIn;
+using testing::InheritedVariable;
 
 // Waits up to 20 s for a file to exist.
 bool AppearsWithin20s(const std::string& path) {

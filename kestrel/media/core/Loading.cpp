@@ -8,6 +8,7 @@
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileNames.h"
+#include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayer.h"
 
 namespace kestrel::media {
@@ -94,19 +95,22 @@ bool MediaPlayer::Load(const std::string& path, bool addToPlayList) {
     return true;
 }
 
-bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title) {
+bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title,
+                                const MediaPlayList* list) {
     if (!IsWebAddress(url)) return false;
     const auto services = engine_->Services();
+    const std::string logo =
+        list && target_ == RenderTarget::ImageView ? list->LogoOf(url) : std::string();
     bool loaded = false;
     if (services.underProgress) {
         // The dialog keeps the GUI answering while the attempts run on its task; closed early,
         // it leaves them running, so the task holds the player and its own copy of the address.
         services.underProgress(
             "Web stream", "Starting webstream " + title, kStreamLoadExpected,
-            [self = shared_from_this(), url] { (void)self->LoadWebStreamNow(url); });
+            [self = shared_from_this(), url, logo] { (void)self->LoadWebStreamNow(url, logo); });
         loaded = IsLoaded();
     } else {
-        loaded = LoadWebStreamNow(url);
+        loaded = LoadWebStreamNow(url, logo);
     }
     Notify(PlayerNotice::Controls);
     if (!loaded) SpeakAssist("streaming problem");
@@ -117,9 +121,12 @@ bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title
     return loaded;
 }
 
-bool MediaPlayer::LoadWebStreamNow(const std::string& url) {
+bool MediaPlayer::LoadWebStreamNow(const std::string& url, const std::string& logo) {
     Unload(true);
     SpeakAssist("start webstream");
+    if (!logo.empty()) {
+        if (const auto show = engine_->Services().showStreamLogo) show(logo);
+    }
     const auto start = std::chrono::steady_clock::now();
     auto error = [&] { return IsError(); };
     bool loaded = false;

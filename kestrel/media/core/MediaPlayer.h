@@ -26,6 +26,8 @@
 
 namespace kestrel::media {
 
+struct MediaPlayList;
+
 // What the player renders into.
 enum class RenderTarget {
     OwnWindow,  // an engine window of its own
@@ -215,8 +217,10 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     void Unload(bool waitForIt);
     // Plays a web stream; false after three failed attempts, when a fresh engine is wanted
     // unless the last error was "Failed to open".
-    // `title` names it in the progress dialog the load runs under.
-    bool LoadWebStream(const std::string& url, const std::string& title = {});
+    // `title` names it in the progress dialog the load runs under. The internal player shows the
+    // logo `list` gives the address, when it gives one.
+    bool LoadWebStream(const std::string& url, const std::string& title = {},
+                       const MediaPlayList* list = nullptr);
     // Opens the playing web stream again (the stream height changed) and returns to its second;
     // nothing without a web stream.
     void ReloadStream();
@@ -234,7 +238,7 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     friend class PlayerTasks;
     void RunEvents(const data::StopToken& stop);
     // The three attempts of LoadWebStream.
-    bool LoadWebStreamNow(const std::string& url);
+    bool LoadWebStreamNow(const std::string& url, const std::string& logo);
     // The watcher of the engine's own window, for a player made without one.
     void CatchWindow(const data::StopToken& stop);
     void Notify(PlayerNotice notice);
