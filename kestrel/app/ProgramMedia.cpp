@@ -422,7 +422,11 @@ void ProgramMedia::ImportStream() {
     const std::string address =
         internal ? internal->Read([](const media::PlayerFields& fields) { return fields.url; })
                  : std::string();
-    if (!data::IsExternalURL(address) || !TakeImportResponsibility()) return;
+    if (!data::IsExternalURL(address)) {
+        data::Log("doPlayDownload", "no web stream plays");
+        return;
+    }
+    if (!TakeImportResponsibility()) return;
     // Without a current folder the import lands beside the guides, in the folder the program
     // makes at its start.
     const std::string current = DataDirPath();

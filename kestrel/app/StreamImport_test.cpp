@@ -178,9 +178,10 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
     std::string current;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
+        // The viewer lets go of what plays when the current folder changes: the folder first.
+        OnGui([&] { GotoDir(work_.text); });
         OnGui([&] {
             playing = PlayStream();
-            GotoDir(work_.text);
             media_.ImportStream();
         });
         started = ImportHolds([&] { return data::FileExists(log_); });
@@ -239,11 +240,12 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            playing = PlayStream();
             (void)CurrentData().Folder.Set("");
             noFolder = DataDirPath().empty();
         });
         for (const Answer& answer : answers) {
+            // The file an import made current plays in the viewer: the stream is played again.
+            OnGui([&] { playing = PlayStream(); });
             ImportSettings::AcceptedBefore(std::chrono::hours(13));
             const data::Time before = ImportSettings::Accepted();
             KestrelSettings& settings = kestrelSettings();
@@ -276,6 +278,7 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
             buttonShown.push_back(ImportButton().first);
         }
         // Accepted just now: the next import asks nothing.
+        OnGui([&] { playing = playing && PlayStream(); });
         (void)data::RemoveFile(log_);
         GUA([this] { media_.ImportStream(); });
         (void)ImportHolds([&] { return data::FileExists(log_); });
@@ -363,13 +366,13 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
     const testing::InheritedVariable gated(L"KESTREL_DOWNLOADER_GATE", gate);
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
+        OnGui([&] { GotoDir(work_.text); });
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabView);
             (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
             (void)media_.SelectedMediaPlayer();
             const auto internal = media_.Players().Internal();
             if (internal) (void)internal->LoadWebStream(kImportedStream, "News", &list);
-            GotoDir(work_.text);
             media_.ImportStream();
         });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
