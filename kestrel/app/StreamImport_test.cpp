@@ -20,7 +20,6 @@
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
 #include "data/Path.h"
-#include "data/Strings.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/app/CurrentData.h"
@@ -123,26 +122,21 @@ class StreamImportTest : public ::testing::Test {
     }
     void TearDown() override { media_.ExitMediaPlayer(); }
 
-    // On the Editor page: the players made, and the internal one playing the stream. GUI thread.
-    bool PlayStream() {
+    // The Editor page shown and the players made; the internal one. GUI thread.
+    std::shared_ptr<media::MediaPlayer> ShowEditorPage() {
         (void)Handles().mainTabs->SetCurrentIndex(kTabView);
         (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
         (void)media_.SelectedMediaPlayer();
-        const auto internal = media_.Players().Internal();
-        return internal && internal->LoadWebStream(kImportedStream, "News");
+        return media_.Players().Internal();
+    }
+    // On the Editor page, the internal player playing the stream (of the list). GUI thread.
+    bool PlayStream(const media::MediaPlayList* list = nullptr) {
+        const auto internal = ShowEditorPage();
+        return internal && internal->LoadWebStream(kImportedStream, "News", list);
     }
     // The arguments of each run the stand-in logged.
     std::vector<std::vector<std::string>> Runs() const {
-        std::vector<std::vector<std::string>> runs(1);
-        for (const std::string& line : data::SplitLines(data::ReadWholeFileOrEmpty(log_, 100000))) {
-            if (!line.empty()) {
-                runs.back().push_back(line);
-            } else if (!runs.back().empty()) {
-                runs.emplace_back();
-            }
-        }
-        if (runs.back().empty()) runs.pop_back();
-        return runs;
+        return testing::LoggedDownloaderRuns(log_);
     }
     // The viewer's import button: whether it shows, and whether with that icon.
     std::pair<bool, bool> ImportButton(const char* icon = "import") {
@@ -324,13 +318,7 @@ TEST_F(StreamImportTest, AStreamsLogoFromItsListShowsInTheViewer) {
     gui::Size size;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
-            (void)media_.SelectedMediaPlayer();
-            const auto internal = media_.Players().Internal();
-            playing = internal && internal->LoadWebStream(kImportedStream, "News", &list);
-        });
+        OnGui([&] { playing = PlayStream(&list); });
         shown = ImportHolds([&] {
             bool logoShown = false;
             OnGui([&] {
@@ -368,11 +356,7 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
         if (!WaitForProgramWindow()) return;
         OnGui([&] { GotoDir(work_.text); });
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
-            (void)media_.SelectedMediaPlayer();
-            const auto internal = media_.Players().Internal();
-            if (internal) (void)internal->LoadWebStream(kImportedStream, "News", &list);
+            (void)PlayStream(&list);
             media_.ImportStream();
         });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
@@ -402,12 +386,8 @@ TEST_F(StreamImportTest, TheWatchSwitchesTheSoundsPictureWithTheEditorTabAndEnds
     std::string picture, passThrough;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
-            (void)media_.SelectedMediaPlayer();
-        });
-        const auto internal = media_.Players().Internal();
+        std::shared_ptr<media::MediaPlayer> internal;
+        OnGui([&] { internal = ShowEditorPage(); });
         if (!internal) return;
         loaded = internal->Load("C:\\music\\song-d600.mp3");
         picture = internal->Fields().filterGraph;

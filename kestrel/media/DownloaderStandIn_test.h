@@ -7,8 +7,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "data/FileOps.h"
 #include "data/Path.h"
+#include "data/Strings.h"
 #include "win/win.h"
 
 namespace kestrel::testing {
@@ -33,6 +36,20 @@ inline std::string DownloaderStandIn() {
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
     const data::PathParts parts = data::SplitPath(win::Narrow(std::wstring_view(path, length)));
     return parts.Folder + parts.Separator + "kestrel_media_downloader_standin.exe";
+}
+
+// The arguments of each run the stand-in logged in `log`: one a line, a blank line after a run.
+inline std::vector<std::vector<std::string>> LoggedDownloaderRuns(const std::string& log) {
+    std::vector<std::vector<std::string>> runs(1);
+    for (const std::string& line : data::SplitLines(data::ReadWholeFileOrEmpty(log, 100000))) {
+        if (!line.empty()) {
+            runs.back().push_back(line);
+        } else if (!runs.back().empty()) {
+            runs.emplace_back();
+        }
+    }
+    if (runs.back().empty()) runs.pop_back();
+    return runs;
 }
 
 }  // namespace kestrel::testing

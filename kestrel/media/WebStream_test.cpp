@@ -99,16 +99,7 @@ class WebStreamImportWithStandIn : public ::testing::Test {
     }
     // The arguments of each run the stand-in logged.
     std::vector<std::vector<std::string>> Runs() const {
-        std::vector<std::vector<std::string>> runs(1);
-        for (const std::string& line : data::SplitLines(data::ReadWholeFileOrEmpty(log, 100000))) {
-            if (!line.empty()) {
-                runs.back().push_back(line);
-            } else if (!runs.back().empty()) {
-                runs.emplace_back();
-            }
-        }
-        if (runs.back().empty()) runs.pop_back();
-        return runs;
+        return testing::LoggedDownloaderRuns(log);
     }
 
     data::testing_support::TempFolder tools, work, records;
