@@ -10,6 +10,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/ProgramMedia.h"
+#include "kestrel/app/ProgramNavigation.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
@@ -42,16 +43,6 @@ struct ProgramContext {
     mail::MailEngine* mailEngine = nullptr;  // lists and downloads; none: the tab only shows
     ProgramMedia* media = nullptr;  // the playlists and guides; none: the Play List page is empty
     std::shared_ptr<pdfview::PdfLibrary> pdf;  // none: PDF files can't be shown
-};
-
-// The program's navigation over its current folder and file and its main window.
-class ProgramNavigation final : public Navigation {
-  public:
-    void GotoDir(std::string_view path) override;
-    void GotoDirExpanded(std::string_view path) override;
-    void GotoFile(std::string_view path) override;
-    void GotoTab(std::initializer_list<int> candidates) override;
-    void UpdateStatus() override;
 };
 
 // The file panes' view of the program's current books.

@@ -16,6 +16,7 @@
 #include "data/Path.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/ProgressWindow.h"
 #include "kestrel/common/core/Ask.h"
@@ -24,12 +25,14 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/media/WebPicture.h"
 #include "kestrel/media/WebStreamDownload.h"
 #include "kestrel/media/core/EngineApi.h"
 #include "kestrel/media/core/GuiWait.h"
 #include "kestrel/media/core/GuideFetch.h"
 #include "kestrel/media/core/MediaAppearancePush.h"
 #include "kestrel/media/core/MediaPlayList.h"
+#include "kestrel/media/core/PlayMenuChoices.h"
 #include "kestrel/media/core/PlayerChoice.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/StatusBar.h"
@@ -51,6 +54,9 @@ constexpr const char* kGuideArchiveName = "Program guide.zip";
 constexpr const char* kDownloaderName = "youtube-dl.exe";
 constexpr auto kListLoadExpected = std::chrono::seconds(30);
 constexpr std::size_t kPlayedTitlesShown = 50;
+constexpr const char* kImportFileName = "video.mp4";
+constexpr const char* kAcceptResponsibility = "Accept responsibility";
+constexpr const char* kRejectResponsibility = "Reject responsibility";
 
 std::string GuideFolder(const std::string& downloads) {
     return downloads.empty() ? std::string() : data::JoinPath(downloads, kGuideFolderName);
@@ -317,7 +323,7 @@ std::shared_ptr<WatchedPlayer> ProgramMedia::WatchedInternalPlayer() const {
 }
 
 ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks,
-                           std::string engineFile)
+                           std::string engineFile, std::string importTools)
     : downloads_(std::move(downloads)),
       guides_(media::GuideServices{GuideFolder(downloads_),
                                    [](std::string_view address, std::string_view path) {
@@ -330,9 +336,13 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
           data::JoinPath(ProgramDir(), kDownloaderName))),
       players_(std::make_shared<media::MediaPlayers>(engine_)),
       appearance_(JoinAppearancePlayer(std::make_shared<media::PlayersAppearance>(players_))),
-      webImages_(WebImageCacheServices(downloads_, files)) {
+      webImages_(WebImageCacheServices(downloads_, files)),
+      import_(WebStreamImportServicesFor(kestrelSettings(), navigation_,
+                                         importTools.empty() ? ProgramDir() : importTools)) {
     engine_->SetGuiWait(media::SentMessagesWait());
-    engine_->SetServices(PlayerServices(notices_, viewerPlace_));
+    media::PlayerServices services = PlayerServices(notices_, viewerPlace_);
+    services.showStreamLogo = [this](const std::string& logo) { DisplayWebImage(logo); };
+    engine_->SetServices(std::move(services));
     followed_ = notices_->Event().Subscribe(
         [this](media::PlayerNotice notice, const SelectedPlayer& player) {
             if (notice == media::PlayerNotice::Created) FollowSelection();
@@ -458,6 +468,58 @@ void ProgramMedia::SetEditViewer(ViewerScreen* viewer, std::shared_ptr<ViewerCom
     FollowSelection();
 }
 
+void ProgramMedia::DisplayWebImage(const std::string& logoAddress) {
+    streamTasks_.Start([this, logoAddress] {
+        GUA([path = webImages_.DownLoadWebImage(logoAddress)] {
+            if (const auto viewer = Handles().viewerAlive.lock())
+                (void)ShowWebPicture(viewer->View(), path, true);
+        });
+    });
+}
+
+bool ProgramMedia::TakeImportResponsibility() {
+    KestrelSettings& settings = kestrelSettings();
+    const data::Time accepted = settings.Exclusive([&] { return settings.MediaPlayer.PrevSIW; });
+    const data::Time now = data::Now();
+    if (!(accepted.Add(std::chrono::duration_cast<data::Duration>(media::kResponsibilityTimeout)) <
+          now)) {
+        return true;
+    }
+    const std::string answer = AskHelp("Streaming import", HelpFile("Streaming import.md"), "",
+                                       {kAcceptResponsibility, kRejectResponsibility});
+    if (answer == kAcceptResponsibility) {
+        settings.Exclusive([&] { settings.MediaPlayer.PrevSIW = now; });
+    } else if (answer == kRejectResponsibility) {
+        settings.Exclusive([&] { settings.MediaPlayer.Allow.Download = false; });
+        if (const auto viewer = Handles().viewerAlive.lock()) viewer->ShowImport(false);
+        return false;
+    }
+    return true;
+}
+
+void ProgramMedia::ImportStream() {
+    const auto internal = players_->Internal();
+    const std::string address =
+        internal ? internal->Read([](const media::PlayerFields& fields) { return fields.url; })
+                 : std::string();
+    if (!data::IsExternalURL(address)) {
+        data::Log("doPlayDownload", "no web stream plays");
+        return;
+    }
+    if (!TakeImportResponsibility()) return;
+    // Without a current folder the import lands beside the guides, in the folder the program
+    // makes at its start.
+    const std::string current = DataDirPath();
+    const std::string folder = current.empty() ? downloads_ : current;
+    if (folder.empty()) {
+        data::Log("WebStreamDownload", "no folder for the import");
+        return;
+    }
+    streamTasks_.Start([this, address, target = data::JoinPath(folder, kImportFileName)] {
+        (void)import_.Download(address, target);
+    });
+}
+
 ViewerPlayer ProgramMedia::ViewerCalls() {
     std::weak_ptr<media::MediaPlayers> players = players_;
     ViewerPlayer calls;
@@ -513,6 +575,8 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
     calls.Resize = [players] {
         if (const auto internal = Internal(players)) internal->UpdateSize(true);
     };
+    calls.Import = [this] { ImportStream(); };
+    calls.Importing = &import_.Importing();
     return calls;
 }
 

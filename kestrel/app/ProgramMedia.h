@@ -6,7 +6,8 @@
 // the first play request (so the engine's library is bound only once something plays), which
 // of them the Play menu and the controls act on, and the cache of logo pictures in "WWW image"
 // beside the guides, which the player's exit trims on a thread of its own that the end of the
-// program stops and joins. Made once by RunKestrel; lives until the program ends.
+// program stops and joins, and the one import of a web stream into a local file. Made once by
+// RunKestrel; lives until the program ends.
 
 #include <atomic>
 #include <memory>
@@ -15,12 +16,14 @@
 
 #include "data/Dir.h"
 #include "data/Event.h"
+#include "kestrel/app/ProgramNavigation.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/common/core/Current.h"
 #include "kestrel/media/core/MediaGuides.h"
 #include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayers.h"
 #include "kestrel/media/core/WebImageCache.h"
+#include "kestrel/media/core/WebStreamImport.h"
 #include "kestrel/viewer/ViewerPlayer.h"
 #include "kestrel/viewer/core/ViewerTasks.h"
 #include "kestrel/viewer/core/ViewerWatch.h"
@@ -37,9 +40,10 @@ class ProgramMedia {
 
     // `downloads` is the folder "Kestrel" of the user's downloads (empty: none; guides are then
     // neither cached nor archived, and logo pictures give "camera.png"). `engineFile` is the
-    // media engine's library (empty: the resource folder's).
+    // media engine's library (empty: the resource folder's). `importTools` is the folder of the
+    // stream import's downloader and converter (empty: the program folder).
     ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks,
-                 std::string engineFile = {});
+                 std::string engineFile = {}, std::string importTools = {});
     ProgramMedia(const ProgramMedia&) = delete;
     ProgramMedia& operator=(const ProgramMedia&) = delete;
     ~ProgramMedia();
@@ -93,6 +97,14 @@ class ProgramMedia {
         return webImages_.DownLoadWebImage(address);
     }
 
+    // The import button's command: the internal player's web stream is imported on a task into
+    // "video.mp4" of the current folder (of the downloads folder when there is none), once the
+    // user has taken the responsibility (asked again 12 hours after the last acceptance).
+    // Nothing without a web stream. GUI thread.
+    void ImportStream();
+    // The stream import, which runs one import at a time.
+    media::WebStreamImport& StreamImport() { return import_; }
+
     // The shutdown step: the channels' rows built in this run into the archive, when the guide is
     // shown; a failure is told in a warning note.
     void ExitMediaGuide() const;
@@ -106,6 +118,11 @@ class ProgramMedia {
     void ResumeDesktop(const std::shared_ptr<media::MediaPlayer>& player);
     // Starts the play status on the status line, once.
     void StartPlayStatus();
+    // Whether the user takes the responsibility for an import: asked when the last acceptance is
+    // older than 12 hours; rejecting turns imports off, closing the question goes on unstored.
+    bool TakeImportResponsibility();
+    // Shows the logo of the internal player's stream in the viewer, fetched on a task.
+    void DisplayWebImage(const std::string& logoAddress);
 
     std::string downloads_;
     media::MediaGuides guides_;
@@ -121,8 +138,12 @@ class ProgramMedia {
     Current<SelectedPlayer> selected_;
     data::Subscription followed_;  // a player made anew: the selection is chosen again
     std::atomic<bool> playStatusStarted_ = false;
-    // Last: a trim still running is stopped and joined first.
+    // A trim still running is stopped and joined before the rest goes.
     media::WebImageCache webImages_;
+    ProgramNavigation navigation_;  // where an imported file is made current
+    media::WebStreamImport import_;
+    // Last: the imports and logo fetches, which reach the members above, end first.
+    ProgramTasks streamTasks_;
 };
 
 }  // namespace kestrel

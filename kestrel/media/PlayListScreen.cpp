@@ -14,6 +14,7 @@
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/PlaylistDialog.h"
+#include "kestrel/media/WebPicture.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
@@ -308,16 +309,7 @@ void PlayListScreen::ShowLogo(const media::MediaPlayList* entry) {
 }
 
 void PlayListScreen::SetLogoPicture(const std::string& path, bool zoom) {
-    constexpr int kSmallestLogoSide = 10;
-    auto picture = gui::NewImageFromFile(path);
-    if (!picture) {
-        data::Log("PlayListLogo", "ERROR", picture.error().Text());
-        return;
-    }
-    const gui::Size size = (*picture)->Size();
-    if (size.Width < kSmallestLogoSide || size.Height < kSmallestLogoSide) return;
-    logo_->SetMode(zoom ? gui::ImageViewModeZoom : gui::ImageViewModeCenter);
-    (void)logo_->SetImage(*picture, true);
+    (void)ShowWebPicture(*logo_, path, zoom);
 }
 
 void PlayListScreen::SetButtonsEnabled(bool enabled) {

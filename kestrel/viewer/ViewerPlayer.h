@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "kestrel/common/core/Current.h"
 #include "kestrel/viewer/core/ViewerTracking.h"
 
 namespace kestrel {
@@ -40,6 +41,11 @@ struct ViewerPlayer {
     std::function<void()> ResetWave;
     // Measures the player's window again and builds its picture anew.
     std::function<void()> Resize;
+    // The import button's command: imports the web stream the player plays into a local file.
+    std::function<void()> Import;
+    // Whether a stream import runs now, which the import button shows; none: never. Outlives the
+    // viewer.
+    Current<bool>* Importing = nullptr;
 
     bool HasPlayer() const { return Exists && Exists(); }
     bool HasMedia() const { return MediaLoaded && MediaLoaded(); }
@@ -66,6 +72,9 @@ struct ViewerPlayer {
     }
     void UpdateSize() const {
         if (Resize) Resize();
+    }
+    void ImportStream() const {
+        if (Import) Import();
     }
 };
 

@@ -134,6 +134,7 @@ void ViewerScreen::Dispose() {
     tracking_.Stop();
     // A pending resize reaction finds no screen any more; the widgets go with the page.
     idleResize_.reset();
+    importing_ = {};
     if (pdf_) pdf_->Close();
     pdf_.reset();
     if (book_) (void)CloseNoteBook(*book_);
@@ -196,7 +197,12 @@ void ViewerScreen::BuildBar(gui::ContainerBase& page) {
     bar_.import->SetName("download");
     data::Must(bar_.import->SetToolTipText("Import streamed file"));
     SetMinMax(*bar_.import, kHelpIconSize, kHelpIconSize);
-    ShowImport(false);
+    bar_.import->MouseDown().Attach([this](int, int, gui::MouseButton) { player_.ImportStream(); });
+    ShowImport(player_.Importing && player_.Importing->Get());
+    if (player_.Importing) {
+        importing_ = player_.Importing->Changed().Subscribe(
+            [this](const bool& importing) { ShowImport(importing); });
+    }
     bar_.pageLabel = NewBarLabel("Position in document");
     bar_.pageSlider = NewBarSlider(1, 1, 1, {}, "Set position in document");
     bar_.pageSlider->SetName("PageSlider");

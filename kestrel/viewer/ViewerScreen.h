@@ -155,6 +155,7 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     gui::ScrollView* scroll_ = nullptr;
     gui::ImageView* view_ = nullptr;
     ViewerBar bar_;
+    data::Subscription importing_;  // the import button follows the player's imports
     ViewerControls controls_;
     bool updating_ = false;  // the bar is being set from the state: no submit
 

@@ -26,6 +26,7 @@
 #include "data/SourceFolder.h"
 #include "gui/graphics/bitmap.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Current.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
@@ -78,6 +79,8 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
         player.Unload = [this] { played_.clear(); };
         player.ResetWave = [this] { ++waveResets_; };
         player.Resize = [this] { ++playerResizes_; };
+        player.Import = [this] { ++imports_; };
+        player.Importing = &importing_;
         auto& page = *form_.ClientComposite();
         SetBoxLayout(page, gui::Orientation::Vertical, Box::Tight);
         screen_ = &ViewerScreen::BuildInto(page, library_, player);
@@ -142,7 +145,8 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
     std::shared_ptr<pdfview::PdfLibrary> library_;
     std::vector<std::string> played_;
     HCURSOR pointerWhileLoading_ = nullptr;
-    int waveResets_ = 0, playerResizes_ = 0;
+    int waveResets_ = 0, playerResizes_ = 0, imports_ = 0;
+    Current<bool> importing_;  // outlives the screen
     std::shared_ptr<Poster> previousPoster_;
     bool previousMultiple_ = false, previousCenter_ = false;
 };
@@ -565,6 +569,22 @@ TEST_F(ViewerScreenTest, TheImportButtonShowsOnlyWhileAnImportRuns) {
     screen_->ShowImport(false);
     PumpFor(10);
     EXPECT_FALSE(button.Visible());
+}
+
+// The button follows the player's imports as they start and end, and a click on it imports.
+TEST_F(ViewerScreenTest, TheImportButtonFollowsTheImportsAndAClickImports) {
+    gui::ImageView& button = *screen_->Bar().import;
+    (void)importing_.Set(true);
+    PumpFor(10);
+    EXPECT_TRUE(button.Visible());
+    EXPECT_EQ(button.Image(), ResourceIcon("importing"));
+    ::SendMessageW(button.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ::SendMessageW(button.Handle(), WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(imports_, 1);
+    (void)importing_.Set(false);
+    PumpFor(10);
+    EXPECT_FALSE(button.Visible());
+    EXPECT_EQ(button.Image(), ResourceIcon("import"));
 }
 
 // For a look (KESTREL_SHOT): a stream being imported while the camera picture shows.

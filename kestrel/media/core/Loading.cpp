@@ -148,16 +148,19 @@ bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title
                                 MediaPlayList* list) {
     if (!IsWebAddress(url)) return false;
     const auto services = engine_->Services();
+    const std::string logo =
+        list && target_ == RenderTarget::ImageView ? list->LogoOf(url) : std::string();
     bool loaded = false;
     if (services.underProgress) {
         // The dialog keeps the GUI answering while the attempts run on its task; closed early,
         // it leaves them running, so the task holds the player and its own copy of the address.
-        services.underProgress(
-            "Web stream", "Starting webstream " + title, kStreamLoadExpected,
-            [self = shared_from_this(), url, list] { (void)self->LoadWebStreamNow(url, list); });
+        services.underProgress("Web stream", "Starting webstream " + title, kStreamLoadExpected,
+                               [self = shared_from_this(), url, list, logo] {
+                                   (void)self->LoadWebStreamNow(url, list, logo);
+                               });
         loaded = IsLoaded();
     } else {
-        loaded = LoadWebStreamNow(url, list);
+        loaded = LoadWebStreamNow(url, list, logo);
     }
     Notify(PlayerNotice::Controls);
     if (!loaded) SpeakAssist("streaming problem");
@@ -168,9 +171,13 @@ bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title
     return loaded;
 }
 
-bool MediaPlayer::LoadWebStreamNow(const std::string& url, MediaPlayList* list) {
+bool MediaPlayer::LoadWebStreamNow(const std::string& url, MediaPlayList* list,
+                                   const std::string& logo) {
     Unload(true);
     SpeakAssist("start webstream");
+    if (!logo.empty()) {
+        if (const auto show = engine_->Services().showStreamLogo) show(logo);
+    }
     const auto start = std::chrono::steady_clock::now();
     auto error = [&] { return IsError(); };
     bool loaded = false;

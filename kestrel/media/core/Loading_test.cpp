@@ -5,6 +5,7 @@
 
 #include "data/ToolBox.h"
 #include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/PlayerFixture_test.h"
 
 namespace kestrel::media {
@@ -77,6 +78,27 @@ TEST_F(LoadingTest, AStreamThatFailsToOpenKeepsItsEngineAnotherFailureGetsAFresh
     players_.push_back(fresh);
     EXPECT_TRUE(fresh->HasEngine());
     EXPECT_EQ(standIn_.Texts("create").size(), 2u);
+}
+
+// The internal player shows the logo its list gives the stream's address; the external player,
+// or a stream without a list or without a logo there, shows none.
+TEST_F(LoadingTest, TheInternalPlayerShowsTheLogoItsListGivesTheStream) {
+    std::vector<std::string> shown;
+    PlayerServices services;
+    services.showStreamLogo = [&shown](const std::string& logo) { shown.push_back(logo); };
+    engine_->SetServices(services);
+    MediaPlayList list;
+    ChannelPlayLists channels;
+    list.AddURL("News", "", "http://tv.example/news-d100", "http://logo.test/news.png", channels);
+    list.AddURL("Plain", "", "http://tv.example/plain-d100", "", channels);
+    const auto internal = NewPlayer(RenderTarget::ImageView);
+    const auto external = NewPlayer();
+    EXPECT_TRUE(internal->LoadWebStream("http://tv.example/news-d100", "News", &list));
+    EXPECT_THAT(shown, ElementsAre("http://logo.test/news.png"));
+    EXPECT_TRUE(internal->LoadWebStream("http://tv.example/plain-d100", "Plain", &list));
+    EXPECT_TRUE(internal->LoadWebStream("http://tv.example/news-d100", "News"));
+    EXPECT_TRUE(external->LoadWebStream("http://tv.example/news-d100", "News", &list));
+    EXPECT_THAT(shown, ElementsAre("http://logo.test/news.png"));
 }
 
 TEST_F(LoadingTest, APositionAwayFromBothEndsIsKeptAndResumed) {

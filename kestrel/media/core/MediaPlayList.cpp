@@ -101,6 +101,13 @@ const MediaPlayList* MediaPlayList::Prev(std::string_view url) const {
     return nullptr;
 }
 
+std::string MediaPlayList::LogoOf(std::string_view url) const {
+    for (const auto& item : Items) {
+        if (item->URL == url && !item->LogoURL.empty()) return item->LogoURL;
+    }
+    return {};
+}
+
 std::string CountryName(std::string_view code) {
     for (const Country& country : CountryTable()) {
         if (data::StringEQ(country.Code, code) || data::StringEQ(country.Name, code)) {

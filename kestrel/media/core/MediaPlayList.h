@@ -67,6 +67,9 @@ struct MediaPlayList {
     // The entry after (before) the first entry with exactly this address; null when none.
     const MediaPlayList* Next(std::string_view url) const;
     const MediaPlayList* Prev(std::string_view url) const;
+    // The logo address of the first entry with exactly this address that has one; empty when
+    // none has.
+    std::string LogoOf(std::string_view url) const;
 
     // The attribute set of a directive line; none when the line is no "#EXT" directive.
     static std::optional<M3UFields> fields(std::string_view line);

@@ -231,7 +231,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     void Unload(bool waitForIt);
     // Plays a web stream; false after three failed attempts, when a fresh engine is wanted
     // unless the last error was "Failed to open".
-    // `title` names it in the progress dialog the load runs under.
+    // `title` names it in the progress dialog the load runs under. The internal player shows the
+    // logo `list` gives the address, when it gives one.
     bool LoadWebStream(const std::string& url, const std::string& title = {},
                        MediaPlayList* list = nullptr);
     // Opens the playing web stream again (the stream height changed) and returns to its second;
@@ -251,7 +252,7 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     friend class PlayerTasks;
     void RunEvents(const data::StopToken& stop);
     // The three attempts of LoadWebStream.
-    bool LoadWebStreamNow(const std::string& url, MediaPlayList* list);
+    bool LoadWebStreamNow(const std::string& url, MediaPlayList* list, const std::string& logo);
     // The internal player's load succeeded: the viewer follows it.
     void Track();
     // The watcher of the engine's own window, for a player made without one.

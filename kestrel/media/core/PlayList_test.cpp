@@ -61,6 +61,26 @@ TEST(PlayListModel, StepsToTheNextAndPreviousEntryByExactAddress) {
     EXPECT_EQ(two.Prev("a"), nullptr);
 }
 
+// A stream's logo is the first one given for its exact address; entries without one are passed.
+TEST(PlayListModel, TheLogoOfAnAddressIsTheFirstEntryWithOne) {
+    MediaPlayList list;
+    ChannelPlayLists channels;
+    list.AddURL("plain", "", "http://s.test/one", "", channels);
+    list.AddURL("logo", "", "http://s.test/one", "http://s.test/one.png", channels);
+    list.AddURL("later", "", "http://s.test/one", "http://s.test/later.png", channels);
+    list.AddURL("other", "", "http://s.test/two", "http://s.test/two.png", channels);
+    const struct {
+        std::string_view url;
+        std::string_view logo;
+    } cases[] = {{"http://s.test/one", "http://s.test/one.png"},
+                 {"http://s.test/two", "http://s.test/two.png"},
+                 {"HTTP://s.test/two", ""},
+                 {"http://s.test/three", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(list.LogoOf(c.url), c.logo) << c.url;
+    EXPECT_EQ(MediaPlayList{}.LogoOf("http://s.test/one"), "");
+}
+
 TEST(PlayListCatalogCache, LoadsAnAddressOnceWhateverTheTitle) {
     PlayListFixture fixture(false);
     fixture.temp.Write("Film.mp4");

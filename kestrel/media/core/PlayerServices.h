@@ -57,6 +57,9 @@ struct PlayerServices {
     std::function<void()> updateStatus;
     // The program is stopping: the window watcher ends.
     std::function<bool()> stopping;
+    // The internal player starts a stream whose list gives it a logo: the viewer shows that
+    // picture (fetched on a task of the program's) fitted to its view.
+    std::function<void(const std::string& logoAddress)> showStreamLogo;
 };
 
 }  // namespace kestrel::media
