@@ -150,8 +150,10 @@ data::Status TableView::Create(ContainerBase& parent, const TableViewCfg& cfg) {
         return data::Fail(std::move(error));
     };
     const DWORD rowHeightStyle = cfg.CustomRowHeight >= 1 ? LVS_OWNERDRAWFIXED : 0;
+    // The parts clip their headers: rows drawn again (a reset, a sort) leave the header alone,
+    // whose themed items cost Wine dozens of server calls a paint.
     const DWORD style = rowHeightStyle | cfg.Style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
-                        WS_TABSTOP | LVS_OWNERDATA | LVS_REPORT;
+                        WS_CLIPCHILDREN | WS_TABSTOP | LVS_OWNERDATA | LVS_REPORT;
     for (HWND* part : {&hwndFrozenLV_, &hwndNormalLV_}) {
         *part = ::CreateWindowExW(0, WC_LISTVIEWW, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
@@ -159,10 +161,13 @@ data::Status TableView::Create(ContainerBase& parent, const TableViewCfg& cfg) {
         if (!*part)
             return fail(data::Error(part == &hwndFrozenLV_ ? "creating frozen lv failed"
                                                            : "creating normal lv failed"));
+        // Only a header of its own height needs its messages: under Wine each message through a
+        // subclass costs the window's property looked up on the server, several times a paint.
         if (!::SetWindowSubclass(*part, PartProc, kPartSubclass,
                                  reinterpret_cast<DWORD_PTR>(this)) ||
-            !::SetWindowSubclass(HeaderOf(*part), HeaderProc, kHeaderSubclass,
-                                 reinterpret_cast<DWORD_PTR>(this)))
+            (customHeaderHeight_ != 0 &&
+             !::SetWindowSubclass(HeaderOf(*part), HeaderProc, kHeaderSubclass,
+                                  reinterpret_cast<DWORD_PTR>(this))))
             return fail(data::Error("SetWindowSubclass"));
     }
     persistent_ = true;
@@ -283,11 +288,21 @@ void TableView::updateLVSizes() {
     RECT client{};
     ::GetClientRect(hwnd_, &client);
     const int w = frozenWidthPixels();
-    ::MoveWindow(hwndNormalLV_, w, 0, client.right - w, client.bottom, TRUE);
+    // A part already in place is not moved: a move of the same bounds still lays the list view
+    // and its header out again.
+    const auto place = [this](HWND part, int x, int width, int height) {
+        RECT now{};
+        ::GetWindowRect(part, &now);
+        ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&now), 2);
+        if (now.left != x || now.top != 0 || now.right - now.left != width ||
+            now.bottom - now.top != height)
+            ::MoveWindow(part, x, 0, width, height, TRUE);
+    };
+    place(hwndNormalLV_, w, client.right - w, client.bottom);
     int frozenHeight = client.bottom;
     if (::GetWindowLongW(hwndNormalLV_, GWL_STYLE) & WS_HSCROLL)
         frozenHeight -= ::GetSystemMetrics(SM_CYHSCROLL);
-    ::MoveWindow(hwndFrozenLV_, 0, 0, w, frozenHeight, TRUE);
+    place(hwndFrozenLV_, 0, w, frozenHeight);
 }
 
 std::vector<TableViewColumn*> TableView::VisibleColumnsInDisplayOrder() const {
@@ -404,6 +419,14 @@ data::Status TableView::StretchLastColumn() {
     // A view not laid out yet has no width to fill; it stretches once it has one.
     RECT client{};
     if (!::GetClientRect(hwndNormalLV_, &client) || client.right <= client.left) return {};
+    // Asked before every erase: a column that already ends at the edge is left as it is, since
+    // setting even the same width lays the header out and paints it again.
+    RECT item{};
+    if (::SendMessageW(HeaderOf(hwndNormalLV_), HDM_GETITEMRECT, subItem,
+                       reinterpret_cast<LPARAM>(&item)) &&
+        item.left < client.right && item.right == client.right &&
+        ::GetScrollPos(hwndNormalLV_, SB_HORZ) == 0)
+        return {};
     if (!::SendMessageW(hwndNormalLV_, LVM_SETCOLUMNWIDTH, subItem, LVSCW_AUTOSIZE_USEHEADER))
         return data::Fail("LVM_SETCOLUMNWIDTH failed");
     return {};
@@ -1012,7 +1035,11 @@ LRESULT TableView::partProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
-            if (header->code == HDN_ITEMCHANGEDW) updateLVSizes();
+            // Only a width moves the parts: the sort mark changes a header item too.
+            if (header->code == HDN_ITEMCHANGEDW) {
+                const HDITEMW* item = reinterpret_cast<NMHEADERW*>(header)->pitem;
+                if (!item || (item->mask & HDI_WIDTH)) updateLVSizes();
+            }
             if (header->code == NM_CUSTOMDRAW && customHeaderHeight_ != 0 &&
                 header->hwndFrom == HeaderOf(hwnd))
                 return onHeaderCustomDraw(hwnd, reinterpret_cast<NMCUSTOMDRAW*>(header));

@@ -6,6 +6,7 @@
 
 #include <windowsx.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -609,6 +610,63 @@ TEST_F(TableViewTest, ResetsRedrawBothPartsAndKeepTheFrozenPartWithoutScrollBars
         EXPECT_LE(styleChanges, 2) << c.rows;
     }
     ASSERT_TRUE(::RemoveWindowSubclass(frozen, TableViewCountStyleChanges, 1));
+}
+
+// Counts one message a window receives, on the subclass's reference data.
+struct TableViewMessageCount {
+    UINT message = 0;
+    int count = 0;
+};
+
+LRESULT CALLBACK TableViewCountMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR counted) {
+    auto* count = reinterpret_cast<TableViewMessageCount*>(counted);
+    if (msg == count->message) ++count->count;
+    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(TableViewTest, RowsDrawnAgainLeaveTheHeaderThePartsAndTheStretchedColumnAlone) {
+    // Regression: a reset painted the headers again with the rows, a sort mark moved both parts
+    // to where they stood, and every erase set the stretched column's width anew: a layout and a
+    // paint more each time, dozens of server calls under Wine.
+    AddColumn("A");
+    AddColumn("B");
+    ASSERT_TRUE(table->SetLastColumnStretched(true));
+    auto model = std::make_shared<ComputedModel>(50);
+    ASSERT_TRUE(table->SetModel(model));
+    form.Show();
+    testing::PumpMessagesFor(100);
+    HWND normal = table->NormalListView();
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(normal, LVM_GETHEADER, 0, 0));
+    const LRESULT stretched = ::SendMessageW(normal, LVM_GETCOLUMNWIDTH, 1, 0);
+    ASSERT_GT(stretched, 200);
+    TableViewMessageCount moves{WM_WINDOWPOSCHANGING}, widths{LVM_SETCOLUMNWIDTH};
+    ASSERT_TRUE(
+        ::SetWindowSubclass(normal, TableViewCountMessage, 1, reinterpret_cast<DWORD_PTR>(&moves)));
+    ASSERT_TRUE(::SetWindowSubclass(normal, TableViewCountMessage, 2,
+                                    reinterpret_cast<DWORD_PTR>(&widths)));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool headerDrawn;  // the sort mark is the header's own change
+    };
+    const Case cases[] = {{"reset", [&] { model->PublishRowsReset(); }, false},
+                          {"sort", [&] { ClickHeader(normal, 0); }, true},
+                          {"sorted back", [&] { ClickHeader(normal, 0); }, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::UpdateWindow(form.Handle());
+        moves.count = widths.count = 0;
+        c.change();
+        EXPECT_TRUE(::GetUpdateRect(normal, nullptr, FALSE));
+        EXPECT_EQ(::GetUpdateRect(header, nullptr, FALSE) != FALSE, c.headerDrawn);
+        ::UpdateWindow(table->Handle());
+        EXPECT_EQ(moves.count, 0);
+        EXPECT_EQ(widths.count, 0);
+        EXPECT_EQ(::SendMessageW(normal, LVM_GETCOLUMNWIDTH, 1, 0), stretched);
+    }
+    ASSERT_TRUE(::RemoveWindowSubclass(normal, TableViewCountMessage, 2));
+    ASSERT_TRUE(::RemoveWindowSubclass(normal, TableViewCountMessage, 1));
 }
 
 TEST_F(TableViewTest, AnEmptyTableShowsItsOwnBackgroundAlsoWhereItHasGrown) {
