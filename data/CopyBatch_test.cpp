@@ -21,8 +21,8 @@ std::string Content(const std::string& path) {
 // Every copy stands whole under its name at once, and still after the flush; the sources stay.
 TEST(CopyBatch, CopiesStandCompleteAtOnceAndStayAfterTheFlush) {
     TempFolder temp;
-    temp.MakeDirs("to/a");
-    temp.MakeDirs("to/b");
+    for (const char* folder : {"a", "b", "to/a", "to/b"})
+        temp.MakeDirs(folder);
     const std::vector<std::string> names{"a/1.jpg", "a/2.jpg", "b/3.jpg"};
     CopyBatch batch;
     for (const std::string& name : names) {
