@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/CopyBatch.h"
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
@@ -108,6 +109,22 @@ TEST(FileOps, TheNextSaveRemovesTemporariesThatKilledSavesLeft) {
     EXPECT_EQ(names, (std::vector<std::string>{"Accounting.Bookings.kst", "other.txt",
                                                std::string(PathName(otherTemporary))}));
     EXPECT_EQ(*ReadWholeFile(target, 100), "last");
+}
+
+// A batch's move to another file system copies at once and removes the source only once the
+// copy is flushed to the disk: until then the photograph is in both places.
+TEST(FileOps, ABatchMoveToAnotherFileSystemRemovesTheSourceOnlyAtTheFlush) {
+    if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no second file system";
+    TempFolder temp;
+    const std::string source = "/dev/shm/kestrel-batch-" + std::to_string(RandomNumber());
+    std::ofstream(source, std::ios::binary) << "moved bytes";
+    CopyBatch batch;
+    ASSERT_TRUE(batch.Move(source, temp / "moved.txt"));
+    EXPECT_TRUE(fs::exists(source));
+    EXPECT_EQ(*ReadWholeFile(temp / "moved.txt", 100), "moved bytes");
+    EXPECT_TRUE(batch.Flush().empty());
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_EQ(*ReadWholeFile(temp / "moved.txt", 100), "moved bytes");
 }
 
 }  // namespace

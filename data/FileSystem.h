@@ -38,6 +38,18 @@ Status RemoveFile(std::string_view path);
 // flushes it to the disk. On failure `newFile` is removed. The number of bytes copied.
 Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile);
 
+// When written bytes must be on the disk: before the call returns, or at a flush of the caller's
+// (FlushFileToDisk, FlushFolderToDisk), their writing only started. Many files flushed together
+// wait on the disk once, where each flushed in turn waits once a file.
+enum class Flush { Now, Later };
+Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile, Flush flush);
+Status RenameNew(std::string_view from, std::string_view to, Flush flush);
+// Waits until the bytes of a file are on the disk.
+Status FlushFileToDisk(std::string_view path);
+// Waits until a folder's entries are on the disk (nothing on Windows, whose renames write
+// through).
+Status FlushFolderToDisk(std::string_view path);
+
 }  // namespace data
 
 namespace data {

@@ -112,6 +112,10 @@ Status RenameReplacing(std::string_view from, std::string_view to) {
 }
 
 Status RenameNew(std::string_view from, std::string_view to) {
+    return RenameNew(from, to, Flush::Now);
+}
+
+Status RenameNew(std::string_view from, std::string_view to, Flush flush) {
     const std::string source(from), target(to);
     // The check for a taken name and the rename in one step.
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
@@ -119,8 +123,26 @@ Status RenameNew(std::string_view from, std::string_view to) {
         return Fail(SystemError("rename", from, code,
                                 code == EEXIST ? ErrorKind::Exists : SystemErrorKind(code)));
     }
-    Descriptor folder(::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) ::fsync(folder.get());
+    if (flush == Flush::Now) {
+        Descriptor folder(::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() >= 0) ::fsync(folder.get());
+    }
+    return {};
+}
+
+Status FlushFileToDisk(std::string_view path) {
+    const std::string name(path);
+    Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return Fail(SystemError("open", path, errno));
+    // The size is flushed with the bytes; other metadata (times) may follow later.
+    if (::fdatasync(file.get()) != 0) return Fail(SystemError("flush", path, errno));
+    return {};
+}
+
+Status FlushFolderToDisk(std::string_view path) {
+    Descriptor folder(::open(std::string(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return Fail(SystemError("open", path, errno));
+    if (::fsync(folder.get()) != 0) return Fail(SystemError("flush", path, errno));
     return {};
 }
 
@@ -130,6 +152,10 @@ Status RemoveFile(std::string_view path) {
 }
 
 Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile) {
+    return CopyIntoNewFile(from, newFile, Flush::Now);
+}
+
+Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile, Flush flush) {
     const std::string source(from), target(newFile);
     Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return Fail(SystemError("open", from, errno));
@@ -161,7 +187,13 @@ Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view new
         }
         copied += n;
     }
-    if (::fsync(out.get()) != 0) return failed("flush", newFile, errno);
+    if (flush == Flush::Now) {
+        if (::fsync(out.get()) != 0) return failed("flush", newFile, errno);
+    } else {
+        // The disk starts on these bytes while the next file is copied; the flush finds them
+        // written or on their way.
+        (void)::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     if (::close(out.release()) != 0) {
         const int code = errno;
         ::unlink(target.c_str());

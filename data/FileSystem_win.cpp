@@ -108,6 +108,24 @@ Status RenameReplacing(std::string_view from, std::string_view to) {
     return {};
 }
 
+Status RenameNew(std::string_view from, std::string_view to, Flush) {
+    return RenameNew(from, to);
+}
+
+Status FlushFileToDisk(std::string_view path) {
+    const std::wstring name = Wide(path);
+    // Flushing needs a handle that may write; nothing is written through it.
+    FileHandle file(::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return Fail(SystemError("open", path, ::GetLastError()));
+    if (!::FlushFileBuffers(file.get())) return Fail(SystemError("flush", path, ::GetLastError()));
+    return {};
+}
+
+Status FlushFolderToDisk(std::string_view) {
+    return {};
+}
+
 Status RenameNew(std::string_view from, std::string_view to) {
     const std::wstring source = Wide(from), target = Wide(to);
     if (!::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
@@ -128,6 +146,10 @@ Status RemoveFile(std::string_view path) {
 }
 
 Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile) {
+    return CopyIntoNewFile(from, newFile, Flush::Now);
+}
+
+Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view newFile, Flush flush) {
     const std::wstring source = Wide(from), target = Wide(newFile);
     FileHandle in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -161,7 +183,8 @@ Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view new
         }
         copied += got;
     }
-    if (!::FlushFileBuffers(out.get())) return failed("flush", newFile, ::GetLastError());
+    if (flush == Flush::Now && !::FlushFileBuffers(out.get()))
+        return failed("flush", newFile, ::GetLastError());
     if (!::CloseHandle(out.release())) {
         const DWORD code = ::GetLastError();
         ::DeleteFileW(target.c_str());

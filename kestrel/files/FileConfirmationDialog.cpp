@@ -193,9 +193,11 @@ data::Result<int> RunDialog(const FileConfirmations& rows, const std::string& ti
     gui::TableView& view = **table;
     view.SetName("FileConfirmationTable");
     view.SetPersistent(false);
-    const ColumnSpec columns[] = {{"Size", "Size", 100, true, true},
-                                  {"From", col1, 400, false, true},
-                                  {"To", col2, 200, false, !col2.empty()}};
+    // Within the dialog's first width, so that the last column's heading shows; the last column
+    // takes what is left.
+    const ColumnSpec columns[] = {{"Size", "Size", 80, true, true},
+                                  {"From", col1, col2.empty() ? 400 : 250, false, true},
+                                  {"To", col2, 120, false, !col2.empty()}};
     for (const auto& column : columns) {
         if (auto s = AddTableColumn(view, column); !s) return data::Fail(s.error());
     }

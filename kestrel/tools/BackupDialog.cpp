@@ -78,9 +78,11 @@ decl::Dialog BackupDialog::Description() {
                                                    .Text = "OK",
                                                    .AssignTo = &ok_}})}}};
     std::vector<decl::TableViewColumn> columns;
-    const std::pair<const char*, int> titles[] = {{"Title", 100},    {"Files", 200},
-                                                  {"Progress", 100}, {"Last time", 0},
-                                                  {"Next time", 0},  {"Backup", 0}};
+    // Narrow enough that every column shows in the dialog's least width: "Files" and "Progress"
+    // hold one word, the times "2026-12-16 22:00:00"; the destination takes the rest.
+    const std::pair<const char*, int> titles[] = {{"Title", 100},     {"Files", 60},
+                                                  {"Progress", 70},   {"Last time", 115},
+                                                  {"Next time", 115}, {"Backup", 0}};
     for (const auto& [title, width] : titles)
         columns.push_back({.Name = title, .Title = title, .Width = width});
     return decl::Dialog{

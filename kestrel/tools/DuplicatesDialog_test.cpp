@@ -1,5 +1,6 @@
 #include "kestrel/tools/DuplicatesDialog.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,6 +251,33 @@ TEST_F(DuplicatesDialogTest, NoOptionIsNotedAndFindsNothing) {
     EXPECT_EQ(asker->Asked(),
               (std::vector<std::string>{"Note: Must check name or content or both (select option)",
                                         "Note: No duplicate files found"}));
+}
+
+// The check list's columns were wider than its first size, and the duplicate's heading stood
+// cut at the right edge.
+TEST_F(DuplicatesDialogTest, TheListsColumnsAllShowInItsFirstSize) {
+    Files({{"X/a.txt", "same bytes"}, {"Y/a.txt", "same bytes"}});
+    settings().SearchDirs = {temp / "X", temp / "Y"};
+    settings().SearchByContent = true;
+    int columns = 0, columnsWidth = 0, lastWidth = 0, clientWidth = 0;
+    ListDriver driver([&](FileConfirmationModel& model, gui::Dialog& dialog) {
+        const HWND list = model.view->NormalListView();
+        const HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+        columns = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+        for (int column = 0; column < columns; ++column) {
+            lastWidth = static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+            columnsWidth += lastWidth;
+        }
+        RECT client{};
+        ::GetClientRect(list, &client);
+        clientWidth = client.right - client.left;
+        dialog.Cancel();
+    });
+    (void)Search();
+    ASSERT_TRUE(ListDriver::Driven());
+    EXPECT_EQ(columns, 3);
+    EXPECT_LE(columnsWidth, clientWidth);
+    EXPECT_GE(lastWidth, 100);
 }
 
 // Look-only: two folders searched, the finder's status line and then the list's result menu.

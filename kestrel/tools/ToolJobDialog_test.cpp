@@ -1,5 +1,6 @@
 #include "kestrel/tools/ToolJobDialog.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -174,6 +175,36 @@ TEST_F(BackupDialogTest, InDebugModeAddTitlesTheFolderAndStartChangesNothing) {
     EXPECT_EQ(backups[1].Includes[0].DirName, "C:\\Data\\Projects");
     EXPECT_EQ(backups, afterAdd);
     EXPECT_EQ(asker->Asked(), std::vector<std::string>{"Dir: Directory to backup"});
+}
+
+// The six columns of the definitions' table used to be wider than the dialog, which scrolled
+// the table sideways from the start.
+TEST_F(BackupDialogTest, EveryColumnShowsWithoutScrollingSideways) {
+    kestrelSettings().Manage.Backups = {};
+    SetDebugMode(true);
+    int columns = 0, columnsWidth = 0, clientWidth = 0;
+    InsideOwner(owner, [&] {
+        ASSERT_TRUE(ManageBackups([&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                gui::TableView* table = JobTable(shown);
+                ASSERT_NE(table, nullptr);
+                const HWND list = table->NormalListView();
+                const HWND header =
+                    reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+                columns = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+                for (int column = 0; column < columns; ++column)
+                    columnsWidth +=
+                        static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+                RECT client{};
+                ::GetClientRect(list, &client);
+                clientWidth = client.right - client.left;
+                shown.Cancel();
+            });
+        }));
+    });
+    EXPECT_EQ(columns, 6);
+    EXPECT_GT(clientWidth, 0);
+    EXPECT_LE(columnsWidth, clientWidth);
 }
 
 // The member names of a JSON object, in file order.

@@ -1,6 +1,8 @@
 #include "kestrel/files/core/FileOperations.h"
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "data/FileOps.h"
 #include "kestrel/files/core/FileData.h"
@@ -38,6 +40,33 @@ data::Status MoveDocument(std::string_view from, std::string_view to) {
     data::Status moved = data::MovePlainFile(from, to);
     if (moved) FileData().Moved(from, to);
     return moved;
+}
+
+data::Result<std::int64_t> DocumentBatch::Copy(std::string_view from, std::string_view to) {
+    data::Result<std::int64_t> copied = batch_.Copy(from, to);
+    if (copied) made_.push_back({std::string(from), std::string(to), false});
+    return copied;
+}
+
+data::Status DocumentBatch::Move(std::string_view from, std::string_view to) {
+    data::Status moved = batch_.Move(from, to);
+    if (moved) made_.push_back({std::string(from), std::string(to), true});
+    return moved;
+}
+
+std::vector<data::CopyBatch::Failure> DocumentBatch::Flush() {
+    std::vector<data::CopyBatch::Failure> failures = batch_.Flush();
+    for (const Made& made : std::exchange(made_, {})) {
+        const bool failed = std::ranges::any_of(
+            failures, [&](const data::CopyBatch::Failure& f) { return f.to == made.to; });
+        // A renamed document stays at its target whatever its folder's flush said.
+        if (failed && !(made.moved && !data::FileExists(made.from))) continue;
+        if (made.moved)
+            FileData().Moved(made.from, made.to);
+        else
+            FileData().Copied(made.from, made.to);
+    }
+    return failures;
 }
 
 data::Status DeleteDocument(std::string_view path) {

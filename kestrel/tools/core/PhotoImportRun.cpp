@@ -30,6 +30,15 @@ struct PhotoRun {
     std::int64_t refreshBase = 0;
     std::string currentDir;
     PhotoRunResult result;
+    // The photographs stored so far reach the disk together at the end (Settle): waiting for each
+    // in turn made the import wait on the disk once a photograph.
+    DocumentBatch batch;
+    struct Stored {
+        std::string from, to;
+        std::int64_t size;
+        FileConfirmation* row;
+    };
+    std::vector<Stored> unsettled;
 
     void Progress(int position, const std::string& from, const std::string& to,
                   std::int64_t period) {
@@ -40,9 +49,10 @@ struct PhotoRun {
     }
 
     // Stores one photograph; a failure is logged and named at the end, and does not count.
-    bool Store(const std::string& from, const std::string& to, std::int64_t size) {
+    bool Store(const std::string& from, const std::string& to, std::int64_t size,
+               FileConfirmation* row = nullptr) {
         const std::string folder = data::SplitPath(to).Folder;
-        if (auto stored = StorePhotograph(tree, from, to, settings.KeepOriginal); !stored) {
+        if (auto stored = StorePhotograph(tree, batch, from, to, settings.KeepOriginal); !stored) {
             data::Log("Photograph not stored", from, stored.error().Message());
             result.left.push_back({from, stored.error().Message()});
             return false;
@@ -53,7 +63,25 @@ struct PhotoRun {
         }
         handled += size;
         ++result.stored;
+        unsettled.push_back({from, to, size, row});
         return true;
+    }
+
+    // Waits until every photograph stored is on the disk, and only then are moved originals that
+    // had to be copied removed. One that is not safe at its target stops counting: its row is
+    // undone, it is logged and named at the end, and its original stays.
+    void Settle() {
+        for (const data::CopyBatch::Failure& failure : batch.Flush()) {
+            data::Log("Photograph not stored", failure.from, failure.error.Message());
+            result.left.push_back({failure.from, failure.error.Message()});
+            for (const Stored& stored : unsettled) {
+                if (stored.to != failure.to) continue;
+                handled -= stored.size;
+                --result.stored;
+                if (stored.row) stored.row->Done = false;
+            }
+        }
+        unsettled.clear();
     }
 };
 
@@ -71,7 +99,7 @@ void CarryOutConfirmed(PhotoRun& run, const FileConfirmations& rows) {
             run.result.left.push_back({row->From, kPhotoNameTaken});
             continue;
         }
-        row->Done = run.Store(row->From, row->To, row->Size);
+        row->Done = run.Store(row->From, row->To, row->Size, row.get());
     }
 }
 
@@ -146,6 +174,7 @@ PhotoRunResult RunPhotoImport(data::DirTree& tree, const PhotographSettings& set
     }
     if (settings.Confirm && !planned.empty() && hooks.confirm && hooks.confirm(planned))
         CarryOutConfirmed(run, planned);
+    run.Settle();
     OfferOldOriginals(run, oldOriginals);
     if (const std::string note = PhotoEndNote(run.result.left); !note.empty()) AskNote(note);
     run.result.handled = run.handled;

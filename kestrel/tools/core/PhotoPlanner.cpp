@@ -125,16 +125,16 @@ PhotoDecision PhotoPlanner::Plan(data::File& photo) {
     return decision;
 }
 
-data::Status StorePhotograph(data::DirTree& tree, std::string_view from, std::string_view to,
-                             bool keepOriginal) {
+data::Status StorePhotograph(data::DirTree& tree, DocumentBatch& batch, std::string_view from,
+                             std::string_view to, bool keepOriginal) {
     if (data::FileExists(to) || data::DirExists(to)) return data::Fail("the target is taken: ", to);
     if (!tree.MakeDirs(data::SplitPath(to).Folder))
         return data::Fail("can't make the folder of ", to);
     if (keepOriginal) {
-        if (auto copied = CopyDocument(from, to); !copied) return data::Fail(copied.error());
+        if (auto copied = batch.Copy(from, to); !copied) return data::Fail(copied.error());
         return {};
     }
-    return MoveDocument(from, to);
+    return batch.Move(from, to);
 }
 
 std::vector<KeptFile> DeleteOldOriginals(const std::vector<OldOriginal>& oldOriginals,

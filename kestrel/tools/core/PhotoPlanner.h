@@ -15,6 +15,7 @@
 #include "data/Dir.h"
 #include "data/Error.h"
 #include "data/Time.h"
+#include "kestrel/files/core/FileOperations.h"
 #include "kestrel/tools/core/TwinCheck.h"
 
 namespace kestrel {
@@ -73,10 +74,11 @@ class PhotoPlanner {
     std::map<std::string, StoredFiles, std::less<>> storedByExt_;
 };
 
-// Stores a photograph at its target, making the folders on the way: copied when `keepOriginal`,
-// else moved. Refused when anything holds the target path already.
-data::Status StorePhotograph(data::DirTree& tree, std::string_view from, std::string_view to,
-                             bool keepOriginal);
+// Stores a photograph at its target through `batch`, making the folders on the way: copied when
+// `keepOriginal`, else moved. Refused when anything holds the target path already. The photograph
+// is safe there, and a moved one's original gone, only once the batch's Flush has kept it.
+data::Status StorePhotograph(data::DirTree& tree, DocumentBatch& batch, std::string_view from,
+                             std::string_view to, bool keepOriginal);
 
 // A photograph left in the import folder because `twin` holds its bytes in the storage.
 struct OldOriginal {

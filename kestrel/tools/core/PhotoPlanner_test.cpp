@@ -47,9 +47,10 @@ class PhotoPlannerTest : public ::testing::Test {
             decisions.emplace_back(photo->Title.Str(), decision);
             if (decision.store)
                 stored.push_back(
-                    StorePhotograph(tree, photo->Title.View(), decision.target, keepOriginal)
+                    StorePhotograph(tree, batch, photo->Title.View(), decision.target, keepOriginal)
                         .has_value());
         }
+        EXPECT_TRUE(batch.Flush().empty());
         return decisions;
     }
     static std::vector<OldOriginal> OldOriginals(
@@ -71,6 +72,7 @@ class PhotoPlannerTest : public ::testing::Test {
     data::testing_support::TempFolder temp;
     data::DirTree tree;
     std::vector<bool> stored;
+    DocumentBatch batch;
 };
 
 TEST_F(PhotoPlannerTest, PhotographsGoToTheirDayFolderAndADatedFolderGivesDateAndSubject) {
