@@ -73,11 +73,14 @@ data::Status ImageView::SetImage(std::shared_ptr<gui::Image> image, bool dispose
         imageDispose_ = false;
         if (old) old->Dispose();
     }
+    // At its ideal size the view measures as its picture: a new picture of the same size (the
+    // next page of a document) needs no layout.
+    const gui::Size hintBefore = SizeHint();
     image_ = std::move(image);
     imageDispose_ = dispose;
     SetClearsBackground(dynamic_cast<Metafile*>(image_.get()) != nullptr);
     auto invalidated = Invalidate();
-    if (mode_ == ImageViewModeIdeal) updateParentLayoutWithReset(false);
+    if (mode_ == ImageViewModeIdeal && SizeHint() != hintBefore) updateParentLayoutWithReset(false);
     imageChanged_.Publish();
     return invalidated;
 }
