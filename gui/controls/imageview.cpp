@@ -68,14 +68,14 @@ data::Status ImageView::Create(ContainerBase& parent) {
 
 data::Status ImageView::SetImage(std::shared_ptr<gui::Image> image, bool dispose) {
     if (image == image_) return {};
+    // At its ideal size the view measures as its picture: a new picture of the same size (the
+    // next page of a document) needs no layout. Measured before an owned picture goes.
+    const gui::Size hintBefore = SizeHint();
     if (imageDispose_) {
         auto old = std::exchange(image_, nullptr);
         imageDispose_ = false;
         if (old) old->Dispose();
     }
-    // At its ideal size the view measures as its picture: a new picture of the same size (the
-    // next page of a document) needs no layout.
-    const gui::Size hintBefore = SizeHint();
     image_ = std::move(image);
     imageDispose_ = dispose;
     SetClearsBackground(dynamic_cast<Metafile*>(image_.get()) != nullptr);

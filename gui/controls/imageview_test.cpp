@@ -143,9 +143,11 @@ TEST_F(GuiTest, ImageViewAtItsIdealSizeLaysOutOnlyForAPictureOfAnotherSize) {
     ASSERT_TRUE(form.SetLayout(std::move(owned)));
     ASSERT_TRUE(form.SetClientSizePixels({400, 300}));
     ImageView* view = testing::MustNew(ImageView::New(*form.ClientComposite()));
-    ASSERT_TRUE(view->SetImage(std::make_shared<RecordingImage>(gui::Size{60, 80}), false));
+    ASSERT_TRUE(view->SetImage(std::make_shared<RecordingImage>(gui::Size{60, 80}), true));
     const gui::Rectangle placed = view->BoundsPixels();
     layout->passes = 0;
+    // Also when the view owned the picture it lets go of.
+    ASSERT_TRUE(view->SetImage(std::make_shared<RecordingImage>(gui::Size{60, 80}), true));
     ASSERT_TRUE(view->SetImage(std::make_shared<RecordingImage>(gui::Size{60, 80}), false));
     EXPECT_EQ(layout->passes, 0);
     EXPECT_EQ(view->BoundsPixels(), placed);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,12 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
         player.Unload = [this] { played_.clear(); };
         player.ResetWave = [this] { ++waveResets_; };
         player.Resize = [this] { ++playerResizes_; };
+        // A look shows the icons and pictures of the resource folder beside the test program,
+        // the bar's help icon among them: the folder is set before the bar is built.
+        if (gui::testing::Looking()) {
+            previousProgramDir_ = ProgramDir();
+            SetProgramDir(RunningProgramPath());
+        }
         auto& page = *form_.ClientComposite();
         SetBoxLayout(page, gui::Orientation::Vertical, Box::Tight);
         screen_ = &ViewerScreen::BuildInto(page, library_, player);
@@ -94,6 +101,11 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
             settings.Visual.Center = previousCenter_;
         });
         (void)SetPoster(previousPoster_);
+        if (previousProgramDir_) {
+            SetProgramDir(previousProgramDir_->empty()
+                              ? std::string()
+                              : data::JoinPath(*previousProgramDir_, "x.exe"));
+        }
         ServiceWindowTest::TearDown();
     }
 
@@ -145,6 +157,7 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
     int waveResets_ = 0, playerResizes_ = 0;
     std::shared_ptr<Poster> previousPoster_;
     bool previousMultiple_ = false, previousCenter_ = false;
+    std::optional<std::string> previousProgramDir_;
 };
 
 TEST_F(ViewerScreenTest, APhotoTurnedByTheCameraShowsUprightAndFitted) {
@@ -570,13 +583,9 @@ TEST_F(ViewerScreenTest, TheImportButtonShowsOnlyWhileAnImportRuns) {
 // For a look (KESTREL_SHOT): a stream being imported while the camera picture shows.
 TEST_F(ViewerScreenTest, LookAtAnImport) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
-    // The icons and the camera picture of the resource folder beside the test program.
-    const std::string programDir = ProgramDir();
-    SetProgramDir(RunningProgramPath());
     screen_->ShowCamera();
     screen_->ShowImport(true);
     gui::testing::KeepUpForLooking();
-    SetProgramDir(programDir.empty() ? std::string() : data::JoinPath(programDir, "x.exe"));
 }
 
 // For a look (KESTREL_SHOT): the turned photo fitted.
