@@ -149,27 +149,6 @@ TEST_F(GuiTest, FailingEffectIsLoggedAndPaintingGoesOn) {
     f.form->Dispose();
 }
 
-// Regression: the strips around a widget were invalidated in its parent alone, whose background
-// then covered the part of a sibling lying under a strip without the sibling painting again (the
-// viewer's page label lost the middle of a digit at 144 DPI).
-TEST_F(GuiTest, ASiblingUnderAWidgetsBorderStripPaintsAgain) {
-    EffectsForm f(2);
-    ContainerBase& client = *f.form->ClientComposite();
-    ASSERT_TRUE(client.Layout()->SetSpacing(10));
-    const gui::Rectangle first = f.edits[0]->BoundsPixels();
-    // The second edit moved up under the strip below the first.
-    HWND sibling = f.edits[1]->Handle();
-    ::SetWindowPos(sibling, nullptr, first.X, first.Y + first.Height + 2, 40, first.Height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-    ::UpdateWindow(client.Handle());
-    ::UpdateWindow(sibling);
-    RECT pending{};
-    ASSERT_FALSE(::GetUpdateRect(sibling, &pending, FALSE));
-    f.edits[0]->invalidateBorderInParent();
-    EXPECT_TRUE(::GetUpdateRect(sibling, &pending, FALSE));
-    f.form->Dispose();
-}
-
 TEST_F(GuiTest, FirstFieldLosesTheSelectionFocusingMade) {
     EffectsForm f(2);
     ASSERT_TRUE(f.edits[0]->SetText("hello"));

@@ -138,18 +138,15 @@ WidgetBase::~WidgetBase() {
 void WidgetBase::invalidateBorderInParent() {
     if (!parent_ || !parent_->Layout() || IsDisposed() || parent_->IsDisposed()) return;
     gui::Rectangle b = BoundsPixels();
-    int s = parent_->IntFrom96DPI(parent_->Layout()->Spacing());
+    int s = parent_->Layout()->Spacing();
     const RECT strips[] = {
         {b.X - s, b.Y - s, b.X, b.Y + b.Height + s},
         {b.X + b.Width, b.Y - s, b.X + b.Width + s, b.Y + b.Height + s},
         {b.X, b.Y - s, b.X + b.Width, b.Y},
         {b.X, b.Y + b.Height, b.X + b.Width, b.Y + b.Height + s},
     };
-    // The parent paints beneath its children (labels show its background), so a sibling under a
-    // strip is painted again after it, or the parent's background would wipe part of it out.
     for (const RECT& r : strips)
-        ::RedrawWindow(parent_->Handle(), &r, nullptr,
-                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        ::InvalidateRect(parent_->Handle(), &r, TRUE);
 }
 
 data::Status WidgetBase::InitWidget(WindowBase& parent, const wchar_t* className, DWORD style,
