@@ -606,5 +606,19 @@ TEST_F(ViewerScreenTest, LookAtAPageGrid) {
     gui::testing::KeepUpForLooking();
 }
 
+// For a look (KESTREL_SHOT): the bar's speed group and its volume group, as a played file shows
+// them.
+TEST_F(ViewerScreenTest, LookAtTheSpeedGroup) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
+    screen_->SelectSlider(screen_->Bar().speedSlider);
+    gui::testing::KeepUpForLooking();
+}
+
+TEST_F(ViewerScreenTest, LookAtTheVolumeGroup) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
+    screen_->SelectSlider(screen_->Bar().volumeSlider);
+    gui::testing::KeepUpForLooking();
+}
+
 }  // namespace
 }  // namespace kestrel
