@@ -543,8 +543,7 @@ TEST_F(ViewerScreenTest, DISABLED_BenchPagingA200PageDocumentAtFullScale) {
     PrintMillis("a page of 612 x 792 at 100 % shown", took);
     // What a page costs, step by step, on a second document of the same file: drawn by the
     // library and converted to a picture; the picture made a bitmap; the bitmap handed to the view
-    // and painted. The rest of a page move is the bar brought up to date, whose page label's new
-    // text lays out the whole form again.
+    // and painted. The rest of a page move is the bar brought up to date.
     auto document = pdfview::Document::Load(library_, screen_->ShownFile());
     ASSERT_TRUE(document) << document.error().Text();
     std::vector<double> drawing, bitmaps, painting;
