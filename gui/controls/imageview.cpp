@@ -68,6 +68,9 @@ data::Status ImageView::Create(ContainerBase& parent) {
 
 data::Status ImageView::SetImage(std::shared_ptr<gui::Image> image, bool dispose) {
     if (image == image_) return {};
+    // At its ideal size the view measures as its picture: a new picture of the same size (the
+    // next page of a document) needs no layout. Measured before an owned picture goes.
+    const gui::Size hintBefore = SizeHint();
     if (imageDispose_) {
         auto old = std::exchange(image_, nullptr);
         imageDispose_ = false;
@@ -77,7 +80,7 @@ data::Status ImageView::SetImage(std::shared_ptr<gui::Image> image, bool dispose
     imageDispose_ = dispose;
     SetClearsBackground(dynamic_cast<Metafile*>(image_.get()) != nullptr);
     auto invalidated = Invalidate();
-    if (mode_ == ImageViewModeIdeal) updateParentLayoutWithReset(false);
+    if (mode_ == ImageViewModeIdeal && SizeHint() != hintBefore) updateParentLayoutWithReset(false);
     imageChanged_.Publish();
     return invalidated;
 }

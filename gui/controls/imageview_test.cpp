@@ -133,6 +133,29 @@ TEST_F(GuiTest, ImageViewSizeFollowsTheImageInIdealModeOnly) {
     }
 }
 
+// At its ideal size a new picture of the same size (a document's next page) asks for no layout;
+// one of another size does.
+TEST_F(GuiTest, ImageViewAtItsIdealSizeLaysOutOnlyForAPictureOfAnotherSize) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    auto owned = std::make_unique<StackLayout>();
+    StackLayout* layout = owned.get();
+    ASSERT_TRUE(form.SetLayout(std::move(owned)));
+    ASSERT_TRUE(form.SetClientSizePixels({400, 300}));
+    ImageView* view = testing::MustNew(ImageView::New(*form.ClientComposite()));
+    ASSERT_TRUE(view->SetImage(std::make_shared<RecordingImage>(gui::Size{60, 80}), true));
+    const gui::Rectangle placed = view->BoundsPixels();
+    layout->passes = 0;
+    // Also when the view owned the picture it lets go of.
+    ASSERT_TRUE(view->SetImage(std::make_shared<RecordingImage>(gui::Size{60, 80}), true));
+    ASSERT_TRUE(view->SetImage(std::make_shared<RecordingImage>(gui::Size{60, 80}), false));
+    EXPECT_EQ(layout->passes, 0);
+    EXPECT_EQ(view->BoundsPixels(), placed);
+    ASSERT_TRUE(view->SetImage(std::make_shared<RecordingImage>(gui::Size{60, 90}), false));
+    EXPECT_GE(layout->passes, 1);
+    EXPECT_EQ(view->BoundsPixels().Height, 90);
+}
+
 TEST_F(GuiTest, ImageViewDisposesOnlyTheImagesItOwns) {
     ViewForm t;
     int changes = 0;

@@ -174,6 +174,11 @@ data::Status Static::setTextAlignment(gui::Alignment2D alignment) {
 
 data::Result<bool> Static::setText(std::string_view text) {
     if (Text() == text) return false;
+    // A single-line text measures the same for every width: when its unwrapped size stays, no
+    // layout could place anything differently (a page counter stepping on), and a layout pass up
+    // to the form is spared.
+    const bool wraps = dynamic_cast<const HeightForWidther*>(this) != nullptr;
+    const gui::Size hintBefore = frozenSize_ || wraps ? gui::Size{} : textSize(0);
     if (auto s = WindowBase::SetText(text); !s) return std::unexpected(s.error());
     std::wstring wide = win::Wide(text);
     if (!::SetWindowTextW(hwndStatic_, wide.c_str()))
@@ -181,7 +186,7 @@ data::Result<bool> Static::setText(std::string_view text) {
     if (!frozenSize_) {
         if (text == "~") frozenSize_ = true;
         gui::Size before = BoundsPixels().Size();
-        updateParentLayoutWithReset(false);
+        if (frozenSize_ || wraps || textSize(0) != hintBefore) updateParentLayoutWithReset(false);
         gui::Size after = BoundsPixels().Size();
         // No WM_SIZE comes to place the inner control.
         if (after == before && after != gui::Size{}) updateStaticBounds();

@@ -62,6 +62,35 @@ TEST_F(GuiTest, LabelTextChangesPublishAndLayOutOnlyWhenNew) {
     EXPECT_EQ(label->SizeHint(), text);
 }
 
+// A page counter stepping on ("Page 12/40" to "Page 21/40") keeps its unwrapped size: no layout
+// pass is asked for, and the label stays as a pass would place it. A text of another size, or a
+// wrapping label's new words, still lays out.
+TEST_F(GuiTest, LabelTextOfTheSameSizeAsksForNoLayout) {
+    LabelForm t;
+    auto* label = testing::MustNew(Label::New(t.client()));
+    ASSERT_TRUE(label->SetText("Page 12/40"));
+    const gui::Size hint = label->SizeHint();
+    ASSERT_EQ(label->CalculateTextSizeImplForWidth("Page 21/40", 0), hint);
+    const gui::Rectangle placed = label->BoundsPixels();
+    t.layout->passes = 0;
+    ASSERT_TRUE(label->SetText("Page 21/40"));
+    EXPECT_EQ(t.layout->passes, 0);
+    EXPECT_EQ(WindowText(label->StaticHandle()), "Page 21/40");
+    EXPECT_EQ(label->BoundsPixels(), placed);
+    ASSERT_TRUE(t.layout->Update(false));
+    EXPECT_EQ(label->BoundsPixels(), placed) << "a pass places it where it stayed";
+    t.layout->passes = 0;
+    ASSERT_TRUE(label->SetText("Page 3/40"));
+    EXPECT_GE(t.layout->passes, 1);
+    EXPECT_NE(label->SizeHint(), hint);
+
+    auto* wrapping = testing::MustNew(TextLabel::New(t.client()));
+    ASSERT_TRUE(wrapping->SetText("ab cd"));
+    t.layout->passes = 0;
+    ASSERT_TRUE(wrapping->SetText("cd ab"));
+    EXPECT_GE(t.layout->passes, 1);
+}
+
 TEST_F(GuiTest, LabelFreezesItsSizeOnceItHasShownTheTilde) {
     LabelForm t;
     auto* label = testing::MustNew(Label::New(t.client()));

@@ -130,7 +130,7 @@ class StreamImportTest : public ::testing::Test {
         return media_.Players().Internal();
     }
     // On the Editor page, the internal player playing the stream (of the list). GUI thread.
-    bool PlayStream(const media::MediaPlayList* list = nullptr) {
+    bool PlayStream(media::MediaPlayList* list = nullptr) {
         const auto internal = ShowEditorPage();
         return internal && internal->LoadWebStream(kImportedStream, "News", list);
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,12 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
         player.Resize = [this] { ++playerResizes_; };
         player.Import = [this] { ++imports_; };
         player.Importing = &importing_;
+        // A look shows the icons and pictures of the resource folder beside the test program,
+        // the bar's help icon among them: the folder is set before the bar is built.
+        if (gui::testing::Looking()) {
+            previousProgramDir_ = ProgramDir();
+            SetProgramDir(RunningProgramPath());
+        }
         auto& page = *form_.ClientComposite();
         SetBoxLayout(page, gui::Orientation::Vertical, Box::Tight);
         screen_ = &ViewerScreen::BuildInto(page, library_, player);
@@ -97,6 +104,11 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
             settings.Visual.Center = previousCenter_;
         });
         (void)SetPoster(previousPoster_);
+        if (previousProgramDir_) {
+            SetProgramDir(previousProgramDir_->empty()
+                              ? std::string()
+                              : data::JoinPath(*previousProgramDir_, "x.exe"));
+        }
         ServiceWindowTest::TearDown();
     }
 
@@ -149,6 +161,7 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
     Current<bool> importing_;  // outlives the screen
     std::shared_ptr<Poster> previousPoster_;
     bool previousMultiple_ = false, previousCenter_ = false;
+    std::optional<std::string> previousProgramDir_;
 };
 
 TEST_F(ViewerScreenTest, APhotoTurnedByTheCameraShowsUprightAndFitted) {
@@ -534,8 +547,7 @@ TEST_F(ViewerScreenTest, DISABLED_BenchPagingA200PageDocumentAtFullScale) {
     PrintMillis("a page of 612 x 792 at 100 % shown", took);
     // What a page costs, step by step, on a second document of the same file: drawn by the
     // library and converted to a picture; the picture made a bitmap; the bitmap handed to the view
-    // and painted. The rest of a page move is the bar brought up to date, whose page label's new
-    // text lays out the whole form again.
+    // and painted. The rest of a page move is the bar brought up to date.
     auto document = pdfview::Document::Load(library_, screen_->ShownFile());
     ASSERT_TRUE(document) << document.error().Text();
     std::vector<double> drawing, bitmaps, painting;
@@ -590,13 +602,9 @@ TEST_F(ViewerScreenTest, TheImportButtonFollowsTheImportsAndAClickImports) {
 // For a look (KESTREL_SHOT): a stream being imported while the camera picture shows.
 TEST_F(ViewerScreenTest, LookAtAnImport) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
-    // The icons and the camera picture of the resource folder beside the test program.
-    const std::string programDir = ProgramDir();
-    SetProgramDir(RunningProgramPath());
     screen_->ShowCamera();
     screen_->ShowImport(true);
     gui::testing::KeepUpForLooking();
-    SetProgramDir(programDir.empty() ? std::string() : data::JoinPath(programDir, "x.exe"));
 }
 
 // For a look (KESTREL_SHOT): the turned photo fitted.
@@ -614,6 +622,20 @@ TEST_F(ViewerScreenTest, LookAtAPageGrid) {
                                             "150 200\n150 200\n150 200\n150 200\n"
                                             "150 200\n150 200\n150 200\n")));
     screen_->Bar().scaleCheckbox->SetChecked(false);
+    gui::testing::KeepUpForLooking();
+}
+
+// For a look (KESTREL_SHOT): the bar's speed group and its volume group, as a played file shows
+// them.
+TEST_F(ViewerScreenTest, LookAtTheSpeedGroup) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
+    screen_->SelectSlider(screen_->Bar().speedSlider);
+    gui::testing::KeepUpForLooking();
+}
+
+TEST_F(ViewerScreenTest, LookAtTheVolumeGroup) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
+    screen_->SelectSlider(screen_->Bar().volumeSlider);
     gui::testing::KeepUpForLooking();
 }
 
