@@ -11,12 +11,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cwctype>
+#include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "data/FileOps.h"
+#include "data/FileSystem.h"
 #include "data/Path.h"
+#include "data/Throttle.h"
+#include "data/test_authority_test.h"
 #include "gui/containers/splitter.h"
 #include "gui/containers/tabwidget.h"
 #include "gui/controls/checkbox.h"
@@ -29,10 +34,13 @@
 #include "kestrel/common/ServiceWindows_test.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/mail/MailScreen.h"
+#include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/MailCommands.h"
 #include "kestrel/mail/core/MailFiles.h"
 #include "kestrel/mail/core/MailFolders.h"
+#include "kestrel/mail/core/MailSession.h"
 #include "kestrel/mail/core/mail_list_test.h"
+#include "kestrel/mail/core/mail_servers_test.h"
 #include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/shell/core/Dispatch.h"
 
@@ -318,6 +326,61 @@ TEST_F(MailDialogTest, AnInvalidHeaderIsShownAndTheDialogStaysOpen) {
     EXPECT_EQ(*result, 1);
     EXPECT_EQ(asker_->Asked().size(), cases.size());
     EXPECT_EQ(draft->Subject, "Plan");
+}
+
+// Send goes through the account's session to the test SMTP server (STARTTLS and a login): the
+// server's copy carries the date, the sender, the recipient, the subject and a message ID of the
+// program's form, and the dialog closes with 1 and no note.
+TEST_F(MailDialogTest, ASentMailReachesTheServerWithItsHeadersAndTheDialogClosesWithOne) {
+    const int port = mail::testing::ServerPort("KESTREL_TEST_SMTP_PORT");
+    if (port == 0) GTEST_SKIP() << "KESTREL_TEST_SMTP_PORT not set: no mail test servers";
+    const data::testing::TestAuthorityTrust trust;
+    ASSERT_TRUE(trust.status()) << trust.status().error().Text();
+    constexpr std::string_view kKey = "0123456789abcdef0123456789abcdef";
+    mail::Credential stored;
+    mail::Credential{"test", "secret"}.SaveTo(stored, kKey);  // the SMTP servers' one user
+    account_.account.User = stored.User;
+    account_.account.Password = stored.Password;
+    account_.account.SMTP = "localhost:" + std::to_string(port);
+    data::Throttle pool(2);
+    mail::MailSessionOptions options;
+    options.credentialKey = std::string(kKey);
+    options.localCache = false;
+    options.pool = &pool;
+    options.connectTimeout = std::chrono::seconds(10);
+    auto session = std::make_unique<mail::MailSession>(account_.account, std::move(options));
+
+    const mail::MailRef draft = DraftToAnn();
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        (void)widgets.subject->SetText("Plan");
+        (void)widgets.text->SetText("Hello");
+        testing::ClickButton(dialog, "Send");
+    });
+    auto result = RunMailDialog(draft, false, {});
+    pool.Wait();
+    session.reset();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 1);
+    EXPECT_TRUE(asker_->Asked().empty()) << asker_->Asked().front();
+
+    std::string store =
+        data::JoinPath(data::testing::Environment("KESTREL_TEST_SMTP_STORE"), std::to_string(port));
+    store = "Z:" + store;
+    std::string message;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(store, ignored)) {
+        if (entry.path().extension() != ".eml") continue;
+        std::string text = data::ReadWholeFileOrEmpty(entry.path().string(), 1 << 20);
+        if (!draft->ID.empty() && text.find(draft->ID) != std::string::npos) message = text;
+    }
+    ASSERT_FALSE(message.empty()) << "no message with the ID \"" << draft->ID << "\" in " << store;
+    for (const char* header : {"\r\nDate: ", "\r\nFrom: ", "\r\nTo: ", "\r\nSubject: Plan\r\n"})
+        EXPECT_NE(("\r\n" + message).find(header), std::string::npos) << header << message;
+    EXPECT_NE(message.find("ann@x.org"), std::string::npos) << message;
+    EXPECT_TRUE(
+        std::regex_search(message, std::regex("\r\nMessage-I[Dd]: <[A-Za-z0-9]{20}@Kestrel>\r\n")))
+        << message;
 }
 
 // Sending from a locked account is refused: the refusal shows even with speech off, nothing is
