@@ -1,0 +1,102 @@
+#include "kestrel/media/PlayStripView.h"
+
+#include <utility>
+
+#include "data/Must.h"
+#include "gui/containers/boxlayout.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/WindowsShell.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::uint32_t kStripWhite = 0x00FFFFFF;
+constexpr gui::Size kButtonSize{16, 16};  // 1/96 inch
+// Wider screens space the buttons further apart.
+constexpr int kBigScreenWidth = 1920;
+
+std::size_t IndexOf(std::string_view name) {
+    for (std::size_t i = 0; i < media::kPlayStripButtons.size(); ++i) {
+        if (media::kPlayStripButtons[i].name == name) return i;
+    }
+    return media::kPlayStripButtons.size();
+}
+
+// Each widget has a Dispose of its own: the strip keeps nothing the page must let go.
+struct Kept {
+    std::unique_ptr<PlayStripView> strip;
+    void Dispose() {}
+};
+
+}  // namespace
+
+PlayStripView& PlayStripView::BuildInto(gui::ContainerBase& parent, Commands commands,
+                                        bool mainWindow) {
+    auto kept = std::make_shared<Kept>();
+    kept->strip.reset(new PlayStripView(std::move(commands)));
+    PlayStripView& strip = *kept->strip;
+    strip.Build(parent, mainWindow);
+    parent.AddDisposable(std::move(kept));
+    return strip;
+}
+
+void PlayStripView::Build(gui::ContainerBase& parent, bool mainWindow) {
+    all_ = NewComposite(parent, "PlayControls", gui::Orientation::Horizontal, Box::NoMargins);
+    if (gui::Layout* layout = all_->Layout()) {
+        if (auto* box = dynamic_cast<gui::BoxLayout*>(layout))
+            data::Must(box->SetSpacing(Screensize(0, 0, 0).width > kBigScreenWidth ? 4 : 2));
+    }
+    SetBackground(*all_, kStripWhite);
+    for (std::size_t i = 0; i < media::kPlayStripButtons.size(); ++i) {
+        const media::StripButton& kind = media::kPlayStripButtons[i];
+        gui::ImageView* button = data::Must(gui::ImageView::New(*all_));
+        button->SetName(std::string(kind.name));
+        data::Must(button->SetImage(ResourceIcon(kind.icon), false));
+        data::Must(button->SetToolTipText(kind.tooltip));
+        // An icon's size, also while its file is missing.
+        SetMinMax(*button, kButtonSize, kButtonSize);
+        button->MouseDown().Attach([this, i](int, int, gui::MouseButton) {
+            if (commands_[i]) commands_[i]();
+        });
+        button->SetVisible(kind.name != "fullScreen" || mainWindow);
+        buttons_[i] = button;
+    }
+    all_->SetVisible(false);
+}
+
+gui::ImageView* PlayStripView::Button(std::string_view name) const {
+    const std::size_t i = IndexOf(name);
+    return i < buttons_.size() ? buttons_[i] : nullptr;
+}
+
+void PlayStripView::SetIcon(std::string_view name, std::string_view icon) {
+    if (gui::ImageView* button = Button(name)) (void)button->SetImage(ResourceIcon(icon), false);
+}
+
+void PlayStripView::Show(const media::StripLook& look) {
+    Button("download")->SetVisible(look.downloadVisible);
+    SetIcon("download", look.downloadIcon);
+    SetIcon("startStop", look.startStopIcon);
+    SetIcon("pause", look.pauseIcon);
+    Button("pause")->SetVisible(look.pauseVisible);
+    Button("fullScreen")->SetVisible(look.fullScreenVisible);
+    Button("mute")->SetVisible(look.muteVisible);
+    SetIcon("mute", look.muteIcon);
+    Button("speed")->SetVisible(look.speedVisible);
+    Button("scale")->SetVisible(look.scaleVisible);
+    Button("volume")->SetVisible(look.volumeVisible);
+    (void)all_->SetAlwaysConsumeSpace(false);
+    if (gui::ContainerBase* parent = all_->Parent()) {
+        if (gui::Layout* layout = parent->Layout()) (void)layout->Update(false);
+    }
+}
+
+void PlayStripView::Track(bool playing, bool seekable, bool frameStepping) {
+    all_->SetVisible(playing);
+    for (std::string_view name : {"startFile", "prevMin", "pause", "nextMin", "endFile"})
+        Button(name)->SetVisible(seekable);
+    for (std::string_view name : {"prevSec", "prevFrame", "nextFrame", "nextSec"})
+        Button(name)->SetVisible(frameStepping);
+}
+
+}  // namespace kestrel
