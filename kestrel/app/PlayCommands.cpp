@@ -37,18 +37,18 @@ bool IsEditorViewed() {
 }
 
 template <class Pick>
-auto Setting(Pick pick) {
+auto CommandSetting(Pick pick) {
     KestrelSettings& settings = kestrelSettings();
     return settings.Exclusive([&] { return pick(settings); });
 }
 
 template <class Change>
-void ChangeSetting(Change change) {
+void ChangeCommandSetting(Change change) {
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] { change(settings); });
 }
 
-void Check(const gui::ActionPtr& entry, bool checked) {
+void CheckEntry(const gui::ActionPtr& entry, bool checked) {
     if (entry) (void)entry->SetChecked(checked);
 }
 
@@ -197,7 +197,7 @@ void PlayCommands::UpdateMediaPlayerControls() {
     }
     const auto external = External();
     const bool fullScreen = !external || external->Get("fs") != "no";
-    ChangeSetting([&](KestrelSettings& s) { s.Play.FullScreen = fullScreen; });
+    ChangeCommandSetting([&](KestrelSettings& s) { s.Play.FullScreen = fullScreen; });
     if (!IsEditorViewed()) return;  // the strip is not on screen
     RefreshStrip();
 }
@@ -213,7 +213,7 @@ void PlayCommands::RefreshStrip() {
             if (!internal) return PlayerState{};
             const media::PlayerFields s = internal->Fields();
             const bool stepping =
-                Setting([](KestrelSettings& k) { return k.MediaPlayer.Allow.FrameStepping; });
+                CommandSetting([](KestrelSettings& k) { return k.MediaPlayer.Allow.FrameStepping; });
             return PlayerState{
                 s.isLoaded, s.isSeekable,
                 stepping && s.isSeekable && s.duration.frames > 0 && internal->IsVideo()};
@@ -222,20 +222,20 @@ void PlayCommands::RefreshStrip() {
     }
     if (!menu_) return;
     const PlayMenu::Entries& entries = menu_->Actions();
-    const auto [mute, pause, fullScreen, desktop, allowExtern] = Setting([](KestrelSettings& s) {
+    const auto [mute, pause, fullScreen, desktop, allowExtern] = CommandSetting([](KestrelSettings& s) {
         return std::tuple{s.Play.mute, s.Play.pause, s.Play.FullScreen, s.Play.Desktop.Use,
                           s.MediaPlayer.Allow.Extern};
     });
-    Check(entries.mute, mute);
-    Check(entries.pause, pause);
+    CheckEntry(entries.mute, mute);
+    CheckEntry(entries.pause, pause);
     if (entries.pause) (void)entries.pause->SetEnabled(in.hasPlayer && in.seekable);
     if (entries.fullScreen) {
         (void)entries.fullScreen->SetVisible(!desktop);
-        Check(entries.fullScreen, fullScreen);
+        CheckEntry(entries.fullScreen, fullScreen);
     }
     if (entries.desktop) {
         (void)entries.desktop->SetVisible(allowExtern);
-        Check(entries.desktop, desktop);
+        CheckEntry(entries.desktop, desktop);
     }
 }
 
@@ -244,15 +244,15 @@ void PlayCommands::Download() {
     if (!internal) return;
     const std::string url = internal->Read([](const media::PlayerFields& s) { return s.url; });
     if (!data::IsExternalURL(url)) return;
-    const data::Time accepted = Setting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
+    const data::Time accepted = CommandSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
     const data::Time now = data::Now();
     if (media::ResponsibilityRunOut(accepted, now)) {
         switch (ask_("Streaming import")) {
             case media::Responsibility::Accepted:
-                ChangeSetting([&](KestrelSettings& s) { s.MediaPlayer.PrevSIW = now; });
+                ChangeCommandSetting([&](KestrelSettings& s) { s.MediaPlayer.PrevSIW = now; });
                 break;
             case media::Responsibility::Rejected:
-                ChangeSetting([](KestrelSettings& s) { s.MediaPlayer.Allow.Download = false; });
+                ChangeCommandSetting([](KestrelSettings& s) { s.MediaPlayer.Allow.Download = false; });
                 if (strip_) strip_->Button("download")->SetVisible(false);
                 return;
             case media::Responsibility::Closed:
@@ -301,7 +301,7 @@ void PlayCommands::Pause() {
     const auto player = Selected();
     if (!player) return;
     const bool paused = media::TogglePause(*player);
-    if (menu_) Check(menu_->Actions().pause, paused);
+    if (menu_) CheckEntry(menu_->Actions().pause, paused);
     UpdateMediaPlayerControls();
 }
 
@@ -311,7 +311,7 @@ void PlayCommands::FullScreen() {
 
 void PlayCommands::Desktop() {
     bool onDesktop = false;
-    ChangeSetting(
+    ChangeCommandSetting(
         [&](KestrelSettings& s) { onDesktop = s.Play.Desktop.Use = !s.Play.Desktop.Use; });
     UpdateMediaPlayerControls();
     const auto external = External();

@@ -67,16 +67,16 @@ class CommandSettings {
 };
 
 template <class Pick>
-auto Setting(Pick pick) {
+auto StoredSetting(Pick pick) {
     KestrelSettings& settings = kestrelSettings();
     return settings.Exclusive([&] { return pick(settings); });
 }
 
-std::string Text(const TemporaryFolder& folder) {
+std::string FolderText(const TemporaryFolder& folder) {
     return std::filesystem::path(folder.Path()).make_preferred().string();
 }
 
-bool Shown(const gui::WindowBase& window) {
+bool StripPartShown(const gui::WindowBase& window) {
     return (::GetWindowLongW(window.Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
@@ -114,7 +114,7 @@ class PlayCommandsTest : public ::testing::Test {
     media::test::StandIn standIn_;
     TestProgram program_;
     TemporaryFolder downloads_{"play-commands-downloads"};
-    ProgramMedia media_{Text(downloads_), program_.context.files, program_.tasks,
+    ProgramMedia media_{FolderText(downloads_), program_.context.files, program_.tasks,
                         media::test::StandInPath()};
     std::vector<std::string> asked_;
 };
@@ -136,8 +136,8 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
                 names.push_back(button->Name());
             builtInBar = strip->All().Parent() == Handles().viewer->Bar().bar;
             commands.UpdateMediaPlayerControls();
-            shownWhilePlaying = Shown(strip->All());
-            pauseShown = Shown(*strip->Button("pause"));
+            shownWhilePlaying = StripPartShown(strip->All());
+            pauseShown = StripPartShown(*strip->Button("pause"));
             pauseWhilePlaying = strip->Button("pause")->Image().get();
             commands.Pause();
             pauseWhenPaused = strip->Button("pause")->Image().get();
@@ -190,13 +190,15 @@ TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
             if (menu.stream.size() < 5) return;  // the display shows no 1080 lines
             menu.stream[4]->raiseTriggered();    // "1080p   FHD"
             askedAfterReject = asked_;
-            storedAfterReject = Setting([](KestrelSettings& s) { return s.Play.Render.Stream; });
+            storedAfterReject =
+                StoredSetting([](KestrelSettings& s) { return s.Play.Render.Stream; });
             for (const auto& entry : menu.stream) {
                 if (entry->Checked()) checkedAfterReject.push_back(entry->Text());
             }
             menu.stream[4]->raiseTriggered();
-            storedAfterAccept = Setting([](KestrelSettings& s) { return s.Play.Render.Stream; });
-            acceptedAt = Setting([](KestrelSettings& s) { return s.MediaPlayer.PrevSRW; });
+            storedAfterAccept =
+                StoredSetting([](KestrelSettings& s) { return s.Play.Render.Stream; });
+            acceptedAt = StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSRW; });
             menu.stream[3]->raiseTriggered();
             menu.stream[4]->raiseTriggered();  // within 12 hours: no question
             askedAfterSecondChange = asked_.size();
@@ -238,20 +240,21 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
                     imports.push_back(url + " > " + target);
                 },
                 [] { return false; });
-            GotoDir(Text(folder));
+            GotoDir(FolderText(folder));
         });
         OnGui([&] {
             PlayCommands& commands = *Handles().playCommands;
             commands.UpdateMediaPlayerControls();
-            shownBefore = Shown(*commands.Strip()->Button("download"));
+            shownBefore = StripPartShown(*commands.Strip()->Button("download"));
             commands.Download();  // closed: imported, nothing stored
-            acceptedAfterClose = Setting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
+            acceptedAfterClose =
+                StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
             CurrentData().Folder.Set("");
             commands.Download();  // no current folder: into the downloads folder
             commands.Download();  // rejected
-            shownAfterReject = Shown(*commands.Strip()->Button("download"));
+            shownAfterReject = StripPartShown(*commands.Strip()->Button("download"));
             allowedAfterReject =
-                Setting([](KestrelSettings& s) { return s.MediaPlayer.Allow.Download; });
+                StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.Allow.Download; });
         });
         GUA([] { CloseProgram(); });
     });
@@ -260,10 +263,10 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
 
     EXPECT_TRUE(shownBefore) << "an address of the web, seekable, imports allowed";
     EXPECT_THAT(asked_, ElementsAre("Streaming import", "Streaming import", "Streaming import"));
-    EXPECT_THAT(
-        imports,
-        ElementsAre("https://tv.example/watch > " + data::JoinPath(Text(folder), "video.mp4"),
-                    "https://tv.example/watch > " + data::JoinPath(Text(downloads_), "video.mp4")));
+    EXPECT_THAT(imports, ElementsAre("https://tv.example/watch > " +
+                                         data::JoinPath(FolderText(folder), "video.mp4"),
+                                     "https://tv.example/watch > " +
+                                         data::JoinPath(FolderText(downloads_), "video.mp4")));
     EXPECT_TRUE(acceptedAfterClose.Add(std::chrono::hours(12)) < data::Now())
         << "closing the question stored an acceptance";
     EXPECT_FALSE(shownAfterReject);
@@ -281,7 +284,7 @@ TEST_F(PlayCommandsTest, APlayListEntryInAFolderWithoutSuchFilesUnloadsAndListsN
         if (!WaitForProgramWindow()) return;
         const auto internal = OnEditorPage();
         if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
-        OnGui([&] { GotoDir(Text(folder)); });
+        OnGui([&] { GotoDir(FolderText(folder)); });
         OnGui([&] {
             PlayCommands& commands = *Handles().playCommands;
             commands.List(media::ListedKind::Sound);

@@ -1,5 +1,7 @@
 #include "kestrel/media/PlayStripView.h"
 
+#include <windows.h>
+
 #include <utility>
 
 #include "data/Must.h"
@@ -20,6 +22,13 @@ std::size_t IndexOf(std::string_view name) {
         if (media::kPlayStripButtons[i].name == name) return i;
     }
     return media::kPlayStripButtons.size();
+}
+
+// Shows or hides a button; one already so is left alone, so that an unchanged refresh lays
+// nothing out again.
+void SetShown(gui::WindowBase& button, bool shown) {
+    if (((::GetWindowLongW(button.Handle(), GWL_STYLE) & WS_VISIBLE) != 0) != shown)
+        button.SetVisible(shown);
 }
 
 // Each widget has a Dispose of its own: the strip keeps nothing the page must let go.
@@ -74,17 +83,17 @@ void PlayStripView::SetIcon(std::string_view name, std::string_view icon) {
 }
 
 void PlayStripView::Show(const media::StripLook& look) {
-    Button("download")->SetVisible(look.downloadVisible);
+    SetShown(*Button("download"), look.downloadVisible);
     SetIcon("download", look.downloadIcon);
     SetIcon("startStop", look.startStopIcon);
     SetIcon("pause", look.pauseIcon);
-    Button("pause")->SetVisible(look.pauseVisible);
-    Button("fullScreen")->SetVisible(look.fullScreenVisible);
-    Button("mute")->SetVisible(look.muteVisible);
+    SetShown(*Button("pause"), look.pauseVisible);
+    SetShown(*Button("fullScreen"), look.fullScreenVisible);
+    SetShown(*Button("mute"), look.muteVisible);
     SetIcon("mute", look.muteIcon);
-    Button("speed")->SetVisible(look.speedVisible);
-    Button("scale")->SetVisible(look.scaleVisible);
-    Button("volume")->SetVisible(look.volumeVisible);
+    SetShown(*Button("speed"), look.speedVisible);
+    SetShown(*Button("scale"), look.scaleVisible);
+    SetShown(*Button("volume"), look.volumeVisible);
     (void)all_->SetAlwaysConsumeSpace(false);
     if (gui::ContainerBase* parent = all_->Parent()) {
         if (gui::Layout* layout = parent->Layout()) (void)layout->Update(false);
@@ -92,11 +101,11 @@ void PlayStripView::Show(const media::StripLook& look) {
 }
 
 void PlayStripView::Track(bool playing, bool seekable, bool frameStepping) {
-    all_->SetVisible(playing);
+    SetShown(*all_, playing);
     for (std::string_view name : {"startFile", "prevMin", "pause", "nextMin", "endFile"})
-        Button(name)->SetVisible(seekable);
+        SetShown(*Button(name), seekable);
     for (std::string_view name : {"prevSec", "prevFrame", "nextFrame", "nextSec"})
-        Button(name)->SetVisible(frameStepping);
+        SetShown(*Button(name), frameStepping);
 }
 
 }  // namespace kestrel

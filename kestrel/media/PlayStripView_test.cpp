@@ -23,11 +23,11 @@ namespace {
 using gui::testing::PumpMessagesFor;
 
 // The window's own visibility, whatever its parents'.
-bool Shown(const gui::WindowBase& window) {
+bool ButtonShown(const gui::WindowBase& window) {
     return (::GetWindowLongW(window.Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void Click(const gui::WindowBase& window) {
+void ClickView(const gui::WindowBase& window) {
     ::SendMessageW(window.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     ::SendMessageW(window.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
@@ -61,7 +61,7 @@ class PlayStripViewTest : public gui::testing::GuiTest {
 TEST_F(PlayStripViewTest, EighteenButtonsInOrderBuiltHidden) {
     std::vector<std::string> clicked;
     PlayStripView& strip = Build(true, &clicked);
-    EXPECT_FALSE(Shown(strip.All()));
+    EXPECT_FALSE(ButtonShown(strip.All()));
     std::vector<std::string> names;
     for (gui::ImageView* button : strip.Buttons()) {
         ASSERT_NE(button, nullptr);
@@ -74,11 +74,11 @@ TEST_F(PlayStripViewTest, EighteenButtonsInOrderBuiltHidden) {
                          "nextFrame", "nextSec", "nextMin", "endFile", "nextFile"}));
     EXPECT_EQ(strip.Button("nextSec")->ToolTipText(), "go forward 1 second");
     EXPECT_EQ(strip.Button("pause")->Image(), ResourceIcon("play"));
-    Click(*strip.Button("nextSec"));
-    Click(*strip.Button("pause"));
+    ClickView(*strip.Button("nextSec"));
+    ClickView(*strip.Button("pause"));
     EXPECT_EQ(clicked, (std::vector<std::string>{"nextSec", "pause"}));
-    EXPECT_TRUE(Shown(*strip.Button("fullScreen")));
-    EXPECT_FALSE(Shown(*Build(false).Button("fullScreen"))) << "the edit window's strip";
+    EXPECT_TRUE(ButtonShown(*strip.Button("fullScreen")));
+    EXPECT_FALSE(ButtonShown(*Build(false).Button("fullScreen"))) << "the edit window's strip";
 }
 
 TEST_F(PlayStripViewTest, ARefreshSwapsIconsAndShowsButtons) {
@@ -92,17 +92,17 @@ TEST_F(PlayStripViewTest, ARefreshSwapsIconsAndShowsButtons) {
     look.muteVisible = true;
     look.muteIcon = "nosound";
     strip.Show(look);
-    EXPECT_TRUE(Shown(*strip.Button("download")));
+    EXPECT_TRUE(ButtonShown(*strip.Button("download")));
     EXPECT_EQ(strip.Button("download")->Image(), ResourceIcon("importing"));
     EXPECT_EQ(strip.Button("startStop")->Image(), ResourceIcon("stop"));
     EXPECT_EQ(strip.Button("pause")->Image(), ResourceIcon("pause"));
     EXPECT_EQ(strip.Button("mute")->Image(), ResourceIcon("nosound"));
-    EXPECT_FALSE(Shown(*strip.Button("fullScreen")));
-    EXPECT_FALSE(Shown(*strip.Button("volume")));
+    EXPECT_FALSE(ButtonShown(*strip.Button("fullScreen")));
+    EXPECT_FALSE(ButtonShown(*strip.Button("volume")));
     strip.Track(true, true, false);
-    EXPECT_TRUE(Shown(strip.All()));
-    EXPECT_TRUE(Shown(*strip.Button("endFile")));
-    EXPECT_FALSE(Shown(*strip.Button("nextSec"))) << "no frame stepping";
+    EXPECT_TRUE(ButtonShown(strip.All()));
+    EXPECT_TRUE(ButtonShown(*strip.Button("endFile")));
+    EXPECT_FALSE(ButtonShown(*strip.Button("nextSec"))) << "no frame stepping";
 }
 
 // A measurement, not a test of time: run it with --gtest_also_run_disabled_tests.
@@ -118,30 +118,43 @@ TEST_F(PlayStripViewTest, DISABLED_RefreshCost) {
     on.startStopIcon = "stop";
     on.pauseIcon = "pause";
     on.muteIcon = "nosound";
-    strip.Show(on);
-    strip.Show(off);  // every icon in the cache
+    strip.Show(off);
+    strip.Show(on);  // every icon in the cache
+    for (gui::ImageView* button : strip.Buttons())
+        button->SetVisible(true);
     const auto median = [](std::vector<double> times) {
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
     };
-    constexpr int kRuns = 201;
-    std::vector<double> refresh, bare;
-    for (int run = 0; run < kRuns; ++run) {
-        const bool flip = run % 2 == 0;
-        auto start = std::chrono::steady_clock::now();
-        strip.Show(flip ? on : off);
-        refresh.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-        start = std::chrono::steady_clock::now();
+    // A refresh that finds the strip as it was (the common case: a player's state change that
+    // moves no button), and one that shows or hides every button it may.
+    constexpr int kRuns = 41;
+    const auto timed = [&](auto&& pass) {
+        std::vector<double> times;
+        for (int run = 0; run < kRuns; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            pass(run % 2 == 0);
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+        return median(times);
+    };
+    const double same = timed([&](bool) { strip.Show(on); });
+    const double bareSame = timed([&](bool) {
         for (gui::ImageView* button : strip.Buttons())
-            button->SetVisible(flip);
-        bare.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::printf("strip refresh: median %.3f ms; bare SetVisible over 18 views: median %.3f ms\n",
-                median(refresh), median(bare));
+            button->SetVisible(true);
+    });
+    const double flipped = timed([&](bool flip) { strip.Show(flip ? off : on); });
+    const double bareFlipped = timed([&](bool flip) {
+        for (gui::ImageView* button : strip.Buttons())
+            button->SetVisible(!flip);
+    });
+    std::printf(
+        "strip refresh, nothing moved: median %.3f ms; bare SetVisible over the 18 views: %.3f "
+        "ms\nstrip refresh, every button shown or hidden: %.3f ms; bare SetVisible flipping the "
+        "18 views: %.3f ms\n",
+        same, bareSame, flipped, bareFlipped);
 }
 
 // The strip shown with its buttons, for a screenshot.

@@ -15,13 +15,13 @@ namespace {
 constexpr std::int64_t kKeptStreamSeconds = 10;
 
 template <class Pick>
-auto Setting(Pick pick) {
+auto PlaySetting(Pick pick) {
     auto& settings = kestrelSettings();
     return settings.Exclusive([&] { return pick(settings); });
 }
 
 template <class Change>
-void ChangeSetting(Change change) {
+void ChangePlaySetting(Change change) {
     auto& settings = kestrelSettings();
     settings.Exclusive([&] { change(settings); });
 }
@@ -71,7 +71,7 @@ void PlayFromEnd(MediaPlayer& player) {
 
 bool ToggleMute(MediaPlayer& player) {
     const bool mute = !player.IsMuted();
-    ChangeSetting([&](KestrelSettings& s) { s.Play.mute = mute; });
+    ChangePlaySetting([&](KestrelSettings& s) { s.Play.mute = mute; });
     player.SetMute(mute);
     return mute;
 }
@@ -79,13 +79,13 @@ bool ToggleMute(MediaPlayer& player) {
 bool TogglePause(MediaPlayer& player) {
     const bool pause = !player.IsPaused();
     player.SetPause(pause);
-    ChangeSetting([&](KestrelSettings& s) { s.Play.pause = pause; });
+    ChangePlaySetting([&](KestrelSettings& s) { s.Play.pause = pause; });
     return pause;
 }
 
 void ToggleFullScreen(MediaPlayer* external) {
     bool on = false;
-    ChangeSetting([&](KestrelSettings& s) { on = s.Play.FullScreen = !s.Play.FullScreen; });
+    ChangePlaySetting([&](KestrelSettings& s) { on = s.Play.FullScreen = !s.Play.FullScreen; });
     if (external) external->Option("fs", on ? "yes" : "no");
 }
 
@@ -103,7 +103,7 @@ void MovePlayerTo(MediaPlayer& external, std::uint64_t window) {
 }
 
 bool ExpandToFullScreen(MediaPlayer* internal, MediaPlayer* external) {
-    ChangeSetting([](KestrelSettings& s) { s.Play.FullScreen = true; });
+    ChangePlaySetting([](KestrelSettings& s) { s.Play.FullScreen = true; });
     if (external) external->SetFullScreen(true);
     if (!internal || !external) return false;
     const PlayerFields shown = internal->Fields();
@@ -141,7 +141,7 @@ bool IsListedKind(std::string_view path, ListedKind kind) {
             return data::IsWildcardIC(ext, {"mp3", "wma", "aac", "ac3", "wav", "ogg", "mid", "midi",
                                             "mpa", "m4a", "m4b", "zab"});
         case ListedKind::Video: {
-            const auto [gif, png] = Setting([](KestrelSettings& s) {
+            const auto [gif, png] = PlaySetting([](KestrelSettings& s) {
                 return std::pair{s.MediaPlayer.Allow.AnimatedGIF, s.MediaPlayer.Allow.AnimatedPNG};
             });
             return IsVideoFile(ext, gif, png);
@@ -173,7 +173,7 @@ std::unique_ptr<MediaPlayList> LoadFiles(MediaPlayer& player,
     player.Set("fs", "yes", true);
     player.Option("loop", "no");
     player.Option("loop-playlist",
-                  Setting([](KestrelSettings& s) { return s.MediaPlayer.Loop; }) ? "inf" : "no");
+                  PlaySetting([](KestrelSettings& s) { return s.MediaPlayer.Loop; }) ? "inf" : "no");
     player.Command({"playlist-clear"});
     ChannelPlayLists noChannels;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -195,7 +195,7 @@ std::string ImportTarget(std::string_view currentDir, std::string_view downloads
 
 StripInputs StripInputsOf(MediaPlayer* internal, bool editWindow, bool importBusy) {
     StripInputs in;
-    const MediaPermissions allow = Setting([](KestrelSettings& s) { return s.MediaPlayer.Allow; });
+    const MediaPermissions allow = PlaySetting([](KestrelSettings& s) { return s.MediaPlayer.Allow; });
     in.editWindow = editWindow;
     in.allowDownload = allow.Download;
     in.allowExtern = allow.Extern;

@@ -23,6 +23,8 @@ class PlayCommandsTest : public MediaPlayerTest {
         MediaPlayerTest::SetUp();
         auto& settings = kestrelSettings();
         kept_ = settings.Exclusive([&] { return std::pair{settings.Play, settings.MediaPlayer}; });
+        // The picture as it is: no filter graph of the player's own.
+        settings.Exclusive([&] { settings.Play.Render.Video = "Video"; });
     }
     void TearDown() override {
         MediaPlayerTest::TearDown();
@@ -44,6 +46,7 @@ class PlayCommandsTest : public MediaPlayerTest {
             s.media.fps = 25;
             s.position.frames = 1500;
             s.isSeekable = true;
+            s.filterGraph.clear();
         });
         standIn_.Clear();
         return player;
@@ -170,7 +173,8 @@ TEST_F(PlayCommandsTest, TheListsTakeTheirKindInOrderAndAnEmptyListStillUnloads)
     EXPECT_EQ(none->By, "you");
     EXPECT_TRUE(none->Items.empty());
     EXPECT_EQ(player->Fields().file, "") << "the player was not unloaded";
-    EXPECT_THAT(standIn_.Texts("command|playlist-clear"), ElementsAre("command|playlist-clear"));
+    EXPECT_THAT(standIn_.Texts("commandString|playlist-clear"),
+                ElementsAre("commandString|playlist-clear"));
 
     const auto three = LoadFiles(*player, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
     ASSERT_EQ(three->Items.size(), 3u);
