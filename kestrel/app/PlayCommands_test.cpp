@@ -186,21 +186,25 @@ TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
         if (!WaitForProgramWindow()) return;
         Answer({media::Responsibility::Rejected, media::Responsibility::Accepted});
         OnGui([&] {
-            const PlayMenu::Entries& menu = Handles().playMenu->Actions();
-            if (menu.stream.size() < 5) return;  // the display shows no 1080 lines
-            menu.stream[4]->raiseTriggered();    // "1080p   FHD"
+            PlayMenu& menu = *Handles().playMenu;
+            const auto choose = [&](int height) {
+                kestrelSettings().Exclusive(
+                    [height] { kestrelSettings().Play.Render.Stream = height; });
+                menu.CheckPlayRenderMethods();
+            };
+            choose(1080);  // rejected
             askedAfterReject = asked_;
             storedAfterReject =
                 StoredSetting([](KestrelSettings& s) { return s.Play.Render.Stream; });
-            for (const auto& entry : menu.stream) {
+            for (const auto& entry : menu.Actions().stream) {
                 if (entry->Checked()) checkedAfterReject.push_back(entry->Text());
             }
-            menu.stream[4]->raiseTriggered();
+            choose(1080);  // accepted
             storedAfterAccept =
                 StoredSetting([](KestrelSettings& s) { return s.Play.Render.Stream; });
             acceptedAt = StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSRW; });
-            menu.stream[3]->raiseTriggered();
-            menu.stream[4]->raiseTriggered();  // within 12 hours: no question
+            choose(720);
+            choose(1080);  // within 12 hours: no question
             askedAfterSecondChange = asked_.size();
         });
         GUA([] { CloseProgram(); });
@@ -225,23 +229,26 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
     data::Time acceptedAfterClose;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        const auto internal = OnEditorPage();
-        if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
-        internal->Update([](media::PlayerFields& s) {
-            s.url = "https://tv.example/watch";
-            s.isSeekable = true;
-        });
         Answer({media::Responsibility::Closed, media::Responsibility::Closed,
                 media::Responsibility::Rejected});
         OnGui([&] {
-            PlayCommands& commands = *Handles().playCommands;
-            commands.SetImport(
+            Handles().playCommands->SetImport(
                 [&](const std::string& url, const std::string& target) {
                     imports.push_back(url + " > " + target);
                 },
                 [] { return false; });
             GotoDir(FolderText(folder));
         });
+        const auto internal = OnEditorPage();
+        if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
+        // A stream of the web as the player holds it.
+        const auto streaming = [internal] {
+            internal->Update([](media::PlayerFields& s) {
+                s.url = "https://tv.example/watch";
+                s.isSeekable = true;
+            });
+        };
+        streaming();
         OnGui([&] {
             PlayCommands& commands = *Handles().playCommands;
             commands.UpdateMediaPlayerControls();
@@ -250,6 +257,7 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
             acceptedAfterClose =
                 StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
             CurrentData().Folder.Set("");
+            streaming();
             commands.Download();  // no current folder: into the downloads folder
             commands.Download();  // rejected
             shownAfterReject = StripPartShown(*commands.Strip()->Button("download"));
