@@ -312,16 +312,16 @@ void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
     Handles().viewerAlive = Handles().viewer->weak_from_this();
     if (const auto commands = Handles().playCommands) {
         ViewerScreen& viewer = *Handles().viewer;
-        PlayStripView& strip =
-            PlayStripView::BuildInto(*viewer.Bar().bar, commands->StripCommands(), true);
-        commands->SetStrip(&strip, [weak = viewer.weak_from_this()](std::string_view name) {
-            const auto shown = weak.lock();
-            if (!shown) return;
-            const ViewerBar& bar = shown->Bar();
-            shown->SelectSlider(name == "volume"  ? bar.volumeSlider
-                                : name == "scale" ? bar.scaleSlider
-                                                  : bar.speedSlider);
-        });
+        commands->SetStrip(
+            PlayStripView::BuildInto(*viewer.Bar().bar, commands->StripCommands(), true),
+            [weak = viewer.weak_from_this()](std::string_view name) {
+                const auto shown = weak.lock();
+                if (!shown) return;
+                const ViewerBar& bar = shown->Bar();
+                shown->SelectSlider(name == "volume"  ? bar.volumeSlider
+                                    : name == "scale" ? bar.scaleSlider
+                                                      : bar.speedSlider);
+            });
     }
     if (const std::string file = DataFilePath(); !file.empty()) {
         (void)Handles().viewer->Open(file);

@@ -153,9 +153,9 @@ void PlayCommands::SetMenu(std::shared_ptr<PlayMenu> menu) {
     if (menu_) menu_->SetResponsibilityQuestion(ask_);
 }
 
-void PlayCommands::SetStrip(PlayStripView* strip,
+void PlayCommands::SetStrip(std::weak_ptr<PlayStripView> strip,
                             std::function<void(std::string_view slider)> selectSlider) {
-    strip_ = strip;
+    strip_ = std::move(strip);
     selectSlider_ = std::move(selectSlider);
 }
 
@@ -206,26 +206,27 @@ void PlayCommands::RefreshStrip() {
     const auto internal = Internal();
     const media::StripInputs in =
         media::StripInputsOf(internal.get(), false, importBusy_ && importBusy_());
-    if (strip_) {
-        strip_->Show(media::StripLookFor(in));
+    if (const auto strip = strip_.lock()) {
+        strip->Show(media::StripLookFor(in));
         // Until the viewer follows the playing file itself, the strip shows while one plays.
         const PlayerState state = [&] {
             if (!internal) return PlayerState{};
             const media::PlayerFields s = internal->Fields();
-            const bool stepping =
-                CommandSetting([](KestrelSettings& k) { return k.MediaPlayer.Allow.FrameStepping; });
+            const bool stepping = CommandSetting(
+                [](KestrelSettings& k) { return k.MediaPlayer.Allow.FrameStepping; });
             return PlayerState{
                 s.isLoaded, s.isSeekable,
                 stepping && s.isSeekable && s.duration.frames > 0 && internal->IsVideo()};
         }();
-        strip_->Track(state.loaded, state.seekable, state.frameStepping);
+        strip->Track(state.loaded, state.seekable, state.frameStepping);
     }
     if (!menu_) return;
     const PlayMenu::Entries& entries = menu_->Actions();
-    const auto [mute, pause, fullScreen, desktop, allowExtern] = CommandSetting([](KestrelSettings& s) {
-        return std::tuple{s.Play.mute, s.Play.pause, s.Play.FullScreen, s.Play.Desktop.Use,
-                          s.MediaPlayer.Allow.Extern};
-    });
+    const auto [mute, pause, fullScreen, desktop, allowExtern] =
+        CommandSetting([](KestrelSettings& s) {
+            return std::tuple{s.Play.mute, s.Play.pause, s.Play.FullScreen, s.Play.Desktop.Use,
+                              s.MediaPlayer.Allow.Extern};
+        });
     CheckEntry(entries.mute, mute);
     CheckEntry(entries.pause, pause);
     if (entries.pause) (void)entries.pause->SetEnabled(in.hasPlayer && in.seekable);
@@ -244,7 +245,8 @@ void PlayCommands::Download() {
     if (!internal) return;
     const std::string url = internal->Read([](const media::PlayerFields& s) { return s.url; });
     if (!data::IsExternalURL(url)) return;
-    const data::Time accepted = CommandSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
+    const data::Time accepted =
+        CommandSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
     const data::Time now = data::Now();
     if (media::ResponsibilityRunOut(accepted, now)) {
         switch (ask_("Streaming import")) {
@@ -252,8 +254,10 @@ void PlayCommands::Download() {
                 ChangeCommandSetting([&](KestrelSettings& s) { s.MediaPlayer.PrevSIW = now; });
                 break;
             case media::Responsibility::Rejected:
-                ChangeCommandSetting([](KestrelSettings& s) { s.MediaPlayer.Allow.Download = false; });
-                if (strip_) strip_->Button("download")->SetVisible(false);
+                ChangeCommandSetting(
+                    [](KestrelSettings& s) { s.MediaPlayer.Allow.Download = false; });
+                if (const auto strip = strip_.lock(); strip && strip->Button("download"))
+                    strip->Button("download")->SetVisible(false);
                 return;
             case media::Responsibility::Closed:
                 break;  // asked again at the next import
@@ -270,7 +274,7 @@ void PlayCommands::Download() {
 void PlayCommands::StartStop() {
     if (auto internal = Internal(); internal && internal->IsLoaded()) {
         internal->Unload(false);
-        if (strip_) strip_->SetIcon("startStop", "start");
+        if (const auto strip = strip_.lock()) strip->SetIcon("startStop", "start");
         return;
     }
     const ViewerScreen* viewer = Handles().viewerAlive.expired() ? nullptr : Handles().viewer;
@@ -279,7 +283,7 @@ void PlayCommands::StartStop() {
     media_->InitMediaPlayer();
     if (const auto internal = Internal()) (void)internal->Load(file);
     // Also when the load failed: the player's next refresh tells.
-    if (strip_) strip_->SetIcon("startStop", "stop");
+    if (const auto strip = strip_.lock()) strip->SetIcon("startStop", "stop");
 }
 
 void PlayCommands::ExpandToFullScreen() {

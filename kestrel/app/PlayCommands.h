@@ -35,7 +35,8 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     PlayStripView::Commands StripCommands();
     void SetMenu(std::shared_ptr<PlayMenu> menu);
     // The Editor page's strip and its slider choice; the strip lives as long as its page.
-    void SetStrip(PlayStripView* strip, std::function<void(std::string_view slider)> selectSlider);
+    void SetStrip(std::weak_ptr<PlayStripView> strip,
+                  std::function<void(std::string_view slider)> selectSlider);
     // The stream import once the program runs one: it starts the import of the address into the
     // target file and returns at once; `busy` tells whether one runs.
     void SetImport(std::function<void(const std::string& url, const std::string& target)> start,
@@ -49,7 +50,7 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     // How many refreshes ran.
     int Refreshes() const { return refreshes_; }
     // The Editor page's strip; null before the page was built.
-    PlayStripView* Strip() const { return strip_; }
+    std::shared_ptr<PlayStripView> Strip() const { return strip_.lock(); }
 
     // ---- The commands ----
     void Download();
@@ -84,7 +85,7 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
 
     ProgramMedia* const media_;
     std::shared_ptr<PlayMenu> menu_;
-    PlayStripView* strip_ = nullptr;
+    std::weak_ptr<PlayStripView> strip_;
     std::function<void(std::string_view)> selectSlider_;
     std::function<void(const std::string&, const std::string&)> startImport_;
     std::function<bool()> importBusy_;

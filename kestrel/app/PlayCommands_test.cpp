@@ -130,13 +130,13 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
         if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
         OnGui([&] {
             PlayCommands& commands = *Handles().playCommands;
-            PlayStripView* strip = commands.Strip();
+            const auto strip = commands.Strip();
             if (!strip) return;
             for (gui::ImageView* button : strip->Buttons())
                 names.push_back(button->Name());
-            builtInBar = strip->All().Parent() == Handles().viewer->Bar().bar;
+            builtInBar = strip->All()->Parent() == Handles().viewer->Bar().bar;
             commands.UpdateMediaPlayerControls();
-            shownWhilePlaying = StripPartShown(strip->All());
+            shownWhilePlaying = StripPartShown(*strip->All());
             pauseShown = StripPartShown(*strip->Button("pause"));
             pauseWhilePlaying = strip->Button("pause")->Image().get();
             commands.Pause();

@@ -31,22 +31,19 @@ void SetShown(gui::WindowBase& button, bool shown) {
         button.SetVisible(shown);
 }
 
-// Each widget has a Dispose of its own: the strip keeps nothing the page must let go.
-struct Kept {
-    std::unique_ptr<PlayStripView> strip;
-    void Dispose() {}
-};
-
 }  // namespace
 
-PlayStripView& PlayStripView::BuildInto(gui::ContainerBase& parent, Commands commands,
-                                        bool mainWindow) {
-    auto kept = std::make_shared<Kept>();
-    kept->strip.reset(new PlayStripView(std::move(commands)));
-    PlayStripView& strip = *kept->strip;
-    strip.Build(parent, mainWindow);
-    parent.AddDisposable(std::move(kept));
+std::shared_ptr<PlayStripView> PlayStripView::BuildInto(gui::ContainerBase& parent,
+                                                        Commands commands, bool mainWindow) {
+    std::shared_ptr<PlayStripView> strip(new PlayStripView(std::move(commands)));
+    strip->Build(parent, mainWindow);
+    parent.AddDisposable(strip);
     return strip;
+}
+
+void PlayStripView::Dispose() {
+    all_ = nullptr;
+    buttons_ = {};
 }
 
 void PlayStripView::Build(gui::ContainerBase& parent, bool mainWindow) {
@@ -74,6 +71,7 @@ void PlayStripView::Build(gui::ContainerBase& parent, bool mainWindow) {
 }
 
 gui::ImageView* PlayStripView::Button(std::string_view name) const {
+    if (!all_) return nullptr;
     const std::size_t i = IndexOf(name);
     return i < buttons_.size() ? buttons_[i] : nullptr;
 }
@@ -83,6 +81,7 @@ void PlayStripView::SetIcon(std::string_view name, std::string_view icon) {
 }
 
 void PlayStripView::Show(const media::StripLook& look) {
+    if (!all_) return;
     SetShown(*Button("download"), look.downloadVisible);
     SetIcon("download", look.downloadIcon);
     SetIcon("startStop", look.startStopIcon);
@@ -101,6 +100,7 @@ void PlayStripView::Show(const media::StripLook& look) {
 }
 
 void PlayStripView::Track(bool playing, bool seekable, bool frameStepping) {
+    if (!all_) return;
     SetShown(*all_, playing);
     for (std::string_view name : {"startFile", "prevMin", "pause", "nextMin", "endFile"})
         SetShown(*Button(name), seekable);

@@ -1,7 +1,8 @@
 #pragma once
 // The play control strip as widgets: the 18 image buttons in a white row, built hidden under the
 // viewer, each running its command when clicked. A refresh only swaps cached icons and shows or
-// hides buttons. The strip is built into its parent, which owns it. GUI thread only.
+// hides buttons. The strip is built into its parent, which owns it; once the parent is disposed the
+// strip holds no widgets and does nothing. GUI thread only.
 
 #include <array>
 #include <functional>
@@ -22,12 +23,17 @@ class PlayStripView {
 
     // The row of buttons appended to `parent`; the full-screen button is built visible only in
     // the main window.
-    static PlayStripView& BuildInto(gui::ContainerBase& parent, Commands commands, bool mainWindow);
+    static std::shared_ptr<PlayStripView> BuildInto(gui::ContainerBase& parent, Commands commands,
+                                                    bool mainWindow);
+    // The parent lets go of the strip: its widgets are gone.
+    void Dispose();
     PlayStripView(const PlayStripView&) = delete;
     PlayStripView& operator=(const PlayStripView&) = delete;
 
-    gui::Composite& All() const { return *all_; }
-    // The button of that name ("download" ... "nextFile"); null for a name of no button.
+    // Null once disposed.
+    gui::Composite* All() const { return all_; }
+    // The button of that name ("download" ... "nextFile"); null for a name of no button, and once
+    // disposed.
     gui::ImageView* Button(std::string_view name) const;
     const std::array<gui::ImageView*, media::kPlayStripButtons.size()>& Buttons() const {
         return buttons_;

@@ -52,7 +52,8 @@ class PlayStripViewTest : public gui::testing::GuiTest {
                 };
             }
         }
-        return PlayStripView::BuildInto(*form_.ClientComposite(), commands, mainWindow);
+        // The form keeps the strip.
+        return *PlayStripView::BuildInto(*form_.ClientComposite(), commands, mainWindow);
     }
 
     gui::Form form_;
@@ -61,11 +62,11 @@ class PlayStripViewTest : public gui::testing::GuiTest {
 TEST_F(PlayStripViewTest, EighteenButtonsInOrderBuiltHidden) {
     std::vector<std::string> clicked;
     PlayStripView& strip = Build(true, &clicked);
-    EXPECT_FALSE(ButtonShown(strip.All()));
+    EXPECT_FALSE(ButtonShown(*strip.All()));
     std::vector<std::string> names;
     for (gui::ImageView* button : strip.Buttons()) {
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->Parent(), &strip.All());
+        EXPECT_EQ(button->Parent(), &*strip.All());
         names.push_back(button->Name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{
@@ -100,7 +101,7 @@ TEST_F(PlayStripViewTest, ARefreshSwapsIconsAndShowsButtons) {
     EXPECT_FALSE(ButtonShown(*strip.Button("fullScreen")));
     EXPECT_FALSE(ButtonShown(*strip.Button("volume")));
     strip.Track(true, true, false);
-    EXPECT_TRUE(ButtonShown(strip.All()));
+    EXPECT_TRUE(ButtonShown(*strip.All()));
     EXPECT_TRUE(ButtonShown(*strip.Button("endFile")));
     EXPECT_FALSE(ButtonShown(*strip.Button("nextSec"))) << "no frame stepping";
 }
@@ -110,7 +111,7 @@ TEST_F(PlayStripViewTest, DISABLED_RefreshCost) {
     PlayStripView& strip = Build(true);
     ASSERT_TRUE(form_.SetClientSizePixels({800, 60}));
     form_.Show();
-    strip.All().SetVisible(true);
+    strip.All()->SetVisible(true);
     PumpMessagesFor(100);
     media::StripLook on, off;
     on.downloadVisible = on.pauseVisible = on.fullScreenVisible = on.muteVisible =
