@@ -172,8 +172,9 @@ std::unique_ptr<MediaPlayList> LoadFiles(MediaPlayer& player,
     player.Unload(true);
     player.Set("fs", "yes", true);
     player.Option("loop", "no");
-    player.Option("loop-playlist",
-                  PlaySetting([](KestrelSettings& s) { return s.MediaPlayer.Loop; }) ? "inf" : "no");
+    player.Option(
+        "loop-playlist",
+        PlaySetting([](KestrelSettings& s) { return s.MediaPlayer.Loop; }) ? "inf" : "no");
     player.Command({"playlist-clear"});
     ChannelPlayLists noChannels;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -195,7 +196,8 @@ std::string ImportTarget(std::string_view currentDir, std::string_view downloads
 
 StripInputs StripInputsOf(MediaPlayer* internal, bool editWindow, bool importBusy) {
     StripInputs in;
-    const MediaPermissions allow = PlaySetting([](KestrelSettings& s) { return s.MediaPlayer.Allow; });
+    const MediaPermissions allow =
+        PlaySetting([](KestrelSettings& s) { return s.MediaPlayer.Allow; });
     in.editWindow = editWindow;
     in.allowDownload = allow.Download;
     in.allowExtern = allow.Extern;
