@@ -9,6 +9,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/PlayCommands.h"
 #include "kestrel/app/PlayMenu.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramMedia.h"
@@ -386,12 +387,10 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     BuildFileMenu(*AddSubMenu(bar, "&File", {}), context.navigation);
     Handles().viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
     BuildViewMenu(*AddSubMenu(bar, "&View", {}), context.navigation);
-    Handles().playMenu = PlayMenu::Build(
-        *AddSubMenu(bar, "&Play", {}), context.media,
-        [](gui::Menu& menu, std::string text, std::string_view icon, Shortcut shortcut,
-           bool checkable) {
-            return Unfinished(menu, std::move(text), icon, shortcut, false, checkable);
-        });
+    Handles().playCommands = PlayCommands::Make(context.media);
+    Handles().playMenu = PlayMenu::Build(*AddSubMenu(bar, "&Play", {}), context.media,
+                                         Handles().playCommands->MenuCommands());
+    Handles().playCommands->SetMenu(Handles().playMenu);
     // A Speak menu that could not be made is left out of the bar.
     if (auto speak = context.speech.MakeSpeakMenu()) {
         AddMenu(bar, std::move(*speak), "&Speak");

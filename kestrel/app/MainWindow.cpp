@@ -25,6 +25,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainMenu.h"
+#include "kestrel/app/PlayCommands.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramTasks.h"
@@ -310,6 +311,19 @@ void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
     Handles().viewer = &ViewerScreen::BuildInto(
         editor, context.pdf, context.media ? context.media->ViewerCalls() : ViewerPlayer{});
     Handles().viewerAlive = Handles().viewer->weak_from_this();
+    if (const auto commands = Handles().playCommands) {
+        ViewerScreen& viewer = *Handles().viewer;
+        commands->SetStrip(
+            PlayStripView::BuildInto(*viewer.Bar().bar, commands->StripCommands(), true),
+            [weak = viewer.weak_from_this()](std::string_view name) {
+                const auto shown = weak.lock();
+                if (!shown) return;
+                const ViewerBar& bar = shown->Bar();
+                shown->SelectSlider(name == "volume"  ? bar.volumeSlider
+                                    : name == "scale" ? bar.scaleSlider
+                                                      : bar.speedSlider);
+            });
+    }
     if (const std::string file = DataFilePath(); !file.empty()) {
         (void)Handles().viewer->Open(file);
     }
@@ -342,6 +356,7 @@ void OnViewTabChanged(MainScreen& screen) {
     data::Log("onViewTabChanged(", std::to_string(tab), ")");
     BuildShownPage(screen.pages, *h.viewTabs);
     ShowSelectedViewTabWindow();
+    if (h.playCommands) h.playCommands->UpdateMediaPlayerControls();
     MakeExplorerWebViewWhenShown(screen);
     if (gui::WebView* explorer = screen.explorerWebView.Get(); explorer && tab == kViewTabExplorer)
         WebPending(*explorer);
@@ -687,6 +702,7 @@ void OnMainTabChanged(MainScreen& screen) {
         });
     }
     ShowSelectedViewTabWindow();
+    if (Handles().playCommands) Handles().playCommands->UpdateMediaPlayerControls();
     UpdateStatus();
     MakeExplorerWebViewWhenShown(screen);
 }

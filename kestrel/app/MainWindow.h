@@ -22,6 +22,7 @@ namespace kestrel {
 class Diary;
 class DiaryScreen;
 class PeriodsScreen;
+class PlayCommands;
 class PlayMenu;
 class ViewerCommands;
 class ViewerScreen;
@@ -65,6 +66,7 @@ struct MainWindowWidgets {
     gui::ActionPtr actionEditorSlideShow;
     std::shared_ptr<ViewerCommands> viewerCommands;  // the viewer's menus and slide show
     std::shared_ptr<PlayMenu> playMenu;              // the Play menu's entries and check marks
+    std::shared_ptr<PlayCommands> playCommands;      // the play commands and the controls' refresh
     std::array<gui::ActionPtr, 3> actionFileShowGeoTag{}, actionFileShowEXIF{};
     std::shared_ptr<MenuActions> actionRecentFiles, actionRecentDirs, actionRecentMediaTitles;
 };

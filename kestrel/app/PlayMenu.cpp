@@ -47,37 +47,48 @@ std::vector<std::string> Texts(auto&& list) {
 }  // namespace
 
 std::shared_ptr<PlayMenu> PlayMenu::Build(gui::Menu& play, ProgramMedia* media,
-                                          const UnfinishedEntry& unfinished) {
+                                          const PlayMenuCommands& commands) {
     const std::shared_ptr<PlayMenu> menu(new PlayMenu(media));
     Entries& e = menu->entries_;
     const MediaPermissions allow =
         kestrelSettings().Exclusive([] { return kestrelSettings().MediaPlayer.Allow; });
+    const auto entry = [](gui::Menu& in, std::string text, std::string_view icon,
+                          const std::function<void()>& run, bool checkable,
+                          gui::Shortcut shortcut = {}) {
+        gui::ActionPtr added = NewEntry(std::move(text), icon, shortcut);
+        if (checkable) data::Must(added->SetCheckable(true));
+        added->Triggered().Attach([run] {
+            if (run) run();
+        });
+        AddEntry(in, added);
+        return added;
+    };
     if (allow.Volume) menu->BuildVolume(*AddSubMenu(play, "V&olume", "volume"));
-    if (allow.Mute) e.mute = unfinished(play, "&Mute", "nosound", {}, true);
-    e.pause = unfinished(play, "&Pause", "pause", {}, true);
+    if (allow.Mute) e.mute = entry(play, "&Mute", "nosound", commands.mute, true);
+    e.pause = entry(play, "&Pause", "pause", commands.pause, true);
     if (allow.Extern) {
-        e.fullScreen = unfinished(play, "use &Full screen", "expand", {}, true);
-        e.desktop = unfinished(play, "use &Desktop", "display", {}, true);
+        e.fullScreen = entry(play, "use &Full screen", "expand", commands.fullScreen, true);
+        e.desktop = entry(play, "use &Desktop", "display", commands.desktop, true);
     }
     menu->BuildRenderVideo(*AddSubMenu(play, "render &Video", "video"));
     menu->BuildRenderAudio(*AddSubMenu(play, "render &Audio", "sound"));
     menu->BuildRenderStream(*AddSubMenu(play, "render &Stream", "www"));
     AddSeparator(play);
     auto list = AddSubMenu(play, "Play &List", "list");
-    unfinished(*list, "with Sound files", "sound", {}, false);
-    unfinished(*list, "with Video files", "video", {}, false);
-    unfinished(*list, "with Image files", "photo", {}, false);
-    unfinished(*list, "with URL files", "www", {}, false);
+    entry(*list, "with Sound files", "sound", commands.listSound, false);
+    entry(*list, "with Video files", "video", commands.listVideo, false);
+    entry(*list, "with Image files", "photo", commands.listImage, false);
+    entry(*list, "with URL files", "www", commands.listURL, false);
     AddSeparator(*list);
     const auto ctrlShift = [](int key) {
         return gui::Shortcut{gui::Modifiers(gui::ModControl | gui::ModShift), gui::Key(key)};
     };
-    unfinished(*list, "Play &Next file", "right", ctrlShift(VK_NEXT), false);
-    unfinished(*list, "Play &Prev file", "left", ctrlShift(VK_PRIOR), false);
-    unfinished(*list, "Play &First file", "first", ctrlShift(VK_HOME), false);
-    unfinished(*list, "Play &Last file", "last", ctrlShift(VK_END), false);
-    unfinished(play, "Sta&rt", "start", {}, false);
-    unfinished(play, "S&top", "stop", {}, false);
+    entry(*list, "Play &Next file", "right", commands.nextFile, false, ctrlShift(VK_NEXT));
+    entry(*list, "Play &Prev file", "left", commands.prevFile, false, ctrlShift(VK_PRIOR));
+    entry(*list, "Play &First file", "first", commands.firstFile, false, ctrlShift(VK_HOME));
+    entry(*list, "Play &Last file", "last", commands.lastFile, false, ctrlShift(VK_END));
+    entry(play, "Sta&rt", "start", commands.start, false);
+    entry(play, "S&top", "stop", commands.stop, false);
 
     menu->CheckPlayVolume();
     menu->CheckPlayRenderMethods();
@@ -292,9 +303,11 @@ void PlayMenu::ToggleCrop() {
     CheckCropMenuAction();
 }
 
-void PlayMenu::ChooseStream(int height) {
-    ChangeRender([&](PlayRender& render) { render.Stream = height; });
+void PlayMenu::ChooseStream(int chosen) {
+    ChangeRender([&](PlayRender& render) { render.Stream = chosen; });
     CheckPlayRenderMethods();
+    // A rejected responsibility took the height back to 720 lines: the stream reopens at that.
+    const int height = StoredRender().Stream;
     const auto player = Selected();
     if (!player) return;
     const auto [video, mediaHeight] = player->Read([](const media::PlayerFields& s) {
@@ -324,6 +337,19 @@ void PlayMenu::CheckPlayVolume() {
 }
 
 void PlayMenu::CheckPlayRenderMethods() {
+    // The stream height first: a height above 720 lines may be taken back by the question.
+    KestrelSettings& settings = kestrelSettings();
+    const auto [height, accepted] = settings.Exclusive([&settings] {
+        return std::pair{settings.Play.Render.Stream, settings.MediaPlayer.PrevSRW};
+    });
+    const media::StreamQuality checked = media::CheckStreamQuality(
+        {.height = height, .previous = previousStream_, .accepted = accepted}, data::Now(),
+        [this] { return ask_ ? ask_("Streaming resolution") : media::Responsibility::Closed; });
+    previousStream_ = checked.previous;
+    settings.Exclusive([&] {
+        settings.Play.Render.Stream = checked.height;
+        settings.MediaPlayer.PrevSRW = checked.accepted;
+    });
     const media::RenderChecks checks = media::RenderMethodChecks(StoredRender());
     CheckEach(entries_.renderAudio, checks.audio);
     CheckEach(entries_.renderVideo, checks.video);

@@ -14,6 +14,7 @@
 #include "data/Event.h"
 #include "gui/core/menu.h"
 #include "kestrel/media/core/MediaTrackMenus.h"
+#include "kestrel/media/core/PlayMenuChoices.h"
 #include "kestrel/shell/core/MenuActions.h"
 
 namespace kestrel {
@@ -23,11 +24,17 @@ namespace media {
 class MediaPlayer;
 }
 
-// Makes an entry whose feature is still to come: its text, icon, shortcut and whether it is
-// checkable.
-using UnfinishedEntry =
-    std::function<gui::ActionPtr(gui::Menu& menu, std::string text, std::string_view icon,
-                                 gui::Shortcut shortcut, bool checkable)>;
+// The play commands behind the menu's plain entries; an empty one does nothing.
+struct PlayMenuCommands {
+    std::function<void()> mute, pause, fullScreen, desktop;
+    std::function<void()> listSound, listVideo, listImage, listURL;
+    std::function<void()> nextFile, prevFile, firstFile, lastFile;
+    std::function<void()> start, stop;
+};
+
+// The question whether the user takes the responsibility for what a feature fetches, titled
+// `title`, with its help page.
+using ResponsibilityQuestion = std::function<media::Responsibility(std::string_view title)>;
 
 class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
   public:
@@ -47,7 +54,7 @@ class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
     // Builds the entries into `play`, with the permissions of the settings and the screen's
     // height. `media` null: there are no players, and the choices are only stored.
     static std::shared_ptr<PlayMenu> Build(gui::Menu& play, ProgramMedia* media,
-                                           const UnfinishedEntry& unfinished);
+                                           const PlayMenuCommands& commands);
     PlayMenu(const PlayMenu&) = delete;
     PlayMenu& operator=(const PlayMenu&) = delete;
 
@@ -61,6 +68,8 @@ class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
     void CheckCropMenuAction();
     void CheckPaused();
     void InitMediaSpectrumColors();
+    // Asks before a stream height above 720 lines is kept (none: never asked).
+    void SetResponsibilityQuestion(ResponsibilityQuestion ask) { ask_ = std::move(ask); }
 
   private:
     explicit PlayMenu(ProgramMedia* media) : media_(media) {}
@@ -90,6 +99,8 @@ class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
 
     ProgramMedia* const media_;
     Entries entries_;
+    ResponsibilityQuestion ask_;
+    int previousStream_ = media::kFreeStreamHeight;  // the height the last check saw
     std::vector<data::Subscription> subscriptions_;
 };
 

@@ -49,6 +49,8 @@ class ProgramMedia {
     ~ProgramMedia();
 
     media::PlayListCatalog& Catalog() { return catalog_; }
+    // The folder "Kestrel" of the user's downloads; empty: none.
+    const std::string& Downloads() const { return downloads_; }
     media::MediaGuides& Guides() { return guides_; }
     media::MediaPlayers& Players() { return *players_; }
     media::MediaEngine& Engine() { return *engine_; }

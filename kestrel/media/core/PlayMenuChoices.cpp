@@ -70,9 +70,37 @@ RenderChecks RenderMethodChecks(const PlayRender& render) {
     return checks;
 }
 
+bool ResponsibilityRunOut(data::Time accepted, data::Time now) {
+    return accepted.Add(kResponsibilityTimeout) < now;
+}
+
 bool AsksStreamResponsibility(int height, int previous, data::Time accepted, data::Time now) {
-    return height != previous && height > kFreeStreamHeight &&
-           accepted.Add(kResponsibilityTimeout) < now;
+    return height != previous && height > kFreeStreamHeight && ResponsibilityRunOut(accepted, now);
+}
+
+Responsibility ResponsibilityOf(std::string_view button) {
+    if (button == kAcceptResponsibility) return Responsibility::Accepted;
+    if (button == kRejectResponsibility) return Responsibility::Rejected;
+    return Responsibility::Closed;
+}
+
+StreamQuality CheckStreamQuality(StreamQuality quality, data::Time now,
+                                 const std::function<Responsibility()>& ask) {
+    const bool asks =
+        AsksStreamResponsibility(quality.height, quality.previous, quality.accepted, now);
+    quality.previous = quality.height;
+    if (!asks || !ask) return quality;
+    switch (ask()) {
+        case Responsibility::Accepted:
+            quality.accepted = now;
+            break;
+        case Responsibility::Rejected:
+            quality.height = quality.previous = kFreeStreamHeight;
+            break;
+        case Responsibility::Closed:
+            break;
+    }
+    return quality;
 }
 
 }  // namespace kestrel::media

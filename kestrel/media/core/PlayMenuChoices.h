@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,5 +58,28 @@ inline constexpr int kFreeStreamHeight = 720;
 // Whether a stream height asks the user to take the responsibility: it changed since the last
 // check (`previous`), is above 720 lines, and the last acceptance is older than the timeout.
 bool AsksStreamResponsibility(int height, int previous, data::Time accepted, data::Time now);
+
+// The answer to a responsibility question: a button, or the dialog closed without one.
+enum class Responsibility { Accepted, Rejected, Closed };
+inline constexpr const char* kAcceptResponsibility = "Accept responsibility";
+inline constexpr const char* kRejectResponsibility = "Reject responsibility";
+// The answer the button labelled `button` gives; any other text closed the dialog.
+Responsibility ResponsibilityOf(std::string_view button);
+
+// The stream height the render checks look at, the one they saw last, and when the user last
+// took the responsibility for a height above 720 lines.
+struct StreamQuality {
+    int height = kFreeStreamHeight;
+    int previous = kFreeStreamHeight;
+    data::Time accepted;
+    bool operator==(const StreamQuality&) const = default;
+};
+// The check of a stream height: a new height above 720 lines whose acceptance has run out asks
+// `ask`. Accepted, now is the acceptance; rejected, the height goes back to 720; closed, nothing
+// changes, so the next change above 720 asks again.
+StreamQuality CheckStreamQuality(StreamQuality quality, data::Time now,
+                                 const std::function<Responsibility()>& ask);
+// Whether an acceptance made at `accepted` has run out at `now`.
+bool ResponsibilityRunOut(data::Time accepted, data::Time now);
 
 }  // namespace kestrel::media

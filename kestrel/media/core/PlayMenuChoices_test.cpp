@@ -96,5 +96,44 @@ TEST(PlayMenuChoices, AHeightAbove720AsksOnceEveryTwelveHours) {
     }
 }
 
+TEST(PlayMenuChoices, TheAnswerDecidesTheHeightAndTheAcceptance) {
+    const data::Time now = data::Time::Date(2026, 12, 16, 12, 0, 0);
+    const data::Time old = now.Add(-std::chrono::hours(13));
+    struct Case {
+        const char* name;
+        StreamQuality before;
+        const char* button;  // null: the question must not come
+        StreamQuality after;
+    };
+    for (const Case& c : {
+             Case{"accepted", {1080, 720, old}, kAcceptResponsibility, {1080, 1080, now}},
+             Case{"rejected", {1080, 720, old}, kRejectResponsibility, {720, 720, old}},
+             Case{"closed", {1080, 720, old}, "", {1080, 1080, old}},
+             Case{"accepted an hour ago",
+                  {1440, 1080, now.Add(-std::chrono::hours(1))},
+                  nullptr,
+                  {1440, 1440, now.Add(-std::chrono::hours(1))}},
+             Case{"720 lines", {720, 1080, old}, nullptr, {720, 720, old}},
+         }) {
+        int asked = 0;
+        const StreamQuality after = CheckStreamQuality(c.before, now, [&] {
+            ++asked;
+            return ResponsibilityOf(c.button ? c.button : "");
+        });
+        EXPECT_EQ(after, c.after) << c.name;
+        EXPECT_EQ(asked, c.button ? 1 : 0) << c.name;
+    }
+    // Closed, the next change above 720 asks again; accepted, a change within 12 hours does not.
+    int asked = 0;
+    const auto closed = [&] {
+        ++asked;
+        return Responsibility::Closed;
+    };
+    StreamQuality quality = CheckStreamQuality({1080, 720, old}, now, closed);
+    quality.height = 1440;
+    quality = CheckStreamQuality(quality, now, closed);
+    EXPECT_EQ(asked, 2);
+}
+
 }  // namespace
 }  // namespace kestrel::media

@@ -1,0 +1,379 @@
+#include "kestrel/app/PlayCommands.h"
+
+#include <windows.h>
+
+#include <tuple>
+#include <utility>
+
+#include "data/Dir.h"
+#include "data/Log.h"
+#include "data/Path.h"
+#include "data/Time.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramMedia.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/core/FileModel.h"
+#include "kestrel/files/core/FileNames.h"
+#include "kestrel/media/core/MediaPlayer.h"
+#include "kestrel/viewer/ViewerScreen.h"
+
+namespace kestrel {
+namespace {
+
+constexpr int kFrameStep = 10;  // the "1 second" buttons step ten frames
+constexpr int kMinuteStep = 60;
+
+struct PlayerState {
+    bool loaded = false, seekable = false, frameStepping = false;
+};
+
+bool IsEditorViewed() {
+    return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor;
+}
+
+template <class Pick>
+auto CommandSetting(Pick pick) {
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive([&] { return pick(settings); });
+}
+
+template <class Change>
+void ChangeCommandSetting(Change change) {
+    KestrelSettings& settings = kestrelSettings();
+    settings.Exclusive([&] { change(settings); });
+}
+
+void CheckEntry(const gui::ActionPtr& entry, bool checked) {
+    if (entry) (void)entry->SetChecked(checked);
+}
+
+// The paths of the current folder's files, in the order of its list.
+std::vector<std::string> CurrentFolderFiles(const std::string& folder) {
+    std::vector<std::string> paths;
+    data::Dir* dir = FileTree().ExistingDir(folder);
+    if (!dir) return paths;
+    for (const data::File* file : dir->Files())
+        paths.push_back(file->Title.Str());
+    return paths;
+}
+
+}  // namespace
+
+media::Responsibility AskResponsibility(std::string_view title) {
+    return media::ResponsibilityOf(
+        AskHelp(title, HelpFile(std::string(title) + ".md"), "",
+                {media::kAcceptResponsibility, media::kRejectResponsibility}));
+}
+
+std::shared_ptr<PlayCommands> PlayCommands::Make(ProgramMedia* media) {
+    std::shared_ptr<PlayCommands> commands(new PlayCommands(media));
+    if (!media) return commands;
+    std::weak_ptr<PlayCommands> weak = commands;
+    // The players ask for a refresh under one name: a burst of requests gives one refresh.
+    commands->subscriptions_.push_back(media->Notices().Subscribe(
+        [weak](media::PlayerNotice notice, const ProgramMedia::SelectedPlayer&) {
+            if (notice != media::PlayerNotice::Controls) return;
+            if (const auto self = weak.lock()) self->UpdateMediaPlayerControls();
+        }));
+    commands->subscriptions_.push_back(
+        media->Selected().Changed().Subscribe([weak](const ProgramMedia::SelectedPlayer&) {
+            if (const auto self = weak.lock()) self->UpdateMediaPlayerControls();
+        }));
+    return commands;
+}
+
+std::function<void()> PlayCommands::Bound(void (PlayCommands::*command)()) {
+    return [weak = weak_from_this(), command] {
+        if (const auto self = weak.lock()) ((*self).*command)();
+    };
+}
+
+PlayMenuCommands PlayCommands::MenuCommands() {
+    const auto list = [weak = weak_from_this()](media::ListedKind kind) {
+        return [weak, kind] {
+            if (const auto self = weak.lock()) self->List(kind);
+        };
+    };
+    return {.mute = Bound(&PlayCommands::Mute),
+            .pause = Bound(&PlayCommands::Pause),
+            .fullScreen = Bound(&PlayCommands::FullScreen),
+            .desktop = Bound(&PlayCommands::Desktop),
+            .listSound = list(media::ListedKind::Sound),
+            .listVideo = list(media::ListedKind::Video),
+            .listImage = list(media::ListedKind::Image),
+            .listURL = list(media::ListedKind::WebLink),
+            .nextFile = Bound(&PlayCommands::NextFile),
+            .prevFile = Bound(&PlayCommands::PrevFile),
+            .firstFile = Bound(&PlayCommands::FirstFile),
+            .lastFile = Bound(&PlayCommands::LastFile),
+            .start = Bound(&PlayCommands::Start),
+            .stop = Bound(&PlayCommands::Stop)};
+}
+
+PlayStripView::Commands PlayCommands::StripCommands() {
+    const auto steps = [weak = weak_from_this()](void (PlayCommands::*step)(int), int count) {
+        return [weak, step, count] {
+            if (const auto self = weak.lock()) ((*self).*step)(count);
+        };
+    };
+    const auto slider = [weak = weak_from_this()](std::string_view name) {
+        return [weak, name] {
+            if (const auto self = weak.lock(); self && self->selectSlider_)
+                self->selectSlider_(name);
+        };
+    };
+    // In the order of the buttons.
+    return {Bound(&PlayCommands::Download),
+            Bound(&PlayCommands::StartStop),
+            Bound(&PlayCommands::ExpandToFullScreen),
+            Bound(&PlayCommands::Mute),
+            slider("volume"),
+            slider("scale"),
+            slider("speed"),
+            Bound(&PlayCommands::PrevFile),
+            Bound(&PlayCommands::FromBegin),
+            steps(&PlayCommands::Seconds, -kMinuteStep),
+            steps(&PlayCommands::Frames, -kFrameStep),
+            steps(&PlayCommands::Frames, -1),
+            Bound(&PlayCommands::Pause),
+            steps(&PlayCommands::Frames, 1),
+            steps(&PlayCommands::Frames, kFrameStep),
+            steps(&PlayCommands::Seconds, kMinuteStep),
+            Bound(&PlayCommands::FromEnd),
+            Bound(&PlayCommands::NextFile)};
+}
+
+void PlayCommands::SetMenu(std::shared_ptr<PlayMenu> menu) {
+    menu_ = std::move(menu);
+    if (menu_) menu_->SetResponsibilityQuestion(ask_);
+}
+
+void PlayCommands::SetStrip(std::weak_ptr<PlayStripView> strip,
+                            std::function<void(std::string_view slider)> selectSlider) {
+    strip_ = std::move(strip);
+    selectSlider_ = std::move(selectSlider);
+}
+
+void PlayCommands::SetImport(
+    std::function<void(const std::string& url, const std::string& target)> start,
+    std::function<bool()> busy) {
+    startImport_ = std::move(start);
+    importBusy_ = std::move(busy);
+}
+
+void PlayCommands::SetResponsibilityQuestion(ResponsibilityQuestion ask) {
+    ask_ = std::move(ask);
+    if (menu_) menu_->SetResponsibilityQuestion(ask_);
+}
+
+std::shared_ptr<media::MediaPlayer> PlayCommands::Selected() {
+    return media_ ? media_->SelectedMediaPlayer() : nullptr;
+}
+
+std::shared_ptr<media::MediaPlayer> PlayCommands::Internal() const {
+    return media_ ? media_->Players().Internal() : nullptr;
+}
+
+std::shared_ptr<media::MediaPlayer> PlayCommands::External() const {
+    return media_ ? media_->Players().External() : nullptr;
+}
+
+void PlayCommands::UpdateMediaPlayerControls() {
+    if (ProgramIsEnding() || !media_) return;
+    ++refreshes_;
+    if (menu_) {
+        menu_->CheckPlayVolume();
+        menu_->CheckPlayRenderMethods();
+        menu_->CheckPaused();
+    }
+    if (const auto selected = media_->Selected().Get()) {
+        media_->Engine().StartTask(
+            [selected](data::StopToken stop) { selected->DelayedDeclareMenuActions(&stop); });
+    }
+    const auto external = External();
+    const bool fullScreen = !external || external->Get("fs") != "no";
+    ChangeCommandSetting([&](KestrelSettings& s) { s.Play.FullScreen = fullScreen; });
+    if (!IsEditorViewed()) return;  // the strip is not on screen
+    RefreshStrip();
+}
+
+void PlayCommands::RefreshStrip() {
+    const auto internal = Internal();
+    const media::StripInputs in =
+        media::StripInputsOf(internal.get(), false, importBusy_ && importBusy_());
+    if (const auto strip = strip_.lock()) {
+        strip->Show(media::StripLookFor(in));
+        // Until the viewer follows the playing file itself, the strip shows while one plays.
+        const PlayerState state = [&] {
+            if (!internal) return PlayerState{};
+            const media::PlayerFields s = internal->Fields();
+            const bool stepping = CommandSetting(
+                [](KestrelSettings& k) { return k.MediaPlayer.Allow.FrameStepping; });
+            return PlayerState{
+                s.isLoaded, s.isSeekable,
+                stepping && s.isSeekable && s.duration.frames > 0 && internal->IsVideo()};
+        }();
+        strip->Track(state.loaded, state.seekable, state.frameStepping);
+    }
+    if (!menu_) return;
+    const PlayMenu::Entries& entries = menu_->Actions();
+    const auto [mute, pause, fullScreen, desktop, allowExtern] =
+        CommandSetting([](KestrelSettings& s) {
+            return std::tuple{s.Play.mute, s.Play.pause, s.Play.FullScreen, s.Play.Desktop.Use,
+                              s.MediaPlayer.Allow.Extern};
+        });
+    CheckEntry(entries.mute, mute);
+    CheckEntry(entries.pause, pause);
+    if (entries.pause) (void)entries.pause->SetEnabled(in.hasPlayer && in.seekable);
+    if (entries.fullScreen) {
+        (void)entries.fullScreen->SetVisible(!desktop);
+        CheckEntry(entries.fullScreen, fullScreen);
+    }
+    if (entries.desktop) {
+        (void)entries.desktop->SetVisible(allowExtern);
+        CheckEntry(entries.desktop, desktop);
+    }
+}
+
+void PlayCommands::Download() {
+    const auto internal = Internal();
+    if (!internal) return;
+    const std::string url = internal->Read([](const media::PlayerFields& s) { return s.url; });
+    if (!data::IsExternalURL(url)) return;
+    const data::Time accepted =
+        CommandSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
+    const data::Time now = data::Now();
+    if (media::ResponsibilityRunOut(accepted, now)) {
+        switch (ask_("Streaming import")) {
+            case media::Responsibility::Accepted:
+                ChangeCommandSetting([&](KestrelSettings& s) { s.MediaPlayer.PrevSIW = now; });
+                break;
+            case media::Responsibility::Rejected:
+                ChangeCommandSetting(
+                    [](KestrelSettings& s) { s.MediaPlayer.Allow.Download = false; });
+                if (const auto strip = strip_.lock(); strip && strip->Button("download"))
+                    strip->Button("download")->SetVisible(false);
+                return;
+            case media::Responsibility::Closed:
+                break;  // asked again at the next import
+        }
+    }
+    const std::string target = media::ImportTarget(DataDirPath(), media_->Downloads());
+    if (startImport_) {
+        startImport_(url, target);
+    } else {
+        data::Log("Import stream", "no import", target);
+    }
+}
+
+void PlayCommands::StartStop() {
+    if (auto internal = Internal(); internal && internal->IsLoaded()) {
+        internal->Unload(false);
+        if (const auto strip = strip_.lock()) strip->SetIcon("startStop", "start");
+        return;
+    }
+    const ViewerScreen* viewer = Handles().viewerAlive.expired() ? nullptr : Handles().viewer;
+    const std::string file = viewer ? viewer->ShownFile() : std::string();
+    if (!media::IsMediaFile(file) || !media_) return;
+    media_->InitMediaPlayer();
+    if (const auto internal = Internal()) (void)internal->Load(file);
+    // Also when the load failed: the player's next refresh tells.
+    if (const auto strip = strip_.lock()) strip->SetIcon("startStop", "stop");
+}
+
+void PlayCommands::ExpandToFullScreen() {
+    if (!media_) return;
+    media_->InitMediaPlayer();
+    const bool moved = media::ExpandToFullScreen(Internal().get(), External().get());
+    if (moved && IsEditorViewed() && Handles().viewTabs)
+        (void)Handles().viewTabs->SetCurrentIndex(kViewTabPlaylist);
+}
+
+void PlayCommands::Mute() {
+    const auto player = Selected();
+    if (!player) return;
+    (void)media::ToggleMute(*player);
+    UpdateMediaPlayerControls();
+}
+
+void PlayCommands::Pause() {
+    const auto player = Selected();
+    if (!player) return;
+    const bool paused = media::TogglePause(*player);
+    if (menu_) CheckEntry(menu_->Actions().pause, paused);
+    UpdateMediaPlayerControls();
+}
+
+void PlayCommands::FullScreen() {
+    media::ToggleFullScreen(External().get());
+}
+
+void PlayCommands::Desktop() {
+    bool onDesktop = false;
+    ChangeCommandSetting(
+        [&](KestrelSettings& s) { onDesktop = s.Play.Desktop.Use = !s.Play.Desktop.Use; });
+    UpdateMediaPlayerControls();
+    const auto external = External();
+    if (!external || !external->HasEngine()) return;
+    const std::uint64_t window =
+        onDesktop
+            ? static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(::GetDesktopWindow()))
+            : 0;
+    media::MovePlayerTo(*external, window);
+}
+
+void PlayCommands::Start() {
+    const auto player = Selected();
+    if (player && player->Load(DataFilePath())) player->Start();
+}
+
+void PlayCommands::Stop() {
+    if (const auto player = Selected()) player->Unload(false);
+}
+
+void PlayCommands::FromBegin() {
+    if (const auto internal = Internal()) media::PlayFromBegin(*internal);
+}
+
+void PlayCommands::FromEnd() {
+    if (const auto internal = Internal()) media::PlayFromEnd(*internal);
+}
+
+void PlayCommands::Frames(int count) {
+    if (const auto internal = Internal()) media::StepFrames(*internal, count);
+}
+
+void PlayCommands::Seconds(int count) {
+    if (const auto internal = Internal()) media::StepSeconds(*internal, count);
+}
+
+void PlayCommands::NextFile() {
+    if (const auto player = Selected()) (void)player->PlayNextFile();
+}
+
+void PlayCommands::PrevFile() {
+    if (const auto player = Selected()) (void)player->PlayPrevFile();
+}
+
+void PlayCommands::FirstFile() {
+    if (const auto player = Selected()) (void)player->PlayFirstFile();
+}
+
+void PlayCommands::LastFile() {
+    if (const auto player = Selected()) (void)player->PlayLastFile();
+}
+
+void PlayCommands::List(media::ListedKind kind) {
+    const auto player = Selected();
+    const std::string folder = DataDirPath();
+    if (!player || folder.empty()) return;
+    selectedFiles_ =
+        media::LoadFiles(*player, media::PathsOfKind(CurrentFolderFiles(folder), kind));
+}
+
+}  // namespace kestrel

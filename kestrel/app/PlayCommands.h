@@ -1,0 +1,98 @@
+#pragma once
+// The play commands of the main window: the control strip's buttons and the Play menu's plain
+// entries run them on the selected player (made when missing) or on the internal one, and the
+// controls' refresh brings the strip's icons and buttons and the menu's check marks in line with
+// the players. Made once with the window's menu; the Editor page hands in its strip when built.
+// GUI thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Event.h"
+#include "kestrel/app/PlayMenu.h"
+#include "kestrel/media/PlayStripView.h"
+#include "kestrel/media/core/PlayCommands.h"
+#include "kestrel/media/core/PlayMenuChoices.h"
+
+namespace kestrel {
+
+class ProgramMedia;
+
+// Asks with the help page "<title>.md" whether the user takes the responsibility; the answer.
+media::Responsibility AskResponsibility(std::string_view title);
+
+class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
+  public:
+    // `media` null: there are no players and the commands do nothing.
+    static std::shared_ptr<PlayCommands> Make(ProgramMedia* media);
+    PlayCommands(const PlayCommands&) = delete;
+    PlayCommands& operator=(const PlayCommands&) = delete;
+
+    PlayMenuCommands MenuCommands();
+    PlayStripView::Commands StripCommands();
+    void SetMenu(std::shared_ptr<PlayMenu> menu);
+    // The Editor page's strip and its slider choice; the strip lives as long as its page.
+    void SetStrip(std::weak_ptr<PlayStripView> strip,
+                  std::function<void(std::string_view slider)> selectSlider);
+    // The stream import once the program runs one: it starts the import of the address into the
+    // target file and returns at once; `busy` tells whether one runs.
+    void SetImport(std::function<void(const std::string& url, const std::string& target)> start,
+                   std::function<bool()> busy);
+    // The responsibility question (tests answer it themselves).
+    void SetResponsibilityQuestion(ResponsibilityQuestion ask);
+
+    // Brings the check marks, the strip and the full-screen state up to date; nothing once the
+    // program ends.
+    void UpdateMediaPlayerControls();
+    // How many refreshes ran.
+    int Refreshes() const { return refreshes_; }
+    // The Editor page's strip; null before the page was built.
+    std::shared_ptr<PlayStripView> Strip() const { return strip_.lock(); }
+
+    // ---- The commands ----
+    void Download();
+    void StartStop();
+    void ExpandToFullScreen();
+    void Mute();
+    void Pause();
+    void FullScreen();
+    void Desktop();
+    void Start();
+    void Stop();
+    void FromBegin();
+    void FromEnd();
+    void Frames(int count);
+    void Seconds(int count);
+    void NextFile();
+    void PrevFile();
+    void FirstFile();
+    void LastFile();
+    void List(media::ListedKind kind);
+    // The last list made by the Play List entries ("Selected files"); null before.
+    const media::MediaPlayList* SelectedFiles() const { return selectedFiles_.get(); }
+
+  private:
+    explicit PlayCommands(ProgramMedia* media) : media_(media) {}
+    std::shared_ptr<media::MediaPlayer> Selected();
+    std::shared_ptr<media::MediaPlayer> Internal() const;
+    std::shared_ptr<media::MediaPlayer> External() const;
+    // A command bound to this object while it lives.
+    std::function<void()> Bound(void (PlayCommands::*command)());
+    void RefreshStrip();
+
+    ProgramMedia* const media_;
+    std::shared_ptr<PlayMenu> menu_;
+    std::weak_ptr<PlayStripView> strip_;
+    std::function<void(std::string_view)> selectSlider_;
+    std::function<void(const std::string&, const std::string&)> startImport_;
+    std::function<bool()> importBusy_;
+    ResponsibilityQuestion ask_ = [](std::string_view title) { return AskResponsibility(title); };
+    std::unique_ptr<media::MediaPlayList> selectedFiles_;
+    std::vector<data::Subscription> subscriptions_;
+    int refreshes_ = 0;
+};
+
+}  // namespace kestrel

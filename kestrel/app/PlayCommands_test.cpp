@@ -1,0 +1,351 @@
+// The play commands in the main window over the stand-in engine: the control strip under the
+// Editor page following the internal player, its refresh coalesced and silent at the end, the
+// responsibility questions for stream heights and imports, and the Play List entries.
+
+#include "kestrel/app/PlayCommands.h"
+
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/Path.h"
+#include "gui/core/testing_test.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/OnGui_test.h"
+#include "kestrel/app/ProgramMedia.h"
+#include "kestrel/app/TestProgram_test.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/TemporaryFolder_test.h"
+#include "kestrel/media/core/MediaPlayer.h"
+#include "kestrel/media/core/StandIn_test.h"
+#include "kestrel/viewer/ViewerScreen.h"
+
+namespace kestrel {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The settings the tests change, put back as they were.
+class CommandSettings {
+  public:
+    CommandSettings() : kept_(Copy()) {
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            settings.MediaPlayer.Allow.Extern = true;
+            settings.MediaPlayer.Allow.Volume = true;
+            settings.MediaPlayer.Allow.Download = true;
+            settings.MediaPlayer.SharedMute = false;
+            settings.Play.Desktop.Use = false;
+            settings.Play.Render.Stream = 720;
+        });
+    }
+    ~CommandSettings() {
+        KestrelSettings& settings = kestrelSettings();
+        settings.Exclusive([&] {
+            settings.MediaPlayer = kept_.first;
+            settings.Play = kept_.second;
+        });
+    }
+
+  private:
+    static std::pair<MediaPlayerSettings, PlaySettings> Copy() {
+        KestrelSettings& settings = kestrelSettings();
+        return settings.Exclusive([&] { return std::pair{settings.MediaPlayer, settings.Play}; });
+    }
+    std::pair<MediaPlayerSettings, PlaySettings> kept_;
+};
+
+template <class Pick>
+auto StoredSetting(Pick pick) {
+    KestrelSettings& settings = kestrelSettings();
+    return settings.Exclusive([&] { return pick(settings); });
+}
+
+std::string FolderText(const TemporaryFolder& folder) {
+    return std::filesystem::path(folder.Path()).make_preferred().string();
+}
+
+bool StripPartShown(const gui::WindowBase& window) {
+    return (::GetWindowLongW(window.Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+class PlayCommandsTest : public ::testing::Test {
+  protected:
+    PlayCommandsTest() {
+        media_.Engine().SetMenuDelay(std::chrono::milliseconds(50));
+        media_.Engine().SetEventWait(std::chrono::milliseconds(20));
+        media_.Engine().SetUnloadPause(std::chrono::milliseconds(0));
+        program_.context.media = &media_;
+    }
+    void TearDown() override { media_.ExitMediaPlayer(); }
+
+    // The Editor page shown and the players made; the internal one.
+    std::shared_ptr<media::MediaPlayer> OnEditorPage() {
+        OnGui([&] {
+            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
+            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
+            (void)media_.SelectedMediaPlayer();
+        });
+        return media_.Players().Internal();
+    }
+    // The questions asked, answered in turn from `answers`.
+    void Answer(std::vector<media::Responsibility> answers) {
+        OnGui([this, answers] {
+            Handles().playCommands->SetResponsibilityQuestion(
+                [this, answers, next = std::size_t{0}](std::string_view title) mutable {
+                    asked_.emplace_back(title);
+                    return next < answers.size() ? answers[next++] : media::Responsibility::Closed;
+                });
+        });
+    }
+
+    CommandSettings settings_;
+    media::test::StandIn standIn_;
+    TestProgram program_;
+    TemporaryFolder downloads_{"play-commands-downloads"};
+    ProgramMedia media_{FolderText(downloads_), program_.context.files, program_.tasks,
+                        media::test::StandInPath()};
+    std::vector<std::string> asked_;
+};
+
+TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
+    std::vector<std::string> names;
+    bool builtInBar = false, shownWhilePlaying = false, pauseShown = false;
+    const gui::Image *pauseWhilePlaying = nullptr, *pauseWhenPaused = nullptr, *muteIcon = nullptr;
+    int refreshesAtEnd = -1, refreshesBefore = 0, refreshesAfterBurst = 0;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        const auto internal = OnEditorPage();
+        if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
+        OnGui([&] {
+            PlayCommands& commands = *Handles().playCommands;
+            const auto strip = commands.Strip();
+            if (!strip) return;
+            for (gui::ImageView* button : strip->Buttons())
+                names.push_back(button->Name());
+            builtInBar = strip->All()->Parent() == Handles().viewer->Bar().bar;
+            commands.UpdateMediaPlayerControls();
+            shownWhilePlaying = StripPartShown(*strip->All());
+            pauseShown = StripPartShown(*strip->Button("pause"));
+            pauseWhilePlaying = strip->Button("pause")->Image().get();
+            commands.Pause();
+            pauseWhenPaused = strip->Button("pause")->Image().get();
+            commands.Mute();
+            muteIcon = strip->Button("mute")->Image().get();
+            // Once the program ends, a refresh does nothing.
+            const int before = commands.Refreshes();
+            SetPsMain(ProgramState::Stopping);
+            commands.UpdateMediaPlayerControls();
+            refreshesAtEnd = commands.Refreshes() - before;
+            SetPsMain(ProgramState::Running);
+        });
+        // A thousand requests from a task while the GUI thread is busy for a second: one refresh.
+        OnGui([&] { refreshesBefore = Handles().playCommands->Refreshes(); });
+        GUA([] { std::this_thread::sleep_for(std::chrono::seconds(1)); });
+        const auto notice = media_.Engine().Services().notice;
+        for (int i = 0; i < 1000; ++i)
+            notice(media::PlayerNotice::Controls, internal);
+        OnGui([&] { refreshesAfterBurst = Handles().playCommands->Refreshes(); });
+        GUA([] { CloseProgram(); });
+    });
+    program_.RunWindow();
+    task.join();
+
+    ASSERT_EQ(names.size(), 18u);
+    EXPECT_EQ(names.front(), "download");
+    EXPECT_EQ(names[12], "pause");
+    EXPECT_TRUE(builtInBar) << "the strip is the viewer bar's";
+    EXPECT_TRUE(shownWhilePlaying);
+    EXPECT_TRUE(pauseShown) << "a seekable player";
+    EXPECT_EQ(pauseWhilePlaying, ResourceIcon("pause").get());
+    EXPECT_EQ(pauseWhenPaused, ResourceIcon("play").get());
+    EXPECT_EQ(muteIcon, ResourceIcon("nosound").get());
+    EXPECT_EQ(refreshesAtEnd, 0);
+    EXPECT_EQ(refreshesAfterBurst - refreshesBefore, 1);
+}
+
+TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
+    kestrelSettings().Exclusive(
+        [] { kestrelSettings().MediaPlayer.PrevSRW = data::Now().Add(-std::chrono::hours(13)); });
+    std::vector<std::string> checkedAfterReject, askedAfterReject;
+    int storedAfterReject = 0, storedAfterAccept = 0;
+    data::Time acceptedAt;
+    std::size_t askedAfterSecondChange = 0;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        Answer({media::Responsibility::Rejected, media::Responsibility::Accepted});
+        OnGui([&] {
+            PlayMenu& menu = *Handles().playMenu;
+            const auto choose = [&](int height) {
+                kestrelSettings().Exclusive(
+                    [height] { kestrelSettings().Play.Render.Stream = height; });
+                menu.CheckPlayRenderMethods();
+            };
+            choose(1080);  // rejected
+            askedAfterReject = asked_;
+            storedAfterReject =
+                StoredSetting([](KestrelSettings& s) { return s.Play.Render.Stream; });
+            for (const auto& entry : menu.Actions().stream) {
+                if (entry->Checked()) checkedAfterReject.push_back(entry->Text());
+            }
+            choose(1080);  // accepted
+            storedAfterAccept =
+                StoredSetting([](KestrelSettings& s) { return s.Play.Render.Stream; });
+            acceptedAt = StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSRW; });
+            choose(720);
+            choose(1080);  // within 12 hours: no question
+            askedAfterSecondChange = asked_.size();
+        });
+        GUA([] { CloseProgram(); });
+    });
+    program_.RunWindow();
+    task.join();
+
+    EXPECT_THAT(askedAfterReject, ElementsAre("Streaming resolution"));
+    EXPECT_EQ(storedAfterReject, 720);
+    EXPECT_THAT(checkedAfterReject, ElementsAre("720p   HD"));
+    EXPECT_EQ(storedAfterAccept, 1080);
+    EXPECT_FALSE(acceptedAt.Add(std::chrono::minutes(1)) < data::Now()) << "the acceptance is now";
+    EXPECT_EQ(askedAfterSecondChange, 2u);
+}
+
+TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
+    const TemporaryFolder folder("play-commands-import");
+    kestrelSettings().Exclusive(
+        [] { kestrelSettings().MediaPlayer.PrevSIW = data::Now().Add(-std::chrono::hours(13)); });
+    std::vector<std::string> imports;
+    bool shownBefore = false, shownAfterReject = true, allowedAfterReject = true;
+    data::Time acceptedAfterClose;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        Answer({media::Responsibility::Closed, media::Responsibility::Closed,
+                media::Responsibility::Rejected});
+        OnGui([&] {
+            Handles().playCommands->SetImport(
+                [&](const std::string& url, const std::string& target) {
+                    imports.push_back(url + " > " + target);
+                },
+                [] { return false; });
+            GotoDir(FolderText(folder));
+        });
+        const auto internal = OnEditorPage();
+        if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
+        // A stream of the web as the player holds it.
+        const auto streaming = [internal] {
+            internal->Update([](media::PlayerFields& s) {
+                s.url = "https://tv.example/watch";
+                s.isSeekable = true;
+            });
+        };
+        streaming();
+        OnGui([&] {
+            PlayCommands& commands = *Handles().playCommands;
+            commands.UpdateMediaPlayerControls();
+            shownBefore = StripPartShown(*commands.Strip()->Button("download"));
+            commands.Download();  // closed: imported, nothing stored
+            acceptedAfterClose =
+                StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
+            CurrentData().Folder.Set("");
+            streaming();
+            commands.Download();  // no current folder: into the downloads folder
+            commands.Download();  // rejected
+            shownAfterReject = StripPartShown(*commands.Strip()->Button("download"));
+            allowedAfterReject =
+                StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.Allow.Download; });
+        });
+        GUA([] { CloseProgram(); });
+    });
+    program_.RunWindow();
+    task.join();
+
+    EXPECT_TRUE(shownBefore) << "an address of the web, seekable, imports allowed";
+    EXPECT_THAT(asked_, ElementsAre("Streaming import", "Streaming import", "Streaming import"));
+    EXPECT_THAT(imports, ElementsAre("https://tv.example/watch > " +
+                                         data::JoinPath(FolderText(folder), "video.mp4"),
+                                     "https://tv.example/watch > " +
+                                         data::JoinPath(FolderText(downloads_), "video.mp4")));
+    EXPECT_TRUE(acceptedAfterClose.Add(std::chrono::hours(12)) < data::Now())
+        << "closing the question stored an acceptance";
+    EXPECT_FALSE(shownAfterReject);
+    EXPECT_FALSE(allowedAfterReject);
+}
+
+TEST_F(PlayCommandsTest, APlayListEntryInAFolderWithoutSuchFilesUnloadsAndListsNothing) {
+    const TemporaryFolder folder("play-commands-list");
+    std::filesystem::create_directories(folder.Path());
+    { std::ofstream(folder / "notes.txt") << "x"; }
+    bool unloaded = false;
+    std::string title;
+    std::size_t items = 99;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        const auto internal = OnEditorPage();
+        if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
+        OnGui([&] { GotoDir(FolderText(folder)); });
+        OnGui([&] {
+            PlayCommands& commands = *Handles().playCommands;
+            commands.List(media::ListedKind::Sound);
+            unloaded = internal->Fields().file.empty();
+            if (const media::MediaPlayList* list = commands.SelectedFiles()) {
+                title = list->Title;
+                items = list->Items.size();
+            }
+        });
+        GUA([] { CloseProgram(); });
+    });
+    program_.RunWindow();
+    task.join();
+
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(title, "Selected files");
+    EXPECT_EQ(items, 0u);
+}
+
+// The strip under a playing film, for a screenshot.
+TEST_F(PlayCommandsTest, StripShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        const auto internal = OnEditorPage();
+        if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
+        OnGui([&] { Handles().playCommands->UpdateMediaPlayerControls(); });
+        std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
+        GUA([] { CloseProgram(); });
+    });
+    program_.RunWindow();
+    task.join();
+}
+
+// The resolution question as the user sees it, for a screenshot; answered by its Reject button.
+TEST_F(PlayCommandsTest, ResolutionQuestionShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    media::Responsibility answer = media::Responsibility::Closed;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        GUA([&] { answer = AskResponsibility("Streaming resolution"); });
+        std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
+        HWND dialog = ::FindWindowW(nullptr, L"Streaming resolution");
+        HWND reject = dialog ? ::FindWindowExW(dialog, nullptr, L"Button", L"Reject responsibility")
+                             : nullptr;
+        if (reject) ::PostMessageW(reject, BM_CLICK, 0, 0);
+        OnGui([] {});
+        GUA([] { CloseProgram(); });
+    });
+    program_.RunWindow();
+    task.join();
+    EXPECT_EQ(answer, media::Responsibility::Rejected);
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,111 @@
+#include "kestrel/media/PlayStripView.h"
+
+#include <windows.h>
+
+#include <utility>
+
+#include "data/Must.h"
+#include "gui/containers/boxlayout.h"
+#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/WindowsShell.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::uint32_t kStripWhite = 0x00FFFFFF;
+constexpr gui::Size kButtonSize{16, 16};  // 1/96 inch
+// Wider screens space the buttons further apart.
+constexpr int kBigScreenWidth = 1920;
+
+std::size_t IndexOf(std::string_view name) {
+    for (std::size_t i = 0; i < media::kPlayStripButtons.size(); ++i) {
+        if (media::kPlayStripButtons[i].name == name) return i;
+    }
+    return media::kPlayStripButtons.size();
+}
+
+// Shows or hides a button; one already so is left alone, so that an unchanged refresh lays
+// nothing out again.
+void SetShown(gui::WindowBase& button, bool shown) {
+    if (((::GetWindowLongW(button.Handle(), GWL_STYLE) & WS_VISIBLE) != 0) != shown)
+        button.SetVisible(shown);
+}
+
+}  // namespace
+
+std::shared_ptr<PlayStripView> PlayStripView::BuildInto(gui::ContainerBase& parent,
+                                                        Commands commands, bool mainWindow) {
+    std::shared_ptr<PlayStripView> strip(new PlayStripView(std::move(commands)));
+    strip->Build(parent, mainWindow);
+    parent.AddDisposable(strip);
+    return strip;
+}
+
+void PlayStripView::Dispose() {
+    all_ = nullptr;
+    buttons_ = {};
+}
+
+void PlayStripView::Build(gui::ContainerBase& parent, bool mainWindow) {
+    all_ = NewComposite(parent, "PlayControls", gui::Orientation::Horizontal, Box::NoMargins);
+    if (gui::Layout* layout = all_->Layout()) {
+        if (auto* box = dynamic_cast<gui::BoxLayout*>(layout))
+            data::Must(box->SetSpacing(Screensize(0, 0, 0).width > kBigScreenWidth ? 4 : 2));
+    }
+    SetBackground(*all_, kStripWhite);
+    for (std::size_t i = 0; i < media::kPlayStripButtons.size(); ++i) {
+        const media::StripButton& kind = media::kPlayStripButtons[i];
+        gui::ImageView* button = data::Must(gui::ImageView::New(*all_));
+        button->SetName(std::string(kind.name));
+        data::Must(button->SetImage(ResourceIcon(kind.icon), false));
+        data::Must(button->SetToolTipText(kind.tooltip));
+        // An icon's size, also while its file is missing.
+        SetMinMax(*button, kButtonSize, kButtonSize);
+        button->MouseDown().Attach([this, i](int, int, gui::MouseButton) {
+            if (commands_[i]) commands_[i]();
+        });
+        button->SetVisible(kind.name != "fullScreen" || mainWindow);
+        buttons_[i] = button;
+    }
+    all_->SetVisible(false);
+}
+
+gui::ImageView* PlayStripView::Button(std::string_view name) const {
+    if (!all_) return nullptr;
+    const std::size_t i = IndexOf(name);
+    return i < buttons_.size() ? buttons_[i] : nullptr;
+}
+
+void PlayStripView::SetIcon(std::string_view name, std::string_view icon) {
+    if (gui::ImageView* button = Button(name)) (void)button->SetImage(ResourceIcon(icon), false);
+}
+
+void PlayStripView::Show(const media::StripLook& look) {
+    if (!all_) return;
+    SetShown(*Button("download"), look.downloadVisible);
+    SetIcon("download", look.downloadIcon);
+    SetIcon("startStop", look.startStopIcon);
+    SetIcon("pause", look.pauseIcon);
+    SetShown(*Button("pause"), look.pauseVisible);
+    SetShown(*Button("fullScreen"), look.fullScreenVisible);
+    SetShown(*Button("mute"), look.muteVisible);
+    SetIcon("mute", look.muteIcon);
+    SetShown(*Button("speed"), look.speedVisible);
+    SetShown(*Button("scale"), look.scaleVisible);
+    SetShown(*Button("volume"), look.volumeVisible);
+    (void)all_->SetAlwaysConsumeSpace(false);
+    if (gui::ContainerBase* parent = all_->Parent()) {
+        if (gui::Layout* layout = parent->Layout()) (void)layout->Update(false);
+    }
+}
+
+void PlayStripView::Track(bool playing, bool seekable, bool frameStepping) {
+    if (!all_) return;
+    SetShown(*all_, playing);
+    for (std::string_view name : {"startFile", "prevMin", "pause", "nextMin", "endFile"})
+        SetShown(*Button(name), seekable);
+    for (std::string_view name : {"prevSec", "prevFrame", "nextFrame", "nextSec"})
+        SetShown(*Button(name), frameStepping);
+}
+
+}  // namespace kestrel

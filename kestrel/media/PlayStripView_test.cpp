@@ -1,0 +1,178 @@
+// The control strip as widgets: the 18 image buttons in order, built hidden, their clicks, what a
+// refresh shows, and the refresh's cost against a bare pass over the buttons' visibility.
+
+#include "kestrel/media/PlayStripView.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gui/containers/boxlayout.h"
+#include "gui/core/testing_test.h"
+#include "kestrel/common/DialogKit.h"
+
+namespace kestrel {
+namespace {
+
+using gui::testing::PumpMessagesFor;
+
+// The window's own visibility, whatever its parents'.
+bool ButtonShown(const gui::WindowBase& window) {
+    return (::GetWindowLongW(window.Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void ClickView(const gui::WindowBase& window) {
+    ::SendMessageW(window.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::SendMessageW(window.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+class PlayStripViewTest : public gui::testing::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(form_.Create());
+        ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    }
+    void TearDown() override {
+        form_.Dispose();
+        GuiTest::TearDown();
+    }
+    PlayStripView& Build(bool mainWindow, std::vector<std::string>* clicked = nullptr) {
+        PlayStripView::Commands commands;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            if (clicked) {
+                commands[i] = [clicked, i] {
+                    clicked->push_back(std::string(media::kPlayStripButtons[i].name));
+                };
+            }
+        }
+        // The form keeps the strip.
+        return *PlayStripView::BuildInto(*form_.ClientComposite(), commands, mainWindow);
+    }
+
+    gui::Form form_;
+};
+
+TEST_F(PlayStripViewTest, EighteenButtonsInOrderBuiltHidden) {
+    std::vector<std::string> clicked;
+    PlayStripView& strip = Build(true, &clicked);
+    EXPECT_FALSE(ButtonShown(*strip.All()));
+    std::vector<std::string> names;
+    for (gui::ImageView* button : strip.Buttons()) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Parent(), &*strip.All());
+        names.push_back(button->Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "download", "startStop", "fullScreen", "mute", "volume", "scale", "speed",
+                         "prevFile", "startFile", "prevMin", "prevSec", "prevFrame", "pause",
+                         "nextFrame", "nextSec", "nextMin", "endFile", "nextFile"}));
+    EXPECT_EQ(strip.Button("nextSec")->ToolTipText(), "go forward 1 second");
+    EXPECT_EQ(strip.Button("pause")->Image(), ResourceIcon("play"));
+    ClickView(*strip.Button("nextSec"));
+    ClickView(*strip.Button("pause"));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"nextSec", "pause"}));
+    EXPECT_TRUE(ButtonShown(*strip.Button("fullScreen")));
+    EXPECT_FALSE(ButtonShown(*Build(false).Button("fullScreen"))) << "the edit window's strip";
+}
+
+TEST_F(PlayStripViewTest, ARefreshSwapsIconsAndShowsButtons) {
+    PlayStripView& strip = Build(true);
+    media::StripLook look;
+    look.downloadVisible = true;
+    look.downloadIcon = "importing";
+    look.startStopIcon = "stop";
+    look.pauseIcon = "pause";
+    look.pauseVisible = true;
+    look.muteVisible = true;
+    look.muteIcon = "nosound";
+    strip.Show(look);
+    EXPECT_TRUE(ButtonShown(*strip.Button("download")));
+    EXPECT_EQ(strip.Button("download")->Image(), ResourceIcon("importing"));
+    EXPECT_EQ(strip.Button("startStop")->Image(), ResourceIcon("stop"));
+    EXPECT_EQ(strip.Button("pause")->Image(), ResourceIcon("pause"));
+    EXPECT_EQ(strip.Button("mute")->Image(), ResourceIcon("nosound"));
+    EXPECT_FALSE(ButtonShown(*strip.Button("fullScreen")));
+    EXPECT_FALSE(ButtonShown(*strip.Button("volume")));
+    strip.Track(true, true, false);
+    EXPECT_TRUE(ButtonShown(*strip.All()));
+    EXPECT_TRUE(ButtonShown(*strip.Button("endFile")));
+    EXPECT_FALSE(ButtonShown(*strip.Button("nextSec"))) << "no frame stepping";
+}
+
+// A measurement, not a test of time: run it with --gtest_also_run_disabled_tests.
+TEST_F(PlayStripViewTest, DISABLED_RefreshCost) {
+    PlayStripView& strip = Build(true);
+    ASSERT_TRUE(form_.SetClientSizePixels({800, 60}));
+    form_.Show();
+    strip.All()->SetVisible(true);
+    PumpMessagesFor(100);
+    media::StripLook on, off;
+    on.downloadVisible = on.pauseVisible = on.fullScreenVisible = on.muteVisible =
+        on.volumeVisible = on.scaleVisible = on.speedVisible = true;
+    on.startStopIcon = "stop";
+    on.pauseIcon = "pause";
+    on.muteIcon = "nosound";
+    strip.Show(off);
+    strip.Show(on);  // every icon in the cache
+    for (gui::ImageView* button : strip.Buttons())
+        button->SetVisible(true);
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    // A refresh that finds the strip as it was (the common case: a player's state change that
+    // moves no button), and one that shows or hides every button it may.
+    constexpr int kRuns = 41;
+    const auto timed = [&](auto&& pass) {
+        std::vector<double> times;
+        for (int run = 0; run < kRuns; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            pass(run % 2 == 0);
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+        return median(times);
+    };
+    const double same = timed([&](bool) { strip.Show(on); });
+    const double bareSame = timed([&](bool) {
+        for (gui::ImageView* button : strip.Buttons())
+            button->SetVisible(true);
+    });
+    const double flipped = timed([&](bool flip) { strip.Show(flip ? off : on); });
+    const double bareFlipped = timed([&](bool flip) {
+        for (gui::ImageView* button : strip.Buttons())
+            button->SetVisible(!flip);
+    });
+    std::printf(
+        "strip refresh, nothing moved: median %.3f ms; bare SetVisible over the 18 views: %.3f "
+        "ms\nstrip refresh, every button shown or hidden: %.3f ms; bare SetVisible flipping the "
+        "18 views: %.3f ms\n",
+        same, bareSame, flipped, bareFlipped);
+}
+
+// The strip shown with its buttons, for a screenshot.
+TEST_F(PlayStripViewTest, StripShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    PlayStripView& strip = Build(true);
+    media::StripLook look;
+    look.pauseVisible = look.fullScreenVisible = look.muteVisible = look.volumeVisible =
+        look.scaleVisible = look.speedVisible = true;
+    look.startStopIcon = "stop";
+    look.pauseIcon = "pause";
+    strip.Show(look);
+    strip.Track(true, true, true);
+    ASSERT_TRUE(form_.SetClientSizePixels({600, 40}));
+    form_.Show();
+    gui::testing::KeepUpForLooking();
+}
+
+}  // namespace
+}  // namespace kestrel
