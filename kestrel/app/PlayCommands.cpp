@@ -84,6 +84,11 @@ std::shared_ptr<PlayCommands> PlayCommands::Make(ProgramMedia* media) {
         media->Selected().Changed().Subscribe([weak](const ProgramMedia::SelectedPlayer&) {
             if (const auto self = weak.lock()) self->UpdateMediaPlayerControls();
         }));
+    // The strip's import button shows whether an import runs.
+    commands->subscriptions_.push_back(
+        media->StreamImport().Importing().Changed().Subscribe([weak](const bool&) {
+            if (const auto self = weak.lock()) self->UpdateMediaPlayerControls();
+        }));
     return commands;
 }
 
@@ -159,13 +164,6 @@ void PlayCommands::SetStrip(std::weak_ptr<PlayStripView> strip,
     selectSlider_ = std::move(selectSlider);
 }
 
-void PlayCommands::SetImport(
-    std::function<void(const std::string& url, const std::string& target)> start,
-    std::function<bool()> busy) {
-    startImport_ = std::move(start);
-    importBusy_ = std::move(busy);
-}
-
 void PlayCommands::SetResponsibilityQuestion(ResponsibilityQuestion ask) {
     ask_ = std::move(ask);
     if (menu_) menu_->SetResponsibilityQuestion(ask_);
@@ -205,7 +203,7 @@ void PlayCommands::UpdateMediaPlayerControls() {
 void PlayCommands::RefreshStrip() {
     const auto internal = Internal();
     const media::StripInputs in =
-        media::StripInputsOf(internal.get(), false, importBusy_ && importBusy_());
+        media::StripInputsOf(internal.get(), false, media_->StreamImport().Active());
     if (const auto strip = strip_.lock()) {
         strip->Show(media::StripLookFor(in));
         // Until the viewer follows the playing file itself, the strip shows while one plays.
@@ -241,34 +239,9 @@ void PlayCommands::RefreshStrip() {
 }
 
 void PlayCommands::Download() {
-    const auto internal = Internal();
-    if (!internal) return;
-    const std::string url = internal->Read([](const media::PlayerFields& s) { return s.url; });
-    if (!data::IsExternalURL(url)) return;
-    const data::Time accepted =
-        CommandSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
-    const data::Time now = data::Now();
-    if (media::ResponsibilityRunOut(accepted, now)) {
-        switch (ask_("Streaming import")) {
-            case media::Responsibility::Accepted:
-                ChangeCommandSetting([&](KestrelSettings& s) { s.MediaPlayer.PrevSIW = now; });
-                break;
-            case media::Responsibility::Rejected:
-                ChangeCommandSetting(
-                    [](KestrelSettings& s) { s.MediaPlayer.Allow.Download = false; });
-                if (const auto strip = strip_.lock(); strip && strip->Button("download"))
-                    strip->Button("download")->SetVisible(false);
-                return;
-            case media::Responsibility::Closed:
-                break;  // asked again at the next import
-        }
-    }
-    const std::string target = media::ImportTarget(DataDirPath(), media_->Downloads());
-    if (startImport_) {
-        startImport_(url, target);
-    } else {
-        data::Log("Import stream", "no import", target);
-    }
+    if (!media_) return;
+    media_->ImportStream(ask_);
+    UpdateMediaPlayerControls();  // a rejection hides the button
 }
 
 void PlayCommands::StartStop() {
@@ -372,8 +345,7 @@ void PlayCommands::List(media::ListedKind kind) {
     const auto player = Selected();
     const std::string folder = DataDirPath();
     if (!player || folder.empty()) return;
-    selectedFiles_ =
-        media::LoadFiles(*player, media::PathsOfKind(CurrentFolderFiles(folder), kind));
+    selectedFiles_ = player->LoadFiles(media::PathsOfKind(CurrentFolderFiles(folder), kind));
 }
 
 }  // namespace kestrel

@@ -37,10 +37,6 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     // The Editor page's strip and its slider choice; the strip lives as long as its page.
     void SetStrip(std::weak_ptr<PlayStripView> strip,
                   std::function<void(std::string_view slider)> selectSlider);
-    // The stream import once the program runs one: it starts the import of the address into the
-    // target file and returns at once; `busy` tells whether one runs.
-    void SetImport(std::function<void(const std::string& url, const std::string& target)> start,
-                   std::function<bool()> busy);
     // The responsibility question (tests answer it themselves).
     void SetResponsibilityQuestion(ResponsibilityQuestion ask);
 
@@ -72,7 +68,7 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     void LastFile();
     void List(media::ListedKind kind);
     // The last list made by the Play List entries ("Selected files"); null before.
-    const media::MediaPlayList* SelectedFiles() const { return selectedFiles_.get(); }
+    const media::MediaPlayList* SelectedFiles() const { return selectedFiles_; }
 
   private:
     explicit PlayCommands(ProgramMedia* media) : media_(media) {}
@@ -87,10 +83,8 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     std::shared_ptr<PlayMenu> menu_;
     std::weak_ptr<PlayStripView> strip_;
     std::function<void(std::string_view)> selectSlider_;
-    std::function<void(const std::string&, const std::string&)> startImport_;
-    std::function<bool()> importBusy_;
     ResponsibilityQuestion ask_ = [](std::string_view title) { return AskResponsibility(title); };
-    std::unique_ptr<media::MediaPlayList> selectedFiles_;
+    const media::MediaPlayList* selectedFiles_ = nullptr;  // the engine keeps its lists
     std::vector<data::Subscription> subscriptions_;
     int refreshes_ = 0;
 };

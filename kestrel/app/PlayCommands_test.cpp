@@ -220,33 +220,38 @@ TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
     EXPECT_EQ(askedAfterSecondChange, 2u);
 }
 
+// The strip's import button runs the program's import: the question first (13 hours after the
+// last acceptance), closing it imports without storing an acceptance, and a rejection turns
+// imports off and hides the button. The stream's address refuses at once, so each import ends
+// quickly; where imports land is the import's own tests' matter.
 TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
     const TemporaryFolder folder("play-commands-import");
     kestrelSettings().Exclusive(
         [] { kestrelSettings().MediaPlayer.PrevSIW = data::Now().Add(-std::chrono::hours(13)); });
-    std::vector<std::string> imports;
     bool shownBefore = false, shownAfterReject = true, allowedAfterReject = true;
+    bool endedEach = true;
     data::Time acceptedAfterClose;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         Answer({media::Responsibility::Closed, media::Responsibility::Closed,
                 media::Responsibility::Rejected});
-        OnGui([&] {
-            Handles().playCommands->SetImport(
-                [&](const std::string& url, const std::string& target) {
-                    imports.push_back(url + " > " + target);
-                },
-                [] { return false; });
-            GotoDir(FolderText(folder));
-        });
+        OnGui([&] { GotoDir(FolderText(folder)); });
         const auto internal = OnEditorPage();
         if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
         // A stream of the web as the player holds it.
         const auto streaming = [internal] {
             internal->Update([](media::PlayerFields& s) {
-                s.url = "https://tv.example/watch";
+                s.url = "https://127.0.0.1:1/watch";
                 s.isSeekable = true;
             });
+        };
+        const auto importEnded = [&] {
+            bool active = true;
+            for (int i = 0; i < 300 && active; ++i) {
+                OnGui([&] { active = media_.StreamImport().Active(); });
+                if (active) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            endedEach = endedEach && !active;
         };
         streaming();
         OnGui([&] {
@@ -258,7 +263,12 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
                 StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
             CurrentData().Folder.Set("");
             streaming();
-            commands.Download();  // no current folder: into the downloads folder
+        });
+        importEnded();
+        OnGui([&] { Handles().playCommands->Download(); });  // closed again
+        importEnded();
+        OnGui([&] {
+            PlayCommands& commands = *Handles().playCommands;
             commands.Download();  // rejected
             shownAfterReject = StripPartShown(*commands.Strip()->Button("download"));
             allowedAfterReject =
@@ -271,10 +281,7 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
 
     EXPECT_TRUE(shownBefore) << "an address of the web, seekable, imports allowed";
     EXPECT_THAT(asked_, ElementsAre("Streaming import", "Streaming import", "Streaming import"));
-    EXPECT_THAT(imports, ElementsAre("https://tv.example/watch > " +
-                                         data::JoinPath(FolderText(folder), "video.mp4"),
-                                     "https://tv.example/watch > " +
-                                         data::JoinPath(FolderText(downloads_), "video.mp4")));
+    EXPECT_TRUE(endedEach) << "an import of a refused address still ran after 30 s";
     EXPECT_TRUE(acceptedAfterClose.Add(std::chrono::hours(12)) < data::Now())
         << "closing the question stored an acceptance";
     EXPECT_FALSE(shownAfterReject);

@@ -16,6 +16,7 @@
 #include "data/Path.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/PlayCommands.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/ProgressWindow.h"
@@ -32,6 +33,7 @@
 #include "kestrel/media/core/GuideFetch.h"
 #include "kestrel/media/core/MediaAppearancePush.h"
 #include "kestrel/media/core/MediaPlayList.h"
+#include "kestrel/media/core/PlayCommands.h"
 #include "kestrel/media/core/PlayMenuChoices.h"
 #include "kestrel/media/core/PlayerChoice.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -54,9 +56,6 @@ constexpr const char* kGuideArchiveName = "Program guide.zip";
 constexpr const char* kDownloaderName = "youtube-dl.exe";
 constexpr auto kListLoadExpected = std::chrono::seconds(30);
 constexpr std::size_t kPlayedTitlesShown = 50;
-constexpr const char* kImportFileName = "video.mp4";
-constexpr const char* kAcceptResponsibility = "Accept responsibility";
-constexpr const char* kRejectResponsibility = "Reject responsibility";
 
 std::string GuideFolder(const std::string& downloads) {
     return downloads.empty() ? std::string() : data::JoinPath(downloads, kGuideFolderName);
@@ -477,27 +476,8 @@ void ProgramMedia::DisplayWebImage(const std::string& logoAddress) {
     });
 }
 
-bool ProgramMedia::TakeImportResponsibility() {
-    KestrelSettings& settings = kestrelSettings();
-    const data::Time accepted = settings.Exclusive([&] { return settings.MediaPlayer.PrevSIW; });
-    const data::Time now = data::Now();
-    if (!(accepted.Add(std::chrono::duration_cast<data::Duration>(media::kResponsibilityTimeout)) <
-          now)) {
-        return true;
-    }
-    const std::string answer = AskHelp("Streaming import", HelpFile("Streaming import.md"), "",
-                                       {kAcceptResponsibility, kRejectResponsibility});
-    if (answer == kAcceptResponsibility) {
-        settings.Exclusive([&] { settings.MediaPlayer.PrevSIW = now; });
-    } else if (answer == kRejectResponsibility) {
-        settings.Exclusive([&] { settings.MediaPlayer.Allow.Download = false; });
-        if (const auto viewer = Handles().viewerAlive.lock()) viewer->ShowImport(false);
-        return false;
-    }
-    return true;
-}
-
-void ProgramMedia::ImportStream() {
+void ProgramMedia::ImportStream(
+    const std::function<media::Responsibility(std::string_view title)>& ask) {
     const auto internal = players_->Internal();
     const std::string address =
         internal ? internal->Read([](const media::PlayerFields& fields) { return fields.url; })
@@ -506,16 +486,30 @@ void ProgramMedia::ImportStream() {
         data::Log("doPlayDownload", "no web stream plays");
         return;
     }
-    if (!TakeImportResponsibility()) return;
+    KestrelSettings& settings = kestrelSettings();
+    const data::Time accepted = settings.Exclusive([&] { return settings.MediaPlayer.PrevSIW; });
+    const data::Time now = data::Now();
+    if (media::ResponsibilityRunOut(accepted, now)) {
+        switch (ask("Streaming import")) {
+            case media::Responsibility::Accepted:
+                settings.Exclusive([&] { settings.MediaPlayer.PrevSIW = now; });
+                break;
+            case media::Responsibility::Rejected:
+                settings.Exclusive([&] { settings.MediaPlayer.Allow.Download = false; });
+                if (const auto viewer = Handles().viewerAlive.lock()) viewer->ShowImport(false);
+                return;
+            case media::Responsibility::Closed:
+                break;  // asked again at the next import
+        }
+    }
     // Without a current folder the import lands beside the guides, in the folder the program
     // makes at its start.
     const std::string current = DataDirPath();
-    const std::string folder = current.empty() ? downloads_ : current;
-    if (folder.empty()) {
+    if (current.empty() && downloads_.empty()) {
         data::Log("WebStreamDownload", "no folder for the import");
         return;
     }
-    streamTasks_.Start([this, address, target = data::JoinPath(folder, kImportFileName)] {
+    streamTasks_.Start([this, address, target = media::ImportTarget(current, downloads_)] {
         (void)import_.Download(address, target);
     });
 }
@@ -575,7 +569,7 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
     calls.Resize = [players] {
         if (const auto internal = Internal(players)) internal->UpdateSize(true);
     };
-    calls.Import = [this] { ImportStream(); };
+    calls.Import = [this] { ImportStream(AskResponsibility); };
     calls.Importing = &import_.Importing();
     return calls;
 }

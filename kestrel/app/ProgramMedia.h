@@ -10,6 +10,7 @@
 // RunKestrel; lives until the program ends.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "kestrel/media/core/MediaGuides.h"
 #include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayers.h"
+#include "kestrel/media/core/PlayMenuChoices.h"
 #include "kestrel/media/core/WebImageCache.h"
 #include "kestrel/media/core/WebStreamImport.h"
 #include "kestrel/viewer/ViewerPlayer.h"
@@ -99,11 +101,12 @@ class ProgramMedia {
         return webImages_.DownLoadWebImage(address);
     }
 
-    // The import button's command: the internal player's web stream is imported on a task into
+    // The import command: the internal player's web stream is imported on a task into
     // "video.mp4" of the current folder (of the downloads folder when there is none), once the
-    // user has taken the responsibility (asked again 12 hours after the last acceptance).
-    // Nothing without a web stream. GUI thread.
-    void ImportStream();
+    // user has taken the responsibility, asked with `ask` 12 hours after the last acceptance:
+    // rejecting turns imports off, closing the question goes on unstored. Nothing without a web
+    // stream. GUI thread.
+    void ImportStream(const std::function<media::Responsibility(std::string_view title)>& ask);
     // The stream import, which runs one import at a time.
     media::WebStreamImport& StreamImport() { return import_; }
 
@@ -120,9 +123,6 @@ class ProgramMedia {
     void ResumeDesktop(const std::shared_ptr<media::MediaPlayer>& player);
     // Starts the play status on the status line, once.
     void StartPlayStatus();
-    // Whether the user takes the responsibility for an import: asked when the last acceptance is
-    // older than 12 hours; rejecting turns imports off, closing the question goes on unstored.
-    bool TakeImportResponsibility();
     // Shows the logo of the internal player's stream in the viewer, fetched on a task.
     void DisplayWebImage(const std::string& logoAddress);
 

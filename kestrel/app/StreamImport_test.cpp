@@ -25,6 +25,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
+#include "kestrel/app/PlayCommands.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/common/DialogKit.h"
@@ -174,12 +175,12 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
         OnGui([&] { GotoDir(work_.text); });
         OnGui([&] {
             playing = PlayStream();
-            media_.ImportStream();
+            media_.ImportStream(AskResponsibility);
         });
         started = ImportHolds([&] { return data::FileExists(log_); });
         during = ImportButton("importing");
         // A second import while the first waits for its gate: the note, nothing run.
-        OnGui([&] { media_.ImportStream(); });
+        OnGui([&] { media_.ImportStream(AskResponsibility); });
         refused = ImportHolds([&] { return !asker_->Asked().empty(); });
         (void)data::SetFileContent(gate, "");
         ended = ImportHolds([&] { return !media_.StreamImport().Active(); });
@@ -243,7 +244,7 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
             KestrelSettings& settings = kestrelSettings();
             settings.Exclusive([&] { settings.MediaPlayer.Allow.Download = true; });
             (void)data::RemoveFile(log_);
-            GUA([this] { media_.ImportStream(); });
+            GUA([this] { media_.ImportStream(AskResponsibility); });
             HWND question = nullptr;
             asked.push_back(ImportHolds([&] {
                 question = ::FindWindowW(nullptr, L"Streaming import");
@@ -272,7 +273,7 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
         // Accepted just now: the next import asks nothing.
         OnGui([&] { playing = playing && PlayStream(); });
         (void)data::RemoveFile(log_);
-        GUA([this] { media_.ImportStream(); });
+        GUA([this] { media_.ImportStream(AskResponsibility); });
         (void)ImportHolds([&] { return data::FileExists(log_); });
         askedAgain = ::FindWindowW(nullptr, L"Streaming import") != nullptr;
         (void)ImportHolds([&] { return !media_.StreamImport().Active(); });
@@ -355,7 +356,7 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
         OnGui([&] { GotoDir(work_.text); });
         OnGui([&] {
             (void)PlayStream(&list);
-            media_.ImportStream();
+            media_.ImportStream(AskResponsibility);
         });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         (void)data::SetFileContent(gate, "");

@@ -163,33 +163,6 @@ std::vector<std::string> PathsOfKind(const std::vector<std::string>& paths, List
     return chosen;
 }
 
-std::unique_ptr<MediaPlayList> LoadFiles(MediaPlayer& player,
-                                         const std::vector<std::string>& paths) {
-    auto list = std::make_unique<MediaPlayList>();
-    list->Title = "Selected files";
-    list->By = "you";
-    list->hasItems = true;
-    player.Unload(true);
-    player.Set("fs", "yes", true);
-    player.Option("loop", "no");
-    player.Option(
-        "loop-playlist",
-        PlaySetting([](KestrelSettings& s) { return s.MediaPlayer.Loop; }) ? "inf" : "no");
-    player.Command({"playlist-clear"});
-    ChannelPlayLists noChannels;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::string& path = paths[i];
-        const std::size_t name = path.find_last_of("/\\") + 1;
-        const std::size_t dot = path.find_last_of('.');
-        const std::string title = path.substr(
-            name, dot == std::string::npos || dot < name ? std::string::npos : dot - name);
-        // By the list's author: no channel's entry.
-        list->AddURL(title, {}, path, {}, noChannels).By = list->By;
-        (void)player.Load(path, i > 0);
-    }
-    return list;
-}
-
 std::string ImportTarget(std::string_view currentDir, std::string_view downloads) {
     return data::JoinPath(currentDir.empty() ? downloads : currentDir, "video.mp4");
 }

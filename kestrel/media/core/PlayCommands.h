@@ -52,11 +52,6 @@ bool IsListedKind(std::string_view path, ListedKind kind);
 // The paths of `paths` of that kind, in their order.
 std::vector<std::string> PathsOfKind(const std::vector<std::string>& paths, ListedKind kind);
 
-// Plays `paths` as a new list "Selected files" by "you": the player unloaded first, the first
-// path loaded, the others appended to the engine's playlist. The list, also when empty.
-std::unique_ptr<MediaPlayList> LoadFiles(MediaPlayer& player,
-                                         const std::vector<std::string>& paths);
-
 // Where a stream import writes: "video.mp4" in the current folder, or in `downloads` (the folder
 // "Kestrel" of the user's downloads) while no folder is current.
 std::string ImportTarget(std::string_view currentDir, std::string_view downloads);

@@ -168,7 +168,8 @@ TEST_F(PlayCommandsTest, TheListsTakeTheirKindInOrderAndAnEmptyListStillUnloads)
     EXPECT_THAT(PathsOfKind(files, ListedKind::WebLink), ElementsAre("C:\\m\\news.url"));
 
     auto player = FilmAtSixty();
-    const auto none = LoadFiles(*player, {});
+    const MediaPlayList* none = player->LoadFiles({});
+    ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->Title, "Selected files");
     EXPECT_EQ(none->By, "you");
     EXPECT_TRUE(none->Items.empty());
@@ -176,7 +177,8 @@ TEST_F(PlayCommandsTest, TheListsTakeTheirKindInOrderAndAnEmptyListStillUnloads)
     EXPECT_THAT(standIn_.Texts("commandString|playlist-clear"),
                 ElementsAre("commandString|playlist-clear"));
 
-    const auto three = LoadFiles(*player, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
+    const MediaPlayList* three = player->LoadFiles({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
+    ASSERT_NE(three, nullptr);
     ASSERT_EQ(three->Items.size(), 3u);
     EXPECT_EQ(three->Items[2]->Number, 3);
     EXPECT_EQ(three->Items[0]->Title, "a");
