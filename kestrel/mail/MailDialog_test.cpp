@@ -195,11 +195,12 @@ class MailDialogTest : public testing::ServiceWindowTest {
         const auto asked = asker_->Asked();
         return asked.empty() ? "" : asked.back();
     }
-    // The subject "Plan", the text "Hello", then Save.
-    static void SavePlan(gui::FormBase& dialog, const MailDialogWidgets& widgets) {
+    // The subject "Plan", the text "Hello", then Save (or the button given).
+    static void WritePlanAndClick(gui::FormBase& dialog, const MailDialogWidgets& widgets,
+                                  std::string_view button = "Save") {
         (void)widgets.subject->SetText("Plan");
         (void)widgets.text->SetText("Hello");
-        testing::ClickButton(dialog, "Save");
+        testing::ClickButton(dialog, button);
     }
     static void SetHeader(const MailDialogWidgets& widgets, std::string_view from,
                           std::string_view to, std::string_view subject) {
@@ -263,7 +264,7 @@ TEST_F(MailDialogTest, SaveFilesTheDraftInItsOwnFolderAndItOpensAgainWhole) {
     };
     WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
         MailDialogWidgets widgets(dialog);
-        SavePlan(dialog, widgets);
+        WritePlanAndClick(dialog, widgets);
     });
     auto result = RunMailDialog(draft, false, links);
     ASSERT_TRUE(result);
@@ -352,10 +353,7 @@ TEST_F(MailDialogTest, ASentMailReachesTheServerWithItsHeadersAndTheDialogCloses
 
     const mail::MailRef draft = DraftToAnn();
     WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
-        MailDialogWidgets widgets(dialog);
-        (void)widgets.subject->SetText("Plan");
-        (void)widgets.text->SetText("Hello");
-        testing::ClickButton(dialog, "Send");
+        WritePlanAndClick(dialog, MailDialogWidgets(dialog), "Send");
     });
     auto result = RunMailDialog(draft, false, {});
     pool.Wait();
@@ -391,10 +389,7 @@ TEST_F(MailDialogTest, ARefusedSendShowsItsWarningAndClosesAsASavedDraft) {
     account_.account.SetLocked(true);
     const mail::MailRef draft = DraftToAnn();
     WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
-        MailDialogWidgets widgets(dialog);
-        (void)widgets.subject->SetText("Plan");
-        (void)widgets.text->SetText("Hello");
-        testing::ClickButton(dialog, "Send");
+        WritePlanAndClick(dialog, MailDialogWidgets(dialog), "Send");
     });
     auto result = RunMailDialog(draft, false, {});
     ASSERT_TRUE(result);
@@ -560,7 +555,7 @@ TEST_F(MailDialogTest, ANewMailIsAddressedInTheWindowGetsAFileAndSavesWithIt) {
         asker_->Push(std::vector<std::string>{data::JoinPath(outside, "report.pdf")});
         ::SendMessageW(tables.front()->NormalListView(), WM_KEYUP, VK_INSERT, 0);
         EXPECT_EQ(tables.front()->ItemCount(), before + 1);
-        SavePlan(dialog, widgets);
+        WritePlanAndClick(dialog, widgets);
     });
     auto result = RunMailDialog(draft, false, links);
     ASSERT_TRUE(result);
