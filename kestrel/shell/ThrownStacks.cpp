@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 #include "kestrel/shell/CrashFile.h"
 #include "kestrel/shell/core/RunTimeError.h"
@@ -14,15 +17,24 @@ namespace {
 // above it are the unwinding phases).
 constexpr DWORD kGccThrow = 0x20474343;
 
-thread_local std::string lastThrownStack;
+// Plain characters: a thread-local object with a destructor is destroyed at the thread's end
+// after MinGW's thread storage may already be freed.
+struct ThrownStackText {
+    char text[8192];
+    std::size_t size;
+};
+thread_local ThrownStackText lastThrownStack{};
 
 LONG WINAPI KeepThrownStack(EXCEPTION_POINTERS* pointers) {
     const EXCEPTION_RECORD* record = pointers ? pointers->ExceptionRecord : nullptr;
     if (!record || record->ExceptionCode != kGccThrow) return EXCEPTION_CONTINUE_SEARCH;
+    lastThrownStack.size = 0;
     try {
-        lastThrownStack = CrashStack(1);
+        const std::string stack = CrashStack(1);
+        lastThrownStack.size = std::min(stack.size(), sizeof lastThrownStack.text);
+        std::memcpy(lastThrownStack.text, stack.data(), lastThrownStack.size);
     } catch (...) {
-        lastThrownStack.clear();  // no memory for the text: the fault is recorded without it
+        // no memory for the text: the fault is recorded without it
     }
     return EXCEPTION_CONTINUE_SEARCH;
 }
@@ -38,7 +50,7 @@ void RecordThrownStacks() {
 }
 
 std::string ThrownStackOfThisThread() {
-    return lastThrownStack;
+    return std::string(lastThrownStack.text, lastThrownStack.size);
 }
 
 }  // namespace kestrel

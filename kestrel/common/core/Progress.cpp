@@ -24,7 +24,10 @@ std::mutex jobsMutex;
 std::vector<std::shared_ptr<ProgressJob>> jobs;  // started and not yet joined
 std::shared_ptr<ProgressState> current;          // the latest dialog's report
 
-thread_local std::shared_ptr<ProgressState> jobState;  // the job running on this task
+// The job running on this task. A plain pointer, held valid by the job task's own reference: a
+// thread-local object with a destructor is destroyed at the thread's end after MinGW's thread
+// storage may already be freed, and a shared pointer there was released from freed memory.
+thread_local ProgressState* jobState = nullptr;
 
 std::shared_ptr<ProgressState> CurrentProgressState() {
     std::lock_guard lock(jobsMutex);
@@ -148,7 +151,7 @@ void ProgressJob::Start(std::function<void()> process, Hooks hooks) {
     });
     jobTask_ = data::StoppableThread(
         [state, process = std::move(process), close = hooks.close](data::StopToken) {
-            jobState = state;
+            jobState = state.get();
             try {
                 if (process) process();
             } catch (const std::exception& fault) {
@@ -158,7 +161,7 @@ void ProgressJob::Start(std::function<void()> process, Hooks hooks) {
             }
             if (close) close();
             state->Finish();
-            jobState.reset();
+            jobState = nullptr;
         });
 }
 
@@ -168,8 +171,12 @@ void ProgressJob::Join() {
 }
 
 void ProgressUpdate(std::string_view action, double itemsDone, double itemsCount) {
-    const std::shared_ptr<ProgressState> state = jobState ? jobState : CurrentProgressState();
-    if (state) state->Update(action, itemsDone, itemsCount);
+    if (jobState) {
+        jobState->Update(action, itemsDone, itemsCount);
+        return;
+    }
+    if (const std::shared_ptr<ProgressState> state = CurrentProgressState())
+        state->Update(action, itemsDone, itemsCount);
 }
 
 bool ProgressBusy() {
