@@ -71,9 +71,16 @@ TEST_F(EngineWindowTest, TheWatcherTakesTheStandInsWindowNeverTheProgramsOwn) {
         milliseconds(5000)))
         << "the stand-in opened no window";
     EXPECT_EQ(TitleOf(engineWindow), L"QVN Kestrel - harbour-d60.mp4");
-    // The program's window, in front, would be the first found without its exclusion.
-    SetWindowPos(own_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    EXPECT_EQ(FindProcessWindow("QVN Kestrel -", {}), Handle(own_));
+    // The program's window, in front, would be the first found without its exclusion. The
+    // stand-in shows its window from a thread of its own and may come to the front after this
+    // thread raised its own, so the raise is repeated until it holds.
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            SetWindowPos(own_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            return FindProcessWindow("QVN Kestrel -", {}) == Handle(own_);
+        },
+        milliseconds(5000)))
+        << "the program's window never came to the front";
 
     ASSERT_TRUE(PumpUntil([&] { return player->Fields().hwnd != 0; }, milliseconds(5000)))
         << "the watcher found no window";
