@@ -138,7 +138,8 @@ WidgetBase::~WidgetBase() {
 void WidgetBase::invalidateBorderInParent() {
     if (!parent_ || !parent_->Layout() || IsDisposed() || parent_->IsDisposed()) return;
     gui::Rectangle b = BoundsPixels();
-    int s = parent_->Layout()->Spacing();
+    // The spacing is kept in 1/96 inch; the strips are pixels of the parent's client area.
+    int s = parent_->IntFrom96DPI(parent_->Layout()->Spacing());
     const RECT strips[] = {
         {b.X - s, b.Y - s, b.X, b.Y + b.Height + s},
         {b.X + b.Width, b.Y - s, b.X + b.Width + s, b.Y + b.Height + s},

@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 
 #include "gui/core/testing_test.h"
+#include "win/handles.h"
 #include "win/user32.h"
 
 namespace gui {
@@ -145,6 +147,46 @@ TEST_F(GuiTest, FocusEnabledAndSizeChangesRepaintTheStripsAroundAWidget) {
         ASSERT_FALSE(stripsInvalid());
         step.change();
         EXPECT_TRUE(stripsInvalid());
+    }
+}
+
+TEST_F(GuiTest, TheStripsAroundAWidgetAreAsWideAsTheLayoutSpacingInPixels) {
+    // The spacing is set in 1/96 inch: at 144 DPI the parent's strips are half as wide again.
+    struct Case {
+        UINT dpi;
+        int spacing;
+        int pixels;
+    };
+    const Case cases[] = {{96, 4, 4}, {144, 4, 6}, {144, 6, 9}, {192, 3, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dpi << " DPI, spacing " << c.spacing);
+        win::SetDpiForWindowOverride(c.dpi);
+        struct Reset {
+            ~Reset() { win::SetDpiForWindowOverride(0); }
+        } reset;
+        FormBase form;
+        ASSERT_TRUE(form.Create());
+        auto layout = std::make_unique<testing::StackLayout>();
+        ASSERT_TRUE(layout->SetMargins({12, 12, 12, 12}));
+        ASSERT_TRUE(layout->SetSpacing(c.spacing));
+        ASSERT_TRUE(form.SetLayout(std::move(layout)));
+        Composite* client = form.ClientComposite();
+        Composite* child = testing::MustNew(Composite::New(*client));
+        ASSERT_TRUE(form.SetBoundsPixels({0, 0, 300, 200}));
+        form.Show();
+        const gui::Rectangle b = child->BoundsPixels();
+        ASSERT_GT(b.Width, 0);
+        ::ValidateRect(client->Handle(), nullptr);
+        child->invalidateBorderInParent();
+        RECT r{};
+        ASSERT_TRUE(::GetUpdateRect(client->Handle(), &r, FALSE));
+        const int s = c.pixels;
+        EXPECT_EQ((gui::Rectangle{r.left, r.top, r.right - r.left, r.bottom - r.top}),
+                  (gui::Rectangle{b.X - s, b.Y - s, b.Width + 2 * s, b.Height + 2 * s}));
+        // The widget itself is not part of it.
+        win::Region update(::CreateRectRgn(0, 0, 0, 0));
+        ASSERT_NE(::GetUpdateRgn(client->Handle(), update.get(), FALSE), ERROR);
+        EXPECT_FALSE(::PtInRegion(update.get(), b.X + b.Width / 2, b.Y + b.Height / 2));
     }
 }
 
