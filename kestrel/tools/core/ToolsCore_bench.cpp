@@ -4,6 +4,7 @@
 // and whose every pair must hold the same bytes, and a photograph import beside cp(1).
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -229,6 +230,16 @@ const PhotoTrees& PhotoTree() {
     return trees;
 }
 
+// The user and system seconds of this process's threads, or of its ended children.
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The originals are kept, so both sides copy; the copies are removed after each run.
 void BM_PhotoImportNoDoubles(benchmark::State& state) {
     const PhotoTrees& trees = PhotoTree();
@@ -241,16 +252,21 @@ void BM_PhotoImportNoDoubles(benchmark::State& state) {
                                       .KeepOriginal = true,
                                       .NoDoubles = true};
     int stored = 0;
+    double cpu = 0;
     for (auto _ : state) {
         asker->Push(true);
+        const double before = CpuSeconds(RUSAGE_SELF);
         data::DirTree tree;
         const std::atomic<bool> cancel{false};
         stored = RunPhotoImport(tree, settings, {}, cancel).stored;
+        cpu += CpuSeconds(RUSAGE_SELF) - before;
         state.PauseTiming();
         std::filesystem::remove_all(data::JoinPath(trees.storage, "Year2023"));
         state.ResumeTiming();
     }
     state.counters["stored"] = stored;
+    // Every thread of the run, the flushing ones too.
+    state.counters["cpu_s"] = cpu;
 }
 BENCHMARK(BM_PhotoImportNoDoubles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -261,12 +277,16 @@ void BM_CpPhotos(benchmark::State& state, bool synced) {
     std::string command =
         "mkdir '" + target + "' && cp '" + trees.import + "'/*.jpg '" + target + "'";
     if (synced) command += " && sync '" + target + "'/*.jpg";
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = CpuSeconds(RUSAGE_CHILDREN);
         Shell(command);
+        cpu += CpuSeconds(RUSAGE_CHILDREN) - before;
         state.PauseTiming();
         std::filesystem::remove_all(target);
         state.ResumeTiming();
     }
+    state.counters["cpu_s"] = cpu;
 }
 BENCHMARK_CAPTURE(BM_CpPhotos, plain, false)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_CpPhotos, synced, true)->Unit(benchmark::kMillisecond)->Iterations(1);
