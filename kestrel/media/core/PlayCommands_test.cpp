@@ -107,6 +107,18 @@ TEST_F(PlayCommandsTest, AMinuteOnStepsSecondsThroughAFileAndSeeksAStreamOnce) {
     EXPECT_THAT(standIn_.Texts("command|seek"), ElementsAre("command|seek|120|absolute|exact"));
 }
 
+TEST_F(PlayCommandsTest, AMinuteOnWithSlowSeeksStopsSteppingAfterTenSecondsAndSeeksThere) {
+    auto player = FilmAtSixty();
+    // Each second takes 2.5 s: the fourth step ends past the stepping's 10 s.
+    standIn_.Script(player->Handle(), "slow-seeks 2500 4");
+    StepSeconds(*player, 60);
+    EXPECT_THAT(standIn_.Texts("command|seek"),
+                ElementsAre("command|seek|61|absolute|exact", "command|seek|62|absolute|exact",
+                            "command|seek|63|absolute|exact", "command|seek|64|absolute|exact",
+                            "command|seek|120|absolute"));
+    EXPECT_EQ(player->Fields().position.seconds, 120);
+}
+
 TEST_F(PlayCommandsTest, MuteAndPauseTurnTheOtherWayAndAreKept) {
     auto player = FilmAtSixty();
     EXPECT_TRUE(ToggleMute(*player));

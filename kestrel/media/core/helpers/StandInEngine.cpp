@@ -9,6 +9,9 @@
 //   ".mp3", ".wav"          sound only; anything else a 1920 × 1080 film at 25 frames a second
 //   "-dN" in a name         a duration of N seconds (default 60)
 //
+// A scripted slow seek ("slow-seeks") reads "seeking" "yes" for its time after the command has
+// returned; the event wait ends it, reporting the new "time-pos" and "seeking" "no".
+//
 // "loadfile" with "append" queues a file in the instance's playlist ("playlist-count"), which
 // "playlist-next" and "playlist-prev" move through; "stop" empties it, "playlist-clear" keeps the
 // file that plays.
@@ -71,6 +74,10 @@ struct Instance {
     int waiting = 0;
     std::vector<std::string> playlist;  // the files loaded and queued
     std::size_t playing = 0;            // the playlist's index that plays
+    int slowSeeks = 0;                  // the seeks still to take `slowSeekTime` each
+    std::chrono::milliseconds slowSeekTime{0};
+    std::string seekingTo;  // the position a slow seek under way reaches
+    std::chrono::steady_clock::time_point seekEnds;
 #ifdef _WIN32
     std::unique_ptr<standin::Picture> picture;  // last: its thread ends first
 #endif
@@ -190,6 +197,7 @@ long NumberAfter(const std::string& text, const char* marker, long otherwise) {
 }
 
 void Unload(Instance* instance) {
+    instance->seekingTo.clear();
     Change(instance, "path", nullptr);
     Change(instance, "duration", nullptr);
     Put(instance, "core-idle", "yes");
@@ -256,6 +264,7 @@ void LoadFile(Instance* instance, const std::string& path, std::unique_lock<std:
         Put(instance, "container-fps", "25.000000");
         Put(instance, "estimated-frame-count", std::to_string(duration * 25));
     }
+    instance->seekingTo.clear();
     Put(instance, "time-pos", "0");
     Put(instance, "eof-reached", "no");
     Put(instance, "seeking", "no");
@@ -263,8 +272,23 @@ void LoadFile(Instance* instance, const std::string& path, std::unique_lock<std:
     ShowPicture(instance, name);
 }
 
+// Ends the slow seek under way, if any.
+void EndSeek(Instance* instance) {
+    if (instance->seekingTo.empty()) return;
+    Put(instance, "time-pos", instance->seekingTo);
+    Put(instance, "seeking", "no");
+    instance->seekingTo.clear();
+}
+
 void Seek(Instance* instance, const std::string& to) {
+    EndSeek(instance);
     Put(instance, "seeking", "yes");
+    if (instance->slowSeeks > 0) {
+        --instance->slowSeeks;
+        instance->seekingTo = to.empty() ? "0" : to;
+        instance->seekEnds = std::chrono::steady_clock::now() + instance->slowSeekTime;
+        return;
+    }
     Put(instance, "time-pos", to);
     Put(instance, "seeking", "no");
 }
@@ -458,9 +482,14 @@ STANDIN_EXPORT MpEvent* mpv_wait_event(void* handle, double timeout) {
         std::this_thread::sleep_for(std::chrono::duration<double>(hold));
         lock.lock();
     } else {
-        instance->arrived.wait_for(lock, std::chrono::duration<double>(std::max(timeout, 0.0)),
-                                   [&] { return !instance->events.empty(); });
+        auto until = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(std::max(timeout, 0.0)));
+        if (!instance->seekingTo.empty()) until = std::min(until, instance->seekEnds);
+        instance->arrived.wait_until(lock, until, [&] { return !instance->events.empty(); });
     }
+    if (!instance->seekingTo.empty() && std::chrono::steady_clock::now() >= instance->seekEnds)
+        EndSeek(instance);
     --instance->waiting;
     if (instance->events.empty()) {
         instance->current = std::make_unique<OwnedEvent>();  // NONE
@@ -495,6 +524,7 @@ STANDIN_EXPORT void mpv_free(void* text) {
 //   "event <id>"                        a bare event
 //   "set <name> <value>", "unset <name>"  the store, reported to observers
 //   "hold-wait <seconds>"               the next event wait holds that long whatever its timeout
+//   "slow-seeks <milliseconds> <count>" the next `count` seeks each take that long
 STANDIN_EXPORT void standin_script(void* handle, const char* text) {
     auto* instance = static_cast<Instance*>(handle);
     const std::string line = text;
@@ -514,6 +544,9 @@ STANDIN_EXPORT void standin_script(void* handle, const char* text) {
         Change(instance, words[1], nullptr);
     } else if (words[0] == "hold-wait" && words.size() >= 2) {
         instance->holdNextWait = std::atof(words[1].c_str());
+    } else if (words[0] == "slow-seeks" && words.size() >= 3) {
+        instance->slowSeekTime = std::chrono::milliseconds(std::atol(words[1].c_str()));
+        instance->slowSeeks = std::atoi(words[2].c_str());
     }
 }
 
