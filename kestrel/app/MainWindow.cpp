@@ -313,8 +313,16 @@ void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
     Handles().viewerAlive = Handles().viewer->weak_from_this();
     if (const auto commands = Handles().playCommands) {
         ViewerScreen& viewer = *Handles().viewer;
+        const auto strip =
+            PlayStripView::BuildInto(*viewer.Bar().bar, commands->StripCommands(), true);
+        // The strip shows and hides with the viewer's play controls.
+        const auto follow = [weak = std::weak_ptr(strip)](const ViewerTrackingLook& look) {
+            if (const auto shown = weak.lock())
+                shown->Track(look.shown, look.buttons.seekSteps, look.buttons.frameSteps);
+        };
+        follow(viewer.TrackingLook());
         commands->SetStrip(
-            PlayStripView::BuildInto(*viewer.Bar().bar, commands->StripCommands(), true),
+            strip,
             [weak = viewer.weak_from_this()](std::string_view name) {
                 const auto shown = weak.lock();
                 if (!shown) return;
@@ -322,7 +330,8 @@ void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
                 shown->SelectSlider(name == "volume"  ? bar.volumeSlider
                                     : name == "scale" ? bar.scaleSlider
                                                       : bar.speedSlider);
-            });
+            },
+            viewer.TrackingChanged().Subscribe(follow));
     }
     if (const std::string file = DataFilePath(); !file.empty()) {
         (void)Handles().viewer->Open(file);

@@ -10,9 +10,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -73,6 +75,18 @@ auto OnGui(Action action) {
         std::abort();
     }
     return outcome->ran ? std::move(*result) : Result{};
+}
+
+// Polls `condition` on the GUI thread until it holds, 20 s at most.
+inline bool SoonOnGui(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        bool holds = false;
+        OnGui([&] { holds = condition(); });
+        if (holds) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 }  // namespace kestrel

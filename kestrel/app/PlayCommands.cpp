@@ -28,10 +28,6 @@ namespace {
 constexpr int kFrameStep = 10;  // the "1 second" buttons step ten frames
 constexpr int kMinuteStep = 60;
 
-struct PlayerState {
-    bool loaded = false, seekable = false, frameStepping = false;
-};
-
 bool IsEditorViewed() {
     return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor;
 }
@@ -155,18 +151,15 @@ PlayStripView::Commands PlayCommands::StripCommands() {
 
 void PlayCommands::SetMenu(std::shared_ptr<PlayMenu> menu) {
     menu_ = std::move(menu);
-    if (menu_) menu_->SetResponsibilityQuestion(ask_);
+    if (menu_) menu_->SetResponsibilityQuestion(AskResponsibility);
 }
 
 void PlayCommands::SetStrip(std::weak_ptr<PlayStripView> strip,
-                            std::function<void(std::string_view slider)> selectSlider) {
+                            std::function<void(std::string_view slider)> selectSlider,
+                            data::Subscription tracking) {
     strip_ = std::move(strip);
     selectSlider_ = std::move(selectSlider);
-}
-
-void PlayCommands::SetResponsibilityQuestion(ResponsibilityQuestion ask) {
-    ask_ = std::move(ask);
-    if (menu_) menu_->SetResponsibilityQuestion(ask_);
+    stripTracking_ = std::move(tracking);
 }
 
 std::shared_ptr<media::MediaPlayer> PlayCommands::Selected() {
@@ -204,20 +197,7 @@ void PlayCommands::RefreshStrip() {
     const auto internal = Internal();
     const media::StripInputs in =
         media::StripInputsOf(internal.get(), false, media_->StreamImport().Active());
-    if (const auto strip = strip_.lock()) {
-        strip->Show(media::StripLookFor(in));
-        // Until the viewer follows the playing file itself, the strip shows while one plays.
-        const PlayerState state = [&] {
-            if (!internal) return PlayerState{};
-            const media::PlayerFields s = internal->Fields();
-            const bool stepping = CommandSetting(
-                [](KestrelSettings& k) { return k.MediaPlayer.Allow.FrameStepping; });
-            return PlayerState{
-                s.isLoaded, s.isSeekable,
-                stepping && s.isSeekable && s.duration.frames > 0 && internal->IsVideo()};
-        }();
-        strip->Track(state.loaded, state.seekable, state.frameStepping);
-    }
+    if (const auto strip = strip_.lock()) strip->Show(media::StripLookFor(in));
     if (!menu_) return;
     const PlayMenu::Entries& entries = menu_->Actions();
     const auto [mute, pause, fullScreen, desktop, allowExtern] =
@@ -240,7 +220,7 @@ void PlayCommands::RefreshStrip() {
 
 void PlayCommands::Download() {
     if (!media_) return;
-    media_->ImportStream(ask_);
+    media_->ImportStream(AskResponsibility);
     UpdateMediaPlayerControls();  // a rejection hides the button
 }
 

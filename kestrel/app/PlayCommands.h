@@ -34,11 +34,11 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     PlayMenuCommands MenuCommands();
     PlayStripView::Commands StripCommands();
     void SetMenu(std::shared_ptr<PlayMenu> menu);
-    // The Editor page's strip and its slider choice; the strip lives as long as its page.
+    // The Editor page's strip, its slider choice and the subscription that shows it with the
+    // viewer's play controls; the strip lives as long as its page.
     void SetStrip(std::weak_ptr<PlayStripView> strip,
-                  std::function<void(std::string_view slider)> selectSlider);
-    // The responsibility question (tests answer it themselves).
-    void SetResponsibilityQuestion(ResponsibilityQuestion ask);
+                  std::function<void(std::string_view slider)> selectSlider,
+                  data::Subscription tracking);
 
     // Brings the check marks, the strip and the full-screen state up to date; nothing once the
     // program ends.
@@ -83,9 +83,9 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     std::shared_ptr<PlayMenu> menu_;
     std::weak_ptr<PlayStripView> strip_;
     std::function<void(std::string_view)> selectSlider_;
-    ResponsibilityQuestion ask_ = [](std::string_view title) { return AskResponsibility(title); };
     const media::MediaPlayList* selectedFiles_ = nullptr;  // the engine keeps its lists
     std::vector<data::Subscription> subscriptions_;
+    data::Subscription stripTracking_;
     int refreshes_ = 0;
 };
 

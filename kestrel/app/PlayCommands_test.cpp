@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "data/Path.h"
 #include "gui/core/testing_test.h"
+#include "gui/declarative/widgettree_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
@@ -30,6 +32,7 @@
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/StandIn_test.h"
 #include "kestrel/viewer/ViewerScreen.h"
+#include "win/win.h"
 
 namespace kestrel {
 namespace {
@@ -80,6 +83,69 @@ bool StripPartShown(const gui::WindowBase& window) {
     return (::GetWindowLongW(window.Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+// Answers the responsibility questions as the user does, from a thread of its own while the GUI
+// thread waits in a question: each dialog in turn has its title noted and the next button of
+// `buttons` pressed (an empty one, or none left, closes it), and is waited for until it has gone.
+class QuestionAnswers {
+  public:
+    explicit QuestionAnswers(std::vector<std::string> buttons)
+        : buttons_(std::move(buttons)), thread_([this] { Run(); }) {}
+    QuestionAnswers(const QuestionAnswers&) = delete;
+    QuestionAnswers& operator=(const QuestionAnswers&) = delete;
+    ~QuestionAnswers() { (void)Finish(); }
+
+    // Stops answering; the titles of the questions asked, in order.
+    std::vector<std::string> Finish() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return asked_;
+    }
+
+  private:
+    static HWND Question() {
+        for (const wchar_t* title : {L"Streaming resolution", L"Streaming import"}) {
+            HWND shown = ::FindWindowW(nullptr, title);
+            if (shown && ::IsWindowVisible(shown)) return shown;
+        }
+        return nullptr;
+    }
+    static std::string Title(HWND window) {
+        wchar_t text[128] = {};
+        ::GetWindowTextW(window, text, 128);
+        return win::Narrow(text);
+    }
+    void Run() {
+        std::size_t next = 0;
+        while (!stop_) {
+            HWND question = Question();
+            if (!question) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            asked_.push_back(Title(question));
+            const std::string button = next < buttons_.size() ? buttons_[next] : "";
+            ++next;
+            OnGui([&] {
+                gui::WindowBase* dialog = gui::WindowBase::FromHandle(question);
+                if (!dialog || !::IsWindow(question)) return;
+                if (button.empty()) {
+                    ::PostMessageW(question, WM_CLOSE, 0, 0);
+                } else {
+                    gui::testing::ClickButton(*dialog, button);
+                }
+            });
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (::IsWindow(question) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    const std::vector<std::string> buttons_;
+    std::vector<std::string> asked_;  // the thread's until it has been joined
+    std::atomic<bool> stop_{false};
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
 class PlayCommandsTest : public ::testing::Test {
   protected:
     PlayCommandsTest() {
@@ -99,35 +165,34 @@ class PlayCommandsTest : public ::testing::Test {
         });
         return media_.Players().Internal();
     }
-    // The questions asked, answered in turn from `answers`.
-    void Answer(std::vector<media::Responsibility> answers) {
-        OnGui([this, answers] {
-            Handles().playCommands->SetResponsibilityQuestion(
-                [this, answers, next = std::size_t{0}](std::string_view title) mutable {
-                    asked_.emplace_back(title);
-                    return next < answers.size() ? answers[next++] : media::Responsibility::Closed;
-                });
-        });
-    }
-
     CommandSettings settings_;
     media::test::StandIn standIn_;
     TestProgram program_;
     TemporaryFolder downloads_{"play-commands-downloads"};
     ProgramMedia media_{FolderText(downloads_), program_.context.files, program_.tasks,
                         media::test::StandInPath()};
-    std::vector<std::string> asked_;
 };
 
 TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
     std::vector<std::string> names;
-    bool builtInBar = false, shownWhilePlaying = false, pauseShown = false;
+    bool builtInBar = false, hiddenBefore = false, shownWhilePlaying = false, pauseShown = false;
+    bool hiddenAfterUnload = false;
     const gui::Image *pauseWhilePlaying = nullptr, *pauseWhenPaused = nullptr, *muteIcon = nullptr;
     int refreshesAtEnd = -1, refreshesBefore = 0, refreshesAfterBurst = 0;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         const auto internal = OnEditorPage();
-        if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
+        if (!internal) return;
+        OnGui([&] {
+            if (const auto strip = Handles().playCommands->Strip())
+                hiddenBefore = !StripPartShown(*strip->All());
+        });
+        if (!internal->Load("C:\\films\\harbour-d120.mp4")) return;
+        // The viewer follows the film and shows its play controls: the strip with them.
+        shownWhilePlaying = SoonOnGui([] {
+            const auto strip = Handles().playCommands->Strip();
+            return strip && Handles().viewer->TrackingLook().shown && StripPartShown(*strip->All());
+        });
         OnGui([&] {
             PlayCommands& commands = *Handles().playCommands;
             const auto strip = commands.Strip();
@@ -136,7 +201,6 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
                 names.push_back(button->Name());
             builtInBar = strip->All()->Parent() == Handles().viewer->Bar().bar;
             commands.UpdateMediaPlayerControls();
-            shownWhilePlaying = StripPartShown(*strip->All());
             pauseShown = StripPartShown(*strip->Button("pause"));
             pauseWhilePlaying = strip->Button("pause")->Image().get();
             commands.Pause();
@@ -157,6 +221,13 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
         for (int i = 0; i < 1000; ++i)
             notice(media::PlayerNotice::Controls, internal);
         OnGui([&] { refreshesAfterBurst = Handles().playCommands->Refreshes(); });
+        // The viewer's tracking ends with the film, and the strip hides with its controls.
+        internal->Unload(false);
+        hiddenAfterUnload = SoonOnGui([] {
+            const auto strip = Handles().playCommands->Strip();
+            return strip && !Handles().viewer->TrackingLook().shown &&
+                   !StripPartShown(*strip->All());
+        });
         GUA([] { CloseProgram(); });
     });
     program_.RunWindow();
@@ -166,7 +237,9 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
     EXPECT_EQ(names.front(), "download");
     EXPECT_EQ(names[12], "pause");
     EXPECT_TRUE(builtInBar) << "the strip is the viewer bar's";
+    EXPECT_TRUE(hiddenBefore) << "built hidden";
     EXPECT_TRUE(shownWhilePlaying);
+    EXPECT_TRUE(hiddenAfterUnload);
     EXPECT_TRUE(pauseShown) << "a seekable player";
     EXPECT_EQ(pauseWhilePlaying, ResourceIcon("pause").get());
     EXPECT_EQ(pauseWhenPaused, ResourceIcon("play").get());
@@ -178,13 +251,12 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
 TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
     kestrelSettings().Exclusive(
         [] { kestrelSettings().MediaPlayer.PrevSRW = data::Now().Add(-std::chrono::hours(13)); });
-    std::vector<std::string> checkedAfterReject, askedAfterReject;
+    std::vector<std::string> checkedAfterReject, asked;
     int storedAfterReject = 0, storedAfterAccept = 0;
     data::Time acceptedAt;
-    std::size_t askedAfterSecondChange = 0;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        Answer({media::Responsibility::Rejected, media::Responsibility::Accepted});
+        QuestionAnswers answers({media::kRejectResponsibility, media::kAcceptResponsibility});
         OnGui([&] {
             PlayMenu& menu = *Handles().playMenu;
             const auto choose = [&](int height) {
@@ -193,7 +265,6 @@ TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
                 menu.CheckPlayRenderMethods();
             };
             choose(1080);  // rejected
-            askedAfterReject = asked_;
             storedAfterReject =
                 StoredSetting([](KestrelSettings& s) { return s.Play.Render.Stream; });
             for (const auto& entry : menu.Actions().stream) {
@@ -205,19 +276,19 @@ TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
             acceptedAt = StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSRW; });
             choose(720);
             choose(1080);  // within 12 hours: no question
-            askedAfterSecondChange = asked_.size();
         });
+        asked = answers.Finish();
         GUA([] { CloseProgram(); });
     });
     program_.RunWindow();
     task.join();
 
-    EXPECT_THAT(askedAfterReject, ElementsAre("Streaming resolution"));
+    // The third change asked nothing: a question would have been closed and noted.
+    EXPECT_THAT(asked, ElementsAre("Streaming resolution", "Streaming resolution"));
     EXPECT_EQ(storedAfterReject, 720);
     EXPECT_THAT(checkedAfterReject, ElementsAre("720p   HD"));
     EXPECT_EQ(storedAfterAccept, 1080);
     EXPECT_FALSE(acceptedAt.Add(std::chrono::minutes(1)) < data::Now()) << "the acceptance is now";
-    EXPECT_EQ(askedAfterSecondChange, 2u);
 }
 
 // The strip's import button runs the program's import: the question first (13 hours after the
@@ -231,10 +302,10 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
     bool shownBefore = false, shownAfterReject = true, allowedAfterReject = true;
     bool endedEach = true;
     data::Time acceptedAfterClose;
+    std::vector<std::string> asked;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        Answer({media::Responsibility::Closed, media::Responsibility::Closed,
-                media::Responsibility::Rejected});
+        QuestionAnswers answers({"", "", media::kRejectResponsibility});
         OnGui([&] { GotoDir(FolderText(folder)); });
         const auto internal = OnEditorPage();
         if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
@@ -274,13 +345,14 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
             allowedAfterReject =
                 StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.Allow.Download; });
         });
+        asked = answers.Finish();
         GUA([] { CloseProgram(); });
     });
     program_.RunWindow();
     task.join();
 
     EXPECT_TRUE(shownBefore) << "an address of the web, seekable, imports allowed";
-    EXPECT_THAT(asked_, ElementsAre("Streaming import", "Streaming import", "Streaming import"));
+    EXPECT_THAT(asked, ElementsAre("Streaming import", "Streaming import", "Streaming import"));
     EXPECT_TRUE(endedEach) << "an import of a refused address still ran after 30 s";
     EXPECT_TRUE(acceptedAfterClose.Add(std::chrono::hours(12)) < data::Now())
         << "closing the question stored an acceptance";

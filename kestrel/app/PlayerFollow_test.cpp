@@ -33,19 +33,6 @@ namespace kestrel {
 namespace {
 
 using std::chrono::milliseconds;
-using std::chrono::seconds;
-
-// Polls `condition` on the GUI thread until it holds, 20 s at most.
-bool SoonOnGui(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        bool holds = false;
-        OnGui([&] { holds = condition(); });
-        if (holds) return true;
-        std::this_thread::sleep_for(milliseconds(20));
-    }
-    return false;
-}
 
 // The settings the tests change, put back as they were.
 class FollowedPlayerSettings {
