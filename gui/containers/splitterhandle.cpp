@@ -2,6 +2,7 @@
 
 #include "gui/containers/splitter.h"
 #include "gui/core/widgetlayout.h"
+#include "gui/graphics/brush.h"
 
 namespace gui {
 
@@ -13,6 +14,7 @@ data::Status SplitterHandle::Create(Splitter* splitter) {
         return s;
     LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
     ::SetWindowLongW(Handle(), GWL_STYLE, style & ~WS_CLIPSIBLINGS);
+    SetBackground(SharedNullBrush());
     return {};
 }
 
@@ -43,11 +45,13 @@ LRESULT SplitterHandle::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
                 RECT r;
                 ::GetClientRect(hwnd, &r);
                 ::FillRect(reinterpret_cast<HDC>(wParam), &r, ::GetSysColorBrush(COLOR_BTNSHADOW));
+                return 1;
             }
-            return 1;
+            // At rest the handle shows the splitter's background, which it erases itself: the
+            // splitter paints none beneath its children.
+            break;
         case WM_PAINT:
             if (!dragging_) {
-                // At rest the handle shows the splitter's background.
                 PAINTSTRUCT ps;
                 ::BeginPaint(hwnd, &ps);
                 ::EndPaint(hwnd, &ps);
