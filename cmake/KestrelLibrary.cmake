@@ -52,9 +52,12 @@ set(KESTREL_PCH_CORE
     <kestrel/common/core/SettingsRecords.h>)
 set(KESTREL_INCLUDE_RULES ${CMAKE_BINARY_DIR}/kestrel-include-rules.cmake)
 
-# Each kind of target shares one precompiled header, made once per build by a target of its own
-# with the same options: a precompiled header per library and test program took longer to make
-# than the files that used it (7 s for a Windows library's, 12 s for its tests', about 100 MB each).
+# Each kind of target shares one precompiled header, made once per build: a precompiled header per
+# library and test program took longer to make than the files that used it (7 s for a Windows
+# library's, 12 s for its tests', about 100 MB each). The libraries' headers are made by the lowest
+# library of their kind, which every other library of the kind depends on anyway
+# (kestrel_pch_library below); the tests' and benchmarks' by a target of their own with their
+# options, as a test program would make every other test program wait for it.
 # Test code needs no heavy optimisation; the libraries under test keep theirs. Under the
 # sanitizers -O0 compiles a test file in 60% of the time -O1 takes. Windows test code stays at the
 # libraries' -O1, so that it can read their precompiled headers: -O0 took longer (gui_controls' test
@@ -80,9 +83,7 @@ function(kestrel_pch_donor name)
     endif()
     target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
-kestrel_pch_donor(kestrel_pch HEADERS ${KESTREL_PCH_STD})
 kestrel_pch_donor(kestrel_pch_tests TEST HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_TESTS})
-kestrel_pch_donor(kestrel_pch_core HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE})
 if(NOT KESTREL_WINDOWS)
     kestrel_pch_donor(kestrel_pch_core_tests TEST
         HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE} ${KESTREL_PCH_TESTS})
@@ -91,12 +92,26 @@ if(NOT KESTREL_WINDOWS)
     endif()
 endif()
 if(KESTREL_WINDOWS)
-    kestrel_pch_donor(kestrel_pch_win HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS})
     kestrel_pch_donor(kestrel_pch_win_tests TEST
         HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS} ${KESTREL_PCH_TESTS})
-    kestrel_pch_donor(kestrel_pch_program HEADERS ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS}
-        ${KESTREL_PCH_PROGRAM})
 endif()
+# The libraries' kinds: the lowest library of each (data, win, kestrel_common_core,
+# kestrel_common) makes the header and the others reuse it. A target of its own compiled an empty
+# file with the header beside it, which took 2-12 s: the headers' inline code instantiated again.
+set(KESTREL_PCH_HEADERS_kestrel_pch ${KESTREL_PCH_STD})
+set(KESTREL_PCH_HEADERS_kestrel_pch_core ${KESTREL_PCH_STD} ${KESTREL_PCH_CORE})
+set(KESTREL_PCH_HEADERS_kestrel_pch_win ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS})
+set(KESTREL_PCH_HEADERS_kestrel_pch_program ${KESTREL_PCH_STD} ${KESTREL_PCH_WINDOWS}
+    ${KESTREL_PCH_PROGRAM})
+function(kestrel_pch_library name kind)
+    get_property(maker GLOBAL PROPERTY KESTREL_PCH_MAKER_${kind})
+    if(maker)
+        target_precompile_headers(${name} REUSE_FROM ${maker})
+    else()
+        set_property(GLOBAL PROPERTY KESTREL_PCH_MAKER_${kind} ${name})
+        target_precompile_headers(${name} PRIVATE ${KESTREL_PCH_HEADERS_${kind}})
+    endif()
+endfunction()
 
 # Under KESTREL_UNITY every library and test program compiles its files 32 to a unit, on both
 # toolchains: the files of a library share most of their headers, which each file compiled again,
@@ -252,7 +267,7 @@ function(kestrel_library name folder)
     if(sources)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSLIBS} kestrel_options)
-        target_precompile_headers(${name} REUSE_FROM ${pch})
+        kestrel_pch_library(${name} ${pch})
         if(KESTREL_UNITY)
             set_target_properties(${name} PROPERTIES
                 UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTREL_UNITY_BATCH})
@@ -273,7 +288,7 @@ function(kestrel_library name folder)
         # Windows test code compiles at the libraries' -O1, so the test programs of the program's
         # libraries and of its cores use their library's header as it is, without GoogleTest.
         if(pch STREQUAL kestrel_pch_program OR (KESTREL_WINDOWS AND pch STREQUAL kestrel_pch_core))
-            target_precompile_headers(${name}_tests REUSE_FROM ${pch})
+            kestrel_pch_library(${name}_tests ${pch})
         else()
             target_precompile_headers(${name}_tests REUSE_FROM ${pch}_tests)
         endif()
