@@ -26,6 +26,7 @@
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/KeptSettings_test.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
@@ -38,42 +39,6 @@ namespace kestrel {
 namespace {
 
 using ::testing::ElementsAre;
-
-// The settings the tests change, put back as they were.
-class CommandSettings {
-  public:
-    CommandSettings() : kept_(Copy()) {
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer.Allow.Extern = true;
-            settings.MediaPlayer.Allow.Volume = true;
-            settings.MediaPlayer.Allow.Download = true;
-            settings.MediaPlayer.SharedMute = false;
-            settings.Play.Desktop.Use = false;
-            settings.Play.Render.Stream = 720;
-        });
-    }
-    ~CommandSettings() {
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer = kept_.first;
-            settings.Play = kept_.second;
-        });
-    }
-
-  private:
-    static std::pair<MediaPlayerSettings, PlaySettings> Copy() {
-        KestrelSettings& settings = kestrelSettings();
-        return settings.Exclusive([&] { return std::pair{settings.MediaPlayer, settings.Play}; });
-    }
-    std::pair<MediaPlayerSettings, PlaySettings> kept_;
-};
-
-template <class Pick>
-auto StoredSetting(Pick pick) {
-    KestrelSettings& settings = kestrelSettings();
-    return settings.Exclusive([&] { return pick(settings); });
-}
 
 std::string FolderText(const TemporaryFolder& folder) {
     return std::filesystem::path(folder.Path()).make_preferred().string();
@@ -165,7 +130,14 @@ class PlayCommandsTest : public ::testing::Test {
         });
         return media_.Players().Internal();
     }
-    CommandSettings settings_;
+    KeptSettings settings_{[](KestrelSettings& settings) {
+        settings.MediaPlayer.Allow.Extern = true;
+        settings.MediaPlayer.Allow.Volume = true;
+        settings.MediaPlayer.Allow.Download = true;
+        settings.MediaPlayer.SharedMute = false;
+        settings.Play.Desktop.Use = false;
+        settings.Play.Render.Stream = 720;
+    }};
     media::test::StandIn standIn_;
     TestProgram program_;
     TemporaryFolder downloads_{"play-commands-downloads"};
@@ -249,8 +221,9 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
 }
 
 TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
-    kestrelSettings().Exclusive(
-        [] { kestrelSettings().MediaPlayer.PrevSRW = data::Now().Add(-std::chrono::hours(13)); });
+    KeptSettings::Change([](KestrelSettings& settings) {
+        settings.MediaPlayer.PrevSRW = data::Now().Add(-std::chrono::hours(13));
+    });
     std::vector<std::string> checkedAfterReject, asked;
     int storedAfterReject = 0, storedAfterAccept = 0;
     data::Time acceptedAt;
@@ -260,20 +233,21 @@ TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
         OnGui([&] {
             PlayMenu& menu = *Handles().playMenu;
             const auto choose = [&](int height) {
-                kestrelSettings().Exclusive(
-                    [height] { kestrelSettings().Play.Render.Stream = height; });
+                KeptSettings::Change(
+                    [height](KestrelSettings& settings) { settings.Play.Render.Stream = height; });
                 menu.CheckPlayRenderMethods();
             };
             choose(1080);  // rejected
             storedAfterReject =
-                StoredSetting([](KestrelSettings& s) { return s.Play.Render.Stream; });
+                KeptSettings::Read([](const KestrelSettings& s) { return s.Play.Render.Stream; });
             for (const auto& entry : menu.Actions().stream) {
                 if (entry->Checked()) checkedAfterReject.push_back(entry->Text());
             }
             choose(1080);  // accepted
             storedAfterAccept =
-                StoredSetting([](KestrelSettings& s) { return s.Play.Render.Stream; });
-            acceptedAt = StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSRW; });
+                KeptSettings::Read([](const KestrelSettings& s) { return s.Play.Render.Stream; });
+            acceptedAt =
+                KeptSettings::Read([](const KestrelSettings& s) { return s.MediaPlayer.PrevSRW; });
             choose(720);
             choose(1080);  // within 12 hours: no question
         });
@@ -297,8 +271,9 @@ TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
 // quickly; where imports land is the import's own tests' matter.
 TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
     const TemporaryFolder folder("play-commands-import");
-    kestrelSettings().Exclusive(
-        [] { kestrelSettings().MediaPlayer.PrevSIW = data::Now().Add(-std::chrono::hours(13)); });
+    KeptSettings::Change([](KestrelSettings& settings) {
+        settings.MediaPlayer.PrevSIW = data::Now().Add(-std::chrono::hours(13));
+    });
     bool shownBefore = false, shownAfterReject = true, allowedAfterReject = true;
     bool endedEach = true;
     data::Time acceptedAfterClose;
@@ -331,7 +306,7 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
             shownBefore = StripPartShown(*commands.Strip()->Button("download"));
             commands.Download();  // closed: imported, nothing stored
             acceptedAfterClose =
-                StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
+                KeptSettings::Read([](const KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
             CurrentData().Folder.Set("");
             streaming();
         });
@@ -342,8 +317,8 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
             PlayCommands& commands = *Handles().playCommands;
             commands.Download();  // rejected
             shownAfterReject = StripPartShown(*commands.Strip()->Button("download"));
-            allowedAfterReject =
-                StoredSetting([](KestrelSettings& s) { return s.MediaPlayer.Allow.Download; });
+            allowedAfterReject = KeptSettings::Read(
+                [](const KestrelSettings& s) { return s.MediaPlayer.Allow.Download; });
         });
         asked = answers.Finish();
         GUA([] { CloseProgram(); });

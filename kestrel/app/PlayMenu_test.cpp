@@ -21,6 +21,7 @@
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/app/WebStreamAddress.h"
+#include "kestrel/common/core/KeptSettings_test.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
@@ -53,40 +54,6 @@ std::vector<std::string> CheckedTitles(const MenuActions& menu) {
     }
     return checked;
 }
-
-// The settings the test changes, put back as they were.
-class PlayMenuSettings {
-  public:
-    PlayMenuSettings() : kept_(Copy()) {
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer.Allow.Extern = true;
-            settings.MediaPlayer.Allow.Volume = true;
-            settings.MediaPlayer.SharedVolume = false;
-            settings.Play.Desktop.Use = false;
-            settings.Play.Render.Video = "Video";
-            settings.Play.Render.Audio = "Spectrum + Wave";
-            settings.Play.Render.VideoAspect = "16 : 9 (TV)";
-            settings.Play.Volume = 0;
-        });
-    }
-    ~PlayMenuSettings() {
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer = kept_.first;
-            settings.Play.Desktop = kept_.second.Desktop;
-            settings.Play.Render = kept_.second.Render;
-            settings.Play.Volume = kept_.second.Volume;
-        });
-    }
-
-  private:
-    static std::pair<MediaPlayerSettings, PlaySettings> Copy() {
-        KestrelSettings& settings = kestrelSettings();
-        return settings.Exclusive([&] { return std::pair{settings.MediaPlayer, settings.Play}; });
-    }
-    std::pair<MediaPlayerSettings, PlaySettings> kept_;
-};
 
 // The main window of a test's program with the program's media over the stand-in engine.
 class PlayMenuTest : public ::testing::Test {
@@ -122,7 +89,16 @@ class PlayMenuTest : public ::testing::Test {
         return shown;
     }
 
-    PlayMenuSettings settings_;
+    KeptSettings settings_{[](KestrelSettings& settings) {
+        settings.MediaPlayer.Allow.Extern = true;
+        settings.MediaPlayer.Allow.Volume = true;
+        settings.MediaPlayer.SharedVolume = false;
+        settings.Play.Desktop.Use = false;
+        settings.Play.Render.Video = "Video";
+        settings.Play.Render.Audio = "Spectrum + Wave";
+        settings.Play.Render.VideoAspect = "16 : 9 (TV)";
+        settings.Play.Volume = 0;
+    }};
     media::test::StandIn standIn_;
     TestProgram program_;
     ProgramMedia media_{{}, program_.context.files, program_.tasks, media::test::StandInPath()};
@@ -174,8 +150,8 @@ TEST_F(PlayMenuTest, PlayersAreMadeAtTheFirstPlayRequestAndTheMenuFollowsTheSele
             checkedVolume = CheckedTexts(menu.volume);
             menu.renderVideo[2]->raiseTriggered();  // "Video + Wave"
             checkedRender = CheckedTexts(menu.renderVideo);
-            KestrelSettings& settings = kestrelSettings();
-            storedVideo = settings.Exclusive([&] { return settings.Play.Render.Video; });
+            storedVideo = KeptSettings::Read(
+                [](const KestrelSettings& settings) { return settings.Play.Render.Video; });
         });
         GUA([] { CloseProgram(); });
     });

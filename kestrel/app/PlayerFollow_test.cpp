@@ -20,6 +20,7 @@
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/common/core/KeptSettings_test.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
@@ -33,36 +34,6 @@ namespace kestrel {
 namespace {
 
 using std::chrono::milliseconds;
-
-// The settings the tests change, put back as they were.
-class FollowedPlayerSettings {
-  public:
-    FollowedPlayerSettings() : kept_(Copy()) {
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer.Allow.Extern = true;
-            settings.MediaPlayer.Allow.FrameStepping = true;
-            settings.Play.Desktop.Use = false;
-            settings.Play.Render.VideoResume = false;
-            settings.Play.Render.AudioResume = false;
-        });
-    }
-    ~FollowedPlayerSettings() {
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer = kept_.first;
-            settings.Play.Desktop = kept_.second.Desktop;
-            settings.Play.Render = kept_.second.Render;
-        });
-    }
-
-  private:
-    static std::pair<MediaPlayerSettings, PlaySettings> Copy() {
-        KestrelSettings& settings = kestrelSettings();
-        return settings.Exclusive([&] { return std::pair{settings.MediaPlayer, settings.Play}; });
-    }
-    std::pair<MediaPlayerSettings, PlaySettings> kept_;
-};
 
 class FollowedPlayerTest : public ::testing::Test {
   protected:
@@ -80,7 +51,13 @@ class FollowedPlayerTest : public ::testing::Test {
         return path;
     }
 
-    FollowedPlayerSettings settings_;
+    KeptSettings settings_{[](KestrelSettings& settings) {
+        settings.MediaPlayer.Allow.Extern = true;
+        settings.MediaPlayer.Allow.FrameStepping = true;
+        settings.Play.Desktop.Use = false;
+        settings.Play.Render.VideoResume = false;
+        settings.Play.Render.AudioResume = false;
+    }};
     const TemporaryFolder folder_{"followed-player"};
     media::test::StandIn standIn_;
     TestProgram program_;

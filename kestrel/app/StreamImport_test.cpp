@@ -31,6 +31,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/KeptSettings_test.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
@@ -61,53 +62,20 @@ bool ImportHolds(const std::function<bool()>& done,
     return true;
 }
 
-// The settings the tests change, put back as they were.
-class ImportSettings {
-  public:
-    ImportSettings() : kept_(Copy()) {
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer.Allow.Extern = false;
-            settings.MediaPlayer.Allow.Download = true;
-            settings.MediaPlayer.Allow.Cookies = true;
-            settings.MediaPlayer.Subtitle.Language = "nl# Nederlands";
-            settings.MediaPlayer.PrevSIW = data::Now();
-            settings.Play.Render.Stream = 720;
-            settings.Play.Render.Audio = "Spectrum + Wave";
-            settings.Play.Render.StreamLowBW = false;
-        });
-    }
-    ~ImportSettings() {
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer = kept_.first;
-            settings.Play.Render = kept_.second.Render;
-        });
-    }
-    // The last acceptance of the import's responsibility `age` ago.
-    static void AcceptedBefore(std::chrono::hours age) {
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] {
-            settings.MediaPlayer.PrevSIW =
-                data::Now().Add(-std::chrono::duration_cast<data::Duration>(age));
-        });
-    }
-    static data::Time Accepted() {
-        KestrelSettings& settings = kestrelSettings();
-        return settings.Exclusive([&] { return settings.MediaPlayer.PrevSIW; });
-    }
-    static bool Allowed() {
-        KestrelSettings& settings = kestrelSettings();
-        return settings.Exclusive([&] { return settings.MediaPlayer.Allow.Download; });
-    }
-
-  private:
-    static std::pair<MediaPlayerSettings, PlaySettings> Copy() {
-        KestrelSettings& settings = kestrelSettings();
-        return settings.Exclusive([&] { return std::pair{settings.MediaPlayer, settings.Play}; });
-    }
-    std::pair<MediaPlayerSettings, PlaySettings> kept_;
-};
+// The last acceptance of the import's responsibility `age` ago.
+void ImportAcceptedBefore(std::chrono::hours age) {
+    KeptSettings::Change([age](KestrelSettings& settings) {
+        settings.MediaPlayer.PrevSIW =
+            data::Now().Add(-std::chrono::duration_cast<data::Duration>(age));
+    });
+}
+data::Time ImportAcceptedAt() {
+    return KeptSettings::Read([](const KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
+}
+bool ImportAllowed() {
+    return KeptSettings::Read(
+        [](const KestrelSettings& s) { return s.MediaPlayer.Allow.Download; });
+}
 
 // The main window of a test's program whose media play through the stand-in engine and import
 // through the downloader stand-in, in folders of the test's own.
@@ -149,7 +117,16 @@ class StreamImportTest : public ::testing::Test {
         return seen;
     }
 
-    ImportSettings settings_;
+    KeptSettings settings_{[](KestrelSettings& settings) {
+        settings.MediaPlayer.Allow.Extern = false;
+        settings.MediaPlayer.Allow.Download = true;
+        settings.MediaPlayer.Allow.Cookies = true;
+        settings.MediaPlayer.Subtitle.Language = "nl# Nederlands";
+        settings.MediaPlayer.PrevSIW = data::Now();
+        settings.Play.Render.Stream = 720;
+        settings.Play.Render.Audio = "Spectrum + Wave";
+        settings.Play.Render.StreamLowBW = false;
+    }};
     data::testing_support::TempFolder tools_, work_, downloads_, records_;
     const std::string log_ = records_ / "arguments.txt";
     testing::InheritedVariable logged_{L"KESTREL_DOWNLOADER_LOG", log_};
@@ -239,10 +216,10 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
         for (const Answer& answer : answers) {
             // The file an import made current plays in the viewer: the stream is played again.
             OnGui([&] { playing = PlayStream(); });
-            ImportSettings::AcceptedBefore(std::chrono::hours(13));
-            const data::Time before = ImportSettings::Accepted();
-            KestrelSettings& settings = kestrelSettings();
-            settings.Exclusive([&] { settings.MediaPlayer.Allow.Download = true; });
+            ImportAcceptedBefore(std::chrono::hours(13));
+            const data::Time before = ImportAcceptedAt();
+            KeptSettings::Change(
+                [](KestrelSettings& settings) { settings.MediaPlayer.Allow.Download = true; });
             (void)data::RemoveFile(log_);
             GUA([this] { media_.ImportStream(AskResponsibility); });
             HWND question = nullptr;
@@ -266,8 +243,8 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
             imported.push_back(ImportHolds([&] { return data::FileExists(log_); },
                                            std::chrono::seconds(answer.imports ? 20 : 2)) &&
                                ImportHolds([&] { return !media_.StreamImport().Active(); }));
-            stored.push_back(before < ImportSettings::Accepted());
-            allowed.push_back(ImportSettings::Allowed());
+            stored.push_back(before < ImportAcceptedAt());
+            allowed.push_back(ImportAllowed());
             buttonShown.push_back(ImportButton().first);
         }
         // Accepted just now: the next import asks nothing.
