@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 
 // A few threads keep the disk's queue full; more only wait beside them.
 constexpr std::size_t kFlushThreads = 4;
+// The copies whose writing may still be under way: enough to keep the disk busy while the next
+// files are copied, few enough that their pages are used again soon.
+constexpr std::int64_t kWritingBytes = 32 << 20;
 
 bool IsRegularFile(std::string_view utf8) {
     std::error_code error;
@@ -64,8 +67,20 @@ Result<std::int64_t> CopyBatch::Copy(std::string_view from, std::string_view to)
         (void)RemoveFile(temporary.Path());
         return Fail(put.error());
     }
-    entries_.push_back({std::string(from), std::string(to), Made::Copied});
+    entries_.push_back({std::string(from), std::string(to), Made::Copied, *copied});
+    writingBytes_ += *copied;
+    WaitForOldestCopies();
     return copied;
+}
+
+void CopyBatch::WaitForOldestCopies() {
+    for (; writingBytes_ > kWritingBytes && oldestWriting_ < entries_.size(); ++oldestWriting_) {
+        Entry& entry = entries_[oldestWriting_];
+        if (entry.made == Made::Renamed) continue;
+        writingBytes_ -= entry.size;
+        // Its error is seen here once; a later flush of the file may not see it again.
+        if (Status written = WriteBackAndRelease(entry.to); !written) entry.error = written.error();
+    }
 }
 
 Status CopyBatch::Move(std::string_view from, std::string_view to) {
@@ -83,6 +98,8 @@ Status CopyBatch::Move(std::string_view from, std::string_view to) {
 
 std::vector<CopyBatch::Failure> CopyBatch::Flush() {
     const std::vector<Entry> entries = std::exchange(entries_, {});
+    oldestWriting_ = 0;
+    writingBytes_ = 0;
     std::vector<std::string> folders;
     for (const Entry& entry : entries)
         folders.push_back(SplitPath(entry.to).Folder);
@@ -94,6 +111,10 @@ std::vector<CopyBatch::Failure> CopyBatch::Flush() {
         if (i < entries.size()) {
             // A renamed file's bytes are where they were; only its new entry needs the disk.
             if (entries[i].made == Made::Renamed) return;
+            if (entries[i].error) {
+                fileErrors[i] = entries[i].error;
+                return;
+            }
             if (Status flushed = FlushFileToDisk(entries[i].to); !flushed)
                 fileErrors[i] = flushed.error();
             return;

@@ -3,11 +3,15 @@
 // under its name at once (written to a temporary beside it and renamed, as CopyPlainFile), but its
 // writing to the disk is only started; Flush then waits for every copy and for the folders holding
 // them, on a few threads, and only after that removes the sources of the moves that had to copy.
-// The disk is waited on once a batch, where a copy flushed by itself waits once a file.
+// The disk is waited on once a batch, where a copy flushed by itself waits once a file. Once the
+// copies still being written hold more than a few tens of megabytes, the oldest is waited for and
+// given up by the system's cache (WriteBackAndRelease), so a large batch runs through a cache of
+// that size instead of growing it by every byte copied.
 // Nothing made through a batch counts as safe before its Flush has succeeded: until then every
 // source is where it was. One thread uses a batch.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +52,16 @@ class CopyBatch {
     struct Entry {
         std::string from, to;
         Made made;
+        std::int64_t size = 0;  // the bytes copied; 0 for a rename
+        // Why its writing failed before the flush; such a copy is no copy.
+        std::optional<Error> error;
     };
+    // Waits for the oldest copies until those still being written hold at most kWritingBytes.
+    void WaitForOldestCopies();
+
     std::vector<Entry> entries_;
+    std::size_t oldestWriting_ = 0;  // entries before it are written and released
+    std::int64_t writingBytes_ = 0;
 };
 
 }  // namespace data

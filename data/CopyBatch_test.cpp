@@ -89,5 +89,29 @@ TEST(CopyBatch, ACopyThatCannotBeFlushedIsReportedAndItsSourceStays) {
     EXPECT_EQ(Content(temp / "S/b.jpg"), "b");
 }
 
+// Past a few tens of megabytes the oldest copies are waited for while the batch goes on; one
+// taken away before that is reported by the flush once, with its paths, and its source stays.
+TEST(CopyBatch, ACopyGoneBeforeTheBatchWaitedForItIsReportedOnceByTheFlush) {
+    TempFolder temp;
+    temp.MakeDirs("S");
+    const std::string bytes(12 << 20, 'p');
+    const std::vector<std::string> names{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    CopyBatch batch;
+    for (const std::string& name : names) {
+        temp.Write(name, bytes);
+        ASSERT_TRUE(batch.Copy(temp / name, temp / ("S/" + name)));
+        if (name == "a.jpg") {
+            ASSERT_TRUE(RemovePath(temp / "S/a.jpg"));
+        }
+    }
+    const std::vector<CopyBatch::Failure> failures = batch.Flush();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].from, temp / "a.jpg");
+    EXPECT_EQ(failures[0].to, temp / "S/a.jpg");
+    EXPECT_EQ(ReadWholeFileOrEmpty(temp / "a.jpg", 16 << 20), bytes);
+    for (std::size_t n = 1; n < names.size(); ++n)
+        EXPECT_EQ(ReadWholeFileOrEmpty(temp / ("S/" + names[n]), 16 << 20), bytes) << names[n];
+}
+
 }  // namespace
 }  // namespace data

@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +129,37 @@ TEST(FileOps, ABatchMoveToAnotherFileSystemRemovesTheSourceOnlyAtTheFlush) {
     EXPECT_TRUE(batch.Flush().empty());
     EXPECT_FALSE(fs::exists(source));
     EXPECT_EQ(*ReadWholeFile(temp / "moved.txt", 100), "moved bytes");
+}
+
+// A large batch runs through a few tens of megabytes of the system's cache: the oldest copies are
+// written out and given up by the cache while the batch goes on, the newest stay until the flush.
+TEST(FileOps, ABatchGivesUpTheCacheOfItsOldestCopies) {
+    TempFolder temp;
+    if (struct statfs disk{}; ::statfs(temp.path.c_str(), &disk) != 0 ||
+                              disk.f_type == TMPFS_MAGIC || disk.f_type == RAMFS_MAGIC)
+        GTEST_SKIP() << "a file system held in the cache";
+    const std::string bytes(16 << 20, 'p');
+    temp.Write("photo.jpg", bytes);
+    temp.MakeDirs("S");
+    CopyBatch batch;
+    for (const char* name : {"S/1.jpg", "S/2.jpg", "S/3.jpg"})
+        ASSERT_TRUE(batch.Copy(temp / "photo.jpg", temp / name));
+    const auto cachedPages = [&](const char* name) {
+        const int fd = ::open((temp / name).c_str(), O_RDONLY | O_CLOEXEC);
+        void* map = ::mmap(nullptr, bytes.size(), PROT_READ, MAP_SHARED, fd, 0);
+        std::vector<unsigned char> pages((bytes.size() + 4095) / 4096);
+        const int asked = ::mincore(map, bytes.size(), pages.data());
+        ::munmap(map, bytes.size());
+        ::close(fd);
+        return asked != 0 ? -1 : std::count_if(pages.begin(), pages.end(), [](unsigned char p) {
+            return (p & 1) != 0;
+        });
+    };
+    EXPECT_EQ(cachedPages("S/1.jpg"), 0);
+    EXPECT_GT(cachedPages("S/3.jpg"), 0);
+    EXPECT_TRUE(batch.Flush().empty());
+    for (const char* name : {"S/1.jpg", "S/2.jpg", "S/3.jpg"})
+        EXPECT_EQ(*ReadWholeFile(temp / name, 32 << 20), bytes) << name;
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view new
 Status RenameNew(std::string_view from, std::string_view to, Flush flush);
 // Waits until the bytes of a file are on the disk.
 Status FlushFileToDisk(std::string_view path);
+// Waits until the writing of a file's bytes started by Flush::Later has ended, and lets the
+// system's cache give up the pages that held them: a batch of many copies then writes through a
+// few pages used again and again, where a cache grown by every copy took a fresh page for every
+// 4 KiB. The file still needs FlushFileToDisk to count as safe (its folder entry and size may not
+// be on the disk yet). Nothing on Windows, whose copies are written through its own cache.
+Status WriteBackAndRelease(std::string_view path);
 // Waits until a folder's entries are on the disk (nothing on Windows, whose renames write
 // through).
 Status FlushFolderToDisk(std::string_view path);

@@ -139,6 +139,19 @@ Status FlushFileToDisk(std::string_view path) {
     return {};
 }
 
+Status WriteBackAndRelease(std::string_view path) {
+    const std::string name(path);
+    Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return Fail(SystemError("open", path, errno));
+    constexpr unsigned kWriteAndWait =
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    if (::sync_file_range(file.get(), 0, 0, kWriteAndWait) != 0)
+        return Fail(SystemError("write back", path, errno));
+    // Only a hint: pages it keeps are merely not used again.
+    (void)::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
+    return {};
+}
+
 Status FlushFolderToDisk(std::string_view path) {
     Descriptor folder(::open(std::string(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return Fail(SystemError("open", path, errno));

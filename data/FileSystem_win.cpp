@@ -122,6 +122,10 @@ Status FlushFileToDisk(std::string_view path) {
     return {};
 }
 
+Status WriteBackAndRelease(std::string_view) {
+    return {};
+}
+
 Status FlushFolderToDisk(std::string_view) {
     return {};
 }
