@@ -19,6 +19,7 @@
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/viewer/ViewerScreen.h"
 #include "kestrel/viewer/core/ViewerTasks.h"
+#include "win/sentmessages.h"
 
 namespace kestrel {
 namespace {
@@ -91,11 +92,7 @@ void ViewerCommands::StopWatch() {
     watch_->RequestStop();
     // A pass may wait for the player's engine, which may send a message to the viewer's window on
     // this thread: such messages are answered until the pass is over.
-    while (!watch_->Ended()) {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
-        MSG message;
-        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
+    win::AnswerSentMessagesUntil([this] { return watch_->Ended(); });
     watch_->Stop();
 }
 

@@ -27,6 +27,7 @@
 #include "kestrel/viewer/ViewerBitmaps.h"
 #include "kestrel/viewer/core/ViewerFiles.h"
 #include "kestrel/viewer/core/ViewerScale.h"
+#include "win/sentmessages.h"
 
 namespace kestrel {
 
@@ -131,6 +132,10 @@ ViewerScreen& ViewerScreen::BuildInto(gui::ContainerBase& page,
 }
 
 void ViewerScreen::Dispose() {
+    // The loop may be sending this thread's windows a message (the status line, the player's
+    // window): those are answered until it has ended.
+    tracking_.RequestStop();
+    win::AnswerSentMessagesUntil([this] { return tracking_.Ended(); });
     tracking_.Stop();
     // A pending resize reaction finds no screen any more; the widgets go with the page.
     idleResize_.reset();

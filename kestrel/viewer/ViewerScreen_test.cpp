@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/FileOps.h"
@@ -53,6 +55,31 @@ std::uint32_t RasterPixel(const gui::RgbaImage& raster, int x, int y) {
     return std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
 }
 
+// A player that plays on and, once asked, sends a window a message from the tracking loop's thread,
+// noting whether it was answered within 5 s.
+class SendingPlayer final : public TrackedPlayer {
+  public:
+    explicit SendingPlayer(HWND window) : window_(window) {}
+    TrackedMedia Media() const override {
+        if (send.load() && !sending.exchange(true)) {
+            DWORD_PTR result = 0;
+            answered.store(
+                ::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0);
+        }
+        return {.hasMediaPath = true, .durationSeconds = 60};
+    }
+    void SetVolume(int) override {}
+    void SetSpeed(int) override {}
+    void SetPos(std::int64_t) override {}
+    void SetPause(bool) override {}
+
+    std::atomic<bool> send = false;
+    mutable std::atomic<bool> sending = false, answered = false;
+
+  private:
+    const HWND window_;
+};
+
 class ViewerScreenTest : public testing::ServiceWindowTest {
   protected:
     void SetUp() override {
@@ -82,6 +109,7 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
         player.Resize = [this] { ++playerResizes_; };
         player.Import = [this] { ++imports_; };
         player.Importing = &importing_;
+        player.Tracked = [this] { return tracked_; };
         // A look shows the icons and pictures of the resource folder beside the test program,
         // the bar's help icon among them: the folder is set before the bar is built.
         if (gui::testing::Looking()) {
@@ -159,6 +187,7 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
     HCURSOR pointerWhileLoading_ = nullptr;
     int waveResets_ = 0, playerResizes_ = 0, imports_ = 0;
     Current<bool> importing_;  // outlives the screen
+    std::shared_ptr<TrackedPlayer> tracked_;
     std::shared_ptr<Poster> previousPoster_;
     bool previousMultiple_ = false, previousCenter_ = false;
     std::optional<std::string> previousProgramDir_;
@@ -264,6 +293,23 @@ TEST_F(ViewerScreenTest, MediaLoadsUnderTheWaitPointerAndTheArrowComesBackAfter)
     ASSERT_TRUE(screen_->Open(song));
     EXPECT_EQ(pointerWhileLoading_, ::LoadCursorW(nullptr, IDC_WAIT));
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+// The tracking loop may send this thread's windows a message just as the screen goes: the screen
+// answers it while it waits for the loop to end.
+TEST_F(ViewerScreenTest, DisposingAnswersWhatTheTrackingLoopSends) {
+    auto player = std::make_shared<SendingPlayer>(form_.Handle());
+    tracked_ = player;
+    screen_->Track();
+    ASSERT_TRUE(screen_->Tracking());
+    PumpFor(50);
+    // Nothing is answered here: the loop's next pass waits in its message.
+    player->send.store(true);
+    for (int i = 0; i < 1000 && !player->sending.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(player->sending.load());
+    screen_->Dispose();
+    EXPECT_TRUE(player->answered.load());
 }
 
 TEST_F(ViewerScreenTest, ASettledResizeRebuildsThePlayersPictureAndMinimisingResetsIt) {
