@@ -27,7 +27,6 @@
 #include "kestrel/app/StartedKestrel_test.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksFolders.h"
-#include "kestrel/common/WindowsShell.h"
 #include "kestrel/speech/RegisteredRecordingVoice_test.h"
 
 namespace kestrel {
@@ -212,22 +211,6 @@ TEST(KestrelBooks, ASaveWithNothingChangedWritesNothing) {
         EXPECT_EQ(data::ReadWholeFile(path, data::kMaxDataFileSize).value_or(""), bytes);
     }
     EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u) << ::testing::PrintToString(PeriodsOnDisk(shop));
-}
-
-// "Kestrel" in the user's Downloads folder is there once the program has started, for the TV
-// guide, the weather charts and the web pictures that write into it.
-TEST(KestrelStart, MakesTheKestrelFolderInTheDownloadsFolder) {
-    RegisteredRecordingVoice voice;
-    PrivateSettingsFolder settings;
-    const std::string downloads = SystemFolder(FOLDERID_Downloads);
-    ASSERT_FALSE(downloads.empty());
-    const std::filesystem::path folder(data::Wide(data::JoinPath(downloads, "Kestrel")));
-    std::error_code ignored;
-    std::filesystem::remove(folder, ignored);  // only when empty: nothing of the user's goes
-    const DWORD process = RunKestrelAndClose();
-    ASSERT_NE(process, 0u);
-    voice.Forget(process);
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Kestrel.exe loads the diary of the test prefix's C:\Kestrel as it starts and writes it at its
-// close: a first start without the folder leaves an empty diary, and a diary that can't be read is
-// told, set aside unchanged under its dated name, and replaced by an empty one.
+// close: a diary that can't be read is told, set aside unchanged under its dated name, and
+// replaced by an empty one (a first start without the folder: FirstStart_test.cpp).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 #include "data/Path.h"
 #include "data/Utf.h"
-#include "data/Zip.h"
+#include "kestrel/app/DiaryOnDisk_test.h"
 #include "kestrel/app/StartedKestrel_test.h"
 #include "kestrel/diary/core/DiaryFile.h"
 #include "kestrel/diary/core/DiaryTestSupport.h"
@@ -25,52 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::RegisteredRecordingVoice;
-
-// The diary's folder, emptied away for the test; what was there is put back afterwards.
-class PrivateDiaryFolder {
-  public:
-    PrivateDiaryFolder() : folder_(data::Wide(kDiaryFolder)), kept_(folder_) {
-        kept_ += L".kept-by-diary-tests";
-        std::error_code ignored;
-        fs::remove_all(kept_, ignored);
-        if (fs::exists(folder_)) fs::rename(folder_, kept_);
-    }
-    ~PrivateDiaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-        if (fs::exists(kept_)) fs::rename(kept_, folder_, ignored);
-    }
-    PrivateDiaryFolder(const PrivateDiaryFolder&) = delete;
-    PrivateDiaryFolder& operator=(const PrivateDiaryFolder&) = delete;
-
-    // The folder's file names.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        std::error_code ignored;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder_, ignored))
-            names.push_back(data::Utf8(entry.path().filename().wstring()));
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    fs::path folder_, kept_;
-};
-
-// The archive's member names and the text of its only member.
-struct DiaryArchive {
-    std::vector<std::string> members;
-    std::string text;
-};
-DiaryArchive ReadArchive(const std::string& path) {
-    DiaryArchive archive;
-    auto reader = data::ZipReader::Open(testing_support::FileBytes(path));
-    if (!reader) return archive;
-    for (const data::ZipEntry& entry : reader->Entries())
-        archive.members.push_back(entry.Name);
-    if (archive.members.size() == 1) archive.text = reader->Read(reader->Entries()[0]).value_or("");
-    return archive;
-}
 
 // The texts of a window of another process and of its children.
 std::string WindowTexts(HWND window) {
@@ -115,17 +69,6 @@ std::string StartAndClose(bool warned) {
     EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
     voice.Forget(kestrel->id);
     return warning;
-}
-
-TEST(KestrelDiary, AFirstStartWithoutTheFolderWritesAnEmptyDiaryAtTheClose) {
-    PrivateDiaryFolder folder;
-    (void)StartAndClose(false);
-    const std::string path = DiaryFilePath(std::string(kDiaryFolder));
-    ASSERT_TRUE(fs::exists(data::Wide(path))) << path;
-    const DiaryArchive archive = ReadArchive(path);
-    EXPECT_EQ(archive.members, std::vector<std::string>{"Kestrel.json"});
-    // The keys in their order, the lists null, the nine options false, one TAB a level.
-    EXPECT_EQ(archive.text, testing_support::Tabbed(testing_support::kEmptyDiary));
 }
 
 TEST(KestrelDiary, AnUnreadableDiaryIsToldSetAsideUnchangedAndReplacedByAnEmptyOne) {

@@ -10,7 +10,7 @@
 namespace kestrel {
 namespace {
 
-std::string SystemFolder() {
+std::string WindowsFolder() {
     wchar_t buffer[MAX_PATH] = {};
     ::GetWindowsDirectoryW(buffer, MAX_PATH);
     std::wstring wide(buffer);
@@ -18,7 +18,7 @@ std::string SystemFolder() {
 }
 
 TEST(EditWindow, TheFirstDroppedNameThatIsAFileOpens) {
-    const std::string folder = SystemFolder();
+    const std::string folder = WindowsFolder();
     const std::string file = folder + "\\win.ini";
     const std::string missing = folder + "\\no such file.txt";
     struct Case {

@@ -151,6 +151,7 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
     bool hiddenAfterUnload = false;
     const gui::Image *pauseWhilePlaying = nullptr, *pauseWhenPaused = nullptr, *muteIcon = nullptr;
     int refreshesAtEnd = -1, refreshesBefore = 0, refreshesAfterBurst = 0;
+    std::atomic<bool> busy{false}, burstSent{false};
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         const auto internal = OnEditorPage();
@@ -186,12 +187,20 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
             refreshesAtEnd = commands.Refreshes() - before;
             SetPsMain(ProgramState::Running);
         });
-        // A thousand requests from a task while the GUI thread is busy for a second: one refresh.
+        // A thousand requests from a task while the GUI thread is busy until they are all sent:
+        // one refresh.
         OnGui([&] { refreshesBefore = Handles().playCommands->Refreshes(); });
-        GUA([] { std::this_thread::sleep_for(std::chrono::seconds(1)); });
+        GUA([&] {
+            busy.store(true);
+            while (!burstSent.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        while (!busy.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto notice = media_.Engine().Services().notice;
         for (int i = 0; i < 1000; ++i)
             notice(media::PlayerNotice::Controls, internal);
+        burstSent.store(true);
         OnGui([&] { refreshesAfterBurst = Handles().playCommands->Refreshes(); });
         // The viewer's tracking ends with the film, and the strip hides with its controls.
         internal->Unload(false);

@@ -1,6 +1,6 @@
-// Kestrel.exe as a user starts it, speaking through the real speech library into the tests'
-// recording voice: what it says at start-up and at a close, its silence with speech stopped, and
-// a second start while it runs.
+// Kestrel.exe as a user starts it: a second start while it runs. What it says through the real
+// speech library into the tests' recording voice at a first start and its close:
+// FirstStart_test.cpp; its silence with speech stopped: SettingsFileStart_test.cpp.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,37 +17,6 @@ namespace kestrel {
 namespace {
 
 using testing::RegisteredRecordingVoice;
-
-TEST(KestrelSpeech, SaysStartingFirstAndStoppingThenStoppedAtAClose) {
-    RegisteredRecordingVoice voice;
-    PrivateSettingsFolder settings;  // no settings file: the defaults, speech assist on
-    const DWORD process = RunKestrelAndClose();
-    ASSERT_NE(process, 0u);
-    const std::vector<std::string> spoken = voice.Spoken(process);
-    voice.Forget(process);
-    ASSERT_GE(spoken.size(), 3u);
-    EXPECT_EQ(spoken.front(), "Starting");
-    EXPECT_EQ(std::vector<std::string>(spoken.end() - 2, spoken.end()),
-              (std::vector<std::string>{"Stopping", "Stopped"}));
-}
-
-TEST(KestrelSpeech, SaysNothingAfterTheSettingsLoadWithSpeechStopped) {
-    RegisteredRecordingVoice voice;
-    PrivateSettingsFolder settings;
-    SpeechSettings speech;
-    speech.Assist = true;
-    speech.Stopped = true;
-    settings.WriteSettings(speech);
-    const DWORD process = RunKestrelAndClose();
-    ASSERT_NE(process, 0u);
-    const std::vector<std::string> spoken = voice.Spoken(process);
-    voice.Forget(process);
-    // Before the settings load the greeting reads the defaults: "Starting" may still be heard.
-    for (const std::string& text : spoken) {
-        EXPECT_EQ(text, "Starting");
-    }
-    EXPECT_LE(spoken.size(), 1u);
-}
 
 // Regression: a second start while the program ran showed nothing and stayed as an invisible
 // process, waiting on a task of its start. It asks whether to go on and, answered No, ends at once.

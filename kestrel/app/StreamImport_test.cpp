@@ -207,6 +207,13 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
     bool playing = false, noFolder = false;
     std::vector<bool> asked, imported, stored, allowed, buttonShown;
     bool askedAgain = true;
+    std::size_t runsAtTheEnd = 0;
+    // Each import the downloader ran, in turn; whether the count reached `count`, after which
+    // that import has ended.
+    const auto runsReach = [&](std::size_t count) {
+        return ImportHolds([&] { return Runs().size() >= count; }) &&
+               ImportHolds([&] { return !media_.StreamImport().Active(); });
+    };
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
@@ -220,7 +227,7 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
             const data::Time before = ImportAcceptedAt();
             KeptSettings::Change(
                 [](KestrelSettings& settings) { settings.MediaPlayer.Allow.Download = true; });
-            (void)data::RemoveFile(log_);
+            const std::size_t runsBefore = Runs().size();
             GUA([this] { media_.ImportStream(AskResponsibility); });
             HWND question = nullptr;
             asked.push_back(ImportHolds([&] {
@@ -238,22 +245,24 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
                 }
             });
             ImportHolds([&] { return !::IsWindow(question); });
-            // A rejection starts nothing: two seconds show it, where a started downloader logs
-            // within a few hundred milliseconds.
-            imported.push_back(ImportHolds([&] { return data::FileExists(log_); },
-                                           std::chrono::seconds(answer.imports ? 20 : 2)) &&
-                               ImportHolds([&] { return !media_.StreamImport().Active(); }));
+            // The import has asked and returned once the GUI thread runs a post after it. What
+            // a rejection would have started shows in the count of runs at the end, and as the
+            // note of an import already active at the next one.
+            OnGui([] {});
+            imported.push_back(answer.imports ? runsReach(runsBefore + 1)
+                                              : Runs().size() > runsBefore);
             stored.push_back(before < ImportAcceptedAt());
             allowed.push_back(ImportAllowed());
             buttonShown.push_back(ImportButton().first);
         }
         // Accepted just now: the next import asks nothing.
         OnGui([&] { playing = playing && PlayStream(); });
-        (void)data::RemoveFile(log_);
+        const std::size_t runsBefore = Runs().size();
         GUA([this] { media_.ImportStream(AskResponsibility); });
-        (void)ImportHolds([&] { return data::FileExists(log_); });
+        (void)ImportHolds([&] { return Runs().size() > runsBefore; });
         askedAgain = ::FindWindowW(nullptr, L"Streaming import") != nullptr;
-        (void)ImportHolds([&] { return !media_.StreamImport().Active(); });
+        (void)runsReach(runsBefore + 1);
+        runsAtTheEnd = Runs().size();
         GUA([] { CloseProgram(); });
     });
     program_.RunWindow();
@@ -264,13 +273,16 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
     ASSERT_EQ(asked, std::vector<bool>(answers.size(), true));
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const char* button = *answers[i].button ? answers[i].button : "(closed)";
-        // A rejection runs nothing: the wait for the downloader's log runs out.
         EXPECT_EQ(imported[i], answers[i].imports) << button;
         EXPECT_EQ(stored[i], answers[i].stored) << button;
         EXPECT_EQ(allowed[i], answers[i].allowed) << button;
         EXPECT_FALSE(buttonShown[i]) << button;
     }
     EXPECT_FALSE(askedAgain);
+    // The closed question's import, the accepted one's and the last: the rejection ran nothing,
+    // and no import found another still active.
+    EXPECT_EQ(runsAtTheEnd, 3u);
+    EXPECT_TRUE(asker_->Asked().empty());
     EXPECT_TRUE(data::FileExists(downloads_ / "x.mp4"))
         << "without a current folder the import goes to the downloads folder";
 }
