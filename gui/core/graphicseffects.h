@@ -13,6 +13,9 @@
 
 namespace gui {
 
+// How far the effects reach beyond the widget's bounds, in pixels.
+inline constexpr int kGraphicsEffectReach = 5;
+
 class WidgetGraphicsEffect {
   public:
     virtual ~WidgetGraphicsEffect() = default;

@@ -1,5 +1,7 @@
 #include "gui/core/widget.h"
 
+#include <algorithm>
+
 #include "gui/core/container.h"
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
@@ -138,8 +140,9 @@ WidgetBase::~WidgetBase() {
 void WidgetBase::invalidateBorderInParent() {
     if (!parent_ || !parent_->Layout() || IsDisposed() || parent_->IsDisposed()) return;
     gui::Rectangle b = BoundsPixels();
-    // The spacing is kept in 1/96 inch; the strips are pixels of the parent's client area.
-    int s = parent_->IntFrom96DPI(parent_->Layout()->Spacing());
+    // The spacing is kept in 1/96 inch; the strips are pixels of the parent's client area, as
+    // wide as the gap to the neighbours and never narrower than the effects reach.
+    int s = std::max(parent_->IntFrom96DPI(parent_->Layout()->Spacing()), kGraphicsEffectReach);
     const RECT strips[] = {
         {b.X - s, b.Y - s, b.X, b.Y + b.Height + s},
         {b.X + b.Width, b.Y - s, b.X + b.Width + s, b.Y + b.Height + s},

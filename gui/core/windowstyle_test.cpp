@@ -150,14 +150,16 @@ TEST_F(GuiTest, FocusEnabledAndSizeChangesRepaintTheStripsAroundAWidget) {
     }
 }
 
-TEST_F(GuiTest, TheStripsAroundAWidgetAreAsWideAsTheLayoutSpacingInPixels) {
-    // The spacing is set in 1/96 inch: at 144 DPI the parent's strips are half as wide again.
+TEST_F(GuiTest, TheStripsAroundAWidgetSpanTheSpacingInPixelsAndTheEffectsReach) {
+    // The spacing is set in 1/96 inch: at 144 DPI the parent's strips are half as wide again. A
+    // gap narrower than the effects' 5 pixels still has them repainted where they reach.
     struct Case {
         UINT dpi;
         int spacing;
         int pixels;
     };
-    const Case cases[] = {{96, 4, 4}, {144, 4, 6}, {144, 6, 9}, {192, 3, 6}};
+    const Case cases[] = {{96, 6, 6},  {144, 4, 6}, {144, 6, 9},
+                          {192, 3, 6}, {96, 2, 5},  {96, 0, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dpi << " DPI, spacing " << c.spacing);
         win::SetDpiForWindowOverride(c.dpi);
