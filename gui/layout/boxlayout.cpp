@@ -174,8 +174,11 @@ std::vector<ItemBounds> BoxLayoutItemsOf(std::span<const LayoutItem> children,
 
         const bool fills = horizontal ? (child.flags & GrowableVert) : (child.flags & GrowableHorz);
         const Size preferred = PreferredSize(child);
-        const int secondarySize =
+        int secondarySize =
             fills ? secondarySpace : (horizontal ? preferred.Height : preferred.Width);
+        // Never past its maximum across the layout, as along it.
+        const int secondaryMax = horizontal ? child.maxSize.Height : child.maxSize.Width;
+        if (secondaryMax > 0) secondarySize = std::min(secondarySize, secondaryMax);
 
         int start;
         if (NearOnPrimary(orientation, a)) {

@@ -183,24 +183,57 @@ TEST(BoxLayout, PlacesOnTheSecondaryAxis) {
 }
 
 // A child whose minimum size is larger than its size hint across the layout keeps its minimum
-// there: a button asked to be 40 high stands 40 high in a row, not at its hint of 22.
-TEST(BoxLayout, KeepsTheMinimumSizeOnTheSecondaryAxis) {
+// there: a button asked to be 40 high stands 40 high in a row, not at its hint of 22. A maximum
+// holds there as along the layout, whether the child fills the room or keeps a larger hint: a
+// 16 x 16 image button without its picture (a hint of 100) stands 16 high, not 100.
+TEST(BoxLayout, KeepsTheMinimumAndMaximumSizeOnTheSecondaryAxis) {
     struct Case {
         const char* name;
         Orientation orientation;
         Size minSize, sizeHint;
         Size want;
+        Size maxSize = {};
+        LayoutFlags flags = 0;
     };
     const Case cases[] = {
         {"row, taller minimum", Orientation::Horizontal, {75, 40}, {75, 22}, {75, 40}},
         {"row, hint above minimum", Orientation::Horizontal, {75, 10}, {75, 22}, {75, 22}},
         {"column, wider minimum", Orientation::Vertical, {120, 22}, {75, 22}, {120, 22}},
+        {"row, hint above maximum",
+         Orientation::Horizontal,
+         {16, 16},
+         {100, 100},
+         {16, 16},
+         {16, 16}},
+        {"row, filling up to its maximum",
+         Orientation::Horizontal,
+         {16, 16},
+         {100, 100},
+         {16, 16},
+         {16, 16},
+         GrowableVert},
+        {"row, no maximum", Orientation::Horizontal, {16, 16}, {100, 100}, {75, 100}},
+        {"column, hint above maximum",
+         Orientation::Vertical,
+         {16, 16},
+         {100, 100},
+         {16, 16},
+         {16, 16}},
+        {"column, filling up to its maximum",
+         Orientation::Vertical,
+         {16, 16},
+         {100, 100},
+         {16, 16},
+         {16, 16},
+         GrowableHorz},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LayoutItem button;
         button.minSize = c.minSize;
         button.sizeHint = c.sizeHint;
+        button.maxSize = c.maxSize;
+        button.flags = c.flags;
         const std::vector<LayoutItem> items = {button};
         const auto result =
             BoxLayoutItems(items, c.orientation, AlignHNearVNear, {0, 0, 75, 22}, kNoMargins, 0);

@@ -6,6 +6,7 @@
 
 #include "data/Must.h"
 #include "gui/containers/boxlayout.h"
+#include "gui/controls/spacer.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 
@@ -25,10 +26,11 @@ std::size_t IndexOf(std::string_view name) {
 }
 
 // Shows or hides a button; one already so is left alone, so that an unchanged refresh lays
-// nothing out again.
-void SetShown(gui::WindowBase& button, bool shown) {
-    if (((::GetWindowLongW(button.Handle(), GWL_STYLE) & WS_VISIBLE) != 0) != shown)
-        button.SetVisible(shown);
+// nothing out again. Whether it changed.
+bool SetShown(gui::WindowBase& button, bool shown) {
+    if (((::GetWindowLongW(button.Handle(), GWL_STYLE) & WS_VISIBLE) != 0) == shown) return false;
+    button.SetVisible(shown);
+    return true;
 }
 
 }  // namespace
@@ -67,6 +69,8 @@ void PlayStripView::Build(gui::ContainerBase& parent, bool mainWindow) {
         button->SetVisible(kind.name != "fullScreen" || mainWindow);
         buttons_[i] = button;
     }
+    // Takes what the row has beyond its buttons, which then stand together on its left.
+    data::Must(gui::Spacer::New(*all_, gui::GrowableHorz | gui::GreedyHorz, {0, 0}, true));
     all_->SetVisible(false);
 }
 
@@ -82,30 +86,38 @@ void PlayStripView::SetIcon(std::string_view name, std::string_view icon) {
 
 void PlayStripView::Show(const media::StripLook& look) {
     if (!all_) return;
-    SetShown(*Button("download"), look.downloadVisible);
     SetIcon("download", look.downloadIcon);
     SetIcon("startStop", look.startStopIcon);
     SetIcon("pause", look.pauseIcon);
-    SetShown(*Button("pause"), look.pauseVisible);
-    SetShown(*Button("fullScreen"), look.fullScreenVisible);
-    SetShown(*Button("mute"), look.muteVisible);
     SetIcon("mute", look.muteIcon);
-    SetShown(*Button("speed"), look.speedVisible);
-    SetShown(*Button("scale"), look.scaleVisible);
-    SetShown(*Button("volume"), look.volumeVisible);
-    (void)all_->SetAlwaysConsumeSpace(false);
-    if (gui::ContainerBase* parent = all_->Parent()) {
-        if (gui::Layout* layout = parent->Layout()) (void)layout->Update(false);
-    }
+    const std::pair<std::string_view, bool> shown[] = {
+        {"download", look.downloadVisible},     {"pause", look.pauseVisible},
+        {"fullScreen", look.fullScreenVisible}, {"mute", look.muteVisible},
+        {"speed", look.speedVisible},           {"scale", look.scaleVisible},
+        {"volume", look.volumeVisible}};
+    bool moved = false;
+    for (const auto& [name, visible] : shown)
+        moved = SetShown(*Button(name), visible) || moved;
+    if (moved) LayOut();
 }
 
 void PlayStripView::Track(bool playing, bool seekable, bool frameStepping) {
     if (!all_) return;
-    SetShown(*all_, playing);
+    bool moved = SetShown(*all_, playing);
     for (std::string_view name : {"startFile", "prevMin", "pause", "nextMin", "endFile"})
-        SetShown(*Button(name), seekable);
+        moved = SetShown(*Button(name), seekable) || moved;
     for (std::string_view name : {"prevSec", "prevFrame", "nextFrame", "nextSec"})
-        SetShown(*Button(name), frameStepping);
+        moved = SetShown(*Button(name), frameStepping) || moved;
+    if (moved) LayOut();
+}
+
+void PlayStripView::LayOut() {
+    // The row first: a button shown or hidden in a hidden row moved nothing, and the row's
+    // measure, which the bar asks for, is taken anew. The bar then gives the row that width.
+    if (gui::Layout* layout = all_->Layout()) (void)layout->Update(false);
+    if (gui::ContainerBase* parent = all_->Parent()) {
+        if (gui::Layout* layout = parent->Layout()) (void)layout->Update(false);
+    }
 }
 
 }  // namespace kestrel

@@ -39,8 +39,8 @@ class PlayStripView {
         return buttons_;
     }
 
-    // The icons and visibility a refresh gives; the row stops holding on to its space and is
-    // laid out again.
+    // The icons and visibility a refresh gives; the row is laid out again when a button showed or
+    // hid, and a refresh that changes nothing lays out nothing.
     void Show(const media::StripLook& look);
     // Shown by the viewer's tracking while a file plays: the strip, and the buttons that need a
     // seekable player or usable frame stepping.
@@ -51,6 +51,8 @@ class PlayStripView {
   private:
     explicit PlayStripView(Commands commands) : commands_(std::move(commands)) {}
     void Build(gui::ContainerBase& parent, bool mainWindow);
+    // The bar and the row placed anew after buttons showed or hid.
+    void LayOut();
 
     Commands commands_;
     gui::Composite* all_ = nullptr;

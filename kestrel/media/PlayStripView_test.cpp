@@ -106,6 +106,51 @@ TEST_F(PlayStripViewTest, ARefreshSwapsIconsAndShowsButtons) {
     EXPECT_FALSE(ButtonShown(*strip.Button("nextSec"))) << "no frame stepping";
 }
 
+// The buttons shown sit side by side in the row at an icon's size, whether they were shown before
+// or after the strip, and the ones hidden leave no gap.
+TEST_F(PlayStripViewTest, ShownButtonsSitSideBySideAndHiddenOnesTakeNoSpace) {
+    struct Case {
+        const char* name;
+        bool stripFirst;  // the strip shows before its buttons change
+    };
+    // A row as the viewer's bar is, wider than the strip.
+    ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewHBoxLayout()));
+    for (const Case& c : {Case{"strip shown first", true}, Case{"buttons changed first", false}}) {
+        PlayStripView& strip = Build(true);
+        ASSERT_TRUE(form_.SetClientSizePixels({800, 60}));
+        form_.Show();
+        PumpMessagesFor(50);
+        media::StripLook look;
+        look.pauseVisible = look.muteVisible = true;
+        look.startStopIcon = "stop";
+        if (c.stripFirst) strip.Track(true, false, false);
+        strip.Show(look);
+        strip.Track(true, true, false);
+        PumpMessagesFor(50);
+        const int size = strip.All()->IntFrom96DPI(16);
+        const gui::Rectangle row = strip.All()->ClientBoundsPixels();
+        std::vector<std::string> shown;
+        int right = -1;
+        int widest = 0;
+        for (gui::ImageView* button : strip.Buttons()) {
+            if (!ButtonShown(*button)) continue;
+            shown.push_back(button->Name());
+            const gui::Rectangle at = button->BoundsPixels();
+            EXPECT_EQ(at.Width, size) << c.name << ": " << button->Name();
+            EXPECT_EQ(at.Height, size) << c.name << ": " << button->Name();
+            EXPECT_GE(at.Y, 0) << c.name << ": " << button->Name();
+            EXPECT_LE(at.Y + at.Height, row.Height) << c.name << ": " << button->Name();
+            if (right >= 0) widest = std::max(widest, at.X - right);
+            right = at.X + at.Width;
+        }
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{"startStop", "mute", "prevFile", "startFile", "prevMin",
+                                            "pause", "nextMin", "endFile", "nextFile"}))
+            << c.name;
+        EXPECT_LE(widest, strip.All()->IntFrom96DPI(4)) << c.name << ": a gap between buttons";
+    }
+}
+
 // A measurement, not a test of time: run it with --gtest_also_run_disabled_tests.
 TEST_F(PlayStripViewTest, DISABLED_RefreshCost) {
     PlayStripView& strip = Build(true);
