@@ -305,10 +305,13 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
             media::AboutPlayedTitle(
                 title, {.start = tasks.Spawner(),
                         .lookUp =
-                            [](std::string_view artist, std::string_view song) {
-                                return media::GetAlbumCover(media::kCoverServiceBase, artist, song);
+                            [](std::string_view artist, std::string_view song,
+                               const data::StopToken& stop) {
+                                return media::GetAlbumCover(media::kCoverServiceBase, artist, song,
+                                                            media::kCoverLookupTimeout, stop);
                             },
-                        .open = [](std::string_view address) { (void)OpenWebsite(address); }});
+                        .open = [](std::string_view address) { (void)OpenWebsite(address); },
+                        .stop = tasks.Stopping()});
         });
     Entry(about, "QVN", "WWW", [&tasks] {
         // The shell may take its time: the menu does not wait for it.

@@ -141,6 +141,7 @@ int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& argum
     // Only the GUI settings are written: the settings record is not saved in this mode.
     SaveGuiSettings(guiFile);
     SetPsMain(ProgramState::Stopped);
+    tasks.RequestStop();
     tasks.Join();
     speech.reset();
     data::StopLog();
@@ -231,6 +232,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     steps.PrintMemUsage = data::PrintMemUsage;
     steps.StartPendingUpdate = [&updates] { updates->StartPendingUpdate(); };
     steps.StopLog = data::StopLog;
+    tasks.RequestStop();
     tasks.Join();
     RunShutdown(steps);
     // A check still waiting to reach the network ends without it.

@@ -50,7 +50,8 @@ std::string AlbumCoverFromReply(std::string_view reply) {
 }
 
 std::string GetAlbumCover(std::string_view base, std::string_view artist, std::string_view song,
-                          data::Duration timeout) {
+                          data::Duration timeout, const data::StopToken& stop) {
+    if (stop.StopRequested()) return {};
     data::HTTPLimits limits;
     limits.timeout = timeout;
     const data::HTTPResult reply =

@@ -25,13 +25,14 @@ std::vector<TitleSong> TitleSongs(std::string_view title) {
     return songs;
 }
 
-std::string OpenAlbumCover(
-    std::string_view title,
-    const std::function<std::string(std::string_view artist, std::string_view song)>& lookUp,
-    const std::function<void(std::string_view address)>& open) {
+std::string OpenAlbumCover(std::string_view title, const CoverLookUp& lookUp,
+                           const std::function<void(std::string_view address)>& open,
+                           const data::StopToken& stop) {
     for (const TitleSong& song : TitleSongs(title)) {
-        const std::string cover = lookUp(song.artist, song.song);
+        if (stop.StopRequested()) break;
+        const std::string cover = lookUp(song.artist, song.song, stop);
         data::Log("AlbumCover", title, cover);
+        if (stop.StopRequested()) break;
         if (IsWebsiteURL(cover)) {
             open(cover);
             return cover;
@@ -46,7 +47,7 @@ std::string TitleSearchAddress(std::string_view base, std::string_view title) {
 
 void AboutPlayedTitle(std::string_view title, const PlayedTitleServices& services) {
     services.start([title = std::string(title), services] {
-        (void)OpenAlbumCover(title, services.lookUp, services.open);
+        (void)OpenAlbumCover(title, services.lookUp, services.open, services.stop);
     });
     services.start([title = std::string(title), services] {
         services.open(TitleSearchAddress(services.searchBase, title));

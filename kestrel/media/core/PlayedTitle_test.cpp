@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Log.h"
+#include "data/StoppableThread.h"
+#include "data/gate_test.h"
 #include "kestrel/media/core/AlbumCover.h"
 #include "kestrel/media/core/TestServer_test.h"
 
@@ -60,7 +65,7 @@ TEST(PlayedTitles, OpenTheFirstCoverFoundAndLogEachAnswer) {
         std::size_t next = 0;
         const std::string cover = OpenAlbumCover(
             c.title,
-            [&](std::string_view artist, std::string_view song) {
+            [&](std::string_view artist, std::string_view song, const data::StopToken&) {
                 asked.push_back(std::string(artist) + "/" + std::string(song));
                 return next < c.answers.size() ? c.answers[next++] : std::string();
             },
@@ -74,6 +79,54 @@ TEST(PlayedTitles, OpenTheFirstCoverFoundAndLogEachAnswer) {
             EXPECT_TRUE(log.Contains(std::string("AlbumCover ") + c.title)) << c.title;
         }
     }
+}
+
+// The program ends while the cover's task waits for a slow catalogue: the stop reaches the
+// lookup, no later song is asked, the late answer is not opened, and the task ends at once.
+TEST(PlayedTitles, AStopEndsTheCoverTaskWhileItsLookupWaits) {
+    data::StopSource stop;
+    data::testing::Gate asking(1);
+    std::mutex mutex;
+    std::vector<std::string> asked, opened;  // under mutex
+    std::vector<std::thread> tasks;
+    const PlayedTitleServices services{
+        .start = [&](std::function<void()> job) { tasks.emplace_back(std::move(job)); },
+        .lookUp =
+            [&](std::string_view artist, std::string_view, const data::StopToken& token) {
+                {
+                    std::lock_guard lock(mutex);
+                    asked.emplace_back(artist);
+                }
+                asking.count_down();
+                // A catalogue that answers after a minute, or gives up at the stop.
+                (void)token.SleepFor(std::chrono::minutes(1));
+                return std::string("https://c.test/late-1200x1200bb.jpg");
+            },
+        .open =
+            [&](std::string_view address) {
+                std::lock_guard lock(mutex);
+                opened.emplace_back(address);
+            },
+        .searchBase = "https://search.test",
+        .stop = stop.Token()};
+    AboutPlayedTitle("A - One | B - Two", services);
+    asking.wait();
+    const auto start = std::chrono::steady_clock::now();
+    stop.RequestStop();
+    for (auto& task : tasks)
+        task.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(asked, std::vector<std::string>{"A"});
+    EXPECT_EQ(opened, std::vector<std::string>{"https://search.test/search?q=A+-+One+%7C+B+-+Two"});
+}
+
+// A lookup asked after the stop asks nothing.
+TEST(AlbumCovers, NothingIsAskedOnceStopped) {
+    data::StopSource stop;
+    stop.RequestStop();
+    data::LogCapture log;
+    EXPECT_EQ(GetAlbumCover("http://127.0.0.1:1", "A", "B", kCoverLookupTimeout, stop.Token()), "");
+    EXPECT_FALSE(log.Contains("GET"));
 }
 
 TEST(PlayedTitles, SearchTheWholeTitleAsOneQueryComponent) {
@@ -90,8 +143,8 @@ TEST(PlayedTitlesOverHTTP, OpenTheCoverFoundByTheCatalogueAndTheWebSearch) {
     std::vector<std::string> opened;
     const PlayedTitleServices services{
         .start = [&](std::function<void()> job) { jobs.push_back(std::move(job)); },
-        .lookUp = [&base](std::string_view artist,
-                          std::string_view song) { return GetAlbumCover(base, artist, song); },
+        .lookUp = [&base](std::string_view artist, std::string_view song,
+                          const data::StopToken&) { return GetAlbumCover(base, artist, song); },
         .open = [&](std::string_view address) { opened.emplace_back(address); },
         .searchBase = "https://search.test"};
     data::LogCapture log;
