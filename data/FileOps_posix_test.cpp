@@ -131,6 +131,26 @@ TEST(FileOps, ABatchMoveToAnotherFileSystemRemovesTheSourceOnlyAtTheFlush) {
     EXPECT_EQ(*ReadWholeFile(temp / "moved.txt", 100), "moved bytes");
 }
 
+// The system's files that report no size still have their bytes copied, all of them.
+TEST(FileOps, AFileThatReportsNoSizeIsCopiedWhole) {
+    TempFolder temp;
+    int tried = 0;
+    for (const char* path : {"/proc/version", "/proc/filesystems", "/proc/self/cmdline"}) {
+        std::error_code error;
+        if (fs::file_size(path, error) != 0 || error) continue;
+        ++tried;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(bytes.empty()) << path;
+        const std::string copy = temp / (fs::path(path).filename().string() + ".txt");
+        const Result<std::int64_t> copied = CopyIntoNewFile(path, copy);
+        ASSERT_TRUE(copied) << path;
+        EXPECT_EQ(*copied, static_cast<std::int64_t>(bytes.size())) << path;
+        EXPECT_EQ(*ReadWholeFile(copy, 1 << 16), bytes) << path;
+    }
+    if (tried == 0) GTEST_SKIP() << "no system file without a size";
+}
+
 // A large batch runs through a few tens of megabytes of the system's cache: the oldest copies are
 // written out and given up by the cache while the batch goes on, the newest stay until the flush.
 TEST(FileOps, ABatchGivesUpTheCacheOfItsOldestCopies) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "data/FileSystem.h"
@@ -181,9 +182,23 @@ Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view new
         return Fail(std::move(error));
     };
     std::int64_t copied = 0;
-    std::string buffer(1 << 17, '\0');
+    // The kernel hands the announced bytes over itself, sparing their trip through this process.
+    // What it refuses (another file system on an older kernel) or what the size did not announce
+    // (a file that grew, a system file that reports no size) is read and written below.
+    if (struct stat source{}; ::fstat(in.get(), &source) == 0) {
+        while (copied < source.st_size) {
+            const ssize_t n =
+                ::copy_file_range(in.get(), nullptr, out.get(), nullptr,
+                                  static_cast<std::size_t>(source.st_size - copied), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            copied += n;
+        }
+    }
+    constexpr std::size_t kBufferBytes = 1 << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
     for (;;) {
-        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        const ssize_t n = ::read(in.get(), buffer.get(), kBufferBytes);
         if (n < 0) {
             if (errno == EINTR) continue;
             return failed("read", from, errno);
@@ -191,7 +206,7 @@ Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view new
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
             const ssize_t w =
-                ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(n - done));
+                ::write(out.get(), buffer.get() + done, static_cast<std::size_t>(n - done));
             if (w < 0) {
                 if (errno == EINTR) continue;
                 return failed("write", newFile, errno);

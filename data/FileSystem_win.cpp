@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "data/FileSystem.h"
@@ -170,17 +171,17 @@ Result<std::int64_t> CopyIntoNewFile(std::string_view from, std::string_view new
         return Fail(std::move(error));
     };
     std::int64_t copied = 0;
-    std::string buffer(1 << 17, '\0');
+    constexpr DWORD kBufferBytes = 1 << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(in.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
-                        nullptr)) {
+        if (!::ReadFile(in.get(), buffer.get(), kBufferBytes, &got, nullptr)) {
             return failed("read", from, ::GetLastError());
         }
         if (got == 0) break;
         for (DWORD done = 0; done < got;) {
             DWORD put = 0;
-            if (!::WriteFile(out.get(), buffer.data() + done, got - done, &put, nullptr)) {
+            if (!::WriteFile(out.get(), buffer.get() + done, got - done, &put, nullptr)) {
                 return failed("write", newFile, ::GetLastError());
             }
             done += put;
