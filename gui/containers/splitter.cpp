@@ -21,9 +21,7 @@ data::Status Splitter::Create(ContainerBase& parent, gui::Orientation orientatio
     EnsureWindowClass(L"Gui_SplitterHandle_Class");
     auto layout = std::make_unique<SplitterLayout>(orientation);
     layout_ = layout.get();
-    if (auto s = InitWidget(parent, L"Gui_Splitter_Class", WS_VISIBLE | WS_CLIPCHILDREN,
-                            WS_EX_CONTROLPARENT);
-        !s)
+    if (auto s = InitWidget(parent, L"Gui_Splitter_Class", WS_VISIBLE, WS_EX_CONTROLPARENT); !s)
         return s;
     (void)ContainerBase::SetLayout(std::move(layout));
     // The parent's background shows between and around the panes.

@@ -2,7 +2,6 @@
 
 #include "gui/containers/splitter.h"
 #include "gui/core/widgetlayout.h"
-#include "gui/graphics/brush.h"
 
 namespace gui {
 
@@ -14,7 +13,6 @@ data::Status SplitterHandle::Create(Splitter* splitter) {
         return s;
     LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
     ::SetWindowLongW(Handle(), GWL_STYLE, style & ~WS_CLIPSIBLINGS);
-    SetBackground(SharedNullBrush());
     return {};
 }
 
@@ -45,13 +43,11 @@ LRESULT SplitterHandle::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
                 RECT r;
                 ::GetClientRect(hwnd, &r);
                 ::FillRect(reinterpret_cast<HDC>(wParam), &r, ::GetSysColorBrush(COLOR_BTNSHADOW));
-                return 1;
             }
-            // At rest the handle shows the splitter's background, which it erases itself: the
-            // splitter paints none beneath its children.
-            break;
+            return 1;
         case WM_PAINT:
             if (!dragging_) {
+                // At rest the handle shows the splitter's background.
                 PAINTSTRUCT ps;
                 ::BeginPaint(hwnd, &ps);
                 ::EndPaint(hwnd, &ps);

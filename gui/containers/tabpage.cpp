@@ -53,8 +53,8 @@ data::Result<std::unique_ptr<TabPage>> TabPage::New(WindowBase* tabWidget) {
 
 data::Status TabPage::Create(WindowBase* tabWidget) {
     EnsureWindowClass(L"Gui_TabPage_Class");
-    return InitWindow(tabWidget, L"Gui_TabPage_Class",
-                      (tabWidget ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+    return InitWindow(tabWidget, L"Gui_TabPage_Class", tabWidget ? WS_CHILD : WS_POPUP,
+                      WS_EX_CONTROLPARENT);
 }
 
 data::Status TabPage::SetTitle(std::string title) {

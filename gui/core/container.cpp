@@ -657,9 +657,8 @@ data::Result<Composite*> Composite::New(ContainerBase& parent, DWORD style) {
 
 data::Status Composite::Create(WindowBase& parent, DWORD style) {
     SetPersistent(true);
-    // Its painting leaves the children's pixels alone: they paint their own.
-    if (auto s = InitWidget(parent, L"Gui_Composite_Class",
-                            style | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+    if (auto s = InitWidget(parent, L"Gui_Composite_Class", style | WS_CHILD | WS_VISIBLE,
+                            WS_EX_CONTROLPARENT);
         !s)
         return s;
     // The parent's background shows through.

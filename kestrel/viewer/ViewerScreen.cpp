@@ -233,6 +233,10 @@ void ViewerScreen::BuildBar(gui::ContainerBase& page) {
 void ViewerScreen::ShowImport(bool importing) {
     data::Must(bar_.import->SetImage(ResourceIcon(importing ? "importing" : "import"), false));
     bar_.import->SetVisible(importing);
+    // The bar paints beneath its widgets, and the button's coming or going moves the page label
+    // over what the bar then paints: the bar and all it holds are painted anew.
+    ::RedrawWindow(bar_.bar->Handle(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void ViewerScreen::SelectSlider(gui::Slider* slider) {

@@ -649,8 +649,6 @@ TEST_F(ViewerScreenTest, TheImportButtonFollowsTheImportsAndAClickImports) {
 TEST_F(ViewerScreenTest, LookAtAnImport) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
     screen_->ShowCamera();
-    // The import starts once the bar has been painted: the button pushes the page label aside.
-    PumpFor(300);
     screen_->ShowImport(true);
     gui::testing::KeepUpForLooking();
 }
