@@ -91,44 +91,6 @@ void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
     }
 }
 
-// Regression: the books were never saved, neither by "Save DB changes" nor at the close, so a
-// period made in the dialog was gone at the next start.
-TEST(KestrelBooks, APeriodMadeInTheDialogIsSavedAtTheCloseBesideTheFileBefore) {
-    RegisteredRecordingVoice voice;
-    PrivateSettingsFolder settings;
-    data::testing_support::TempFolder temp;
-    temp.MakeDirs("Shop");
-    const std::string shop = temp / "Shop";
-    // A fiscal year of this calendar year, which nothing extends before its end.
-    const auto year = data::Now().Year();
-    (void)WriteBooksFile(shop, "Shop", {}, {}, year);
-    ASSERT_EQ(Names(shop), std::vector<std::string>{std::string(kBooksFileName)});
-
-    {
-        std::unique_ptr<StartedKestrel> kestrel = StartKestrel({shop});
-        ASSERT_TRUE(kestrel);
-        HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
-        ASSERT_TRUE(main);
-        // File ▸ Account ▸ "Create Account Period" from the keyboard.
-        Type(main, VK_MENU, {'F'});
-        Type(main, 0, {'A', 'P'});
-        HWND dialog = WaitForTitle(*kestrel, L"Period");
-        ASSERT_TRUE(dialog);
-        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(WaitForNoWindow(*kestrel, L"Period"));
-        ::PostMessageW(main, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
-        voice.Forget(kestrel->id);
-    }
-    EXPECT_EQ(PeriodsOnDisk(shop).size(), 1u) << ::testing::PrintToString(PeriodsOnDisk(shop));
-    const std::vector<std::string> afterFirst = Names(shop);
-    ASSERT_EQ(afterFirst.size(), 2u);
-    EXPECT_TRUE(afterFirst[0].starts_with("Accounting.Bookings#") &&
-                afterFirst[0].ends_with(".kst"))
-        << afterFirst[0];
-    EXPECT_EQ(afterFirst[1], std::string(kBooksFileName));
-}
-
 // Waits until the folder holds that many files; false after a minute.
 // A save writes a temporary beside the file first, which already makes the count: the save is
 // done once the count is reached and no temporary is left.
@@ -157,34 +119,79 @@ std::vector<bool> AutoExtendOnDisk(const std::string& folder) {
     return switches;
 }
 
+// Kestrel.exe started on books of this calendar year, a fiscal year that nothing extends before
+// its end: File ▸ Account ▸ "Create Account Period" from the keyboard, the dialog's period taken,
+// the program closed. Once for the suite, in a settings folder kept for it; what the run left is
+// read before any test goes on from it.
+struct PeriodMadeRun {
+    PrivateSettingsFolder settings;
+    data::testing_support::TempFolder temp;
+    std::string shop;
+    bool ran = false;
+    std::vector<std::string> namesBefore, namesAfter, periods;
+    std::vector<bool> autoExtend;
+};
+
+void MakeAPeriodAndClose(PeriodMadeRun& run) {
+    RegisteredRecordingVoice voice;
+    run.temp.MakeDirs("Shop");
+    run.shop = run.temp / "Shop";
+    (void)WriteBooksFile(run.shop, "Shop", {}, {}, data::Now().Year());
+    run.namesBefore = Names(run.shop);
+    std::unique_ptr<StartedKestrel> kestrel = StartKestrel({run.shop});
+    ASSERT_TRUE(kestrel);
+    HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
+    ASSERT_TRUE(main);
+    Type(main, VK_MENU, {'F'});
+    Type(main, 0, {'A', 'P'});
+    HWND dialog = WaitForTitle(*kestrel, L"Period");
+    ASSERT_TRUE(dialog);
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitForNoWindow(*kestrel, L"Period"));
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
+    voice.Forget(kestrel->id);
+    run.ran = true;
+    run.namesAfter = Names(run.shop);
+    run.periods = PeriodsOnDisk(run.shop);
+    run.autoExtend = AutoExtendOnDisk(run.shop);
+}
+
+class KestrelBooks : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        first_ = std::make_unique<PeriodMadeRun>();
+        MakeAPeriodAndClose(*first_);
+    }
+    static void TearDownTestSuite() { first_.reset(); }
+    void SetUp() override { ASSERT_TRUE(first_->ran) << "the run that makes a period failed"; }
+
+    static std::unique_ptr<PeriodMadeRun> first_;
+};
+std::unique_ptr<PeriodMadeRun> KestrelBooks::first_;
+
+// Regression: the books were never saved, neither by "Save DB changes" nor at the close, so a
+// period made in the dialog was gone at the next start.
+TEST_F(KestrelBooks, APeriodMadeInTheDialogIsSavedAtTheCloseBesideTheFileBefore) {
+    ASSERT_EQ(first_->namesBefore, std::vector<std::string>{std::string(kBooksFileName)});
+    EXPECT_EQ(first_->periods.size(), 1u) << ::testing::PrintToString(first_->periods);
+    const std::vector<std::string>& afterFirst = first_->namesAfter;
+    ASSERT_EQ(afterFirst.size(), 2u);
+    EXPECT_TRUE(afterFirst[0].starts_with("Accounting.Bookings#") &&
+                afterFirst[0].ends_with(".kst"))
+        << afterFirst[0];
+    EXPECT_EQ(afterFirst[1], std::string(kBooksFileName));
+}
+
 // Books unchanged since their last save: Ctrl+S and the close write nothing, and the period made
 // in the dialog is still there. The dialog's period ends on its first day and extends itself; the
 // next load finds it ended, too short for a successor, and switches its extension off: that one
 // change is the first Ctrl+S's to write.
-TEST(KestrelBooks, ASaveWithNothingChangedWritesNothing) {
+TEST_F(KestrelBooks, ASaveWithNothingChangedWritesNothing) {
     RegisteredRecordingVoice voice;
-    PrivateSettingsFolder settings;
-    data::testing_support::TempFolder temp;
-    temp.MakeDirs("Shop");
-    const std::string shop = temp / "Shop";
-    (void)WriteBooksFile(shop, "Shop", {}, {}, data::Now().Year());
-    {
-        std::unique_ptr<StartedKestrel> kestrel = StartKestrel({shop});
-        ASSERT_TRUE(kestrel);
-        HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
-        ASSERT_TRUE(main);
-        Type(main, VK_MENU, {'F'});
-        Type(main, 0, {'A', 'P'});
-        HWND dialog = WaitForTitle(*kestrel, L"Period");
-        ASSERT_TRUE(dialog);
-        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(WaitForNoWindow(*kestrel, L"Period"));
-        ::PostMessageW(main, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
-        voice.Forget(kestrel->id);
-    }
-    ASSERT_EQ(AutoExtendOnDisk(shop), std::vector<bool>{true});
-    const std::size_t afterFirst = Names(shop).size();
+    const std::string& shop = first_->shop;
+    ASSERT_EQ(first_->autoExtend, std::vector<bool>{true});
+    const std::size_t afterFirst = first_->namesAfter.size();
     const std::string path = data::JoinPath(shop, std::string(kBooksFileName));
     {
         std::unique_ptr<StartedKestrel> kestrel = StartKestrel({shop});
