@@ -550,6 +550,8 @@ void ViewerScreen::Resized() {
             screen->player_.UpdateSize();
             screen->controls_.AutoScaleUsed = false;
             screen->Submitted();
+            // Behind another tab the sound keeps no picture: the watch gives it back with the page.
+            if (!::IsWindowVisible(screen->view_->Handle())) screen->player_.ResetWaveDisplay();
         });
     });
 }

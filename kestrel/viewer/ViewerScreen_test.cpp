@@ -327,6 +327,16 @@ TEST_F(ViewerScreenTest, ASettledResizeRebuildsThePlayersPictureAndMinimisingRes
     ::ShowWindow(form_.Handle(), SW_RESTORE);
 }
 
+TEST_F(ViewerScreenTest, ASettledResizeBehindAnotherTabLeavesTheSoundWithoutItsPicture) {
+    ASSERT_TRUE(screen_->Open(WritePicture("fitted.png", 300, 200, 0xFF0000FF)));
+    // The page hidden as a tab page is when another tab shows, then the form made smaller.
+    ::ShowWindow(form_.ClientComposite()->Handle(), SW_HIDE);
+    EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 800, 600}));
+    EXPECT_TRUE(PumpUntil([&] { return playerResizes_ > 0; }, 5000));
+    EXPECT_EQ(waveResets_, 1) << "a resize behind another tab gave the sound its picture back";
+    ::ShowWindow(form_.ClientComposite()->Handle(), SW_SHOW);
+}
+
 TEST_F(ViewerScreenTest, FilesThatCannotBeShownReturnFalse) {
     struct Case {
         const char* name;
