@@ -176,9 +176,10 @@ std::vector<ItemBounds> BoxLayoutItemsOf(std::span<const LayoutItem> children,
         const Size preferred = PreferredSize(child);
         int secondarySize =
             fills ? secondarySpace : (horizontal ? preferred.Height : preferred.Width);
-        // Never past its maximum across the layout, as along it.
+        // Never past its maximum across the layout, as along it, unless it fills the row: the
+        // settings' groups fill theirs and keep their whole contents whatever their maximum.
         const int secondaryMax = horizontal ? child.maxSize.Height : child.maxSize.Width;
-        if (secondaryMax > 0) secondarySize = std::min(secondarySize, secondaryMax);
+        if (!fills && secondaryMax > 0) secondarySize = std::min(secondarySize, secondaryMax);
 
         int start;
         if (NearOnPrimary(orientation, a)) {

@@ -184,8 +184,9 @@ TEST(BoxLayout, PlacesOnTheSecondaryAxis) {
 
 // A child whose minimum size is larger than its size hint across the layout keeps its minimum
 // there: a button asked to be 40 high stands 40 high in a row, not at its hint of 22. A maximum
-// holds there as along the layout, whether the child fills the room or keeps a larger hint: a
-// 16 x 16 image button without its picture (a hint of 100) stands 16 high, not 100.
+// holds there as along the layout for a child that keeps its hint: a 16 x 16 image button without
+// its picture (a hint of 100) stands 16 high, not 100. One that fills the row takes all of it,
+// as the settings' groups do, whose contents would otherwise be cut.
 TEST(BoxLayout, KeepsTheMinimumAndMaximumSizeOnTheSecondaryAxis) {
     struct Case {
         const char* name;
@@ -205,11 +206,11 @@ TEST(BoxLayout, KeepsTheMinimumAndMaximumSizeOnTheSecondaryAxis) {
          {100, 100},
          {16, 16},
          {16, 16}},
-        {"row, filling up to its maximum",
+        {"row, filling the row past its maximum",
          Orientation::Horizontal,
          {16, 16},
          {100, 100},
-         {16, 16},
+         {16, 22},
          {16, 16},
          GrowableVert},
         {"row, no maximum", Orientation::Horizontal, {16, 16}, {100, 100}, {75, 100}},
@@ -219,11 +220,11 @@ TEST(BoxLayout, KeepsTheMinimumAndMaximumSizeOnTheSecondaryAxis) {
          {100, 100},
          {16, 16},
          {16, 16}},
-        {"column, filling up to its maximum",
+        {"column, filling the column past its maximum",
          Orientation::Vertical,
          {16, 16},
          {100, 100},
-         {16, 16},
+         {75, 16},
          {16, 16},
          GrowableHorz},
     };
