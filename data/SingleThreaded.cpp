@@ -28,61 +28,15 @@ bool IsGuiThread() {
     return gui != std::thread::id() && gui == std::this_thread::get_id();
 }
 
-namespace {
-
-// How long a caller looks at its closure, and the worker at its queue, before going to sleep: a
-// closure handed to a busy worker mostly ends within it, and waking a sleeping thread costs far
-// more than the looks.
-constexpr std::chrono::microseconds kSpin{50};
-
-template <class Ready>
-bool Spin(const Ready& ready) {
-    const auto until = std::chrono::steady_clock::now() + kSpin;
-    do {
-        if (ready()) return true;
-        std::this_thread::yield();
-    } while (std::chrono::steady_clock::now() < until);
-    return ready();
-}
-
-}  // namespace
-
-// One closure handed to the worker, and how its caller hears that it has run. Its caller and the
-// worker each hold it, so a caller that gave up leaves it to the worker alone.
-struct SingleThreaded::Job {
-    explicit Job(std::function<void()> todo) : todo(std::move(todo)) {}
-
-    void Finish() {
-        {
-            std::lock_guard lock(mutex);
-            finished.store(true, std::memory_order_release);
-        }
-        ended.notify_one();
-    }
-    [[nodiscard]] bool Finished() const { return finished.load(std::memory_order_acquire); }
-    [[nodiscard]] bool WaitUntil(std::chrono::steady_clock::time_point deadline) {
-        if (Spin([this] { return Finished(); })) return true;
-        std::unique_lock lock(mutex);
-        return ended.wait_until(lock, deadline, [this] { return Finished(); });
-    }
-
-    std::function<void()> todo;  // taken by the worker
-    std::mutex mutex;            // held to set finished, so a sleeping caller misses no wake-up
-    std::condition_variable ended;
-    std::atomic<bool> finished = false;
-};
-
 // What the worker and the callers share. It outlives both: a caller that gave up and a worker
-// that finishes late each hold it. The worker and a caller waiting for room wait on conditions
-// of their own, and each caller on its own job, so a finished closure wakes its caller alone.
+// that finishes late each hold it.
 struct SingleThreaded::State {
     std::mutex mutex;
-    std::condition_variable work;           // the worker waits for a job
-    std::condition_variable room;           // a caller waits for room in the queue
-    std::deque<std::shared_ptr<Job>> todo;  // no job ends the worker
-    std::atomic<std::size_t> queued = 0;    // todo's size, for the worker's look without the lock
-    std::size_t waitingForRoom = 0;         // callers waiting on `room`
-    bool ending = false;                    // the worker has taken its end and is leaving
+    std::condition_variable changed;
+    std::deque<std::function<void()>> todo;  // an empty function ends the worker
+    std::uint64_t handed = 0;                // closures handed over so far
+    std::uint64_t finished = 0;              // closures finished so far
+    bool ending = false;                     // the worker has taken its end and is leaving
     std::thread::id worker;
 };
 
@@ -97,8 +51,7 @@ SingleThreaded::~SingleThreaded() {
     if (state) {
         std::lock_guard lock(state->mutex);
         state->todo.emplace_back();
-        state->queued.store(state->todo.size(), std::memory_order_relaxed);
-        state->work.notify_one();
+        state->changed.notify_all();
     }
     if (worker.joinable()) worker.join();
 }
@@ -127,38 +80,29 @@ std::shared_ptr<SingleThreaded::State> SingleThreaded::Started() {
         std::unique_lock lock(state->mutex);
         state->worker = std::this_thread::get_id();
         while (true) {
-            if (state->todo.empty()) {
-                lock.unlock();
-                (void)Spin([&] { return state->queued.load(std::memory_order_relaxed) > 0; });
-                lock.lock();
-                state->work.wait(lock, [&] { return !state->todo.empty(); });
-            }
-            std::shared_ptr<Job> job = std::move(state->todo.front());
+            state->changed.wait(lock, [&] { return !state->todo.empty(); });
+            std::function<void()> job = std::move(state->todo.front());
             state->todo.pop_front();
-            state->queued.store(state->todo.size(), std::memory_order_relaxed);
-            if (state->waitingForRoom > 0) state->room.notify_all();
+            state->changed.notify_all();  // room in the queue
             if (!job) {
                 // An end with work queued behind it: that work wants the worker, so it stays.
                 if (!state->todo.empty()) continue;
                 state->ending = true;
                 state->worker = {};
-                if (state->waitingForRoom > 0) state->room.notify_all();
                 return;
             }
             lock.unlock();
-            {
-                // The closure's captures go before its caller hears of it.
-                std::function<void()> todo = std::move(job->todo);
-                try {
-                    todo();
-                } catch (const std::exception& e) {
-                    Log("SingleThreaded", "ERROR", e.what());
-                } catch (...) {
-                    Log("SingleThreaded", "ERROR");
-                }
+            try {
+                job();
+            } catch (const std::exception& e) {
+                Log("SingleThreaded", "ERROR", e.what());
+            } catch (...) {
+                Log("SingleThreaded", "ERROR");
             }
-            job->Finish();
+            job = nullptr;  // the closure's captures go before the callers hear of it
             lock.lock();
+            ++state->finished;
+            state->changed.notify_all();
         }
     });
     return state_;
@@ -176,38 +120,48 @@ bool SingleThreaded::Do(std::function<void()> todo, const Waiter& wait) {
         std::lock_guard stateLock(state_->mutex);
         if (state_->ending) return true;
         state_->todo.emplace_back();
-        state_->queued.store(state_->todo.size(), std::memory_order_relaxed);
-        state_->work.notify_one();
+        state_->changed.notify_all();
         return true;
     }
 
     // Hand the closure over, to a running worker that is not leaving, waiting while the queue is
     // full. Other callers wait on the guard meanwhile, so closures keep their order.
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    auto job = std::make_shared<Job>(std::move(todo));
+    std::shared_ptr<State> state;
+    std::unique_lock<std::mutex> lock;
     while (true) {
-        const std::shared_ptr<State> state = Started();
-        std::unique_lock lock(state->mutex);
-        ++state->waitingForRoom;
-        const bool room = state->room.wait_until(
+        state = Started();
+        lock = std::unique_lock(state->mutex);
+        const bool room = state->changed.wait_until(
             lock, deadline, [&] { return state->todo.size() < kCapacity || state->ending; });
-        --state->waitingForRoom;
         if (!room) {
             Log("TIMEOUT: SingleThreaded.Do()");
             return false;
         }
-        if (state->ending) continue;
-        state->todo.push_back(job);
-        state->queued.store(state->todo.size(), std::memory_order_relaxed);
-        state->work.notify_one();
-        break;
+        if (!state->ending) break;
+        lock.unlock();
     }
+    state->todo.push_back(std::move(todo));
+    const std::uint64_t mine = ++state->handed;
+    state->changed.notify_all();
     guard.unlock();
 
-    const bool finished =
-        wait ? wait([job] { return job->Finished(); }, deadline) : job->WaitUntil(deadline);
-    if (!finished) Log("TIMEOUT: SingleThreaded.Do()");
-    return finished;
+    if (wait) {
+        lock.unlock();
+        const bool finished = wait(
+            [state, mine] {
+                std::lock_guard check(state->mutex);
+                return state->finished >= mine;
+            },
+            deadline);
+        if (!finished) Log("TIMEOUT: SingleThreaded.Do()");
+        return finished;
+    }
+    if (!state->changed.wait_until(lock, deadline, [&] { return state->finished >= mine; })) {
+        Log("TIMEOUT: SingleThreaded.Do()");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace data

@@ -68,7 +68,6 @@ class SingleThreaded {
     std::thread::id WorkerId() const;
 
   private:
-    struct Job;
     struct State;
     std::shared_ptr<State> Started();
 

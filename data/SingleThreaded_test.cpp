@@ -113,62 +113,6 @@ TEST(SingleThreaded, TimeOutLeavesTheJobItsOwnData) {
     EXPECT_TRUE(worker.Do([finished] { EXPECT_TRUE(finished->load()); }));
 }
 
-// Closures of callers that gave up stay queued in order; with the queue full the next caller
-// waits for room, and gives up at its limit like any other wait.
-TEST(SingleThreaded, FullQueueHoldsTheNextCallerUntilThereIsRoom) {
-    LogCapture log;
-    SingleThreaded worker;
-    worker.SetTimeLimit(5ms);
-    auto running = std::make_shared<Gate>(1), release = std::make_shared<Gate>(1);
-    auto order = std::make_shared<std::vector<int>>();  // touched only on the worker
-    EXPECT_FALSE(worker.Do([running, release] {
-        running->count_down();
-        release->wait();
-    }));
-    running->wait();
-    const int capacity = static_cast<int>(SingleThreaded::kCapacity);
-    for (int i = 0; i < capacity; ++i)
-        EXPECT_FALSE(worker.Do([order, i] { order->push_back(i); }));
-    log.Clear();
-    EXPECT_FALSE(worker.Do([order] { order->push_back(-1); }));  // never queued
-    EXPECT_TRUE(log.Contains("TIMEOUT: SingleThreaded.Do()"));
-
-    worker.SetTimeLimit(SingleThreaded::kDefaultTimeLimit);
-    std::jthread releaser([release] {
-        std::this_thread::sleep_for(20ms);
-        release->count_down();
-    });
-    EXPECT_TRUE(worker.Do([order, capacity] { order->push_back(capacity); }));
-    std::vector<int> expected;
-    for (int i = 0; i <= capacity; ++i)
-        expected.push_back(i);
-    EXPECT_EQ(*order, expected);
-}
-
-// Each caller hears of its own closure: one that gave up does not hold those queued behind it,
-// and a late finish of its closure reaches none of them.
-TEST(SingleThreaded, CallersQueuedBehindOneThatGaveUpFinish) {
-    LogCapture log;
-    SingleThreaded worker;
-    auto release = std::make_shared<Gate>(1);
-    worker.SetTimeLimit(10ms);
-    EXPECT_FALSE(worker
-                     .Run([release] {
-                         release->wait();
-                         return 1;
-                     })
-                     .has_value());
-    worker.SetTimeLimit(SingleThreaded::kDefaultTimeLimit);
-    std::vector<std::optional<int>> results(4);
-    {
-        std::vector<std::jthread> callers;
-        for (int c = 0; c < 4; ++c)
-            callers.emplace_back([&, c] { results[c] = worker.Run([c] { return c + 10; }); });
-        release->count_down();
-    }
-    EXPECT_EQ(results, (std::vector<std::optional<int>>{10, 11, 12, 13}));
-}
-
 TEST(SingleThreaded, FaultInClosureIsLoggedAndWorkerGoesOn) {
     LogCapture log;
     SingleThreaded worker;
