@@ -37,12 +37,17 @@ void StopSource::RequestStop() {
 }
 
 StoppableThread::StoppableThread(std::function<void(StopToken)> body)
-    : thread_([body = std::move(body), token = source_.Token()] { body(token); }) {}
+    : ended_(std::make_shared<std::atomic<bool>>(false)),
+      thread_([body = std::move(body), token = source_.Token(), ended = ended_] {
+          body(token);
+          ended->store(true);
+      }) {}
 
 StoppableThread& StoppableThread::operator=(StoppableThread&& other) {
     if (this != &other) {
         Stop();
         source_ = std::move(other.source_);
+        ended_ = std::move(other.ended_);
         thread_ = std::move(other.thread_);
     }
     return *this;

@@ -4,6 +4,7 @@
 // program is built with, so a join could hang for good; these wait on a mutex and a condition
 // variable only.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -55,14 +56,20 @@ class StoppableThread {
     ~StoppableThread() { Stop(); }
 
     void Stop();
+    // Asks the body to stop without waiting for it.
+    void RequestStop() { source_.RequestStop(); }
     // Waits for the body to end by itself.
     void Join();
+    // The body has returned (or there is none): Stop and Join then return at once. A thread that
+    // must keep answering while it waits asks this instead of joining.
+    [[nodiscard]] bool Ended() const { return ended_->load(); }
     // True from the start until Stop or Join has joined the thread.
     [[nodiscard]] bool Running() const { return thread_.joinable(); }
 
   private:
     StopSource source_;
-    std::thread thread_;
+    std::shared_ptr<std::atomic<bool>> ended_ = std::make_shared<std::atomic<bool>>(true);
+    std::thread thread_;  // last: started once the rest is in place
 };
 
 }  // namespace data

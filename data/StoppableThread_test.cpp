@@ -34,5 +34,24 @@ TEST(StoppableThread, JoinWaitsForTheBodyAndDefaultTokensNeverStop) {
     target = std::move(moved);  // the moved thread is stopped by its new owner
 }
 
+TEST(StoppableThread, ARequestedStopIsNotWaitedForAndEndedTellsWhenTheBodyReturned) {
+    EXPECT_TRUE(StoppableThread().Ended());
+    std::atomic<bool> release = false;
+    StoppableThread thread([&](StopToken stop) {
+        (void)stop.SleepFor(24h);
+        while (!release)
+            std::this_thread::yield();
+    });
+    EXPECT_FALSE(thread.Ended());
+    thread.RequestStop();  // returns while the body still waits for `release`
+    EXPECT_FALSE(thread.Ended());
+    release = true;
+    while (!thread.Ended())
+        std::this_thread::yield();
+    EXPECT_TRUE(thread.Running());  // ended, not yet joined
+    thread.Stop();
+    EXPECT_FALSE(thread.Running());
+}
+
 }  // namespace
 }  // namespace data

@@ -10,6 +10,7 @@
 
 #include "data/Utf.h"
 #include "data/Zip.h"
+#include "kestrel/common/core/FolderSetAside_test.h"
 #include "kestrel/diary/core/DiaryFile.h"
 #include "kestrel/diary/core/DiaryTestSupport.h"
 
@@ -18,33 +19,21 @@ namespace kestrel {
 // The diary's folder, emptied away for the test; what was there is put back afterwards.
 class PrivateDiaryFolder {
   public:
-    PrivateDiaryFolder() : folder_(data::Wide(kDiaryFolder)), kept_(folder_) {
-        kept_ += L".kept-by-diary-tests";
-        std::error_code ignored;
-        std::filesystem::remove_all(kept_, ignored);
-        if (std::filesystem::exists(folder_)) std::filesystem::rename(folder_, kept_);
-    }
-    ~PrivateDiaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-        if (std::filesystem::exists(kept_)) std::filesystem::rename(kept_, folder_, ignored);
-    }
-    PrivateDiaryFolder(const PrivateDiaryFolder&) = delete;
-    PrivateDiaryFolder& operator=(const PrivateDiaryFolder&) = delete;
+    PrivateDiaryFolder() : folder_(data::Wide(kDiaryFolder), L".kept-by-diary-tests") {}
 
     // The folder's file names.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         std::error_code ignored;
         for (const std::filesystem::directory_entry& entry :
-             std::filesystem::directory_iterator(folder_, ignored))
+             std::filesystem::directory_iterator(folder_.Folder(), ignored))
             names.push_back(data::Utf8(entry.path().filename().wstring()));
         std::sort(names.begin(), names.end());
         return names;
     }
 
   private:
-    std::filesystem::path folder_, kept_;
+    FolderSetAside folder_;
 };
 
 // The archive's member names and the text of its only member.

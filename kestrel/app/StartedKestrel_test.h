@@ -19,6 +19,7 @@
 #include "data/Path.h"
 #include "data/Utf.h"
 #include "gui/core/inifilesettings.h"
+#include "kestrel/common/core/FolderSetAside_test.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/speech/RegisteredRecordingVoice_test.h"
@@ -30,25 +31,10 @@ namespace kestrel {
 // afterwards.
 class PrivateSettingsFolder {
   public:
-    PrivateSettingsFolder() {
-        auto appData = gui::AppDataPath();
-        EXPECT_TRUE(appData.has_value());
-        paths_ = MakeProgramPaths(appData ? *appData : std::string());
-        folder_ = std::filesystem::path(data::Wide(paths_.SettingsDir));
-        kept_ = folder_;
-        kept_ += L".kept-by-tests";
-        std::error_code ignored;
-        std::filesystem::remove_all(kept_, ignored);
-        if (std::filesystem::exists(folder_)) std::filesystem::rename(folder_, kept_);
-        std::filesystem::create_directories(folder_);
+    PrivateSettingsFolder()
+        : paths_(PrefixPaths()), folder_(data::Wide(paths_.SettingsDir), L".kept-by-tests") {
+        std::filesystem::create_directories(folder_.Folder());
     }
-    ~PrivateSettingsFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-        if (std::filesystem::exists(kept_)) std::filesystem::rename(kept_, folder_, ignored);
-    }
-    PrivateSettingsFolder(const PrivateSettingsFolder&) = delete;
-    PrivateSettingsFolder& operator=(const PrivateSettingsFolder&) = delete;
 
     // Writes a settings file of the defaults with the speech switches given.
     void WriteSettings(const SpeechSettings& speech) {
@@ -68,8 +54,14 @@ class PrivateSettingsFolder {
     const std::string& File() const { return paths_.SettingsFile; }
 
   private:
+    static ProgramPaths PrefixPaths() {
+        auto appData = gui::AppDataPath();
+        EXPECT_TRUE(appData.has_value());
+        return MakeProgramPaths(appData ? *appData : std::string());
+    }
+
     ProgramPaths paths_;
-    std::filesystem::path folder_, kept_;
+    FolderSetAside folder_;
 };
 
 struct FoundWindow {

@@ -6,7 +6,6 @@
 
 #include "data/Interval.h"
 #include "data/Log.h"
-#include "data/ScopeExit.h"
 #include "data/Time.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
@@ -128,27 +127,23 @@ bool ViewerTracking::Start(std::shared_ptr<TrackedPlayer> player,
     if (stopped_ || !player || !viewer || !gate_->TryStart()) return false;
     // The last loop has ended and shown its end: its thread is joined at once.
     thread_.reset();
-    // The loop ends at its own stop, which RequestStop sets without joining.
-    stop_ = data::StopSource();
-    ended_ = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::make_unique<data::StoppableThread>(
-        [player = std::move(player), viewer = std::move(viewer), gate = gate_, stop = stop_.Token(),
-         ended = ended_](const data::StopToken&) {
-            const data::ScopeExit leaving([&ended] { ended->store(true); });
-            try {
-                TrackingRun(player, viewer).Run(stop);
-            } catch (const std::exception& fault) {
-                data::Log("Track", "ERROR", fault.what());
-            }
-            // Tracking lasts until its end has been shown.
-            viewer->PostEnded([gate] { gate->End(); });
-        });
+    thread_ = std::make_unique<data::StoppableThread>([player = std::move(player),
+                                                       viewer = std::move(viewer),
+                                                       gate = gate_](const data::StopToken& stop) {
+        try {
+            TrackingRun(player, viewer).Run(stop);
+        } catch (const std::exception& fault) {
+            data::Log("Track", "ERROR", fault.what());
+        }
+        // Tracking lasts until its end has been shown.
+        viewer->PostEnded([gate] { gate->End(); });
+    });
     return true;
 }
 
 void ViewerTracking::RequestStop() {
     stopped_ = true;
-    stop_.RequestStop();
+    if (thread_) thread_->RequestStop();
 }
 
 void ViewerTracking::Stop() {

@@ -9,7 +9,6 @@
 // One loop runs at a time: a start while one runs, or while the end of the last one has not yet
 // been shown, does nothing.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -112,13 +111,11 @@ class ViewerTracking {
     // Asks a running loop to end without waiting; no loop starts afterwards.
     void RequestStop();
     // No loop's thread is left in its work: Stop then returns at once.
-    [[nodiscard]] bool Ended() const { return ended_->load(); }
+    [[nodiscard]] bool Ended() const { return !thread_ || thread_->Ended(); }
 
   private:
     std::shared_ptr<TrackingGate> gate_ = std::make_shared<TrackingGate>();
     bool stopped_ = false;
-    data::StopSource stop_;  // the running loop's
-    std::shared_ptr<std::atomic<bool>> ended_ = std::make_shared<std::atomic<bool>>(true);
     std::unique_ptr<data::StoppableThread> thread_;
 };
 

@@ -10,9 +10,7 @@
 namespace kestrel {
 
 ViewerWatch::ViewerWatch(std::shared_ptr<WatchedViewer> viewer, data::Duration interval)
-    : viewer_(std::move(viewer)), thread_([this, interval](data::StopToken) {
-          // The watch's own stop, which RequestStop sets without joining.
-          const data::StopToken stop = stop_.Token();
+    : viewer_(std::move(viewer)), thread_([this, interval](data::StopToken stop) {
           do {
               try {
                   Pass();
@@ -20,7 +18,6 @@ ViewerWatch::ViewerWatch(std::shared_ptr<WatchedViewer> viewer, data::Duration i
                   data::Log("EditWatch", "ERROR", fault.what());
               }
           } while (!stop.StopRequested() && data::WaitForInterval(interval, stop));
-          ended_.store(true);
       }) {}
 
 void ViewerWatch::Pass() {

@@ -9,7 +9,6 @@
 // posts. Its owner destroys it, which stops and joins the thread, before the player and the window
 // are destroyed; a pass running then ends first.
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -60,9 +59,9 @@ class ViewerWatch {
     ~ViewerWatch() { Stop(); }
 
     // Asks the thread to end after the pass that runs, without waiting.
-    void RequestStop() { stop_.RequestStop(); }
+    void RequestStop() { thread_.RequestStop(); }
     // The thread has left its loop: Stop then returns at once.
-    [[nodiscard]] bool Ended() const { return ended_.load(); }
+    [[nodiscard]] bool Ended() const { return thread_.Ended(); }
     // Stops the thread and waits for a running pass to end; nothing after the first call.
     void Stop() {
         RequestStop();
@@ -73,8 +72,6 @@ class ViewerWatch {
     void Pass();
 
     const std::shared_ptr<WatchedViewer> viewer_;
-    data::StopSource stop_;
-    std::atomic<bool> ended_ = false;
     // The previous pass's view, on the watch thread only.
     bool wasMinimised_ = false;
     bool editorPageWasShown_ = false;
