@@ -17,10 +17,9 @@
 #include "data/Utf.h"
 
 namespace data {
-namespace {
+namespace winhttp {
 
-using Clock = std::chrono::steady_clock;
-
+// Owns one WinHTTP handle. Outside the anonymous namespace: the client's session holds one.
 class InternetHandle {
   public:
     explicit InternetHandle(HINTERNET handle = nullptr) : handle_(handle) {}
@@ -39,6 +38,13 @@ class InternetHandle {
   private:
     HINTERNET handle_;
 };
+
+}  // namespace winhttp
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using winhttp::InternetHandle;
 
 Error WinHttpError(std::string_view what, DWORD code = GetLastError()) {
     std::string text;
@@ -168,7 +174,7 @@ bool IsRedirect(int status) {
 }  // namespace
 
 struct HTTPClient::Session {
-    InternetHandle handle;
+    winhttp::InternetHandle handle;
 };
 
 HTTPClient::HTTPClient(Duration timeout)

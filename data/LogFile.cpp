@@ -65,29 +65,30 @@ Status CheckPattern(const char* operation, std::string_view pattern, int keepFil
     return {};
 }
 
-// Writes each line to the log file, after the standard error stream when echoing.
-class FileOutput : public LogOutput {
-  public:
-    FileOutput(std::unique_ptr<AppendFile> file, bool echo) : file_(std::move(file)), echo_(echo) {}
-    void Write(std::string_view line) override {
-        if (echo_) {
-            std::fwrite(line.data(), 1, line.size(), stderr);
-            std::fflush(stderr);
-        }
-        (void)file_->Write(line);  // a full disk can't be reported anywhere but here
-    }
-    void Sync() { (void)file_->Sync(); }  // a failed sync is tried again next time
-
-  private:
-    std::unique_ptr<AppendFile> file_;
-    bool echo_;
-};
-
 std::atomic<bool> rotatingLogLives{false};
 
 }  // namespace
 
 struct RotatingLog::State {
+    // Writes each line to the log file, after the standard error stream when echoing.
+    class FileOutput : public LogOutput {
+      public:
+        FileOutput(std::unique_ptr<AppendFile> file, bool echo)
+            : file_(std::move(file)), echo_(echo) {}
+        void Write(std::string_view line) override {
+            if (echo_) {
+                std::fwrite(line.data(), 1, line.size(), stderr);
+                std::fflush(stderr);
+            }
+            (void)file_->Write(line);  // a full disk can't be reported anywhere but here
+        }
+        void Sync() { (void)file_->Sync(); }  // a failed sync is tried again next time
+
+      private:
+        std::unique_ptr<AppendFile> file_;
+        bool echo_;
+    };
+
     Options options;
     mutable std::mutex fileMutex;  // guards file and fileName
     std::shared_ptr<FileOutput> file;

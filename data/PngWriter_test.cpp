@@ -21,7 +21,7 @@ PixelImage Pattern(int width, int height, bool translucent) {
 
 TEST(PngWriter, RoundTripsThroughTheReader) {
     for (const bool translucent : {false, true}) {
-        for (const auto [width, height] :
+        for (const auto& [width, height] :
              {std::pair{1, 1}, std::pair{800, 300}, std::pair{33, 7}}) {
             const PixelImage image = Pattern(width, height, translucent);
             const auto file = EncodePng(image);

@@ -1,6 +1,6 @@
 // Building, binding and resetting a form of 200 widgets by hand, for comparison with the same
-// form built from its description. Disabled; run with
-//   scripts/wine-run build/windows/gui_containers_tests.exe --gtest_also_run_disabled_tests \
+// form built from its description. Disabled; run with (one command)
+//   scripts/wine-run build/windows/gui_containers_tests.exe --gtest_also_run_disabled_tests
 //       --gtest_filter='*DISABLED_BenchBoundForm*'
 
 #include <chrono>

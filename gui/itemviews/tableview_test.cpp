@@ -335,7 +335,7 @@ TEST_F(TableViewTest, EveryFileRowHasAnIconAlsoOfATypeTheShellDoesNotKnow) {
     const std::vector<std::string> names = {"known.txt", "unknown.kestrel-no-such-type", "bare"};
     AddColumn("Name");
     // A model set anew starts a new image list: its first row decides which list it is.
-    for (const std::string& order : {"known first", "unknown first"}) {
+    for (const char* order : {"known first", "unknown first"}) {
         SCOPED_TRACE(order);
         std::vector<std::string> paths;
         for (const std::string& name : names) {

@@ -616,11 +616,14 @@ TEST_F(GuiTest, WebViewOfTheSystemBrowserOrItsPlaceholder) {
     const bool engineThere = SUCCEEDED(::CoGetClassObject(
         htmlDocument, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, engine.putVoid()));
     RecordProperty("browser", (*view)->BrowserObject() ? "system" : "placeholder");
-    if (!engineThere) EXPECT_EQ((*view)->BrowserObject(), nullptr);
-    if ((*view)->BrowserObject())
+    if (!engineThere) {
+        EXPECT_EQ((*view)->BrowserObject(), nullptr);
+    }
+    if ((*view)->BrowserObject()) {
         EXPECT_EQ((*view)->Text(), "");
-    else
+    } else {
         EXPECT_EQ((*view)->Text(), kWebBrowserUnavailableText);
+    }
 }
 
 // Shows a fake page beside the placeholder for a screenshot (KESTREL_SHOT set).

@@ -181,7 +181,9 @@ TEST_F(BalanceScreensTest, BothTablesShowTheirColumnsAndMenus) {
         ASSERT_EQ(want.view->Columns().Len(), static_cast<int>(want.titles.size()));
         for (int i = 0; i < want.view->Columns().Len(); ++i) {
             EXPECT_EQ(want.view->Columns().At(i).Title(), want.titles[i]);
-            if (!want.widths.empty()) EXPECT_EQ(want.view->Columns().At(i).Width(), want.widths[i]);
+            if (!want.widths.empty()) {
+                EXPECT_EQ(want.view->Columns().At(i).Width(), want.widths[i]);
+            }
         }
         EXPECT_TRUE(want.view->ColumnsOrderable());
         EXPECT_TRUE(want.view->LastColumnStretched());

@@ -210,7 +210,9 @@ TEST_F(BillsScreenTest, EditStoresTheDatesOnlyOnOk) {
             gui::testing::ClickButton(shown, button);
         };
         InsideForm([this] { screen_->EditBill(); });
-        if (std::string_view(button) == "Cancel") EXPECT_EQ(Cell(0, 4), "2024-04-04");
+        if (std::string_view(button) == "Cancel") {
+            EXPECT_EQ(Cell(0, 4), "2024-04-04");
+        }
     }
     EXPECT_EQ(bill->Due, due);
     EXPECT_EQ(Cell(0, 4), "2024-04-30");

@@ -300,7 +300,9 @@ void ExpectColumnsEndAtTheEdge(gui::FormBase& form, gui::TableView& view,
         EXPECT_LE(seen.headers[2].right, seen.client) << where;
         EXPECT_GE(seen.headers[0].right - seen.headers[0].left, view.IntFrom96DPI(100)) << where;
         EXPECT_EQ(seen.horizontalBar, !c.allFit) << where;
-        if (c.allFit) EXPECT_EQ(seen.headers.back().right, seen.client) << where;
+        if (c.allFit) {
+            EXPECT_EQ(seen.headers.back().right, seen.client) << where;
+        }
     }
 }
 

@@ -218,10 +218,14 @@ TEST_F(BillTableTest, BillsWithoutInvoiceOrPaymentSortAsAStrictWeakOrder) {
                     EXPECT_FALSE(before(x, y) && before(y, x));
                     for (const Bill& z : bills) {
                         // Transitive, and so is being equal.
-                        if (before(x, y) && before(y, z)) EXPECT_TRUE(before(x, z));
+                        if (before(x, y) && before(y, z)) {
+                            EXPECT_TRUE(before(x, z));
+                        }
                         const bool xy = !before(x, y) && !before(y, x);
                         const bool yz = !before(y, z) && !before(z, y);
-                        if (xy && yz) EXPECT_TRUE(!before(x, z) && !before(z, x));
+                        if (xy && yz) {
+                            EXPECT_TRUE(!before(x, z) && !before(z, x));
+                        }
                     }
                 }
             }

@@ -24,7 +24,7 @@ constexpr int kFirstShownYear = 1602;
 std::string DayText(const data::Time& date) {
     const data::CivilTime day = date.Civil();
     if (day.year < kFirstShownYear) return {};
-    char text[16];
+    char text[40];  // room for any int in each field
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
     return text;
 }

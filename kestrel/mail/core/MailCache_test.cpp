@@ -189,7 +189,9 @@ TEST(MailCache, ADraftComesBackUnderTheFolderItWasSavedWith) {
             draft->SetFolder(inbox);
             inbox->drafts.Add(draft);
             const std::string own = MailDirName(*draft), fresh = DraftDirName(*draft);
-            if (c.ownTaken) ASSERT_TRUE(data::MakeDirs(own));
+            if (c.ownTaken) {
+                ASSERT_TRUE(data::MakeDirs(own));
+            }
             ASSERT_TRUE(data::MakeDirs(fresh));
             const std::string saved = c.savedDir;
             if (saved == "new") draft->dir = fresh;

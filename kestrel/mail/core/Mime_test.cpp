@@ -187,7 +187,9 @@ TEST(MimeReader, LeafRules) {
         data::LogCapture log;
         const MimeMessage read = ReadMime(c.message, {});
         EXPECT_EQ(Names(read), c.names) << c.message;
-        if (!read.files.empty()) EXPECT_EQ(read.files[0].content, c.content) << c.message;
+        if (!read.files.empty()) {
+            EXPECT_EQ(read.files[0].content, c.content) << c.message;
+        }
     }
     // A text part of blanks alone is dropped, so the message is kept whole.
     const MimeMessage blank = ReadMime(

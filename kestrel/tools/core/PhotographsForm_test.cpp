@@ -65,7 +65,9 @@ TEST(PhotographsFormTest, OkChecksTheFoldersThenTheWindowInOrder) {
             .ImportDir = "I", .StorageDir = "S", .Since = c.since, .Until = c.until};
         const auto refusal = CheckPhotographForm(settings, PhotoFormDirs(c.dirs));
         EXPECT_EQ(refusal.has_value(), c.refused) << c.note.value_or("-");
-        if (refusal) EXPECT_EQ(refusal->note, c.note);
+        if (refusal) {
+            EXPECT_EQ(refusal->note, c.note);
+        }
     }
 }
 

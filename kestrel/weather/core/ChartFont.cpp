@@ -55,14 +55,14 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     return code;
 }
 
-struct Glyph {
-    int width = 0, height = 0, left = 0, top = 0;
-    std::vector<unsigned char> pixels;
-};
-
 }  // namespace
 
 struct ChartFont::State {
+    struct Glyph {
+        int width = 0, height = 0, left = 0, top = 0;
+        std::vector<unsigned char> pixels;
+    };
+
     std::string data;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
@@ -145,7 +145,7 @@ void ChartFont::Draw(ChartCanvas& canvas, std::string_view text, double x, doubl
         const int index =
             stbtt_FindGlyphIndex(&state_->info, static_cast<int>(NextCodePoint(text, at)));
         if (previous) pen += stbtt_GetGlyphKernAdvance(&state_->info, previous, index) * scale;
-        const Glyph& glyph = state_->GlyphOf(index, size);
+        const State::Glyph& glyph = state_->GlyphOf(index, size);
         const int left = static_cast<int>(std::lround(pen)) + glyph.left;
         for (int gy = 0; gy < glyph.height; ++gy) {
             for (int gx = 0; gx < glyph.width; ++gx) {
