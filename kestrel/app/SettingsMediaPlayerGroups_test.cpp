@@ -83,9 +83,14 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
                 started_.push_back({command, std::string(title), std::string(file)});
             });
     }
+    static void TearDownTestSuite() {
+        if (shared_) shared_->Dispose();
+        shared_.reset();
+        sharedGroups_.reset();
+    }
     void TearDown() override {
-        if (window_) window_->Dispose();
-        window_.reset();
+        if (fresh_) fresh_->Dispose();
+        fresh_.reset();
         SetViewTabStarter(std::move(previousStarter_));
         KestrelSettings& settings = kestrelSettings();
         settings.MediaPlayer.Subtitle = savedSubtitle_;
@@ -95,19 +100,42 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
         GuiTest::TearDown();
     }
 
-    // The groups on a page as the Settings tab has them: a scroll view whose flow wraps them.
-    void Build(int width = 1250) {
+    // The groups on a page as the Settings tab has them: a scroll view whose flow wraps them. One
+    // page serves the suite (building one costs a second under Wine): each test finds it showing
+    // the record again.
+    void Build() {
+        if (!shared_) {
+            sharedGroups_ = std::make_shared<SettingsMediaPlayerGroups>();
+            ASSERT_NO_FATAL_FAILURE(shared_ = Made(*sharedGroups_, 1250));
+        } else {
+            for (gui::GroupBox* box : WidgetsOf<gui::GroupBox>(*shared_)) {
+                gui::ContainerBase* inside = gui::decl::ContainerOf(*box);
+                ASSERT_NE(inside, nullptr);
+                if (const auto& binder = inside->DataBinder()) ASSERT_TRUE(binder->Reset());
+            }
+            gui::testing::PumpMessagesFor(50);
+        }
+        window_ = shared_.get();
+        groups_ = sharedGroups_;
+    }
+    // A page of the test's own: for what its build does, and for a look.
+    void BuildFresh(int width = 1250) {
+        groups_ = std::make_shared<SettingsMediaPlayerGroups>();
+        ASSERT_NO_FATAL_FAILURE(fresh_ = Made(*groups_, width));
+        window_ = fresh_.get();
+    }
+    static std::unique_ptr<gui::MainWindow> Made(SettingsMediaPlayerGroups& groups, int width) {
         namespace decl = gui::decl;
-        auto made =
-            decl::MainWindow{.Children = {decl::ScrollView{.Layout = decl::Flow{},
-                                                           .Children = groups_->Description()}},
-                             .Layout = decl::VBox{.MarginsZero = true},
-                             .Size = {width, 900},
-                             .Title = "Media player settings"}
-                .Create();
-        ASSERT_TRUE(made) << made.error().Text();
-        window_ = std::move(*made);
+        auto made = decl::MainWindow{.Children = {decl::ScrollView{
+                                         .Layout = decl::Flow{}, .Children = groups.Description()}},
+                                     .Layout = decl::VBox{.MarginsZero = true},
+                                     .Size = {width, 900},
+                                     .Title = "Media player settings"}
+                        .Create();
+        EXPECT_TRUE(made) << made.error().Text();
+        if (!made) return nullptr;
         gui::testing::PumpMessagesFor(100);
+        return std::move(*made);
     }
 
     gui::GroupBox& Group(std::string_view title) {
@@ -142,9 +170,11 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
         return WidgetsOf<gui::Slider>(group);
     }
 
-    std::unique_ptr<gui::MainWindow> window_;
-    std::shared_ptr<SettingsMediaPlayerGroups> groups_ =
-        std::make_shared<SettingsMediaPlayerGroups>();
+    static inline std::unique_ptr<gui::MainWindow> shared_;
+    static inline std::shared_ptr<SettingsMediaPlayerGroups> sharedGroups_;
+    std::unique_ptr<gui::MainWindow> fresh_;
+    gui::MainWindow* window_ = nullptr;  // the page the test looks at
+    std::shared_ptr<SettingsMediaPlayerGroups> groups_;
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker_{asker_};
     std::shared_ptr<RecordingAppearancePlayer> player_ =
@@ -164,7 +194,7 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
 };
 
 TEST_F(SettingsMediaPlayerGroupsTest, FourGroupsInTheirOrderWithTheirBinders) {
-    Build();
+    ASSERT_NO_FATAL_FAILURE(BuildFresh());
     std::vector<std::string> titles;
     for (gui::GroupBox* box : WidgetsOf<gui::GroupBox>(*window_))
         titles.push_back(box->Title());
@@ -198,7 +228,7 @@ TEST_F(SettingsMediaPlayerGroupsTest, UseDefaultsShowsTheDefaultLookAndPushesNot
                                   2,
                                   3,
                                   false};
-    Build();
+    ASSERT_NO_FATAL_FAILURE(Build());
     gui::GroupBox& group = Group("Media Player Subtitles");
     EXPECT_EQ(Sliders(group)[0]->Value(), 12);
 
@@ -242,7 +272,7 @@ TEST_F(SettingsMediaPlayerGroupsTest, UseDefaultsShowsTheDefaultLookAndPushesNot
 }
 
 TEST_F(SettingsMediaPlayerGroupsTest, TheLanguageListStartsWithNoneThenEnglish) {
-    Build();
+    ASSERT_NO_FATAL_FAILURE(Build());
     gui::ComboBox& language = Beside<gui::ComboBox>(Group("Media Player Subtitles"), "Language");
     EXPECT_TRUE(language.Editable());
     ASSERT_EQ(language.SendMessage(CB_GETCOUNT, 0, 0), 10);
@@ -266,7 +296,7 @@ TEST_F(SettingsMediaPlayerGroupsTest, TheLanguageListStartsWithNoneThenEnglish) 
 }
 
 TEST_F(SettingsMediaPlayerGroupsTest, OSDSizeAndColourChangeOnlyTheOSD) {
-    Build();
+    ASSERT_NO_FATAL_FAILURE(Build());
     gui::GroupBox& osd = Group("Media Player OSD");
     Sliders(osd)[0]->SetValue(44);
     EXPECT_EQ(kestrelSettings().MediaPlayer.OSD.Font.PointSize, 44);
@@ -303,7 +333,7 @@ TEST_F(SettingsMediaPlayerGroupsTest, OSDSizeAndColourChangeOnlyTheOSD) {
 }
 
 TEST_F(SettingsMediaPlayerGroupsTest, TheFontButtonShowsTheFontsFolder) {
-    Build();
+    ASSERT_NO_FATAL_FAILURE(Build());
     Click(Button(Group("Media Player OSD"), "Font"));
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_EQ(started_[0].title, "Fonts");
@@ -315,7 +345,7 @@ TEST_F(SettingsMediaPlayerGroupsTest, TheFontButtonShowsTheFontsFolder) {
 TEST_F(SettingsMediaPlayerGroupsTest, ImportOfWebstreamIsOffAgainAfterARestart) {
     KestrelSettings& settings = kestrelSettings();
     settings.MediaPlayer.Allow.Download = false;
-    Build();
+    ASSERT_NO_FATAL_FAILURE(Build());
     gui::GroupBox& group = Group("Media Player");
     gui::CheckBox& download = Beside<gui::CheckBox>(group, "Allow import of webstream");
     Click(download);
@@ -344,7 +374,7 @@ TEST_F(SettingsMediaPlayerGroupsTest, MediaPlayerGroupsShot) {
         std::make_shared<MediaPlayListButton>(
             MediaPlayListButton{"Radio", "https://radio.example"}),
         std::make_shared<MediaPlayListButton>(MediaPlayListButton{"Films", "C:\\films.m3u"})};
-    Build(1270);
+    ASSERT_NO_FATAL_FAILURE(BuildFresh(1270));
     gui::testing::KeepUpForLooking();
 }
 

@@ -10,6 +10,7 @@
 #include "gui/controls/numberedit.h"
 #include "gui/controls/pushbutton.h"
 #include "gui/controls/slider.h"
+#include "gui/core/form.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/containers.h"
 #include "gui/declarative/forms.h"
@@ -51,17 +52,54 @@ bool Pump(const std::function<bool()>& done) {
 
 // The groups of this file on a page of their own, as the Settings tab flows them, over a settings
 // record set to known values, with a scripted asker, recorded speech, a fake place lookup, a clock
-// that moves only when told and counted tasks.
+// that moves only when told and counted tasks. One page serves the tests that need no page built
+// over a record of their own (building one costs a second or two under Wine): each such test
+// finds it showing the record again, its place lookups, forecast resets and sound folder choices
+// counted from its start.
 class SettingsProgramGroupsTest : public ::testing::Test {
   protected:
+    // What the pages take of the program, and the shared page, kept to the suite's end.
+    struct Suite {
+        std::shared_ptr<RecordingPlaceLookup> lookup = std::make_shared<RecordingPlaceLookup>();
+        ManualSleepClock clock;
+        CountedTasks tasks;
+        TestSpeech speech;
+        TestWeather weather;
+        SettingsPageServices services{.speech = speech,
+                                      .weather = weather,
+                                      .sleep = clock.Sleeper(),
+                                      .spawn = tasks.Spawner()};
+        std::shared_ptr<SettingsProgramGroups> groups;
+        std::unique_ptr<gui::MainWindow> window;
+        Suite() {
+            weather.places = lookup;
+            speech.soundFileIDs =
+                std::vector<std::string>{"", "axish", "blib", "boip", "note", "zap1"};
+            lookup->Know("ByName: Gent,BE", {3.7174, 51.0543});
+            lookup->Know("ByZipcode: 9000 BE", {3.7, 51.05});
+        }
+        ~Suite() {
+            clock.Advance(std::chrono::hours(1));
+            (void)Pump([&] { return tasks.Ended() == tasks.Spawned(); });
+            if (window) window->Dispose();
+            window.reset();
+        }
+    };
+
+    static void TearDownTestSuite() {
+        std::shared_ptr<Poster> previous = SetPoster(std::make_shared<SynchronizePoster>());
+        suite_.reset();
+        SetPoster(previous);
+    }
+
+    static Suite& TheSuite() {
+        if (!suite_) suite_ = std::make_unique<Suite>();
+        return *suite_;
+    }
+
     void SetUp() override {
         InitGui();
         previousPoster_ = SetPoster(std::make_shared<SynchronizePoster>());
-        weather_.places = lookup_;
-        speech_.soundFileIDs =
-            std::vector<std::string>{"", "axish", "blib", "boip", "note", "zap1"};
-        lookup_->Know("ByName: Gent,BE", {3.7174, 51.0543});
-        lookup_->Know("ByZipcode: 9000 BE", {3.7, 51.05});
 
         KestrelSettings& settings = kestrelSettings();
         settings.Weather = {.Country = "BE: Belgium"};
@@ -79,15 +117,45 @@ class SettingsProgramGroupsTest : public ::testing::Test {
         // Every check and preview still waiting ends; what they hand to the GUI thread runs.
         clock_.Advance(std::chrono::hours(1));
         EXPECT_TRUE(Pump([&] { return tasks_.Ended() == tasks_.Spawned(); }));
-        if (window_) window_->Dispose();
-        window_.reset();
+        // What the last of them handed over runs now, not in the next test over the shared page.
+        gui::detail::RunSynchronized();
+        EXPECT_EQ(tasks_.Ended(), tasks_.Spawned());
+        if (fresh_) fresh_->Dispose();
+        fresh_.reset();
         SetPoster(previousPoster_);
         SetPsMain(ProgramState::Starting);
         kestrelSettings().RTE.Items().clear();
     }
 
-    void Build(gui::Size size = {1100, 900}) {
-        std::vector<decl::Widget> groups = groups_->Description();
+    // The shared page, shown again over the record as the test set it.
+    void Build() {
+        if (!suite_->window) {
+            suite_->groups = std::make_shared<SettingsProgramGroups>(services_);
+            ASSERT_NO_FATAL_FAILURE(suite_->window = Made(*suite_->groups, {1100, 900}));
+        } else {
+            for (gui::GroupBox* group : All<gui::GroupBox>(*suite_->window)) {
+                gui::ContainerBase* inside = decl::ContainerOf(*group);
+                ASSERT_NE(inside, nullptr);
+                if (const auto& binder = inside->DataBinder()) ASSERT_TRUE(binder->Reset());
+            }
+            gui::testing::PumpMessagesFor(50);
+        }
+        window_ = suite_->window.get();
+        groups_ = suite_->groups.get();
+        Started();
+    }
+    // A page of the test's own, built over the record as the test set it: for what a page
+    // keeps from its build (the font it puts back, the place it found, whether there were
+    // reports), and for a look.
+    void BuildFresh(gui::Size size = {1100, 900}) {
+        freshGroups_ = std::make_shared<SettingsProgramGroups>(services_);
+        ASSERT_NO_FATAL_FAILURE(fresh_ = Made(*freshGroups_, size));
+        window_ = fresh_.get();
+        groups_ = freshGroups_.get();
+        Started();
+    }
+    std::unique_ptr<gui::MainWindow> Made(SettingsProgramGroups& page, gui::Size size) {
+        std::vector<decl::Widget> groups = page.Description();
         for (decl::Widget& group : SettingsToolGroups())
             groups.push_back(std::move(group));
         auto built =
@@ -97,16 +165,30 @@ class SettingsProgramGroupsTest : public ::testing::Test {
                 .Size = {size.Width, size.Height},
                 .Title = "Settings groups"}
                 .Create();
-        ASSERT_TRUE(built) << built.error().Text();
-        window_ = std::move(*built);
+        EXPECT_TRUE(built) << built.error().Text();
+        if (!built) return nullptr;
         gui::testing::PumpMessagesFor(200);
-        // What the build started (the error list's first choice) has ended.
+        return std::move(*built);
+    }
+    // The page stands: what its build started (the error list's first choice) has ended, the
+    // program runs, and the counts start.
+    void Started() {
+        ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(Pump([&] { return tasks_.Ended() == tasks_.Spawned(); }));
         SetPsMain(ProgramState::Running);
         builtTasks_ = tasks_.Spawned();
+        lookupsBefore_ = lookup_->Calls().size();
+        weather_.forgets = 0;
+        speech_.selects = 0;
     }
     // Tasks started since the page was built.
     int Spawned() { return tasks_.Spawned() - builtTasks_; }
+    // The places looked up since the page was built.
+    std::vector<std::string> Lookups() const {
+        std::vector<std::string> calls = lookup_->Calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(lookupsBefore_));
+        return calls;
+    }
     gui::GroupBox& Group(const std::string& title) {
         for (gui::GroupBox* group : All<gui::GroupBox>(*window_))
             if (group->Title() == title) return *group;
@@ -121,24 +203,26 @@ class SettingsProgramGroupsTest : public ::testing::Test {
     }
     void Click(gui::PushButton& button) { button.SendMessage(BM_CLICK, 0, 0); }
 
+    static inline std::unique_ptr<Suite> suite_;
+    // The suite's, under the names the tests use.
+    Suite& suiteRef_ = TheSuite();
+    std::shared_ptr<RecordingPlaceLookup>& lookup_ = suiteRef_.lookup;
+    ManualSleepClock& clock_ = suiteRef_.clock;
+    CountedTasks& tasks_ = suiteRef_.tasks;
+    TestSpeech& speech_ = suiteRef_.speech;
+    TestWeather& weather_ = suiteRef_.weather;
+    const SettingsPageServices& services_ = suiteRef_.services;
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker_{asker_};
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
     ScopedAssist scopedAssist_{assist_};
-    std::shared_ptr<RecordingPlaceLookup> lookup_ = std::make_shared<RecordingPlaceLookup>();
-    ManualSleepClock clock_;
     std::shared_ptr<Poster> previousPoster_;
-    CountedTasks tasks_;
-    TestSpeech speech_;
-    TestWeather weather_;
-    SettingsPageServices services_{.speech = speech_,
-                                   .weather = weather_,
-                                   .sleep = clock_.Sleeper(),
-                                   .spawn = tasks_.Spawner()};
-    std::unique_ptr<gui::MainWindow> window_;
-    std::shared_ptr<SettingsProgramGroups> groups_ =
-        std::make_shared<SettingsProgramGroups>(services_);
+    std::unique_ptr<gui::MainWindow> fresh_;
+    std::shared_ptr<SettingsProgramGroups> freshGroups_;
+    gui::MainWindow* window_ = nullptr;        // the page the test looks at
+    SettingsProgramGroups* groups_ = nullptr;  // its groups
     int builtTasks_ = 0;
+    std::size_t lookupsBefore_ = 0;
 };
 
 TEST_F(SettingsProgramGroupsTest, TheGroupsComeInTheirOrderWithTheirSizes) {
@@ -172,11 +256,11 @@ TEST_F(SettingsProgramGroupsTest, ABurstOfEditsLooksThePlaceUpOnceTwoSecondsAfte
     clock_.Advance(1499ms);
     ASSERT_TRUE(tasks_.WaitForEnded(builtTasks_ + 3));
     gui::testing::PumpMessagesFor(100);
-    EXPECT_TRUE(lookup_->Calls().empty());
+    EXPECT_TRUE(Lookups().empty());
     clock_.Advance(1ms);
     ASSERT_TRUE(
         Pump([&] { return tasks_.Ended() == builtTasks_ + 4 && !assist_->Recorded().empty(); }));
-    EXPECT_EQ(lookup_->Calls(), std::vector<std::string>{"ByName: Gent,BE"});
+    EXPECT_EQ(Lookups(), std::vector<std::string>{"ByName: Gent,BE"});
     EXPECT_EQ(kestrelSettings().Weather.coordinates.lat, 51.0543);
     EXPECT_EQ(groups_->Weather().Previous().Location, "Gent");
     // The program's forecast is forgotten, so the weather dialog fetches the new place's.
@@ -198,8 +282,7 @@ TEST_F(SettingsProgramGroupsTest, APostalCodeGoesWithTheCountryCodeAndABlankMake
         ASSERT_TRUE(Pump([&] { return tasks_.Ended() == tasks_.Spawned(); }));
         gui::testing::PumpMessagesFor(100);
     }
-    EXPECT_EQ(lookup_->Calls(),
-              (std::vector<std::string>{"ByZipcode: 9000 BE", "ByName: 9000,BE"}));
+    EXPECT_EQ(Lookups(), (std::vector<std::string>{"ByZipcode: 9000 BE", "ByName: 9000,BE"}));
     EXPECT_EQ(kestrelSettings().Weather.coordinates.lon, 0);
     EXPECT_EQ(assist_->Recorded().back(), "SpeakAssist: Unknown location");
 }
@@ -207,7 +290,7 @@ TEST_F(SettingsProgramGroupsTest, APostalCodeGoesWithTheCountryCodeAndABlankMake
 TEST_F(SettingsProgramGroupsTest, UseDefaultsForgetsThePlaceAndLooksNothingUp) {
     kestrelSettings().Weather = {
         .Country = "BE: Belgium", .Location = "Gent", .coordinates = {3.7, 51.0}};
-    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(BuildFresh());
     asker_->Push(true);
     Click(*All<gui::PushButton>(Group("Weather Forecast")).back());
     ASSERT_TRUE(Pump([&] { return !asker_->Asked().empty(); }));
@@ -238,7 +321,7 @@ TEST_F(SettingsProgramGroupsTest, CancellingTheFontQuestionPutsTheOldSizeBack) {
 
 TEST_F(SettingsProgramGroupsTest, UseDefaultsForTheFontAsksNoQuestion) {
     kestrelSettings().Font = {.Family = "Segoe UI", .PointSize = 14, .Bold = true};
-    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(BuildFresh());
     asker_->Push(true);
     Click(*All<gui::PushButton>(Group("Display Font")).back());
     ASSERT_TRUE(Pump([&] { return In<gui::Slider>("Display Font").Value() == 10; }));
@@ -286,7 +369,7 @@ TEST_F(SettingsProgramGroupsTest, TheErrorListShowsAReportAndIsCleared) {
 
 TEST_F(SettingsProgramGroupsTest, WithoutReportsTheErrorButtonsStayDisabled) {
     kestrelSettings().RTE.Items().clear();
-    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(BuildFresh());
     for (gui::PushButton* button : All<gui::PushButton>(Group("Run Time Errors")))
         EXPECT_FALSE(button->Enabled()) << button->Text();
 }
@@ -326,7 +409,7 @@ TEST_F(SettingsProgramGroupsTest, TheButtonsOpenTheFontsTheRegionalSettingsAndTh
 // For a look at both sizes of the screen (scripts/look, at 96 and 144 DPI).
 TEST_F(SettingsProgramGroupsTest, Look) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
-    ASSERT_NO_FATAL_FAILURE(Build({1270, 1000}));
+    ASSERT_NO_FATAL_FAILURE(BuildFresh({1270, 1000}));
     gui::testing::KeepUpForLooking();
 }
 

@@ -80,9 +80,37 @@ std::vector<W*> ChildrenOf(gui::WidgetList* list) {
     return found;
 }
 
-// The page built into a dialog of its own, with the settings and the books a test sets.
+// The page built into a dialog of its own, with the settings and the books a test sets. One page
+// serves the suite: building and showing it costs seconds under Wine, and each test starts from
+// what a fresh page shows (the record's sections again, no books, the default fiscal start and
+// company fields, empty favourites, the width asked for).
 class SettingsScreenTest : public ::testing::Test {
   protected:
+    // The page and what it takes of the program, kept from the first test that builds it to the
+    // suite's end.
+    struct Page {
+        TestSpeech speech;
+        TestWeather weather;
+        // Joined before the speech and the weather go, which the tasks reach.
+        ProgramTasks tasks;
+        SettingsPageServices services{
+            .speech = speech,
+            .weather = weather,
+            .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
+            .spawn = tasks.Spawner()};
+        std::unique_ptr<gui::Dialog> dialog;
+        SettingsScreen* screen = nullptr;  // the dialog's
+        gui::ScrollView* view = nullptr;
+        int width = 0;
+        ~Page() {
+            if (dialog) dialog->Dispose();
+            dialog.reset();
+            tasks.Join();
+        }
+    };
+
+    static void TearDownTestSuite() { page_.reset(); }
+
     void SetUp() override {
         InitGui();
         clock_ = std::make_unique<data::ScopedClock>([] { return data::Time::Date(2026, 6, 1); });
@@ -100,9 +128,7 @@ class SettingsScreenTest : public ::testing::Test {
     void TearDown() override {
         ReloadAccount(nullptr);
         AccountRegistry().Clear();
-        if (dialog_) dialog_->Dispose();
-        dialog_.reset();
-        tasks_.Join();
+        if (page_) page_->tasks.Join();
         KestrelSettings& settings = kestrelSettings();
         settings.Exclusive([&] {
             settings.Period = saved_;
@@ -112,28 +138,64 @@ class SettingsScreenTest : public ::testing::Test {
         clock_.reset();
     }
 
-    // Builds the page into a dialog of that client width and shows it.
+    // Builds the page into a dialog and shows it, once for the suite; then shows it as a fresh
+    // page would, at that client width.
     void Build(int width = 1200) {
-        gui::Dialog* dlg = nullptr;
-        auto made = decl::Dialog{.Layout = decl::VBox{}, .AssignTo = &dlg}.Create(nullptr);
-        ASSERT_TRUE(made) << made.error().Text();
-        dialog_ = std::move(*made);
-        auto screen = SettingsScreen::BuildInto(*dialog_->ClientComposite(), services_);
-        ASSERT_TRUE(screen) << screen.error().Text();
-        screen_ = *screen;
-        auto views = ChildrenOf<gui::ScrollView>(dialog_->ClientComposite()->Children());
-        ASSERT_EQ(views.size(), 1u);
-        view_ = views[0];
-        Resize(width);
-        dialog_->Show();
-        gui::testing::PumpMessagesFor(100);
+        if (!page_) {
+            auto page = std::make_unique<Page>();
+            gui::Dialog* dlg = nullptr;
+            auto made = decl::Dialog{.Layout = decl::VBox{}, .AssignTo = &dlg}.Create(nullptr);
+            ASSERT_TRUE(made) << made.error().Text();
+            page->dialog = std::move(*made);
+            auto screen =
+                SettingsScreen::BuildInto(*page->dialog->ClientComposite(), page->services);
+            ASSERT_TRUE(screen) << screen.error().Text();
+            page->screen = *screen;
+            auto views = ChildrenOf<gui::ScrollView>(page->dialog->ClientComposite()->Children());
+            ASSERT_EQ(views.size(), 1u);
+            page->view = views[0];
+            page_ = std::move(page);
+            Resize(width);
+            page_->dialog->Show();
+            gui::testing::PumpMessagesFor(100);
+        } else {
+            ShowAsNew();
+            if (page_->width != width) Resize(width);
+        }
+        dialog_ = page_->dialog.get();
+        screen_ = page_->screen;
+        view_ = page_->view;
     }
     void Resize(int width) {
-        ASSERT_TRUE(dialog_->SetClientSizePixels({width, 700}));
+        ASSERT_TRUE(page_->dialog->SetClientSizePixels({width, 700}));
+        page_->width = width;
+        gui::testing::PumpMessagesFor(50);
+    }
+    // What the tests change on the page goes back to what a fresh page shows: each group shows
+    // its section of the record again, and the controls that follow the books or are filled once
+    // by the build show their first values.
+    void ShowAsNew() {
+        SettingsBooksGroups& books = page_->screen->Books();
+        for (gui::GroupBox* group : ChildrenOf<gui::GroupBox>(page_->view->Children())) {
+            gui::ContainerBase* inside = decl::ContainerOf(*group);
+            ASSERT_NE(inside, nullptr);
+            if (const auto& binder = inside->DataBinder()) ASSERT_TRUE(binder->Reset());
+        }
+        ASSERT_TRUE(books.StartYear()->SetValue(static_cast<double>(data::Now().Year())));
+        ASSERT_TRUE(books.StartQ1()->SetCurrentIndex(-1));
+        for (gui::LineEdit* edit : {books.CompanyContactID(), books.CompanyTitle(),
+                                    books.CompanyStreet(), books.CompanyCity()}) {
+            ASSERT_TRUE(edit->SetText(""));
+        }
+        for (const char* favorites : {"Directory Favorites", "File Favorites"}) {
+            for (gui::LineEdit* edit : ChildrenOf<gui::LineEdit>(Group(favorites)->Children())) {
+                ASSERT_TRUE(edit->SetText(""));
+            }
+        }
         gui::testing::PumpMessagesFor(50);
     }
     std::vector<gui::GroupBox*> Groups() const {
-        return ChildrenOf<gui::GroupBox>(view_->Children());
+        return ChildrenOf<gui::GroupBox>(view_ ? view_->Children() : page_->view->Children());
     }
     gui::GroupBox* Group(const std::string& title) const {
         for (gui::GroupBox* group : Groups()) {
@@ -184,17 +246,9 @@ class SettingsScreenTest : public ::testing::Test {
     std::unique_ptr<data::ScopedClock> clock_;
     PeriodSettings saved_;
     FavoriteSettings savedFavorites_;
-    std::unique_ptr<gui::Dialog> dialog_;
-    TestSpeech speech_;
-    TestWeather weather_;
-    // Joined before the speech and the weather go, which the tasks reach.
-    ProgramTasks tasks_;
-    SettingsPageServices services_{
-        .speech = speech_,
-        .weather = weather_,
-        .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
-        .spawn = tasks_.Spawner()};
-    gui::ScrollView* view_ = nullptr;
+    static inline std::unique_ptr<Page> page_;
+    gui::Dialog* dialog_ = nullptr;     // the page's
+    gui::ScrollView* view_ = nullptr;   // the page's
     SettingsScreen* screen_ = nullptr;  // the dialog's
 };
 
