@@ -221,9 +221,9 @@ TEST(SingleThreaded, EveryCallerHearsOfItsClosureWhateverItsWait) {
     for (const Case& c : {Case{Wait::Plain, 8, 3000}, Case{Wait::Look, 8, 3000},
                           Case{Wait::Sleep, 4, 500}, Case{Wait::Nested, 4, 1000}}) {
         SingleThreaded worker;
-        // Far beyond any call here, and short enough that a lost wake-up fails the test quickly.
+        // Far beyond any call here, and short enough that a lost wake-up shows quickly.
         worker.SetTimeLimit(10s);
-        std::atomic<long> nested = 0, failed = 0;
+        std::atomic<long> nested = 0, failed = 0, slow = 0;
         long total = 0;  // touched only on the worker
         const SingleThreaded::Waiter wait = WaiterFor(c.wait, worker, nested);
         Gate start(c.callers);
@@ -233,6 +233,7 @@ TEST(SingleThreaded, EveryCallerHearsOfItsClosureWhateverItsWait) {
                 callers.emplace_back([&, t] {
                     start.arrive_and_wait();
                     for (int i = 0; i < c.calls; ++i) {
+                        const auto start = std::chrono::steady_clock::now();
                         const std::optional<int> got = worker.Run(
                             [&total, t, i] {
                                 ++total;
@@ -240,12 +241,15 @@ TEST(SingleThreaded, EveryCallerHearsOfItsClosureWhateverItsWait) {
                             },
                             wait);
                         if (got != std::optional<int>(t * 1'000'000 + i)) ++failed;
+                        // A lost wake-up that the caller's limit ends still answers, late.
+                        if (std::chrono::steady_clock::now() - start > 5s) ++slow;
                     }
                 });
             }
         }
         const int kind = static_cast<int>(c.wait);
         EXPECT_EQ(failed.load(), 0) << "wait " << kind;
+        EXPECT_EQ(slow.load(), 0) << "wait " << kind;
         EXPECT_EQ(total, static_cast<long>(c.callers) * c.calls) << "wait " << kind;
         EXPECT_EQ(nested.load(), c.wait == Wait::Nested ? total : 0) << "wait " << kind;
     }
