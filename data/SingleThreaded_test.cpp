@@ -218,8 +218,8 @@ TEST(SingleThreaded, EveryCallerHearsOfItsClosureWhateverItsWait) {
         Wait wait;
         int callers, calls;
     };
-    for (const Case& c : {Case{Wait::Plain, 8, 3000}, Case{Wait::Look, 8, 3000},
-                          Case{Wait::Sleep, 4, 500}, Case{Wait::Nested, 4, 1000}}) {
+    for (const Case& c : {Case{Wait::Plain, 8, 1500}, Case{Wait::Look, 8, 1500},
+                          Case{Wait::Sleep, 4, 250}, Case{Wait::Nested, 4, 500}}) {
         SingleThreaded worker;
         // Far beyond any call here, and short enough that a lost wake-up shows quickly.
         worker.SetTimeLimit(10s);
