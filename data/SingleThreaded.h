@@ -68,6 +68,7 @@ class SingleThreaded {
     std::thread::id WorkerId() const;
 
   private:
+    struct Job;
     struct State;
     std::shared_ptr<State> Started();
 
