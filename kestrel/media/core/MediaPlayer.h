@@ -113,6 +113,9 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
         return std::forward<Reader>(read)(fields_);
     }
     bool HandlingEvents() const { return handlingEvents_.load(); }
+    // True once the event task has asked for every property the player follows: a change made
+    // before then (a "loadfile" setting the duration) would never be told.
+    bool Observing() const { return observing_.load(); }
 
     // ---- Life ----
     // Creates the engine, starts the event task and sets the options for the target; without an
@@ -279,6 +282,7 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     const RenderTarget target_;
     std::atomic<void*> handle_ = nullptr;
     std::atomic<bool> handlingEvents_ = false;
+    std::atomic<bool> observing_ = false;
     std::atomic<bool> shutdownFromEvents_ = false;
     std::atomic<bool> wantsNewEngine_ = false;
 

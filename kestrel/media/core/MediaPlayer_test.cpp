@@ -42,9 +42,14 @@ TEST_F(MediaPlayerTest, WithoutTheEngineFileOrOneExportThePlayersHaveNoEngine) {
     }
 }
 
-TEST_F(MediaPlayerTest, CreationSetsTheOptionsInOrderThenObservesTheProperties) {
+TEST_F(MediaPlayerTest, CreationSetsTheOptionsInOrderAndHasObservedThePropertiesWhenItReturns) {
+    // A load right after creation must find every property followed, or its changes are lost,
+    // however slowly the engine takes the observations.
+    standIn_.SlowObservations(10);
     auto own = NewPlayer();
     ASSERT_TRUE(own->HasEngine());
+    EXPECT_EQ(standIn_.Texts("observe|").size(), kObservedProperties.size());
+    standIn_.SlowObservations(0);
     auto view = NewPlayer(RenderTarget::ImageView, 4242);
     const auto options = standIn_.Texts("option|");
     const std::vector<std::string> common = {

@@ -26,8 +26,9 @@ std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> en
     player->handle_ = *handle;
 
     engine->StartTask([player](data::StopToken stop) { player->RunEvents(stop); });
+    // Nothing may reach the engine before it follows the player's properties.
     if (!data::WaitUntil(
-            "handling events", [&] { return player->HandlingEvents(); }, {},
+            "handling events", [&] { return player->Observing(); }, {},
             std::chrono::milliseconds(1), std::chrono::seconds(1))) {
         data::Log("mpCreate", "event task not started");
     }
@@ -95,6 +96,7 @@ void MediaPlayer::RunEvents(const data::StopToken& stop) {
     RequestLogMessages("v");
     for (const auto& [name, format] : kObservedProperties)
         ObserveProperty(name, format);
+    observing_ = true;
 
     while (!stop.StopRequested()) {
         void* handle = handle_.load();

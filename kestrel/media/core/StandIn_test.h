@@ -40,6 +40,9 @@ class StandIn {
     long Unreleased() { return Fn<long()>("standin_unreleased")(); }
     void ReleaseBlock() { Fn<void()>("standin_release_block")(); }
     void Clear() { Fn<void()>("standin_clear")(); }
+    void SlowObservations(long milliseconds) {
+        Fn<void(long)>("standin_slow_observe")(milliseconds);
+    }
 
     std::vector<StandInCall> Calls() {
         auto calls = Fn<long(char*, long)>("standin_calls");

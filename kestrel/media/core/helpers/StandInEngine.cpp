@@ -90,7 +90,8 @@ struct Engine {
     long unreleased = 0;
     bool blockReleased = false;
     std::condition_variable blockChanged;
-    std::vector<char*> kept;  // texts no one can give back, freed with the library
+    std::chrono::milliseconds observeTime{0};  // how long each observe call takes
+    std::vector<char*> kept;                   // texts no one can give back, freed with the library
 
     ~Engine() {
         for (char* text : kept)
@@ -456,6 +457,12 @@ STANDIN_EXPORT int mpv_set_property_async(void* handle, std::uint64_t reply, con
 STANDIN_EXPORT int mpv_observe_property(void* handle, std::uint64_t reply, const char* name,
                                         int format) {
     auto* instance = static_cast<Instance*>(handle);
+    std::chrono::milliseconds observeTime{0};
+    {
+        std::lock_guard lock(engine().mutex);
+        observeTime = engine().observeTime;
+    }
+    std::this_thread::sleep_for(observeTime);
     std::lock_guard lock(engine().mutex);
     Record(instance, std::string("observe|") + name + "|" + std::to_string(format));
     instance->observed.emplace_back(name, format);
@@ -565,6 +572,13 @@ STANDIN_EXPORT void standin_clear() {
     std::lock_guard lock(engine().mutex);
     engine().calls.clear();
     engine().blockReleased = false;
+    engine().observeTime = {};
+}
+
+// Each later observe call of any instance takes that long (until the next clear).
+STANDIN_EXPORT void standin_slow_observe(long milliseconds) {
+    std::lock_guard lock(engine().mutex);
+    engine().observeTime = std::chrono::milliseconds(milliseconds);
 }
 
 // Property texts handed out and not given back.
