@@ -502,6 +502,14 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     EXPECT_TRUE(books->IsChanged());
 }
 
+// A program whose bookings pane watches the current folder settle on a grid of 10 ms: the pane
+// follows a folder after about 90 ms rather than a second, by the same count of ticks.
+void RunWindowWithQuickBookingsPane() {
+    TestProgram program;
+    program.context.booksPaneTick = std::chrono::milliseconds(10);
+    program.RunWindow();
+}
+
 // Waits until the bookings pane shows or is hidden as asked; false after ten seconds. The pane's
 // state comes back as the action's result.
 bool WaitForBookingsPane(bool shown) {
@@ -630,7 +638,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
         OnGui([&] { paneOutside = booksPaneShown(); });
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    RunWindowWithQuickBookingsPane();
     task.join();
 
     EXPECT_EQ(inQuarter.files, "Documents # Shop 2024 Q1");
@@ -763,7 +771,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         }
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    RunWindowWithQuickBookingsPane();
     task.join();
     settings.Exclusive([&] {
         settings.ViewNav = navBefore;
