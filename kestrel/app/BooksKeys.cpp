@@ -36,10 +36,12 @@ void OnBooksKeyUp(Navigation& navigation, std::uint16_t key) {
     }
 }
 
-std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor() {
-    return std::make_unique<BooksPaneMonitor>(BooksPaneMonitorServices{
-        .currentFolder = DataDirPath,
-        .showBookings = [](bool shown) { GUA([shown] { SetBookingsVisible(shown); }); }});
+std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(std::chrono::milliseconds tick) {
+    return std::make_unique<BooksPaneMonitor>(
+        BooksPaneMonitorServices{
+            .currentFolder = DataDirPath,
+            .showBookings = [](bool shown) { GUA([shown] { SetBookingsVisible(shown); }); }},
+        tick);
 }
 
 }  // namespace kestrel

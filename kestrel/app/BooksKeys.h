@@ -2,6 +2,7 @@
 // The books' key handler of the main window and of the folder tree, and the monitor that shows
 // or hides the bookings pane as the current folder settles in or outside books.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -15,7 +16,8 @@ class BooksPaneMonitor;
 // opens the period maintenance menu. GUI thread.
 void OnBooksKeyUp(Navigation& navigation, std::uint16_t key);
 
-// Starts the bookings pane's monitor over the current folder; it stops when the result goes.
-std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor();
+// Starts the bookings pane's monitor over the current folder, on a grid of `tick`; it stops when
+// the result goes.
+std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(std::chrono::milliseconds tick);
 
 }  // namespace kestrel

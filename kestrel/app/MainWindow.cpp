@@ -815,7 +815,8 @@ void RunBuiltWindow(ProgramContext& context) {
     }
     StartDataDirMonitor();
     // Stopped when the run ends; what it posted after the close is dropped with the loop.
-    const std::unique_ptr<BooksPaneMonitor> booksPane = StartBooksPaneMonitor();
+    const std::unique_ptr<BooksPaneMonitor> booksPane =
+        StartBooksPaneMonitor(context.booksPaneTick);
     ConnectCommentBoxes();
     Handles().mainWindow->Run();
 }

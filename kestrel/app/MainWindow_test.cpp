@@ -318,7 +318,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     EXPECT_GT(settingsChildrenShown, 0);
     EXPECT_EQ(tabAfterHiding, kTabEmail);
     EXPECT_TRUE(lateGuiReturned);
-    ASSERT_EQ(asker->Asked().size(), 2u);
+    ASSERT_EQ(asker->Asked().size(), 2u) << ::testing::PrintToString(asker->Asked());
     EXPECT_EQ(asker->Asked()[0].rfind("Note: Not Implemented Yet.", 0), 0u) << asker->Asked()[0];
     // About ▸ "Software version": the About note, its last line the version.
     EXPECT_EQ(asker->Asked()[1].rfind("Note: QVN Kestrel\r\n", 0), 0u) << asker->Asked()[1];
@@ -446,6 +446,21 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
     EXPECT_EQ(asked[3].rfind("Note: Moved document  [invoice.pdf]", 0), 0u) << asked[3];
 }
 
+// Books a test registered leave the registry with the test: a later test's save of every changed
+// books is not to reach a folder that has gone (it was told as a failed save).
+class RegisteredBooks {
+  public:
+    explicit RegisteredBooks(std::string folder) : folder_(std::move(folder)) {}
+    RegisteredBooks(const RegisteredBooks&) = delete;
+    RegisteredBooks& operator=(const RegisteredBooks&) = delete;
+    ~RegisteredBooks() {
+        AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(folder_, false)));
+    }
+
+  private:
+    std::string folder_;
+};
+
 // Inside the current books the folder and file comment boxes show the books' comments and keep
 // what was typed, trimmed, when editing ends; outside them the boxes do not apply.
 TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
@@ -457,6 +472,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     const std::string year = data::JoinPath(folder, "2024");
     const std::string invoice = data::JoinPath(year, "invoice.pdf");
     auto books = BooksOnDisk(folder, "Books", {}, {});
+    const RegisteredBooks registered{folder};
     ASSERT_NE(books, nullptr);
     books->DirComment.Items()["2024"] = "second year";
     std::string dirShown;
@@ -500,6 +516,14 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     EXPECT_EQ(books->FileComment.Items(),
               (data::Map<std::string>::Items_t{{invoice.substr(folder.size() + 1), "paid"}}));
     EXPECT_TRUE(books->IsChanged());
+}
+
+// A program whose bookings pane watches the current folder settle on a grid of 10 ms: the pane
+// follows a folder after about 90 ms rather than a second, by the same count of ticks.
+void RunWindowWithQuickBookingsPane() {
+    TestProgram program;
+    program.context.booksPaneTick = std::chrono::milliseconds(10);
+    program.RunWindow();
 }
 
 // Waits until the bookings pane shows or is hidden as asked; false after ten seconds. The pane's
@@ -561,6 +585,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     const std::string elsewhere = temp / "elsewhere";
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q2"},
                              {{"2024 Q1", invoice.substr(shop.size() + 1)}});
+    const RegisteredBooks registered{shop};
     ASSERT_NE(books, nullptr);
     ShownLabels inQuarter, inShop, outside;
     std::vector<std::string> greyInQuarter, greyInShop, greyOutside;
@@ -630,7 +655,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
         OnGui([&] { paneOutside = booksPaneShown(); });
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    RunWindowWithQuickBookingsPane();
     task.join();
 
     EXPECT_EQ(inQuarter.files, "Documents # Shop 2024 Q1");
@@ -719,6 +744,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
     const std::string shop = temp / "Shop";
     const std::string quarter = data::JoinPath(data::JoinPath(shop, "2024"), "Q1");
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"}, {});
+    const RegisteredBooks registered{shop};
     ASSERT_NE(books, nullptr);
     // A question on the way is answered empty rather than waiting for a user.
     ScopedAsker scopedAsker(std::make_shared<ScriptedAsker>());
@@ -763,7 +789,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         }
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    RunWindowWithQuickBookingsPane();
     task.join();
     settings.Exclusive([&] {
         settings.ViewNav = navBefore;
@@ -1108,6 +1134,7 @@ void ShowBooksFolder(bool slender) {
     const std::string invoice = data::JoinPath(quarter, "invoice.pdf");
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1"},
                              {{"2024 Q1", invoice.substr(shop.size() + 1)}});
+    const RegisteredBooks registered{shop};
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] {
         settings.ViewNav = true;
@@ -1183,6 +1210,7 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
     const std::string year = data::JoinPath(shop, "2024");
     const std::string quarter = data::JoinPath(year, "Q1");
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q1 Feb", "2024 Q1 Mar"}, {});
+    const RegisteredBooks registered{shop};
     ASSERT_NE(books, nullptr);
     books->Posts = DefaultPosts();
     books->RebuildIndexes();
@@ -1261,6 +1289,7 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
     const std::string shop = temp / "Shop";
     const std::string quarter = data::JoinPath(shop, "2024", "Q1");
     auto books = BooksOnDisk(shop, "Shop", {"2024", "2024 Q1", "2024 Q1 Feb", "2024 Q1 Mar"}, {});
+    const RegisteredBooks registered{shop};
     ASSERT_NE(books, nullptr);
     const auto booked = [&](const char* title, const char* period, int month) {
         return books->AddBooking(Booking{.Seq = books->NewBookingSeq(),

@@ -4,6 +4,7 @@
 // (ProgramSession). Every member is a service the program needs, so none is optional, and each
 // outlives the main window's run.
 
+#include <chrono>
 #include <memory>
 
 #include "data/Dir.h"
@@ -43,6 +44,8 @@ struct ProgramContext {
     mail::MailEngine* mailEngine = nullptr;  // lists and downloads; none: the tab only shows
     ProgramMedia* media = nullptr;  // the playlists and guides; none: the Play List page is empty
     std::shared_ptr<pdfview::PdfLibrary> pdf;  // none: PDF files can't be shown
+    // The grid on which the bookings pane watches the current folder settle (BooksPaneMonitor).
+    std::chrono::milliseconds booksPaneTick{100};
 };
 
 // The file panes' view of the program's current books.
