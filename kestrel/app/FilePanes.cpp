@@ -50,7 +50,10 @@ data::File* FileOf(data::Dir* dir, std::string_view path) {
     return nullptr;
 }
 
+}  // namespace
+
 // The panes' view of the current folder and file: CurrentData's paths as records of the mirror.
+// Not file-local: the side panes' parts hold one.
 class CurrentFileSelection : public FileSelection {
   public:
     data::Dir* DataDir() const override {
@@ -77,6 +80,8 @@ class CurrentFileSelection : public FileSelection {
         if (path != DataFilePath()) GotoFile(path);
     }
 };
+
+namespace {
 
 void BookingsRenamed(std::string_view from, std::string_view to) {
     if (auto books = CurrentAccount()) books->BookingsRenameDocument(from, to);

@@ -111,7 +111,9 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
             for (gui::GroupBox* box : WidgetsOf<gui::GroupBox>(*shared_)) {
                 gui::ContainerBase* inside = gui::decl::ContainerOf(*box);
                 ASSERT_NE(inside, nullptr);
-                if (const auto& binder = inside->DataBinder()) ASSERT_TRUE(binder->Reset());
+                if (const auto& binder = inside->DataBinder()) {
+                    ASSERT_TRUE(binder->Reset());
+                }
             }
             gui::testing::PumpMessagesFor(50);
         }

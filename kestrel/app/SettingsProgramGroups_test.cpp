@@ -136,7 +136,9 @@ class SettingsProgramGroupsTest : public ::testing::Test {
             for (gui::GroupBox* group : All<gui::GroupBox>(*suite_->window)) {
                 gui::ContainerBase* inside = decl::ContainerOf(*group);
                 ASSERT_NE(inside, nullptr);
-                if (const auto& binder = inside->DataBinder()) ASSERT_TRUE(binder->Reset());
+                if (const auto& binder = inside->DataBinder()) {
+                    ASSERT_TRUE(binder->Reset());
+                }
             }
             gui::testing::PumpMessagesFor(50);
         }

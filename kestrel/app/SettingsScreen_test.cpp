@@ -179,7 +179,9 @@ class SettingsScreenTest : public ::testing::Test {
         for (gui::GroupBox* group : ChildrenOf<gui::GroupBox>(page_->view->Children())) {
             gui::ContainerBase* inside = decl::ContainerOf(*group);
             ASSERT_NE(inside, nullptr);
-            if (const auto& binder = inside->DataBinder()) ASSERT_TRUE(binder->Reset());
+            if (const auto& binder = inside->DataBinder()) {
+                ASSERT_TRUE(binder->Reset());
+            }
         }
         ASSERT_TRUE(books.StartYear()->SetValue(static_cast<double>(data::Now().Year())));
         ASSERT_TRUE(books.StartQ1()->SetCurrentIndex(-1));

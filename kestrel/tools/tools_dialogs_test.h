@@ -163,8 +163,9 @@ inline bool HostCommand(std::wstring command) {
 // The host's path of a Windows path under Wine; empty elsewhere.
 inline std::string WineUnixPath(const std::string& path) {
     using UnixName = char*(CDECL*)(LPCWSTR);
-    const auto unixName = reinterpret_cast<UnixName>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    // Through void (*)(): the address is of a function of another type than FARPROC.
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName) return {};
     char* name = unixName(data::Wide(path).c_str());
     if (!name) return {};
