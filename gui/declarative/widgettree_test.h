@@ -1,5 +1,6 @@
 #pragma once
-// Tests' walk over a built window: every widget of one type, in tree order; a button clicked.
+// Tests' walk over a built window: every widget of one type, in tree order; their binders read
+// again; a button clicked.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,19 @@ std::vector<W*> All(gui::WindowBase& window) {
     std::vector<W*> found;
     CollectWidgets(window, found);
     return found;
+}
+
+// Has the data binder of the container inside each widget read its source again, as the widget
+// shows it when built anew; a failure for a widget that holds no container.
+template <class W>
+void ResetBindersOf(const std::vector<W*>& widgets) {
+    for (W* widget : widgets) {
+        gui::ContainerBase* inside = gui::decl::ContainerOf(*widget);
+        ASSERT_NE(inside, nullptr);
+        if (const auto& binder = inside->DataBinder()) {
+            ASSERT_TRUE(binder->Reset());
+        }
+    }
 }
 
 // Clicks the window's push button of that text, as the mouse does; a failure when it has none.

@@ -13,6 +13,7 @@
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramNavigation.h"
 #include "kestrel/app/ProgramTasks.h"
+#include "kestrel/books/core/BooksPaneMonitor.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/core/Diary.h"
@@ -45,7 +46,7 @@ struct ProgramContext {
     ProgramMedia* media = nullptr;  // the playlists and guides; none: the Play List page is empty
     std::shared_ptr<pdfview::PdfLibrary> pdf;  // none: PDF files can't be shown
     // The grid on which the bookings pane watches the current folder settle (BooksPaneMonitor).
-    std::chrono::milliseconds booksPaneTick{100};
+    std::chrono::milliseconds booksPaneTick = BooksPaneMonitor::kTick;
 };
 
 // The file panes' view of the program's current books.

@@ -20,6 +20,7 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
+#include "gui/declarative/widgettree_test.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/core/MediaAppearance.h"
@@ -108,13 +109,8 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
             sharedGroups_ = std::make_shared<SettingsMediaPlayerGroups>();
             ASSERT_NO_FATAL_FAILURE(shared_ = Made(*sharedGroups_, 1250));
         } else {
-            for (gui::GroupBox* box : WidgetsOf<gui::GroupBox>(*shared_)) {
-                gui::ContainerBase* inside = gui::decl::ContainerOf(*box);
-                ASSERT_NE(inside, nullptr);
-                if (const auto& binder = inside->DataBinder()) {
-                    ASSERT_TRUE(binder->Reset());
-                }
-            }
+            ASSERT_NO_FATAL_FAILURE(
+                gui::testing::ResetBindersOf(WidgetsOf<gui::GroupBox>(*shared_)));
             gui::testing::PumpMessagesFor(50);
         }
         window_ = shared_.get();

@@ -133,13 +133,8 @@ class SettingsProgramGroupsTest : public ::testing::Test {
             suite_->groups = std::make_shared<SettingsProgramGroups>(services_);
             ASSERT_NO_FATAL_FAILURE(suite_->window = Made(*suite_->groups, {1100, 900}));
         } else {
-            for (gui::GroupBox* group : All<gui::GroupBox>(*suite_->window)) {
-                gui::ContainerBase* inside = decl::ContainerOf(*group);
-                ASSERT_NE(inside, nullptr);
-                if (const auto& binder = inside->DataBinder()) {
-                    ASSERT_TRUE(binder->Reset());
-                }
-            }
+            ASSERT_NO_FATAL_FAILURE(
+                gui::testing::ResetBindersOf(All<gui::GroupBox>(*suite_->window)));
             gui::testing::PumpMessagesFor(50);
         }
         window_ = suite_->window.get();

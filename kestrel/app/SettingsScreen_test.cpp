@@ -25,6 +25,7 @@
 #include "gui/core/testing_test.h"
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
+#include "gui/declarative/widgettree_test.h"
 #include "gui/graphics/screenpicture_test.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
@@ -176,13 +177,8 @@ class SettingsScreenTest : public ::testing::Test {
     // by the build show their first values.
     void ShowAsNew() {
         SettingsBooksGroups& books = page_->screen->Books();
-        for (gui::GroupBox* group : ChildrenOf<gui::GroupBox>(page_->view->Children())) {
-            gui::ContainerBase* inside = decl::ContainerOf(*group);
-            ASSERT_NE(inside, nullptr);
-            if (const auto& binder = inside->DataBinder()) {
-                ASSERT_TRUE(binder->Reset());
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            gui::testing::ResetBindersOf(ChildrenOf<gui::GroupBox>(page_->view->Children())));
         ASSERT_TRUE(books.StartYear()->SetValue(static_cast<double>(data::Now().Year())));
         ASSERT_TRUE(books.StartQ1()->SetCurrentIndex(-1));
         for (gui::LineEdit* edit : {books.CompanyContactID(), books.CompanyTitle(),

@@ -50,8 +50,10 @@ struct BooksPaneMonitorServices {
 // Runs the watch on a thread of its own until it goes.
 class BooksPaneMonitor {
   public:
+    static constexpr std::chrono::milliseconds kTick{100};  // the program's grid
+
     explicit BooksPaneMonitor(BooksPaneMonitorServices services,
-                              std::chrono::milliseconds tick = std::chrono::milliseconds(100));
+                              std::chrono::milliseconds tick = kTick);
 
   private:
     data::StoppableThread thread_;
