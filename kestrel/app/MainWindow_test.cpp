@@ -773,9 +773,9 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
             const bool hidden =
                 settings.Exclusive([&] { return settings.Visual.HideBookingTable; });
             // Regression: a normal window built after a slender one took the slender one's stack
-            // of panes for its own, so the pane never followed and this wait ran out.
+            // of panes for its own, so the pane never followed and this wait ran out. The pane's
+            // change lays the window out before its handler returns: the parts are read next.
             EXPECT_TRUE(WaitForBookingsPane(folder == quarter || !hidden)) << folder;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             OnGui([&] {
                 Seen now;
                 now.parts = SidePaneParts();
