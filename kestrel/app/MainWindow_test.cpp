@@ -1000,6 +1000,12 @@ struct DockedNotepad {
     bool icon = false;
     int mainTab = -1, viewTab = -1;
     RECT placed{}, page{};
+
+    // Over the page, a little wider and taller so that the viewer's frame falls outside it.
+    bool OverPage() const {
+        return viewer && placed.left == page.left - 6 && placed.top == page.top &&
+               placed.right == page.right + 6 && placed.bottom == page.bottom + 6;
+    }
 };
 
 // Starts Notepad for the View tab from a task and measures it once it had time to be placed.
@@ -1014,21 +1020,25 @@ void DockNotepad(DockedNotepad& docked) {
             docked.icon = h.viewTabs->Pages()->At(3).Image() != nullptr;
         }
     });
-    // The new page is laid out and the viewer placed again over it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    OnGui([&] {
-        MainWindowWidgets& h = Handles();
-        if (h.viewTabs->PageCount() < 4 || !ViewTabs()) {
-            return;
-        }
-        gui::TabPage& page = h.viewTabs->Pages()->At(3);
-        docked.viewer = ViewTabs()->SelectedViewHWND();
-        ::GetWindowRect(docked.viewer, &docked.placed);
-        POINT origin{0, 0};
-        ::GetClientRect(page.Handle(), &docked.page);
-        ::ClientToScreen(page.Handle(), &origin);
-        ::OffsetRect(&docked.page, origin.x, origin.y);
-    });
+    // The new page is laid out and the viewer placed again over it a moment after the last
+    // resize: measured until it lies there, 20 s at most.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        OnGui([&] {
+            MainWindowWidgets& h = Handles();
+            if (h.viewTabs->PageCount() < 4 || !ViewTabs()) {
+                return;
+            }
+            gui::TabPage& page = h.viewTabs->Pages()->At(3);
+            docked.viewer = ViewTabs()->SelectedViewHWND();
+            ::GetWindowRect(docked.viewer, &docked.placed);
+            POINT origin{0, 0};
+            ::GetClientRect(page.Handle(), &docked.page);
+            ::ClientToScreen(page.Handle(), &origin);
+            ::OffsetRect(&docked.page, origin.x, origin.y);
+        });
+    } while (!docked.OverPage() && std::chrono::steady_clock::now() < until);
 }
 
 void UseExternalViews(bool on) {
@@ -1237,7 +1247,11 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(quarter, "Mar"));
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Until the pane and the balance show the month (20 s at most); read then.
+        (void)SoonOnGui([] {
+            return BookingsPaneTable() && BookingsPaneTable()->ItemCount() == 1 &&
+                   BalanceTable().BalanceID() == "2024 Q1 Mar";
+        });
         OnGui([&] {
             march.paneTable = BookingsPaneTable() != nullptr;
             march.listed = BookingsPaneTable() ? BookingsPaneTable()->ItemCount() : -1;
