@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1328,7 +1329,8 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
     std::vector<Listed> seen;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        const auto look = [&] {
+        const auto listedNow = [&] {
+            Listed listed;
             OnGui([&] {
                 // The tab widgets' pages are no children of the toolkit's tree: the system's
                 // windows are walked, each table known by its page.
@@ -1345,7 +1347,6 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
                         return TRUE;
                     },
                     reinterpret_cast<LPARAM>(&tables));
-                Listed listed;
                 if (tables.contains("Debit") && tables.contains("Credit")) {
                     listed.debit = tables["Debit"]->ItemCount();
                     listed.credit = tables["Credit"]->ItemCount();
@@ -1355,24 +1356,33 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
                             listed.debitTitle = *text;
                     }
                 }
-                seen.push_back(listed);
             });
+            return listed;
+        };
+        // What the tables list once `shows` holds, or after 20 s.
+        const auto lookWhen = [&](const std::function<bool(const Listed&)>& shows) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            Listed listed = listedNow();
+            while (!shows(listed) && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                listed = listedNow();
+            }
+            seen.push_back(listed);
         };
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBills);
             GotoDir(data::JoinPath(quarter, "Mar"));
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        look();
+        lookWhen([](const Listed& listed) { return listed.debit == 1; });
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(quarter, "Feb"));
         });
+        // Nothing is to change here: the tables are given the time to change wrongly.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        look();
+        seen.push_back(listedNow());
         OnGui([&] { (void)Handles().mainTabs->SetCurrentIndex(kTabBills); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        look();
+        lookWhen([](const Listed& listed) { return listed.credit == 1; });
         GUA([] { CloseProgram(); });
     });
     TestProgram().RunWindow();
@@ -1427,7 +1437,9 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(shop, "2024", "Q1", "Jan"));
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Until the pane and the balance show the month (20 s at most).
+        (void)SoonOnGui(
+            [] { return BookingsPaneTable() && BalanceTable().BalanceID() == "2024 Q1 Jan"; });
         // Insert runs the dialog's own loop: its steps come from here, as a user's would.
         const auto inserted = std::make_shared<std::atomic<bool>>(false);
         GUA([inserted] {
