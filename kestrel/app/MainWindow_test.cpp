@@ -1262,10 +1262,10 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
             march.tab = Handles().mainTabs->CurrentIndex();
             march.status = Handles().statusBar->Text();
         });
+        // The folder's books and period are current once GotoDir returns: Insert asks them.
         for (const std::string& folder : {data::JoinPath(quarter, "Feb"), year}) {
-            OnGui([&] { GotoDir(folder); });
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             OnGui([&] {
+                GotoDir(folder);
                 if (gui::TableView* table = BookingsPaneTable()) {
                     table->SendMessage(WM_KEYUP, VK_INSERT, 0);
                 }
