@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -773,9 +774,9 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
             const bool hidden =
                 settings.Exclusive([&] { return settings.Visual.HideBookingTable; });
             // Regression: a normal window built after a slender one took the slender one's stack
-            // of panes for its own, so the pane never followed and this wait ran out.
+            // of panes for its own, so the pane never followed and this wait ran out. The pane's
+            // change lays the window out before its handler returns: the parts are read next.
             EXPECT_TRUE(WaitForBookingsPane(folder == quarter || !hidden)) << folder;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             OnGui([&] {
                 Seen now;
                 now.parts = SidePaneParts();
@@ -1000,6 +1001,12 @@ struct DockedNotepad {
     bool icon = false;
     int mainTab = -1, viewTab = -1;
     RECT placed{}, page{};
+
+    // Over the page, a little wider and taller so that the viewer's frame falls outside it.
+    bool OverPage() const {
+        return viewer && placed.left == page.left - 6 && placed.top == page.top &&
+               placed.right == page.right + 6 && placed.bottom == page.bottom + 6;
+    }
 };
 
 // Starts Notepad for the View tab from a task and measures it once it had time to be placed.
@@ -1014,21 +1021,25 @@ void DockNotepad(DockedNotepad& docked) {
             docked.icon = h.viewTabs->Pages()->At(3).Image() != nullptr;
         }
     });
-    // The new page is laid out and the viewer placed again over it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    OnGui([&] {
-        MainWindowWidgets& h = Handles();
-        if (h.viewTabs->PageCount() < 4 || !ViewTabs()) {
-            return;
-        }
-        gui::TabPage& page = h.viewTabs->Pages()->At(3);
-        docked.viewer = ViewTabs()->SelectedViewHWND();
-        ::GetWindowRect(docked.viewer, &docked.placed);
-        POINT origin{0, 0};
-        ::GetClientRect(page.Handle(), &docked.page);
-        ::ClientToScreen(page.Handle(), &origin);
-        ::OffsetRect(&docked.page, origin.x, origin.y);
-    });
+    // The new page is laid out and the viewer placed again over it a moment after the last
+    // resize: measured until it lies there, 20 s at most.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        OnGui([&] {
+            MainWindowWidgets& h = Handles();
+            if (h.viewTabs->PageCount() < 4 || !ViewTabs()) {
+                return;
+            }
+            gui::TabPage& page = h.viewTabs->Pages()->At(3);
+            docked.viewer = ViewTabs()->SelectedViewHWND();
+            ::GetWindowRect(docked.viewer, &docked.placed);
+            POINT origin{0, 0};
+            ::GetClientRect(page.Handle(), &docked.page);
+            ::ClientToScreen(page.Handle(), &origin);
+            ::OffsetRect(&docked.page, origin.x, origin.y);
+        });
+    } while (!docked.OverPage() && std::chrono::steady_clock::now() < until);
 }
 
 void UseExternalViews(bool on) {
@@ -1237,7 +1248,11 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(quarter, "Mar"));
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Until the pane and the balance show the month (20 s at most); read then.
+        (void)SoonOnGui([] {
+            return BookingsPaneTable() && BookingsPaneTable()->ItemCount() == 1 &&
+                   BalanceTable().BalanceID() == "2024 Q1 Mar";
+        });
         OnGui([&] {
             march.paneTable = BookingsPaneTable() != nullptr;
             march.listed = BookingsPaneTable() ? BookingsPaneTable()->ItemCount() : -1;
@@ -1247,10 +1262,10 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
             march.tab = Handles().mainTabs->CurrentIndex();
             march.status = Handles().statusBar->Text();
         });
+        // The folder's books and period are current once GotoDir returns: Insert asks them.
         for (const std::string& folder : {data::JoinPath(quarter, "Feb"), year}) {
-            OnGui([&] { GotoDir(folder); });
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             OnGui([&] {
+                GotoDir(folder);
                 if (gui::TableView* table = BookingsPaneTable()) {
                     table->SendMessage(WM_KEYUP, VK_INSERT, 0);
                 }
@@ -1314,7 +1329,8 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
     std::vector<Listed> seen;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        const auto look = [&] {
+        const auto listedNow = [&] {
+            Listed listed;
             OnGui([&] {
                 // The tab widgets' pages are no children of the toolkit's tree: the system's
                 // windows are walked, each table known by its page.
@@ -1331,7 +1347,6 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
                         return TRUE;
                     },
                     reinterpret_cast<LPARAM>(&tables));
-                Listed listed;
                 if (tables.contains("Debit") && tables.contains("Credit")) {
                     listed.debit = tables["Debit"]->ItemCount();
                     listed.credit = tables["Credit"]->ItemCount();
@@ -1341,24 +1356,33 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
                             listed.debitTitle = *text;
                     }
                 }
-                seen.push_back(listed);
             });
+            return listed;
+        };
+        // What the tables list once `shows` holds, or after 20 s.
+        const auto lookWhen = [&](const std::function<bool(const Listed&)>& shows) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            Listed listed = listedNow();
+            while (!shows(listed) && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                listed = listedNow();
+            }
+            seen.push_back(listed);
         };
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBills);
             GotoDir(data::JoinPath(quarter, "Mar"));
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        look();
+        lookWhen([](const Listed& listed) { return listed.debit == 1; });
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(quarter, "Feb"));
         });
+        // Nothing is to change here: the tables are given the time to change wrongly.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        look();
+        seen.push_back(listedNow());
         OnGui([&] { (void)Handles().mainTabs->SetCurrentIndex(kTabBills); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        look();
+        lookWhen([](const Listed& listed) { return listed.credit == 1; });
         GUA([] { CloseProgram(); });
     });
     TestProgram().RunWindow();
@@ -1413,7 +1437,9 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(data::JoinPath(shop, "2024", "Q1", "Jan"));
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Until the pane and the balance show the month (20 s at most).
+        (void)SoonOnGui(
+            [] { return BookingsPaneTable() && BalanceTable().BalanceID() == "2024 Q1 Jan"; });
         // Insert runs the dialog's own loop: its steps come from here, as a user's would.
         const auto inserted = std::make_shared<std::atomic<bool>>(false);
         GUA([inserted] {
