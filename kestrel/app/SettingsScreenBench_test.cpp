@@ -11,6 +11,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "gui/core/dialog.h"
@@ -35,12 +37,15 @@ void Drain() {
     }
 }
 
-int CountWindows(HWND parent) {
-    int count = 0;
+// The windows under `parent` by class name.
+std::map<std::wstring, int> CountWindows(HWND parent) {
+    std::map<std::wstring, int> count;
     ::EnumChildWindows(
         parent,
-        [](HWND, LPARAM counter) -> BOOL {
-            ++*reinterpret_cast<int*>(counter);
+        [](HWND hwnd, LPARAM counter) -> BOOL {
+            wchar_t name[64] = L"";
+            ::GetClassNameW(hwnd, name, 64);
+            ++(*reinterpret_cast<std::map<std::wstring, int>*>(counter))[name];
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&count));
@@ -53,7 +58,7 @@ constexpr std::array<const char*, kSteps> kStepNames = {"build",  "layout", "sho
 
 struct Round {
     std::array<double, kSteps> ms{};
-    int windows = 0;
+    std::map<std::wstring, int> windows;
 };
 
 Round OpenThePage() {
@@ -120,7 +125,12 @@ TEST(SettingsScreenBench, DISABLED_BenchOpeningThePage) {
                         sum += ms;
                     return sum;
                 }));
-    std::printf("%-12s %8d\n", "windows", rounds.front().windows);
+    int windows = 0;
+    for (const auto& [name, count] : rounds.front().windows) {
+        std::printf("%-12ls %8d\n", name.c_str(), count);
+        windows += count;
+    }
+    std::printf("%-12s %8d\n", "windows", windows);
 }
 
 }  // namespace
