@@ -1,5 +1,6 @@
 #include "gui/containers/groupbox.h"
 
+#include "gui/core/error.h"
 #include "gui/core/property.h"
 #include "gui/graphics/brush.h"
 #include "gui/graphics/font.h"
@@ -47,15 +48,7 @@ data::Status GroupBox::Create(ContainerBase& parent) {
         return data::Fail(error);
     }
     applyFont(Font());
-    if (auto s = checkBox_->Create(*this); !s) {
-        Dispose();
-        return s;
-    }
-    checkBox_->applyFont(Font());
-    SetCheckable(false);
-    checkBox_->SetChecked(true);
     checkBox_->CheckedChanged().Attach([this] { applyEnabledFromCheckBox(Checked()); });
-    win::ShowWindow(checkBox_->Handle(), SW_HIDE);
     auto composite = std::make_unique<Composite>();
     if (auto s = composite->Create(*this, 0); !s) {
         Dispose();
@@ -63,9 +56,8 @@ data::Status GroupBox::Create(ContainerBase& parent) {
     }
     composite->SetName("composite");
     composite_ = std::move(composite);
-    // The frame lies under the composite, the check box over both.
+    // The frame lies under the composite.
     win::SetWindowPos(frame_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-    win::SetWindowPos(checkBox_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
     SetBackground(SharedNullBrush());
     MustRegisterProperty("Title",
                          NewTextProperty([this]() -> std::string { return std::string(Title()); },
@@ -74,12 +66,36 @@ data::Status GroupBox::Create(ContainerBase& parent) {
     MustRegisterProperty("Checked",
                          std::make_unique<BoolProperty>([this] { return Checked(); },
                                                         [this](bool checked) -> data::Status {
-                                                            checkBox_->SetChecked(checked);
+                                                            SetChecked(checked);
                                                             return {};
                                                         },
                                                         checkBox_->CheckedChanged()));
     LayOutInside();
     return {};
+}
+
+data::Status GroupBox::makeTitleCheckBox() {
+    if (checkBox_->Handle()) return {};
+    // Made in the box's own window, not among the children: while it is made the box answers no
+    // container.
+    std::unique_ptr<Composite> composite = std::move(composite_);
+    auto made = checkBox_->Create(*this);
+    composite_ = std::move(composite);
+    if (!made) return made;
+    checkBox_->applyFont(Font());
+    // Checked as a box without one counts, and hidden until the box is made checkable; a check
+    // set without the button's click tells nothing.
+    win::SendMessage(checkBox_->Handle(), BM_SETCHECK, BST_CHECKED, 0);
+    win::ShowWindow(checkBox_->Handle(), SW_HIDE);
+    ::EnableWindow(checkBox_->Handle(), ::IsWindowEnabled(Handle()));
+    // Over the frame and the composite, and first in the tab order.
+    win::SetWindowPos(checkBox_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    return {};
+}
+
+CheckBox* GroupBox::TitleCheckBox() {
+    LogFailure("title check box", makeTitleCheckBox());
+    return checkBox_.get();
 }
 
 data::Status GroupBox::SetLayout(std::unique_ptr<gui::Layout> layout) {
@@ -119,6 +135,8 @@ bool GroupBox::Checkable() const {
 }
 
 void GroupBox::SetCheckable(bool checkable) {
+    if (!checkable && !checkBox_->Handle()) return;
+    LogFailure("title check box", makeTitleCheckBox());
     std::string title = Title();
     win::ShowWindow(checkBox_->Handle(), checkable ? SW_SHOWNA : SW_HIDE);
     (void)SetTitle(title);
@@ -127,10 +145,12 @@ void GroupBox::SetCheckable(bool checkable) {
 }
 
 bool GroupBox::Checked() const {
-    return checkBox_->Checked();
+    return !checkBox_->Handle() || checkBox_->Checked();
 }
 
 void GroupBox::SetChecked(bool checked) {
+    if (checked && !checkBox_->Handle()) return;
+    LogFailure("title check box", makeTitleCheckBox());
     checkBox_->SetChecked(checked);
 }
 
@@ -236,7 +256,7 @@ LRESULT GroupBox::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 titleChanged_.Publish();
                 break;
             case WM_PAINT:
-                ::UpdateWindow(checkBox_->Handle());
+                if (checkBox_->Handle()) ::UpdateWindow(checkBox_->Handle());
                 break;
             case WM_CTLCOLORSTATIC:
                 if (HBRUSH brush = handleWMCTLCOLOR(reinterpret_cast<HDC>(wParam),

@@ -38,8 +38,10 @@ class GroupBox : public WidgetBase, public HeightForWidther {
     gui::Event& CheckedChanged() { return checkBox_->CheckedChanged(); }
     // Published when the title window text changes; SetTitle publishes nothing.
     gui::Event& TitleChanged() { return titleChanged_.Event(); }
-    // The title check box (hidden unless the box is checkable).
-    CheckBox* TitleCheckBox() const { return checkBox_.get(); }
+    // The title check box (hidden unless the box is checkable), made when first needed: asked
+    // for here, made checkable or unchecked.
+    CheckBox* TitleCheckBox();
+    // Null until the title check box is made.
     HWND CheckBoxHandle() const { return checkBox_ ? checkBox_->Handle() : nullptr; }
     HWND FrameHandle() const { return frame_; }
     int HeaderHeight() const { return headerHeight_; }
@@ -57,12 +59,14 @@ class GroupBox : public WidgetBase, public HeightForWidther {
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    data::Status makeTitleCheckBox();
     gui::Size CheckBoxMinSize() const;
     void applyEnabledFromCheckBox(bool enabled);
     void LayOutInside();
 
     HWND frame_ = nullptr;
-    // Made before the composite, so it is no child of the box's container; the box keeps it.
+    // Its window is made in the box's own window, so it is no child of the box's container; the box
+    // keeps it.
     std::unique_ptr<CheckBox> checkBox_ = std::make_unique<CheckBox>();
     std::unique_ptr<Composite> composite_;
     int headerHeight_ = 0;

@@ -1,5 +1,6 @@
 #include "gui/containers/groupbox.h"
 
+#include <functional>
 #include <string>
 
 #include "gui/containers/boxlayout.h"
@@ -65,6 +66,37 @@ TEST_F(GuiTest, GroupBoxTitleMovesBetweenFrameAndCheckBox) {
     EXPECT_EQ(WindowText(t.box->FrameHandle()), "Address");
     EXPECT_EQ(t.box->Title(), "Address");
     EXPECT_EQ(published, 0);
+}
+
+// A box that is never checkable makes no check box window: the frame and the composite only. It
+// counts as checked; made checkable or unchecked, it has its check box.
+TEST_F(GuiTest, GroupBoxMakesItsCheckBoxWhenFirstNeeded) {
+    auto windows = [](const GroupBox& box) {
+        int count = 0;
+        for (HWND w = ::GetWindow(box.Handle(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+            ++count;
+        return count;
+    };
+    struct Case {
+        const char* step;
+        std::function<void(GroupBox&)> make;
+        int windows;
+        bool checked;
+    } cases[] = {
+        {"titled", [](GroupBox& b) { ASSERT_TRUE(b.SetTitle("Sound")); }, 2, true},
+        {"not checkable", [](GroupBox& b) { b.SetCheckable(false); }, 2, true},
+        {"checked", [](GroupBox& b) { b.SetChecked(true); }, 2, true},
+        {"unchecked", [](GroupBox& b) { b.SetChecked(false); }, 3, false},
+        {"checkable", [](GroupBox& b) { b.SetCheckable(true); }, 3, true},
+    };
+    for (const Case& c : cases) {
+        GroupForm t;
+        ASSERT_TRUE(t.box->SetLayout(BoxLayout::NewVBoxLayout()));
+        c.make(*t.box);
+        EXPECT_EQ(windows(*t.box), c.windows) << c.step;
+        EXPECT_EQ(t.box->Checked(), c.checked) << c.step;
+        EXPECT_EQ(t.box->CheckBoxHandle() != nullptr, c.windows == 3) << c.step;
+    }
 }
 
 TEST_F(GuiTest, GroupBoxSizesAroundItsContent) {

@@ -12,8 +12,12 @@ data::Result<Label*> Label::NewWithStyle(ContainerBase& parent, DWORD) {
     return gui::New<Label>(parent);
 }
 
-data::Status Label::Create(ContainerBase& parent) {
-    if (auto s = create(parent); !s) return s;
+data::Result<Label*> Label::NewPainted(ContainerBase& parent) {
+    return gui::New<Label>(parent, TextDrawing::OwnWindow);
+}
+
+data::Status Label::Create(ContainerBase& parent, TextDrawing drawing) {
+    if (auto s = create(parent, drawing); !s) return s;
     if (auto s = setTextAlignment1D(AlignNear); !s) return s;
     MustRegisterProperty("Text",
                          NewTextProperty([this]() -> std::string { return std::string(Text()); },

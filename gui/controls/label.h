@@ -1,6 +1,7 @@
 #pragma once
 // A text sized to its natural, unwrapped extent, aligned left, centred or right along its line and
-// centred vertically in the space its layout gives it.
+// centred vertically in the space its layout gives it. A label made by NewPainted draws its text in
+// its own window, with no inner control.
 
 #include "gui/controls/static.h"
 
@@ -11,7 +12,8 @@ class Label : public Static {
     static data::Result<Label*> New(ContainerBase& parent);
     // The style is not applied.
     static data::Result<Label*> NewWithStyle(ContainerBase& parent, DWORD style);
-    data::Status Create(ContainerBase& parent);
+    static data::Result<Label*> NewPainted(ContainerBase& parent);
+    data::Status Create(ContainerBase& parent, TextDrawing drawing = TextDrawing::InnerControl);
 
     // Publishes TextChanged when the text changed.
     data::Status SetText(std::string_view text);

@@ -72,10 +72,17 @@ void Static::Dispose() {
     WidgetBase::Dispose();
 }
 
-data::Status Static::create(WindowBase& parent) {
+data::Status Static::create(WindowBase& parent, TextDrawing drawing) {
     EnsureWindowClass(L"Gui_Static_Class");
     if (auto s = InitWidget(parent, L"Gui_Static_Class", WS_VISIBLE, WS_EX_CONTROLPARENT); !s)
         return s;
+    if (drawing == TextDrawing::OwnWindow) {
+        paintsText_ = true;
+        applyFont(Font());
+        SetBackground(SharedNullBrush());
+        (void)SetAlignment(AlignHNearVCenter);
+        return {};
+    }
     hwndStatic_ = ::CreateWindowExW(0, L"static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                     Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
@@ -125,11 +132,13 @@ gui::Size Static::SizeHint() const {
 void Static::applyEnabled(bool enabled) {
     WidgetBase::applyEnabled(enabled);
     if (hwndStatic_) ::EnableWindow(hwndStatic_, enabled);
+    if (paintsText_) (void)Invalidate();
 }
 
 void Static::applyFont(gui::Font* font) {
     WidgetBase::applyFont(font);
     if (hwndStatic_) SetWindowFont(hwndStatic_, FontHandle());
+    if (paintsText_) (void)Invalidate();
 }
 
 data::Status Static::setTextAlignment1D(gui::Alignment1D alignment) {
@@ -145,6 +154,11 @@ data::Status Static::setTextAlignment1D(gui::Alignment1D alignment) {
 
 data::Status Static::setTextAlignment(gui::Alignment2D alignment) {
     if (alignment == textAlignment_) return {};
+    if (paintsText_) {
+        textAlignment_ = alignment;
+        (void)Invalidate();
+        return {};
+    }
     DWORD bits = SS_LEFT;
     switch (horizontalPart(alignment)) {
         case AlignCenter:
@@ -180,9 +194,11 @@ data::Result<bool> Static::setText(std::string_view text) {
     const bool wraps = dynamic_cast<const HeightForWidther*>(this) != nullptr;
     const gui::Size hintBefore = frozenSize_ || wraps ? gui::Size{} : textSize(0);
     if (auto s = WindowBase::SetText(text); !s) return std::unexpected(s.error());
-    std::wstring wide = win::Wide(text);
-    if (!::SetWindowTextW(hwndStatic_, wide.c_str()))
+    if (paintsText_) {
+        (void)Invalidate();
+    } else if (std::wstring wide = win::Wide(text); !::SetWindowTextW(hwndStatic_, wide.c_str())) {
         return data::Fail(win::LastError("SetWindowText"));
+    }
     if (!frozenSize_) {
         if (text == "~") frozenSize_ = true;
         gui::Size before = BoundsPixels().Size();
@@ -194,21 +210,55 @@ data::Result<bool> Static::setText(std::string_view text) {
     return true;
 }
 
-void Static::updateStaticBounds() {
-    if (!hwndStatic_) return;
+RECT Static::textBounds() const {
     RECT r{};
     ::GetClientRect(Handle(), &r);
-    int width = r.right - r.left, height = r.bottom - r.top;
-    int top = r.top, h = height;
     auto v = static_cast<int>(textAlignment_);
     if (v >= AlignHNearVCenter) {
         bool wraps = dynamic_cast<const HeightForWidther*>(this) != nullptr;
-        int textHeight = textSize(wraps ? width : 0).Height;
-        h = textHeight;
-        top = v <= AlignHFarVCenter ? r.top + (height - textHeight) / 2 : r.bottom - textHeight;
+        int textHeight = textSize(wraps ? r.right - r.left : 0).Height;
+        int height = r.bottom - r.top;
+        r.top = v <= AlignHFarVCenter ? r.top + (height - textHeight) / 2 : r.bottom - textHeight;
+        r.bottom = r.top + textHeight;
     }
-    ::MoveWindow(hwndStatic_, r.left, top, width, h, TRUE);
+    return r;
+}
+
+void Static::updateStaticBounds() {
+    if (hwndStatic_) {
+        const RECT r = textBounds();
+        ::MoveWindow(hwndStatic_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
     (void)Invalidate();
+}
+
+void Static::paintText() {
+    PAINTSTRUCT ps;
+    HDC hdc = ::BeginPaint(Handle(), &ps);
+    if (!hdc) return;
+    RECT r = textBounds();
+    const std::wstring text = win::Wide(Text());
+    UINT format = DT_EXPANDTABS | DT_WORDBREAK;
+    switch (horizontalPart(textAlignment_)) {
+        case AlignCenter:
+            format |= DT_CENTER;
+            break;
+        case AlignFar:
+            format |= DT_RIGHT;
+            break;
+        default:
+            break;
+    }
+    const int saved = ::SaveDC(hdc);
+    ::SelectObject(hdc, FontHandle());
+    ::SetBkMode(hdc, TRANSPARENT);
+    const bool enabled = ::IsWindowEnabled(Handle());
+    ::SetTextColor(hdc, !enabled                ? ::GetSysColor(COLOR_GRAYTEXT)
+                        : textColor_.value != 0 ? textColor_.value
+                                                : ::GetSysColor(COLOR_WINDOWTEXT));
+    ::DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    ::RestoreDC(hdc, saved);
+    ::EndPaint(Handle(), &ps);
 }
 
 LRESULT Static::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -216,6 +266,10 @@ LRESULT Static::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             updateStaticBounds();
             break;
+        case WM_PAINT:
+            if (!paintsText_) break;
+            paintText();
+            return 0;
         case WM_CTLCOLORSTATIC: {
             auto hdc = reinterpret_cast<HDC>(wParam);
             if (HBRUSH brush = handleWMCTLCOLOR(hdc, Handle()))

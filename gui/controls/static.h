@@ -2,7 +2,9 @@
 // The base of the read-only text widgets (label, text label): an outer window of its own class
 // that takes part in layout, colour and enabling, with a Win32 "static" control inside it that
 // draws the text. The horizontal part of the text alignment is the inner control's style; the
-// vertical part decides where the outer window places the inner control.
+// vertical part decides where the outer window places the inner control. A widget made to paint
+// its own text has no inner control: its window draws the text where the control would, so a page
+// of many captions makes half the windows.
 
 #include <windows.h>
 
@@ -13,11 +15,18 @@
 
 namespace gui {
 
+// Where a static widget's text is drawn.
+enum class TextDrawing {
+    InnerControl,  // a Win32 "static" control inside the widget's window
+    OwnWindow,     // the widget's window itself
+};
+
 class Static : public WidgetBase, public TextColorer {
   public:
     ~Static() override;
     void Dispose() override;
 
+    // Null when the widget paints its text itself.
     HWND StaticHandle() const { return hwndStatic_; }
     gui::Alignment2D textAlignment() const { return textAlignment_; }
 
@@ -47,19 +56,24 @@ class Static : public WidgetBase, public TextColorer {
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   protected:
-    // Makes the outer window in `parent`, then the inner control.
-    data::Status create(WindowBase& parent);
+    // Makes the outer window in `parent`, then the inner control unless the window draws the text.
+    data::Status create(WindowBase& parent, TextDrawing drawing = TextDrawing::InnerControl);
     // The text's pixel size, wrapped at `width` when it is above 0.
     gui::Size textSize(int width) const;
     void storeTextAlignment(gui::Alignment2D alignment) { textAlignment_ = alignment; }
 
   private:
     friend LRESULT CALLBACK staticWndProc(HWND, UINT, WPARAM, LPARAM);
+    // Where the text stands in the client area, by the vertical alignment.
+    RECT textBounds() const;
+    // The text as the inner control would draw it, for a widget without one.
+    void paintText();
     HWND hwndStatic_ = nullptr;
     WNDPROC origStaticWndProc_ = nullptr;
     gui::Alignment2D textAlignment_ = AlignHVDefault;
     gui::Color textColor_{};
     bool frozenSize_ = false;
+    bool paintsText_ = false;
 };
 
 // The horizontal part of a two-dimensional alignment: near, center or far (default counts as near).

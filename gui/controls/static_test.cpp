@@ -8,6 +8,7 @@
 #include "gui/controls/textlabel.h"
 #include "gui/core/property.h"
 #include "gui/core/testing_test.h"
+#include "gui/graphics/screenpicture_test.h"
 
 namespace gui {
 namespace {
@@ -265,6 +266,61 @@ TEST_F(GuiTest, InnerStaticWithoutItsWidgetStillReachesItsOwnProcedure) {
     EXPECT_EQ(::SendMessageW(inner, WM_GETTEXTLENGTH, 0, 0), 4);
     ::SetParent(inner, label->Handle());
     ::DestroyWindow(stranger);
+}
+
+// A label that paints its text makes one window, and shows what a label with its inner control
+// shows, in every alignment, colour and state; the mouse reaches its events directly.
+TEST_F(GuiTest, APaintedLabelLooksAsOneWithItsInnerControl) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    ASSERT_TRUE(form.SetClientSizePixels({400, 200}));
+    auto* control = testing::MustNew(Label::New(*form.ClientComposite()));
+    auto* painted = testing::MustNew(Label::NewPainted(*form.ClientComposite()));
+    EXPECT_NE(control->StaticHandle(), nullptr);
+    EXPECT_EQ(painted->StaticHandle(), nullptr);
+    EXPECT_EQ(::GetWindow(painted->Handle(), GW_CHILD), nullptr);
+    form.Show();
+    struct Case {
+        std::string text;
+        Alignment1D alignment;
+        Color color;
+        bool enabled;
+    } cases[] = {
+        {"Font Size", AlignNear, Color{0}, true},
+        {"Allow altering speed", AlignCenter, RGB(200, 10, 20), true},
+        {"Ctrl&S", AlignFar, Color{0}, true},
+        {"Country code", AlignNear, Color{0}, false},
+    };
+    for (const Case& c : cases) {
+        for (Label* label : {control, painted}) {
+            ASSERT_TRUE(label->SetText(c.text));
+            ASSERT_TRUE(label->SetTextAlignment(c.alignment));
+            label->SetTextColor(c.color);
+            label->SetEnabled(c.enabled);
+        }
+        ASSERT_TRUE(control->SetBoundsPixels({10, 10, 200, 40}));
+        ASSERT_TRUE(painted->SetBoundsPixels({10, 100, 200, 40}));
+        ::RedrawWindow(form.Handle(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        testing::PumpMessagesFor(50);
+        RECT shown[2];
+        ::GetWindowRect(control->Handle(), &shown[0]);
+        ::GetWindowRect(painted->Handle(), &shown[1]);
+        auto was = testing::ScreenPicture(shown[0]);
+        auto is = testing::ScreenPicture(shown[1]);
+        ASSERT_TRUE(was && is);
+        EXPECT_EQ(was->Pix, is->Pix) << c.text;
+        int dark = 0;
+        for (std::size_t i = 0; i < is->Pix.size(); i += 4)
+            dark += is->Pix[i] + is->Pix[i + 1] + is->Pix[i + 2] < 500;
+        EXPECT_GT(dark, 0) << c.text << " shows no text";
+    }
+    std::vector<std::pair<int, int>> ups;
+    painted->MouseUp().Attach([&](int x, int y, MouseButton) { ups.emplace_back(x, y); });
+    ::SendMessageW(painted->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
+    ::SendMessageW(painted->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
+    EXPECT_EQ(ups, (std::vector<std::pair<int, int>>{{3, 4}}));
+    form.Dispose();
 }
 
 }  // namespace

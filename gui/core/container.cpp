@@ -105,6 +105,10 @@ void ForgetForm(FormBase* form) {
 }  // namespace detail
 
 void WidgetBase::updateParentLayoutWithReset(bool reset) {
+    gui::Layout* layout = clientOf_ ? clientOf_->Layout() : (parent_ ? parent_->Layout() : nullptr);
+    // The layout measures the widget again at its next pass, even one that waits for a suspended
+    // form.
+    if (auto* base = dynamic_cast<LayoutBase*>(layout)) base->InvalidateMinSizeCache();
     FormBase* form = Form();
     if (!form || form->Suspended()) return;
     if (!parent_ && !clientOf_ && Handle()) {
@@ -114,9 +118,7 @@ void WidgetBase::updateParentLayoutWithReset(bool reset) {
             widget->innerLayoutRequested(*this, reset);
         return;
     }
-    gui::Layout* layout = clientOf_ ? clientOf_->Layout() : (parent_ ? parent_->Layout() : nullptr);
     if (!layout) return;
-    if (auto* base = dynamic_cast<LayoutBase*>(layout)) base->InvalidateMinSizeCache();
     if (!(formResizeScheduled && ActiveFormHasEventInProgress())) {
         if (clientOf_) {
             if (ActiveFormHasEventInProgress()) {
@@ -196,6 +198,7 @@ gui::Size LayoutBase::MinSizeForSize(gui::Size size) {
 data::Status LayoutBase::Update(bool reset) {
     if (!container_) return {};
     sizeAndDPI2MinSize_.clear();
+    stale_ = true;
     if (reset) resetNeeded_ = true;
     if (container_->Suspended()) return {};
     if (waitsForForm()) {
@@ -203,9 +206,23 @@ data::Status LayoutBase::Update(bool reset) {
         if (!form || form->Suspended()) return {};
     }
     if (!performing && detail::ScheduleLayout(*this)) return {};
-    auto items = Compute(container_->ClientBoundsPixels().Size());
+    const gui::Size size = container_->ClientBoundsPixels().Size();
+    auto items = Compute(size);
     resetNeeded_ = false;
-    return ApplyLayoutResults(*container_, items);
+    // Cleared before the children move: a change their moves cause makes the layout stale again.
+    stale_ = false;
+    laidOutSize_ = size;
+    laidOutDpi_ = container_->DPI();
+    auto applied = ApplyLayoutResults(*container_, items);
+    if (!applied) stale_ = true;
+    return applied;
+}
+
+data::Status LayoutBase::UpdateIfStale() {
+    if (!stale_ && container_ && container_->ClientBoundsPixels().Size() == laidOutSize_ &&
+        container_->DPI() == laidOutDpi_)
+        return {};
+    return Update(false);
 }
 
 data::Status ApplyLayoutResults(ContainerBase& container,

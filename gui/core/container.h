@@ -31,6 +31,8 @@ class Layout {
     virtual gui::Size MinSize() = 0;
     virtual gui::Size MinSizeForSize(gui::Size size) = 0;
     virtual data::Status Update(bool reset) = 0;
+    // A pass unless the children already stand where one would put them.
+    virtual data::Status UpdateIfStale() { return Update(false); }
 };
 
 // The computed place of one child, in pixels of the container's client area.
@@ -60,13 +62,20 @@ class LayoutBase : public Layout {
 
     // Prepares, asks the scheduling gate and, when the layout may run now, lays the children out.
     data::Status Update(bool reset) final;
+    // Nothing when the last pass ran at the container's present client size and DPI and nothing
+    // that a pass reads has changed since (a child's hints, visibility or font, the children, the
+    // margins or spacing: each of those clears the cache of minimum sizes or asks for a pass).
+    data::Status UpdateIfStale() final;
 
     gui::Size MinSize() override { return MinSizeForSize({}); }
     gui::Size MinSizeForSize(gui::Size size) override;
 
     void updateMargins();
     void updateSpacing();
-    void InvalidateMinSizeCache() { sizeAndDPI2MinSize_.clear(); }
+    void InvalidateMinSizeCache() {
+        sizeAndDPI2MinSize_.clear();
+        stale_ = true;
+    }
 
   protected:
     // The places of the children for the container's client size.
@@ -83,6 +92,10 @@ class LayoutBase : public Layout {
     int spacing96dpi_ = 0, spacing_ = 0;
     Alignment2D alignment_ = AlignHVDefault;
     std::map<std::pair<std::pair<int, int>, int>, gui::Size> sizeAndDPI2MinSize_;
+    // What the last completed pass ran at; stale until one completes.
+    bool stale_ = true;
+    gui::Size laidOutSize_;
+    int laidOutDpi_ = 0;
 };
 
 class ContainerBase : public WidgetBase, public WidgetListObserver {

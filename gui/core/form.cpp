@@ -333,9 +333,11 @@ data::Status FormBase::SetBoundsPixels(gui::Rectangle bounds) {
     }
     if (auto s = WindowBase::SetBoundsPixels(bounds); !s) return s;
     data::Status result;
+    // Only the layouts whose children do not stand where a pass would put them: a size that
+    // changed laid out what it reached through the windows' resizing already.
     WalkDescendants(*this, [&](WindowBase& w) {
         if (auto* container = w.AsContainer(); container && container->Layout() && result)
-            result = container->Layout()->Update(false);
+            result = container->Layout()->UpdateIfStale();
         return true;
     });
     return result;

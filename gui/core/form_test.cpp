@@ -136,6 +136,41 @@ TEST_F(GuiTest, LayoutRequestWithoutEventRunsAtOnce) {
     EXPECT_EQ(t.layout->SetMargins({-1, 0, 0, 0}).error().Message(), "margins must be positive");
 }
 
+// The form's bounds set again lay out only what would stand elsewhere: the same bounds (a dialog
+// shown, a form's run starting) or a move make no pass, a new size lays out what it resizes, and a
+// nested layout whose child changed while the form was suspended is laid out at the same bounds.
+TEST_F(GuiTest, TheSameBoundsAgainLayOutOnlyWhatChanged) {
+    struct Case {
+        const char* change;
+        bool suspendedChange;
+        gui::Rectangle bounds;
+        int outerPasses, innerPasses;
+    } cases[] = {
+        {"nothing", false, {100, 80, 800, 600}, 0, 0},
+        {"a move only", false, {120, 90, 800, 600}, 0, 0},
+        {"a new size", false, {100, 80, 700, 500}, 1, 1},
+        {"a nested child while suspended", true, {100, 80, 800, 600}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        TestForm t;
+        auto owned = std::make_unique<StackLayout>();
+        StackLayout* inner = owned.get();
+        ASSERT_TRUE(t.children[1]->SetLayout(std::move(owned)));
+        Composite* grandchild = testing::MustNew(Composite::New(*t.children[1]));
+        t.ShowActive();
+        if (c.suspendedChange) {
+            t.form->SetSuspended(true);
+            // Below the 20 pixels the stack gives a child: the child around it keeps its size.
+            ASSERT_TRUE(grandchild->SetMinMaxSize({0, 10}, {}));
+            t.form->SetSuspended(false);
+        }
+        t.layout->passes = inner->passes = 0;
+        ASSERT_TRUE(t.form->SetBoundsPixels(c.bounds)) << c.change;
+        EXPECT_EQ(t.layout->passes, c.outerPasses) << c.change;
+        EXPECT_EQ(inner->passes, c.innerPasses) << c.change;
+    }
+}
+
 TEST_F(GuiTest, FailingActionPostedFromWorkerReachesTheRunLoopErrorPath) {
     // With a Panicking handler the loop hands the error over and goes on.
     {

@@ -184,7 +184,8 @@ data::Status DateEdit::Create(Builder& b) const {
 }
 
 data::Status Label::Create(Builder& b) const {
-    auto made = gui::Label::NewWithStyle(*b.Parent(), 0);
+    // A caption needs no window of its own for its text.
+    auto made = gui::Label::NewPainted(*b.Parent());
     if (auto s = Made(made); !s) return s;
     gui::Label* w = *made;
     b.Assign(AssignTo, w);

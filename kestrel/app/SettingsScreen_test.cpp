@@ -33,6 +33,7 @@
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsBooksGroups.h"
 #include "kestrel/app/SettingsProgram.h"
+#include "kestrel/app/SettingsTestServices_test.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -90,15 +91,7 @@ class SettingsScreenTest : public ::testing::Test {
     // The page and what it takes of the program, kept from the first test that builds it to the
     // suite's end.
     struct Page {
-        TestSpeech speech;
-        TestWeather weather;
-        // Joined before the speech and the weather go, which the tasks reach.
-        ProgramTasks tasks;
-        SettingsPageServices services{
-            .speech = speech,
-            .weather = weather,
-            .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
-            .spawn = tasks.Spawner()};
+        SettingsTestServices program;
         std::unique_ptr<gui::Dialog> dialog;
         SettingsScreen* screen = nullptr;  // the dialog's
         gui::ScrollView* view = nullptr;
@@ -106,7 +99,7 @@ class SettingsScreenTest : public ::testing::Test {
         ~Page() {
             if (dialog) dialog->Dispose();
             dialog.reset();
-            tasks.Join();
+            program.tasks.Join();
         }
     };
 
@@ -129,7 +122,7 @@ class SettingsScreenTest : public ::testing::Test {
     void TearDown() override {
         ReloadAccount(nullptr);
         AccountRegistry().Clear();
-        if (page_) page_->tasks.Join();
+        if (page_) page_->program.tasks.Join();
         KestrelSettings& settings = kestrelSettings();
         settings.Exclusive([&] {
             settings.Period = saved_;
@@ -149,7 +142,7 @@ class SettingsScreenTest : public ::testing::Test {
             ASSERT_TRUE(made) << made.error().Text();
             page->dialog = std::move(*made);
             auto screen =
-                SettingsScreen::BuildInto(*page->dialog->ClientComposite(), page->services);
+                SettingsScreen::BuildInto(*page->dialog->ClientComposite(), page->program.services);
             ASSERT_TRUE(screen) << screen.error().Text();
             page->screen = *screen;
             auto views = ChildrenOf<gui::ScrollView>(page->dialog->ClientComposite()->Children());
