@@ -25,12 +25,13 @@ std::optional<BookingRef> CurrentBookingRef() {
 }
 
 std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+                                               const CurrentPaths& current,
                                                FileClipboard& clipboard,
                                                std::function<bool()> treeFocused) {
     FileClipboard* held = &clipboard;
     BookingsPaneLinks links{
         .navigation = navigation,
-        .currentFile = DataFilePath,
+        .currentFile = [&current] { return current.File.Get(); },
         .folderTreeFocused = std::move(treeFocused),
         .showViewTab =
             [&navigation] {
@@ -40,7 +41,9 @@ std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
         .showComment = [](const std::string& text) { CommentSet(Handles().bookingComment, text); },
         // The file table lists the current folder's files.
         .fileListed =
-            [](const std::string& path) { return data::PathIsParent(DataDirPath(), path); },
+            [&current](const std::string& path) {
+                return data::PathIsParent(current.Folder.Get(), path);
+            },
         // A note on the document in a note book of its own, kept by neither afterwards.
         .editNote =
             [](const std::string& path) {
@@ -60,10 +63,10 @@ std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
             },
         .clipboardCancel = [held] { held->Cancel(); },
         .showBalance =
-            [](const Balance& balance, const std::string& id,
-               const std::shared_ptr<Account>& books) {
+            [&navigation](const Balance& balance, const std::string& id,
+                          const std::shared_ptr<Account>& books) {
                 BalanceTable().Show(balance, id, books);
-                UpdateStatus();
+                navigation.UpdateStatus();
             }};
     auto table = std::make_shared<BookingsTable>(
         BookingTable(), [](Booking& booking) { return RunBookingDialog(booking); },

@@ -13,10 +13,14 @@
 
 namespace kestrel {
 
+class CurrentPaths;
+
 // Builds the table into its place in the bookings pane over the program's bookings model, which
 // owns it from then on (the table goes with the pane's windows); null (logged) when it could not
-// be built. `treeFocused` tells whether the folder tree has the focus.
+// be built. `current` names the current folder and file; `treeFocused` tells whether the folder
+// tree has the focus.
 std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+                                               const CurrentPaths& current,
                                                FileClipboard& clipboard,
                                                std::function<bool()> treeFocused);
 

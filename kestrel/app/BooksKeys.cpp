@@ -20,10 +20,10 @@ bool KeyHeld(int key) {
 
 }  // namespace
 
-void OnBooksKeyUp(Navigation& navigation, std::uint16_t key) {
+void OnBooksKeyUp(Navigation& navigation, SidePanes& panes, std::uint16_t key) {
     switch (BooksKeyUpAction(key, KeyHeld(VK_CONTROL), KeyHeld(VK_MENU), KeyHeld(VK_SHIFT))) {
         case BooksKeyAction::Back:
-            BackwardDir();
+            panes.BackwardDir();
             break;
         case BooksKeyAction::PeriodMaintenance:
             RunPeriodMaintenance({navigation, [] {
@@ -36,10 +36,11 @@ void OnBooksKeyUp(Navigation& navigation, std::uint16_t key) {
     }
 }
 
-std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(std::chrono::milliseconds tick) {
+std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(const CurrentPaths& current,
+                                                        std::chrono::milliseconds tick) {
     return std::make_unique<BooksPaneMonitor>(
         BooksPaneMonitorServices{
-            .currentFolder = DataDirPath,
+            .currentFolder = [&current] { return current.Folder.Get(); },
             .showBookings = [](bool shown) { GUA([shown] { SetBookingsVisible(shown); }); }},
         tick);
 }

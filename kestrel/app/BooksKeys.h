@@ -11,13 +11,17 @@
 namespace kestrel {
 
 class BooksPaneMonitor;
+class CurrentPaths;
+class SidePanes;
 
-// A key released: Backspace and the browser's Back key go to the folder before; Ctrl+Alt+Shift+O
+// A key released: Backspace and the browser's Back key go to the folder before (the Explorer's
+// back step of `panes`); Ctrl+Alt+Shift+O
 // opens the period maintenance menu. GUI thread.
-void OnBooksKeyUp(Navigation& navigation, std::uint16_t key);
+void OnBooksKeyUp(Navigation& navigation, SidePanes& panes, std::uint16_t key);
 
-// Starts the bookings pane's monitor over the current folder, on a grid of `tick`; it stops when
-// the result goes.
-std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(std::chrono::milliseconds tick);
+// Starts the bookings pane's monitor over the current folder of `current`, on a grid of `tick`; it
+// stops when the result goes.
+std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(const CurrentPaths& current,
+                                                        std::chrono::milliseconds tick);
 
 }  // namespace kestrel

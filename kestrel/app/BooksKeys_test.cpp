@@ -109,11 +109,12 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
         }
         return now;
     };
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
-            GotoDir(march);
+            GotoDir(program.context.current, march);
         });
         seen.paneInBooks = waitForPane(true);
         OnGui([&] {
@@ -130,7 +131,7 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
         });
         const auto left = std::chrono::steady_clock::now();
         OnGui([&] {
-            GotoDir(temp / "elsewhere");
+            GotoDir(program.context.current, temp / "elsewhere");
             seen.paneAtOnce = BooksKeysPaneShown();
         });
         seen.paneLater = waitForPane(false);
@@ -138,7 +139,7 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
             std::chrono::steady_clock::now() - left);
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] {
         settings.Visual.HideBookingTable = hideBefore;
@@ -181,9 +182,10 @@ TEST(BooksKeys, PeriodMaintenanceShot) {
     InstallProgramQuestions();
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] { settings.ViewNav = true; });
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([&] { GotoDir(data::JoinPath(shop, "2024", "Q1", "Mar")); });
+        OnGui([&] { GotoDir(program.context.current, data::JoinPath(shop, "2024", "Q1", "Mar")); });
         std::this_thread::sleep_for(std::chrono::seconds(2));
         GUA([] { ReleaseO(Handles().mainWindow->Handle(), true); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
@@ -192,7 +194,7 @@ TEST(BooksKeys, PeriodMaintenanceShot) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
 }

@@ -27,7 +27,8 @@ class FilePanesTest : public ::testing::Test {
 
     data::testing_support::TempFolder temp_;
     RecordingBooks books_;
-    SidePanes panes_{books_};
+    CurrentPaths current_;
+    SidePanes panes_{books_, current_};
 };
 
 // A label outside any books is kept by the settings under the full path, and is there again

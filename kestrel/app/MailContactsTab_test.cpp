@@ -62,10 +62,12 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentOpensItA
 
     std::string chosenDir, statusLine, contactOfOffer;
     bool chosenOpened = false;
+    TestProgram program;
+    program.context.mail = &model;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            GotoDir(temp / "elsewhere");
+            GotoDir(program.context.current, temp / "elsewhere");
             (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
             (void)Handles().contactTabs->SetCurrentIndex(1);
             if (auto screen = Handles().mailContacts.lock())
@@ -83,18 +85,19 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentOpensItA
         };
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < until) {
-            const bool there = *OnGui([&] { return data::PathEqualID(DataDirPath(), smith); });
+            const bool there = *OnGui(
+                [&] { return data::PathEqualID(program.context.current.Folder.Get(), smith); });
             if (there && *OnGui(smithOpened)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         OnGui([&] {
-            chosenDir = DataDirPath();
+            chosenDir = program.context.current.Folder.Get();
             chosenOpened = smithOpened();
             statusLine = Handles().statusBar->Text();
             // A mail folder made current chooses its correspondent's row.
             if (auto screen = Handles().mailContacts.lock()) {
                 (void)screen->View()->SetCurrentIndex(0);
-                GotoDir(offer);
+                GotoDir(program.context.current, offer);
             }
         });
         OnGui([&] {
@@ -103,8 +106,6 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentOpensItA
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram program;
-    program.context.mail = &model;
     program.RunWindow();
     task.join();
 

@@ -73,10 +73,12 @@ TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
         auto screen = Handles().mailScreen.lock();
         return screen ? screen->Mail() : nullptr;
     };
+    TestProgram program;
+    program.context.mail = &model;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            GotoDir(dirs[1]);
+            GotoDir(program.context.current, dirs[1]);
             builtWhileHidden = !Handles().mailScreen.expired();
             (void)Handles().mainTabs->SetCurrentIndex(kTabEmail);
         });
@@ -85,8 +87,9 @@ TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
         OnGui([&] {
             caughtUp = shownMail();
             if (auto screen = Handles().mailScreen.lock(); screen && screen->Folder())
-                caughtUpFolder = screen->Folder()->Name + " at " + DataDirPath();
-            GotoDir(dirs[0]);
+                caughtUpFolder =
+                    screen->Folder()->Name + " at " + program.context.current.Folder.Get();
+            GotoDir(program.context.current, dirs[0]);
         });
         // While shown, it follows.
         (void)OnGuiWithin10s([&] { return shownMail() == mails[0]; });
@@ -97,8 +100,6 @@ TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram program;
-    program.context.mail = &model;
     program.RunWindow();
     task.join();
 
@@ -133,23 +134,24 @@ TEST(MailTab, GotoTabKeepsEmailForAMailsFolderAndContactsForACorrespondentsFolde
         {kTabEmail, mails, kTabView},
     };
     std::vector<int> shown;
+    TestProgram program;
+    program.context.mail = &model;
     std::thread task([&] {
         while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
         }
         for (const Case& c : cases) {
-            OnGui([&] { GotoDir(c.dir); });
-            (void)OnGuiWithin10s([&] { return data::PathEqualID(DataDirPath(), c.dir); });
+            OnGui([&] { GotoDir(program.context.current, c.dir); });
+            (void)OnGuiWithin10s(
+                [&] { return data::PathEqualID(program.context.current.Folder.Get(), c.dir); });
             OnGui([&] {
                 (void)Handles().mainTabs->SetCurrentIndex(c.current);
-                GotoTab({kTabView, c.current});
+                GotoTab(program.context.current, {kTabView, c.current});
                 shown.push_back(Handles().mainTabs->CurrentIndex());
             });
         }
         GUA([] { CloseProgram(); });
     });
-    TestProgram program;
-    program.context.mail = &model;
     program.RunWindow();
     task.join();
 

@@ -88,8 +88,9 @@ void ImportExportShowHelp() {
 
 // A file tool's dialog from the Manage menu, over the current folder; a dialog that can't be
 // built is a fault of the program.
-void ManageFileTool(data::Status (*manage)(FileToolsPlace, bool, const ToolDialogStarted&)) {
-    const std::string current = DataDirPath();
+void ManageFileTool(const CurrentPaths& paths,
+                    data::Status (*manage)(FileToolsPlace, bool, const ToolDialogStarted&)) {
+    const std::string current = paths.Folder.Get();
     data::Must(manage({FileTree(), current.empty() ? nullptr : FileTree().ExistingDir(current)},
                       false, {}));
 }
@@ -121,11 +122,11 @@ gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view ic
     return entry;
 }
 
-gui::ActionPtr Toggle(gui::Menu& menu, std::string text, ViewToggle toggle,
+gui::ActionPtr Toggle(gui::Menu& menu, Navigation& navigation, std::string text, ViewToggle toggle,
                       Shortcut shortcut = {}) {
     gui::ActionPtr entry = NewEntry(std::move(text), {}, shortcut);
     data::Must(entry->SetCheckable(true));
-    entry->Triggered().Attach([toggle] { ToggleView(toggle); });
+    entry->Triggered().Attach([&navigation, toggle] { ToggleView(navigation, toggle); });
     AddEntry(menu, entry);
     return entry;
 }
@@ -136,7 +137,9 @@ std::vector<std::string> Recent(bool files) {
         [&] { return files ? settings.LastUsed.Files.Items() : settings.LastUsed.Dirs.Items(); });
 }
 
-void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
+void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
+    Navigation& navigation = context.navigation;
+    SidePanes& panes = context.panes;
     MainWindowWidgets& h = Handles();
     Unfinished(file, "&Open", "notes", Ctrl('O'));
     Unfinished(file, "&Save", "save", Ctrl('S'), true);
@@ -168,8 +171,9 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
         data::Must(ManagePhotographs(
             FileTree(), [&navigation](const std::string& dir) { navigation.GotoDir(dir); }));
     });
-    Entry(*manage, "&Search", "filter", [] { ManageFileTool(ManageSearch); });
-    Entry(*manage, "&Rename", "rename", [] { ManageFileTool(ManageRename); });
+    const CurrentPaths& current = context.current;
+    Entry(*manage, "&Search", "filter", [&current] { ManageFileTool(current, ManageSearch); });
+    Entry(*manage, "&Rename", "rename", [&current] { ManageFileTool(current, ManageRename); });
     Entry(*manage, "&Backup", "copy", [] { data::Must(ManageBackups()); });
     Entry(*manage, "&Duplicates", "cut", [] { data::Must(ManageDuplicates(FileTree())); });
     Entry(*manage, "Disk &Usage", "harddisk", [&navigation] {
@@ -185,9 +189,11 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     Entry(*manage, "Help", "about", ManageShowHelp);
 
     auto account = AddSubMenu(file, "&Account", "money");
-    Entry(*account, "Create Account &Document", "list", AddAccountDocument);
-    Entry(*account, "Create Account &Period", "calendar", InsertAccountPeriod);
-    Entry(*account, "Create Account &DB", "database", MakeAccountDatabaseHere);
+    Entry(*account, "Create Account &Document", "list", [&panes] { panes.AddAccountDocument(); });
+    Entry(*account, "Create Account &Period", "calendar",
+          [&panes] { panes.InsertAccountPeriod(); });
+    Entry(*account, "Create Account &DB", "database",
+          [&panes] { panes.MakeAccountDatabaseHere(); });
     Entry(*account, "Save DB changes", "save", SaveAccounts, Ctrl('S'));
     Entry(*account, "Discard DB changes", "undo", ReloadAccounts, Ctrl('Z'));
     Entry(*account, "Debug Account DB", "repair", OpenBooksDebugCopy);
@@ -207,7 +213,8 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     Unfinished(file, "&Open Directory", "display");
     Unfinished(file, "&Create Directory", "create");
     AddSeparator(file);
-    Entry(file, "Close all views", "exit", CloseViewTabs, Ctrl(VK_F4));
+    Entry(
+        file, "Close all views", "exit", [&context] { context.viewTabs.Close(); }, Ctrl(VK_F4));
     Entry(file, "Close program", "exit", CloseProgram, Alt(VK_F4));
 }
 
@@ -252,12 +259,15 @@ void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
     h.actionFileShowEXIF[2] = Unfinished(view, "Show EXIF", "info");
     data::Must(h.actionFileShowEXIF[2]->SetVisible(false));
     AddSeparator(view);
-    h.actionViewSettings = Toggle(view, "&Settings", ViewToggle::Settings);
-    h.actionViewSelected = Toggle(view, "File se&lection in Explorer", ViewToggle::Selected);
-    h.actionViewExplorer = Toggle(view, "File in E&xplorer", ViewToggle::Explorer);
-    h.actionViewEditor = Toggle(view, "File in &Editor", ViewToggle::Editor);
-    h.actionViewNav = Toggle(view, "Files, Dirs, Bookings", ViewToggle::ShowNav, Ctrl('N'));
-    h.actionViewDeleted = Toggle(view, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
+    h.actionViewSettings = Toggle(view, navigation, "&Settings", ViewToggle::Settings);
+    h.actionViewSelected =
+        Toggle(view, navigation, "File se&lection in Explorer", ViewToggle::Selected);
+    h.actionViewExplorer = Toggle(view, navigation, "File in E&xplorer", ViewToggle::Explorer);
+    h.actionViewEditor = Toggle(view, navigation, "File in &Editor", ViewToggle::Editor);
+    h.actionViewNav =
+        Toggle(view, navigation, "Files, Dirs, Bookings", ViewToggle::ShowNav, Ctrl('N'));
+    h.actionViewDeleted =
+        Toggle(view, navigation, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
 }
 
 // The program shortcuts of the settings.
@@ -281,7 +291,7 @@ void ShowProperties(const std::string& path) {
 }
 
 void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weather,
-                    ProgramTasks& tasks) {
+                    ProgramTasks& tasks, const CurrentPaths& current) {
     MainWindowWidgets& h = Handles();
     Entry(about, "Tools", "work", [] {
         if (Handles().mainTabs) {
@@ -319,10 +329,10 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
     });
     Entry(about, "Update software", "WWW", [&updates] { updates.CheckForUpdate(true); });
     Entry(about, "Software version", "info", AboutKestrel);
-    Entry(about, "selected File", "info", [] { ShowProperties(DataFilePath()); });
-    Entry(about, "selected Dir", "info", [] { ShowProperties(DataDirPath()); });
-    Entry(about, "selected Disk", "info", [] {
-        std::string dir = DataDirPath();
+    Entry(about, "selected File", "info", [&current] { ShowProperties(current.File.Get()); });
+    Entry(about, "selected Dir", "info", [&current] { ShowProperties(current.Folder.Get()); });
+    Entry(about, "selected Disk", "info", [&current] {
+        std::string dir = current.Folder.Get();
         auto levels = data::PathLevels(dir);
         ShowProperties(levels.empty() ? std::string() : levels.front() + "\\");
     });
@@ -387,10 +397,10 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
          .viewerPageCurrent =
              [] { return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor; },
          .watchInterval = media ? media->ViewerWatchInterval() : kSlideShowInterval});
-    BuildFileMenu(*AddSubMenu(bar, "&File", {}), context.navigation);
+    BuildFileMenu(*AddSubMenu(bar, "&File", {}), context);
     Handles().viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
     BuildViewMenu(*AddSubMenu(bar, "&View", {}), context.navigation);
-    Handles().playCommands = PlayCommands::Make(context.media);
+    Handles().playCommands = PlayCommands::Make(context.media, context.current);
     Handles().playMenu = PlayMenu::Build(*AddSubMenu(bar, "&Play", {}), context.media,
                                          Handles().playCommands->MenuCommands());
     Handles().playCommands->SetMenu(Handles().playMenu);
@@ -401,7 +411,8 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
         data::Log("SpeakMenu", "ERROR", speak.error().Text());
     }
     BuildRunMenu(*AddSubMenu(bar, "&Run", {}), context.settings);
-    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.weather, context.tasks);
+    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.weather, context.tasks,
+                   context.current);
 }
 
 }  // namespace kestrel

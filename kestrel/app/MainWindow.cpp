@@ -74,6 +74,10 @@ using gui::Orientation;
 // The main window's screen object: what its handlers keep from one event to the next. The window
 // owns it, and the handlers reach it while it lives (WhileAlive).
 struct MainScreen : std::enable_shared_from_this<MainScreen> {
+    explicit MainScreen(ProgramContext& context) : context(context) {}
+
+    // The program this window runs for.
+    ProgramContext& context;
     // The pages of the main tabs and the View tab's sub-tabs still to be built.
     UnbuiltPages pages;
     // The Explorer page's browser is made the first time the page shows once the window has
@@ -198,8 +202,8 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes,
     }
     h.com[0] = AddSidePane(*holder, specs[0], slender, h.dirsLabel, h.dirComment,
                            [&panes, &navigation](gui::ContainerBase& place) {
-                               panes.BuildDirTree(place, [&navigation](std::uint16_t key) {
-                                   OnBooksKeyUp(navigation, key);
+                               panes.BuildDirTree(place, [&navigation, &panes](std::uint16_t key) {
+                                   OnBooksKeyUp(navigation, panes, key);
                                });
                            });
     h.com[1] = AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment,
@@ -260,7 +264,7 @@ void MakeExplorerWebViewWhenShown(MainScreen& screen) {
 }
 
 void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL,
-                     ProgramMedia* media) {
+                     ProgramMedia* media, SidePanes& panes) {
     MainWindowWidgets& h = Handles();
     gui::TabPage* page =
         AddTabPage(viewTabs, "Explorer", "folder", Box::Default, palette::vlyellow);
@@ -273,27 +277,27 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL,
     gui::ImageView* back = data::Must(gui::ImageView::New(*page));
     back->SetName("Backward");
     data::Must(back->SetImage(ResourceIcon("backward"), false));
-    back->MouseDown().Attach([](int, int, gui::MouseButton) { BackwardDir(); });
+    back->MouseDown().Attach([&panes](int, int, gui::MouseButton) { panes.BackwardDir(); });
     h.urlEdit = data::Must(gui::LineEdit::New(*page));
     h.urlEdit->SetName("URL");
     h.urlEdit->SetEnabled(editURL);
     // What the user types stays as typed: it takes effect on Enter. Any change takes back the
     // red of a path that was not found.
-    h.urlEdit->KeyDown().Attach([media](std::uint16_t key) {
+    h.urlEdit->KeyDown().Attach([media, &current = screen.context.current](std::uint16_t key) {
         if (key != VK_RETURN) return;
         // A web address plays as a stream; anything else is a folder or file to go to.
         const std::string typed = Handles().urlEdit->Text();
         if (media && data::IsExternalURL(typed)) {
             PlayTypedWebStream(*media, typed);
         } else {
-            ViewTypedURL();
+            ViewTypedURL(current);
         }
     });
     h.urlEdit->TextChanged().Attach([] { Handles().urlEdit->SetTextColor(gui::Color{}); });
     gui::ImageView* forward = data::Must(gui::ImageView::New(*page));
     forward->SetName("Forward");
     data::Must(forward->SetImage(ResourceIcon("forward"), false));
-    forward->MouseDown().Attach([](int, int, gui::MouseButton) { ForwardDir(); });
+    forward->MouseDown().Attach([&panes](int, int, gui::MouseButton) { panes.ForwardDir(); });
     data::Must(layout.SetRange(back, {0, 0, 1, 1}));
     data::Must(layout.SetRange(h.urlEdit, {1, 0, 1, 1}));
     data::Must(layout.SetRange(forward, {2, 0, 1, 1}));
@@ -333,7 +337,7 @@ void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
             },
             viewer.TrackingChanged().Subscribe(follow));
     }
-    if (const std::string file = DataFilePath(); !file.empty()) {
+    if (const std::string file = context.current.File.Get(); !file.empty()) {
         (void)Handles().viewer->Open(file);
     }
 }
@@ -364,12 +368,12 @@ void OnViewTabChanged(MainScreen& screen) {
     SetCurrentViewTab(tab);
     data::Log("onViewTabChanged(", std::to_string(tab), ")");
     BuildShownPage(screen.pages, *h.viewTabs);
-    ShowSelectedViewTabWindow();
+    screen.context.viewTabs.ShowSelected();
     if (h.playCommands) h.playCommands->UpdateMediaPlayerControls();
     MakeExplorerWebViewWhenShown(screen);
     if (gui::WebView* explorer = screen.explorerWebView.Get(); explorer && tab == kViewTabExplorer)
         WebPending(*explorer);
-    UpdateStatus();
+    UpdateStatus(screen.context.current);
 }
 
 // The external player a Play List entry plays in, made when missing; none when it is not
@@ -415,7 +419,7 @@ void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& rea
     MainScreen& screen = *reach.lock();
     h.viewTabs = NewTabs(page, "Views");
     h.viewer = nullptr;  // until the Editor page first shows
-    AddExplorerPage(screen, *h.viewTabs, editURL, context.media);
+    AddExplorerPage(screen, *h.viewTabs, editURL, context.media, context.panes);
     (void)screen.pages.Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground,
                                          std::bind_front(BuildEditorPage, std::ref(context))});
     (void)screen.pages.Add(*h.viewTabs,
@@ -438,9 +442,9 @@ void BuildBillsPage(ProgramContext& context, const std::weak_ptr<MainScreen>& re
             *page, debit,
             {.navigation = context.navigation,
              .folder = context.current.Folder,
-             .folderPeriod = []() -> std::optional<std::string> {
-                 if (!CurrentAccount() || !DataDirIsPeriod()) return std::nullopt;
-                 return DataDirPeriodID();
+             .folderPeriod = [&current = context.current]() -> std::optional<std::string> {
+                 if (!CurrentAccount() || !current.DirIsPeriod()) return std::nullopt;
+                 return current.DirPeriodID();
              },
              .showingBills = [] { return CurrentMainTab() == kTabBills; },
              .currentBooking = [] { return BookingTable().CurrentBooking(); },
@@ -545,7 +549,8 @@ void BuildContactsPage(ProgramContext& context, gui::TabPage& contacts) {
     MailContactScreen& mailContacts =
         MailContactScreen::BuildInto(*email, MailContactScreenLinksOf(context));
     h.mailContacts = mailContacts.weak_from_this();
-    h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
+    h.contactTabs->CurrentIndexChanged().Attach(
+        [&current = context.current] { UpdateStatus(current); });
 }
 
 // A page holding only its view above a comment box of that name.
@@ -607,6 +612,7 @@ void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
         .weather = context.weather,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
         .spawn = context.tasks.Spawner(),
+        .current = context.current,
         .mail = context.mail};
     (void)data::Must(SettingsScreen::BuildInto(page, services));
 }
@@ -700,31 +706,26 @@ void OnMainTabChanged(MainScreen& screen) {
     // Shown, their counts catch up with what the listings brought.
     if (auto mailContacts = Handles().mailContacts.lock(); mailContacts && tab == kTabContacts) {
         mailContacts->Recount();
-        mailContacts->SelectContactByDir(DataDirPath());
+        mailContacts->SelectContactByDir(screen.context.current.Folder.Get());
     }
     // So does the Email tab's mail of a mail folder, once the page that may just have been built
     // has its size and rows.
     if (tab == kTabEmail) {
-        GUA([] {
+        GUA([&current = screen.context.current] {
             if (auto mailScreen = Handles().mailScreen.lock())
-                mailScreen->SelectMailByDir(DataDirPath());
+                mailScreen->SelectMailByDir(current.Folder.Get());
         });
     }
-    ShowSelectedViewTabWindow();
+    screen.context.viewTabs.ShowSelected();
     if (Handles().playCommands) Handles().playCommands->UpdateMediaPlayerControls();
-    UpdateStatus();
+    UpdateStatus(screen.context.current);
     MakeExplorerWebViewWhenShown(screen);
-}
-
-// The docked viewer is placed again a moment after the last resize or move.
-void WhenMainWindowResized() {
-    ViewTabsResized();
 }
 
 // The started handler: the window is shown, its loop not yet running.
 void OnStarted(ProgramContext& context, MainScreen& screen) {
     context.updates.CheckForUpdate(false);
-    RestorePreviousSelection();
+    RestorePreviousSelection(context.current);
     SetPsMain(ProgramState::Running);
     SpeakAssist("Started");
     // Once the loop runs, after the work the start has queued.
@@ -780,13 +781,16 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
         if (h.viewTabs)
             h.viewTabs->CurrentIndexChanged().Attach([media] { media->FollowSelection(); });
     }
-    h.mainTabs->SizeChanged().Attach(WhenMainWindowResized);
-    window.SizeChanged().Attach(WhenMainWindowResized);
-    window.BoundsChanged().Attach(WhenMainWindowResized);
-    StartViewTabs(*h.viewTabs, window.Handle());
+    // The docked viewer is placed again a moment after the last resize or move.
+    const auto resized = [&viewTabs = context.viewTabs] { viewTabs.Resized(); };
+    h.mainTabs->SizeChanged().Attach(resized);
+    window.SizeChanged().Attach(resized);
+    window.BoundsChanged().Attach(resized);
+    context.viewTabs.Start(*h.viewTabs, window.Handle(), context.navigation);
     // In pixels, once the menu bar is in place.
     data::Must(window.SetSizePixels({1280, 640}));
-    window.KeyUp().Attach([&context](std::uint16_t key) { OnBooksKeyUp(context.navigation, key); });
+    window.KeyUp().Attach(
+        [&context](std::uint16_t key) { OnBooksKeyUp(context.navigation, context.panes, key); });
     window.Starting().Attach(
         WhileAlive(reach, [&context](MainScreen& shown) { OnStarted(context, shown); }));
     window.SetSuspended(false);
@@ -795,10 +799,10 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
 
 void RunBuiltWindow(ProgramContext& context) {
     // The screens follow the current folder and file while the window runs.
-    const std::vector<data::Subscription> following = FollowCurrentData();
+    const std::vector<data::Subscription> following = FollowCurrentData(context);
     // Owned by the window from its build on; the tab widgets' handlers build the pages as they
     // first show.
-    const auto screen = std::make_shared<MainScreen>();
+    const auto screen = std::make_shared<MainScreen>(context);
     {
         screen->holdingMainTabChanges = true;
         const data::ScopeExit release([&screen] { screen->holdingMainTabChanges = false; });
@@ -813,11 +817,11 @@ void RunBuiltWindow(ProgramContext& context) {
     if (std::exchange(screen->mainTabChangedWhileHeld, false)) {
         OnMainTabChanged(*screen);
     }
-    StartDataDirMonitor();
+    context.panes.StartDataDirMonitor();
     // Stopped when the run ends; what it posted after the close is dropped with the loop.
     const std::unique_ptr<BooksPaneMonitor> booksPane =
-        StartBooksPaneMonitor(context.booksPaneTick);
-    ConnectCommentBoxes();
+        StartBooksPaneMonitor(context.current, context.booksPaneTick);
+    context.panes.ConnectCommentBoxes();
     Handles().mainWindow->Run();
 }
 
@@ -834,6 +838,11 @@ bool MainWindowExists() {
 
 void RunMainWindow(ProgramContext& context) {
     InitGui();
+    // The media reach this run's folders and files while it lasts.
+    if (context.media) context.media->Session().Follow(&context.navigation, &context.current);
+    const data::ScopeExit unfollow([&context] {
+        if (context.media) context.media->Session().Follow(nullptr, nullptr);
+    });
     if (IsDebugMode()) {
         RunBuiltWindow(context);  // a fault is the developer's to see
     } else if (!RunRecovering(SettingsRunTimeErrors(), [&context] { RunBuiltWindow(context); })) {
@@ -849,19 +858,19 @@ void RunMainWindow(ProgramContext& context) {
     Handles().viewerCommands.reset();
     Handles().playMenu.reset();  // it follows the players no more
     // The viewers the program started close with it.
-    CloseViewTabs();
-    StopViewTabs();
+    context.viewTabs.Close();
+    context.viewTabs.Stop();
 }
 
 namespace {
 
 // Where the current folder stands for the choice of tab: a mail's folder, a correspondent's folder
 // directly in an account's mails folder, a period of the current books.
-TabPlace CurrentTabPlace() {
-    TabPlace place{.DirIsPeriod = DataDirIsPeriod()};
+TabPlace CurrentTabPlace(const CurrentPaths& current) {
+    TabPlace place{.DirIsPeriod = current.DirIsPeriod()};
     if (const mail::MailModel* mail = Handles().mail) {
         const mail::MailFolderRules folders(*mail);
-        const std::string dir = DataDirPath();
+        const std::string dir = current.Folder.Get();
         place.DirIsMail = folders.IsMailMessageFolder(dir);
         place.DirInMailProvider = folders.IsInMailsFolder(dir);
     }
@@ -870,11 +879,11 @@ TabPlace CurrentTabPlace() {
 
 }  // namespace
 
-void GotoTab(std::initializer_list<int> candidates) {
+void GotoTab(const CurrentPaths& current, std::initializer_list<int> candidates) {
     gui::TabWidget* tabs = Handles().mainTabs;
-    int current = tabs ? tabs->CurrentIndex() : kTabNone;
-    const TabPlace place = CurrentTabPlace();
-    if (auto choice = GotoTabChoice(current, candidates, place); choice && tabs) {
+    const int shown = tabs ? tabs->CurrentIndex() : kTabNone;
+    const TabPlace place = CurrentTabPlace(current);
+    if (auto choice = GotoTabChoice(shown, candidates, place); choice && tabs) {
         (void)tabs->SetCurrentIndex(*choice);
     }
 }
@@ -988,7 +997,7 @@ void CheckDiarySettings() {
     if (Handles().diaryScreen) Handles().diaryScreen->CheckDiarySettings();
 }
 
-void ToggleView(ViewToggle toggle) {
+void ToggleView(Navigation& navigation, ViewToggle toggle) {
     KestrelSettings& settings = kestrelSettings();
     bool settingsOn = settings.Exclusive([&] {
         ApplyViewToggle(settings, toggle);
@@ -996,10 +1005,10 @@ void ToggleView(ViewToggle toggle) {
     });
     CheckViewSettings();
     if (toggle == ViewToggle::Settings && settingsOn) {
-        GotoTab({kTabSettings});
+        navigation.GotoTab({kTabSettings});
     }
     if (auto viewTab = ViewTabAfter(toggle); viewTab && Handles().viewTabs) {
-        GotoTab({kTabView});
+        navigation.GotoTab({kTabView});
         (void)Handles().viewTabs->SetCurrentIndex(*viewTab);
     }
 }

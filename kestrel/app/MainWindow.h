@@ -75,6 +75,8 @@ MainWindowWidgets& Handles();
 // True from the main window's creation until the process ends. GUI thread.
 bool MainWindowExists();
 
+class CurrentPaths;
+class Navigation;
 struct ProgramContext;
 class SpeechServices;
 
@@ -83,9 +85,9 @@ class SpeechServices;
 // close.
 void RunMainWindow(ProgramContext& context);
 
-// Keeps the current main tab when it is a candidate and suits the current folder, else shows
-// the first candidate. GUI thread.
-void GotoTab(std::initializer_list<int> candidates);
+// Keeps the current main tab when it is a candidate and suits the current folder of `current`,
+// else shows the first candidate. GUI thread.
+void GotoTab(const CurrentPaths& current, std::initializer_list<int> candidates);
 // Closes the main window (as its close box does) and returns when it has handled it.
 void CloseProgram();
 
@@ -98,7 +100,8 @@ void CheckSpeechSettings(SpeechServices& speech);
 void SetBookingsVisible(bool books);
 // The diary options' check marks from the settings.
 void CheckDiarySettings();
-// A View menu switch: the settings change, the check, then the view tab it names.
-void ToggleView(ViewToggle toggle);
+// A View menu switch: the settings change, the check, then the view tab it names (the main tab
+// through `navigation`).
+void ToggleView(Navigation& navigation, ViewToggle toggle);
 
 }  // namespace kestrel

@@ -164,7 +164,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             stateWhileRunning = PsMain();
             title = h.mainWindow->Title();
             // The folder tree makes its first folder current as it takes the focus.
-            folderAtStart = DataDirPath();
+            folderAtStart = program.context.current.Folder.Get();
             size = h.mainWindow->SizePixels();
             checkedTitles = TabTitles(*h.mainTabs);
             gui::Menu& menu = *h.mainWindow->Menu();
@@ -194,22 +194,22 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                 modesAfterCtrlE.push_back(mode->Checked());
             h.viewerCommands->ChooseMode(EditorMode::Navigate);
             Key('O', true);  // File ▸ "&Open": its feature is still to come
-            dirBeforeF6 = DataDirPath();
+            dirBeforeF6 = program.context.current.Folder.Get();
             Key(VK_F6, false);  // a blank favourite: its entry is hidden
-            dirAfterF6 = DataDirPath();
+            dirAfterF6 = program.context.current.Folder.Get();
 
             // Pages not shown yet are still to be built.
             settingsChildrenAtStart = h.settingsTabs[4]->Children()->Len();
             contactTabsAtStart = h.contactTabs != nullptr;
-            ToggleView(ViewToggle::Settings);
+            ToggleView(program.context.navigation, ViewToggle::Settings);
             settingsTitles = TabTitles(*h.mainTabs);
             tabAfterToggle = h.mainTabs->CurrentIndex();
             settingsChildrenShown = h.settingsTabs[4]->Children()->Len();
             // Hiding the settings tabs keeps the current tab when it stays.
             (void)h.mainTabs->SetCurrentIndex(kTabEmail);
-            ToggleView(ViewToggle::Settings);
+            ToggleView(program.context.navigation, ViewToggle::Settings);
             tabAfterHiding = h.mainTabs->CurrentIndex();
-            ToggleView(ViewToggle::Settings);
+            ToggleView(program.context.navigation, ViewToggle::Settings);
             for (const auto& action : SubMenu(menu, "&About").Actions()->Items()) {
                 if (action->Text() == "Update software" || action->Text() == "Software version" ||
                     action->Text() == "Weather") {
@@ -332,11 +332,12 @@ TEST(MainWindow, AFaultInAPostedActionEndsTheRunRecordedAndShown) {
     settings.Exclusive([&] { settings.RTE.Items().clear(); });
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker(asker);
+    TestProgram program;
     std::thread task([] {
         if (!WaitForProgramWindow()) return;
         GUA([] { data::Panic("fault in a posted action"); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     std::vector<std::string> errors = settings.Exclusive([&] { return settings.RTE.Items(); });
     ASSERT_EQ(errors.size(), 1u);
@@ -357,6 +358,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     bool treeInDirs = false, tableInFiles = false;
     std::string dirAfter, title;
     std::vector<std::string> listed;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
@@ -368,14 +370,14 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
             if (!tree || !table) {
                 return;
             }
-            GotoDir(temp.text);
+            GotoDir(program.context.current, temp.text);
             auto* model = dynamic_cast<DirTreeModel*>(tree->Model().get());
             data::Dir* sub = FileTree().MakeDirs(temp / "sub");
             if (!model || !sub) {
                 return;
             }
             (void)tree->SetCurrentItem(model->Node(sub));
-            dirAfter = DataDirPath();
+            dirAfter = program.context.current.Folder.Get();
             title = h.mainWindow->Title();
             if (auto* files = dynamic_cast<FileTableModel*>(table->TableModel().get())) {
                 for (data::File* file : files->Files()) {
@@ -385,7 +387,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     EXPECT_TRUE(treeInDirs);
@@ -409,6 +411,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
     RecordingBooks link;
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{invoice});
     ScopedAsker scopedAsker(asker);
+    TestProgram program(link);
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
@@ -419,7 +422,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
                     if (action->Text() == text) action->raiseTriggered();
                 }
             };
-            GotoDir(books);
+            GotoDir(program.context.current, books);
             run("Create Account &Period");
             run("Create Account &Document");
             run("Create Account &DB");
@@ -429,7 +432,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram(link).RunWindow();
+    program.RunWindow();
     task.join();
 
     ASSERT_EQ(link.created.size(), 1u);
@@ -478,6 +481,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     std::string dirShown;
     bool dirEnabled = false, fileEnabledInDir = true, fileEnabled = false;
     bool dirEnabledOutside = true, fileEnabledOutside = true;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
@@ -487,15 +491,15 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
                 (void)box.SetText(text);
                 box.SendMessage(WM_KILLFOCUS, 0, 0);
             };
-            GotoDir(year);
+            GotoDir(program.context.current, year);
             dirShown = dirBox.Text();
             dirEnabled = dirBox.Enabled();
             fileEnabledInDir = fileBox.Enabled();  // no current file yet
             type(dirBox, "  audited \r\n");
-            GotoFile(invoice);
+            GotoFile(program.context.current, invoice);
             fileEnabled = fileBox.Enabled();
             type(fileBox, " paid ");
-            GotoDir(temp / "elsewhere");
+            GotoDir(program.context.current, temp / "elsewhere");
             dirEnabledOutside = dirBox.Enabled();
             fileEnabledOutside = fileBox.Enabled();
             type(dirBox, "not kept");
@@ -503,7 +507,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     EXPECT_EQ(dirShown, "second year");
@@ -520,8 +524,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
 
 // A program whose bookings pane watches the current folder settle on a grid of 10 ms: the pane
 // follows a folder after about 90 ms rather than a second, by the same count of ticks.
-void RunWindowWithQuickBookingsPane() {
-    TestProgram program;
+void RunWindowWithQuickBookingsPane(TestProgram& program) {
     program.context.booksPaneTick = std::chrono::milliseconds(10);
     program.RunWindow();
 }
@@ -607,11 +610,12 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
                                  gui::OwnVisible(*h.fileComment)};
     };
     std::vector<bool> paneInQuarter, paneOutside;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
-            GotoDir(quarter);
+            GotoDir(program.context.current, quarter);
         });
         // The pane follows once the folder has settled.
         (void)WaitForBookingsPane(true);
@@ -621,31 +625,31 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             tabs.push_back(mainTabs.CurrentIndex());  // Contacts is none of theirs: Balance
             inQuarter = PaneLabelTexts();
             currentInQuarter = CurrentAccount() == books;
-            periodInQuarter = DataDirIsPeriod();
-            periodID = DataDirPeriodID();
+            periodInQuarter = program.context.current.DirIsPeriod();
+            periodID = program.context.current.DirPeriodID();
             listedInQuarter = BookingTable().RowCount();
             greyInQuarter = UnbookedFiles();
-            GotoFile(invoice);
+            GotoFile(program.context.current, invoice);
             if (Booking* booking = BookingTable().CurrentBooking()) {
                 bookedDocument = booking->Document;
             }
 
             (void)mainTabs.SetCurrentIndex(kTabPeriods);
-            GotoDir(shop);
+            GotoDir(program.context.current, shop);
             tabs.push_back(mainTabs.CurrentIndex());  // the books' folder is no period
             inShop = PaneLabelTexts();
-            periodInShop = DataDirIsPeriod();
+            periodInShop = program.context.current.DirIsPeriod();
             listedInShop = BookingTable().RowCount();
             greyInShop = UnbookedFiles();
             (void)mainTabs.SetCurrentIndex(kTabPeriods);
-            GotoDir(quarter);
+            GotoDir(program.context.current, quarter);
             tabs.push_back(mainTabs.CurrentIndex());  // a period: Periods stays
             // Typed in the address box: the books' folder, no period, with bookings listed.
             (void)Handles().urlEdit->SetText(shop);
             Handles().urlEdit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
             tabs.push_back(mainTabs.CurrentIndex());
 
-            GotoDir(elsewhere);
+            GotoDir(program.context.current, elsewhere);
             tabs.push_back(mainTabs.CurrentIndex());  // no books: the tab stays
             outside = PaneLabelTexts();
             currentOutside = CurrentAccount() != nullptr;
@@ -655,7 +659,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
         OnGui([&] { paneOutside = booksPaneShown(); });
         GUA([] { CloseProgram(); });
     });
-    RunWindowWithQuickBookingsPane();
+    RunWindowWithQuickBookingsPane(program);
     task.join();
 
     EXPECT_EQ(inQuarter.files, "Documents # Shop 2024 Q1");
@@ -761,13 +765,14 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         std::vector<std::pair<gui::Size, gui::Size>> paneSizes;  // size, smallest size
     };
     std::vector<Seen> seen;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         if (dpiChild) {
             gui::testing::TellDpiChildStarted();
         }
         for (const std::string& folder : {temp / "plain", quarter}) {
-            OnGui([&] { GotoDir(folder); });
+            OnGui([&] { GotoDir(program.context.current, folder); });
             // The bookings pane follows once the folder has settled: shown in books, and outside
             // them unless the settings hide it there.
             const bool hidden =
@@ -789,7 +794,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         }
         GUA([] { CloseProgram(); });
     });
-    RunWindowWithQuickBookingsPane();
+    RunWindowWithQuickBookingsPane(program);
     task.join();
     settings.Exclusive([&] {
         settings.ViewNav = navBefore;
@@ -856,24 +861,25 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
     const std::string first = temp / "first", second = temp / "second";
     std::string dirAfter;
     int reactions = 0;
+    TestProgram program;
     data::Subscription reaction = SubscribeBooksCurrent([&](Account*) {
         ++reactions;
-        GotoDir(second);
+        GotoDir(program.context.current, second);
     });
     // The folder's change is told once, also when it is asked for twice.
     std::vector<std::string> told;
-    data::Subscription folders = CurrentData().Folder.Changed().Subscribe(
+    data::Subscription folders = program.context.current.Folder.Changed().Subscribe(
         [&](const std::string& folder) { told.push_back(folder); });
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            GotoDir(first);
-            GotoDir(first);
-            dirAfter = DataDirPath();
+            GotoDir(program.context.current, first);
+            GotoDir(program.context.current, first);
+            dirAfter = program.context.current.Folder.Get();
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     EXPECT_EQ(dirAfter, first);
     EXPECT_EQ(reactions, 1);
@@ -907,20 +913,21 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
     std::vector<std::string> dirsWhileTyping;
     std::string boxAfterTyping, dirAfterEnter, boxAfterMissing, dirAfterMissing;
     gui::Color missingColour{}, colourAfterEdit{};
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             gui::LineEdit& box = *Handles().urlEdit;
-            GotoDir(start);
-            const auto watch =
-                box.TextChanged().Attach([&] { dirsWhileTyping.push_back(DataDirPath()); });
+            GotoDir(program.context.current, start);
+            const auto watch = box.TextChanged().Attach(
+                [&] { dirsWhileTyping.push_back(program.context.current.Folder.Get()); });
             TypeIntoAddressBox(target, false);
             boxAfterTyping = box.Text();
             box.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-            dirAfterEnter = DataDirPath();
+            dirAfterEnter = program.context.current.Folder.Get();
             TypeIntoAddressBox(missing, true);
             boxAfterMissing = box.Text();
-            dirAfterMissing = DataDirPath();
+            dirAfterMissing = program.context.current.Folder.Get();
             missingColour = box.TextColor();
             box.SendMessage(WM_CHAR, VK_BACK, 0);
             colourAfterEdit = box.TextColor();
@@ -928,7 +935,7 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     EXPECT_EQ(boxAfterTyping, target);
@@ -956,31 +963,32 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     ASSERT_TRUE(tempDir && tempDir->Parent);
     std::string boxAtStart, dirAfterShort, fileAfterTyped, boxAfterFile;
     std::vector<std::string> boxes, dirs;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             gui::LineEdit& box = *Handles().urlEdit;
-            GotoDir(deeper);
+            GotoDir(program.context.current, deeper);
             boxAtStart = box.Text();
             TypeIntoAddressBox("C:", true);
-            dirAfterShort = DataDirPath();
+            dirAfterShort = program.context.current.Folder.Get();
             TypeIntoAddressBox(file, true);
-            fileAfterTyped = DataFilePath();
+            fileAfterTyped = program.context.current.File.Get();
             boxAfterFile = box.Text();
-            const auto step = [&](void (*move)()) {
-                move();
+            const auto step = [&](void (SidePanes::*move)()) {
+                (program.context.panes.*move)();
                 boxes.push_back(box.Text());
-                dirs.push_back(DataDirPath());
+                dirs.push_back(program.context.current.Folder.Get());
             };
-            step(BackwardDir);  // from the folder shown to its parent, twice
-            step(BackwardDir);
-            step(ForwardDir);  // and back down
-            step(ForwardDir);
-            step(ForwardDir);  // nothing kept any more
+            step(&SidePanes::BackwardDir);  // from the folder shown to its parent, twice
+            step(&SidePanes::BackwardDir);
+            step(&SidePanes::ForwardDir);  // and back down
+            step(&SidePanes::ForwardDir);
+            step(&SidePanes::ForwardDir);  // nothing kept any more
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     EXPECT_EQ(boxAtStart, deeper);
@@ -1000,10 +1008,11 @@ struct DockedNotepad {
     bool icon = false;
     int mainTab = -1, viewTab = -1;
     RECT placed{}, page{};
+    bool viewersAfterRun = true;  // whether the program still had docked viewers after its run
 };
 
 // Starts Notepad for the View tab from a task and measures it once it had time to be placed.
-void DockNotepad(DockedNotepad& docked) {
+void DockNotepad(ProgramContext& context, DockedNotepad& docked) {
     OnGui([&] {
         StartInViewTab(ViewCommand{"", "notepad.exe", {}}, "notes", "C:\\notes.txt");
         MainWindowWidgets& h = Handles();
@@ -1018,11 +1027,12 @@ void DockNotepad(DockedNotepad& docked) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     OnGui([&] {
         MainWindowWidgets& h = Handles();
-        if (h.viewTabs->PageCount() < 4 || !ViewTabs()) {
+        DockedViewers* viewers = context.viewTabs.Viewers();
+        if (h.viewTabs->PageCount() < 4 || !viewers) {
             return;
         }
         gui::TabPage& page = h.viewTabs->Pages()->At(3);
-        docked.viewer = ViewTabs()->SelectedViewHWND();
+        docked.viewer = viewers->SelectedViewHWND();
         ::GetWindowRect(docked.viewer, &docked.placed);
         POINT origin{0, 0};
         ::GetClientRect(page.Handle(), &docked.page);
@@ -1043,14 +1053,16 @@ void UseExternalViews(bool on) {
 DockedNotepad RunWithNotepadDocked(std::chrono::seconds stay) {
     UseExternalViews(true);
     DockedNotepad docked;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        DockNotepad(docked);
+        DockNotepad(program.context, docked);
         std::this_thread::sleep_for(stay);
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
+    docked.viewersAfterRun = program.context.viewTabs.Viewers() != nullptr;
     UseExternalViews(false);
     return docked;
 }
@@ -1075,7 +1087,7 @@ TEST(MainWindow, AViewerStartedForTheViewTabDocksThereAndClosesWithTheWindow) {
     EXPECT_EQ(docked.placed.right, docked.page.right + 6);
     EXPECT_EQ(docked.placed.bottom, docked.page.bottom + 6);
     EXPECT_TRUE(closed) << "the started viewer is still open";
-    EXPECT_EQ(ViewTabs(), nullptr);
+    EXPECT_FALSE(docked.viewersAfterRun);
 }
 
 // The View tab's sub-tabs: a change is recorded and logged with its index and shows the status
@@ -1087,6 +1099,7 @@ TEST(MainWindow, AViewTabChangeIsRecordedLoggedAndShowsTheStatusLineAnew) {
         std::string status;
     };
     std::vector<Seen> seen;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([] { (void)Handles().mainTabs->SetCurrentIndex(kTabView); });
@@ -1100,7 +1113,7 @@ TEST(MainWindow, AViewTabChangeIsRecordedLoggedAndShowsTheStatusLineAnew) {
         }
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     ASSERT_EQ(seen.size(), 3u);
@@ -1140,13 +1153,14 @@ void ShowBooksFolder(bool slender) {
         settings.ViewNav = true;
         settings.Visual.SlenderLayout = slender;
     });
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([&] { GotoDir(quarter); });
+        OnGui([&] { GotoDir(program.context.current, quarter); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] { settings.Visual.SlenderLayout = false; });
 }
@@ -1166,6 +1180,7 @@ TEST(MainWindow, BooksFolderSlenderShot) {
 TEST(MainWindow, AboutNoteShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     InstallProgramQuestions();
+    TestProgram program;
     std::thread task([] {
         if (!WaitForProgramWindow()) return;
         GUA(AboutKestrel);
@@ -1174,7 +1189,7 @@ TEST(MainWindow, AboutNoteShot) {
         ::PostMessageW(::GetForegroundWindow(), WM_CLOSE, 0, 0);
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 }
 
@@ -1231,11 +1246,12 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
     } march;
     std::vector<std::string> notes;
     bool changedAfterRefusals = true;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
-            GotoDir(data::JoinPath(quarter, "Mar"));
+            GotoDir(program.context.current, data::JoinPath(quarter, "Mar"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         OnGui([&] {
@@ -1248,7 +1264,7 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
             march.status = Handles().statusBar->Text();
         });
         for (const std::string& folder : {data::JoinPath(quarter, "Feb"), year}) {
-            OnGui([&] { GotoDir(folder); });
+            OnGui([&] { GotoDir(program.context.current, folder); });
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             OnGui([&] {
                 if (gui::TableView* table = BookingsPaneTable()) {
@@ -1262,7 +1278,7 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
         });
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] { settings.ViewNav = navBefore; });
 
@@ -1312,6 +1328,7 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
         std::string debitTitle;
     };
     std::vector<Listed> seen;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         const auto look = [&] {
@@ -1346,13 +1363,13 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
         };
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBills);
-            GotoDir(data::JoinPath(quarter, "Mar"));
+            GotoDir(program.context.current, data::JoinPath(quarter, "Mar"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         look();
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
-            GotoDir(data::JoinPath(quarter, "Feb"));
+            GotoDir(program.context.current, data::JoinPath(quarter, "Feb"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         look();
@@ -1361,7 +1378,7 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
         look();
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     ASSERT_EQ(seen.size(), 3u);
@@ -1407,11 +1424,12 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         std::string classDebit, classCredit;
         std::unique_ptr<Account> saved;
     } seen;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
-            GotoDir(data::JoinPath(shop, "2024", "Q1", "Jan"));
+            GotoDir(program.context.current, data::JoinPath(shop, "2024", "Q1", "Jan"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         // Insert runs the dialog's own loop: its steps come from here, as a user's would.
@@ -1491,7 +1509,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         }
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] {
         settings.ViewNav = navBefore;

@@ -66,8 +66,8 @@ media::Responsibility AskResponsibility(std::string_view title) {
                 {media::kAcceptResponsibility, media::kRejectResponsibility}));
 }
 
-std::shared_ptr<PlayCommands> PlayCommands::Make(ProgramMedia* media) {
-    std::shared_ptr<PlayCommands> commands(new PlayCommands(media));
+std::shared_ptr<PlayCommands> PlayCommands::Make(ProgramMedia* media, const CurrentPaths& current) {
+    std::shared_ptr<PlayCommands> commands(new PlayCommands(media, current));
     if (!media) return commands;
     std::weak_ptr<PlayCommands> weak = commands;
     // The players ask for a refresh under one name: a burst of requests gives one refresh.
@@ -282,7 +282,7 @@ void PlayCommands::Desktop() {
 
 void PlayCommands::Start() {
     const auto player = Selected();
-    if (player && player->Load(DataFilePath())) player->Start();
+    if (player && player->Load(current_.File.Get())) player->Start();
 }
 
 void PlayCommands::Stop() {
@@ -323,7 +323,7 @@ void PlayCommands::LastFile() {
 
 void PlayCommands::List(media::ListedKind kind) {
     const auto player = Selected();
-    const std::string folder = DataDirPath();
+    const std::string folder = current_.Folder.Get();
     if (!player || folder.empty()) return;
     selectedFiles_ = player->LoadFiles(media::PathsOfKind(CurrentFolderFiles(folder), kind));
 }

@@ -290,7 +290,7 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         QuestionAnswers answers({"", "", media::kRejectResponsibility});
-        OnGui([&] { GotoDir(FolderText(folder)); });
+        OnGui([&] { GotoDir(program_.context.current, FolderText(folder)); });
         const auto internal = OnEditorPage();
         if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
         // A stream of the web as the player holds it.
@@ -316,7 +316,7 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
             commands.Download();  // closed: imported, nothing stored
             acceptedAfterClose =
                 KeptSettings::Read([](const KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
-            CurrentData().Folder.Set("");
+            program_.context.current.Folder.Set("");
             streaming();
         });
         importEnded();
@@ -355,7 +355,7 @@ TEST_F(PlayCommandsTest, APlayListEntryInAFolderWithoutSuchFilesUnloadsAndListsN
         if (!WaitForProgramWindow()) return;
         const auto internal = OnEditorPage();
         if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
-        OnGui([&] { GotoDir(FolderText(folder)); });
+        OnGui([&] { GotoDir(program_.context.current, FolderText(folder)); });
         OnGui([&] {
             PlayCommands& commands = *Handles().playCommands;
             commands.List(media::ListedKind::Sound);

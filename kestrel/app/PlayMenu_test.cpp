@@ -198,17 +198,17 @@ TEST_F(PlayMenuTest, ATypedWebAddressPlaysFromItsLinkFileAndAFailedOneLeavesNone
             // The internal player lives in the viewer, made when the Editor page first shows.
             (void)Handles().mainTabs->SetCurrentIndex(kTabView);
             (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
-            GotoDir(dir);
+            GotoDir(program_.context.current, dir);
             (void)Handles().urlEdit->SetText(playing);
             PlayTypedWebStream(media_, playing);
-            currentAfterPlay = DataFilePath();
+            currentAfterPlay = program_.context.current.File.Get();
             boxAfterPlay = Handles().urlEdit->Text();
             boxEnabled = Handles().urlEdit->Enabled();
         });
         OnGui([&] {
             (void)Handles().urlEdit->SetText(failing);
             PlayTypedWebStream(media_, failing);
-            currentAfterFail = DataFilePath();
+            currentAfterFail = program_.context.current.File.Get();
             boxAfterFail = Handles().urlEdit->Text();
         });
         GUA([] { CloseProgram(); });

@@ -182,7 +182,7 @@ std::shared_ptr<ViewerCommands> PlacedCommands(const std::weak_ptr<ViewerPlace>&
 }
 
 media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
-                                     std::weak_ptr<ViewerPlace> place) {
+                                     std::weak_ptr<ViewerPlace> place, SessionNavigation& session) {
     media::PlayerServices services;
     // A player's tasks ask; the GUI thread tells the menus and the controls. The post holds the
     // player weakly: one that has gone needs no refresh.
@@ -209,8 +209,8 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
         }
         return own;
     };
-    services.nextFile = [place](const std::shared_ptr<media::MediaPlayer>& player,
-                                const std::string&) -> std::string {
+    services.nextFile = [place, &session](const std::shared_ptr<media::MediaPlayer>& player,
+                                          const std::string&) -> std::string {
         if (player->Target() == media::RenderTarget::ImageView) {
             // The viewer shows the next file of its folder, which plays it.
             GUA([place] {
@@ -218,16 +218,16 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
             });
             return {};
         }
-        const std::string current = DataFilePath();
+        const std::string current = session.CurrentFile();
         const data::File* shown = current.empty() ? nullptr : FileTree().FindFile(current, false);
         const data::File* next = shown ? StepInFolder(*shown, FileStep::Next) : nullptr;
         return next ? next->Title.Str() : std::string();
     };
-    services.showListEntry = [place](const std::shared_ptr<media::MediaPlayer>& player,
-                                     const std::string& path) {
+    services.showListEntry = [place, &session](const std::shared_ptr<media::MediaPlayer>& player,
+                                               const std::string& path) {
         // The file views make it current and the viewer shows it (the edit window's viewer opens
         // it), which hands it back to the player with the list it is on.
-        GUA([place, path, weak = std::weak_ptr<media::MediaPlayer>(player)] {
+        GUA([place, path, &session, weak = std::weak_ptr<media::MediaPlayer>(player)] {
             const auto held = place.lock();
             const auto internal = weak.lock();
             if (!held || !internal) return;
@@ -237,7 +237,7 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
             if (held->editViewer) {
                 (void)held->editViewer->Open(path);
             } else {
-                GotoFile(path);
+                session.GotoFile(path);
             }
         });
     };
@@ -247,7 +247,7 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
         });
     };
     services.stopping = [] { return ProgramIsEnding(); };
-    services.updateStatus = [] { UpdateStatus(); };
+    services.updateStatus = [&session] { session.UpdateStatus(); };
     return services;
 }
 
@@ -339,7 +339,7 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
       import_(WebStreamImportServicesFor(kestrelSettings(), navigation_,
                                          importTools.empty() ? ProgramDir() : importTools)) {
     engine_->SetGuiWait(media::SentMessagesWait());
-    media::PlayerServices services = PlayerServices(notices_, viewerPlace_);
+    media::PlayerServices services = PlayerServices(notices_, viewerPlace_, navigation_);
     services.showStreamLogo = [this](const std::string& logo) { DisplayWebImage(logo); };
     engine_->SetServices(std::move(services));
     followed_ = notices_->Event().Subscribe(
@@ -504,7 +504,7 @@ void ProgramMedia::ImportStream(
     }
     // Without a current folder the import lands beside the guides, in the folder the program
     // makes at its start.
-    const std::string current = DataDirPath();
+    const std::string current = navigation_.CurrentFolder();
     if (current.empty() && downloads_.empty()) {
         data::Log("WebStreamDownload", "no folder for the import");
         return;
@@ -556,7 +556,7 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
         if (!internal || !internal->HasEngine()) return nullptr;
         return std::make_shared<InternalPlayerTracked>(internal);
     };
-    calls.Status = [] { UpdateStatus(); };
+    calls.Status = [this] { navigation_.UpdateStatus(); };
     calls.Unload = [players] {
         if (const auto internal = Internal(players)) internal->Unload(false);
     };

@@ -94,11 +94,13 @@ class SettingsScreenTest : public ::testing::Test {
         TestWeather weather;
         // Joined before the speech and the weather go, which the tasks reach.
         ProgramTasks tasks;
+        CurrentPaths current;
         SettingsPageServices services{
             .speech = speech,
             .weather = weather,
             .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
-            .spawn = tasks.Spawner()};
+            .spawn = tasks.Spawner(),
+            .current = current};
         std::unique_ptr<gui::Dialog> dialog;
         SettingsScreen* screen = nullptr;  // the dialog's
         gui::ScrollView* view = nullptr;
@@ -476,7 +478,7 @@ TEST_F(SettingsScreenTest, FavouritesAreSetByTheButtonsAndByExistingPaths) {
     EXPECT_EQ(f5->Text(), temp / "missing");
 
     // "set": the current folder (whatever it is, none included) on Yes, nothing on No.
-    const std::string current = DataDirPath();
+    const std::string current = page_->current.Folder.Get();
     settings.Exclusive([&] { settings.Favorite.Dir[1] = "C:\\old"; });
     asker_->Push(false);
     ::SendMessageW(setF6->Handle(), BM_CLICK, 0, 0);
@@ -487,7 +489,7 @@ TEST_F(SettingsScreenTest, FavouritesAreSetByTheButtonsAndByExistingPaths) {
     EXPECT_EQ(Control<gui::LineEdit>("Directory Favorites", 1)->Text(), current);
 
     // No current file (in a fresh run): a confirmed "set" clears the favourite.
-    const std::string file = DataFilePath();
+    const std::string file = page_->current.File.Get();
     settings.Exclusive([&] { settings.Favorite.File[0] = "C:\\old.txt"; });
     asker_->Push(true);
     ::SendMessageW(setF9->Handle(), BM_CLICK, 0, 0);
@@ -509,12 +511,13 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
     int views = 0;
     std::vector<std::string> titles;
     gui::Rectangle viewSize, pageSize;
+    TestProgram program;
     std::thread task([&] {
         // Open once this run's window has been built (an earlier run's window may exist).
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             gui::TabPage* page = Handles().settingsTabs[4];
-            GotoTab({kTabSettings});
+            GotoTab(program.context.current, {kTabSettings});
             auto found = ChildrenOf<gui::ScrollView>(page->Children());
             views = static_cast<int>(found.size());
             if (found.empty()) return;
@@ -535,7 +538,7 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
         }
         GUA([] { CloseProgram(); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] { settings.ViewSettings = false; });
     EXPECT_EQ(views, 1);

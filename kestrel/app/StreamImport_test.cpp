@@ -149,7 +149,7 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         // The viewer lets go of what plays when the current folder changes: the folder first.
-        OnGui([&] { GotoDir(work_.text); });
+        OnGui([&] { GotoDir(program_.context.current, work_.text); });
         OnGui([&] {
             playing = PlayStream();
             media_.ImportStream(AskResponsibility);
@@ -164,7 +164,7 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
         // The button's hiding and the file made current are posted: they are done once the
         // GUI thread has run a post after them.
         ImportHolds([&] {
-            OnGui([&] { current = DataFilePath(); });
+            OnGui([&] { current = program_.context.current.File.Get(); });
             return current == work_ / "x.mp4";
         });
         after = ImportButton();
@@ -217,8 +217,8 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)CurrentData().Folder.Set("");
-            noFolder = DataDirPath().empty();
+            (void)program_.context.current.Folder.Set("");
+            noFolder = program_.context.current.Folder.Get().empty();
         });
         for (const Answer& answer : answers) {
             // The file an import made current plays in the viewer: the stream is played again.
@@ -342,7 +342,7 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
     const testing::InheritedVariable gated(L"KESTREL_DOWNLOADER_GATE", gate);
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([&] { GotoDir(work_.text); });
+        OnGui([&] { GotoDir(program_.context.current, work_.text); });
         OnGui([&] {
             (void)PlayStream(&list);
             media_.ImportStream(AskResponsibility);

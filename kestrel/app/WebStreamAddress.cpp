@@ -25,8 +25,7 @@ namespace {
 
 // A stream's link file goes nowhere near mail: not in a mail's folder, a correspondent's folder or
 // an account's mails folder.
-bool CurrentFolderTakesLinks() {
-    const std::string dir = DataDirPath();
+bool CurrentFolderTakesLinks(const std::string& dir) {
     if (dir.empty()) return false;
     if (const mail::MailModel* mail = Handles().mail) {
         return !mail::MailFolderRules(*mail).IsMailFolder(dir);
@@ -47,8 +46,11 @@ void PlayTypedWebStream(ProgramMedia& media, const std::string& address) {
         }
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
     });
-    if (!CurrentFolderTakesLinks()) GotoDir(SystemFolder(FOLDERID_Downloads));
-    const std::string folder = DataDirPath();
+    // On the GUI thread the run's navigation makes the folder current at once.
+    SessionNavigation& session = media.Session();
+    if (!CurrentFolderTakesLinks(session.CurrentFolder()))
+        session.GotoDir(SystemFolder(FOLDERID_Downloads));
+    const std::string folder = session.CurrentFolder();
     if (folder.empty()) return;
     const std::string link = media::WebStreamFileName(folder, address);
     if (!NewWebStreamLink(link, address)) data::Log("PlayTypedWebStream", "no link file", link);
@@ -63,7 +65,7 @@ void PlayTypedWebStream(ProgramMedia& media, const std::string& address) {
     media.FollowSelection();
     const auto internal = media.Players().Internal();
     if (internal && internal->LoadWebStream(address)) {
-        GotoFile(link);
+        session.GotoFile(link);
         return;
     }
     if (auto deleted = file->Delete(); !deleted)
