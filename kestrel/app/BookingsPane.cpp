@@ -26,6 +26,7 @@ std::optional<BookingRef> CurrentBookingRef() {
 
 std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
                                                const CurrentPaths& current,
+                                               const MainWindowParts& window,
                                                FileClipboard& clipboard,
                                                std::function<bool()> treeFocused) {
     FileClipboard* held = &clipboard;
@@ -34,11 +35,12 @@ std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
         .currentFile = [&current] { return current.File.Get(); },
         .folderTreeFocused = std::move(treeFocused),
         .showViewTab =
-            [&navigation] {
+            [&navigation, &window] {
                 navigation.GotoTab({kTabView});
-                if (gui::TabWidget* tabs = Handles().viewTabs) (void)tabs->SetCurrentIndex(0);
+                if (gui::TabWidget* tabs = window.viewTabs) (void)tabs->SetCurrentIndex(0);
             },
-        .showComment = [](const std::string& text) { CommentSet(Handles().bookingComment, text); },
+        .showComment =
+            [&window](const std::string& text) { CommentSet(window.bookingComment, text); },
         // The file table lists the current folder's files.
         .fileListed =
             [&current](const std::string& path) {

@@ -60,8 +60,7 @@ std::optional<std::string> IDOf(const std::string& path) {
 }
 
 // The title of the current selection, on the GUI thread.
-void ShowTitle(const CurrentPaths& current) {
-    MainWindowWidgets& handles = Handles();
+void ShowTitle(const MainWindowParts& handles, const CurrentPaths& current) {
     if (!handles.mainWindow) {
         return;
     }
@@ -92,16 +91,15 @@ void ShowBooksOf(CurrentPaths& current, const std::string& folder) {
 
 // The address box shows what the program made current (which shows it in the web view); its
 // change reaction leaves the choice of tab to the caller.
-void FillAddressBox(const std::string& text) {
-    if (gui::LineEdit* box = Handles().urlEdit) {
+void FillAddressBox(const MainWindowParts& window, const std::string& text) {
+    if (gui::LineEdit* box = window.urlEdit) {
         (void)box->SetText(text);
     }
 }
 
 // "Documents # <label>" and "Periods # <company>" in books, else "Files # <label>" and
 // "Directories"; "Bookings # <label>".
-void ShowPaneLabels(const CurrentPaths& current) {
-    MainWindowWidgets& handles = Handles();
+void ShowPaneLabels(const MainWindowParts& handles, const CurrentPaths& current) {
     const std::shared_ptr<Account> books = CurrentAccount();
     std::optional<std::string_view> company;
     if (books) company = books->CompanyID;
@@ -182,11 +180,11 @@ void GotoDir(CurrentPaths& current, std::string_view path) {
 // The current file shown inside the program: the main tab that suits it, the address box (which
 // shows it in the web view when its type is viewed inside) and the viewer's page. GUI thread.
 void ViewInternDataFile(ProgramContext& context) {
-    MainWindowWidgets& h = Handles();
+    MainWindowParts& h = context.window;
     const CurrentPaths& current = context.current;
     const std::string file = current.File.Get();
     if (file.empty() || !data::FileExists(file)) {
-        FillAddressBox("");
+        FillAddressBox(h, "");
         return;
     }
     KestrelSettings& settings = kestrelSettings();
@@ -194,18 +192,18 @@ void ViewInternDataFile(ProgramContext& context) {
         return std::pair{settings.Mail.QuickView, settings.ViewFileInEditor};
     });
     if (quickView && data::PathEqualID(PathIDOf(file), "email")) {
-        GotoTab(current, {kTabView, kTabEmail});
+        GotoTab(h, current, {kTabView, kTabEmail});
     } else if (CurrentAccount()) {
-        GotoTab(current, {kTabView, kTabBalance, kTabBills});
+        GotoTab(h, current, {kTabView, kTabBalance, kTabBills});
     } else {
-        GotoTab(current, {kTabView});
+        GotoTab(h, current, {kTabView});
     }
     DockedViewers* docked = context.viewTabs.Viewers();
     if (!docked || !docked->GotoViewFile(file)) {
         const bool intern = FileTypes().Find(data::SplitPath(file).Extension).ViewIntern;
         const std::string shown = intern ? file : current.Folder.Get();
         if (h.urlEdit && h.urlEdit->Text() != shown) {
-            FillAddressBox(shown);
+            FillAddressBox(h, shown);
             if ((!intern || !inEditor) && h.viewTabs) {
                 (void)h.viewTabs->SetCurrentIndex(kViewTabExplorer);
             }
@@ -249,35 +247,36 @@ void GotoFile(CurrentPaths& current, std::string_view path) {
 std::vector<data::Subscription> FollowCurrentData(ProgramContext& context) {
     SidePanes& panes = context.panes;
     CurrentPaths& current = context.current;
+    MainWindowParts& window = context.window;
     std::vector<data::Subscription> follow;
     // The folder's books first: every reaction after it reads them.
     // The bookings pane follows once the folder has settled (the books-pane monitor), so that a
     // walk through folders does not make it flicker.
     follow.push_back(current.Folder.Changed().Subscribe(
         [&current](const std::string& folder) { ShowBooksOf(current, folder); }));
-    follow.push_back(current.Folder.Changed().Subscribe([&current](const std::string&) {
-        ShowTitle(current);
-        ShowPaneLabels(current);
+    follow.push_back(current.Folder.Changed().Subscribe([&window, &current](const std::string&) {
+        ShowTitle(window, current);
+        ShowPaneLabels(window, current);
     }));
     // Comments belong to books ("~": the box does not apply): the folder's own, no file and no
     // booking current yet.
-    follow.push_back(current.Folder.Changed().Subscribe([&panes](const std::string&) {
+    follow.push_back(current.Folder.Changed().Subscribe([&window, &panes](const std::string&) {
         panes.DirCommentSet();
         panes.FileCommentSet();
-        CommentSet(Handles().bookingComment, "~");
+        CommentSet(window.bookingComment, "~");
     }));
     follow.push_back(
-        current.Folder.Changed().Subscribe([&current, &panes](const std::string& folder) {
-            FillAddressBox(folder);
+        current.Folder.Changed().Subscribe([&window, &current, &panes](const std::string& folder) {
+            FillAddressBox(window, folder);
             SetRecentDir(folder);
-            if (MainWindowExists()) {
+            if (window.mainWindow) {
                 RememberDataDir(folder);
             }
-            if (Handles().viewer) {
-                Handles().viewer->ShowFolder();
+            if (window.viewer) {
+                window.viewer->ShowFolder();
             }
             panes.ShowDir(folder);
-            UpdateStatus(current);
+            UpdateStatus(window, current);
         }));
     // An empty file is no file: the folder's reactions show what follows from that.
     follow.push_back(current.File.Changed().Subscribe([&context](const std::string& file) {
@@ -285,20 +284,20 @@ std::vector<data::Subscription> FollowCurrentData(ProgramContext& context) {
         if (file.empty()) {
             return;
         }
-        ShowTitle(context.current);
+        ShowTitle(context.window, context.current);
         SetRecentFile(file);
-        if (MainWindowExists()) {
+        if (context.window.mainWindow) {
             RememberDataFile(file, context.current.FileOpenedOutside);
         }
         panes.ShowFile(file);
-        UpdateStatus(context.current);
+        UpdateStatus(context.window, context.current);
         ViewInternDataFile(context);
         BookingTable().FollowDocument(file);
     }));
     return follow;
 }
 
-void ViewURL(CurrentPaths& current, std::string_view text) {
+void ViewURL(MainWindowParts& window, CurrentPaths& current, std::string_view text) {
     if (text.size() < 3) {
         return;
     }
@@ -313,12 +312,12 @@ void ViewURL(CurrentPaths& current, std::string_view text) {
     // Books with bookings listed are shown on their tabs too; otherwise the folder is shown on the
     // View tab, or kept on Email or Contacts.
     if (CurrentAccount() && !BookingTable().IsEmpty()) {
-        GotoTab(current, {kTabView, kTabBalance, kTabBills, kTabEmail});
+        GotoTab(window, current, {kTabView, kTabBalance, kTabBills, kTabEmail});
     } else {
-        GotoTab(current, {kTabView, kTabEmail, kTabContacts});
+        GotoTab(window, current, {kTabView, kTabEmail, kTabContacts});
     }
-    gui::TabWidget* viewTabs = Handles().viewTabs;
-    if (viewTabs && Handles().mainTabs && Handles().mainTabs->CurrentIndex() == kTabView &&
+    gui::TabWidget* viewTabs = window.viewTabs;
+    if (viewTabs && window.mainTabs && window.mainTabs->CurrentIndex() == kTabView &&
         viewTabs->CurrentIndex() > kViewTabEditor) {
         (void)viewTabs->SetCurrentIndex(kViewTabExplorer);
     }
@@ -328,33 +327,33 @@ namespace {
 
 // Goes to the address; a file gone to stays named in the box, also when a docked viewer shows
 // it and its folder was shown there on the way.
-void ViewAddress(CurrentPaths& current, const std::string& text) {
-    ViewURL(current, text);
-    gui::LineEdit* box = Handles().urlEdit;
+void ViewAddress(MainWindowParts& window, CurrentPaths& current, const std::string& text) {
+    ViewURL(window, current, text);
+    gui::LineEdit* box = window.urlEdit;
     if (box && box->Text() != text && data::FileExists(text)) {
-        FillAddressBox(text);
+        FillAddressBox(window, text);
     }
 }
 
 }  // namespace
 
-void ViewTypedURL(CurrentPaths& current) {
-    gui::LineEdit* box = Handles().urlEdit;
+void ViewTypedURL(MainWindowParts& window, CurrentPaths& current) {
+    gui::LineEdit* box = window.urlEdit;
     if (!box) {
         return;
     }
     const std::string text = box->Text();
     if (text.size() >= 3 && (data::DirExists(text) || data::FileExists(text))) {
-        ViewAddress(current, text);
+        ViewAddress(window, current, text);
         return;
     }
     box->SetTextColor(gui::Color{palette::red});
     SetStatusBarText("No folder or file [" + text + "]");
 }
 
-void SetAddressAndView(CurrentPaths& current, const std::string& text) {
-    FillAddressBox(text);
-    ViewAddress(current, text);
+void SetAddressAndView(MainWindowParts& window, CurrentPaths& current, const std::string& text) {
+    FillAddressBox(window, text);
+    ViewAddress(window, current, text);
 }
 
 void RestorePreviousSelection(CurrentPaths& current) {
@@ -373,7 +372,7 @@ void RestorePreviousSelection(CurrentPaths& current) {
     });
 }
 
-void UpdateStatus(const CurrentPaths& current) {
+void UpdateStatus(const MainWindowParts& window, const CurrentPaths& current) {
     StatusValues values;
     values.MainTab = CurrentMainTab();
     values.ViewTab = CurrentViewTab();
@@ -399,17 +398,17 @@ void UpdateStatus(const CurrentPaths& current) {
     values.Balance.BalanceID = BalanceTable().BalanceID();
     values.Balance.PeriodID = BookingTable().PeriodID();
     values.Balance.Dir = values.View.Dir;
-    if (gui::TabWidget* contactTabs = Handles().contactTabs) {
+    if (gui::TabWidget* contactTabs = window.contactTabs) {
         values.Contacts.SubTab = contactTabs->CurrentIndex();
         values.Contacts.CompanyID = values.CompanyID;
     }
-    if (auto mailContacts = Handles().mailContacts.lock()) {
+    if (auto mailContacts = window.mailContacts.lock()) {
         values.Contacts.Correspondents = mailContacts->RowCount();
     }
-    if (auto mailScreen = Handles().mailScreen.lock()) {
+    if (auto mailScreen = window.mailScreen.lock()) {
         values.Email = mailScreen->Status();
     }
-    if (const Diary* diary = Handles().diary; diary && !diary->Path().empty()) {
+    if (const Diary* diary = window.diary; diary && !diary->Path().empty()) {
         values.DiaryPath = diary->Path();
     }
     if (auto text = UpdateStatusText(values)) {

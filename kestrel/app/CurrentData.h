@@ -13,6 +13,7 @@
 
 namespace kestrel {
 
+struct MainWindowParts;
 struct ProgramContext;
 
 // The current folder and file by full path (empty: none; the file without the "!" of a file
@@ -60,22 +61,23 @@ void GotoFile(CurrentPaths& current, std::string_view path);
 // first listed booking that has it as its document becomes the current booking. GUI thread.
 std::vector<data::Subscription> FollowCurrentData(ProgramContext& context);
 
-// The Explorer address box's reaction to a new text: a folder or a file on disk becomes current,
-// the View tab (else Email or Contacts) is shown and the View tab shows its Explorer. Shorter
-// texts and anything not on disk do nothing. GUI thread.
-void ViewURL(CurrentPaths& current, std::string_view text);
+// The Explorer address box of `window`: its reaction to a new text: a folder or a file on disk
+// becomes current, the View tab (else Email or Contacts) is shown and the View tab shows its
+// Explorer. Shorter texts and anything not on disk do nothing. GUI thread.
+void ViewURL(MainWindowParts& window, CurrentPaths& current, std::string_view text);
 // The address box's text confirmed with Enter: made current as by ViewURL or, when no folder or
 // file of that name exists, a note on the status line and the text in red, kept for correction.
 // GUI thread.
-void ViewTypedURL(CurrentPaths& current);
+void ViewTypedURL(MainWindowParts& window, CurrentPaths& current);
 // A text the program puts in the address box (back, forward): shown there and gone to at once.
 // GUI thread.
-void SetAddressAndView(CurrentPaths& current, const std::string& text);
+void SetAddressAndView(MainWindowParts& window, CurrentPaths& current, const std::string& text);
 
 // Selects the remembered file, else the remembered folder, once (the started handler).
 void RestorePreviousSelection(CurrentPaths& current);
 
-// The text of the current main tab, handed to the status line. Callable from any thread.
-void UpdateStatus(const CurrentPaths& current);
+// The text of the current main tab of `window`, handed to the status line. Callable from any
+// thread.
+void UpdateStatus(const MainWindowParts& window, const CurrentPaths& current);
 
 }  // namespace kestrel

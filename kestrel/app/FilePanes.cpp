@@ -93,22 +93,22 @@ bool FileIsUnbooked(const CurrentPaths& current, const data::File& file) {
     return !bookings.IsEmpty() && !bookings.IsDocumentBooked(file.Title.View());
 }
 
-void DirCommentChanged(const CurrentPaths& current) {
-    if (gui::TextEdit* box = Handles().dirComment)
+void DirCommentChanged(const MainWindowParts& window, const CurrentPaths& current) {
+    if (gui::TextEdit* box = window.dirComment)
         (void)SetDirComment(CurrentAccount().get(), current.Folder.Get(), box->Text());
 }
 
-void FileCommentChanged(const CurrentPaths& current) {
-    if (gui::TextEdit* box = Handles().fileComment)
+void FileCommentChanged(const MainWindowParts& window, const CurrentPaths& current) {
+    if (gui::TextEdit* box = window.fileComment)
         (void)SetFileComment(FileData(), CurrentAccount().get(), current.File.Get(), box->Text());
 }
 
-void DirCommentShow(const CurrentPaths& current) {
-    CommentSet(Handles().dirComment, DirCommentShown(CurrentAccount().get(), current.Folder.Get()));
+void DirCommentShow(const MainWindowParts& window, const CurrentPaths& current) {
+    CommentSet(window.dirComment, DirCommentShown(CurrentAccount().get(), current.Folder.Get()));
 }
 
-void FileCommentShow(const CurrentPaths& current) {
-    CommentSet(Handles().fileComment,
+void FileCommentShow(const MainWindowParts& window, const CurrentPaths& current) {
+    CommentSet(window.fileComment,
                FileCommentShown(FileData(), CurrentAccount().get(), current.File.Get()));
 }
 
@@ -116,8 +116,9 @@ void FileCommentShow(const CurrentPaths& current) {
 
 // The parts of the side panes.
 struct SidePaneParts {
-    SidePaneParts(PaneBooks& books, CurrentPaths& current)
+    SidePaneParts(PaneBooks& books, CurrentPaths& current, MainWindowParts& window)
         : current(current),
+          window(window),
           tree(FileTree(), selection, books),
           documents(selection, *table, books) {
         tree.documents = &documents;
@@ -147,8 +148,8 @@ struct SidePaneParts {
         if (tableBuilt && table->Dir() != dir) table->SetDir(dir);
         CheckPurgeEntries(dir);
         clipboard.Refresh();
-        DirCommentShow(current);
-        FileCommentShow(current);
+        DirCommentShow(window, current);
+        FileCommentShow(window, current);
     }
 
     ClipboardSeams Seams() {
@@ -182,6 +183,7 @@ struct SidePaneParts {
     }
 
     CurrentPaths& current;
+    MainWindowParts& window;
     CurrentFileSelection selection{*this};
     DirTreePane tree;
     std::shared_ptr<FileTableModel> table = std::make_shared<FileTableModel>(selection);
@@ -200,7 +202,8 @@ struct SidePaneParts {
     FileDataLink fileData{FileData(), &kestrelSettings().FileLabel.Items()};
     data::Subscription fileDataLink = LinkFileData(fileData);
     data::Subscription booksTab = SubscribeBooksCurrent([this](Account* books) {
-        if (books) GotoTab(current, {kTabBalance, kTabBills, kTabView, kTabEmail, kTabPeriods});
+        if (books)
+            GotoTab(window, current, {kTabBalance, kTabBills, kTabView, kTabEmail, kTabPeriods});
     });
 };
 
@@ -233,18 +236,19 @@ void CurrentFileSelection::SetDataFile(data::File* file) {
 
 namespace {
 
-AddressBox ExplorerAddressBox(CurrentPaths& current) {
-    return {[] {
-                gui::LineEdit* box = Handles().urlEdit;
-                return box ? box->Text() : std::string();
-            },
-            [&current](const std::string& text) { SetAddressAndView(current, text); }};
+AddressBox ExplorerAddressBox(MainWindowParts& window, CurrentPaths& current) {
+    return {
+        [&window] {
+            gui::LineEdit* box = window.urlEdit;
+            return box ? box->Text() : std::string();
+        },
+        [&window, &current](const std::string& text) { SetAddressAndView(window, current, text); }};
 }
 
 }  // namespace
 
-SidePanes::SidePanes(PaneBooks& books, CurrentPaths& current)
-    : panes_(std::make_shared<SidePaneParts>(books, current)) {}
+SidePanes::SidePanes(PaneBooks& books, CurrentPaths& current, MainWindowParts& window)
+    : panes_(std::make_shared<SidePaneParts>(books, current, window)) {}
 
 SidePanes::~SidePanes() {
     // The pane's windows may outlive the panes' run: their table lets go of the program's models
@@ -274,8 +278,8 @@ void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
 
 void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation) {
     SidePaneParts* panes = panes_.get();
-    panes->bookings =
-        NewBookingsPane(parent, navigation, panes->current, panes->clipboard, [panes] {
+    panes->bookings = NewBookingsPane(
+        parent, navigation, panes->current, panes->window, panes->clipboard, [panes] {
             gui::TreeView* view = panes->treeBuilt ? panes->tree.View() : nullptr;
             HWND focus = ::GetFocus();
             return view && focus && (focus == view->Handle() || ::IsChild(view->Handle(), focus));
@@ -302,15 +306,16 @@ void SidePanes::ShowFile(std::string_view path) {
     if (!panes->tableBuilt) return;
     if (data::File* file = FileOf(panes->table->Dir(), path)) (void)panes->table->SetFile(file);
     panes->clipboard.Refresh();
-    FileCommentShow(panes->current);
+    FileCommentShow(panes->window, panes->current);
 }
 
 void SidePanes::BackwardDir() {
-    kestrel::BackwardDir(panes_->history, ExplorerAddressBox(panes_->current), panes_->selection);
+    kestrel::BackwardDir(panes_->history, ExplorerAddressBox(panes_->window, panes_->current),
+                         panes_->selection);
 }
 
 void SidePanes::ForwardDir() {
-    kestrel::ForwardDir(panes_->history, ExplorerAddressBox(panes_->current));
+    kestrel::ForwardDir(panes_->history, ExplorerAddressBox(panes_->window, panes_->current));
 }
 
 void SidePanes::StartDataDirMonitor() {
@@ -321,27 +326,28 @@ void SidePanes::StartDataDirMonitor() {
 }
 
 void SidePanes::DirCommentSet() {
-    DirCommentShow(panes_->current);
+    DirCommentShow(panes_->window, panes_->current);
 }
 
 void SidePanes::FileCommentSet() {
-    FileCommentShow(panes_->current);
+    FileCommentShow(panes_->window, panes_->current);
 }
 
 void SidePanes::ConnectCommentBoxes() {
     // The boxes may see the end of an edit after the panes have gone.
     const std::weak_ptr<SidePaneParts> parts = panes_;
-    if (gui::TextEdit* box = Handles().dirComment) {
+    const MainWindowParts& window = panes_->window;
+    if (gui::TextEdit* box = window.dirComment) {
         box->EditingFinished().Attach([parts] {
-            if (const auto panes = parts.lock()) DirCommentChanged(panes->current);
+            if (const auto panes = parts.lock()) DirCommentChanged(panes->window, panes->current);
         });
     }
-    if (gui::TextEdit* box = Handles().fileComment) {
+    if (gui::TextEdit* box = window.fileComment) {
         box->EditingFinished().Attach([parts] {
-            if (const auto panes = parts.lock()) FileCommentChanged(panes->current);
+            if (const auto panes = parts.lock()) FileCommentChanged(panes->window, panes->current);
         });
     }
-    if (gui::TextEdit* box = Handles().bookingComment) {
+    if (gui::TextEdit* box = window.bookingComment) {
         box->EditingFinished().Attach([box, parts] {
             const std::shared_ptr<SidePaneParts> panes = parts.lock();
             if (const auto bookings = panes ? panes->bookings.lock() : nullptr)

@@ -15,15 +15,16 @@
 namespace kestrel {
 
 class CurrentPaths;
+struct MainWindowParts;
 struct SidePaneParts;
 
 // The folder tree and the file table with their commands, the clipboard, the folder monitor and
-// the Explorer's back and forward steps over the current folder and file of `current`, asking the
-// books what they need through `books`. One at a time, made and ended on the GUI thread around
-// the main window's run (ProgramSession does).
+// the Explorer's back and forward steps over the current folder and file of `current` and the
+// widgets of `window`, asking the books what they need through `books`. One at a time, made and
+// ended on the GUI thread around the main window's run (ProgramSession does).
 class SidePanes {
   public:
-    SidePanes(PaneBooks& books, CurrentPaths& current);
+    SidePanes(PaneBooks& books, CurrentPaths& current, MainWindowParts& window);
     ~SidePanes();
     SidePanes(const SidePanes&) = delete;
     SidePanes& operator=(const SidePanes&) = delete;

@@ -68,15 +68,15 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentOpensItA
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             GotoDir(program.context.current, temp / "elsewhere");
-            (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
-            (void)Handles().contactTabs->SetCurrentIndex(1);
-            if (auto screen = Handles().mailContacts.lock())
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabContacts);
+            (void)program.context.window.contactTabs->SetCurrentIndex(1);
+            if (auto screen = program.context.window.mailContacts.lock())
                 (void)screen->View()->SetCurrentIndex(1);  // Smith, after Ann
         });
         // The navigation reaches the folder on the GUI thread, and then opens its node in the
         // tree, which shows the mail folder within.
         const auto smithOpened = [&] {
-            auto* tree = FindNamed<gui::TreeView>(Handles().com[0], "DirTreeView");
+            auto* tree = FindNamed<gui::TreeView>(program.context.window.com[0], "DirTreeView");
             auto* model = tree ? dynamic_cast<DirTreeModel*>(tree->Model().get()) : nullptr;
             data::Dir* dir = FileTree().GetByName(smith);
             auto* current = tree ? dynamic_cast<DirNode*>(tree->CurrentItem()) : nullptr;
@@ -93,18 +93,18 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentOpensItA
         OnGui([&] {
             chosenDir = program.context.current.Folder.Get();
             chosenOpened = smithOpened();
-            statusLine = Handles().statusBar->Text();
+            statusLine = program.context.window.statusBar->Text();
             // A mail folder made current chooses its correspondent's row.
-            if (auto screen = Handles().mailContacts.lock()) {
+            if (auto screen = program.context.window.mailContacts.lock()) {
                 (void)screen->View()->SetCurrentIndex(0);
                 GotoDir(program.context.current, offer);
             }
         });
         OnGui([&] {
-            if (auto screen = Handles().mailContacts.lock())
+            if (auto screen = program.context.window.mailContacts.lock())
                 contactOfOffer = screen->Table()->At(screen->View()->CurrentIndex())->Name;
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();

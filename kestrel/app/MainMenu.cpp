@@ -122,11 +122,12 @@ gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view ic
     return entry;
 }
 
-gui::ActionPtr Toggle(gui::Menu& menu, Navigation& navigation, std::string text, ViewToggle toggle,
+gui::ActionPtr Toggle(gui::Menu& menu, ProgramContext& context, std::string text, ViewToggle toggle,
                       Shortcut shortcut = {}) {
     gui::ActionPtr entry = NewEntry(std::move(text), {}, shortcut);
     data::Must(entry->SetCheckable(true));
-    entry->Triggered().Attach([&navigation, toggle] { ToggleView(navigation, toggle); });
+    entry->Triggered().Attach(
+        [&context, toggle] { ToggleView(context.window, context.navigation, toggle); });
     AddEntry(menu, entry);
     return entry;
 }
@@ -140,7 +141,7 @@ std::vector<std::string> Recent(bool files) {
 void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
     Navigation& navigation = context.navigation;
     SidePanes& panes = context.panes;
-    MainWindowWidgets& h = Handles();
+    MainWindowParts& h = context.window;
     Unfinished(file, "&Open", "notes", Ctrl('O'));
     Unfinished(file, "&Save", "save", Ctrl('S'), true);
     Unfinished(file, "&Close", "exit", Alt(VK_F4), true);
@@ -215,11 +216,13 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
     AddSeparator(file);
     Entry(
         file, "Close all views", "exit", [&context] { context.viewTabs.Close(); }, Ctrl(VK_F4));
-    Entry(file, "Close program", "exit", CloseProgram, Alt(VK_F4));
+    Entry(
+        file, "Close program", "exit", [&h] { CloseProgram(h); }, Alt(VK_F4));
 }
 
-void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
-    MainWindowWidgets& h = Handles();
+void BuildViewMenu(gui::Menu& view, ProgramContext& context) {
+    Navigation& navigation = context.navigation;
+    MainWindowParts& h = context.window;
     Entry(
         view, "Document", "list", [&navigation] { navigation.GotoTab({kTabView}); }, Plain(VK_F1));
     Entry(
@@ -259,15 +262,15 @@ void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
     h.actionFileShowEXIF[2] = Unfinished(view, "Show EXIF", "info");
     data::Must(h.actionFileShowEXIF[2]->SetVisible(false));
     AddSeparator(view);
-    h.actionViewSettings = Toggle(view, navigation, "&Settings", ViewToggle::Settings);
+    h.actionViewSettings = Toggle(view, context, "&Settings", ViewToggle::Settings);
     h.actionViewSelected =
-        Toggle(view, navigation, "File se&lection in Explorer", ViewToggle::Selected);
-    h.actionViewExplorer = Toggle(view, navigation, "File in E&xplorer", ViewToggle::Explorer);
-    h.actionViewEditor = Toggle(view, navigation, "File in &Editor", ViewToggle::Editor);
+        Toggle(view, context, "File se&lection in Explorer", ViewToggle::Selected);
+    h.actionViewExplorer = Toggle(view, context, "File in E&xplorer", ViewToggle::Explorer);
+    h.actionViewEditor = Toggle(view, context, "File in &Editor", ViewToggle::Editor);
     h.actionViewNav =
-        Toggle(view, navigation, "Files, Dirs, Bookings", ViewToggle::ShowNav, Ctrl('N'));
+        Toggle(view, context, "Files, Dirs, Bookings", ViewToggle::ShowNav, Ctrl('N'));
     h.actionViewDeleted =
-        Toggle(view, navigation, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
+        Toggle(view, context, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
 }
 
 // The program shortcuts of the settings.
@@ -282,20 +285,19 @@ void BuildRunMenu(gui::Menu& run, KestrelSettings& settings) {
 }
 
 // The shell's properties sheet of a file, folder or drive, owned by the main window.
-void ShowProperties(const std::string& path) {
+void ShowProperties(const MainWindowParts& window, const std::string& path) {
     if (path.empty()) {
         return;
     }
-    HWND owner = Handles().mainWindow ? Handles().mainWindow->Handle() : nullptr;
+    HWND owner = window.mainWindow ? window.mainWindow->Handle() : nullptr;
     (void)FileShowProperties(owner, path);
 }
 
 void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weather,
-                    ProgramTasks& tasks, const CurrentPaths& current) {
-    MainWindowWidgets& h = Handles();
-    Entry(about, "Tools", "work", [] {
-        if (Handles().mainTabs) {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabTools);
+                    ProgramTasks& tasks, const CurrentPaths& current, MainWindowParts& h) {
+    Entry(about, "Tools", "work", [&h] {
+        if (h.mainTabs) {
+            (void)h.mainTabs->SetCurrentIndex(kTabTools);
         }
     });
     Entry(about, "Weather", "weather", [&weather] { weather.RunDialog(); });
@@ -329,12 +331,14 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
     });
     Entry(about, "Update software", "WWW", [&updates] { updates.CheckForUpdate(true); });
     Entry(about, "Software version", "info", AboutKestrel);
-    Entry(about, "selected File", "info", [&current] { ShowProperties(current.File.Get()); });
-    Entry(about, "selected Dir", "info", [&current] { ShowProperties(current.Folder.Get()); });
-    Entry(about, "selected Disk", "info", [&current] {
+    Entry(about, "selected File", "info",
+          [&h, &current] { ShowProperties(h, current.File.Get()); });
+    Entry(about, "selected Dir", "info",
+          [&h, &current] { ShowProperties(h, current.Folder.Get()); });
+    Entry(about, "selected Disk", "info", [&h, &current] {
         std::string dir = current.Folder.Get();
         auto levels = data::PathLevels(dir);
-        ShowProperties(levels.empty() ? std::string() : levels.front() + "\\");
+        ShowProperties(h, levels.empty() ? std::string() : levels.front() + "\\");
     });
 }
 
@@ -388,22 +392,23 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     // The viewer's commands: a file step selects the file, and the shell then shows it.
     Navigation& navigation = context.navigation;
     const ProgramMedia* media = context.media;
-    Handles().viewerCommands = ViewerCommands::Start(
-        {.viewer = [] { return Handles().viewerAlive.expired() ? nullptr : Handles().viewer; },
+    MainWindowParts& h = context.window;
+    h.viewerCommands = ViewerCommands::Start(
+        {.viewer = [&h] { return h.viewerAlive.expired() ? nullptr : h.viewer; },
          .show = [&navigation](const std::string& path) { navigation.GotoFile(path); },
-         .form = Handles().mainWindow,
+         .form = h.mainWindow,
          .navigateKeyShadowed = true,
          .player = [media] { return media ? media->WatchedInternalPlayer() : nullptr; },
          .viewerPageCurrent =
              [] { return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor; },
          .watchInterval = media ? media->ViewerWatchInterval() : kSlideShowInterval});
     BuildFileMenu(*AddSubMenu(bar, "&File", {}), context);
-    Handles().viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
-    BuildViewMenu(*AddSubMenu(bar, "&View", {}), context.navigation);
-    Handles().playCommands = PlayCommands::Make(context.media, context.current);
-    Handles().playMenu = PlayMenu::Build(*AddSubMenu(bar, "&Play", {}), context.media,
-                                         Handles().playCommands->MenuCommands());
-    Handles().playCommands->SetMenu(Handles().playMenu);
+    h.viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
+    BuildViewMenu(*AddSubMenu(bar, "&View", {}), context);
+    h.playCommands = PlayCommands::Make(context.media, context.current, h);
+    h.playMenu = PlayMenu::Build(*AddSubMenu(bar, "&Play", {}), context.media,
+                                 h.playCommands->MenuCommands());
+    h.playCommands->SetMenu(h.playMenu);
     // A Speak menu that could not be made is left out of the bar.
     if (auto speak = context.speech.MakeSpeakMenu()) {
         AddMenu(bar, std::move(*speak), "&Speak");
@@ -412,7 +417,7 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     }
     BuildRunMenu(*AddSubMenu(bar, "&Run", {}), context.settings);
     BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.weather, context.tasks,
-                   context.current);
+                   context.current, h);
 }
 
 }  // namespace kestrel

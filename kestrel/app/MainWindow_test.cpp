@@ -107,13 +107,13 @@ std::vector<std::string> Texts(gui::Menu& menu) {
 }
 
 // A key pressed in the main window, with Ctrl held in the thread's keyboard state or not.
-void Key(int key, bool control) {
+void Key(const MainWindowParts& window, int key, bool control) {
     BYTE state[256];
     ::GetKeyboardState(state);
     const BYTE before = state[VK_CONTROL];
     state[VK_CONTROL] = control ? 0x80 : 0;
     ::SetKeyboardState(state);
-    Handles().statusBar->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    window.statusBar->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(key), 0);
     state[VK_CONTROL] = before;
     ::SetKeyboardState(state);
 }
@@ -160,7 +160,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
         // Open once this run's window has been built (an earlier run's window may exist).
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            MainWindowWidgets& h = Handles();
+            MainWindowParts& h = program.context.window;
             stateWhileRunning = PsMain();
             title = h.mainWindow->Title();
             // The folder tree makes its first folder current as it takes the focus.
@@ -185,31 +185,31 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             importExport = Texts(SubMenu(SubMenu(menu, "&File"), "&Import/Export"));
             account = Texts(SubMenu(SubMenu(menu, "&File"), "&Account"));
 
-            Key('S', true);  // "Save DB changes", not File ▸ "&Save"
+            Key(program.context.window, 'S', true);  // "Save DB changes", not File ▸ "&Save"
             navBefore = kestrelSettings().ViewNav;
-            Key('N', true);  // the panes, not Edit ▸ "Navigate"
+            Key(program.context.window, 'N', true);  // the panes, not Edit ▸ "Navigate"
             navAfter = kestrelSettings().ViewNav;
-            Key('E', true);  // Edit ▸ "Note"
+            Key(program.context.window, 'E', true);  // Edit ▸ "Note"
             for (const gui::ActionPtr& mode : h.viewerCommands->ModeEntries())
                 modesAfterCtrlE.push_back(mode->Checked());
             h.viewerCommands->ChooseMode(EditorMode::Navigate);
-            Key('O', true);  // File ▸ "&Open": its feature is still to come
+            Key(program.context.window, 'O', true);  // File ▸ "&Open": its feature is still to come
             dirBeforeF6 = program.context.current.Folder.Get();
-            Key(VK_F6, false);  // a blank favourite: its entry is hidden
+            Key(program.context.window, VK_F6, false);  // a blank favourite: its entry is hidden
             dirAfterF6 = program.context.current.Folder.Get();
 
             // Pages not shown yet are still to be built.
             settingsChildrenAtStart = h.settingsTabs[4]->Children()->Len();
             contactTabsAtStart = h.contactTabs != nullptr;
-            ToggleView(program.context.navigation, ViewToggle::Settings);
+            ToggleView(program.context.window, program.context.navigation, ViewToggle::Settings);
             settingsTitles = TabTitles(*h.mainTabs);
             tabAfterToggle = h.mainTabs->CurrentIndex();
             settingsChildrenShown = h.settingsTabs[4]->Children()->Len();
             // Hiding the settings tabs keeps the current tab when it stays.
             (void)h.mainTabs->SetCurrentIndex(kTabEmail);
-            ToggleView(program.context.navigation, ViewToggle::Settings);
+            ToggleView(program.context.window, program.context.navigation, ViewToggle::Settings);
             tabAfterHiding = h.mainTabs->CurrentIndex();
-            ToggleView(program.context.navigation, ViewToggle::Settings);
+            ToggleView(program.context.window, program.context.navigation, ViewToggle::Settings);
             for (const auto& action : SubMenu(menu, "&About").Actions()->Items()) {
                 if (action->Text() == "Update software" || action->Text() == "Software version" ||
                     action->Text() == "Weather") {
@@ -217,7 +217,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                 }
             }
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -362,7 +362,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            MainWindowWidgets& h = Handles();
+            MainWindowParts& h = program.context.window;
             auto* tree = FindNamed<gui::TreeView>(h.com[0], "DirTreeView");
             auto* table = FindNamed<gui::TableView>(h.com[1], "FileTableView");
             treeInDirs = tree != nullptr;
@@ -385,7 +385,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
                 }
             }
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -416,7 +416,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             gui::Menu& account =
-                SubMenu(SubMenu(*Handles().mainWindow->Menu(), "&File"), "&Account");
+                SubMenu(SubMenu(*program.context.window.mainWindow->Menu(), "&File"), "&Account");
             const auto run = [&](const std::string& text) {
                 for (const auto& action : account.Actions()->Items()) {
                     if (action->Text() == text) action->raiseTriggered();
@@ -430,7 +430,7 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
             run("Create Account &Period");
             run("Create Account &Document");
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -485,8 +485,8 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            gui::TextEdit& dirBox = *Handles().dirComment;
-            gui::TextEdit& fileBox = *Handles().fileComment;
+            gui::TextEdit& dirBox = *program.context.window.dirComment;
+            gui::TextEdit& fileBox = *program.context.window.fileComment;
             const auto type = [](gui::TextEdit& box, std::string_view text) {
                 (void)box.SetText(text);
                 box.SendMessage(WM_KILLFOCUS, 0, 0);
@@ -505,7 +505,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
             type(dirBox, "not kept");
             ReloadAccount(nullptr);
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -531,11 +531,11 @@ void RunWindowWithQuickBookingsPane(TestProgram& program) {
 
 // Waits until the bookings pane shows or is hidden as asked; false after ten seconds. The pane's
 // state comes back as the action's result.
-bool WaitForBookingsPane(bool shown) {
+bool WaitForBookingsPane(const MainWindowParts& window, bool shown) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
-        const std::optional<int> now = OnGui([] {
-            gui::WidgetBase* pane = Handles().com[2];
+        const std::optional<int> now = OnGui([&window] {
+            gui::WidgetBase* pane = window.com[2];
             return pane ? int{gui::OwnVisible(*pane)} : -1;
         });
         if (now == int{shown}) return true;
@@ -548,15 +548,15 @@ bool WaitForBookingsPane(bool shown) {
 struct ShownLabels {
     std::string dirs, files, bookings;
 };
-ShownLabels PaneLabelTexts() {
-    MainWindowWidgets& h = Handles();
+ShownLabels PaneLabelTexts(const MainWindowParts& window) {
+    const MainWindowParts& h = window;
     return {h.dirsLabel->Text(), h.filesLabel->Text(), h.bookingLabel->Text()};
 }
 
 // The file table's files that are grey as unbooked, by name.
-std::vector<std::string> UnbookedFiles() {
+std::vector<std::string> UnbookedFiles(const MainWindowParts& window) {
     std::vector<std::string> grey;
-    auto* table = FindNamed<gui::TableView>(Handles().com[1], "FileTableView");
+    auto* table = FindNamed<gui::TableView>(window.com[1], "FileTableView");
     auto* files = table ? dynamic_cast<FileTableModel*>(table->TableModel().get()) : nullptr;
     if (!files) {
         ADD_FAILURE() << "no file table";
@@ -604,31 +604,31 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
         return std::pair{std::exchange(settings.Visual.HideBookingTable, true),
                          std::exchange(settings.ViewNav, true)};
     });
-    auto booksPaneShown = [] {
-        MainWindowWidgets& h = Handles();
+    TestProgram program;
+    auto booksPaneShown = [&program] {
+        MainWindowParts& h = program.context.window;
         return std::vector<bool>{gui::OwnVisible(*h.com[2]), gui::OwnVisible(*h.dirComment),
                                  gui::OwnVisible(*h.fileComment)};
     };
     std::vector<bool> paneInQuarter, paneOutside;
-    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabContacts);
             GotoDir(program.context.current, quarter);
         });
         // The pane follows once the folder has settled.
-        (void)WaitForBookingsPane(true);
+        (void)WaitForBookingsPane(program.context.window, true);
         OnGui([&] {
-            gui::TabWidget& mainTabs = *Handles().mainTabs;
+            gui::TabWidget& mainTabs = *program.context.window.mainTabs;
             paneInQuarter = booksPaneShown();
             tabs.push_back(mainTabs.CurrentIndex());  // Contacts is none of theirs: Balance
-            inQuarter = PaneLabelTexts();
+            inQuarter = PaneLabelTexts(program.context.window);
             currentInQuarter = CurrentAccount() == books;
             periodInQuarter = program.context.current.DirIsPeriod();
             periodID = program.context.current.DirPeriodID();
             listedInQuarter = BookingTable().RowCount();
-            greyInQuarter = UnbookedFiles();
+            greyInQuarter = UnbookedFiles(program.context.window);
             GotoFile(program.context.current, invoice);
             if (Booking* booking = BookingTable().CurrentBooking()) {
                 bookedDocument = booking->Document;
@@ -637,27 +637,27 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             (void)mainTabs.SetCurrentIndex(kTabPeriods);
             GotoDir(program.context.current, shop);
             tabs.push_back(mainTabs.CurrentIndex());  // the books' folder is no period
-            inShop = PaneLabelTexts();
+            inShop = PaneLabelTexts(program.context.window);
             periodInShop = program.context.current.DirIsPeriod();
             listedInShop = BookingTable().RowCount();
-            greyInShop = UnbookedFiles();
+            greyInShop = UnbookedFiles(program.context.window);
             (void)mainTabs.SetCurrentIndex(kTabPeriods);
             GotoDir(program.context.current, quarter);
             tabs.push_back(mainTabs.CurrentIndex());  // a period: Periods stays
             // Typed in the address box: the books' folder, no period, with bookings listed.
-            (void)Handles().urlEdit->SetText(shop);
-            Handles().urlEdit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            (void)program.context.window.urlEdit->SetText(shop);
+            program.context.window.urlEdit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
             tabs.push_back(mainTabs.CurrentIndex());
 
             GotoDir(program.context.current, elsewhere);
             tabs.push_back(mainTabs.CurrentIndex());  // no books: the tab stays
-            outside = PaneLabelTexts();
+            outside = PaneLabelTexts(program.context.window);
             currentOutside = CurrentAccount() != nullptr;
-            greyOutside = UnbookedFiles();
+            greyOutside = UnbookedFiles(program.context.window);
         });
-        (void)WaitForBookingsPane(false);
+        (void)WaitForBookingsPane(program.context.window, false);
         OnGui([&] { paneOutside = booksPaneShown(); });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     RunWindowWithQuickBookingsPane(program);
     task.join();
@@ -703,7 +703,7 @@ struct PanePart {
 
 // The visible parts of the side panes: each pane's caption, then the panes inside its splitter
 // (its view and its comment box), or its view and comment box directly in the slender layout.
-std::vector<PanePart> SidePaneParts() {
+std::vector<PanePart> SidePaneParts(const MainWindowParts& window) {
     std::vector<PanePart> parts;
     const auto add = [&](gui::WidgetBase& widget, std::string name) {
         if (!widget.Handle() || !::IsWindowVisible(widget.Handle())) {
@@ -713,7 +713,7 @@ std::vector<PanePart> SidePaneParts() {
         ::GetWindowRect(widget.Handle(), &part.place);
         parts.push_back(part);
     };
-    for (gui::WidgetBase* widget : Handles().com) {
+    for (gui::WidgetBase* widget : window.com) {
         auto* pane = dynamic_cast<gui::ContainerBase*>(widget);
         if (!pane || !::IsWindowVisible(pane->Handle())) {
             continue;
@@ -779,12 +779,13 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
                 settings.Exclusive([&] { return settings.Visual.HideBookingTable; });
             // Regression: a normal window built after a slender one took the slender one's stack
             // of panes for its own, so the pane never followed and this wait ran out.
-            EXPECT_TRUE(WaitForBookingsPane(folder == quarter || !hidden)) << folder;
+            EXPECT_TRUE(WaitForBookingsPane(program.context.window, folder == quarter || !hidden))
+                << folder;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             OnGui([&] {
                 Seen now;
-                now.parts = SidePaneParts();
-                for (gui::WidgetBase* pane : Handles().com) {
+                now.parts = SidePaneParts(program.context.window);
+                for (gui::WidgetBase* pane : program.context.window.com) {
                     if (pane && ::IsWindowVisible(pane->Handle())) {
                         now.paneSizes.emplace_back(pane->SizePixels(), pane->MinSizePixels());
                     }
@@ -792,7 +793,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
                 seen.push_back(now);
             });
         }
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     RunWindowWithQuickBookingsPane(program);
     task.join();
@@ -877,7 +878,7 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
             GotoDir(program.context.current, first);
             dirAfter = program.context.current.Folder.Get();
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -888,8 +889,8 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
 
 // Types into the address box as the keyboard does: the whole text replaced, one character at a
 // time, then Enter when asked.
-void TypeIntoAddressBox(std::string_view text, bool enter) {
-    gui::LineEdit& box = *Handles().urlEdit;
+void TypeIntoAddressBox(const MainWindowParts& window, std::string_view text, bool enter) {
+    gui::LineEdit& box = *window.urlEdit;
     box.SendMessage(EM_SETSEL, 0, -1);
     box.SendMessage(WM_CHAR, VK_BACK, 0);
     for (const wchar_t c : win::Wide(text)) {
@@ -917,15 +918,15 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            gui::LineEdit& box = *Handles().urlEdit;
+            gui::LineEdit& box = *program.context.window.urlEdit;
             GotoDir(program.context.current, start);
             const auto watch = box.TextChanged().Attach(
                 [&] { dirsWhileTyping.push_back(program.context.current.Folder.Get()); });
-            TypeIntoAddressBox(target, false);
+            TypeIntoAddressBox(program.context.window, target, false);
             boxAfterTyping = box.Text();
             box.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
             dirAfterEnter = program.context.current.Folder.Get();
-            TypeIntoAddressBox(missing, true);
+            TypeIntoAddressBox(program.context.window, missing, true);
             boxAfterMissing = box.Text();
             dirAfterMissing = program.context.current.Folder.Get();
             missingColour = box.TextColor();
@@ -933,7 +934,7 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
             colourAfterEdit = box.TextColor();
             box.TextChanged().Detach(watch);
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -967,12 +968,12 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            gui::LineEdit& box = *Handles().urlEdit;
+            gui::LineEdit& box = *program.context.window.urlEdit;
             GotoDir(program.context.current, deeper);
             boxAtStart = box.Text();
-            TypeIntoAddressBox("C:", true);
+            TypeIntoAddressBox(program.context.window, "C:", true);
             dirAfterShort = program.context.current.Folder.Get();
-            TypeIntoAddressBox(file, true);
+            TypeIntoAddressBox(program.context.window, file, true);
             fileAfterTyped = program.context.current.File.Get();
             boxAfterFile = box.Text();
             const auto step = [&](void (SidePanes::*move)()) {
@@ -986,7 +987,7 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
             step(&SidePanes::ForwardDir);
             step(&SidePanes::ForwardDir);  // nothing kept any more
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -1015,7 +1016,7 @@ struct DockedNotepad {
 void DockNotepad(ProgramContext& context, DockedNotepad& docked) {
     OnGui([&] {
         StartInViewTab(ViewCommand{"", "notepad.exe", {}}, "notes", "C:\\notes.txt");
-        MainWindowWidgets& h = Handles();
+        MainWindowParts& h = context.window;
         docked.titles = TabTitles(*h.viewTabs);
         docked.mainTab = h.mainTabs->CurrentIndex();
         docked.viewTab = h.viewTabs->CurrentIndex();
@@ -1026,7 +1027,7 @@ void DockNotepad(ProgramContext& context, DockedNotepad& docked) {
     // The new page is laid out and the viewer placed again over it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     OnGui([&] {
-        MainWindowWidgets& h = Handles();
+        MainWindowParts& h = context.window;
         DockedViewers* viewers = context.viewTabs.Viewers();
         if (h.viewTabs->PageCount() < 4 || !viewers) {
             return;
@@ -1058,7 +1059,7 @@ DockedNotepad RunWithNotepadDocked(std::chrono::seconds stay) {
         if (!WaitForProgramWindow()) return;
         DockNotepad(program.context, docked);
         std::this_thread::sleep_for(stay);
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -1102,16 +1103,18 @@ TEST(MainWindow, AViewTabChangeIsRecordedLoggedAndShowsTheStatusLineAnew) {
     TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([] { (void)Handles().mainTabs->SetCurrentIndex(kTabView); });
+        OnGui([&program] { (void)program.context.window.mainTabs->SetCurrentIndex(kTabView); });
         for (int tab : {kViewTabEditor, kViewTabPlaylist, kViewTabExplorer}) {
-            OnGui([tab] {
+            OnGui([tab, &program] {
                 SetStatusBarText("not refreshed");
-                (void)Handles().viewTabs->SetCurrentIndex(tab);
+                (void)program.context.window.viewTabs->SetCurrentIndex(tab);
             });
             // The status line is written by a posted action.
-            OnGui([&] { seen.push_back({CurrentViewTab(), Handles().statusBar->Text()}); });
+            OnGui([&] {
+                seen.push_back({CurrentViewTab(), program.context.window.statusBar->Text()});
+            });
         }
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -1158,7 +1161,7 @@ void ShowBooksFolder(bool slender) {
         if (!WaitForProgramWindow()) return;
         OnGui([&] { GotoDir(program.context.current, quarter); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -1181,13 +1184,13 @@ TEST(MainWindow, AboutNoteShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     InstallProgramQuestions();
     TestProgram program;
-    std::thread task([] {
+    std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         GUA(AboutKestrel);
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         // The note is the window in front; closing it lets the main window close.
         ::PostMessageW(::GetForegroundWindow(), WM_CLOSE, 0, 0);
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -1200,8 +1203,8 @@ namespace kestrel {
 namespace {
 
 // The bookings pane's table, as the main window built it; null when the pane holds none.
-gui::TableView* BookingsPaneTable() {
-    auto* pane = dynamic_cast<gui::ContainerBase*>(Handles().com[2]);
+gui::TableView* BookingsPaneTable(const MainWindowParts& window) {
+    auto* pane = dynamic_cast<gui::ContainerBase*>(window.com[2]);
     if (!pane) return nullptr;
     for (gui::WidgetBase* child : pane->Children()->Items()) {
         if (auto* split = dynamic_cast<gui::Splitter*>(child)) {
@@ -1250,24 +1253,26 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(program.context.current, data::JoinPath(quarter, "Mar"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         OnGui([&] {
-            march.paneTable = BookingsPaneTable() != nullptr;
-            march.listed = BookingsPaneTable() ? BookingsPaneTable()->ItemCount() : -1;
+            march.paneTable = BookingsPaneTable(program.context.window) != nullptr;
+            march.listed = BookingsPaneTable(program.context.window)
+                               ? BookingsPaneTable(program.context.window)->ItemCount()
+                               : -1;
             march.balanceRows = BalanceTable().RowCount();
             march.balanceID = BalanceTable().BalanceID();
             march.bankMoney = BalanceTable().Banks().Text(0, 3);
-            march.tab = Handles().mainTabs->CurrentIndex();
-            march.status = Handles().statusBar->Text();
+            march.tab = program.context.window.mainTabs->CurrentIndex();
+            march.status = program.context.window.statusBar->Text();
         });
         for (const std::string& folder : {data::JoinPath(quarter, "Feb"), year}) {
             OnGui([&] { GotoDir(program.context.current, folder); });
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             OnGui([&] {
-                if (gui::TableView* table = BookingsPaneTable()) {
+                if (gui::TableView* table = BookingsPaneTable(program.context.window)) {
                     table->SendMessage(WM_KEYUP, VK_INSERT, 0);
                 }
             });
@@ -1276,7 +1281,7 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
             notes = asker->Asked();
             changedAfterRefusals = books->IsChanged();
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -1337,7 +1342,7 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
                 // windows are walked, each table known by its page.
                 std::map<std::string, gui::TableView*> tables;
                 ::EnumChildWindows(
-                    Handles().mainWindow->Handle(),
+                    program.context.window.mainWindow->Handle(),
                     [](HWND child, LPARAM found) {
                         auto* view =
                             dynamic_cast<gui::TableView*>(gui::WindowBase::FromHandle(child));
@@ -1362,21 +1367,21 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
             });
         };
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabBills);
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBills);
             GotoDir(program.context.current, data::JoinPath(quarter, "Mar"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         look();
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(program.context.current, data::JoinPath(quarter, "Feb"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         look();
-        OnGui([&] { (void)Handles().mainTabs->SetCurrentIndex(kTabBills); });
+        OnGui([&] { (void)program.context.window.mainTabs->SetCurrentIndex(kTabBills); });
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         look();
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -1428,14 +1433,14 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBalance);
             GotoDir(program.context.current, data::JoinPath(shop, "2024", "Q1", "Jan"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         // Insert runs the dialog's own loop: its steps come from here, as a user's would.
         const auto inserted = std::make_shared<std::atomic<bool>>(false);
-        GUA([inserted] {
-            if (gui::TableView* table = BookingsPaneTable())
+        GUA([inserted, &program] {
+            if (gui::TableView* table = BookingsPaneTable(program.context.window))
                 table->SendMessage(WM_KEYUP, VK_INSERT, 0);
             *inserted = true;
         });
@@ -1474,7 +1479,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         OnGui([&] {
-            gui::TableView* table = BookingsPaneTable();
+            gui::TableView* table = BookingsPaneTable(program.context.window);
             if (!table) return;
             seen.listed = table->ItemCount();
             seen.current = table->CurrentIndex();
@@ -1497,7 +1502,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
                     seen.classCredit = balance.Text(row, 2);
                 }
             }
-            Key('S', true);
+            Key(program.context.window, 'S', true);
         });
         // Read back while the program still runs: the close would save the books too.
         const auto saving = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -1507,7 +1512,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
             if (data::LoadJSON(booksFile, *read, true) && read->BookingSeq == 42)
                 seen.saved = std::move(read);
         }
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();

@@ -28,17 +28,24 @@ void ProgramNavigation::GotoFile(std::string_view path) {
 }
 
 void ProgramNavigation::GotoTab(std::initializer_list<int> candidates) {
-    kestrel::GotoTab(current_, candidates);
+    kestrel::GotoTab(window_, current_, candidates);
 }
 
 void ProgramNavigation::UpdateStatus() {
-    kestrel::UpdateStatus(current_);
+    kestrel::UpdateStatus(window_, current_);
 }
 
-void SessionNavigation::Follow(Navigation* navigation, const CurrentPaths* current) {
+void SessionNavigation::Follow(Navigation* navigation, const CurrentPaths* current,
+                               MainWindowParts* window) {
     navigation_ = navigation;
     std::lock_guard lock(lock_);
     current_ = current;
+    window_ = window;
+}
+
+gui::MainWindow* SessionNavigation::MainWindow() const {
+    std::lock_guard lock(lock_);
+    return window_ ? window_->mainWindow : nullptr;
 }
 
 std::string SessionNavigation::CurrentFolder() const {
@@ -83,8 +90,8 @@ void SessionNavigation::UpdateStatus() {
 namespace kestrel {
 
 ProgramSession::ProgramSession(ProgramAreas areas)
-    : panes_(areas.paneBooks, current_),
-      navigation_(current_, panes_),
+    : panes_(areas.paneBooks, current_, window_),
+      navigation_(current_, panes_, window_),
       viewTabs_(std::make_unique<ProgramViewTabs>()),
       context_{.settings = kestrelSettings(),
                .books = AccountRegistry(),
@@ -97,6 +104,7 @@ ProgramSession::ProgramSession(ProgramAreas areas)
                .paneBooks = areas.paneBooks,
                .panes = panes_,
                .viewTabs = *viewTabs_,
+               .window = window_,
                .tasks = areas.tasks,
                .diary = areas.diary,
                .mail = areas.mail,

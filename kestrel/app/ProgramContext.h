@@ -10,6 +10,7 @@
 #include "data/Dir.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
+#include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramNavigation.h"
 #include "kestrel/app/ProgramTasks.h"
@@ -42,6 +43,7 @@ struct ProgramContext {
     PaneBooks& paneBooks;             // what the file panes ask of the current books
     SidePanes& panes;                 // the folder tree and the file table of the main window
     ProgramViewTabs& viewTabs;        // the outside viewers docked in the View tab
+    MainWindowParts& window;          // the main window's widgets, while it runs
     ProgramTasks& tasks;              // the background tasks, joined before the program ends
     Diary* diary = nullptr;           // the loaded diary; none: the Diary tab stays empty
     mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
@@ -79,8 +81,8 @@ struct ProgramAreas {
 
 // The one way a program context is made, for the program and its tests alike: over the process's
 // settings record, books and mirror and the areas given, with the current values, the
-// navigation, the file panes and the docked viewers it owns. Made and ended on the GUI thread,
-// before and after the main window's run; one at a time.
+// navigation, the file panes, the docked viewers and the main window's widgets it owns. Made and
+// ended on the GUI thread, before and after the main window's run; one at a time.
 class ProgramSession {
   public:
     explicit ProgramSession(ProgramAreas areas);
@@ -91,6 +93,7 @@ class ProgramSession {
     ProgramContext& Context() { return context_; }
 
   private:
+    MainWindowParts window_;
     CurrentPaths current_;
     SidePanes panes_;
     ProgramNavigation navigation_;

@@ -11,14 +11,20 @@
 
 #include "kestrel/shell/core/Navigation.h"
 
+namespace gui {
+class MainWindow;
+}
+
 namespace kestrel {
 
 class CurrentPaths;
+struct MainWindowParts;
 class SidePanes;
 
 class ProgramNavigation final : public Navigation {
   public:
-    ProgramNavigation(CurrentPaths& current, SidePanes& panes) : current_(current), panes_(panes) {}
+    ProgramNavigation(CurrentPaths& current, SidePanes& panes, MainWindowParts& window)
+        : current_(current), panes_(panes), window_(window) {}
 
     void GotoDir(std::string_view path) override;
     void GotoDirExpanded(std::string_view path) override;
@@ -29,6 +35,7 @@ class ProgramNavigation final : public Navigation {
   private:
     CurrentPaths& current_;
     SidePanes& panes_;
+    MainWindowParts& window_;
 };
 
 // For what lives longer than a program session (the media's imports and players): the navigation
@@ -37,13 +44,17 @@ class ProgramNavigation final : public Navigation {
 // Any thread: the moves are handed to the GUI thread, where the run begins and ends.
 class SessionNavigation final : public Navigation {
   public:
-    // The session's navigation and current values from now on; null: the session has ended.
-    // GUI thread.
-    void Follow(Navigation* navigation, const CurrentPaths* current);
+    // The session's navigation, current values and main window from now on; null: the run has
+    // ended. GUI thread.
+    void Follow(Navigation* navigation, const CurrentPaths* current, MainWindowParts* window);
 
-    // The current folder and file of the session; empty between sessions.
+    // The current folder and file of the session; empty between runs.
     std::string CurrentFolder() const;
     std::string CurrentFile() const;
+    // The main window's parts while it runs, else null. GUI thread.
+    MainWindowParts* Window() const { return window_; }
+    // The main window while it runs, else null.
+    gui::MainWindow* MainWindow() const;
 
     void GotoDir(std::string_view path) override;
     void GotoDirExpanded(std::string_view path) override;
@@ -55,8 +66,10 @@ class SessionNavigation final : public Navigation {
     // Runs the call on the GUI thread with the session's navigation; nothing without a session.
     void OnSession(std::function<void(Navigation&)> call);
 
-    Navigation* navigation_ = nullptr;  // GUI thread
-    // Held while the current values are read, so that a session waits for the read to end.
+    Navigation* navigation_ = nullptr;   // GUI thread
+    MainWindowParts* window_ = nullptr;  // written on the GUI thread, under the lock
+    // Held while the current values or the window are read, so that a run waits for the read
+    // to end.
     mutable std::mutex lock_;
     const CurrentPaths* current_ = nullptr;
 };

@@ -516,8 +516,8 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
         // Open once this run's window has been built (an earlier run's window may exist).
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            gui::TabPage* page = Handles().settingsTabs[4];
-            GotoTab(program.context.current, {kTabSettings});
+            gui::TabPage* page = program.context.window.settingsTabs[4];
+            GotoTab(program.context.window, program.context.current, {kTabSettings});
             auto found = ChildrenOf<gui::ScrollView>(page->Children());
             views = static_cast<int>(found.size());
             if (found.empty()) return;
@@ -528,7 +528,7 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
         // Once the page has shown, its scroll view fills it (it stood at 0 by 0 and the page
         // showed blank grey).
         OnGui([&] {
-            gui::TabPage* page = Handles().settingsTabs[4];
+            gui::TabPage* page = program.context.window.settingsTabs[4];
             auto found = ChildrenOf<gui::ScrollView>(page->Children());
             if (!found.empty()) viewSize = found[0]->BoundsPixels();
             pageSize = page->ClientBoundsPixels();
@@ -536,7 +536,7 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
         if (gui::testing::Looking()) {
             std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         }
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();

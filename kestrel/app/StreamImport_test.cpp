@@ -93,8 +93,8 @@ class StreamImportTest : public ::testing::Test {
 
     // The Editor page shown and the players made; the internal one. GUI thread.
     std::shared_ptr<media::MediaPlayer> ShowEditorPage() {
-        (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-        (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
+        (void)program_.context.window.mainTabs->SetCurrentIndex(kTabView);
+        (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabEditor);
         (void)media_.SelectedMediaPlayer();
         return media_.Players().Internal();
     }
@@ -109,7 +109,7 @@ class StreamImportTest : public ::testing::Test {
     std::pair<bool, bool> ImportButton(const char* icon = "import") {
         std::pair<bool, bool> seen;
         OnGui([&] {
-            const ViewerScreen* viewer = Handles().viewer;
+            const ViewerScreen* viewer = program_.context.window.viewer;
             if (!viewer) return;
             const gui::ImageView& button = *viewer->Bar().import;
             seen = {button.Visible(), button.Image() == ResourceIcon(icon)};
@@ -168,7 +168,7 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
             return current == work_ / "x.mp4";
         });
         after = ImportButton();
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -263,7 +263,7 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
         askedAgain = ::FindWindowW(nullptr, L"Streaming import") != nullptr;
         (void)runsReach(runsBefore + 1);
         runsAtTheEnd = Runs().size();
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -310,14 +310,14 @@ TEST_F(StreamImportTest, AStreamsLogoFromItsListShowsInTheViewer) {
         shown = ImportHolds([&] {
             bool logoShown = false;
             OnGui([&] {
-                const auto& picture = Handles().viewer->View().Image();
+                const auto& picture = program_.context.window.viewer->View().Image();
                 logoShown = picture && picture->Size().Width <= 320 &&
                             picture->Size().Width >= 300 && picture->Size().Height <= 240;
                 if (picture) size = picture->Size();
             });
             return logoShown;
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -350,7 +350,7 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         (void)data::SetFileContent(gate, "");
         (void)ImportHolds([&] { return !media_.StreamImport().Active(); });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -380,7 +380,8 @@ TEST_F(StreamImportTest, TheWatchSwitchesTheSoundsPictureWithTheEditorTabAndEnds
         loaded = internal->Load("C:\\music\\song-d600.mp3");
         picture = internal->Fields().filterGraph;
         standIn_.Clear();
-        OnGui([] { (void)Handles().viewTabs->SetCurrentIndex(kViewTabExplorer); });
+        OnGui(
+            [this] { (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabExplorer); });
         passedThrough = ImportHolds([&] {
             const auto graphs = GraphsSet(standIn_);
             if (graphs.empty()) return false;
@@ -388,12 +389,12 @@ TEST_F(StreamImportTest, TheWatchSwitchesTheSoundsPictureWithTheEditorTabAndEnds
             return passThrough != picture;
         });
         standIn_.Clear();
-        OnGui([] { (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor); });
+        OnGui([this] { (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabEditor); });
         pictured = ImportHolds([&] {
             const auto graphs = GraphsSet(standIn_);
             return !graphs.empty() && graphs.back() == picture;
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
