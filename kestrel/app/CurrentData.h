@@ -19,7 +19,7 @@ struct ProgramContext;
 // The current folder and file by full path (empty: none; the file without the "!" of a file
 // opened outside), and the current folder's place in the books. GotoDir and GotoFile set them on
 // the GUI thread; a screen that shows something of them subscribes to their Changed events (GUI
-// thread) and reads them from any thread. One a program session, which owns it.
+// thread) and reads them from any thread. The program session owns them.
 class CurrentPaths {
   public:
     Current<std::string> Folder;

@@ -71,6 +71,7 @@ struct MainWindowParts {
     std::array<gui::ActionPtr, 3> actionFileShowGeoTag{}, actionFileShowEXIF{};
     std::shared_ptr<MenuActions> actionRecentFiles, actionRecentDirs, actionRecentMediaTitles;
 };
+
 class CurrentPaths;
 class Navigation;
 struct ProgramContext;
