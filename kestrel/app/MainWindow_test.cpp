@@ -342,7 +342,7 @@ TEST(MainWindow, AFaultInAPostedActionEndsTheRunRecordedAndShown) {
     std::vector<std::string> errors = settings.Exclusive([&] { return settings.RTE.Items(); });
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\r\nfault in a posted action"), std::string::npos);
-    ASSERT_EQ(asker->Asked().size(), 1u);
+    ASSERT_EQ(asker->Asked().size(), 1u) << ::testing::PrintToString(asker->Asked());
     EXPECT_NE(asker->Asked()[0].find("fault in a posted action"), std::string::npos);
 }
 
@@ -457,12 +457,31 @@ class RegisteredBooks {
     RegisteredBooks(const RegisteredBooks&) = delete;
     RegisteredBooks& operator=(const RegisteredBooks&) = delete;
     ~RegisteredBooks() {
+        // Nor do they stay current: a later window would list their bookings and balance them
+        // against the booking types of its own test.
+        ReloadAccount(nullptr);
         AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(folder_, false)));
     }
 
   private:
     std::string folder_;
 };
+
+// Regression: books a test made current stayed so after it; under a shuffled order a later run
+// balanced their bookings and told of a booking type unknown to it.
+TEST(MainWindow, BooksRegisteredForATestAreCurrentNoMoreOnceItEnds) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop/2024");
+    const std::string shop = temp / "Shop";
+    auto books = BooksOnDisk(shop, "Shop", {"2024"}, {});
+    ASSERT_NE(books, nullptr);
+    {
+        const RegisteredBooks registered{shop};
+        ReloadAccount(books);
+        EXPECT_EQ(CurrentAccount(), books);
+    }
+    EXPECT_EQ(CurrentAccount(), nullptr);
+}
 
 // Inside the current books the folder and file comment boxes show the books' comments and keep
 // what was typed, trimmed, when editing ends; outside them the boxes do not apply.
