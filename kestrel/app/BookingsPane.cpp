@@ -25,22 +25,27 @@ std::optional<BookingRef> CurrentBookingRef() {
 }
 
 std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+                                               const CurrentPaths& current,
+                                               const MainWindowParts& window,
                                                FileClipboard& clipboard,
                                                std::function<bool()> treeFocused) {
     FileClipboard* held = &clipboard;
     BookingsPaneLinks links{
         .navigation = navigation,
-        .currentFile = DataFilePath,
+        .currentFile = [&current] { return current.File.Get(); },
         .folderTreeFocused = std::move(treeFocused),
         .showViewTab =
-            [&navigation] {
+            [&navigation, &window] {
                 navigation.GotoTab({kTabView});
-                if (gui::TabWidget* tabs = Handles().viewTabs) (void)tabs->SetCurrentIndex(0);
+                if (gui::TabWidget* tabs = window.viewTabs) (void)tabs->SetCurrentIndex(0);
             },
-        .showComment = [](const std::string& text) { CommentSet(Handles().bookingComment, text); },
+        .showComment =
+            [&window](const std::string& text) { CommentSet(window.bookingComment, text); },
         // The file table lists the current folder's files.
         .fileListed =
-            [](const std::string& path) { return data::PathIsParent(DataDirPath(), path); },
+            [&current](const std::string& path) {
+                return data::PathIsParent(current.Folder.Get(), path);
+            },
         // A note on the document in a note book of its own, kept by neither afterwards.
         .editNote =
             [](const std::string& path) {
@@ -60,10 +65,10 @@ std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
             },
         .clipboardCancel = [held] { held->Cancel(); },
         .showBalance =
-            [](const Balance& balance, const std::string& id,
-               const std::shared_ptr<Account>& books) {
+            [&navigation](const Balance& balance, const std::string& id,
+                          const std::shared_ptr<Account>& books) {
                 BalanceTable().Show(balance, id, books);
-                UpdateStatus();
+                navigation.UpdateStatus();
             }};
     auto table = std::make_shared<BookingsTable>(
         BookingTable(), [](Booking& booking) { return RunBookingDialog(booking); },

@@ -13,10 +13,16 @@
 
 namespace kestrel {
 
+class CurrentPaths;
+struct MainWindowParts;
+
 // Builds the table into its place in the bookings pane over the program's bookings model, which
 // owns it from then on (the table goes with the pane's windows); null (logged) when it could not
-// be built. `treeFocused` tells whether the folder tree has the focus.
+// be built. `current` names the current folder and file, `window` holds the View tabs and the
+// booking's comment box; `treeFocused` tells whether the folder tree has the focus.
 std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+                                               const CurrentPaths& current,
+                                               const MainWindowParts& window,
                                                FileClipboard& clipboard,
                                                std::function<bool()> treeFocused);
 

@@ -5,6 +5,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramContext.h"
 #include "kestrel/books/PeriodsScreen.h"
 #include "kestrel/books/core/BooksPaneMonitor.h"
 #include "kestrel/books/core/PeriodMaintenance.h"
@@ -20,14 +21,14 @@ bool KeyHeld(int key) {
 
 }  // namespace
 
-void OnBooksKeyUp(Navigation& navigation, std::uint16_t key) {
+void OnBooksKeyUp(ProgramContext& context, std::uint16_t key) {
     switch (BooksKeyUpAction(key, KeyHeld(VK_CONTROL), KeyHeld(VK_MENU), KeyHeld(VK_SHIFT))) {
         case BooksKeyAction::Back:
-            BackwardDir();
+            context.panes.BackwardDir();
             break;
         case BooksKeyAction::PeriodMaintenance:
-            RunPeriodMaintenance({navigation, [] {
-                                      if (auto shown = Handles().periodsScreen.lock())
+            RunPeriodMaintenance({context.navigation, [&window = context.window] {
+                                      if (auto shown = window.periodsScreen.lock())
                                           shown->Table().ResetRows();
                                   }});
             break;
@@ -36,12 +37,15 @@ void OnBooksKeyUp(Navigation& navigation, std::uint16_t key) {
     }
 }
 
-std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(std::chrono::milliseconds tick) {
+std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(ProgramContext& context) {
     return std::make_unique<BooksPaneMonitor>(
         BooksPaneMonitorServices{
-            .currentFolder = DataDirPath,
-            .showBookings = [](bool shown) { GUA([shown] { SetBookingsVisible(shown); }); }},
-        tick);
+            .currentFolder = [&current = context.current] { return current.Folder.Get(); },
+            .showBookings =
+                [&window = context.window](bool shown) {
+                    GUA([&window, shown] { SetBookingsVisible(window, shown); });
+                }},
+        context.booksPaneTick);
 }
 
 }  // namespace kestrel

@@ -11,13 +11,15 @@
 namespace kestrel {
 
 class BooksPaneMonitor;
+struct ProgramContext;
 
-// A key released: Backspace and the browser's Back key go to the folder before; Ctrl+Alt+Shift+O
-// opens the period maintenance menu. GUI thread.
-void OnBooksKeyUp(Navigation& navigation, std::uint16_t key);
+// A key released: Backspace and the browser's Back key go to the folder before (the Explorer's
+// back step of the context's panes); Ctrl+Alt+Shift+O opens the period maintenance menu. GUI
+// thread.
+void OnBooksKeyUp(ProgramContext& context, std::uint16_t key);
 
-// Starts the bookings pane's monitor over the current folder, on a grid of `tick`; it stops when
-// the result goes.
-std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(std::chrono::milliseconds tick);
+// Starts the bookings pane's monitor over the context's current folder, on the context's grid
+// (booksPaneTick); it stops when the result goes.
+std::unique_ptr<BooksPaneMonitor> StartBooksPaneMonitor(ProgramContext& context);
 
 }  // namespace kestrel

@@ -63,8 +63,8 @@ void ReleaseO(HWND window, bool shift) {
 }
 
 // Whether the bookings pane shows. GUI thread.
-bool BooksKeysPaneShown() {
-    gui::WidgetBase* pane = Handles().com[2];
+bool BooksKeysPaneShown(const MainWindowParts& window) {
+    gui::WidgetBase* pane = window.com[2];
     return pane && gui::OwnVisible(*pane);
 }
 
@@ -99,46 +99,48 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
         int tab = -1;
         std::chrono::milliseconds hiddenAfter{0};
     } seen;
-    const auto waitForPane = [](bool shown) {
+    TestProgram program;
+    const auto waitForPane = [&program](bool shown) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         bool now = !shown;
         while (now != shown && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             // Handed back as the action's result.
-            now = OnGui(BooksKeysPaneShown).value_or(!shown);
+            now =
+                OnGui([&] { return BooksKeysPaneShown(program.context.window); }).value_or(!shown);
         }
         return now;
     };
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
-            GotoDir(march);
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(program.context.current, march);
         });
         seen.paneInBooks = waitForPane(true);
         OnGui([&] {
-            seen.status = Handles().statusBar->Text();
-            HWND main = Handles().mainWindow->Handle();
+            seen.status = program.context.window.statusBar->Text();
+            HWND main = program.context.window.mainWindow->Handle();
             ReleaseO(main, false);
             seen.askedByCtrlAlt = asker->Asked();
             ReleaseO(main, true);
             seen.askedByMainWindow = asker->Asked();
-            gui::TreeView* tree = BooksKeysTree(Handles().com[0]);
+            gui::TreeView* tree = BooksKeysTree(program.context.window.com[0]);
             seen.treeFound = tree != nullptr;
             if (tree) ReleaseO(tree->Handle(), true);
-            seen.tab = Handles().mainTabs->CurrentIndex();
+            seen.tab = program.context.window.mainTabs->CurrentIndex();
         });
         const auto left = std::chrono::steady_clock::now();
         OnGui([&] {
-            GotoDir(temp / "elsewhere");
-            seen.paneAtOnce = BooksKeysPaneShown();
+            GotoDir(program.context.current, temp / "elsewhere");
+            seen.paneAtOnce = BooksKeysPaneShown(program.context.window);
         });
         seen.paneLater = waitForPane(false);
         seen.hiddenAfter = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - left);
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] {
         settings.Visual.HideBookingTable = hideBefore;
@@ -181,18 +183,19 @@ TEST(BooksKeys, PeriodMaintenanceShot) {
     InstallProgramQuestions();
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] { settings.ViewNav = true; });
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([&] { GotoDir(data::JoinPath(shop, "2024", "Q1", "Mar")); });
+        OnGui([&] { GotoDir(program.context.current, data::JoinPath(shop, "2024", "Q1", "Mar")); });
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        GUA([] { ReleaseO(Handles().mainWindow->Handle(), true); });
+        GUA([&program] { ReleaseO(program.context.window.mainWindow->Handle(), true); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         // The menu is the window in front; cancelling it ends the menu.
         ::PostMessageW(::GetForegroundWindow(), WM_CLOSE, 0, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
 }

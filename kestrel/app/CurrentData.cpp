@@ -12,6 +12,7 @@
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BalanceTables.h"
@@ -38,19 +39,6 @@
 namespace kestrel {
 namespace {
 
-// The current folder's place in the books, written on the GUI thread when the folder's books
-// have been found, read from any thread.
-struct BooksPlace {
-    std::mutex lock;
-    bool isPeriod = false;
-    std::string periodID, label;
-};
-
-BooksPlace& CurrentBooksPlace() {
-    static BooksPlace place;
-    return place;
-}
-
 std::string PathWithoutMark(std::string_view path) {
     if (!path.empty() && path.back() == '!') {
         path.remove_suffix(1);
@@ -72,13 +60,12 @@ std::optional<std::string> IDOf(const std::string& path) {
 }
 
 // The title of the current selection, on the GUI thread.
-void ShowTitle() {
-    MainWindowWidgets& handles = Handles();
+void ShowTitle(const MainWindowParts& handles, const CurrentPaths& current) {
     if (!handles.mainWindow) {
         return;
     }
-    std::optional<std::string> dirID = IDOf(DataDirPath());
-    std::optional<std::string> fileID = IDOf(DataFilePath());
+    std::optional<std::string> dirID = IDOf(current.Folder.Get());
+    std::optional<std::string> fileID = IDOf(current.File.Get());
     std::optional<std::string_view> dirView, fileView;
     if (dirID) {
         dirView = *dirID;
@@ -91,39 +78,32 @@ void ShowTitle() {
 
 // The books of the folder, found upward from it (loaded and registered when needed), made
 // current with the bookings of the folder's period listed; none outside books. GUI thread.
-void ShowBooksOf(const std::string& folder) {
+void ShowBooksOf(CurrentPaths& current, const std::string& folder) {
     data::Dir* dir = BooksKnownFolder(folder);
     const BooksOfDir found = AccountOfDir(dir);
     const auto [isPeriod, periodID] = found.books && dir
                                           ? found.books->IsPeriodDir(BooksFolderPath(dir))
                                           : std::pair<bool, std::string>{false, ""};
-    {
-        BooksPlace& place = CurrentBooksPlace();
-        std::lock_guard lock(place.lock);
-        place.isPeriod = isPeriod;
-        place.periodID = periodID;
-        place.label = found.labelWords;
-    }
+    current.SetBooksPlace(isPeriod, periodID, found.labelWords);
     BookingTable().SetPeriodID(found.periodID);
     ReloadAccount(found.books);
 }
 
 // The address box shows what the program made current (which shows it in the web view); its
 // change reaction leaves the choice of tab to the caller.
-void FillAddressBox(const std::string& text) {
-    if (gui::LineEdit* box = Handles().urlEdit) {
+void FillAddressBox(const MainWindowParts& window, const std::string& text) {
+    if (gui::LineEdit* box = window.urlEdit) {
         (void)box->SetText(text);
     }
 }
 
 // "Documents # <label>" and "Periods # <company>" in books, else "Files # <label>" and
 // "Directories"; "Bookings # <label>".
-void ShowPaneLabels() {
-    MainWindowWidgets& handles = Handles();
+void ShowPaneLabels(const MainWindowParts& handles, const CurrentPaths& current) {
     const std::shared_ptr<Account> books = CurrentAccount();
     std::optional<std::string_view> company;
     if (books) company = books->CompanyID;
-    PaneLabels labels = PaneLabelsFor(AccountLabel(), company);
+    PaneLabels labels = PaneLabelsFor(current.AccountLabel(), company);
     if (handles.dirsLabel) {
         (void)handles.dirsLabel->SetText(labels.Dirs);
     }
@@ -156,38 +136,29 @@ std::optional<StatusDir> DirStatus(const std::string& path) {
 
 }  // namespace
 
-CurrentPaths& CurrentData() {
-    static CurrentPaths paths;
-    return paths;
+bool CurrentPaths::DirIsPeriod() const {
+    std::lock_guard lock(placeLock_);
+    return isPeriod_;
 }
 
-std::string DataDirPath() {
-    return CurrentData().Folder.Get();
+std::string CurrentPaths::DirPeriodID() const {
+    std::lock_guard lock(placeLock_);
+    return periodID_;
 }
 
-std::string DataFilePath() {
-    return CurrentData().File.Get();
+std::string CurrentPaths::AccountLabel() const {
+    std::lock_guard lock(placeLock_);
+    return label_;
 }
 
-bool DataDirIsPeriod() {
-    BooksPlace& place = CurrentBooksPlace();
-    std::lock_guard lock(place.lock);
-    return place.isPeriod;
+void CurrentPaths::SetBooksPlace(bool isPeriod, std::string periodID, std::string label) {
+    std::lock_guard lock(placeLock_);
+    isPeriod_ = isPeriod;
+    periodID_ = std::move(periodID);
+    label_ = std::move(label);
 }
 
-std::string DataDirPeriodID() {
-    BooksPlace& place = CurrentBooksPlace();
-    std::lock_guard lock(place.lock);
-    return place.periodID;
-}
-
-std::string AccountLabel() {
-    BooksPlace& place = CurrentBooksPlace();
-    std::lock_guard lock(place.lock);
-    return place.label;
-}
-
-void GotoDir(std::string_view path) {
+void GotoDir(CurrentPaths& current, std::string_view path) {
     if (IsDebugMode()) {
         data::Log("SetDataDir", path);
     }
@@ -195,8 +166,7 @@ void GotoDir(std::string_view path) {
     if (!data::DirExists(folder)) {
         return;
     }
-    GUA([folder] {
-        CurrentPaths& current = CurrentData();
+    GUA([&current, folder] {
         // A switch asked for while one is told (by its own reactions) is refused whole: the
         // file stays as it is too.
         if (current.Folder.Publishing() || current.Folder.Get() == folder) {
@@ -209,11 +179,12 @@ void GotoDir(std::string_view path) {
 
 // The current file shown inside the program: the main tab that suits it, the address box (which
 // shows it in the web view when its type is viewed inside) and the viewer's page. GUI thread.
-void ViewInternDataFile() {
-    MainWindowWidgets& h = Handles();
-    const std::string file = DataFilePath();
+void ViewInternDataFile(ProgramContext& context) {
+    MainWindowParts& h = context.window;
+    const CurrentPaths& current = context.current;
+    const std::string file = current.File.Get();
     if (file.empty() || !data::FileExists(file)) {
-        FillAddressBox("");
+        FillAddressBox(h, "");
         return;
     }
     KestrelSettings& settings = kestrelSettings();
@@ -221,18 +192,18 @@ void ViewInternDataFile() {
         return std::pair{settings.Mail.QuickView, settings.ViewFileInEditor};
     });
     if (quickView && data::PathEqualID(PathIDOf(file), "email")) {
-        GotoTab({kTabView, kTabEmail});
+        GotoTab(h, current, {kTabView, kTabEmail});
     } else if (CurrentAccount()) {
-        GotoTab({kTabView, kTabBalance, kTabBills});
+        GotoTab(h, current, {kTabView, kTabBalance, kTabBills});
     } else {
-        GotoTab({kTabView});
+        GotoTab(h, current, {kTabView});
     }
-    DockedViewers* docked = ViewTabs();
+    DockedViewers* docked = context.viewTabs.Viewers();
     if (!docked || !docked->GotoViewFile(file)) {
         const bool intern = FileTypes().Find(data::SplitPath(file).Extension).ViewIntern;
-        const std::string shown = intern ? file : DataDirPath();
+        const std::string shown = intern ? file : current.Folder.Get();
         if (h.urlEdit && h.urlEdit->Text() != shown) {
-            FillAddressBox(shown);
+            FillAddressBox(h, shown);
             if ((!intern || !inEditor) && h.viewTabs) {
                 (void)h.viewTabs->SetCurrentIndex(kViewTabExplorer);
             }
@@ -247,20 +218,19 @@ void ViewInternDataFile() {
     }
 }
 
-void GotoFile(std::string_view path) {
+void GotoFile(CurrentPaths& current, std::string_view path) {
     const bool outside = !path.empty() && path.back() == '!';
     std::string file = PathWithoutMark(path);
     if (!data::FileExists(file)) {
         return;
     }
-    GUA([file, outside] {
-        CurrentPaths& current = CurrentData();
+    GUA([&current, file, outside] {
         // A file made current while one is told (its folder's reactions among them) is refused.
         if (current.File.Publishing() || current.Folder.Publishing()) {
             return;
         }
         const std::string folder = data::SplitPath(file).Folder;
-        GotoDir(folder);
+        GotoDir(current, folder);
         if (current.Folder.Get() != folder) {
             return;
         }
@@ -274,76 +244,80 @@ void GotoFile(std::string_view path) {
     });
 }
 
-std::vector<data::Subscription> FollowCurrentData() {
-    CurrentPaths& current = CurrentData();
+std::vector<data::Subscription> FollowCurrentData(ProgramContext& context) {
+    SidePanes& panes = context.panes;
+    CurrentPaths& current = context.current;
+    MainWindowParts& window = context.window;
     std::vector<data::Subscription> follow;
     // The folder's books first: every reaction after it reads them.
     // The bookings pane follows once the folder has settled (the books-pane monitor), so that a
     // walk through folders does not make it flicker.
-    follow.push_back(
-        current.Folder.Changed().Subscribe([](const std::string& folder) { ShowBooksOf(folder); }));
-    follow.push_back(current.Folder.Changed().Subscribe([](const std::string&) {
-        ShowTitle();
-        ShowPaneLabels();
+    follow.push_back(current.Folder.Changed().Subscribe(
+        [&current](const std::string& folder) { ShowBooksOf(current, folder); }));
+    follow.push_back(current.Folder.Changed().Subscribe([&window, &current](const std::string&) {
+        ShowTitle(window, current);
+        ShowPaneLabels(window, current);
     }));
     // Comments belong to books ("~": the box does not apply): the folder's own, no file and no
     // booking current yet.
-    follow.push_back(current.Folder.Changed().Subscribe([](const std::string&) {
-        DirCommentSet();
-        FileCommentSet();
-        CommentSet(Handles().bookingComment, "~");
+    follow.push_back(current.Folder.Changed().Subscribe([&window, &panes](const std::string&) {
+        panes.DirCommentSet();
+        panes.FileCommentSet();
+        CommentSet(window.bookingComment, "~");
     }));
-    follow.push_back(current.Folder.Changed().Subscribe([](const std::string& folder) {
-        FillAddressBox(folder);
-        SetRecentDir(folder);
-        if (MainWindowExists()) {
-            RememberDataDir(folder);
-        }
-        if (Handles().viewer) {
-            Handles().viewer->ShowFolder();
-        }
-        ShowDirInPanes(folder);
-        UpdateStatus();
-    }));
+    follow.push_back(
+        current.Folder.Changed().Subscribe([&window, &current, &panes](const std::string& folder) {
+            FillAddressBox(window, folder);
+            SetRecentDir(folder);
+            if (window.mainWindow) {
+                RememberDataDir(folder);
+            }
+            if (window.viewer) {
+                window.viewer->ShowFolder();
+            }
+            panes.ShowDir(folder);
+            UpdateStatus(window, current);
+        }));
     // An empty file is no file: the folder's reactions show what follows from that.
-    follow.push_back(current.File.Changed().Subscribe([](const std::string& file) {
+    follow.push_back(current.File.Changed().Subscribe([&context](const std::string& file) {
+        SidePanes& panes = context.panes;
         if (file.empty()) {
             return;
         }
-        ShowTitle();
+        ShowTitle(context.window, context.current);
         SetRecentFile(file);
-        if (MainWindowExists()) {
-            RememberDataFile(file, CurrentData().FileOpenedOutside);
+        if (context.window.mainWindow) {
+            RememberDataFile(file, context.current.FileOpenedOutside);
         }
-        ShowFileInPanes(file);
-        UpdateStatus();
-        ViewInternDataFile();
+        panes.ShowFile(file);
+        UpdateStatus(context.window, context.current);
+        ViewInternDataFile(context);
         BookingTable().FollowDocument(file);
     }));
     return follow;
 }
 
-void ViewURL(std::string_view text) {
+void ViewURL(MainWindowParts& window, CurrentPaths& current, std::string_view text) {
     if (text.size() < 3) {
         return;
     }
     std::string path(text);
     if (data::DirExists(path)) {
-        GotoDir(path);
+        GotoDir(current, path);
     } else if (data::FileExists(path)) {
-        GotoFile(path);
+        GotoFile(current, path);
     } else {
         return;
     }
     // Books with bookings listed are shown on their tabs too; otherwise the folder is shown on the
     // View tab, or kept on Email or Contacts.
     if (CurrentAccount() && !BookingTable().IsEmpty()) {
-        GotoTab({kTabView, kTabBalance, kTabBills, kTabEmail});
+        GotoTab(window, current, {kTabView, kTabBalance, kTabBills, kTabEmail});
     } else {
-        GotoTab({kTabView, kTabEmail, kTabContacts});
+        GotoTab(window, current, {kTabView, kTabEmail, kTabContacts});
     }
-    gui::TabWidget* viewTabs = Handles().viewTabs;
-    if (viewTabs && Handles().mainTabs && Handles().mainTabs->CurrentIndex() == kTabView &&
+    gui::TabWidget* viewTabs = window.viewTabs;
+    if (viewTabs && window.mainTabs && window.mainTabs->CurrentIndex() == kTabView &&
         viewTabs->CurrentIndex() > kViewTabEditor) {
         (void)viewTabs->SetCurrentIndex(kViewTabExplorer);
     }
@@ -353,54 +327,56 @@ namespace {
 
 // Goes to the address; a file gone to stays named in the box, also when a docked viewer shows
 // it and its folder was shown there on the way.
-void ViewAddress(const std::string& text) {
-    ViewURL(text);
-    gui::LineEdit* box = Handles().urlEdit;
+void ViewAddress(MainWindowParts& window, CurrentPaths& current, const std::string& text) {
+    ViewURL(window, current, text);
+    gui::LineEdit* box = window.urlEdit;
     if (box && box->Text() != text && data::FileExists(text)) {
-        FillAddressBox(text);
+        FillAddressBox(window, text);
     }
 }
 
 }  // namespace
 
-void ViewTypedURL() {
-    gui::LineEdit* box = Handles().urlEdit;
+void ViewTypedURL(MainWindowParts& window, CurrentPaths& current) {
+    gui::LineEdit* box = window.urlEdit;
     if (!box) {
         return;
     }
     const std::string text = box->Text();
     if (text.size() >= 3 && (data::DirExists(text) || data::FileExists(text))) {
-        ViewAddress(text);
+        ViewAddress(window, current, text);
         return;
     }
     box->SetTextColor(gui::Color{palette::red});
     SetStatusBarText("No folder or file [" + text + "]");
 }
 
-void SetAddressAndView(const std::string& text) {
-    FillAddressBox(text);
-    ViewAddress(text);
+void SetAddressAndView(MainWindowParts& window, CurrentPaths& current, const std::string& text) {
+    FillAddressBox(window, text);
+    ViewAddress(window, current, text);
 }
 
-void RestorePreviousSelection() {
+void RestorePreviousSelection(CurrentPaths& current) {
     KestrelSettings& settings = kestrelSettings();
     std::string file, dir;
     settings.Exclusive([&] {
         file = settings.prevDataFileName;
         dir = settings.prevDataDirName;
     });
-    RestorePrevSelection(file, dir, GotoFile, GotoDir);
+    RestorePrevSelection(
+        file, dir, [&current](std::string_view path) { GotoFile(current, path); },
+        [&current](std::string_view path) { GotoDir(current, path); });
     settings.Exclusive([&] {
         settings.prevDataFileName = file;
         settings.prevDataDirName = dir;
     });
 }
 
-void UpdateStatus() {
+void UpdateStatus(const MainWindowParts& window, const CurrentPaths& current) {
     StatusValues values;
     values.MainTab = CurrentMainTab();
     values.ViewTab = CurrentViewTab();
-    std::string file = DataFilePath();
+    std::string file = current.File.Get();
     if (!file.empty()) {
         StatusFile status;
         status.Extension = data::SplitPath(file).Extension;
@@ -414,7 +390,7 @@ void UpdateStatus() {
         }
         values.View.File = status;
     }
-    values.View.Dir = DirStatus(DataDirPath());
+    values.View.Dir = DirStatus(current.Folder.Get());
     if (const std::shared_ptr<Account> books = CurrentAccount()) {
         values.CompanyID = books->CompanyID;
     }
@@ -422,17 +398,17 @@ void UpdateStatus() {
     values.Balance.BalanceID = BalanceTable().BalanceID();
     values.Balance.PeriodID = BookingTable().PeriodID();
     values.Balance.Dir = values.View.Dir;
-    if (gui::TabWidget* contactTabs = Handles().contactTabs) {
+    if (gui::TabWidget* contactTabs = window.contactTabs) {
         values.Contacts.SubTab = contactTabs->CurrentIndex();
         values.Contacts.CompanyID = values.CompanyID;
     }
-    if (auto mailContacts = Handles().mailContacts.lock()) {
+    if (auto mailContacts = window.mailContacts.lock()) {
         values.Contacts.Correspondents = mailContacts->RowCount();
     }
-    if (auto mailScreen = Handles().mailScreen.lock()) {
+    if (auto mailScreen = window.mailScreen.lock()) {
         values.Email = mailScreen->Status();
     }
-    if (const Diary* diary = Handles().diary; diary && !diary->Path().empty()) {
+    if (const Diary* diary = window.diary; diary && !diary->Path().empty()) {
         values.DiaryPath = diary->Path();
     }
     if (auto text = UpdateStatusText(values)) {

@@ -3,6 +3,7 @@
 // describes what the current main tab shows. The folder and file records of the file model take
 // these paths' place as they arrive; the callers stay.
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,36 +13,43 @@
 
 namespace kestrel {
 
+struct MainWindowParts;
+struct ProgramContext;
+
 // The current folder and file by full path (empty: none; the file without the "!" of a file
-// opened outside). GotoDir and GotoFile set them on the GUI thread; a screen that shows something
-// of them subscribes to their Changed events (GUI thread) and reads them from any thread.
-struct CurrentPaths {
+// opened outside), and the current folder's place in the books. GotoDir and GotoFile set them on
+// the GUI thread; a screen that shows something of them subscribes to their Changed events (GUI
+// thread) and reads them from any thread. The program session owns them.
+class CurrentPaths {
+  public:
     Current<std::string> Folder;
     Current<std::string> File;
     // Whether the current file was opened outside ("!"); set just before File changes.
     bool FileOpenedOutside = false;
+
+    // Whether the current folder is the folder of a period of the current books, and that
+    // period's ID (empty otherwise); the label words of the current folder (its books' name and
+    // the levels below, or its path's levels outside books). Readable from any thread.
+    bool DirIsPeriod() const;
+    std::string DirPeriodID() const;
+    std::string AccountLabel() const;
+    // Written on the GUI thread when the current folder's books have been found.
+    void SetBooksPlace(bool isPeriod, std::string periodID, std::string label);
+
+  private:
+    mutable std::mutex placeLock_;
+    bool isPeriod_ = false;
+    std::string periodID_, label_;
 };
-CurrentPaths& CurrentData();
-
-// The current folder and file; empty when none. Readable from any thread.
-std::string DataDirPath();
-std::string DataFilePath();
-
-// Whether the current folder is the folder of a period of the current books, and that period's
-// ID (empty otherwise); the label words of the current folder (its books' name and the levels
-// below, or its path's levels outside books). Readable from any thread.
-bool DataDirIsPeriod();
-std::string DataDirPeriodID();
-std::string AccountLabel();
 
 // Makes an existing folder current, with no current file: the folder's value changes on the GUI
 // thread, and its subscribers follow (FollowCurrentData). Nothing when it is current already,
 // does not exist, or is asked for while a folder change is being told. Callable from any thread.
-void GotoDir(std::string_view path);
+void GotoDir(CurrentPaths& current, std::string_view path);
 // Makes an existing file current, its folder first; "DataFile" keeps it, with a trailing "!"
 // when it was opened outside (the "!" is taken off the path). Nothing for a missing file or while
 // a folder or file change is being told. Callable from any thread.
-void GotoFile(std::string_view path);
+void GotoFile(CurrentPaths& current, std::string_view path);
 
 // The main window's reactions, in this order, for as long as the subscriptions are kept (the
 // window's run). To a new folder: its books (found upward from it, loaded when needed, or none)
@@ -51,24 +59,25 @@ void GotoFile(std::string_view path);
 // the viewer page's file name, the panes and the status line. To a new file: the title, the recent
 // files, "DataFile", the panes, the status line, the main tab and viewer that suit it, and the
 // first listed booking that has it as its document becomes the current booking. GUI thread.
-std::vector<data::Subscription> FollowCurrentData();
+std::vector<data::Subscription> FollowCurrentData(ProgramContext& context);
 
-// The Explorer address box's reaction to a new text: a folder or a file on disk becomes current,
-// the View tab (else Email or Contacts) is shown and the View tab shows its Explorer. Shorter
-// texts and anything not on disk do nothing. GUI thread.
-void ViewURL(std::string_view text);
+// The Explorer address box of `window`: its reaction to a new text: a folder or a file on disk
+// becomes current, the View tab (else Email or Contacts) is shown and the View tab shows its
+// Explorer. Shorter texts and anything not on disk do nothing. GUI thread.
+void ViewURL(MainWindowParts& window, CurrentPaths& current, std::string_view text);
 // The address box's text confirmed with Enter: made current as by ViewURL or, when no folder or
 // file of that name exists, a note on the status line and the text in red, kept for correction.
 // GUI thread.
-void ViewTypedURL();
+void ViewTypedURL(MainWindowParts& window, CurrentPaths& current);
 // A text the program puts in the address box (back, forward): shown there and gone to at once.
 // GUI thread.
-void SetAddressAndView(const std::string& text);
+void SetAddressAndView(MainWindowParts& window, CurrentPaths& current, const std::string& text);
 
 // Selects the remembered file, else the remembered folder, once (the started handler).
-void RestorePreviousSelection();
+void RestorePreviousSelection(CurrentPaths& current);
 
-// The text of the current main tab, handed to the status line. Callable from any thread.
-void UpdateStatus();
+// The text of the current main tab of `window`, handed to the status line. Callable from any
+// thread.
+void UpdateStatus(const MainWindowParts& window, const CurrentPaths& current);
 
 }  // namespace kestrel

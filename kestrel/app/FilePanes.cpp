@@ -52,33 +52,21 @@ data::File* FileOf(data::Dir* dir, std::string_view path) {
 
 }  // namespace
 
-// The panes' view of the current folder and file: CurrentData's paths as records of the mirror.
+struct SidePaneParts;
+
+// The panes' view of the current folder and file: the session's paths as records of the mirror.
 // Not file-local: the side panes' parts hold one.
 class CurrentFileSelection : public FileSelection {
   public:
-    data::Dir* DataDir() const override {
-        const std::string path = DataDirPath();
-        return path.empty() ? nullptr : FileTree().GetByName(path);
-    }
-    void SetDataDir(data::Dir* dir) override {
-        if (!dir) return;
-        const std::string path = dir->Title.Str();
-        if (path == DataDirPath()) {
-            ShowDirInPanes(path);
-        } else {
-            GotoDir(path);
-        }
-    }
-    data::File* DataFile() const override {
-        const std::string path = DataFilePath();
-        if (path.empty()) return nullptr;
-        return FileOf(DataDir(), path);
-    }
-    void SetDataFile(data::File* file) override {
-        if (!file) return;
-        const std::string path = file->Title.Str();
-        if (path != DataFilePath()) GotoFile(path);
-    }
+    explicit CurrentFileSelection(SidePaneParts& panes) : panes_(panes) {}
+
+    data::Dir* DataDir() const override;
+    void SetDataDir(data::Dir* dir) override;
+    data::File* DataFile() const override;
+    void SetDataFile(data::File* file) override;
+
+  private:
+    SidePaneParts& panes_;
 };
 
 namespace {
@@ -97,36 +85,42 @@ data::Subscription LinkFileData(FileDataLink& link) {
     return SubscribeBooksCurrent(follow);
 }
 
-// Books made current are shown on their tabs: the current main tab stays when it is one of them
-// and suits the folder, else Balance.
-void ShowBooksTab(Account* books) {
-    if (books) GotoTab({kTabBalance, kTabBills, kTabView, kTabEmail, kTabPeriods});
-}
-
 // In a period folder of the current books whose bookings pane lists bookings, a file that none
 // of them has as its document.
-bool FileIsUnbooked(const data::File& file) {
-    if (!DataDirIsPeriod()) return false;
+bool FileIsUnbooked(const CurrentPaths& current, const data::File& file) {
+    if (!current.DirIsPeriod()) return false;
     const BookingTableModel& bookings = BookingTable();
     return !bookings.IsEmpty() && !bookings.IsDocumentBooked(file.Title.View());
 }
 
-void DirCommentChanged() {
-    if (gui::TextEdit* box = Handles().dirComment)
-        (void)SetDirComment(CurrentAccount().get(), DataDirPath(), box->Text());
+void DirCommentChanged(const MainWindowParts& window, const CurrentPaths& current) {
+    if (gui::TextEdit* box = window.dirComment)
+        (void)SetDirComment(CurrentAccount().get(), current.Folder.Get(), box->Text());
 }
 
-void FileCommentChanged() {
-    if (gui::TextEdit* box = Handles().fileComment)
-        (void)SetFileComment(FileData(), CurrentAccount().get(), DataFilePath(), box->Text());
+void FileCommentChanged(const MainWindowParts& window, const CurrentPaths& current) {
+    if (gui::TextEdit* box = window.fileComment)
+        (void)SetFileComment(FileData(), CurrentAccount().get(), current.File.Get(), box->Text());
+}
+
+void DirCommentShow(const MainWindowParts& window, const CurrentPaths& current) {
+    CommentSet(window.dirComment, DirCommentShown(CurrentAccount().get(), current.Folder.Get()));
+}
+
+void FileCommentShow(const MainWindowParts& window, const CurrentPaths& current) {
+    CommentSet(window.fileComment,
+               FileCommentShown(FileData(), CurrentAccount().get(), current.File.Get()));
 }
 
 }  // namespace
 
 // The parts of the side panes.
 struct SidePaneParts {
-    explicit SidePaneParts(PaneBooks& books)
-        : tree(FileTree(), selection, books), documents(selection, *table, books) {
+    SidePaneParts(PaneBooks& books, CurrentPaths& current, MainWindowParts& window)
+        : current(current),
+          window(window),
+          tree(FileTree(), selection, books),
+          documents(selection, *table, books) {
         tree.documents = &documents;
         tree.searchFiles = [](data::Dir* dir) {
             data::Must(ManageSearch({FileTree(), dir}, true));
@@ -134,11 +128,29 @@ struct SidePaneParts {
         tree.renameFiles = [](data::Dir* dir) {
             data::Must(ManageRename({FileTree(), dir}, true));
         };
-        table->unbooked = FileIsUnbooked;
+        table->unbooked = [&current](const data::File& file) {
+            return FileIsUnbooked(current, file);
+        };
         documents.bookingsRenamed = BookingsRenamed;
         PaneClipboardMenus().SetClipboard(&clipboard);
     }
     ~SidePaneParts() { PaneClipboardMenus().SetClipboard(nullptr); }
+
+    // The current folder in the views built, its purged entries checked, and its comments.
+    void ShowDir(std::string_view path) {
+        if (path.empty()) return;
+        data::Dir* dir = FileTree().GetByName(path);
+        if (!dir) return;
+        if (treeBuilt) {
+            auto* node = dynamic_cast<DirNode*>(tree.View()->CurrentItem());
+            if (!node || node->Dir() != dir) (void)tree.Select(dir);
+        }
+        if (tableBuilt && table->Dir() != dir) table->SetDir(dir);
+        CheckPurgeEntries(dir);
+        clipboard.Refresh();
+        DirCommentShow(window, current);
+        FileCommentShow(window, current);
+    }
 
     ClipboardSeams Seams() {
         ClipboardSeams seams;
@@ -170,7 +182,9 @@ struct SidePaneParts {
         return seams;
     }
 
-    CurrentFileSelection selection;
+    CurrentPaths& current;
+    MainWindowParts& window;
+    CurrentFileSelection selection{*this};
     DirTreePane tree;
     std::shared_ptr<FileTableModel> table = std::make_shared<FileTableModel>(selection);
     DocumentActions documents;
@@ -178,6 +192,8 @@ struct SidePaneParts {
     // The clipboard's folder copies; joined before the clipboard goes.
     std::vector<std::jthread> tasks;
     bool treeBuilt = false, tableBuilt = false;
+    // The address box's texts that back left, for forward.
+    DirNavigationHistory history;
     // Ends before the clipboard it shows.
     // Owned by the bookings pane's place, with whose windows it goes.
     std::weak_ptr<BookingsTable> bookings;
@@ -185,41 +201,59 @@ struct SidePaneParts {
     std::unique_ptr<DataDirMonitor> monitor;
     FileDataLink fileData{FileData(), &kestrelSettings().FileLabel.Items()};
     data::Subscription fileDataLink = LinkFileData(fileData);
-    data::Subscription booksTab = SubscribeBooksCurrent(ShowBooksTab);
+    data::Subscription booksTab = SubscribeBooksCurrent([this](Account* books) {
+        if (books)
+            GotoTab(window, current, {kTabBalance, kTabBills, kTabView, kTabEmail, kTabPeriods});
+    });
 };
+
+data::Dir* CurrentFileSelection::DataDir() const {
+    const std::string path = panes_.current.Folder.Get();
+    return path.empty() ? nullptr : FileTree().GetByName(path);
+}
+
+void CurrentFileSelection::SetDataDir(data::Dir* dir) {
+    if (!dir) return;
+    const std::string path = dir->Title.Str();
+    if (path == panes_.current.Folder.Get()) {
+        panes_.ShowDir(path);
+    } else {
+        GotoDir(panes_.current, path);
+    }
+}
+
+data::File* CurrentFileSelection::DataFile() const {
+    const std::string path = panes_.current.File.Get();
+    if (path.empty()) return nullptr;
+    return FileOf(DataDir(), path);
+}
+
+void CurrentFileSelection::SetDataFile(data::File* file) {
+    if (!file) return;
+    const std::string path = file->Title.Str();
+    if (path != panes_.current.File.Get()) GotoFile(panes_.current, path);
+}
 
 namespace {
 
-// The panes of the one SidePanes there is, for the calls of the current values' followers.
-SidePaneParts*& ThePanes() {
-    static SidePaneParts* panes = nullptr;
-    return panes;
-}
-
-DirNavigationHistory& NavigationHistory() {
-    static DirNavigationHistory history;
-    return history;
-}
-
-AddressBox ExplorerAddressBox() {
-    return {[] {
-                gui::LineEdit* box = Handles().urlEdit;
-                return box ? box->Text() : std::string();
-            },
-            SetAddressAndView};
+AddressBox ExplorerAddressBox(MainWindowParts& window, CurrentPaths& current) {
+    return {
+        [&window] {
+            gui::LineEdit* box = window.urlEdit;
+            return box ? box->Text() : std::string();
+        },
+        [&window, &current](const std::string& text) { SetAddressAndView(window, current, text); }};
 }
 
 }  // namespace
 
-SidePanes::SidePanes(PaneBooks& books) : panes_(std::make_unique<SidePaneParts>(books)) {
-    ThePanes() = panes_.get();
-}
+SidePanes::SidePanes(PaneBooks& books, CurrentPaths& current, MainWindowParts& window)
+    : panes_(std::make_shared<SidePaneParts>(books, current, window)) {}
 
 SidePanes::~SidePanes() {
     // The pane's windows may outlive the panes' run: their table lets go of the program's models
     // and of these panes now.
     if (const auto bookings = panes_->bookings.lock()) bookings->Dispose();
-    ThePanes() = nullptr;
 }
 
 void SidePanes::BuildDirTree(gui::ContainerBase& parent, std::function<void(std::uint16_t)> keyUp) {
@@ -244,32 +278,21 @@ void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
 
 void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation) {
     SidePaneParts* panes = panes_.get();
-    panes->bookings = NewBookingsPane(parent, navigation, panes->clipboard, [panes] {
-        gui::TreeView* view = panes->treeBuilt ? panes->tree.View() : nullptr;
-        HWND focus = ::GetFocus();
-        return view && focus && (focus == view->Handle() || ::IsChild(view->Handle(), focus));
-    });
+    panes->bookings = NewBookingsPane(
+        parent, navigation, panes->current, panes->window, panes->clipboard, [panes] {
+            gui::TreeView* view = panes->treeBuilt ? panes->tree.View() : nullptr;
+            HWND focus = ::GetFocus();
+            return view && focus && (focus == view->Handle() || ::IsChild(view->Handle(), focus));
+        });
 }
 
-void ShowDirInPanes(std::string_view path) {
-    SidePaneParts* panes = ThePanes();
-    if (!panes || path.empty()) return;
-    data::Dir* dir = FileTree().GetByName(path);
-    if (!dir) return;
-    if (panes->treeBuilt) {
-        auto* node = dynamic_cast<DirNode*>(panes->tree.View()->CurrentItem());
-        if (!node || node->Dir() != dir) (void)panes->tree.Select(dir);
-    }
-    if (panes->tableBuilt && panes->table->Dir() != dir) panes->table->SetDir(dir);
-    CheckPurgeEntries(dir);
-    panes->clipboard.Refresh();
-    DirCommentSet();
-    FileCommentSet();
+void SidePanes::ShowDir(std::string_view path) {
+    panes_->ShowDir(path);
 }
 
-void ExpandDirInPanes(std::string_view path) {
-    SidePaneParts* panes = ThePanes();
-    if (!panes || !panes->treeBuilt || path.empty()) return;
+void SidePanes::ExpandDir(std::string_view path) {
+    SidePaneParts* panes = panes_.get();
+    if (!panes->treeBuilt || path.empty()) return;
     data::Dir* dir = FileTree().GetByName(path);
     if (!dir) return;
     // A folder without subfolders has nothing to open: the view refuses, which is no fault.
@@ -278,62 +301,71 @@ void ExpandDirInPanes(std::string_view path) {
         data::Log("ExpandDirInPanes", path, expanded.error().Text());
 }
 
-void ShowFileInPanes(std::string_view path) {
-    SidePaneParts* panes = ThePanes();
-    if (!panes || !panes->tableBuilt) return;
+void SidePanes::ShowFile(std::string_view path) {
+    SidePaneParts* panes = panes_.get();
+    if (!panes->tableBuilt) return;
     if (data::File* file = FileOf(panes->table->Dir(), path)) (void)panes->table->SetFile(file);
     panes->clipboard.Refresh();
-    FileCommentSet();
+    FileCommentShow(panes->window, panes->current);
 }
 
-void BackwardDir() {
-    CurrentFileSelection selection;
-    BackwardDir(NavigationHistory(), ExplorerAddressBox(), selection);
+void SidePanes::BackwardDir() {
+    kestrel::BackwardDir(panes_->history, ExplorerAddressBox(panes_->window, panes_->current),
+                         panes_->selection);
 }
 
-void ForwardDir() {
-    ForwardDir(NavigationHistory(), ExplorerAddressBox());
+void SidePanes::ForwardDir() {
+    kestrel::ForwardDir(panes_->history, ExplorerAddressBox(panes_->window, panes_->current));
 }
 
-void StartDataDirMonitor() {
-    SidePaneParts* panes = ThePanes();
-    if (!panes || !panes->tableBuilt || panes->monitor) return;
+void SidePanes::StartDataDirMonitor() {
+    SidePaneParts* panes = panes_.get();
+    if (!panes->tableBuilt || panes->monitor) return;
     panes->monitor = std::make_unique<DataDirMonitor>(
         *panes->table, [panes] { return panes->selection.DataDir(); });
 }
 
-void DirCommentSet() {
-    CommentSet(Handles().dirComment, DirCommentShown(CurrentAccount().get(), DataDirPath()));
+void SidePanes::DirCommentSet() {
+    DirCommentShow(panes_->window, panes_->current);
 }
 
-void FileCommentSet() {
-    CommentSet(Handles().fileComment,
-               FileCommentShown(FileData(), CurrentAccount().get(), DataFilePath()));
+void SidePanes::FileCommentSet() {
+    FileCommentShow(panes_->window, panes_->current);
 }
 
-void ConnectCommentBoxes() {
-    if (gui::TextEdit* box = Handles().dirComment) box->EditingFinished().Attach(DirCommentChanged);
-    if (gui::TextEdit* box = Handles().fileComment)
-        box->EditingFinished().Attach(FileCommentChanged);
-    if (gui::TextEdit* box = Handles().bookingComment) {
-        box->EditingFinished().Attach([box] {
-            SidePaneParts* panes = ThePanes();
+void SidePanes::ConnectCommentBoxes() {
+    // The boxes may see the end of an edit after the panes have gone.
+    const std::weak_ptr<SidePaneParts> parts = panes_;
+    const MainWindowParts& window = panes_->window;
+    if (gui::TextEdit* box = window.dirComment) {
+        box->EditingFinished().Attach([parts] {
+            if (const auto panes = parts.lock()) DirCommentChanged(panes->window, panes->current);
+        });
+    }
+    if (gui::TextEdit* box = window.fileComment) {
+        box->EditingFinished().Attach([parts] {
+            if (const auto panes = parts.lock()) FileCommentChanged(panes->window, panes->current);
+        });
+    }
+    if (gui::TextEdit* box = window.bookingComment) {
+        box->EditingFinished().Attach([box, parts] {
+            const std::shared_ptr<SidePaneParts> panes = parts.lock();
             if (const auto bookings = panes ? panes->bookings.lock() : nullptr)
                 bookings->BookingCommentChanged(box->Text());
         });
     }
 }
 
-void AddAccountDocument() {
-    if (SidePaneParts* panes = ThePanes()) panes->documents.AddDocument();
+void SidePanes::AddAccountDocument() {
+    panes_->documents.AddDocument();
 }
 
-void InsertAccountPeriod() {
-    if (SidePaneParts* panes = ThePanes()) panes->tree.InsertPeriod();
+void SidePanes::InsertAccountPeriod() {
+    panes_->tree.InsertPeriod();
 }
 
-void MakeAccountDatabaseHere() {
-    if (SidePaneParts* panes = ThePanes()) panes->tree.MakeAccountDatabaseHere();
+void SidePanes::MakeAccountDatabaseHere() {
+    panes_->tree.MakeAccountDatabaseHere();
 }
 
 }  // namespace kestrel

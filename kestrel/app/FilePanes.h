@@ -1,7 +1,7 @@
 #pragma once
 // The main window's folder tree and file table over the program's mirror. They follow the
-// current folder and file of CurrentData, and choosing a folder or a file in them goes through
-// CurrentData's GotoDir and GotoFile, so the title and the status line follow too.
+// current folder and file of the program's session, and choosing a folder or a file in them goes
+// through GotoDir and GotoFile, so the title and the status line follow too.
 
 #include <cstdint>
 #include <functional>
@@ -14,14 +14,17 @@
 
 namespace kestrel {
 
+class CurrentPaths;
+struct MainWindowParts;
 struct SidePaneParts;
 
-// The folder tree and the file table with their commands, the clipboard and the folder monitor,
-// asking the books what they need through `books`. One at a time, made and ended on the GUI
-// thread around the main window's run (ProgramSession does).
+// The folder tree and the file table with their commands, the clipboard, the folder monitor and
+// the Explorer's back and forward steps over the current folder and file of `current` and the
+// widgets of `window`, asking the books what they need through `books`. One at a time, made and
+// ended on the GUI thread around the main window's run (ProgramSession does).
 class SidePanes {
   public:
-    explicit SidePanes(PaneBooks& books);
+    SidePanes(PaneBooks& books, CurrentPaths& current, MainWindowParts& window);
     ~SidePanes();
     SidePanes(const SidePanes&) = delete;
     SidePanes& operator=(const SidePanes&) = delete;
@@ -33,40 +36,40 @@ class SidePanes {
     // The bookings table in the bookings pane.
     void BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation);
 
+    // The panes show the current folder, or the current file within it; nothing of the views
+    // that were not built. GUI thread (the current values' followers call them after each change).
+    void ShowDir(std::string_view path);
+    void ShowFile(std::string_view path);
+    // Opens the folder's node in the tree so that its subfolders show; nothing for a folder
+    // outside the mirror or without the tree. GUI thread.
+    void ExpandDir(std::string_view path);
+
+    // The Explorer view's back and forward steps: the address box climbs from the current file
+    // to its folder, else from the current folder to its parent, and forward takes back what back
+    // left. GUI thread.
+    void BackwardDir();
+    void ForwardDir();
+
+    // Starts, once the file table was built, the monitor that shows the current folder again when
+    // it changed on disk; it ends with the panes.
+    void StartDataDirMonitor();
+
+    // The folder and file comment boxes show the current folder's and file's comments of the
+    // current books ("~", not applying, outside them); ShowDir and ShowFile call them.
+    // ConnectCommentBoxes, once the main window is built, makes the end of editing a box store
+    // its text in the books (nothing outside them). GUI thread.
+    void DirCommentSet();
+    void FileCommentSet();
+    void ConnectCommentBoxes();
+
+    // File ▸ &Account's entries, as the panes' own: a document moved into the current folder, a
+    // new period of the current books, new books in the current folder.
+    void AddAccountDocument();
+    void InsertAccountPeriod();
+    void MakeAccountDatabaseHere();
+
   private:
-    std::unique_ptr<SidePaneParts> panes_;
+    std::shared_ptr<SidePaneParts> panes_;
 };
-
-// The panes show the current folder, or the current file within it; nothing when they were not
-// built. GUI thread (CurrentData calls them after each change).
-void ShowDirInPanes(std::string_view path);
-void ShowFileInPanes(std::string_view path);
-// Opens the folder's node in the tree so that its subfolders show; nothing for a folder outside
-// the mirror or without the tree. GUI thread.
-void ExpandDirInPanes(std::string_view path);
-
-// The Explorer view's back and forward steps: the address box climbs from the current file to
-// its folder, else from the current folder to its parent, and forward takes back what back left.
-// GUI thread.
-void BackwardDir();
-void ForwardDir();
-
-// Starts, once the file table was built, the monitor that shows the current folder again when it
-// changed on disk; it ends with the panes.
-void StartDataDirMonitor();
-
-// The folder and file comment boxes show the current folder's and file's comments of the
-// current books ("~", not applying, outside them); ShowDirInPanes and ShowFileInPanes call them.
-// ConnectCommentBoxes, once the main window is built, makes the end of editing a box store its
-// text in the books (nothing outside them). GUI thread.
-void DirCommentSet();
-void FileCommentSet();
-void ConnectCommentBoxes();
-
-// File ▸ &Account's entries, as the panes' own: a document moved into the current folder, a new
-// period of the current books, new books in the current folder; nothing without the panes.
-void AddAccountDocument();
-void InsertAccountPeriod();
-void MakeAccountDatabaseHere();
 
 }  // namespace kestrel

@@ -7,6 +7,8 @@
 
 #include "data/DirTestFolder.h"
 #include "data/Path.h"
+#include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainWindow.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
@@ -27,7 +29,9 @@ class FilePanesTest : public ::testing::Test {
 
     data::testing_support::TempFolder temp_;
     RecordingBooks books_;
-    SidePanes panes_{books_};
+    CurrentPaths current_;
+    MainWindowParts window_;
+    SidePanes panes_{books_, current_, window_};
 };
 
 // A label outside any books is kept by the settings under the full path, and is there again

@@ -62,19 +62,21 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentOpensItA
 
     std::string chosenDir, statusLine, contactOfOffer;
     bool chosenOpened = false;
+    TestProgram program;
+    program.context.mail = &model;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            GotoDir(temp / "elsewhere");
-            (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
-            (void)Handles().contactTabs->SetCurrentIndex(1);
-            if (auto screen = Handles().mailContacts.lock())
+            GotoDir(program.context.current, temp / "elsewhere");
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabContacts);
+            (void)program.context.window.contactTabs->SetCurrentIndex(1);
+            if (auto screen = program.context.window.mailContacts.lock())
                 (void)screen->View()->SetCurrentIndex(1);  // Smith, after Ann
         });
         // The navigation reaches the folder on the GUI thread, and then opens its node in the
         // tree, which shows the mail folder within.
         const auto smithOpened = [&] {
-            auto* tree = FindNamed<gui::TreeView>(Handles().com[0], "DirTreeView");
+            auto* tree = FindNamed<gui::TreeView>(program.context.window.com[0], "DirTreeView");
             auto* model = tree ? dynamic_cast<DirTreeModel*>(tree->Model().get()) : nullptr;
             data::Dir* dir = FileTree().GetByName(smith);
             auto* current = tree ? dynamic_cast<DirNode*>(tree->CurrentItem()) : nullptr;
@@ -83,28 +85,27 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentOpensItA
         };
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < until) {
-            const bool there = *OnGui([&] { return data::PathEqualID(DataDirPath(), smith); });
+            const bool there = *OnGui(
+                [&] { return data::PathEqualID(program.context.current.Folder.Get(), smith); });
             if (there && *OnGui(smithOpened)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         OnGui([&] {
-            chosenDir = DataDirPath();
+            chosenDir = program.context.current.Folder.Get();
             chosenOpened = smithOpened();
-            statusLine = Handles().statusBar->Text();
+            statusLine = program.context.window.statusBar->Text();
             // A mail folder made current chooses its correspondent's row.
-            if (auto screen = Handles().mailContacts.lock()) {
+            if (auto screen = program.context.window.mailContacts.lock()) {
                 (void)screen->View()->SetCurrentIndex(0);
-                GotoDir(offer);
+                GotoDir(program.context.current, offer);
             }
         });
         OnGui([&] {
-            if (auto screen = Handles().mailContacts.lock())
+            if (auto screen = program.context.window.mailContacts.lock())
                 contactOfOffer = screen->Table()->At(screen->View()->CurrentIndex())->Name;
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram program;
-    program.context.mail = &model;
     program.RunWindow();
     task.join();
 

@@ -69,36 +69,38 @@ TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
     std::string caughtUpFolder;
     mail::MailMap* chosenFolder = nullptr;
     std::string statusLine;
-    const auto shownMail = [] {
-        auto screen = Handles().mailScreen.lock();
+    TestProgram program;
+    const auto shownMail = [&program] {
+        auto screen = program.context.window.mailScreen.lock();
         return screen ? screen->Mail() : nullptr;
     };
+    program.context.mail = &model;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            GotoDir(dirs[1]);
-            builtWhileHidden = !Handles().mailScreen.expired();
-            (void)Handles().mainTabs->SetCurrentIndex(kTabEmail);
+            GotoDir(program.context.current, dirs[1]);
+            builtWhileHidden = !program.context.window.mailScreen.expired();
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabEmail);
         });
         // Shown, the tab catches up with the current folder.
         (void)OnGuiWithin10s([&] { return shownMail() == mails[1]; });
         OnGui([&] {
             caughtUp = shownMail();
-            if (auto screen = Handles().mailScreen.lock(); screen && screen->Folder())
-                caughtUpFolder = screen->Folder()->Name + " at " + DataDirPath();
-            GotoDir(dirs[0]);
+            if (auto screen = program.context.window.mailScreen.lock(); screen && screen->Folder())
+                caughtUpFolder =
+                    screen->Folder()->Name + " at " + program.context.current.Folder.Get();
+            GotoDir(program.context.current, dirs[0]);
         });
         // While shown, it follows.
         (void)OnGuiWithin10s([&] { return shownMail() == mails[0]; });
         OnGui([&] {
             followed = shownMail();
-            if (auto screen = Handles().mailScreen.lock()) chosenFolder = screen->Folder();
-            statusLine = Handles().statusBar->Text();
+            if (auto screen = program.context.window.mailScreen.lock())
+                chosenFolder = screen->Folder();
+            statusLine = program.context.window.statusBar->Text();
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram program;
-    program.context.mail = &model;
     program.RunWindow();
     task.join();
 
@@ -133,23 +135,24 @@ TEST(MailTab, GotoTabKeepsEmailForAMailsFolderAndContactsForACorrespondentsFolde
         {kTabEmail, mails, kTabView},
     };
     std::vector<int> shown;
+    TestProgram program;
+    program.context.mail = &model;
     std::thread task([&] {
         while (!ProgramPoster()->IsOpen()) {
             std::this_thread::yield();
         }
         for (const Case& c : cases) {
-            OnGui([&] { GotoDir(c.dir); });
-            (void)OnGuiWithin10s([&] { return data::PathEqualID(DataDirPath(), c.dir); });
+            OnGui([&] { GotoDir(program.context.current, c.dir); });
+            (void)OnGuiWithin10s(
+                [&] { return data::PathEqualID(program.context.current.Folder.Get(), c.dir); });
             OnGui([&] {
-                (void)Handles().mainTabs->SetCurrentIndex(c.current);
-                GotoTab({kTabView, c.current});
-                shown.push_back(Handles().mainTabs->CurrentIndex());
+                (void)program.context.window.mainTabs->SetCurrentIndex(c.current);
+                GotoTab(program.context.window, program.context.current, {kTabView, c.current});
+                shown.push_back(program.context.window.mainTabs->CurrentIndex());
             });
         }
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram program;
-    program.context.mail = &model;
     program.RunWindow();
     task.join();
 

@@ -88,8 +88,9 @@ void ImportExportShowHelp() {
 
 // A file tool's dialog from the Manage menu, over the current folder; a dialog that can't be
 // built is a fault of the program.
-void ManageFileTool(data::Status (*manage)(FileToolsPlace, bool, const ToolDialogStarted&)) {
-    const std::string current = DataDirPath();
+void ManageFileTool(const CurrentPaths& paths,
+                    data::Status (*manage)(FileToolsPlace, bool, const ToolDialogStarted&)) {
+    const std::string current = paths.Folder.Get();
     data::Must(manage({FileTree(), current.empty() ? nullptr : FileTree().ExistingDir(current)},
                       false, {}));
 }
@@ -121,11 +122,12 @@ gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view ic
     return entry;
 }
 
-gui::ActionPtr Toggle(gui::Menu& menu, std::string text, ViewToggle toggle,
+gui::ActionPtr Toggle(gui::Menu& menu, ProgramContext& context, std::string text, ViewToggle toggle,
                       Shortcut shortcut = {}) {
     gui::ActionPtr entry = NewEntry(std::move(text), {}, shortcut);
     data::Must(entry->SetCheckable(true));
-    entry->Triggered().Attach([toggle] { ToggleView(toggle); });
+    entry->Triggered().Attach(
+        [&context, toggle] { ToggleView(context.window, context.navigation, toggle); });
     AddEntry(menu, entry);
     return entry;
 }
@@ -136,8 +138,10 @@ std::vector<std::string> Recent(bool files) {
         [&] { return files ? settings.LastUsed.Files.Items() : settings.LastUsed.Dirs.Items(); });
 }
 
-void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
-    MainWindowWidgets& h = Handles();
+void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
+    Navigation& navigation = context.navigation;
+    SidePanes& panes = context.panes;
+    MainWindowParts& h = context.window;
     Unfinished(file, "&Open", "notes", Ctrl('O'));
     Unfinished(file, "&Save", "save", Ctrl('S'), true);
     Unfinished(file, "&Close", "exit", Alt(VK_F4), true);
@@ -168,8 +172,9 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
         data::Must(ManagePhotographs(
             FileTree(), [&navigation](const std::string& dir) { navigation.GotoDir(dir); }));
     });
-    Entry(*manage, "&Search", "filter", [] { ManageFileTool(ManageSearch); });
-    Entry(*manage, "&Rename", "rename", [] { ManageFileTool(ManageRename); });
+    const CurrentPaths& current = context.current;
+    Entry(*manage, "&Search", "filter", [&current] { ManageFileTool(current, ManageSearch); });
+    Entry(*manage, "&Rename", "rename", [&current] { ManageFileTool(current, ManageRename); });
     Entry(*manage, "&Backup", "copy", [] { data::Must(ManageBackups()); });
     Entry(*manage, "&Duplicates", "cut", [] { data::Must(ManageDuplicates(FileTree())); });
     Entry(*manage, "Disk &Usage", "harddisk", [&navigation] {
@@ -185,9 +190,11 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     Entry(*manage, "Help", "about", ManageShowHelp);
 
     auto account = AddSubMenu(file, "&Account", "money");
-    Entry(*account, "Create Account &Document", "list", AddAccountDocument);
-    Entry(*account, "Create Account &Period", "calendar", InsertAccountPeriod);
-    Entry(*account, "Create Account &DB", "database", MakeAccountDatabaseHere);
+    Entry(*account, "Create Account &Document", "list", [&panes] { panes.AddAccountDocument(); });
+    Entry(*account, "Create Account &Period", "calendar",
+          [&panes] { panes.InsertAccountPeriod(); });
+    Entry(*account, "Create Account &DB", "database",
+          [&panes] { panes.MakeAccountDatabaseHere(); });
     Entry(*account, "Save DB changes", "save", SaveAccounts, Ctrl('S'));
     Entry(*account, "Discard DB changes", "undo", ReloadAccounts, Ctrl('Z'));
     Entry(*account, "Debug Account DB", "repair", OpenBooksDebugCopy);
@@ -207,12 +214,15 @@ void BuildFileMenu(gui::Menu& file, Navigation& navigation) {
     Unfinished(file, "&Open Directory", "display");
     Unfinished(file, "&Create Directory", "create");
     AddSeparator(file);
-    Entry(file, "Close all views", "exit", CloseViewTabs, Ctrl(VK_F4));
-    Entry(file, "Close program", "exit", CloseProgram, Alt(VK_F4));
+    Entry(
+        file, "Close all views", "exit", [&context] { context.viewTabs.Close(); }, Ctrl(VK_F4));
+    Entry(
+        file, "Close program", "exit", [&h] { CloseProgram(h); }, Alt(VK_F4));
 }
 
-void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
-    MainWindowWidgets& h = Handles();
+void BuildViewMenu(gui::Menu& view, ProgramContext& context) {
+    Navigation& navigation = context.navigation;
+    MainWindowParts& h = context.window;
     Entry(
         view, "Document", "list", [&navigation] { navigation.GotoTab({kTabView}); }, Plain(VK_F1));
     Entry(
@@ -252,12 +262,15 @@ void BuildViewMenu(gui::Menu& view, Navigation& navigation) {
     h.actionFileShowEXIF[2] = Unfinished(view, "Show EXIF", "info");
     data::Must(h.actionFileShowEXIF[2]->SetVisible(false));
     AddSeparator(view);
-    h.actionViewSettings = Toggle(view, "&Settings", ViewToggle::Settings);
-    h.actionViewSelected = Toggle(view, "File se&lection in Explorer", ViewToggle::Selected);
-    h.actionViewExplorer = Toggle(view, "File in E&xplorer", ViewToggle::Explorer);
-    h.actionViewEditor = Toggle(view, "File in &Editor", ViewToggle::Editor);
-    h.actionViewNav = Toggle(view, "Files, Dirs, Bookings", ViewToggle::ShowNav, Ctrl('N'));
-    h.actionViewDeleted = Toggle(view, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
+    h.actionViewSettings = Toggle(view, context, "&Settings", ViewToggle::Settings);
+    h.actionViewSelected =
+        Toggle(view, context, "File se&lection in Explorer", ViewToggle::Selected);
+    h.actionViewExplorer = Toggle(view, context, "File in E&xplorer", ViewToggle::Explorer);
+    h.actionViewEditor = Toggle(view, context, "File in &Editor", ViewToggle::Editor);
+    h.actionViewNav =
+        Toggle(view, context, "Files, Dirs, Bookings", ViewToggle::ShowNav, Ctrl('N'));
+    h.actionViewDeleted =
+        Toggle(view, context, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
 }
 
 // The program shortcuts of the settings.
@@ -272,20 +285,19 @@ void BuildRunMenu(gui::Menu& run, KestrelSettings& settings) {
 }
 
 // The shell's properties sheet of a file, folder or drive, owned by the main window.
-void ShowProperties(const std::string& path) {
+void ShowProperties(const MainWindowParts& window, const std::string& path) {
     if (path.empty()) {
         return;
     }
-    HWND owner = Handles().mainWindow ? Handles().mainWindow->Handle() : nullptr;
+    HWND owner = window.mainWindow ? window.mainWindow->Handle() : nullptr;
     (void)FileShowProperties(owner, path);
 }
 
 void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weather,
-                    ProgramTasks& tasks) {
-    MainWindowWidgets& h = Handles();
-    Entry(about, "Tools", "work", [] {
-        if (Handles().mainTabs) {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabTools);
+                    ProgramTasks& tasks, const CurrentPaths& current, MainWindowParts& h) {
+    Entry(about, "Tools", "work", [&h] {
+        if (h.mainTabs) {
+            (void)h.mainTabs->SetCurrentIndex(kTabTools);
         }
     });
     Entry(about, "Weather", "weather", [&weather] { weather.RunDialog(); });
@@ -319,12 +331,14 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
     });
     Entry(about, "Update software", "WWW", [&updates] { updates.CheckForUpdate(true); });
     Entry(about, "Software version", "info", AboutKestrel);
-    Entry(about, "selected File", "info", [] { ShowProperties(DataFilePath()); });
-    Entry(about, "selected Dir", "info", [] { ShowProperties(DataDirPath()); });
-    Entry(about, "selected Disk", "info", [] {
-        std::string dir = DataDirPath();
+    Entry(about, "selected File", "info",
+          [&h, &current] { ShowProperties(h, current.File.Get()); });
+    Entry(about, "selected Dir", "info",
+          [&h, &current] { ShowProperties(h, current.Folder.Get()); });
+    Entry(about, "selected Disk", "info", [&h, &current] {
+        std::string dir = current.Folder.Get();
         auto levels = data::PathLevels(dir);
-        ShowProperties(levels.empty() ? std::string() : levels.front() + "\\");
+        ShowProperties(h, levels.empty() ? std::string() : levels.front() + "\\");
     });
 }
 
@@ -378,22 +392,23 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     // The viewer's commands: a file step selects the file, and the shell then shows it.
     Navigation& navigation = context.navigation;
     const ProgramMedia* media = context.media;
-    Handles().viewerCommands = ViewerCommands::Start(
-        {.viewer = [] { return Handles().viewerAlive.expired() ? nullptr : Handles().viewer; },
+    MainWindowParts& h = context.window;
+    h.viewerCommands = ViewerCommands::Start(
+        {.viewer = [&h] { return h.viewerAlive.expired() ? nullptr : h.viewer; },
          .show = [&navigation](const std::string& path) { navigation.GotoFile(path); },
-         .form = Handles().mainWindow,
+         .form = h.mainWindow,
          .navigateKeyShadowed = true,
          .player = [media] { return media ? media->WatchedInternalPlayer() : nullptr; },
          .viewerPageCurrent =
              [] { return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor; },
          .watchInterval = media ? media->ViewerWatchInterval() : kSlideShowInterval});
-    BuildFileMenu(*AddSubMenu(bar, "&File", {}), context.navigation);
-    Handles().viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
-    BuildViewMenu(*AddSubMenu(bar, "&View", {}), context.navigation);
-    Handles().playCommands = PlayCommands::Make(context.media);
-    Handles().playMenu = PlayMenu::Build(*AddSubMenu(bar, "&Play", {}), context.media,
-                                         Handles().playCommands->MenuCommands());
-    Handles().playCommands->SetMenu(Handles().playMenu);
+    BuildFileMenu(*AddSubMenu(bar, "&File", {}), context);
+    h.viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
+    BuildViewMenu(*AddSubMenu(bar, "&View", {}), context);
+    h.playCommands = PlayCommands::Make(context.media, context.current, h);
+    h.playMenu = PlayMenu::Build(*AddSubMenu(bar, "&Play", {}), context.media,
+                                 h.playCommands->MenuCommands());
+    h.playCommands->SetMenu(h.playMenu);
     // A Speak menu that could not be made is left out of the bar.
     if (auto speak = context.speech.MakeSpeakMenu()) {
         AddMenu(bar, std::move(*speak), "&Speak");
@@ -401,7 +416,8 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
         data::Log("SpeakMenu", "ERROR", speak.error().Text());
     }
     BuildRunMenu(*AddSubMenu(bar, "&Run", {}), context.settings);
-    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.weather, context.tasks);
+    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.weather, context.tasks,
+                   context.current, h);
 }
 
 }  // namespace kestrel

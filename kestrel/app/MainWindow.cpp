@@ -74,6 +74,10 @@ using gui::Orientation;
 // The main window's screen object: what its handlers keep from one event to the next. The window
 // owns it, and the handlers reach it while it lives (WhileAlive).
 struct MainScreen : std::enable_shared_from_this<MainScreen> {
+    explicit MainScreen(ProgramContext& context) : context(context) {}
+
+    // The program this window runs for.
+    ProgramContext& context;
     // The pages of the main tabs and the View tab's sub-tabs still to be built.
     UnbuiltPages pages;
     // The Explorer page's browser is made the first time the page shows once the window has
@@ -97,7 +101,7 @@ struct MainScreen : std::enable_shared_from_this<MainScreen> {
 };
 
 // Whether the side panes show: the slender layout's stack of them, else the first pane.
-bool ShowingNav(const MainWindowWidgets& h) {
+bool ShowingNav(const MainWindowParts& h) {
     gui::WidgetBase* panes = h.comSplit ? h.comSplit : h.com[0];
     return !panes || gui::OwnVisible(*panes);
 }
@@ -169,9 +173,9 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
     return pane;
 }
 
-void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes,
-                  Navigation& navigation) {
-    MainWindowWidgets& h = Handles();
+void AddSidePanes(gui::ContainerBase& parent, bool slender, ProgramContext& context) {
+    MainWindowParts& h = context.window;
+    SidePanes& panes = context.panes;
     ScreenExtent screen = Screensize(50, 0.5, 0);
     const PaneSpec normal[3] = {
         {"Dirs", "Directories", {400, 4096}, {100, 400}, 1, {100, 100}},
@@ -197,16 +201,16 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, SidePanes& panes,
         holder = h.comSplit;
     }
     h.com[0] = AddSidePane(*holder, specs[0], slender, h.dirsLabel, h.dirComment,
-                           [&panes, &navigation](gui::ContainerBase& place) {
-                               panes.BuildDirTree(place, [&navigation](std::uint16_t key) {
-                                   OnBooksKeyUp(navigation, key);
+                           [&context](gui::ContainerBase& place) {
+                               context.panes.BuildDirTree(place, [&context](std::uint16_t key) {
+                                   OnBooksKeyUp(context, key);
                                });
                            });
     h.com[1] = AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment,
                            [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); });
     h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment,
-                           [&panes, &navigation](gui::ContainerBase& place) {
-                               panes.BuildBookingTable(place, navigation);
+                           [&context](gui::ContainerBase& place) {
+                               context.panes.BuildBookingTable(place, context.navigation);
                            });
     if (slender) {
         FixSplitterItems(*h.comSplit, 1, 0);
@@ -260,8 +264,8 @@ void MakeExplorerWebViewWhenShown(MainScreen& screen) {
 }
 
 void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL,
-                     ProgramMedia* media) {
-    MainWindowWidgets& h = Handles();
+                     ProgramMedia* media, SidePanes& panes) {
+    MainWindowParts& h = screen.context.window;
     gui::TabPage* page =
         AddTabPage(viewTabs, "Explorer", "folder", Box::Default, palette::vlyellow);
     auto grid = std::make_unique<gui::GridLayout>();
@@ -273,27 +277,27 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL,
     gui::ImageView* back = data::Must(gui::ImageView::New(*page));
     back->SetName("Backward");
     data::Must(back->SetImage(ResourceIcon("backward"), false));
-    back->MouseDown().Attach([](int, int, gui::MouseButton) { BackwardDir(); });
+    back->MouseDown().Attach([&panes](int, int, gui::MouseButton) { panes.BackwardDir(); });
     h.urlEdit = data::Must(gui::LineEdit::New(*page));
     h.urlEdit->SetName("URL");
     h.urlEdit->SetEnabled(editURL);
     // What the user types stays as typed: it takes effect on Enter. Any change takes back the
     // red of a path that was not found.
-    h.urlEdit->KeyDown().Attach([media](std::uint16_t key) {
+    h.urlEdit->KeyDown().Attach([media, &h, &current = screen.context.current](std::uint16_t key) {
         if (key != VK_RETURN) return;
         // A web address plays as a stream; anything else is a folder or file to go to.
-        const std::string typed = Handles().urlEdit->Text();
+        const std::string typed = h.urlEdit->Text();
         if (media && data::IsExternalURL(typed)) {
             PlayTypedWebStream(*media, typed);
         } else {
-            ViewTypedURL();
+            ViewTypedURL(h, current);
         }
     });
-    h.urlEdit->TextChanged().Attach([] { Handles().urlEdit->SetTextColor(gui::Color{}); });
+    h.urlEdit->TextChanged().Attach([&h] { h.urlEdit->SetTextColor(gui::Color{}); });
     gui::ImageView* forward = data::Must(gui::ImageView::New(*page));
     forward->SetName("Forward");
     data::Must(forward->SetImage(ResourceIcon("forward"), false));
-    forward->MouseDown().Attach([](int, int, gui::MouseButton) { ForwardDir(); });
+    forward->MouseDown().Attach([&panes](int, int, gui::MouseButton) { panes.ForwardDir(); });
     data::Must(layout.SetRange(back, {0, 0, 1, 1}));
     data::Must(layout.SetRange(h.urlEdit, {1, 0, 1, 1}));
     data::Must(layout.SetRange(forward, {2, 0, 1, 1}));
@@ -308,11 +312,11 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL,
 
 // The Editor page of the View tab: the viewer, showing the current file.
 void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
-    Handles().viewer = &ViewerScreen::BuildInto(
+    context.window.viewer = &ViewerScreen::BuildInto(
         editor, context.pdf, context.media ? context.media->ViewerCalls() : ViewerPlayer{});
-    Handles().viewerAlive = Handles().viewer->weak_from_this();
-    if (const auto commands = Handles().playCommands) {
-        ViewerScreen& viewer = *Handles().viewer;
+    context.window.viewerAlive = context.window.viewer->weak_from_this();
+    if (const auto commands = context.window.playCommands) {
+        ViewerScreen& viewer = *context.window.viewer;
         const auto strip =
             PlayStripView::BuildInto(*viewer.Bar().bar, commands->StripCommands(), true);
         // The strip shows and hides with the viewer's play controls.
@@ -333,20 +337,20 @@ void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
             },
             viewer.TrackingChanged().Subscribe(follow));
     }
-    if (const std::string file = DataFilePath(); !file.empty()) {
-        (void)Handles().viewer->Open(file);
+    if (const std::string file = context.current.File.Get(); !file.empty()) {
+        (void)context.window.viewer->Open(file);
     }
 }
 
 // Builds the shown page of the tabs when it is still to be built, in one layout pass.
-void BuildShownPage(UnbuiltPages& pages, gui::TabWidget& tabs) {
+void BuildShownPage(gui::MainWindow& window, UnbuiltPages& pages, gui::TabWidget& tabs) {
     const int shown = tabs.CurrentIndex();
     if (shown < 0 || !pages.Waiting(&tabs.Pages()->At(shown))) {
         return;
     }
-    Handles().mainWindow->SetSuspended(true);
+    window.SetSuspended(true);
     (void)pages.BuildCurrent(tabs);
-    Handles().mainWindow->SetSuspended(false);
+    window.SetSuspended(false);
     // The page kept its size, so the window's layout pass leaves it be: its new contents are
     // placed here, or they stay where they were made, at no size.
     gui::TabPage& page = tabs.Pages()->At(shown);
@@ -359,17 +363,17 @@ void BuildShownPage(UnbuiltPages& pages, gui::TabWidget& tabs) {
 
 // The View tab's pages are built as they first show, as the main tabs are.
 void OnViewTabChanged(MainScreen& screen) {
-    MainWindowWidgets& h = Handles();
+    MainWindowParts& h = screen.context.window;
     const int tab = h.viewTabs->CurrentIndex();
     SetCurrentViewTab(tab);
     data::Log("onViewTabChanged(", std::to_string(tab), ")");
-    BuildShownPage(screen.pages, *h.viewTabs);
-    ShowSelectedViewTabWindow();
+    BuildShownPage(*h.mainWindow, screen.pages, *h.viewTabs);
+    screen.context.viewTabs.ShowSelected();
     if (h.playCommands) h.playCommands->UpdateMediaPlayerControls();
     MakeExplorerWebViewWhenShown(screen);
     if (gui::WebView* explorer = screen.explorerWebView.Get(); explorer && tab == kViewTabExplorer)
         WebPending(*explorer);
-    UpdateStatus();
+    UpdateStatus(h, screen.context.current);
 }
 
 // The external player a Play List entry plays in, made when missing; none when it is not
@@ -411,11 +415,11 @@ void BuildPlayListPage(ProgramContext& context, gui::TabPage& page) {
 
 void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& reach, bool editURL,
                    gui::TabPage& page) {
-    MainWindowWidgets& h = Handles();
+    MainWindowParts& h = context.window;
     MainScreen& screen = *reach.lock();
     h.viewTabs = NewTabs(page, "Views");
     h.viewer = nullptr;  // until the Editor page first shows
-    AddExplorerPage(screen, *h.viewTabs, editURL, context.media);
+    AddExplorerPage(screen, *h.viewTabs, editURL, context.media, context.panes);
     (void)screen.pages.Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground,
                                          std::bind_front(BuildEditorPage, std::ref(context))});
     (void)screen.pages.Add(*h.viewTabs,
@@ -438,9 +442,9 @@ void BuildBillsPage(ProgramContext& context, const std::weak_ptr<MainScreen>& re
             *page, debit,
             {.navigation = context.navigation,
              .folder = context.current.Folder,
-             .folderPeriod = []() -> std::optional<std::string> {
-                 if (!CurrentAccount() || !DataDirIsPeriod()) return std::nullopt;
-                 return DataDirPeriodID();
+             .folderPeriod = [&current = context.current]() -> std::optional<std::string> {
+                 if (!CurrentAccount() || !current.DirIsPeriod()) return std::nullopt;
+                 return current.DirPeriodID();
              },
              .showingBills = [] { return CurrentMainTab() == kTabBills; },
              .currentBooking = [] { return BookingTable().CurrentBooking(); },
@@ -477,7 +481,7 @@ void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email
                                .folderChanged = &context.current.Folder.Changed(),
                                .shown = [] { return CurrentMainTab() == kTabEmail; },
                                .dialog = MailDialogLinksOf(context)});
-    Handles().mailScreen = screen.weak_from_this();
+    context.window.mailScreen = screen.weak_from_this();
     preview->SetVisible(quickView);
     if (quickView) {
         FixSplitterItems(*mail, 1, 0);
@@ -525,14 +529,14 @@ MailDialogLinks MailDialogLinksOf(ProgramContext& context) {
     links.contacts = {.model = context.mail,
                       .labels = ShownMailLabel,
                       .labelChoices = ShownLabelChoices,
-                      .contactsChanged = [] {
-                          if (auto contacts = Handles().mailContacts.lock()) contacts->ResetRows();
+                      .contactsChanged = [&window = context.window] {
+                          if (auto contacts = window.mailContacts.lock()) contacts->ResetRows();
                       }};
     return links;
 }
 
 void BuildContactsPage(ProgramContext& context, gui::TabPage& contacts) {
-    MainWindowWidgets& h = Handles();
+    MainWindowParts& h = context.window;
     h.contactTabs = NewTabs(contacts, "Contacts");
     SetStretch(*h.contactTabs, 4);
     gui::TabPage* booking =
@@ -545,7 +549,8 @@ void BuildContactsPage(ProgramContext& context, gui::TabPage& contacts) {
     MailContactScreen& mailContacts =
         MailContactScreen::BuildInto(*email, MailContactScreenLinksOf(context));
     h.mailContacts = mailContacts.weak_from_this();
-    h.contactTabs->CurrentIndexChanged().Attach([] { UpdateStatus(); });
+    h.contactTabs->CurrentIndexChanged().Attach(
+        [&h, &current = context.current] { UpdateStatus(h, current); });
 }
 
 // A page holding only its view above a comment box of that name.
@@ -567,8 +572,7 @@ void BuildPostTypesPage(gui::TabPage& posts) {
     FixSplitterItems(*postSplit, 0, 1);
 }
 
-void BuildStylesPage(gui::TabPage& styles) {
-    MainWindowWidgets& h = Handles();
+void BuildStylesPage(MainWindowParts& h, gui::TabPage& styles) {
     h.styleTabs = NewTabs(styles, "Labels");
     SetStretch(*h.styleTabs, 4);
     gui::TabPage* labels =
@@ -583,14 +587,14 @@ void BuildStylesPage(gui::TabPage& styles) {
 }
 
 void BuildPeriodsPage(ProgramContext& context, gui::TabPage& page) {
-    const auto showPanes = [] {
+    const auto showPanes = [&window = context.window] {
         KestrelSettings& settings = kestrelSettings();
         if (settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); })) return;
-        CheckViewSettings();
+        CheckViewSettings(window);
     };
     PeriodsScreen* screen = data::Must(PeriodsScreen::BuildInto(
         page, {context.books, context.navigation, context.current.Folder, showPanes}));
-    Handles().periodsScreen = screen->weak_from_this();
+    context.window.periodsScreen = screen->weak_from_this();
 }
 
 void BuildBookingTypesPage(gui::TabPage& page) {
@@ -607,12 +611,13 @@ void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
         .weather = context.weather,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
         .spawn = context.tasks.Spawner(),
+        .current = context.current,
         .mail = context.mail};
     (void)data::Must(SettingsScreen::BuildInto(page, services));
 }
 
 void BuildDiaryPage(ProgramContext& context, gui::TabPage& page) {
-    Handles().diaryScreen = &DiaryScreen::BuildInto(page, context.diary, data::Now);
+    context.window.diaryScreen = &DiaryScreen::BuildInto(page, context.diary, data::Now);
 }
 
 // The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,
@@ -640,7 +645,8 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
         {"Booking types", "info", Box::Default, cyan, BuildBookingTypesPage},
         {"Document types", "info", Box::Default, cyan,
          std::bind_front(BuildViewAboveComment, "documentTypeComment")},
-        {"Styles", "yellow star", Box::Default, cyan, BuildStylesPage},
+        {"Styles", "yellow star", Box::Default, cyan,
+         std::bind_front(BuildStylesPage, std::ref(context.window))},
         {"Settings", "tune", Box::Default, palette::vlgray,
          std::bind_front(BuildSettingsPage, std::ref(context))},
     };
@@ -649,7 +655,7 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, const std::weak_ptr<Mai
 // The main tabs from the table; the first one shown is built at once.
 void AddMainTabs(ProgramContext& context, gui::ContainerBase& view,
                  const std::shared_ptr<MainScreen>& screen, const BuildSettings& build) {
-    MainWindowWidgets& h = Handles();
+    MainWindowParts& h = context.window;
     h.contactTabs = h.styleTabs = nullptr;
     h.mainTabs = NewTabs(view, "Tabs");
     SetStretch(*h.mainTabs, 4);
@@ -668,7 +674,7 @@ void AddMainTabs(ProgramContext& context, gui::ContainerBase& view,
 
 void AddViewArea(ProgramContext& context, gui::ContainerBase& parent,
                  const std::shared_ptr<MainScreen>& screen, const BuildSettings& build) {
-    MainWindowWidgets& h = Handles();
+    MainWindowParts& h = context.window;
     gui::Composite* view = NewComposite(parent, "View", Orientation::Vertical, Box::Tight);
     const ScreenExtent extent = Screensize(0, 0, 0);
     SetMinMax(*view, {200, 400}, {extent.width, extent.height});
@@ -681,15 +687,16 @@ void AddViewArea(ProgramContext& context, gui::ContainerBase& parent,
 }
 
 void OnMainTabChanged(MainScreen& screen) {
+    MainWindowParts& h = screen.context.window;
     if (screen.holdingMainTabChanges) {
         screen.mainTabChangedWhileHeld = true;
         return;
     }
-    int tab = Handles().mainTabs ? Handles().mainTabs->CurrentIndex() : kTabNone;
+    int tab = h.mainTabs ? h.mainTabs->CurrentIndex() : kTabNone;
     SetCurrentMainTab(tab);
     data::Log("onMainTabChanged(", std::to_string(tab), ")");
-    if (Handles().mainTabs) {
-        BuildShownPage(screen.pages, *Handles().mainTabs);
+    if (h.mainTabs) {
+        BuildShownPage(*h.mainWindow, screen.pages, *h.mainTabs);
     }
     if (tab == kTabBills) {
         for (const std::weak_ptr<BillsScreen>& bills : screen.bills) {
@@ -698,38 +705,33 @@ void OnMainTabChanged(MainScreen& screen) {
     }
     // The contacts follow the current folder while shown; opening the tab catches up.
     // Shown, their counts catch up with what the listings brought.
-    if (auto mailContacts = Handles().mailContacts.lock(); mailContacts && tab == kTabContacts) {
+    if (auto mailContacts = h.mailContacts.lock(); mailContacts && tab == kTabContacts) {
         mailContacts->Recount();
-        mailContacts->SelectContactByDir(DataDirPath());
+        mailContacts->SelectContactByDir(screen.context.current.Folder.Get());
     }
     // So does the Email tab's mail of a mail folder, once the page that may just have been built
     // has its size and rows.
     if (tab == kTabEmail) {
-        GUA([] {
-            if (auto mailScreen = Handles().mailScreen.lock())
-                mailScreen->SelectMailByDir(DataDirPath());
+        GUA([&h, &current = screen.context.current] {
+            if (auto mailScreen = h.mailScreen.lock())
+                mailScreen->SelectMailByDir(current.Folder.Get());
         });
     }
-    ShowSelectedViewTabWindow();
-    if (Handles().playCommands) Handles().playCommands->UpdateMediaPlayerControls();
-    UpdateStatus();
+    screen.context.viewTabs.ShowSelected();
+    if (h.playCommands) h.playCommands->UpdateMediaPlayerControls();
+    UpdateStatus(h, screen.context.current);
     MakeExplorerWebViewWhenShown(screen);
-}
-
-// The docked viewer is placed again a moment after the last resize or move.
-void WhenMainWindowResized() {
-    ViewTabsResized();
 }
 
 // The started handler: the window is shown, its loop not yet running.
 void OnStarted(ProgramContext& context, MainScreen& screen) {
     context.updates.CheckForUpdate(false);
-    RestorePreviousSelection();
+    RestorePreviousSelection(context.current);
     SetPsMain(ProgramState::Running);
     SpeakAssist("Started");
     // Once the loop runs, after the work the start has queued.
     screen.started = true;
-    gui::Synchronize<gui::MainWindow>(gui::Weak(*Handles().mainWindow),
+    gui::Synchronize<gui::MainWindow>(gui::Weak(*context.window.mainWindow),
                                       [reach = screen.weak_from_this()](gui::MainWindow&) {
                                           if (auto alive = reach.lock())
                                               MakeExplorerWebViewWhenShown(*alive);
@@ -740,11 +742,13 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     // A window built before in the same process (each test builds one) leaves no references
     // behind: a pane stack, a page built on first show, a screen of its own are this window's or
     // none.
-    Handles() = MainWindowWidgets{};
-    MainWindowWidgets& h = Handles();
+    context.window = MainWindowParts{};
+    MainWindowParts& h = context.window;
+    // The status line shows in this window once its label exists.
+    ProgramStatusBar().SetLabel({});
     BuildSettings build = ReadBuildSettings();
     auto made = data::Must(gui::NewMainWindowWithName("MainWindow"));
-    h.mainWindow = made.release();  // lives until the process ends, as the handles do
+    h.mainWindow = made.release();  // lives until the process ends
     gui::MainWindow& window = *h.mainWindow;
     h.diary = context.diary;
     h.mail = context.mail;
@@ -761,13 +765,13 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     gui::Splitter* main =
         NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
     SetBackground(*main, palette::vlyellow);
-    AddSidePanes(*main, build.slender, context.panes, context.navigation);
+    AddSidePanes(*main, build.slender, context);
     AddViewArea(context, *main, screen, build);
     FixSplitterItems(*main, build.slender ? 1 : 2, 0);
 
-    ProgramStatusBar().SetLabel([](const std::string& text) {
-        if (Handles().statusBar) {
-            (void)Handles().statusBar->SetText(text);
+    ProgramStatusBar().SetLabel([&h](const std::string& text) {
+        if (h.statusBar) {
+            (void)h.statusBar->SetText(text);
         }
     });
     BuildMainMenu(*window.Menu(), context);
@@ -780,13 +784,15 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
         if (h.viewTabs)
             h.viewTabs->CurrentIndexChanged().Attach([media] { media->FollowSelection(); });
     }
-    h.mainTabs->SizeChanged().Attach(WhenMainWindowResized);
-    window.SizeChanged().Attach(WhenMainWindowResized);
-    window.BoundsChanged().Attach(WhenMainWindowResized);
-    StartViewTabs(*h.viewTabs, window.Handle());
+    // The docked viewer is placed again a moment after the last resize or move.
+    const auto resized = [&viewTabs = context.viewTabs] { viewTabs.Resized(); };
+    h.mainTabs->SizeChanged().Attach(resized);
+    window.SizeChanged().Attach(resized);
+    window.BoundsChanged().Attach(resized);
+    context.viewTabs.Start(*h.viewTabs, window.Handle(), context.navigation);
     // In pixels, once the menu bar is in place.
     data::Must(window.SetSizePixels({1280, 640}));
-    window.KeyUp().Attach([&context](std::uint16_t key) { OnBooksKeyUp(context.navigation, key); });
+    window.KeyUp().Attach([&context](std::uint16_t key) { OnBooksKeyUp(context, key); });
     window.Starting().Attach(
         WhileAlive(reach, [&context](MainScreen& shown) { OnStarted(context, shown); }));
     window.SetSuspended(false);
@@ -795,45 +801,42 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
 
 void RunBuiltWindow(ProgramContext& context) {
     // The screens follow the current folder and file while the window runs.
-    const std::vector<data::Subscription> following = FollowCurrentData();
+    const std::vector<data::Subscription> following = FollowCurrentData(context);
     // Owned by the window from its build on; the tab widgets' handlers build the pages as they
     // first show.
-    const auto screen = std::make_shared<MainScreen>();
+    const auto screen = std::make_shared<MainScreen>(context);
     {
         screen->holdingMainTabChanges = true;
         const data::ScopeExit release([&screen] { screen->holdingMainTabChanges = false; });
         BuildMainWindow(context, screen);
         // Settings tabs taken out at the start cost one layout pass, not one each.
-        Handles().mainWindow->SetSuspended(true);
-        CheckViewSettings();
-        Handles().mainWindow->SetSuspended(false);
+        context.window.mainWindow->SetSuspended(true);
+        CheckViewSettings(context.window);
+        context.window.mainWindow->SetSuspended(false);
         CheckSpeechSettings(context.speech);
-        CheckDiarySettings();
+        CheckDiarySettings(context.window);
     }
     if (std::exchange(screen->mainTabChangedWhileHeld, false)) {
         OnMainTabChanged(*screen);
     }
-    StartDataDirMonitor();
+    context.panes.StartDataDirMonitor();
     // Stopped when the run ends; what it posted after the close is dropped with the loop.
-    const std::unique_ptr<BooksPaneMonitor> booksPane =
-        StartBooksPaneMonitor(context.booksPaneTick);
-    ConnectCommentBoxes();
-    Handles().mainWindow->Run();
+    const std::unique_ptr<BooksPaneMonitor> booksPane = StartBooksPaneMonitor(context);
+    context.panes.ConnectCommentBoxes();
+    context.window.mainWindow->Run();
 }
 
 }  // namespace
 
-MainWindowWidgets& Handles() {
-    static MainWindowWidgets handles;
-    return handles;
-}
-
-bool MainWindowExists() {
-    return Handles().mainWindow != nullptr;
-}
-
 void RunMainWindow(ProgramContext& context) {
     InitGui();
+    // The media reach this run's folders and files while it lasts.
+    if (context.media) {
+        context.media->Session().Follow(&context.navigation, &context.current, &context.window);
+    }
+    const data::ScopeExit unfollow([&context] {
+        if (context.media) context.media->Session().Follow(nullptr, nullptr, nullptr);
+    });
     if (IsDebugMode()) {
         RunBuiltWindow(context);  // a fault is the developer's to see
     } else if (!RunRecovering(SettingsRunTimeErrors(), [&context] { RunBuiltWindow(context); })) {
@@ -843,25 +846,28 @@ void RunMainWindow(ProgramContext& context) {
     // The viewer lets go of its file here, so that the file's note book is written; first, while
     // its page still holds it: the watch task's stop below answers the window's messages, and
     // those may take the page and the viewer down.
-    Handles().viewer = nullptr;
-    if (const auto viewer = std::exchange(Handles().viewerAlive, {}).lock()) viewer->Dispose();
+    MainWindowParts& h = context.window;
+    h.viewer = nullptr;
+    if (const auto viewer = std::exchange(h.viewerAlive, {}).lock()) viewer->Dispose();
     // The viewer's watch task ends before the players and the window do.
-    Handles().viewerCommands.reset();
-    Handles().playMenu.reset();  // it follows the players no more
+    h.viewerCommands.reset();
+    h.playMenu.reset();  // it follows the players no more
     // The viewers the program started close with it.
-    CloseViewTabs();
-    StopViewTabs();
+    context.viewTabs.Close();
+    context.viewTabs.Stop();
+    // The status line no longer reaches the window's label, which goes with the session.
+    ProgramStatusBar().SetLabel({});
 }
 
 namespace {
 
 // Where the current folder stands for the choice of tab: a mail's folder, a correspondent's folder
 // directly in an account's mails folder, a period of the current books.
-TabPlace CurrentTabPlace() {
-    TabPlace place{.DirIsPeriod = DataDirIsPeriod()};
-    if (const mail::MailModel* mail = Handles().mail) {
+TabPlace CurrentTabPlace(const MainWindowParts& window, const CurrentPaths& current) {
+    TabPlace place{.DirIsPeriod = current.DirIsPeriod()};
+    if (const mail::MailModel* mail = window.mail) {
         const mail::MailFolderRules folders(*mail);
-        const std::string dir = DataDirPath();
+        const std::string dir = current.Folder.Get();
         place.DirIsMail = folders.IsMailMessageFolder(dir);
         place.DirInMailProvider = folders.IsInMailsFolder(dir);
     }
@@ -870,26 +876,26 @@ TabPlace CurrentTabPlace() {
 
 }  // namespace
 
-void GotoTab(std::initializer_list<int> candidates) {
-    gui::TabWidget* tabs = Handles().mainTabs;
-    int current = tabs ? tabs->CurrentIndex() : kTabNone;
-    const TabPlace place = CurrentTabPlace();
-    if (auto choice = GotoTabChoice(current, candidates, place); choice && tabs) {
+void GotoTab(const MainWindowParts& window, const CurrentPaths& current,
+             std::initializer_list<int> candidates) {
+    gui::TabWidget* tabs = window.mainTabs;
+    const int shown = tabs ? tabs->CurrentIndex() : kTabNone;
+    const TabPlace place = CurrentTabPlace(window, current);
+    if (auto choice = GotoTabChoice(shown, candidates, place); choice && tabs) {
         (void)tabs->SetCurrentIndex(*choice);
     }
 }
 
-void CloseProgram() {
-    if (Handles().mainWindow && !Handles().mainWindow->IsDisposed()) {
-        Handles().mainWindow->SendMessage(WM_CLOSE, 0, 0);
+void CloseProgram(const MainWindowParts& window) {
+    if (window.mainWindow && !window.mainWindow->IsDisposed()) {
+        window.mainWindow->SendMessage(WM_CLOSE, 0, 0);
     }
 }
 
-void CheckViewSettings() {
+void CheckViewSettings(MainWindowParts& h) {
     if (IsDebugMode()) {
         data::Log("CheckViewSettings");
     }
-    MainWindowWidgets& h = Handles();
     KestrelSettings& settings = kestrelSettings();
     SettingsFields view = settings.Exclusive([&] {
         SettingsFields copy;
@@ -914,7 +920,7 @@ void CheckViewSettings() {
         }
     }
     if (view.ViewNav) {
-        SetBookingsVisible(CurrentAccount() != nullptr);
+        SetBookingsVisible(h, CurrentAccount() != nullptr);
     }
     const std::pair<gui::ActionPtr*, bool> marks[] = {
         {&h.actionViewNav, view.ViewNav},
@@ -957,8 +963,7 @@ void CheckViewSettings() {
     }
 }
 
-void SetBookingsVisible(bool books) {
-    MainWindowWidgets& h = Handles();
+void SetBookingsVisible(MainWindowParts& h, bool books) {
     if (!h.com[2] || !ShowingNav(h)) {
         return;
     }
@@ -983,24 +988,24 @@ void CheckSpeechSettings(SpeechServices& speech) {
     speech.CheckSpeechSettings();
 }
 
-void CheckDiarySettings() {
+void CheckDiarySettings(MainWindowParts& window) {
     // A Diary tab not yet shown marks its options when it is built.
-    if (Handles().diaryScreen) Handles().diaryScreen->CheckDiarySettings();
+    if (window.diaryScreen) window.diaryScreen->CheckDiarySettings();
 }
 
-void ToggleView(ViewToggle toggle) {
+void ToggleView(MainWindowParts& window, Navigation& navigation, ViewToggle toggle) {
     KestrelSettings& settings = kestrelSettings();
     bool settingsOn = settings.Exclusive([&] {
         ApplyViewToggle(settings, toggle);
         return settings.ViewSettings;
     });
-    CheckViewSettings();
+    CheckViewSettings(window);
     if (toggle == ViewToggle::Settings && settingsOn) {
-        GotoTab({kTabSettings});
+        navigation.GotoTab({kTabSettings});
     }
-    if (auto viewTab = ViewTabAfter(toggle); viewTab && Handles().viewTabs) {
-        GotoTab({kTabView});
-        (void)Handles().viewTabs->SetCurrentIndex(*viewTab);
+    if (auto viewTab = ViewTabAfter(toggle); viewTab && window.viewTabs) {
+        navigation.GotoTab({kTabView});
+        (void)window.viewTabs->SetCurrentIndex(*viewTab);
     }
 }
 

@@ -33,8 +33,9 @@ class MailModel;
 }
 
 // The widgets other code reaches, filled while the window is built; GUI thread only. All are
-// null before the window exists and in the edit-only mode.
-struct MainWindowWidgets {
+// null before the window exists and in the edit-only mode. The program session owns them, for
+// one run of the main window at a time.
+struct MainWindowParts {
     gui::MainWindow* mainWindow = nullptr;
     gui::TabWidget* mainTabs = nullptr;
     gui::TabWidget* viewTabs = nullptr;
@@ -70,11 +71,9 @@ struct MainWindowWidgets {
     std::array<gui::ActionPtr, 3> actionFileShowGeoTag{}, actionFileShowEXIF{};
     std::shared_ptr<MenuActions> actionRecentFiles, actionRecentDirs, actionRecentMediaTitles;
 };
-MainWindowWidgets& Handles();
 
-// True from the main window's creation until the process ends. GUI thread.
-bool MainWindowExists();
-
+class CurrentPaths;
+class Navigation;
 struct ProgramContext;
 class SpeechServices;
 
@@ -83,22 +82,24 @@ class SpeechServices;
 // close.
 void RunMainWindow(ProgramContext& context);
 
-// Keeps the current main tab when it is a candidate and suits the current folder, else shows
-// the first candidate. GUI thread.
-void GotoTab(std::initializer_list<int> candidates);
+// Keeps the current main tab of `window` when it is a candidate and suits the current folder of
+// `current`, else shows the first candidate. GUI thread.
+void GotoTab(const MainWindowParts& window, const CurrentPaths& current,
+             std::initializer_list<int> candidates);
 // Closes the main window (as its close box does) and returns when it has handled it.
-void CloseProgram();
+void CloseProgram(const MainWindowParts& window);
 
-// Makes the panes, the View menu's check marks and the five settings tabs agree with the
-// settings; and the same for the Speak menu of `speech`.
-void CheckViewSettings();
+// Makes the panes, the View menu's check marks and the five settings tabs of `window` agree
+// with the settings; and the same for the Speak menu of `speech`.
+void CheckViewSettings(MainWindowParts& window);
 void CheckSpeechSettings(SpeechServices& speech);
 // Shows the bookings pane and the folder and file comment boxes while the panes show and there
 // are current books, or always when the booking table is not to be hidden. GUI thread.
-void SetBookingsVisible(bool books);
+void SetBookingsVisible(MainWindowParts& window, bool books);
 // The diary options' check marks from the settings.
-void CheckDiarySettings();
-// A View menu switch: the settings change, the check, then the view tab it names.
-void ToggleView(ViewToggle toggle);
+void CheckDiarySettings(MainWindowParts& window);
+// A View menu switch: the settings change, the check, then the view tab it names (the main tab
+// through `navigation`).
+void ToggleView(MainWindowParts& window, Navigation& navigation, ViewToggle toggle);
 
 }  // namespace kestrel

@@ -108,13 +108,13 @@ std::vector<std::string> Texts(gui::Menu& menu) {
 }
 
 // A key pressed in the main window, with Ctrl held in the thread's keyboard state or not.
-void Key(int key, bool control) {
+void Key(const MainWindowParts& window, int key, bool control) {
     BYTE state[256];
     ::GetKeyboardState(state);
     const BYTE before = state[VK_CONTROL];
     state[VK_CONTROL] = control ? 0x80 : 0;
     ::SetKeyboardState(state);
-    Handles().statusBar->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    window.statusBar->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(key), 0);
     state[VK_CONTROL] = before;
     ::SetKeyboardState(state);
 }
@@ -161,11 +161,11 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
         // Open once this run's window has been built (an earlier run's window may exist).
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            MainWindowWidgets& h = Handles();
+            MainWindowParts& h = program.context.window;
             stateWhileRunning = PsMain();
             title = h.mainWindow->Title();
             // The folder tree makes its first folder current as it takes the focus.
-            folderAtStart = DataDirPath();
+            folderAtStart = program.context.current.Folder.Get();
             size = h.mainWindow->SizePixels();
             checkedTitles = TabTitles(*h.mainTabs);
             gui::Menu& menu = *h.mainWindow->Menu();
@@ -186,31 +186,31 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             importExport = Texts(SubMenu(SubMenu(menu, "&File"), "&Import/Export"));
             account = Texts(SubMenu(SubMenu(menu, "&File"), "&Account"));
 
-            Key('S', true);  // "Save DB changes", not File ▸ "&Save"
+            Key(program.context.window, 'S', true);  // "Save DB changes", not File ▸ "&Save"
             navBefore = kestrelSettings().ViewNav;
-            Key('N', true);  // the panes, not Edit ▸ "Navigate"
+            Key(program.context.window, 'N', true);  // the panes, not Edit ▸ "Navigate"
             navAfter = kestrelSettings().ViewNav;
-            Key('E', true);  // Edit ▸ "Note"
+            Key(program.context.window, 'E', true);  // Edit ▸ "Note"
             for (const gui::ActionPtr& mode : h.viewerCommands->ModeEntries())
                 modesAfterCtrlE.push_back(mode->Checked());
             h.viewerCommands->ChooseMode(EditorMode::Navigate);
-            Key('O', true);  // File ▸ "&Open": its feature is still to come
-            dirBeforeF6 = DataDirPath();
-            Key(VK_F6, false);  // a blank favourite: its entry is hidden
-            dirAfterF6 = DataDirPath();
+            Key(program.context.window, 'O', true);  // File ▸ "&Open": its feature is still to come
+            dirBeforeF6 = program.context.current.Folder.Get();
+            Key(program.context.window, VK_F6, false);  // a blank favourite: its entry is hidden
+            dirAfterF6 = program.context.current.Folder.Get();
 
             // Pages not shown yet are still to be built.
             settingsChildrenAtStart = h.settingsTabs[4]->Children()->Len();
             contactTabsAtStart = h.contactTabs != nullptr;
-            ToggleView(ViewToggle::Settings);
+            ToggleView(program.context.window, program.context.navigation, ViewToggle::Settings);
             settingsTitles = TabTitles(*h.mainTabs);
             tabAfterToggle = h.mainTabs->CurrentIndex();
             settingsChildrenShown = h.settingsTabs[4]->Children()->Len();
             // Hiding the settings tabs keeps the current tab when it stays.
             (void)h.mainTabs->SetCurrentIndex(kTabEmail);
-            ToggleView(ViewToggle::Settings);
+            ToggleView(program.context.window, program.context.navigation, ViewToggle::Settings);
             tabAfterHiding = h.mainTabs->CurrentIndex();
-            ToggleView(ViewToggle::Settings);
+            ToggleView(program.context.window, program.context.navigation, ViewToggle::Settings);
             for (const auto& action : SubMenu(menu, "&About").Actions()->Items()) {
                 if (action->Text() == "Update software" || action->Text() == "Software version" ||
                     action->Text() == "Weather") {
@@ -218,7 +218,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                 }
             }
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
     program.RunWindow();
     task.join();
@@ -333,16 +333,17 @@ TEST(MainWindow, AFaultInAPostedActionEndsTheRunRecordedAndShown) {
     settings.Exclusive([&] { settings.RTE.Items().clear(); });
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker(asker);
+    TestProgram program;
     std::thread task([] {
         if (!WaitForProgramWindow()) return;
         GUA([] { data::Panic("fault in a posted action"); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     std::vector<std::string> errors = settings.Exclusive([&] { return settings.RTE.Items(); });
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\r\nfault in a posted action"), std::string::npos);
-    ASSERT_EQ(asker->Asked().size(), 1u);
+    ASSERT_EQ(asker->Asked().size(), 1u) << ::testing::PrintToString(asker->Asked());
     EXPECT_NE(asker->Asked()[0].find("fault in a posted action"), std::string::npos);
 }
 
@@ -358,10 +359,11 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     bool treeInDirs = false, tableInFiles = false;
     std::string dirAfter, title;
     std::vector<std::string> listed;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            MainWindowWidgets& h = Handles();
+            MainWindowParts& h = program.context.window;
             auto* tree = FindNamed<gui::TreeView>(h.com[0], "DirTreeView");
             auto* table = FindNamed<gui::TableView>(h.com[1], "FileTableView");
             treeInDirs = tree != nullptr;
@@ -369,14 +371,14 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
             if (!tree || !table) {
                 return;
             }
-            GotoDir(temp.text);
+            GotoDir(program.context.current, temp.text);
             auto* model = dynamic_cast<DirTreeModel*>(tree->Model().get());
             data::Dir* sub = FileTree().MakeDirs(temp / "sub");
             if (!model || !sub) {
                 return;
             }
             (void)tree->SetCurrentItem(model->Node(sub));
-            dirAfter = DataDirPath();
+            dirAfter = program.context.current.Folder.Get();
             title = h.mainWindow->Title();
             if (auto* files = dynamic_cast<FileTableModel*>(table->TableModel().get())) {
                 for (data::File* file : files->Files()) {
@@ -384,9 +386,9 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
                 }
             }
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     EXPECT_TRUE(treeInDirs);
@@ -410,17 +412,18 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
     RecordingBooks link;
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{invoice});
     ScopedAsker scopedAsker(asker);
+    TestProgram program(link);
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             gui::Menu& account =
-                SubMenu(SubMenu(*Handles().mainWindow->Menu(), "&File"), "&Account");
+                SubMenu(SubMenu(*program.context.window.mainWindow->Menu(), "&File"), "&Account");
             const auto run = [&](const std::string& text) {
                 for (const auto& action : account.Actions()->Items()) {
                     if (action->Text() == text) action->raiseTriggered();
                 }
             };
-            GotoDir(books);
+            GotoDir(program.context.current, books);
             run("Create Account &Period");
             run("Create Account &Document");
             run("Create Account &DB");
@@ -428,9 +431,9 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
             run("Create Account &Period");
             run("Create Account &Document");
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram(link).RunWindow();
+    program.RunWindow();
     task.join();
 
     ASSERT_EQ(link.created.size(), 1u);
@@ -455,12 +458,31 @@ class RegisteredBooks {
     RegisteredBooks(const RegisteredBooks&) = delete;
     RegisteredBooks& operator=(const RegisteredBooks&) = delete;
     ~RegisteredBooks() {
+        // Nor do they stay current: a later window would list their bookings and balance them
+        // against the booking types of its own test.
+        ReloadAccount(nullptr);
         AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(folder_, false)));
     }
 
   private:
     std::string folder_;
 };
+
+// Regression: books a test made current stayed so after it; under a shuffled order a later run
+// balanced their bookings and told of a booking type unknown to it.
+TEST(MainWindow, BooksRegisteredForATestAreCurrentNoMoreOnceItEnds) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop/2024");
+    const std::string shop = temp / "Shop";
+    auto books = BooksOnDisk(shop, "Shop", {"2024"}, {});
+    ASSERT_NE(books, nullptr);
+    {
+        const RegisteredBooks registered{shop};
+        ReloadAccount(books);
+        EXPECT_EQ(CurrentAccount(), books);
+    }
+    EXPECT_EQ(CurrentAccount(), nullptr);
+}
 
 // Inside the current books the folder and file comment boxes show the books' comments and keep
 // what was typed, trimmed, when editing ends; outside them the boxes do not apply.
@@ -479,32 +501,33 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     std::string dirShown;
     bool dirEnabled = false, fileEnabledInDir = true, fileEnabled = false;
     bool dirEnabledOutside = true, fileEnabledOutside = true;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            gui::TextEdit& dirBox = *Handles().dirComment;
-            gui::TextEdit& fileBox = *Handles().fileComment;
+            gui::TextEdit& dirBox = *program.context.window.dirComment;
+            gui::TextEdit& fileBox = *program.context.window.fileComment;
             const auto type = [](gui::TextEdit& box, std::string_view text) {
                 (void)box.SetText(text);
                 box.SendMessage(WM_KILLFOCUS, 0, 0);
             };
-            GotoDir(year);
+            GotoDir(program.context.current, year);
             dirShown = dirBox.Text();
             dirEnabled = dirBox.Enabled();
             fileEnabledInDir = fileBox.Enabled();  // no current file yet
             type(dirBox, "  audited \r\n");
-            GotoFile(invoice);
+            GotoFile(program.context.current, invoice);
             fileEnabled = fileBox.Enabled();
             type(fileBox, " paid ");
-            GotoDir(temp / "elsewhere");
+            GotoDir(program.context.current, temp / "elsewhere");
             dirEnabledOutside = dirBox.Enabled();
             fileEnabledOutside = fileBox.Enabled();
             type(dirBox, "not kept");
             ReloadAccount(nullptr);
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     EXPECT_EQ(dirShown, "second year");
@@ -521,19 +544,18 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
 
 // A program whose bookings pane watches the current folder settle on a grid of 10 ms: the pane
 // follows a folder after about 90 ms rather than a second, by the same count of ticks.
-void RunWindowWithQuickBookingsPane() {
-    TestProgram program;
+void RunWindowWithQuickBookingsPane(TestProgram& program) {
     program.context.booksPaneTick = std::chrono::milliseconds(10);
     program.RunWindow();
 }
 
 // Waits until the bookings pane shows or is hidden as asked; false after ten seconds. The pane's
 // state comes back as the action's result.
-bool WaitForBookingsPane(bool shown) {
+bool WaitForBookingsPane(const MainWindowParts& window, bool shown) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
-        const std::optional<int> now = OnGui([] {
-            gui::WidgetBase* pane = Handles().com[2];
+        const std::optional<int> now = OnGui([&window] {
+            gui::WidgetBase* pane = window.com[2];
             return pane ? int{gui::OwnVisible(*pane)} : -1;
         });
         if (now == int{shown}) return true;
@@ -546,15 +568,15 @@ bool WaitForBookingsPane(bool shown) {
 struct ShownLabels {
     std::string dirs, files, bookings;
 };
-ShownLabels PaneLabelTexts() {
-    MainWindowWidgets& h = Handles();
+ShownLabels PaneLabelTexts(const MainWindowParts& window) {
+    const MainWindowParts& h = window;
     return {h.dirsLabel->Text(), h.filesLabel->Text(), h.bookingLabel->Text()};
 }
 
 // The file table's files that are grey as unbooked, by name.
-std::vector<std::string> UnbookedFiles() {
+std::vector<std::string> UnbookedFiles(const MainWindowParts& window) {
     std::vector<std::string> grey;
-    auto* table = FindNamed<gui::TableView>(Handles().com[1], "FileTableView");
+    auto* table = FindNamed<gui::TableView>(window.com[1], "FileTableView");
     auto* files = table ? dynamic_cast<FileTableModel*>(table->TableModel().get()) : nullptr;
     if (!files) {
         ADD_FAILURE() << "no file table";
@@ -602,8 +624,9 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
         return std::pair{std::exchange(settings.Visual.HideBookingTable, true),
                          std::exchange(settings.ViewNav, true)};
     });
-    auto booksPaneShown = [] {
-        MainWindowWidgets& h = Handles();
+    TestProgram program;
+    auto booksPaneShown = [&program] {
+        MainWindowParts& h = program.context.window;
         return std::vector<bool>{gui::OwnVisible(*h.com[2]), gui::OwnVisible(*h.dirComment),
                                  gui::OwnVisible(*h.fileComment)};
     };
@@ -611,52 +634,52 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabContacts);
-            GotoDir(quarter);
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabContacts);
+            GotoDir(program.context.current, quarter);
         });
         // The pane follows once the folder has settled.
-        (void)WaitForBookingsPane(true);
+        (void)WaitForBookingsPane(program.context.window, true);
         OnGui([&] {
-            gui::TabWidget& mainTabs = *Handles().mainTabs;
+            gui::TabWidget& mainTabs = *program.context.window.mainTabs;
             paneInQuarter = booksPaneShown();
             tabs.push_back(mainTabs.CurrentIndex());  // Contacts is none of theirs: Balance
-            inQuarter = PaneLabelTexts();
+            inQuarter = PaneLabelTexts(program.context.window);
             currentInQuarter = CurrentAccount() == books;
-            periodInQuarter = DataDirIsPeriod();
-            periodID = DataDirPeriodID();
+            periodInQuarter = program.context.current.DirIsPeriod();
+            periodID = program.context.current.DirPeriodID();
             listedInQuarter = BookingTable().RowCount();
-            greyInQuarter = UnbookedFiles();
-            GotoFile(invoice);
+            greyInQuarter = UnbookedFiles(program.context.window);
+            GotoFile(program.context.current, invoice);
             if (Booking* booking = BookingTable().CurrentBooking()) {
                 bookedDocument = booking->Document;
             }
 
             (void)mainTabs.SetCurrentIndex(kTabPeriods);
-            GotoDir(shop);
+            GotoDir(program.context.current, shop);
             tabs.push_back(mainTabs.CurrentIndex());  // the books' folder is no period
-            inShop = PaneLabelTexts();
-            periodInShop = DataDirIsPeriod();
+            inShop = PaneLabelTexts(program.context.window);
+            periodInShop = program.context.current.DirIsPeriod();
             listedInShop = BookingTable().RowCount();
-            greyInShop = UnbookedFiles();
+            greyInShop = UnbookedFiles(program.context.window);
             (void)mainTabs.SetCurrentIndex(kTabPeriods);
-            GotoDir(quarter);
+            GotoDir(program.context.current, quarter);
             tabs.push_back(mainTabs.CurrentIndex());  // a period: Periods stays
             // Typed in the address box: the books' folder, no period, with bookings listed.
-            (void)Handles().urlEdit->SetText(shop);
-            Handles().urlEdit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            (void)program.context.window.urlEdit->SetText(shop);
+            program.context.window.urlEdit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
             tabs.push_back(mainTabs.CurrentIndex());
 
-            GotoDir(elsewhere);
+            GotoDir(program.context.current, elsewhere);
             tabs.push_back(mainTabs.CurrentIndex());  // no books: the tab stays
-            outside = PaneLabelTexts();
+            outside = PaneLabelTexts(program.context.window);
             currentOutside = CurrentAccount() != nullptr;
-            greyOutside = UnbookedFiles();
+            greyOutside = UnbookedFiles(program.context.window);
         });
-        (void)WaitForBookingsPane(false);
+        (void)WaitForBookingsPane(program.context.window, false);
         OnGui([&] { paneOutside = booksPaneShown(); });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    RunWindowWithQuickBookingsPane();
+    RunWindowWithQuickBookingsPane(program);
     task.join();
 
     EXPECT_EQ(inQuarter.files, "Documents # Shop 2024 Q1");
@@ -700,7 +723,7 @@ struct PanePart {
 
 // The visible parts of the side panes: each pane's caption, then the panes inside its splitter
 // (its view and its comment box), or its view and comment box directly in the slender layout.
-std::vector<PanePart> SidePaneParts() {
+std::vector<PanePart> SidePaneParts(const MainWindowParts& window) {
     std::vector<PanePart> parts;
     const auto add = [&](gui::WidgetBase& widget, std::string name) {
         if (!widget.Handle() || !::IsWindowVisible(widget.Handle())) {
@@ -710,7 +733,7 @@ std::vector<PanePart> SidePaneParts() {
         ::GetWindowRect(widget.Handle(), &part.place);
         parts.push_back(part);
     };
-    for (gui::WidgetBase* widget : Handles().com) {
+    for (gui::WidgetBase* widget : window.com) {
         auto* pane = dynamic_cast<gui::ContainerBase*>(widget);
         if (!pane || !::IsWindowVisible(pane->Handle())) {
             continue;
@@ -762,13 +785,14 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         std::vector<std::pair<gui::Size, gui::Size>> paneSizes;  // size, smallest size
     };
     std::vector<Seen> seen;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         if (dpiChild) {
             gui::testing::TellDpiChildStarted();
         }
         for (const std::string& folder : {temp / "plain", quarter}) {
-            OnGui([&] { GotoDir(folder); });
+            OnGui([&] { GotoDir(program.context.current, folder); });
             // The bookings pane follows once the folder has settled: shown in books, and outside
             // them unless the settings hide it there.
             const bool hidden =
@@ -776,11 +800,12 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
             // Regression: a normal window built after a slender one took the slender one's stack
             // of panes for its own, so the pane never followed and this wait ran out. The pane's
             // change lays the window out before its handler returns: the parts are read next.
-            EXPECT_TRUE(WaitForBookingsPane(folder == quarter || !hidden)) << folder;
+            EXPECT_TRUE(WaitForBookingsPane(program.context.window, folder == quarter || !hidden))
+                << folder;
             OnGui([&] {
                 Seen now;
-                now.parts = SidePaneParts();
-                for (gui::WidgetBase* pane : Handles().com) {
+                now.parts = SidePaneParts(program.context.window);
+                for (gui::WidgetBase* pane : program.context.window.com) {
                     if (pane && ::IsWindowVisible(pane->Handle())) {
                         now.paneSizes.emplace_back(pane->SizePixels(), pane->MinSizePixels());
                     }
@@ -788,9 +813,9 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
                 seen.push_back(now);
             });
         }
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    RunWindowWithQuickBookingsPane();
+    RunWindowWithQuickBookingsPane(program);
     task.join();
     settings.Exclusive([&] {
         settings.ViewNav = navBefore;
@@ -857,24 +882,25 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
     const std::string first = temp / "first", second = temp / "second";
     std::string dirAfter;
     int reactions = 0;
+    TestProgram program;
     data::Subscription reaction = SubscribeBooksCurrent([&](Account*) {
         ++reactions;
-        GotoDir(second);
+        GotoDir(program.context.current, second);
     });
     // The folder's change is told once, also when it is asked for twice.
     std::vector<std::string> told;
-    data::Subscription folders = CurrentData().Folder.Changed().Subscribe(
+    data::Subscription folders = program.context.current.Folder.Changed().Subscribe(
         [&](const std::string& folder) { told.push_back(folder); });
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            GotoDir(first);
-            GotoDir(first);
-            dirAfter = DataDirPath();
+            GotoDir(program.context.current, first);
+            GotoDir(program.context.current, first);
+            dirAfter = program.context.current.Folder.Get();
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     EXPECT_EQ(dirAfter, first);
     EXPECT_EQ(reactions, 1);
@@ -883,8 +909,8 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
 
 // Types into the address box as the keyboard does: the whole text replaced, one character at a
 // time, then Enter when asked.
-void TypeIntoAddressBox(std::string_view text, bool enter) {
-    gui::LineEdit& box = *Handles().urlEdit;
+void TypeIntoAddressBox(const MainWindowParts& window, std::string_view text, bool enter) {
+    gui::LineEdit& box = *window.urlEdit;
     box.SendMessage(EM_SETSEL, 0, -1);
     box.SendMessage(WM_CHAR, VK_BACK, 0);
     for (const wchar_t c : win::Wide(text)) {
@@ -908,28 +934,29 @@ TEST(MainWindow, TheAddressBoxKeepsWhatIsTypedUntilEnter) {
     std::vector<std::string> dirsWhileTyping;
     std::string boxAfterTyping, dirAfterEnter, boxAfterMissing, dirAfterMissing;
     gui::Color missingColour{}, colourAfterEdit{};
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            gui::LineEdit& box = *Handles().urlEdit;
-            GotoDir(start);
-            const auto watch =
-                box.TextChanged().Attach([&] { dirsWhileTyping.push_back(DataDirPath()); });
-            TypeIntoAddressBox(target, false);
+            gui::LineEdit& box = *program.context.window.urlEdit;
+            GotoDir(program.context.current, start);
+            const auto watch = box.TextChanged().Attach(
+                [&] { dirsWhileTyping.push_back(program.context.current.Folder.Get()); });
+            TypeIntoAddressBox(program.context.window, target, false);
             boxAfterTyping = box.Text();
             box.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-            dirAfterEnter = DataDirPath();
-            TypeIntoAddressBox(missing, true);
+            dirAfterEnter = program.context.current.Folder.Get();
+            TypeIntoAddressBox(program.context.window, missing, true);
             boxAfterMissing = box.Text();
-            dirAfterMissing = DataDirPath();
+            dirAfterMissing = program.context.current.Folder.Get();
             missingColour = box.TextColor();
             box.SendMessage(WM_CHAR, VK_BACK, 0);
             colourAfterEdit = box.TextColor();
             box.TextChanged().Detach(watch);
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     EXPECT_EQ(boxAfterTyping, target);
@@ -957,31 +984,32 @@ TEST(MainWindow, TheAddressBoxGoesToFoldersAndFilesAndStepsBackAndForward) {
     ASSERT_TRUE(tempDir && tempDir->Parent);
     std::string boxAtStart, dirAfterShort, fileAfterTyped, boxAfterFile;
     std::vector<std::string> boxes, dirs;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            gui::LineEdit& box = *Handles().urlEdit;
-            GotoDir(deeper);
+            gui::LineEdit& box = *program.context.window.urlEdit;
+            GotoDir(program.context.current, deeper);
             boxAtStart = box.Text();
-            TypeIntoAddressBox("C:", true);
-            dirAfterShort = DataDirPath();
-            TypeIntoAddressBox(file, true);
-            fileAfterTyped = DataFilePath();
+            TypeIntoAddressBox(program.context.window, "C:", true);
+            dirAfterShort = program.context.current.Folder.Get();
+            TypeIntoAddressBox(program.context.window, file, true);
+            fileAfterTyped = program.context.current.File.Get();
             boxAfterFile = box.Text();
-            const auto step = [&](void (*move)()) {
-                move();
+            const auto step = [&](void (SidePanes::*move)()) {
+                (program.context.panes.*move)();
                 boxes.push_back(box.Text());
-                dirs.push_back(DataDirPath());
+                dirs.push_back(program.context.current.Folder.Get());
             };
-            step(BackwardDir);  // from the folder shown to its parent, twice
-            step(BackwardDir);
-            step(ForwardDir);  // and back down
-            step(ForwardDir);
-            step(ForwardDir);  // nothing kept any more
+            step(&SidePanes::BackwardDir);  // from the folder shown to its parent, twice
+            step(&SidePanes::BackwardDir);
+            step(&SidePanes::ForwardDir);  // and back down
+            step(&SidePanes::ForwardDir);
+            step(&SidePanes::ForwardDir);  // nothing kept any more
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     EXPECT_EQ(boxAtStart, deeper);
@@ -1001,6 +1029,7 @@ struct DockedNotepad {
     bool icon = false;
     int mainTab = -1, viewTab = -1;
     RECT placed{}, page{};
+    bool viewersAfterRun = true;  // whether the program still had docked viewers after its run
 
     // Over the page, a little wider and taller so that the viewer's frame falls outside it.
     bool OverPage() const {
@@ -1010,10 +1039,10 @@ struct DockedNotepad {
 };
 
 // Starts Notepad for the View tab from a task and measures it once it had time to be placed.
-void DockNotepad(DockedNotepad& docked) {
+void DockNotepad(ProgramContext& context, DockedNotepad& docked) {
     OnGui([&] {
         StartInViewTab(ViewCommand{"", "notepad.exe", {}}, "notes", "C:\\notes.txt");
-        MainWindowWidgets& h = Handles();
+        MainWindowParts& h = context.window;
         docked.titles = TabTitles(*h.viewTabs);
         docked.mainTab = h.mainTabs->CurrentIndex();
         docked.viewTab = h.viewTabs->CurrentIndex();
@@ -1027,12 +1056,13 @@ void DockNotepad(DockedNotepad& docked) {
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         OnGui([&] {
-            MainWindowWidgets& h = Handles();
-            if (h.viewTabs->PageCount() < 4 || !ViewTabs()) {
+            MainWindowParts& h = context.window;
+            DockedViewers* viewers = context.viewTabs.Viewers();
+            if (h.viewTabs->PageCount() < 4 || !viewers) {
                 return;
             }
             gui::TabPage& page = h.viewTabs->Pages()->At(3);
-            docked.viewer = ViewTabs()->SelectedViewHWND();
+            docked.viewer = viewers->SelectedViewHWND();
             ::GetWindowRect(docked.viewer, &docked.placed);
             POINT origin{0, 0};
             ::GetClientRect(page.Handle(), &docked.page);
@@ -1054,14 +1084,16 @@ void UseExternalViews(bool on) {
 DockedNotepad RunWithNotepadDocked(std::chrono::seconds stay) {
     UseExternalViews(true);
     DockedNotepad docked;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        DockNotepad(docked);
+        DockNotepad(program.context, docked);
         std::this_thread::sleep_for(stay);
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
+    docked.viewersAfterRun = program.context.viewTabs.Viewers() != nullptr;
     UseExternalViews(false);
     return docked;
 }
@@ -1086,7 +1118,7 @@ TEST(MainWindow, AViewerStartedForTheViewTabDocksThereAndClosesWithTheWindow) {
     EXPECT_EQ(docked.placed.right, docked.page.right + 6);
     EXPECT_EQ(docked.placed.bottom, docked.page.bottom + 6);
     EXPECT_TRUE(closed) << "the started viewer is still open";
-    EXPECT_EQ(ViewTabs(), nullptr);
+    EXPECT_FALSE(docked.viewersAfterRun);
 }
 
 // The View tab's sub-tabs: a change is recorded and logged with its index and shows the status
@@ -1098,20 +1130,23 @@ TEST(MainWindow, AViewTabChangeIsRecordedLoggedAndShowsTheStatusLineAnew) {
         std::string status;
     };
     std::vector<Seen> seen;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([] { (void)Handles().mainTabs->SetCurrentIndex(kTabView); });
+        OnGui([&program] { (void)program.context.window.mainTabs->SetCurrentIndex(kTabView); });
         for (int tab : {kViewTabEditor, kViewTabPlaylist, kViewTabExplorer}) {
-            OnGui([tab] {
+            OnGui([tab, &program] {
                 SetStatusBarText("not refreshed");
-                (void)Handles().viewTabs->SetCurrentIndex(tab);
+                (void)program.context.window.viewTabs->SetCurrentIndex(tab);
             });
             // The status line is written by a posted action.
-            OnGui([&] { seen.push_back({CurrentViewTab(), Handles().statusBar->Text()}); });
+            OnGui([&] {
+                seen.push_back({CurrentViewTab(), program.context.window.statusBar->Text()});
+            });
         }
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     ASSERT_EQ(seen.size(), 3u);
@@ -1151,13 +1186,14 @@ void ShowBooksFolder(bool slender) {
         settings.ViewNav = true;
         settings.Visual.SlenderLayout = slender;
     });
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([&] { GotoDir(quarter); });
+        OnGui([&] { GotoDir(program.context.current, quarter); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] { settings.Visual.SlenderLayout = false; });
 }
@@ -1177,15 +1213,16 @@ TEST(MainWindow, BooksFolderSlenderShot) {
 TEST(MainWindow, AboutNoteShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     InstallProgramQuestions();
-    std::thread task([] {
+    TestProgram program;
+    std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         GUA(AboutKestrel);
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         // The note is the window in front; closing it lets the main window close.
         ::PostMessageW(::GetForegroundWindow(), WM_CLOSE, 0, 0);
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 }
 
@@ -1196,8 +1233,8 @@ namespace kestrel {
 namespace {
 
 // The bookings pane's table, as the main window built it; null when the pane holds none.
-gui::TableView* BookingsPaneTable() {
-    auto* pane = dynamic_cast<gui::ContainerBase*>(Handles().com[2]);
+gui::TableView* BookingsPaneTable(const MainWindowParts& window) {
+    auto* pane = dynamic_cast<gui::ContainerBase*>(window.com[2]);
     if (!pane) return nullptr;
     for (gui::WidgetBase* child : pane->Children()->Items()) {
         if (auto* split = dynamic_cast<gui::Splitter*>(child)) {
@@ -1242,31 +1279,34 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
     } march;
     std::vector<std::string> notes;
     bool changedAfterRefusals = true;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
-            GotoDir(data::JoinPath(quarter, "Mar"));
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(program.context.current, data::JoinPath(quarter, "Mar"));
         });
         // Until the pane and the balance show the month (20 s at most); read then.
-        (void)SoonOnGui([] {
-            return BookingsPaneTable() && BookingsPaneTable()->ItemCount() == 1 &&
-                   BalanceTable().BalanceID() == "2024 Q1 Mar";
+        (void)SoonOnGui([&] {
+            const gui::TableView* table = BookingsPaneTable(program.context.window);
+            return table && table->ItemCount() == 1 && BalanceTable().BalanceID() == "2024 Q1 Mar";
         });
         OnGui([&] {
-            march.paneTable = BookingsPaneTable() != nullptr;
-            march.listed = BookingsPaneTable() ? BookingsPaneTable()->ItemCount() : -1;
+            march.paneTable = BookingsPaneTable(program.context.window) != nullptr;
+            march.listed = BookingsPaneTable(program.context.window)
+                               ? BookingsPaneTable(program.context.window)->ItemCount()
+                               : -1;
             march.balanceRows = BalanceTable().RowCount();
             march.balanceID = BalanceTable().BalanceID();
             march.bankMoney = BalanceTable().Banks().Text(0, 3);
-            march.tab = Handles().mainTabs->CurrentIndex();
-            march.status = Handles().statusBar->Text();
+            march.tab = program.context.window.mainTabs->CurrentIndex();
+            march.status = program.context.window.statusBar->Text();
         });
         // The folder's books and period are current once GotoDir returns: Insert asks them.
         for (const std::string& folder : {data::JoinPath(quarter, "Feb"), year}) {
             OnGui([&] {
-                GotoDir(folder);
-                if (gui::TableView* table = BookingsPaneTable()) {
+                GotoDir(program.context.current, folder);
+                if (gui::TableView* table = BookingsPaneTable(program.context.window)) {
                     table->SendMessage(WM_KEYUP, VK_INSERT, 0);
                 }
             });
@@ -1275,9 +1315,9 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
             notes = asker->Asked();
             changedAfterRefusals = books->IsChanged();
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] { settings.ViewNav = navBefore; });
 
@@ -1327,6 +1367,7 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
         std::string debitTitle;
     };
     std::vector<Listed> seen;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         const auto listedNow = [&] {
@@ -1336,7 +1377,7 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
                 // windows are walked, each table known by its page.
                 std::map<std::string, gui::TableView*> tables;
                 ::EnumChildWindows(
-                    Handles().mainWindow->Handle(),
+                    program.context.window.mainWindow->Handle(),
                     [](HWND child, LPARAM found) {
                         auto* view =
                             dynamic_cast<gui::TableView*>(gui::WindowBase::FromHandle(child));
@@ -1370,22 +1411,22 @@ TEST(MainWindow, TheBillsTabListsTheFoldersPeriodInItsDebitAndCreditTables) {
             seen.push_back(listed);
         };
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabBills);
-            GotoDir(data::JoinPath(quarter, "Mar"));
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBills);
+            GotoDir(program.context.current, data::JoinPath(quarter, "Mar"));
         });
         lookWhen([](const Listed& listed) { return listed.debit == 1; });
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
-            GotoDir(data::JoinPath(quarter, "Feb"));
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(program.context.current, data::JoinPath(quarter, "Feb"));
         });
         // Nothing is to change here: the tables are given the time to change wrongly.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         seen.push_back(listedNow());
-        OnGui([&] { (void)Handles().mainTabs->SetCurrentIndex(kTabBills); });
+        OnGui([&] { (void)program.context.window.mainTabs->SetCurrentIndex(kTabBills); });
         lookWhen([](const Listed& listed) { return listed.credit == 1; });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
 
     ASSERT_EQ(seen.size(), 3u);
@@ -1431,19 +1472,22 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         std::string classDebit, classCredit;
         std::unique_ptr<Account> saved;
     } seen;
+    TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabBalance);
-            GotoDir(data::JoinPath(shop, "2024", "Q1", "Jan"));
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(program.context.current, data::JoinPath(shop, "2024", "Q1", "Jan"));
         });
         // Until the pane and the balance show the month (20 s at most).
-        (void)SoonOnGui(
-            [] { return BookingsPaneTable() && BalanceTable().BalanceID() == "2024 Q1 Jan"; });
+        (void)SoonOnGui([&] {
+            return BookingsPaneTable(program.context.window) &&
+                   BalanceTable().BalanceID() == "2024 Q1 Jan";
+        });
         // Insert runs the dialog's own loop: its steps come from here, as a user's would.
         const auto inserted = std::make_shared<std::atomic<bool>>(false);
-        GUA([inserted] {
-            if (gui::TableView* table = BookingsPaneTable())
+        GUA([inserted, &program] {
+            if (gui::TableView* table = BookingsPaneTable(program.context.window))
                 table->SendMessage(WM_KEYUP, VK_INSERT, 0);
             *inserted = true;
         });
@@ -1482,7 +1526,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         OnGui([&] {
-            gui::TableView* table = BookingsPaneTable();
+            gui::TableView* table = BookingsPaneTable(program.context.window);
             if (!table) return;
             seen.listed = table->ItemCount();
             seen.current = table->CurrentIndex();
@@ -1505,7 +1549,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
                     seen.classCredit = balance.Text(row, 2);
                 }
             }
-            Key('S', true);
+            Key(program.context.window, 'S', true);
         });
         // Read back while the program still runs: the close would save the books too.
         const auto saving = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -1515,9 +1559,9 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
             if (data::LoadJSON(booksFile, *read, true) && read->BookingSeq == 42)
                 seen.saved = std::move(read);
         }
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] {
         settings.ViewNav = navBefore;

@@ -66,8 +66,9 @@ media::Responsibility AskResponsibility(std::string_view title) {
                 {media::kAcceptResponsibility, media::kRejectResponsibility}));
 }
 
-std::shared_ptr<PlayCommands> PlayCommands::Make(ProgramMedia* media) {
-    std::shared_ptr<PlayCommands> commands(new PlayCommands(media));
+std::shared_ptr<PlayCommands> PlayCommands::Make(ProgramMedia* media, const CurrentPaths& current,
+                                                 const MainWindowParts& window) {
+    std::shared_ptr<PlayCommands> commands(new PlayCommands(media, current, window));
     if (!media) return commands;
     std::weak_ptr<PlayCommands> weak = commands;
     // The players ask for a refresh under one name: a burst of requests gives one refresh.
@@ -230,7 +231,7 @@ void PlayCommands::StartStop() {
         if (const auto strip = strip_.lock()) strip->SetIcon("startStop", "start");
         return;
     }
-    const ViewerScreen* viewer = Handles().viewerAlive.expired() ? nullptr : Handles().viewer;
+    const ViewerScreen* viewer = window_.viewerAlive.expired() ? nullptr : window_.viewer;
     const std::string file = viewer ? viewer->ShownFile() : std::string();
     if (!media::IsMediaFile(file) || !media_) return;
     media_->InitMediaPlayer();
@@ -243,8 +244,8 @@ void PlayCommands::ExpandToFullScreen() {
     if (!media_) return;
     media_->InitMediaPlayer();
     const bool moved = media::ExpandToFullScreen(Internal().get(), External().get());
-    if (moved && IsEditorViewed() && Handles().viewTabs)
-        (void)Handles().viewTabs->SetCurrentIndex(kViewTabPlaylist);
+    if (moved && IsEditorViewed() && window_.viewTabs)
+        (void)window_.viewTabs->SetCurrentIndex(kViewTabPlaylist);
 }
 
 void PlayCommands::Mute() {
@@ -282,7 +283,7 @@ void PlayCommands::Desktop() {
 
 void PlayCommands::Start() {
     const auto player = Selected();
-    if (player && player->Load(DataFilePath())) player->Start();
+    if (player && player->Load(current_.File.Get())) player->Start();
 }
 
 void PlayCommands::Stop() {
@@ -323,7 +324,7 @@ void PlayCommands::LastFile() {
 
 void PlayCommands::List(media::ListedKind kind) {
     const auto player = Selected();
-    const std::string folder = DataDirPath();
+    const std::string folder = current_.Folder.Get();
     if (!player || folder.empty()) return;
     selectedFiles_ = player->LoadFiles(media::PathsOfKind(CurrentFolderFiles(folder), kind));
 }

@@ -19,6 +19,8 @@
 
 namespace kestrel {
 
+class CurrentPaths;
+struct MainWindowParts;
 class ProgramMedia;
 
 // Asks with the help page "<title>.md" whether the user takes the responsibility; the answer.
@@ -27,7 +29,10 @@ media::Responsibility AskResponsibility(std::string_view title);
 class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
   public:
     // `media` null: there are no players and the commands do nothing.
-    static std::shared_ptr<PlayCommands> Make(ProgramMedia* media);
+    // `current`: the current folder and file that Start and List play; `window`: the main
+    // window's viewer and View tabs.
+    static std::shared_ptr<PlayCommands> Make(ProgramMedia* media, const CurrentPaths& current,
+                                              const MainWindowParts& window);
     PlayCommands(const PlayCommands&) = delete;
     PlayCommands& operator=(const PlayCommands&) = delete;
 
@@ -71,7 +76,8 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     const media::MediaPlayList* SelectedFiles() const { return selectedFiles_; }
 
   private:
-    explicit PlayCommands(ProgramMedia* media) : media_(media) {}
+    PlayCommands(ProgramMedia* media, const CurrentPaths& current, const MainWindowParts& window)
+        : media_(media), current_(current), window_(window) {}
     std::shared_ptr<media::MediaPlayer> Selected();
     std::shared_ptr<media::MediaPlayer> Internal() const;
     std::shared_ptr<media::MediaPlayer> External() const;
@@ -80,6 +86,8 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     void RefreshStrip();
 
     ProgramMedia* const media_;
+    const CurrentPaths& current_;
+    const MainWindowParts& window_;
     std::shared_ptr<PlayMenu> menu_;
     std::weak_ptr<PlayStripView> strip_;
     std::function<void(std::string_view)> selectSlider_;

@@ -124,8 +124,8 @@ class PlayCommandsTest : public ::testing::Test {
     // The Editor page shown and the players made; the internal one.
     std::shared_ptr<media::MediaPlayer> OnEditorPage() {
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
+            (void)program_.context.window.mainTabs->SetCurrentIndex(kTabView);
+            (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabEditor);
             (void)media_.SelectedMediaPlayer();
         });
         return media_.Players().Internal();
@@ -157,22 +157,23 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
         const auto internal = OnEditorPage();
         if (!internal) return;
         OnGui([&] {
-            if (const auto strip = Handles().playCommands->Strip())
+            if (const auto strip = program_.context.window.playCommands->Strip())
                 hiddenBefore = !StripPartShown(*strip->All());
         });
         if (!internal->Load("C:\\films\\harbour-d120.mp4")) return;
         // The viewer follows the film and shows its play controls: the strip with them.
-        shownWhilePlaying = SoonOnGui([] {
-            const auto strip = Handles().playCommands->Strip();
-            return strip && Handles().viewer->TrackingLook().shown && StripPartShown(*strip->All());
+        shownWhilePlaying = SoonOnGui([this] {
+            const auto strip = program_.context.window.playCommands->Strip();
+            return strip && program_.context.window.viewer->TrackingLook().shown &&
+                   StripPartShown(*strip->All());
         });
         OnGui([&] {
-            PlayCommands& commands = *Handles().playCommands;
+            PlayCommands& commands = *program_.context.window.playCommands;
             const auto strip = commands.Strip();
             if (!strip) return;
             for (gui::ImageView* button : strip->Buttons())
                 names.push_back(button->Name());
-            builtInBar = strip->All()->Parent() == Handles().viewer->Bar().bar;
+            builtInBar = strip->All()->Parent() == program_.context.window.viewer->Bar().bar;
             commands.UpdateMediaPlayerControls();
             pauseShown = StripPartShown(*strip->Button("pause"));
             pauseWhilePlaying = strip->Button("pause")->Image().get();
@@ -189,7 +190,7 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
         });
         // A thousand requests from a task while the GUI thread is busy until they are all sent:
         // one refresh.
-        OnGui([&] { refreshesBefore = Handles().playCommands->Refreshes(); });
+        OnGui([&] { refreshesBefore = program_.context.window.playCommands->Refreshes(); });
         GUA([&] {
             busy.store(true);
             while (!burstSent.load())
@@ -201,15 +202,15 @@ TEST_F(PlayCommandsTest, TheStripFollowsThePlayingFilmAndItsButtons) {
         for (int i = 0; i < 1000; ++i)
             notice(media::PlayerNotice::Controls, internal);
         burstSent.store(true);
-        OnGui([&] { refreshesAfterBurst = Handles().playCommands->Refreshes(); });
+        OnGui([&] { refreshesAfterBurst = program_.context.window.playCommands->Refreshes(); });
         // The viewer's tracking ends with the film, and the strip hides with its controls.
         internal->Unload(false);
-        hiddenAfterUnload = SoonOnGui([] {
-            const auto strip = Handles().playCommands->Strip();
-            return strip && !Handles().viewer->TrackingLook().shown &&
+        hiddenAfterUnload = SoonOnGui([this] {
+            const auto strip = program_.context.window.playCommands->Strip();
+            return strip && !program_.context.window.viewer->TrackingLook().shown &&
                    !StripPartShown(*strip->All());
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -240,7 +241,7 @@ TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
         if (!WaitForProgramWindow()) return;
         QuestionAnswers answers({media::kRejectResponsibility, media::kAcceptResponsibility});
         OnGui([&] {
-            PlayMenu& menu = *Handles().playMenu;
+            PlayMenu& menu = *program_.context.window.playMenu;
             const auto choose = [&](int height) {
                 KeptSettings::Change(
                     [height](KestrelSettings& settings) { settings.Play.Render.Stream = height; });
@@ -261,7 +262,7 @@ TEST_F(PlayCommandsTest, AStreamHeightAbove720AsksAndTheAnswerDecides) {
             choose(1080);  // within 12 hours: no question
         });
         asked = answers.Finish();
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -290,7 +291,7 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         QuestionAnswers answers({"", "", media::kRejectResponsibility});
-        OnGui([&] { GotoDir(FolderText(folder)); });
+        OnGui([&] { GotoDir(program_.context.current, FolderText(folder)); });
         const auto internal = OnEditorPage();
         if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
         // A stream of the web as the player holds it.
@@ -310,27 +311,27 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
         };
         streaming();
         OnGui([&] {
-            PlayCommands& commands = *Handles().playCommands;
+            PlayCommands& commands = *program_.context.window.playCommands;
             commands.UpdateMediaPlayerControls();
             shownBefore = StripPartShown(*commands.Strip()->Button("download"));
             commands.Download();  // closed: imported, nothing stored
             acceptedAfterClose =
                 KeptSettings::Read([](const KestrelSettings& s) { return s.MediaPlayer.PrevSIW; });
-            CurrentData().Folder.Set("");
+            program_.context.current.Folder.Set("");
             streaming();
         });
         importEnded();
-        OnGui([&] { Handles().playCommands->Download(); });  // closed again
+        OnGui([&] { program_.context.window.playCommands->Download(); });  // closed again
         importEnded();
         OnGui([&] {
-            PlayCommands& commands = *Handles().playCommands;
+            PlayCommands& commands = *program_.context.window.playCommands;
             commands.Download();  // rejected
             shownAfterReject = StripPartShown(*commands.Strip()->Button("download"));
             allowedAfterReject = KeptSettings::Read(
                 [](const KestrelSettings& s) { return s.MediaPlayer.Allow.Download; });
         });
         asked = answers.Finish();
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -355,9 +356,9 @@ TEST_F(PlayCommandsTest, APlayListEntryInAFolderWithoutSuchFilesUnloadsAndListsN
         if (!WaitForProgramWindow()) return;
         const auto internal = OnEditorPage();
         if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
-        OnGui([&] { GotoDir(FolderText(folder)); });
+        OnGui([&] { GotoDir(program_.context.current, FolderText(folder)); });
         OnGui([&] {
-            PlayCommands& commands = *Handles().playCommands;
+            PlayCommands& commands = *program_.context.window.playCommands;
             commands.List(media::ListedKind::Sound);
             unloaded = internal->Fields().file.empty();
             if (const media::MediaPlayList* list = commands.SelectedFiles()) {
@@ -365,7 +366,7 @@ TEST_F(PlayCommandsTest, APlayListEntryInAFolderWithoutSuchFilesUnloadsAndListsN
                 items = list->Items.size();
             }
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -382,9 +383,9 @@ TEST_F(PlayCommandsTest, StripShot) {
         if (!WaitForProgramWindow()) return;
         const auto internal = OnEditorPage();
         if (!internal || !internal->Load("C:\\films\\harbour-d120.mp4")) return;
-        OnGui([&] { Handles().playCommands->UpdateMediaPlayerControls(); });
+        OnGui([&] { program_.context.window.playCommands->UpdateMediaPlayerControls(); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -403,7 +404,7 @@ TEST_F(PlayCommandsTest, ResolutionQuestionShot) {
                              : nullptr;
         if (reject) ::PostMessageW(reject, BM_CLICK, 0, 0);
         OnGui([] {});
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();

@@ -70,8 +70,8 @@ class PlayMenuTest : public ::testing::Test {
     // film of two variants. False when the track menus were not filled within 20 s.
     bool PlayFilm(bool& loaded) {
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
+            (void)program_.context.window.mainTabs->SetCurrentIndex(kTabView);
+            (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabEditor);
             (void)media_.SelectedMediaPlayer();
         });
         const auto internal = media_.Players().Internal();
@@ -82,8 +82,10 @@ class PlayMenuTest : public ::testing::Test {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool shown = false;
         while (!shown && std::chrono::steady_clock::now() < end) {
-            OnGui(
-                [&] { shown = Handles().playMenu->Actions().tracks.audio->Titles().size() == 3; });
+            OnGui([&] {
+                shown =
+                    program_.context.window.playMenu->Actions().tracks.audio->Titles().size() == 3;
+            });
             if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return shown;
@@ -123,7 +125,7 @@ TEST_F(PlayMenuTest, PlayersAreMadeAtTheFirstPlayRequestAndTheMenuFollowsTheSele
             madeAtStart = media.Players().Internal() || media.Players().External();
             selectedAtStart = media.Selected().Get() != nullptr;
             createdAtStart = standIn.Texts("create").size();
-            MainWindowWidgets& h = Handles();
+            MainWindowParts& h = program_.context.window;
             (void)h.mainTabs->SetCurrentIndex(kTabView);
             (void)h.viewTabs->SetCurrentIndex(kViewTabEditor);
             const auto player = media.SelectedMediaPlayer();
@@ -136,7 +138,7 @@ TEST_F(PlayMenuTest, PlayersAreMadeAtTheFirstPlayRequestAndTheMenuFollowsTheSele
         });
         tracksShown = PlayFilm(loaded);
         OnGui([&] {
-            const PlayMenu::Entries& menu = Handles().playMenu->Actions();
+            const PlayMenu::Entries& menu = program_.context.window.playMenu->Actions();
             videoTitles = menu.tracks.video->Titles();
             audioTitles = menu.tracks.audio->Titles();
             subtitleTitles = menu.tracks.subtitle->Titles();
@@ -153,7 +155,7 @@ TEST_F(PlayMenuTest, PlayersAreMadeAtTheFirstPlayRequestAndTheMenuFollowsTheSele
             storedVideo = KeptSettings::Read(
                 [](const KestrelSettings& settings) { return settings.Play.Render.Video; });
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -196,22 +198,22 @@ TEST_F(PlayMenuTest, ATypedWebAddressPlaysFromItsLinkFileAndAFailedOneLeavesNone
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
             // The internal player lives in the viewer, made when the Editor page first shows.
-            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
-            GotoDir(dir);
-            (void)Handles().urlEdit->SetText(playing);
+            (void)program_.context.window.mainTabs->SetCurrentIndex(kTabView);
+            (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabEditor);
+            GotoDir(program_.context.current, dir);
+            (void)program_.context.window.urlEdit->SetText(playing);
             PlayTypedWebStream(media_, playing);
-            currentAfterPlay = DataFilePath();
-            boxAfterPlay = Handles().urlEdit->Text();
-            boxEnabled = Handles().urlEdit->Enabled();
+            currentAfterPlay = program_.context.current.File.Get();
+            boxAfterPlay = program_.context.window.urlEdit->Text();
+            boxEnabled = program_.context.window.urlEdit->Enabled();
         });
         OnGui([&] {
-            (void)Handles().urlEdit->SetText(failing);
+            (void)program_.context.window.urlEdit->SetText(failing);
             PlayTypedWebStream(media_, failing);
-            currentAfterFail = DataFilePath();
-            boxAfterFail = Handles().urlEdit->Text();
+            currentAfterFail = program_.context.current.File.Get();
+            boxAfterFail = program_.context.window.urlEdit->Text();
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -234,14 +236,14 @@ TEST_F(PlayMenuTest, PlayMenuShot) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         shown = PlayFilm(loaded);
-        GUA([] {
-            const HWND window = Handles().mainWindow->Handle();
+        GUA([this] {
+            const HWND window = program_.context.window.mainWindow->Handle();
             const UINT_PTR timer = ::SetTimer(nullptr, 0, 1000 * gui::testing::ShowSeconds(),
                                               [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
             ::SendMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, L'p');
             ::KillTimer(nullptr, timer);
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();

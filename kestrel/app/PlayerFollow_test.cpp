@@ -74,21 +74,21 @@ TEST_F(FollowedPlayerTest, TheViewerTracksAPlayingFilmUntilItIsClosed) {
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
-            ViewerScreen* viewer = Handles().viewer;
+            (void)program_.context.window.mainTabs->SetCurrentIndex(kTabView);
+            (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabEditor);
+            ViewerScreen* viewer = program_.context.window.viewer;
             if (!viewer) return;
             looks = viewer->TrackingChanged().Subscribe(
                 [&](const ViewerTrackingLook&) { ++lookChanges; });
             opened = viewer->Open(film);
         });
         if (!opened) return;
-        tracking = SoonOnGui([] {
-            ViewerScreen* viewer = Handles().viewer;
+        tracking = SoonOnGui([this] {
+            ViewerScreen* viewer = program_.context.window.viewer;
             return viewer->Tracking() && viewer->TrackingLook().shown;
         });
         OnGui([&] {
-            ViewerScreen* viewer = Handles().viewer;
+            ViewerScreen* viewer = program_.context.window.viewer;
             look = viewer->TrackingLook();
             autoChecked = viewer->Bar().scaleCheckbox->Checked();
             autoEnabled = viewer->Bar().scaleCheckbox->Enabled();
@@ -97,20 +97,23 @@ TEST_F(FollowedPlayerTest, TheViewerTracksAPlayingFilmUntilItIsClosed) {
         const auto internal = media_.Players().Internal();
         if (!internal) return;
         internal->SetPos(5, false);
-        labelCounts = SoonOnGui(
-            [] { return Handles().viewer->Bar().pageLabel->Text().starts_with("00:00:05"); });
+        labelCounts = SoonOnGui([this] {
+            return program_.context.window.viewer->Bar().pageLabel->Text().starts_with("00:00:05");
+        });
         internal->SetPos(6, false);
-        labelCounts = labelCounts && SoonOnGui([] {
-                          return Handles().viewer->Bar().pageLabel->Text().starts_with("00:00:06");
-                      });
-        OnGui([] { Handles().viewer->Close(); });
-        ended = SoonOnGui([] { return !Handles().viewer->Tracking(); });
+        labelCounts =
+            labelCounts && SoonOnGui([this] {
+                return program_.context.window.viewer->Bar().pageLabel->Text().starts_with(
+                    "00:00:06");
+            });
+        OnGui([this] { program_.context.window.viewer->Close(); });
+        ended = SoonOnGui([this] { return !program_.context.window.viewer->Tracking(); });
         OnGui([&] {
-            ViewerScreen* viewer = Handles().viewer;
+            ViewerScreen* viewer = program_.context.window.viewer;
             autoBack = !viewer->TrackingLook().shown && viewer->Bar().scaleCheckbox->Enabled();
             looks.Reset();
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -136,21 +139,22 @@ TEST_F(FollowedPlayerTest, ThePlayListPageShowsTheSelectedFilesAndChoosesTheOneT
         if (!WaitForProgramWindow()) return;
         std::shared_ptr<media::MediaPlayer> external;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabPlaylist);
+            (void)program_.context.window.mainTabs->SetCurrentIndex(kTabView);
+            (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabPlaylist);
             (void)media_.SelectedMediaPlayer();
             external = media_.Players().External();
         });
         if (!external) return;
         list = external->LoadFiles(files);
-        const auto screen = [] {
-            return FindNamed<gui::TableView>(&Handles().viewTabs->Pages()->At(kViewTabPlaylist),
-                                             "PlaylistTableView");
+        const auto screen = [this] {
+            return FindNamed<gui::TableView>(
+                &program_.context.window.viewTabs->Pages()->At(kViewTabPlaylist),
+                "PlaylistTableView");
         };
         shown = SoonOnGui([&] { return screen() && screen()->CurrentIndex() == 0; });
         (void)external->PlayNextFile();
         followed = SoonOnGui([&] { return screen() && screen()->CurrentIndex() == 1; });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -166,7 +170,7 @@ TEST_F(FollowedPlayerTest, WhileTheEditWindowShowsItsViewerThePlayRequestsGoToTh
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            MainWindowWidgets& h = Handles();
+            MainWindowParts& h = program_.context.window;
             (void)h.mainTabs->SetCurrentIndex(kTabView);
             (void)h.viewTabs->SetCurrentIndex(kViewTabEditor);  // the viewer is made
             (void)h.viewTabs->SetCurrentIndex(kViewTabExplorer);
@@ -179,7 +183,7 @@ TEST_F(FollowedPlayerTest, WhileTheEditWindowShowsItsViewerThePlayRequestsGoToTh
             media_.SetEditViewer(nullptr, nullptr);
             outsideAfter = media_.Selected().Get() == media_.Players().External();
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -202,8 +206,8 @@ TEST_F(FollowedPlayerTest, TheViewersNextListEntryIsShownAndPlaysOnTheSameList) 
         if (!WaitForProgramWindow()) return;
         std::shared_ptr<media::MediaPlayer> internal;
         OnGui([&] {
-            (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-            (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
+            (void)program_.context.window.mainTabs->SetCurrentIndex(kTabView);
+            (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabEditor);
             (void)media_.SelectedMediaPlayer();
             internal = media_.Players().Internal();
         });
@@ -216,8 +220,8 @@ TEST_F(FollowedPlayerTest, TheViewersNextListEntryIsShownAndPlaysOnTheSameList) 
             return fields.file == second && fields.isLoaded;
         });
         listAfter = internal->Fields().list;
-        OnGui([] { Handles().viewer->Close(); });
-        GUA([] { CloseProgram(); });
+        OnGui([this] { program_.context.window.viewer->Close(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();

@@ -3,35 +3,86 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
+#include "kestrel/app/ViewTabs.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 
 void ProgramNavigation::GotoDir(std::string_view path) {
-    kestrel::GotoDir(path);
+    kestrel::GotoDir(current_, path);
 }
 
 void ProgramNavigation::GotoDirExpanded(std::string_view path) {
-    kestrel::GotoDir(path);
+    kestrel::GotoDir(current_, path);
     // Posted after the switch GotoDir posts, so the tree has selected the folder by then; a switch
     // refused or a missing folder opens nothing.
     std::string folder(path);
-    GUA([folder] {
-        if (DataDirPath() == folder) ExpandDirInPanes(folder);
+    GUA([folder, &current = current_, &panes = panes_] {
+        if (current.Folder.Get() == folder) panes.ExpandDir(folder);
     });
 }
 
 void ProgramNavigation::GotoFile(std::string_view path) {
-    kestrel::GotoFile(path);
+    kestrel::GotoFile(current_, path);
 }
 
 void ProgramNavigation::GotoTab(std::initializer_list<int> candidates) {
-    kestrel::GotoTab(candidates);
+    kestrel::GotoTab(window_, current_, candidates);
 }
 
 void ProgramNavigation::UpdateStatus() {
-    kestrel::UpdateStatus();
+    kestrel::UpdateStatus(window_, current_);
+}
+
+void SessionNavigation::Follow(Navigation* navigation, const CurrentPaths* current,
+                               MainWindowParts* window) {
+    navigation_ = navigation;
+    std::lock_guard lock(lock_);
+    current_ = current;
+    window_ = window;
+}
+
+gui::MainWindow* SessionNavigation::MainWindow() const {
+    std::lock_guard lock(lock_);
+    return window_ ? window_->mainWindow : nullptr;
+}
+
+std::string SessionNavigation::CurrentFolder() const {
+    std::lock_guard lock(lock_);
+    return current_ ? current_->Folder.Get() : std::string();
+}
+
+std::string SessionNavigation::CurrentFile() const {
+    std::lock_guard lock(lock_);
+    return current_ ? current_->File.Get() : std::string();
+}
+
+void SessionNavigation::OnSession(std::function<void(Navigation&)> call) {
+    GUA([this, call = std::move(call)] {
+        if (navigation_) call(*navigation_);
+    });
+}
+
+void SessionNavigation::GotoDir(std::string_view path) {
+    OnSession([folder = std::string(path)](Navigation& session) { session.GotoDir(folder); });
+}
+
+void SessionNavigation::GotoDirExpanded(std::string_view path) {
+    OnSession(
+        [folder = std::string(path)](Navigation& session) { session.GotoDirExpanded(folder); });
+}
+
+void SessionNavigation::GotoFile(std::string_view path) {
+    OnSession([file = std::string(path)](Navigation& session) { session.GotoFile(file); });
+}
+
+void SessionNavigation::GotoTab(std::initializer_list<int> candidates) {
+    if (navigation_) navigation_->GotoTab(candidates);
+}
+
+void SessionNavigation::UpdateStatus() {
+    OnSession([](Navigation& session) { session.UpdateStatus(); });
 }
 
 }  // namespace kestrel
@@ -39,22 +90,28 @@ void ProgramNavigation::UpdateStatus() {
 namespace kestrel {
 
 ProgramSession::ProgramSession(ProgramAreas areas)
-    : panes_(areas.paneBooks),
+    : panes_(areas.paneBooks, current_, window_),
+      navigation_(current_, panes_, window_),
+      viewTabs_(std::make_unique<ProgramViewTabs>()),
       context_{.settings = kestrelSettings(),
                .books = AccountRegistry(),
                .files = FileTree(),
-               .current = CurrentData(),
+               .current = current_,
                .navigation = navigation_,
                .updates = areas.updates,
                .speech = areas.speech,
                .weather = areas.weather,
                .paneBooks = areas.paneBooks,
                .panes = panes_,
+               .viewTabs = *viewTabs_,
+               .window = window_,
                .tasks = areas.tasks,
                .diary = areas.diary,
                .mail = areas.mail,
                .mailEngine = areas.mailEngine,
                .media = areas.media,
                .pdf = areas.pdf} {}
+
+ProgramSession::~ProgramSession() = default;
 
 }  // namespace kestrel

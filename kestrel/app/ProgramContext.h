@@ -10,6 +10,7 @@
 #include "data/Dir.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
+#include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramNavigation.h"
 #include "kestrel/app/ProgramTasks.h"
@@ -28,6 +29,8 @@
 
 namespace kestrel {
 
+class ProgramViewTabs;
+
 struct ProgramContext {
     KestrelSettings& settings;        // the settings record
     BooksRegistry& books;             // the open books and the current ones
@@ -39,6 +42,8 @@ struct ProgramContext {
     WeatherService& weather;          // About ▸ "Weather", the place lookup, the forecast's reset
     PaneBooks& paneBooks;             // what the file panes ask of the current books
     SidePanes& panes;                 // the folder tree and the file table of the main window
+    ProgramViewTabs& viewTabs;        // the outside viewers docked in the View tab
+    MainWindowParts& window;          // the main window's widgets, while it runs
     ProgramTasks& tasks;              // the background tasks, joined before the program ends
     Diary* diary = nullptr;           // the loaded diary; none: the Diary tab stays empty
     mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
@@ -75,20 +80,24 @@ struct ProgramAreas {
 };
 
 // The one way a program context is made, for the program and its tests alike: over the process's
-// settings record, books, mirror and current values and the areas given, with the navigation and
-// the file panes it owns. Made and ended on the GUI thread, before and after the
-// main window's run; one at a time.
+// settings record, books and mirror and the areas given, with the current values, the
+// navigation, the file panes, the docked viewers and the main window's widgets it owns. Made and
+// ended on the GUI thread, before and after the main window's run; one at a time.
 class ProgramSession {
   public:
     explicit ProgramSession(ProgramAreas areas);
+    ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
     ProgramContext& Context() { return context_; }
 
   private:
-    ProgramNavigation navigation_;
+    MainWindowParts window_;
+    CurrentPaths current_;
     SidePanes panes_;
+    ProgramNavigation navigation_;
+    std::unique_ptr<ProgramViewTabs> viewTabs_;
     ProgramContext context_;
 };
 

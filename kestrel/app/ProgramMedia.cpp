@@ -130,11 +130,12 @@ media::PlayListServices ListServices(data::DirTree& files, media::GuideSource& g
 
 // Puts a played title at the top of About ▸ "Played title", once; a title that is an address or
 // names a file is no title. Without the main window (the edit-only mode) nothing is kept.
-void PutPlayedTitle(const std::string& title) {
+void PutPlayedTitle(const SessionNavigation& session, const std::string& title) {
     if (data::IsBlank(title) || media::IsWebAddress(title) || data::FileExists(title)) return;
-    GUA([title] {
-        const auto menu = Handles().actionRecentMediaTitles;
-        if (!Handles().mainWindow || !menu) return;
+    GUA([&session, title] {
+        const MainWindowParts* window = session.Window();
+        const auto menu = window ? window->actionRecentMediaTitles : nullptr;
+        if (!window || !window->mainWindow || !menu) return;
         std::vector<std::string> list = {title};
         for (const auto& value : menu->Values()) {
             if (list.size() >= kPlayedTitlesShown) break;
@@ -171,18 +172,24 @@ using ViewerPlace = ProgramMedia::ViewerPlace;
 
 // The viewer the internal player draws into and its commands: the edit window's while it shows
 // one, else the main window's. GUI thread.
-ViewerScreen* PlacedViewer(const std::weak_ptr<ViewerPlace>& place) {
+ViewerScreen* PlacedViewer(const std::weak_ptr<ViewerPlace>& place,
+                           const SessionNavigation& session) {
     const auto held = place.lock();
-    return held && held->editViewer ? held->editViewer : Handles().viewer;
+    if (held && held->editViewer) return held->editViewer;
+    const MainWindowParts* window = session.Window();
+    return window ? window->viewer : nullptr;
 }
 
-std::shared_ptr<ViewerCommands> PlacedCommands(const std::weak_ptr<ViewerPlace>& place) {
+std::shared_ptr<ViewerCommands> PlacedCommands(const std::weak_ptr<ViewerPlace>& place,
+                                               const SessionNavigation& session) {
     const auto held = place.lock();
-    return held && held->editViewer ? held->editCommands.lock() : Handles().viewerCommands;
+    if (held && held->editViewer) return held->editCommands.lock();
+    const MainWindowParts* window = session.Window();
+    return window ? window->viewerCommands : nullptr;
 }
 
 media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
-                                     std::weak_ptr<ViewerPlace> place) {
+                                     std::weak_ptr<ViewerPlace> place, SessionNavigation& session) {
     media::PlayerServices services;
     // A player's tasks ask; the GUI thread tells the menus and the controls. The post holds the
     // player weakly: one that has gone needs no refresh.
@@ -196,38 +203,39 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
                  if (publisher && concerned) publisher->Publish(notice, concerned);
              });
     };
-    services.playedTitle = PutPlayedTitle;
+    services.playedTitle = [&session](const std::string& title) { PutPlayedTitle(session, title); };
     services.underProgress = [](std::string_view title, std::string_view action,
                                 std::chrono::seconds expected, std::function<void()> load) {
         ShowProgress(title, action, expected, std::move(load));
     };
-    services.ownWindows = [] {
+    services.ownWindows = [&session] {
         std::vector<std::uint64_t> own;
-        if (const auto* window = Handles().mainWindow) {
+        if (const auto* window = session.MainWindow()) {
             own.push_back(
                 static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window->Handle())));
         }
         return own;
     };
-    services.nextFile = [place](const std::shared_ptr<media::MediaPlayer>& player,
-                                const std::string&) -> std::string {
+    services.nextFile = [place, &session](const std::shared_ptr<media::MediaPlayer>& player,
+                                          const std::string&) -> std::string {
         if (player->Target() == media::RenderTarget::ImageView) {
             // The viewer shows the next file of its folder, which plays it.
-            GUA([place] {
-                if (const auto commands = PlacedCommands(place)) commands->StepFile(FileStep::Next);
+            GUA([place, &session] {
+                if (const auto commands = PlacedCommands(place, session))
+                    commands->StepFile(FileStep::Next);
             });
             return {};
         }
-        const std::string current = DataFilePath();
+        const std::string current = session.CurrentFile();
         const data::File* shown = current.empty() ? nullptr : FileTree().FindFile(current, false);
         const data::File* next = shown ? StepInFolder(*shown, FileStep::Next) : nullptr;
         return next ? next->Title.Str() : std::string();
     };
-    services.showListEntry = [place](const std::shared_ptr<media::MediaPlayer>& player,
-                                     const std::string& path) {
+    services.showListEntry = [place, &session](const std::shared_ptr<media::MediaPlayer>& player,
+                                               const std::string& path) {
         // The file views make it current and the viewer shows it (the edit window's viewer opens
         // it), which hands it back to the player with the list it is on.
-        GUA([place, path, weak = std::weak_ptr<media::MediaPlayer>(player)] {
+        GUA([place, path, &session, weak = std::weak_ptr<media::MediaPlayer>(player)] {
             const auto held = place.lock();
             const auto internal = weak.lock();
             if (!held || !internal) return;
@@ -237,17 +245,17 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
             if (held->editViewer) {
                 (void)held->editViewer->Open(path);
             } else {
-                GotoFile(path);
+                session.GotoFile(path);
             }
         });
     };
-    services.track = [place](const std::shared_ptr<media::MediaPlayer>&) {
-        GUA([place] {
-            if (ViewerScreen* viewer = PlacedViewer(place)) viewer->Track();
+    services.track = [place, &session](const std::shared_ptr<media::MediaPlayer>&) {
+        GUA([place, &session] {
+            if (ViewerScreen* viewer = PlacedViewer(place, session)) viewer->Track();
         });
     };
     services.stopping = [] { return ProgramIsEnding(); };
-    services.updateStatus = [] { UpdateStatus(); };
+    services.updateStatus = [&session] { session.UpdateStatus(); };
     return services;
 }
 
@@ -301,8 +309,9 @@ class InternalPlayerWatch final : public WatchedPlayer {
 
 // The window of the viewer's image view, which the internal player draws into; 0 before the
 // Editor page was first shown.
-std::uint64_t ImageViewWindow(const std::weak_ptr<ViewerPlace>& place) {
-    const ViewerScreen* viewer = PlacedViewer(place);
+std::uint64_t ImageViewWindow(const std::weak_ptr<ViewerPlace>& place,
+                              const SessionNavigation& session) {
+    const ViewerScreen* viewer = PlacedViewer(place, session);
     return viewer ? static_cast<std::uint64_t>(
                         reinterpret_cast<std::uintptr_t>(viewer->View().Handle()))
                   : 0;
@@ -339,7 +348,7 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
       import_(WebStreamImportServicesFor(kestrelSettings(), navigation_,
                                          importTools.empty() ? ProgramDir() : importTools)) {
     engine_->SetGuiWait(media::SentMessagesWait());
-    media::PlayerServices services = PlayerServices(notices_, viewerPlace_);
+    media::PlayerServices services = PlayerServices(notices_, viewerPlace_, navigation_);
     services.showStreamLogo = [this](const std::string& logo) { DisplayWebImage(logo); };
     engine_->SetServices(std::move(services));
     followed_ = notices_->Event().Subscribe(
@@ -388,7 +397,8 @@ void ProgramMedia::InitMediaPlayer() {
     if (allowExtern) {
         StartPlayStatus();
         if (const auto external = players_->External(); !external || !external->HasEngine()) {
-            const bool onDesktop = desktop && Handles().mainWindow;
+            const MainWindowParts* shown = navigation_.Window();
+            const bool onDesktop = desktop && shown && shown->mainWindow;
             const std::uint64_t window =
                 onDesktop ? static_cast<std::uint64_t>(
                                 reinterpret_cast<std::uintptr_t>(::GetDesktopWindow()))
@@ -399,7 +409,8 @@ void ProgramMedia::InitMediaPlayer() {
         }
     }
     if (const auto internal = players_->Internal(); !internal || !internal->HasEngine()) {
-        if (const std::uint64_t view = ImageViewWindow(viewerPlace_)) players_->InitInternal(view);
+        if (const std::uint64_t view = ImageViewWindow(viewerPlace_, navigation_))
+            players_->InitInternal(view);
     }
 }
 
@@ -469,8 +480,9 @@ void ProgramMedia::SetEditViewer(ViewerScreen* viewer, std::shared_ptr<ViewerCom
 
 void ProgramMedia::DisplayWebImage(const std::string& logoAddress) {
     streamTasks_.Start([this, logoAddress] {
-        GUA([path = webImages_.DownLoadWebImage(logoAddress)] {
-            if (const auto viewer = Handles().viewerAlive.lock())
+        GUA([this, path = webImages_.DownLoadWebImage(logoAddress)] {
+            const MainWindowParts* window = navigation_.Window();
+            if (const auto viewer = window ? window->viewerAlive.lock() : nullptr)
                 (void)ShowWebPicture(viewer->View(), path, true);
         });
     });
@@ -496,7 +508,9 @@ void ProgramMedia::ImportStream(
                 break;
             case media::Responsibility::Rejected:
                 settings.Exclusive([&] { settings.MediaPlayer.Allow.Download = false; });
-                if (const auto viewer = Handles().viewerAlive.lock()) viewer->ShowImport(false);
+                if (const MainWindowParts* window = navigation_.Window()) {
+                    if (const auto viewer = window->viewerAlive.lock()) viewer->ShowImport(false);
+                }
                 return;
             case media::Responsibility::Closed:
                 break;  // asked again at the next import
@@ -504,7 +518,7 @@ void ProgramMedia::ImportStream(
     }
     // Without a current folder the import lands beside the guides, in the folder the program
     // makes at its start.
-    const std::string current = DataDirPath();
+    const std::string current = navigation_.CurrentFolder();
     if (current.empty() && downloads_.empty()) {
         data::Log("WebStreamDownload", "no folder for the import");
         return;
@@ -556,7 +570,7 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
         if (!internal || !internal->HasEngine()) return nullptr;
         return std::make_shared<InternalPlayerTracked>(internal);
     };
-    calls.Status = [] { UpdateStatus(); };
+    calls.Status = [this] { navigation_.UpdateStatus(); };
     calls.Unload = [players] {
         if (const auto internal = Internal(players)) internal->Unload(false);
     };

@@ -109,6 +109,10 @@ class ProgramMedia {
     void ImportStream(const std::function<media::Responsibility(std::string_view title)>& ask);
     // The stream import, which runs one import at a time.
     media::WebStreamImport& StreamImport() { return import_; }
+    // The program session the media serve while its main window runs: where an imported file and
+    // a player's next file are made current, whose current folder and file they read, and whose
+    // viewer and menus they reach.
+    SessionNavigation& Session() { return navigation_; }
 
     // The shutdown step: the channels' rows built in this run into the archive, when the guide is
     // shown; a failure is told in a warning note.
@@ -142,7 +146,9 @@ class ProgramMedia {
     std::atomic<bool> playStatusStarted_ = false;
     // A trim still running is stopped and joined before the rest goes.
     media::WebImageCache webImages_;
-    ProgramNavigation navigation_;  // where an imported file is made current
+    // Where an imported file is made current. Reached by posts too, which the poster drops as the
+    // window's loop ends, before the media go.
+    SessionNavigation navigation_;
     media::WebStreamImport import_;
     // Last: the imports and logo fetches, which reach the members above, end first.
     ProgramTasks streamTasks_;

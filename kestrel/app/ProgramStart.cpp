@@ -36,6 +36,7 @@
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
 #include "kestrel/shell/ThrownStacks.h"
+#include "kestrel/shell/core/MenuActions.h"
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/Startup.h"
@@ -89,16 +90,20 @@ void SaveGuiSettings(GuiSettingsFile& guiFile) {
     }
 }
 
+// The recent lists of the main window's run, kept for the shutdown.
+struct RecentLists {
+    std::shared_ptr<MenuActions> files, dirs;
+};
+
 // The recent lists back into the record, the GUI settings file, then the record.
-void SaveSettings(GuiSettingsFile& guiFile) {
+void SaveSettings(GuiSettingsFile& guiFile, const RecentLists& recent) {
     KestrelSettings& settings = kestrelSettings();
-    MainWindowWidgets& handles = Handles();
     settings.Exclusive([&] {
-        if (handles.actionRecentFiles) {
-            settings.LastUsed.Files.Items() = handles.actionRecentFiles->Values();
+        if (recent.files) {
+            settings.LastUsed.Files.Items() = recent.files->Values();
         }
-        if (handles.actionRecentDirs) {
-            settings.LastUsed.Dirs.Items() = handles.actionRecentDirs->Values();
+        if (recent.dirs) {
+            settings.LastUsed.Dirs.Items() = recent.dirs->Values();
         }
     });
     SaveGuiSettings(guiFile);
@@ -198,6 +203,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     mail.Connect();
     // Kept for the whole run: PDF pages are drawn through it until the end.
     const std::shared_ptr<pdfview::PdfLibrary> pdf = LoadProgramPdfLibrary();
+    RecentLists recent;
     {
         ProgramPaneBooks paneBooks;
         ProgramSession session({.updates = *updates,
@@ -211,6 +217,8 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
                                 .media = &media,
                                 .pdf = pdf});
         RunMainWindow(session.Context());
+        recent = {session.Context().window.actionRecentFiles,
+                  session.Context().window.actionRecentDirs};
     }
     mail.StoreAccounts();
 
@@ -228,7 +236,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     steps.ExitMediaGuide = [&media] { media.ExitMediaGuide(); };
     steps.ExitMediaPlayer = [&media] { media.ExitMediaPlayer(); };
     steps.SaveMails = [&mail] { mail.SaveCaches(); };
-    steps.SaveSettings = [&guiFile] { SaveSettings(guiFile); };
+    steps.SaveSettings = [&guiFile, &recent] { SaveSettings(guiFile, recent); };
     steps.PrintMemUsage = data::PrintMemUsage;
     steps.StartPendingUpdate = [&updates] { updates->StartPendingUpdate(); };
     steps.StopLog = data::StopLog;

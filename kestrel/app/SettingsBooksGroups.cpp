@@ -257,9 +257,11 @@ decl::Widget SettingsBooksGroups::PeriodNamesGroup() {
 
 std::vector<gui::decl::Widget> SettingsBooksGroups::Description() {
     const FavoriteKind dirs{&FavoriteSettings::Dir, "Assign current directory to function Key",
-                            DataDirPath, [](std::string_view p) { return data::DirExists(p); }};
+                            [&current = current_] { return current.Folder.Get(); },
+                            [](std::string_view p) { return data::DirExists(p); }};
     const FavoriteKind files{&FavoriteSettings::File, "Assign current document to function Key",
-                             DataFilePath, [](std::string_view p) { return data::FileExists(p); }};
+                             [&current = current_] { return current.File.Get(); },
+                             [](std::string_view p) { return data::FileExists(p); }};
     return {WhoAmIGroup(),
             BalanceGroup(),
             PeriodsGroup(),

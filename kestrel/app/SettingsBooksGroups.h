@@ -18,9 +18,12 @@
 
 namespace kestrel {
 
+class CurrentPaths;
+
 class SettingsBooksGroups : public std::enable_shared_from_this<SettingsBooksGroups> {
   public:
-    SettingsBooksGroups() = default;
+    // `current`: the current folder and file, which the favourites' "set" buttons take.
+    explicit SettingsBooksGroups(const CurrentPaths& current) : current_(current) {}
     SettingsBooksGroups(const SettingsBooksGroups&) = delete;
     SettingsBooksGroups& operator=(const SettingsBooksGroups&) = delete;
 
@@ -69,6 +72,7 @@ class SettingsBooksGroups : public std::enable_shared_from_this<SettingsBooksGro
         gui::ComboBox* startQ1 = nullptr;
         std::shared_ptr<gui::DataBinder> periodNames;
     };
+    const CurrentPaths& current_;
     Built built_;
     gui::WeakRef<gui::LineEdit> companyContactID_, companyTitle_, companyStreet_, companyCity_;
     gui::WeakRef<gui::NumberEdit> startYear_;

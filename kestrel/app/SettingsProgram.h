@@ -13,6 +13,7 @@
 #include "gui/controls/combobox.h"
 #include "gui/core/databinder.h"
 #include "gui/declarative/builder.h"
+#include "kestrel/app/CurrentData.h"
 #include "kestrel/common/core/DisplayFontEditor.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
@@ -33,6 +34,8 @@ struct SettingsPageServices {
     WeatherService& weather;
     std::function<void(std::chrono::milliseconds)> sleep;
     std::function<void(std::function<void()>)> spawn;
+    // The current folder and file, which the favourites' "set" buttons take.
+    const CurrentPaths& current;
     // The mail engine's accounts, which the account list edits; none: the settings' own.
     mail::MailModel* mail = nullptr;
 };

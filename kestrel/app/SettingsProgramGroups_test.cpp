@@ -65,10 +65,12 @@ class SettingsProgramGroupsTest : public ::testing::Test {
         CountedTasks tasks;
         TestSpeech speech;
         TestWeather weather;
+        CurrentPaths current;
         SettingsPageServices services{.speech = speech,
                                       .weather = weather,
                                       .sleep = clock.Sleeper(),
-                                      .spawn = tasks.Spawner()};
+                                      .spawn = tasks.Spawner(),
+                                      .current = current};
         std::shared_ptr<SettingsProgramGroups> groups;
         std::unique_ptr<gui::MainWindow> window;
         Suite() {

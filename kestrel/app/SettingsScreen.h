@@ -25,7 +25,8 @@ class SettingsScreen {
         gui::ContainerBase& page, const SettingsPageServices& services);
 
     explicit SettingsScreen(const SettingsPageServices& services)
-        : program_(std::make_shared<SettingsProgramGroups>(services)) {}
+        : books_(std::make_shared<SettingsBooksGroups>(services.current)),
+          program_(std::make_shared<SettingsProgramGroups>(services)) {}
     SettingsScreen(const SettingsScreen&) = delete;
     SettingsScreen& operator=(const SettingsScreen&) = delete;
 
@@ -41,7 +42,7 @@ class SettingsScreen {
 
   private:
     // Shared with the handlers, which reach them only while they live.
-    std::shared_ptr<SettingsBooksGroups> books_ = std::make_shared<SettingsBooksGroups>();
+    std::shared_ptr<SettingsBooksGroups> books_;
     std::shared_ptr<SettingsProgramGroups> program_;
     std::shared_ptr<SettingsMediaPlayerGroups> media_ =
         std::make_shared<SettingsMediaPlayerGroups>();

@@ -469,7 +469,7 @@ TEST_F(SettingsScreenTest, FavouritesAreSetByTheButtonsAndByExistingPaths) {
     EXPECT_EQ(f5->Text(), temp / "missing");
 
     // "set": the current folder (whatever it is, none included) on Yes, nothing on No.
-    const std::string current = DataDirPath();
+    const std::string current = page_->program.current.Folder.Get();
     settings.Exclusive([&] { settings.Favorite.Dir[1] = "C:\\old"; });
     asker_->Push(false);
     ::SendMessageW(setF6->Handle(), BM_CLICK, 0, 0);
@@ -480,7 +480,7 @@ TEST_F(SettingsScreenTest, FavouritesAreSetByTheButtonsAndByExistingPaths) {
     EXPECT_EQ(Control<gui::LineEdit>("Directory Favorites", 1)->Text(), current);
 
     // No current file (in a fresh run): a confirmed "set" clears the favourite.
-    const std::string file = DataFilePath();
+    const std::string file = page_->program.current.File.Get();
     settings.Exclusive([&] { settings.Favorite.File[0] = "C:\\old.txt"; });
     asker_->Push(true);
     ::SendMessageW(setF9->Handle(), BM_CLICK, 0, 0);
@@ -502,12 +502,13 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
     int views = 0;
     std::vector<std::string> titles;
     gui::Rectangle viewSize, pageSize;
+    TestProgram program;
     std::thread task([&] {
         // Open once this run's window has been built (an earlier run's window may exist).
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            gui::TabPage* page = Handles().settingsTabs[4];
-            GotoTab({kTabSettings});
+            gui::TabPage* page = program.context.window.settingsTabs[4];
+            GotoTab(program.context.window, program.context.current, {kTabSettings});
             auto found = ChildrenOf<gui::ScrollView>(page->Children());
             views = static_cast<int>(found.size());
             if (found.empty()) return;
@@ -518,7 +519,7 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
         // Once the page has shown, its scroll view fills it (it stood at 0 by 0 and the page
         // showed blank grey).
         OnGui([&] {
-            gui::TabPage* page = Handles().settingsTabs[4];
+            gui::TabPage* page = program.context.window.settingsTabs[4];
             auto found = ChildrenOf<gui::ScrollView>(page->Children());
             if (!found.empty()) viewSize = found[0]->BoundsPixels();
             pageSize = page->ClientBoundsPixels();
@@ -526,9 +527,9 @@ TEST(SettingsTab, TheMainWindowsSettingsTabHoldsThePage) {
         if (gui::testing::Looking()) {
             std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         }
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program.context.window); });
     });
-    TestProgram().RunWindow();
+    program.RunWindow();
     task.join();
     settings.Exclusive([&] { settings.ViewSettings = false; });
     EXPECT_EQ(views, 1);

@@ -1,11 +1,12 @@
 #pragma once
 // What the Settings page takes of the program in the tests that build it whole: the recorded
-// speech and weather, real sleeps, and tasks of its own, joined before the speech and the weather
-// go, which the tasks reach.
+// speech and weather, real sleeps, current values and tasks of its own, joined before the speech
+// and the weather go, which the tasks reach.
 
 #include <chrono>
 #include <thread>
 
+#include "kestrel/app/CurrentData.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/TestProgram_test.h"
@@ -16,11 +17,13 @@ struct SettingsTestServices {
     TestSpeech speech;
     TestWeather weather;
     ProgramTasks tasks;
+    CurrentPaths current;
     SettingsPageServices services{
         .speech = speech,
         .weather = weather,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
-        .spawn = tasks.Spawner()};
+        .spawn = tasks.Spawner(),
+        .current = current};
     ~SettingsTestServices() { tasks.Join(); }
 };
 

@@ -93,8 +93,8 @@ class StreamImportTest : public ::testing::Test {
 
     // The Editor page shown and the players made; the internal one. GUI thread.
     std::shared_ptr<media::MediaPlayer> ShowEditorPage() {
-        (void)Handles().mainTabs->SetCurrentIndex(kTabView);
-        (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor);
+        (void)program_.context.window.mainTabs->SetCurrentIndex(kTabView);
+        (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabEditor);
         (void)media_.SelectedMediaPlayer();
         return media_.Players().Internal();
     }
@@ -109,7 +109,7 @@ class StreamImportTest : public ::testing::Test {
     std::pair<bool, bool> ImportButton(const char* icon = "import") {
         std::pair<bool, bool> seen;
         OnGui([&] {
-            const ViewerScreen* viewer = Handles().viewer;
+            const ViewerScreen* viewer = program_.context.window.viewer;
             if (!viewer) return;
             const gui::ImageView& button = *viewer->Bar().import;
             seen = {button.Visible(), button.Image() == ResourceIcon(icon)};
@@ -149,7 +149,7 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         // The viewer lets go of what plays when the current folder changes: the folder first.
-        OnGui([&] { GotoDir(work_.text); });
+        OnGui([&] { GotoDir(program_.context.current, work_.text); });
         OnGui([&] {
             playing = PlayStream();
             media_.ImportStream(AskResponsibility);
@@ -164,11 +164,11 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
         // The button's hiding and the file made current are posted: they are done once the
         // GUI thread has run a post after them.
         ImportHolds([&] {
-            OnGui([&] { current = DataFilePath(); });
+            OnGui([&] { current = program_.context.current.File.Get(); });
             return current == work_ / "x.mp4";
         });
         after = ImportButton();
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -217,8 +217,8 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
-            (void)CurrentData().Folder.Set("");
-            noFolder = DataDirPath().empty();
+            (void)program_.context.current.Folder.Set("");
+            noFolder = program_.context.current.Folder.Get().empty();
         });
         for (const Answer& answer : answers) {
             // The file an import made current plays in the viewer: the stream is played again.
@@ -263,7 +263,7 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
         askedAgain = ::FindWindowW(nullptr, L"Streaming import") != nullptr;
         (void)runsReach(runsBefore + 1);
         runsAtTheEnd = Runs().size();
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -310,14 +310,14 @@ TEST_F(StreamImportTest, AStreamsLogoFromItsListShowsInTheViewer) {
         shown = ImportHolds([&] {
             bool logoShown = false;
             OnGui([&] {
-                const auto& picture = Handles().viewer->View().Image();
+                const auto& picture = program_.context.window.viewer->View().Image();
                 logoShown = picture && picture->Size().Width <= 320 &&
                             picture->Size().Width >= 300 && picture->Size().Height <= 240;
                 if (picture) size = picture->Size();
             });
             return logoShown;
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -342,7 +342,7 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
     const testing::InheritedVariable gated(L"KESTREL_DOWNLOADER_GATE", gate);
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        OnGui([&] { GotoDir(work_.text); });
+        OnGui([&] { GotoDir(program_.context.current, work_.text); });
         OnGui([&] {
             (void)PlayStream(&list);
             media_.ImportStream(AskResponsibility);
@@ -350,7 +350,7 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         (void)data::SetFileContent(gate, "");
         (void)ImportHolds([&] { return !media_.StreamImport().Active(); });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();
@@ -380,7 +380,8 @@ TEST_F(StreamImportTest, TheWatchSwitchesTheSoundsPictureWithTheEditorTabAndEnds
         loaded = internal->Load("C:\\music\\song-d600.mp3");
         picture = internal->Fields().filterGraph;
         standIn_.Clear();
-        OnGui([] { (void)Handles().viewTabs->SetCurrentIndex(kViewTabExplorer); });
+        OnGui(
+            [this] { (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabExplorer); });
         passedThrough = ImportHolds([&] {
             const auto graphs = GraphsSet(standIn_);
             if (graphs.empty()) return false;
@@ -388,12 +389,12 @@ TEST_F(StreamImportTest, TheWatchSwitchesTheSoundsPictureWithTheEditorTabAndEnds
             return passThrough != picture;
         });
         standIn_.Clear();
-        OnGui([] { (void)Handles().viewTabs->SetCurrentIndex(kViewTabEditor); });
+        OnGui([this] { (void)program_.context.window.viewTabs->SetCurrentIndex(kViewTabEditor); });
         pictured = ImportHolds([&] {
             const auto graphs = GraphsSet(standIn_);
             return !graphs.empty() && graphs.back() == picture;
         });
-        GUA([] { CloseProgram(); });
+        GUA([&] { CloseProgram(program_.context.window); });
     });
     program_.RunWindow();
     task.join();

@@ -11,11 +11,6 @@
 namespace kestrel {
 namespace {
 
-std::unique_ptr<DockedViewers>& Viewers() {
-    static std::unique_ptr<DockedViewers> viewers;
-    return viewers;
-}
-
 bool VisualSetting(bool VisualSettings::*field) {
     KestrelSettings& settings = kestrelSettings();
     return settings.Exclusive([&] { return settings.Visual.*field; });
@@ -23,20 +18,25 @@ bool VisualSetting(bool VisualSettings::*field) {
 
 }  // namespace
 
-void StartViewTabs(gui::TabWidget& viewTabs, HWND mainWindow) {
+ProgramViewTabs::~ProgramViewTabs() {
+    if (viewers_) Stop();
+}
+
+void ProgramViewTabs::Start(gui::TabWidget& viewTabs, HWND mainWindow, Navigation& navigation) {
     DockedViewerHost host;
     host.viewTabs = &viewTabs;
     host.mainWindow = mainWindow;
     host.viewShown = [mainWindow] {
         return CurrentMainTab() == kTabView && !::IsIconic(mainWindow);
     };
-    host.showViewTab = [] { GotoTab({kTabView}); };
+    host.showViewTab = [&navigation] { navigation.GotoTab({kTabView}); };
     host.manageExternalViews = [] { return VisualSetting(&VisualSettings::ManageExternalViews); };
     host.colorExternalViews = [] { return VisualSetting(&VisualSettings::ColorExternalViews); };
-    Viewers() = std::make_unique<DockedViewers>(std::move(host));
+    viewers_ = std::make_shared<DockedViewers>(std::move(host));
     (void)SetViewTabStarter(
-        [](const ViewCommand& command, std::string_view title, std::string_view file) {
-            if (DockedViewers* viewers = ViewTabs()) {
+        [started = std::weak_ptr<DockedViewers>(viewers_)](
+            const ViewCommand& command, std::string_view title, std::string_view file) {
+            if (const std::shared_ptr<DockedViewers> viewers = started.lock()) {
                 viewers->StartInViewTab(command, title, file);
             } else {
                 // No main window: the viewer only starts.
@@ -45,31 +45,27 @@ void StartViewTabs(gui::TabWidget& viewTabs, HWND mainWindow) {
         });
 }
 
-void CloseViewTabs() {
-    if (DockedViewers* viewers = ViewTabs()) {
+void ProgramViewTabs::Close() {
+    if (DockedViewers* viewers = Viewers()) {
         viewers->CloseViewTabs();
     }
 }
 
-void StopViewTabs() {
+void ProgramViewTabs::Stop() {
     (void)SetViewTabStarter({});
-    Viewers().reset();
+    viewers_.reset();
 }
 
-void ShowSelectedViewTabWindow() {
-    if (DockedViewers* viewers = ViewTabs()) {
+void ProgramViewTabs::ShowSelected() {
+    if (DockedViewers* viewers = Viewers()) {
         viewers->ShowSelectedViewTabWindow();
     }
 }
 
-void ViewTabsResized() {
-    if (DockedViewers* viewers = ViewTabs()) {
+void ProgramViewTabs::Resized() {
+    if (DockedViewers* viewers = Viewers()) {
         viewers->Resized();
     }
-}
-
-DockedViewers* ViewTabs() {
-    return Viewers().get();
 }
 
 }  // namespace kestrel

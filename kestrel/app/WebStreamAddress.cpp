@@ -25,10 +25,9 @@ namespace {
 
 // A stream's link file goes nowhere near mail: not in a mail's folder, a correspondent's folder or
 // an account's mails folder.
-bool CurrentFolderTakesLinks() {
-    const std::string dir = DataDirPath();
+bool CurrentFolderTakesLinks(const MainWindowParts& window, const std::string& dir) {
     if (dir.empty()) return false;
-    if (const mail::MailModel* mail = Handles().mail) {
+    if (const mail::MailModel* mail = window.mail) {
         return !mail::MailFolderRules(*mail).IsMailFolder(dir);
     }
     return true;
@@ -37,7 +36,11 @@ bool CurrentFolderTakesLinks() {
 }  // namespace
 
 void PlayTypedWebStream(ProgramMedia& media, const std::string& address) {
-    gui::LineEdit* box = Handles().urlEdit;
+    // On the GUI thread the run's navigation makes the folder current at once.
+    SessionNavigation& session = media.Session();
+    const MainWindowParts* window = session.Window();
+    if (!window) return;
+    gui::LineEdit* box = window->urlEdit;
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     if (box) box->SetEnabled(false);
     const data::ScopeExit restore([box] {
@@ -47,15 +50,16 @@ void PlayTypedWebStream(ProgramMedia& media, const std::string& address) {
         }
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
     });
-    if (!CurrentFolderTakesLinks()) GotoDir(SystemFolder(FOLDERID_Downloads));
-    const std::string folder = DataDirPath();
+    if (!CurrentFolderTakesLinks(*window, session.CurrentFolder()))
+        session.GotoDir(SystemFolder(FOLDERID_Downloads));
+    const std::string folder = session.CurrentFolder();
     if (folder.empty()) return;
     const std::string link = media::WebStreamFileName(folder, address);
     if (!NewWebStreamLink(link, address)) data::Log("PlayTypedWebStream", "no link file", link);
     if (data::Dir* dir = FileTree().GetByName(folder)) (void)dir->Refresh(0);
     data::File* file = FileTree().FindFile(link, false);
     if (!file) return;
-    if (ViewerScreen* viewer = Handles().viewer) {
+    if (ViewerScreen* viewer = window->viewer) {
         viewer->Close();
         viewer->ShowCamera();
     }
@@ -63,7 +67,7 @@ void PlayTypedWebStream(ProgramMedia& media, const std::string& address) {
     media.FollowSelection();
     const auto internal = media.Players().Internal();
     if (internal && internal->LoadWebStream(address)) {
-        GotoFile(link);
+        session.GotoFile(link);
         return;
     }
     if (auto deleted = file->Delete(); !deleted)

@@ -12,7 +12,7 @@ class ProgramMedia;
 // when it is a mail folder or a mail account's), refreshes the folder, shows the camera picture
 // and plays the stream in the internal player: the link file is made current when it plays and
 // deleted when it does not. The box is emptied and enabled again, and the arrow pointer comes
-// back, however it ends. GUI thread.
+// back, however it ends. Nothing while the main window does not run. GUI thread.
 void PlayTypedWebStream(ProgramMedia& media, const std::string& address);
 
 }  // namespace kestrel
