@@ -145,6 +145,24 @@ TEST_F(MediaPlayerTest, TheStandInReadsTheDurationFromTheNameAlone) {
     }
 }
 
+// Regression: the stand-in's core never idled while a file paused, so each pause waited out its
+// second for the idle core, on the GUI thread in the program's tests.
+TEST_F(MediaPlayerTest, APauseSeesTheCoreIdleAndGoingOnSeesItRun) {
+    auto player = NewPlayer();
+    ASSERT_TRUE(player->Load("/media/film-d120.mkv"));
+    ASSERT_TRUE(data::WaitUntil(
+        "seekable", [&] { return player->Fields().isSeekable; }, {}, std::chrono::milliseconds(1),
+        std::chrono::seconds(5)));
+    player->SetPause(true);
+    EXPECT_TRUE(player->IsIdle());
+    EXPECT_TRUE(player->Fields().isPaused);
+    EXPECT_FALSE(LogHas("timeout")) << "the pause waited out its wait for the idle core";
+    player->SetPause(false);
+    EXPECT_TRUE(data::WaitUntil(
+        "running", [&] { return !player->IsIdle(); }, {}, std::chrono::milliseconds(1),
+        std::chrono::seconds(5)));
+}
+
 TEST_F(MediaPlayerTest, EventsUpdateTheFieldsAndHarmlessErrorsAreDropped) {
     auto player = NewPlayer();
     void* handle = player->Handle();

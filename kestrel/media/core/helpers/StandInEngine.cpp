@@ -9,6 +9,9 @@
 //   ".mp3", ".wav"          sound only; anything else a 1920 × 1080 film at 25 frames a second
 //   "-dN" in a name         a duration of N seconds (default 60)
 //
+// Setting "pause" while a file is loaded sets "core-idle" with it: the engine's core idles while
+// the file pauses.
+//
 // A scripted slow seek ("slow-seeks") reads "seeking" "yes" for its time after the command has
 // returned; the event wait ends it, reporting the new "time-pos" and "seeking" "no".
 //
@@ -445,6 +448,9 @@ STANDIN_EXPORT int mpv_set_property_string(void* handle, const char* name, const
         return 0;
     }
     Put(instance, name, value);
+    // As the engine: the core of a file that pauses idles, and runs again when it goes on.
+    if (std::strcmp(name, "pause") == 0 && instance->properties.contains("path"))
+        Put(instance, "core-idle", std::strcmp(value, "yes") == 0 ? "yes" : "no");
     return 0;
 }
 
