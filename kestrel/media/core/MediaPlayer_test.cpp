@@ -149,10 +149,7 @@ TEST_F(MediaPlayerTest, TheStandInReadsTheDurationFromTheNameAlone) {
 // second for the idle core, on the GUI thread in the program's tests.
 TEST_F(MediaPlayerTest, APauseSeesTheCoreIdleAndGoingOnSeesItRun) {
     auto player = NewPlayer();
-    ASSERT_TRUE(player->Load("/media/film-d120.mkv"));
-    ASSERT_TRUE(data::WaitUntil(
-        "seekable", [&] { return player->Fields().isSeekable; }, {}, std::chrono::milliseconds(1),
-        std::chrono::seconds(5)));
+    ASSERT_TRUE(LoadSeekable(*player, "/media/film-d120.mkv"));
     player->SetPause(true);
     EXPECT_TRUE(player->IsIdle());
     EXPECT_TRUE(player->Fields().isPaused);
