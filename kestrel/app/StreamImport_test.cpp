@@ -51,6 +51,8 @@ namespace {
 using ::testing::ElementsAre;
 
 constexpr const char* kImportedStream = "http://tv.example/news-d100";
+// How often the viewer's watch looks in these tests.
+constexpr std::chrono::milliseconds kWatchInterval{20};
 
 // Polls `done` every 10 ms for up to `limit`.
 bool ImportHolds(const std::function<bool()>& done,
@@ -87,7 +89,7 @@ class StreamImportTest : public ::testing::Test {
         EXPECT_TRUE(data::SetFileContent(tools_ / "ffmpeg.exe", ""));
         media_.Engine().SetEventWait(std::chrono::milliseconds(20));
         media_.Engine().SetUnloadPause(std::chrono::milliseconds(0));
-        media_.SetViewerWatchInterval(std::chrono::milliseconds(100));
+        media_.SetViewerWatchInterval(kWatchInterval);
         program_.context.media = &media_;
     }
     void TearDown() override { media_.ExitMediaPlayer(); }
@@ -403,7 +405,7 @@ TEST_F(StreamImportTest, TheWatchSwitchesTheSoundsPictureWithTheEditorTabAndEnds
     task.join();
     standIn_.Clear();
     // Ten intervals after the window went.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(10 * kWatchInterval);
     const std::vector<std::string> afterwards = GraphsSet(standIn_);
 
     ASSERT_TRUE(loaded);
