@@ -50,3 +50,12 @@ kestrel_tier_faults(kestrel/mail/core "kestrel/mail/core;kestrel/books/core;kest
 kestrel_tier_faults(kestrel/app "kestrel/app;kestrel/mail;kestrel/books" faults)
 expect_faults("declared tiers" "${faults}"
     "kestrel/mail/core: depends on kestrel/books/core, but feature areas never include each other: mail may not depend on books")
+
+# Regression: an include written as an absolute path walked up to the root, which is its own
+# folder, and looped there, so that every build hung in the check. It lies in no folder.
+foreach(path /tmp/outside.h /outside.h)
+    kestrel_folder_in("${path}" "gui/core;gui/graphics" owner)
+    if(NOT owner STREQUAL "")
+        message(FATAL_ERROR "absolute include ${path}: in folder \"${owner}\"")
+    endif()
+endforeach()

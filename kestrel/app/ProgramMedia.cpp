@@ -331,7 +331,8 @@ std::shared_ptr<WatchedPlayer> ProgramMedia::WatchedInternalPlayer() const {
 }
 
 ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks,
-                           std::string engineFile, std::string importTools)
+                           std::string engineFile, std::string importTools,
+                           std::shared_ptr<media::ProgramLauncher> importLauncher)
     : downloads_(std::move(downloads)),
       guides_(media::GuideServices{GuideFolder(downloads_),
                                    [](std::string_view address, std::string_view path) {
@@ -346,7 +347,8 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
       appearance_(JoinAppearancePlayer(std::make_shared<media::PlayersAppearance>(players_))),
       webImages_(WebImageCacheServices(downloads_, files)),
       import_(WebStreamImportServicesFor(kestrelSettings(), navigation_,
-                                         importTools.empty() ? ProgramDir() : importTools)) {
+                                         importTools.empty() ? ProgramDir() : importTools,
+                                         std::move(importLauncher))) {
     engine_->SetGuiWait(media::SentMessagesWait());
     media::PlayerServices services = PlayerServices(notices_, viewerPlace_, navigation_);
     services.showStreamLogo = [this](const std::string& logo) { DisplayWebImage(logo); };

@@ -20,6 +20,7 @@
 #include "kestrel/app/ProgramNavigation.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/common/core/Current.h"
+#include "kestrel/media/WebStreamDownload.h"
 #include "kestrel/media/core/MediaGuides.h"
 #include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayers.h"
@@ -43,9 +44,12 @@ class ProgramMedia {
     // `downloads` is the folder "Kestrel" of the user's downloads (empty: none; guides are then
     // neither cached nor archived, and logo pictures give "camera.png"). `engineFile` is the
     // media engine's library (empty: the resource folder's). `importTools` is the folder of the
-    // stream import's downloader and converter (empty: the program folder).
+    // stream import's downloader and converter (empty: the program folder), which
+    // `importLauncher` starts (the program's: as a process).
     ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks,
-                 std::string engineFile = {}, std::string importTools = {});
+                 std::string engineFile = {}, std::string importTools = {},
+                 std::shared_ptr<media::ProgramLauncher> importLauncher =
+                     std::make_shared<HiddenProcessLauncher>());
     ProgramMedia(const ProgramMedia&) = delete;
     ProgramMedia& operator=(const ProgramMedia&) = delete;
     ~ProgramMedia();

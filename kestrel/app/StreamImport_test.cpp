@@ -1,5 +1,6 @@
-// The program's stream import through the main window, with the downloader stand-in in place of
-// the web video downloader and the stand-in engine playing the stream: the exact arguments, the
+// The program's stream import through the main window, with a downloader run in the test's process
+// in place of the web video downloader and the stand-in engine playing the stream: the exact
+// arguments, the program started and its folder, the
 // words spoken, the new file made current, the viewer's import button shown while the import runs,
 // a second import refused meanwhile, and the responsibility question of the import. Also the logo
 // of a stream whose list gives one, and the viewer's watch over the internal player.
@@ -35,9 +36,9 @@
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
-#include "kestrel/media/DownloaderStandIn_test.h"
 #include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayer.h"
+#include "kestrel/media/core/RecordingDownloader_test.h"
 #include "kestrel/media/core/StandIn_test.h"
 #include "kestrel/media/core/WebImageCache.h"
 #include "kestrel/media/core/WebStreamImportPlan.h"
@@ -50,6 +51,8 @@ namespace {
 using ::testing::ElementsAre;
 
 constexpr const char* kImportedStream = "http://tv.example/news-d100";
+// How often the viewer's watch looks in these tests.
+constexpr std::chrono::milliseconds kWatchInterval{20};
 
 // Polls `done` every 10 ms for up to `limit`.
 bool ImportHolds(const std::function<bool()>& done,
@@ -78,15 +81,15 @@ bool ImportAllowed() {
 }
 
 // The main window of a test's program whose media play through the stand-in engine and import
-// through the downloader stand-in, in folders of the test's own.
+// through a downloader run in the test's process, in folders of the test's own.
 class StreamImportTest : public ::testing::Test {
   protected:
     StreamImportTest() {
-        EXPECT_TRUE(data::CopyPlainFile(testing::DownloaderStandIn(), tools_ / "youtube-dl.exe"));
+        EXPECT_TRUE(data::SetFileContent(tools_ / "youtube-dl.exe", ""));
         EXPECT_TRUE(data::SetFileContent(tools_ / "ffmpeg.exe", ""));
         media_.Engine().SetEventWait(std::chrono::milliseconds(20));
         media_.Engine().SetUnloadPause(std::chrono::milliseconds(0));
-        media_.SetViewerWatchInterval(std::chrono::milliseconds(100));
+        media_.SetViewerWatchInterval(kWatchInterval);
         program_.context.media = &media_;
     }
     void TearDown() override { media_.ExitMediaPlayer(); }
@@ -103,8 +106,8 @@ class StreamImportTest : public ::testing::Test {
         const auto internal = ShowEditorPage();
         return internal && internal->LoadWebStream(kImportedStream, "News", list);
     }
-    // The arguments of each run the stand-in logged.
-    std::vector<std::vector<std::string>> Runs() const { return testing::DownloaderRuns(log_); }
+    // The arguments of each run of the downloader.
+    std::vector<std::vector<std::string>> Runs() const { return downloader_->Arguments(); }
     // The viewer's import button: whether it shows, and whether with that icon.
     std::pair<bool, bool> ImportButton(const char* icon = "import") {
         std::pair<bool, bool> seen;
@@ -127,22 +130,22 @@ class StreamImportTest : public ::testing::Test {
         settings.Play.Render.Audio = "Spectrum + Wave";
         settings.Play.Render.StreamLowBW = false;
     }};
-    data::testing_support::TempFolder tools_, work_, downloads_, records_;
-    const std::string log_ = records_ / "arguments.txt";
-    testing::InheritedVariable logged_{L"KESTREL_DOWNLOADER_LOG", log_};
+    data::testing_support::TempFolder tools_, work_, downloads_;
+    std::shared_ptr<media::webstream_test::RecordingDownloader> downloader_ =
+        std::make_shared<media::webstream_test::RecordingDownloader>();
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
     ScopedAssist assistInstalled_{assist_};
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
     ScopedAsker askerInstalled_{asker_};
     media::test::StandIn standIn_;
     TestProgram program_;
-    ProgramMedia media_{downloads_.text, program_.context.files, program_.tasks,
-                        media::test::StandInPath(), tools_.text};
+    ProgramMedia media_{downloads_.text, program_.context.files,
+                        program_.tasks,  media::test::StandInPath(),
+                        tools_.text,     downloader_};
 };
 
 TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhileItRuns) {
-    const std::string gate = records_ / "gate";
-    const testing::InheritedVariable gated(L"KESTREL_DOWNLOADER_GATE", gate);
+    downloader_->Shut();
     bool playing = false, started = false, refused = false, ended = false;
     std::pair<bool, bool> during, after;
     std::string current;
@@ -154,12 +157,12 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
             playing = PlayStream();
             media_.ImportStream(AskResponsibility);
         });
-        started = ImportHolds([&] { return data::FileExists(log_); });
+        started = downloader_->WaitForRuns(1);
         during = ImportButton("importing");
         // A second import while the first waits for its gate: the note, nothing run.
         OnGui([&] { media_.ImportStream(AskResponsibility); });
         refused = ImportHolds([&] { return !asker_->Asked().empty(); });
-        (void)data::SetFileContent(gate, "");
+        downloader_->Open();
         ended = ImportHolds([&] { return !media_.StreamImport().Active(); });
         // The button's hiding and the file made current are posted: they are done once the
         // GUI thread has run a post after them.
@@ -181,6 +184,10 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
     const media::WebStreamImportOptions all{"nl", true, 720, true};
     EXPECT_EQ(Runs(), (std::vector<std::vector<std::string>>{
                           media::WebStreamImportArguments(kImportedStream, all)}));
+    for (const media::webstream_test::DownloaderRun& run : downloader_->Runs()) {
+        EXPECT_EQ(run.program, tools_ / "youtube-dl.exe");
+        EXPECT_EQ(run.folder, work_.text);
+    }
     std::vector<std::string> imports;
     for (const std::string& spoken : assist_->Recorded()) {
         if (spoken.find("Import stream") != std::string::npos) imports.push_back(spoken);
@@ -338,8 +345,7 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
     media::ChannelPlayLists channels;
     list.AddURL("News", "", kImportedStream,
                 base.empty() ? std::string() : base + "/picture/photo.jpg/look-logo", channels);
-    const std::string gate = records_ / "gate";
-    const testing::InheritedVariable gated(L"KESTREL_DOWNLOADER_GATE", gate);
+    downloader_->Shut();
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] { GotoDir(program_.context.current, work_.text); });
@@ -348,7 +354,7 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
             media_.ImportStream(AskResponsibility);
         });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
-        (void)data::SetFileContent(gate, "");
+        downloader_->Open();
         (void)ImportHolds([&] { return !media_.StreamImport().Active(); });
         GUA([&] { CloseProgram(program_.context.window); });
     });
@@ -400,7 +406,7 @@ TEST_F(StreamImportTest, TheWatchSwitchesTheSoundsPictureWithTheEditorTabAndEnds
     task.join();
     standIn_.Clear();
     // Ten intervals after the window went.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(10 * kWatchInterval);
     const std::vector<std::string> afterwards = GraphsSet(standIn_);
 
     ASSERT_TRUE(loaded);

@@ -5,6 +5,7 @@
 // playlists' web listings, which run the same downloader.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,19 @@ namespace kestrel {
 inline constexpr std::string_view kWebStreamDownloaderName = "youtube-dl.exe";
 inline constexpr std::string_view kWebStreamConverterName = "ffmpeg.exe";
 
-// The import's services over the settings, the navigation and the programs in `programFolder`.
-media::WebStreamImportServices WebStreamImportServicesFor(KestrelSettings& settings,
-                                                          Navigation& navigation,
-                                                          std::string_view programFolder);
+// Starts the program as a process with a hidden window and collects its output.
+class HiddenProcessLauncher final : public media::ProgramLauncher {
+  public:
+    [[nodiscard]] data::Strings Run(std::string_view program,
+                                    const std::vector<std::string>& arguments,
+                                    std::string_view folder) override;
+};
+
+// The import's services over the settings, the navigation and the programs in `programFolder`,
+// which `launcher` starts.
+media::WebStreamImportServices WebStreamImportServicesFor(
+    KestrelSettings& settings, Navigation& navigation, std::string_view programFolder,
+    std::shared_ptr<media::ProgramLauncher> launcher);
 
 // The playlists' listing run: the downloader in `programFolder` started hidden with the given
 // arguments, each passed whole, and its output lines collected.

@@ -109,7 +109,8 @@ class WebStreamImportWithStandIn : public ::testing::Test {
 };
 
 TEST_F(WebStreamImportWithStandIn, TheDownloaderGetsItsExactArgumentsAndItsFileBecomesCurrent) {
-    media::WebStreamImport import(WebStreamImportServicesFor(*settings, navigation, tools.text));
+    media::WebStreamImport import(WebStreamImportServicesFor(
+        *settings, navigation, tools.text, std::make_shared<HiddenProcessLauncher>()));
     ImportSurroundings around(import);
     bool first = false;
     {

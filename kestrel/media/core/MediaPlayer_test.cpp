@@ -128,6 +128,38 @@ TEST_F(MediaPlayerTest, SeekingAtSixtySecondsOfAFilmWithFramesAsksForExactness) 
     EXPECT_EQ(player->Fields().position.seconds, 65);
 }
 
+// Regression: the stand-in read a duration from "-d" anywhere in the path, so a file in a test's
+// folder "kestrel-dir-…" had none and never counted as loaded; the load waited out its three
+// tries. Only the name gives a duration, and only with digits after "-d".
+TEST_F(MediaPlayerTest, TheStandInReadsTheDurationFromTheNameAlone) {
+    struct Case {
+        const char* path;
+        std::int64_t seconds;
+    };
+    auto player = NewPlayer();
+    for (const Case& c :
+         {Case{"/media/film-d120.mkv", 120}, Case{"/tmp/kestrel-dir-42/x.mp4", 60},
+          Case{"/clips-d5/walk.mp4", 60}, Case{"/media/my-documentary-d30.mp4", 30}}) {
+        EXPECT_TRUE(player->Load(c.path)) << c.path;
+        EXPECT_EQ(player->Fields().duration.seconds, c.seconds) << c.path;
+    }
+}
+
+// Regression: the stand-in's core never idled while a file paused, so each pause waited out its
+// second for the idle core, on the GUI thread in the program's tests.
+TEST_F(MediaPlayerTest, APauseSeesTheCoreIdleAndGoingOnSeesItRun) {
+    auto player = NewPlayer();
+    ASSERT_TRUE(LoadSeekable(*player, "/media/film-d120.mkv"));
+    player->SetPause(true);
+    EXPECT_TRUE(player->IsIdle());
+    EXPECT_TRUE(player->Fields().isPaused);
+    EXPECT_FALSE(LogHas("timeout")) << "the pause waited out its wait for the idle core";
+    player->SetPause(false);
+    EXPECT_TRUE(data::WaitUntil(
+        "running", [&] { return !player->IsIdle(); }, {}, std::chrono::milliseconds(1),
+        std::chrono::seconds(5)));
+}
+
 TEST_F(MediaPlayerTest, EventsUpdateTheFieldsAndHarmlessErrorsAreDropped) {
     auto player = NewPlayer();
     void* handle = player->Handle();

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/Log.h"
+#include "data/ToolBox.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/StandIn_test.h"
@@ -36,6 +38,12 @@ class MediaPlayerTest : public ::testing::Test {
         auto player = MediaPlayer::Create(engine_, window, target);
         players_.push_back(player);
         return player;
+    }
+    // Loads the file and waits until the events have told that it can seek (5 s at most).
+    bool LoadSeekable(MediaPlayer& player, const std::string& path) {
+        return player.Load(path) && data::WaitUntil(
+                                        "seekable", [&] { return player.Fields().isSeekable; }, {},
+                                        std::chrono::milliseconds(1), std::chrono::seconds(5));
     }
     bool LogHas(const std::string& part) {
         for (const auto& line : log_.Messages()) {

@@ -93,10 +93,7 @@ TEST_F(PlayerGraphTest, ACropOfAFewPixelsIsDroppedAndSaidSo) {
 
 TEST_F(PlayerGraphTest, StatusWordsAreRebuiltOnlyAfterAMarkedChange) {
     auto player = NewPlayer();
-    ASSERT_TRUE(player->Load("/media/film-d90000.mkv"));
-    ASSERT_TRUE(data::WaitUntil(
-        "events", [&] { return player->Fields().isSeekable; }, {}, std::chrono::milliseconds(5),
-        std::chrono::seconds(5)));
+    ASSERT_TRUE(LoadSeekable(*player, "/media/film-d90000.mkv"));
     const auto first = player->Properties();
     EXPECT_THAT(first, ::testing::Contains("duration:01:00:00"));
     EXPECT_THAT(first, ::testing::Contains("dim:1920x1080"));

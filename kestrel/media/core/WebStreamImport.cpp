@@ -83,8 +83,10 @@ bool WebStreamImport::Download(std::string_view address, std::string_view target
     }
     ShowImporting(true);
     const data::ScopeExit shown([this] { ShowImporting(false); });
-    if (!services_.downloader.empty() && data::FileExists(services_.downloader))
+    if (services_.launcher && !services_.downloader.empty() &&
+        data::FileExists(services_.downloader)) {
         return RunDownloader(address, target);
+    }
     data::Log(kImportLogName, data::MaskedURL(address));
     return SaveThroughClient(address, target);
 }
@@ -102,11 +104,8 @@ bool WebStreamImport::RunDownloader(std::string_view address, std::string_view t
     const std::string folder = data::SplitPath(target).Folder;
     std::string destination(target);
     SpeakAssist("Import stream started");
-    const data::Strings lines =
-        services_.runProgram
-            ? services_.runProgram(services_.downloader, WebStreamImportArguments(address, options),
-                                   folder)
-            : data::Strings{};
+    const data::Strings lines = services_.launcher->Run(
+        services_.downloader, WebStreamImportArguments(address, options), folder);
     for (const std::string& line : lines) {
         data::Log(kImportLogName, line);
         if (const auto reported = WebStreamDestination(line))

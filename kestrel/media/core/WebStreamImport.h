@@ -7,7 +7,6 @@
 // on the GUI thread, which it posts to.
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,16 +23,24 @@ namespace kestrel::media {
 // The message of an import asked for while another runs.
 inline constexpr std::string_view kImportAlreadyActive = "Webstream import already active";
 
+// Starts the downloader: a program run with a hidden window in `folder`, whose output lines it
+// gives once the program has ended. The program's launcher starts a process.
+class ProgramLauncher {
+  public:
+    virtual ~ProgramLauncher() = default;
+    [[nodiscard]] virtual data::Strings Run(std::string_view program,
+                                            const std::vector<std::string>& arguments,
+                                            std::string_view folder) = 0;
+};
+
 struct WebStreamImportServices {
     KestrelSettings* settings = nullptr;  // subtitle language, cookies, stream height; none: off
     std::string downloader;               // full path of the downloader program
     std::string converter;                // full path of the media converter it merges with
     Navigation* navigation = nullptr;     // where the imported file is made current
     std::shared_ptr<WebStreamClient> client;  // without the downloader; none: no import then
-    // Runs a program with a hidden window in `folder` and gives its output lines once it ended.
-    std::function<data::Strings(std::string_view program, const std::vector<std::string>& arguments,
-                                std::string_view folder)>
-        runProgram;
+    // Runs the downloader; none: the downloader is not used, as when it is missing.
+    std::shared_ptr<ProgramLauncher> launcher;
 };
 
 class WebStreamImport {

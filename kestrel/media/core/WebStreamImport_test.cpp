@@ -1,4 +1,4 @@
-// The stream import: with the downloader (run by a scripted runner here), one import at a time,
+// The stream import: with the downloader (run in the test's process here), one import at a time,
 // and without it through the stream client into a temporary file that only a complete stream
 // turns into the target; over the test HTTP server with the build's client for direct media.
 
@@ -14,13 +14,16 @@
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
 #include "data/Log.h"
+#include "kestrel/media/core/RecordingDownloader_test.h"
 #include "kestrel/media/core/WebStreamFakes_test.h"
 
 namespace kestrel::media {
 namespace {
 
+using webstream_test::DownloaderRun;
 using webstream_test::FileNavigation;
 using webstream_test::ImportSurroundings;
+using webstream_test::RecordingDownloader;
 using webstream_test::ScriptedClient;
 
 // The names in a folder, sorted.
@@ -41,12 +44,6 @@ std::vector<std::string> ImportLines(const data::LogCapture& log) {
     return lines;
 }
 
-// A program that stands for the downloader: the runner below is what runs.
-struct DownloaderRun {
-    std::string program, folder;
-    std::vector<std::string> arguments;
-};
-
 class WebStreamImportTest : public ::testing::Test {
   protected:
     WebStreamImportTest() {
@@ -63,16 +60,7 @@ class WebStreamImportTest : public ::testing::Test {
         services.converter = tools / "ffmpeg.exe";
         services.navigation = &navigation;
         services.client = client;
-        services.runProgram = [this](std::string_view program,
-                                     const std::vector<std::string>& arguments,
-                                     std::string_view folder) {
-            run = DownloaderRun{std::string(program), std::string(folder), arguments};
-            if (started) started->count_down();
-            if (gate) gate->wait();
-            EXPECT_TRUE(data::SetFileContent(data::JoinPath(folder, "x.mp4"), "video"));
-            return data::Strings{"[youtube] 1: Downloading webpage",
-                                 "[download] Destination: x.mp4", "[download] 100% of 5.00B"};
-        };
+        services.launcher = downloader;
         return services;
     }
 
@@ -80,19 +68,19 @@ class WebStreamImportTest : public ::testing::Test {
     std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
     FileNavigation navigation;
     std::shared_ptr<ScriptedClient> client = std::make_shared<ScriptedClient>();
-    std::optional<DownloaderRun> run;
-    std::shared_ptr<Latch> started, gate;
+    std::shared_ptr<RecordingDownloader> downloader = std::make_shared<RecordingDownloader>();
 };
 
 TEST_F(WebStreamImportTest, TheDownloaderRunsInTheTargetFolderAndItsFileBecomesCurrent) {
     WebStreamImport import(Services());
     ImportSurroundings around(import);
     EXPECT_TRUE(import.Download("https://v.test/watch?v=1", work / "video.mp4"));
-    ASSERT_TRUE(run);
-    EXPECT_EQ(run->program, tools / "youtube-dl.exe");
-    EXPECT_EQ(run->folder, work.text);
-    EXPECT_EQ(run->arguments.back(), "https://v.test/watch?v=1");
-    EXPECT_EQ(run->arguments[12], "nl");
+    const std::vector<DownloaderRun> runs = downloader->Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, tools / "youtube-dl.exe");
+    EXPECT_EQ(runs[0].folder, work.text);
+    EXPECT_EQ(runs[0].arguments.back(), "https://v.test/watch?v=1");
+    EXPECT_EQ(runs[0].arguments[12], "nl");
     EXPECT_EQ(navigation.Files(), std::vector<std::string>{work / "x.mp4"});
     EXPECT_EQ(around.assist->Recorded(),
               (std::vector<std::string>{"SpeakAssist: Import stream started",
@@ -103,21 +91,25 @@ TEST_F(WebStreamImportTest, TheDownloaderRunsInTheTargetFolderAndItsFileBecomesC
 }
 
 TEST_F(WebStreamImportTest, ASecondImportWhileOneRunsIsRefusedWithANote) {
-    started = std::make_shared<Latch>(1);
-    gate = std::make_shared<Latch>(1);
+    downloader->Shut();
     WebStreamImport import(Services());
     ImportSurroundings around(import);
     bool first = false;
     std::thread running([&] { first = import.Download("https://v.test/1", work / "video.mp4"); });
-    started->wait();
-    EXPECT_TRUE(import.Active());
-    EXPECT_FALSE(import.Download("https://v.test/2", work / "video.mp4"));
-    EXPECT_EQ(around.asker->Asked(),
-              std::vector<std::string>{"Note: Webstream import already active"});
-    gate->count_down();
+    // The thread is joined on every way out: the gate opens also when the run is late.
+    const bool started = downloader->WaitForRuns(1);
+    if (started) {
+        EXPECT_TRUE(import.Active());
+        EXPECT_FALSE(import.Download("https://v.test/2", work / "video.mp4"));
+        EXPECT_EQ(around.asker->Asked(),
+                  std::vector<std::string>{"Note: Webstream import already active"});
+    }
+    downloader->Open();
     running.join();
+    ASSERT_TRUE(started) << "the downloader did not start";
     EXPECT_TRUE(first);
-    EXPECT_EQ(run->arguments.back(), "https://v.test/1");
+    ASSERT_EQ(downloader->Runs().size(), 1u);
+    EXPECT_EQ(downloader->Runs()[0].arguments.back(), "https://v.test/1");
     EXPECT_FALSE(import.Active());
     // Free again once the first has ended.
     EXPECT_TRUE(import.Download("https://v.test/3", work / "video.mp4"));
@@ -129,7 +121,7 @@ TEST_F(WebStreamImportTest, OnlyAWebAddressReachesTheDownloader) {
     for (const char* address : {"--exec=calc.exe", "file:///C:/x.mp4", ""}) {
         EXPECT_FALSE(import.Download(address, work / "video.mp4")) << address;
     }
-    EXPECT_FALSE(run);
+    EXPECT_TRUE(downloader->Runs().empty());
     EXPECT_TRUE(around.assist->Recorded().empty());
     EXPECT_FALSE(import.Active());
 }
@@ -149,7 +141,7 @@ TEST_F(WebStreamImportTest, WithoutTheDownloaderTheFirstFormatWithSoundIsSaved) 
     EXPECT_EQ(ImportLines(log), (std::vector<std::string>{"WebStreamDownload https://v.test/watch",
                                                           "WebStreamDownload https://v.test/watch "
                                                           "done"}));
-    EXPECT_FALSE(run);
+    EXPECT_TRUE(downloader->Runs().empty());
     EXPECT_TRUE(navigation.Files().empty());
     EXPECT_TRUE(around.assist->Recorded().empty());
     EXPECT_EQ(around.Shown(), (std::vector<bool>{true, false}));
@@ -159,6 +151,20 @@ TEST_F(WebStreamImportTest, WithoutTheDownloaderTheFirstFormatWithSoundIsSaved) 
     client->streamed.clear();
     EXPECT_TRUE(import.Download("https://v.test/watch", work / "mute.mp4"));
     EXPECT_EQ(client->streamed, std::vector<std::string>{"https://v.test/a"});
+}
+
+// Without a launcher the downloader beside the program is not used: the client saves the stream.
+TEST_F(WebStreamImportTest, WithoutALauncherTheClientSavesTheStream) {
+    client->video = WebStreamVideo{{{"https://v.test/a", "video/mp4", 2}}};
+    client->chunks = {"abc"};
+    WebStreamImportServices services = Services();
+    services.launcher = nullptr;
+    WebStreamImport import(std::move(services));
+    ImportSurroundings around(import);
+    EXPECT_TRUE(import.Download("https://v.test/watch", work / "video.mp4"));
+    EXPECT_EQ(client->streamed, std::vector<std::string>{"https://v.test/a"});
+    EXPECT_EQ(data::ReadWholeFileOrEmpty(work / "video.mp4", 100), "abc");
+    EXPECT_TRUE(downloader->Runs().empty());
 }
 
 TEST_F(WebStreamImportTest, AnExistingFileIsKeptAndTheStreamTakesTheNextFreeName) {

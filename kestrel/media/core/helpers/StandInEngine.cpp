@@ -9,6 +9,9 @@
 //   ".mp3", ".wav"          sound only; anything else a 1920 × 1080 film at 25 frames a second
 //   "-dN" in a name         a duration of N seconds (default 60)
 //
+// Setting "pause" while a file is loaded sets "core-idle" with it: the engine's core idles while
+// the file pauses.
+//
 // A scripted slow seek ("slow-seeks") reads "seeking" "yes" for its time after the command has
 // returned; the event wait ends it, reporting the new "time-pos" and "seeking" "no".
 //
@@ -190,11 +193,15 @@ bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-// The number after `marker` in the text, or `otherwise`.
+// The number right after the first `marker` in the text that digits follow, or `otherwise`.
 long NumberAfter(const std::string& text, const char* marker, long otherwise) {
-    const auto at = text.find(marker);
-    if (at == std::string::npos) return otherwise;
-    return std::strtol(text.c_str() + at + std::strlen(marker), nullptr, 10);
+    const std::size_t length = std::strlen(marker);
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const std::size_t digits = at + length;
+        if (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+            return std::strtol(text.c_str() + digits, nullptr, 10);
+    }
+    return otherwise;
 }
 
 void Unload(Instance* instance) {
@@ -227,7 +234,9 @@ void ShowPicture(Instance* instance, const std::string& mediaTitle) {
 
 // Called with the engine's mutex held; the lock is let go while a "hang" holds the call.
 void LoadFile(Instance* instance, const std::string& path, std::unique_lock<std::mutex>& lock) {
-    const long hang = NumberAfter(path, "hang-", 0);
+    // The name steers the load, never the folders above it (a test's folder "kestrel-dir-…").
+    const std::string name = path.substr(path.find_last_of("/\\") + 1);
+    const long hang = NumberAfter(name, "hang-", 0);
     if (hang > 0) {
         lock.unlock();
         std::this_thread::sleep_for(std::chrono::seconds(hang));
@@ -247,8 +256,7 @@ void LoadFile(Instance* instance, const std::string& path, std::unique_lock<std:
         return;
     }
     const bool sound = Contains(path, ".mp3") || Contains(path, ".wav");
-    const long duration = NumberAfter(path, "-d", 60);
-    const std::string name = path.substr(path.find_last_of("/\\") + 1);
+    const long duration = NumberAfter(name, "-d", 60);
     Put(instance, "path", path);
     Put(instance, "media-title", name);
     Put(instance, "duration", std::to_string(duration));
@@ -440,6 +448,9 @@ STANDIN_EXPORT int mpv_set_property_string(void* handle, const char* name, const
         return 0;
     }
     Put(instance, name, value);
+    // As the engine: the core of a file that pauses idles, and runs again when it goes on.
+    if (std::strcmp(name, "pause") == 0 && instance->properties.contains("path"))
+        Put(instance, "core-idle", std::strcmp(value, "yes") == 0 ? "yes" : "no");
     return 0;
 }
 
