@@ -38,7 +38,14 @@ void CALLBACK OnStepTimer(HWND, UINT, UINT_PTR, DWORD) {
     if (form && form->Name() == next.name && form->Started()) {
         Step step = std::move(next);
         steps.pop_front();
+        HWND handle = form->Handle();
         step.run(*form);
+        // A step that stopped at a failed assertion left its form running: closed, as after a
+        // step that never ran, so that the test ends instead of waiting for the watchdog.
+        if (::testing::Test::HasFatalFailure() && ::IsWindow(handle)) {
+            steps.clear();
+            ::PostMessageW(handle, WM_CLOSE, 0, 0);
+        }
         return;
     }
     if (::GetTickCount64() > next.deadline) {

@@ -413,7 +413,7 @@ TEST_F(MailFilterServerTest, AClickOnAConditionsLabelTurnsItRound) {
         testing::TypeText(edits[0], "Not Ann");
         testing::TypeText(edits[2], "Ann");
         ChooseFlag(dialog, 1, 1, 0);  // THEN Todo ON
-        HWND label = testing::FindChild(dialog.Handle(), L"Static", "is From");
+        HWND label = testing::FindChild(dialog.Handle(), L"Gui_Static_Class", "is From");
         ASSERT_NE(label, nullptr);
         const auto click = [label] {
             ::SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
