@@ -72,17 +72,7 @@ void Static::Dispose() {
     WidgetBase::Dispose();
 }
 
-data::Status Static::create(WindowBase& parent, TextDrawing drawing) {
-    EnsureWindowClass(L"Gui_Static_Class");
-    if (auto s = InitWidget(parent, L"Gui_Static_Class", WS_VISIBLE, WS_EX_CONTROLPARENT); !s)
-        return s;
-    if (drawing == TextDrawing::OwnWindow) {
-        paintsText_ = true;
-        applyFont(Font());
-        SetBackground(SharedNullBrush());
-        (void)SetAlignment(AlignHNearVCenter);
-        return {};
-    }
+data::Status Static::createInnerStatic() {
     hwndStatic_ = ::CreateWindowExW(0, L"static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                     Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
@@ -100,6 +90,18 @@ data::Status Static::create(WindowBase& parent, TextDrawing drawing) {
     }
     origStaticWndProc_ = reinterpret_cast<WNDPROC>(previous);
     if (!systemStaticWndProc) systemStaticWndProc = origStaticWndProc_;
+    return {};
+}
+
+data::Status Static::create(WindowBase& parent, TextDrawing drawing) {
+    EnsureWindowClass(L"Gui_Static_Class");
+    if (auto s = InitWidget(parent, L"Gui_Static_Class", WS_VISIBLE, WS_EX_CONTROLPARENT); !s)
+        return s;
+    if (drawing == TextDrawing::OwnWindow) {
+        paintsText_ = true;
+    } else if (auto s = createInnerStatic(); !s) {
+        return s;
+    }
     applyFont(Font());
     SetBackground(SharedNullBrush());
     (void)SetAlignment(AlignHNearVCenter);

@@ -64,6 +64,8 @@ class Static : public WidgetBase, public TextColorer {
 
   private:
     friend LRESULT CALLBACK staticWndProc(HWND, UINT, WPARAM, LPARAM);
+    // The inner static control that draws the text when the window does not.
+    data::Status createInnerStatic();
     // Where the text stands in the client area, by the vertical alignment.
     RECT textBounds() const;
     // The text as the inner control would draw it, for a widget without one.

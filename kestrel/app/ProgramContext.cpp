@@ -85,10 +85,6 @@ void SessionNavigation::UpdateStatus() {
     OnSession([](Navigation& session) { session.UpdateStatus(); });
 }
 
-}  // namespace kestrel
-
-namespace kestrel {
-
 ProgramSession::ProgramSession(ProgramAreas areas)
     : panes_(areas.paneBooks, current_, window_),
       navigation_(current_, panes_, window_),

@@ -59,6 +59,7 @@ class SessionNavigation final : public Navigation {
     void GotoDir(std::string_view path) override;
     void GotoDirExpanded(std::string_view path) override;
     void GotoFile(std::string_view path) override;
+    // GUI thread: chosen at once, while the candidates live.
     void GotoTab(std::initializer_list<int> candidates) override;
     void UpdateStatus() override;
 
