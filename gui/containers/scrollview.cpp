@@ -200,8 +200,7 @@ void ScrollView::innerLayoutRequested(WidgetBase& inner, bool reset) {
     // Measuring the content costs all of it: a batch of changes to many children (a new font)
     // measures it once, at its end.
     innerResetPending_ = innerResetPending_ || reset;
-    if (detail::LayoutBatch::Defer(this, [this] { innerLayoutRequested(*composite_, false); }))
-        return;
+    if (LayoutBatch::Defer(this, [this] { innerLayoutRequested(*composite_, false); })) return;
     const bool resetNow = std::exchange(innerResetPending_, false);
     if (auto* layout = composite_->Layout()) {
         (void)AdjustLayoutForScrollView(*layout);

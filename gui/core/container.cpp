@@ -124,7 +124,11 @@ void WidgetBase::updateParentLayoutWithReset(bool reset) {
             if (ActiveFormHasEventInProgress()) {
                 formResizeScheduled = true;
             } else {
-                LogFailure("form layout", clientOf_->ReapplyBounds());
+                // Changes made together lay the form out once, when their batch ends.
+                auto relayout = [form = Weak(*clientOf_)] {
+                    if (FormBase* f = form.Get()) LogFailure("form layout", f->ReapplyBounds());
+                };
+                if (!LayoutBatch::Defer(clientOf_, relayout)) relayout();
                 return;
             }
         } else {
@@ -321,7 +325,6 @@ void DpiChangeScope::markDPIApplied(WindowBase& window) {
 
 }  // namespace detail
 
-namespace detail {
 namespace {
 int layoutBatchDepth = 0;
 std::vector<std::pair<const void*, std::function<void()>>>& batchedLayouts() {
@@ -360,10 +363,9 @@ bool LayoutBatch::Defer(const void* key, std::function<void()> run) {
     }
     return true;
 }
-}  // namespace detail
 
 void applyFontToDescendants(WindowBase& window, gui::Font* font) {
-    const detail::LayoutBatch batch;
+    const LayoutBatch batch;
     window.WindowBase::applyFont(font);
     WalkDescendants(window, [&window, font](WindowBase& w) {
         if (&w == &window) return true;

@@ -200,6 +200,21 @@ data::Status ApplyLayoutResults(ContainerBase& container,
 // leaving out any with a zero size hint and no layout flags.
 std::vector<WidgetBase*> WidgetsToLayout(const WidgetList& children);
 
+// Changes that reach many widgets at once (a new font, a row of buttons shown or hidden together)
+// come in a batch: a window that would measure its whole content at each change waits until the
+// batch ends and measures once, and a form outside an event lays itself out once. Batches nest;
+// GUI thread only.
+class LayoutBatch {
+  public:
+    LayoutBatch();
+    ~LayoutBatch();
+    LayoutBatch(const LayoutBatch&) = delete;
+    LayoutBatch& operator=(const LayoutBatch&) = delete;
+    // While a batch is open: keeps `run` under `key` (a later call for the same key replaces it),
+    // to run once when the outermost batch ends, and answers true. False when no batch is open.
+    static bool Defer(const void* key, std::function<void()> run);
+};
+
 namespace detail {
 // Lives while a form handles a change of DPI: the windows that have had the font and the DPI of
 // the descendant walks are remembered, so nested containers that walk their own subtrees again
@@ -213,19 +228,6 @@ class DpiChangeScope {
     // Counts the window as having had the DPI (a form's client area, which the form scales
     // itself).
     static void markDPIApplied(WindowBase& window);
-};
-// Changes that reach many descendants at once (a new font) come in a batch: a window that would
-// measure its whole content at each descendant's change waits until the batch ends and measures
-// once. Batches nest; GUI thread only.
-class LayoutBatch {
-  public:
-    LayoutBatch();
-    ~LayoutBatch();
-    LayoutBatch(const LayoutBatch&) = delete;
-    LayoutBatch& operator=(const LayoutBatch&) = delete;
-    // While a batch is open: keeps `run` under `key` (a later call for the same key replaces it),
-    // to run once when the outermost batch ends, and answers true. False when no batch is open.
-    static bool Defer(const void* key, std::function<void()> run);
 };
 // The scheduling gate: true when the layout was collected to run later.
 bool ScheduleLayout(Layout& layout);

@@ -136,6 +136,61 @@ TEST_F(GuiTest, LayoutRequestWithoutEventRunsAtOnce) {
     EXPECT_EQ(t.layout->SetMargins({-1, 0, 0, 0}).error().Message(), "margins must be positive");
 }
 
+// Widgets shown and hidden outside an event (a posted action) lay the form out at each change;
+// inside a batch, nested or not, and wherever they stand in the form, once when the batch ends.
+TEST_F(GuiTest, VisibilityChangesInABatchLayTheFormOutOnceWhenItEnds) {
+    struct Case {
+        const char* name;
+        int batches;
+        bool nested;
+        int passesBeforeTheEnd, passes;
+    } cases[] = {
+        {"no batch", 0, false, 3, 3},
+        {"a batch", 1, false, 0, 1},
+        {"two nested batches", 2, false, 0, 1},
+        {"a batch, widgets in a nested container", 1, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        TestForm t;
+        Composite* inner = t.children[1];
+        ASSERT_TRUE(inner->SetLayout(std::make_unique<StackLayout>()));
+        std::vector<WindowBase*> changed;
+        for (int i = 0; i < 2; ++i) {
+            if (c.nested) {
+                changed.push_back(testing::MustNew(Composite::New(*inner)));
+            } else {
+                changed.push_back(t.children[i]);
+            }
+        }
+        t.ShowActive();
+        t.layout->passes = 0;
+        int passesBeforeTheEnd = -1;
+        {
+            std::vector<std::unique_ptr<LayoutBatch>> batches;
+            for (int i = 0; i < c.batches; ++i)
+                batches.push_back(std::make_unique<LayoutBatch>());
+            changed[0]->SetVisible(false);
+            changed[1]->SetVisible(false);
+            changed[0]->SetVisible(true);
+            passesBeforeTheEnd = t.layout->passes;
+        }
+        EXPECT_EQ(passesBeforeTheEnd, c.passesBeforeTheEnd) << c.name;
+        EXPECT_EQ(t.layout->passes, c.passes) << c.name;
+    }
+}
+
+TEST_F(GuiTest, AFormGoneBeforeItsBatchEndsIsNotLaidOut) {
+    auto t = std::make_unique<TestForm>();
+    t->ShowActive();
+    {
+        const LayoutBatch batch;
+        t->children[0]->SetVisible(false);
+        t->form->Dispose();
+        t.reset();
+    }
+    SUCCEED();
+}
+
 // The form's bounds set again lay out only what would stand elsewhere: the same bounds (a dialog
 // shown, a form's run starting) or a move make no pass, a new size lays out what it resizes, and a
 // nested layout whose child changed while the form was suspended is laid out at the same bounds.

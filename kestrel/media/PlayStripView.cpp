@@ -96,18 +96,25 @@ void PlayStripView::Show(const media::StripLook& look) {
         {"speed", look.speedVisible},           {"scale", look.scaleVisible},
         {"volume", look.volumeVisible}};
     bool moved = false;
-    for (const auto& [name, visible] : shown)
-        moved = SetShown(*Button(name), visible) || moved;
+    {
+        const gui::LayoutBatch batch;  // the window around is laid out once, not per button
+        for (const auto& [name, visible] : shown)
+            moved = SetShown(*Button(name), visible) || moved;
+    }
     if (moved) LayOut();
 }
 
 void PlayStripView::Track(bool playing, bool seekable, bool frameStepping) {
     if (!all_) return;
-    bool moved = SetShown(*all_, playing);
-    for (std::string_view name : {"startFile", "prevMin", "pause", "nextMin", "endFile"})
-        moved = SetShown(*Button(name), seekable) || moved;
-    for (std::string_view name : {"prevSec", "prevFrame", "nextFrame", "nextSec"})
-        moved = SetShown(*Button(name), frameStepping) || moved;
+    bool moved = false;
+    {
+        const gui::LayoutBatch batch;  // the window around is laid out once, not per button
+        moved = SetShown(*all_, playing);
+        for (std::string_view name : {"startFile", "prevMin", "pause", "nextMin", "endFile"})
+            moved = SetShown(*Button(name), seekable) || moved;
+        for (std::string_view name : {"prevSec", "prevFrame", "nextFrame", "nextSec"})
+            moved = SetShown(*Button(name), frameStepping) || moved;
+    }
     if (moved) LayOut();
 }
 

@@ -196,11 +196,19 @@ TEST_F(PlayStripViewTest, DISABLED_RefreshCost) {
         for (gui::ImageView* button : strip.Buttons())
             button->SetVisible(!flip);
     });
+    const double batchedFlipped = timed([&](bool flip) {
+        const gui::LayoutBatch batch;
+        for (gui::ImageView* button : strip.Buttons())
+            button->SetVisible(!flip);
+    });
+    // A film's start and end: the strip and its seeking and stepping buttons shown, then hidden.
+    const double tracked = timed([&](bool flip) { strip.Track(!flip, !flip, !flip); });
     std::printf(
         "strip refresh, nothing moved: median %.3f ms; bare SetVisible over the 18 views: %.3f "
         "ms\nstrip refresh, every button shown or hidden: %.3f ms; bare SetVisible flipping the "
-        "18 views: %.3f ms\n",
-        same, bareSame, flipped, bareFlipped);
+        "18 views: %.3f ms, in one layout batch: %.3f ms\nstrip tracking a film's start or end: "
+        "%.3f ms\n",
+        same, bareSame, flipped, bareFlipped, batchedFlipped, tracked);
 }
 
 // The strip shown with its buttons, for a screenshot.
