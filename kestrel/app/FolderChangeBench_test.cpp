@@ -88,9 +88,11 @@ TEST(FolderChangeBench, DISABLED_BenchFirstAndLaterFolderChanges) {
         const Round round = EnterFolders(folders);
         ASSERT_EQ(round.told.size(), folders.size());
         std::printf("round %d  told:", r);
-        for (double ms : round.told) std::printf(" %7.1f", ms);
+        for (double ms : round.told)
+            std::printf(" %7.1f", ms);
         std::printf("  drawn:");
-        for (double ms : round.drawn) std::printf(" %7.1f", ms);
+        for (double ms : round.drawn)
+            std::printf(" %7.1f", ms);
         std::printf("  ms\n");
     }
 }
