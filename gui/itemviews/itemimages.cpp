@@ -1,6 +1,7 @@
 #include "gui/itemviews/itemimages.h"
 
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include "data/Utf.h"
 #include "gui/graphics/iconcache.h"
@@ -27,22 +28,43 @@ const std::string* FilePath(const PropertyValue& image) {
                                                : nullptr;
 }
 
+// Whether the shell shows the folder with its plain folder icon: a folder it may show with an
+// icon of its own (a drive, a known or customised folder) carries the read-only or the system
+// attribute. Asking the shell about each folder by its path cost a few milliseconds a folder.
+bool PlainFolder(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) &&
+           !::PathIsRootW(path.c_str());
+}
+
+// The shell's small icon in its list for a name of the given attributes, on no file.
+std::pair<HIMAGELIST, int> SystemIconOfKind(const wchar_t* name, DWORD attributes) {
+    SHFILEINFOW info{};
+    info.iIcon = -1;
+    auto list = reinterpret_cast<HIMAGELIST>(
+        ::SHGetFileInfoW(name, attributes, &info, sizeof info,
+                         SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES));
+    return {list, list ? info.iIcon : -1};
+}
+
 // The file's small icon in the system's list, and that list. A file whose type the shell has no
 // icon for gets the shell's icon of a plain file: a row without an icon would start its text a
 // few pixels further right than the rows beside it. Index -1 and no list when the shell answers
 // neither.
 std::pair<HIMAGELIST, int> SystemIcon(const std::string& path) {
+    const std::wstring wide = data::Wide(path);
+    if (PlainFolder(wide)) {
+        if (auto plain = SystemIconOfKind(L"folder", FILE_ATTRIBUTE_DIRECTORY);
+            plain.first && plain.second >= 0)
+            return plain;
+    }
     SHFILEINFOW info{};
     info.iIcon = -1;
     auto list = reinterpret_cast<HIMAGELIST>(::SHGetFileInfoW(
-        data::Wide(path).c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+        wide.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     if (list && info.iIcon >= 0) return {list, info.iIcon};
-    info = {};
-    info.iIcon = -1;
-    list = reinterpret_cast<HIMAGELIST>(
-        ::SHGetFileInfoW(L"file", FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                         SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES));
-    return {list, list ? info.iIcon : -1};
+    return SystemIconOfKind(L"file", FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace
