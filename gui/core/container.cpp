@@ -1,6 +1,8 @@
 #include "gui/core/container.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -20,7 +22,10 @@
 namespace gui {
 namespace {
 
-// Scheduling state, GUI thread only.
+// Scheduling state, GUI thread only. An event counts against the form that was active when it
+// began, and ends against that same form: the active form may change while it runs (a window
+// shown, another program taking the foreground), and a count left behind would keep that form's
+// layouts waiting for an end that never comes.
 std::map<FormBase*, int>& inProgress() {
     static std::map<FormBase*, int> map;
     return map;
@@ -29,8 +34,15 @@ std::map<FormBase*, std::vector<Layout*>>& scheduled() {
     static std::map<FormBase*, std::vector<Layout*>> map;
     return map;
 }
-bool performing = false;
-bool formResizeScheduled = false;
+// The forms whose whole layout runs again when their event ends.
+std::set<FormBase*>& resizeScheduled() {
+    static std::set<FormBase*> forms;
+    return forms;
+}
+bool& performing() {
+    static bool performing = false;
+    return performing;
+}
 
 bool ActiveFormHasEventInProgress() {
     auto& map = inProgress();
@@ -42,57 +54,48 @@ bool ActiveFormHasEventInProgress() {
 
 namespace detail {
 
-int BeginEvent() {
+FormBase* BeginEvent() {
     FormBase* form = App().ActiveForm();
-    auto& map = inProgress();
-    int depth = map.contains(form) ? map[form] + 1 : 1;
-    map[form] = depth;
-    return depth;
+    ++inProgress()[form];
+    return form;
 }
 
-void EndEvent(int depth) {
-    --depth;
-    FormBase* form = App().ActiveForm();
-    if (depth <= 0) {
-        inProgress().erase(form);
-        PerformScheduledLayouts();
-    } else {
-        inProgress()[form] = depth;
-    }
+void EndEvent(FormBase* form) {
+    auto& map = inProgress();
+    auto it = map.find(form);
+    // Gone: the form went away while its event ran.
+    if (it == map.end()) return;
+    if (--it->second > 0) return;
+    map.erase(it);
+    PerformScheduledLayouts(form);
 }
 
 bool ScheduleLayout(Layout& layout) {
     FormBase* active = App().ActiveForm();
-    if (!active) {
-        inProgress().clear();
-        return false;
-    }
     if (!ActiveFormHasEventInProgress()) return false;
     auto& list = scheduled()[active];
     if (std::find(list.begin(), list.end(), &layout) == list.end()) list.push_back(&layout);
     return true;
 }
 
-void PerformScheduledLayouts() {
-    FormBase* active = App().ActiveForm();
-    auto it = scheduled().find(active);
+void PerformScheduledLayouts(FormBase* form) {
+    auto it = scheduled().find(form);
     if (it == scheduled().end()) return;
     std::vector<Layout*> layouts = std::move(it->second);
     scheduled().erase(it);
     if (layouts.empty()) return;
     struct Restore {
-        bool previous = performing;
-        ~Restore() { performing = previous; }
+        bool previous = performing();
+        ~Restore() { performing() = previous; }
     } restore;
-    performing = true;
-    if (formResizeScheduled) {
-        formResizeScheduled = false;
-        if (active) LogFailure("form layout", active->ReapplyBounds());
+    performing() = true;
+    if (resizeScheduled().erase(form) > 0) {
+        if (form) LogFailure("form layout", form->ReapplyBounds());
         return;
     }
     for (Layout* layout : layouts) {
         ContainerBase* container = layout->Container();
-        if (container && container->Form() != active) continue;
+        if (container && container->Form() != form) continue;
         LogFailure("layout update", layout->Update(false));
     }
 }
@@ -100,6 +103,7 @@ void PerformScheduledLayouts() {
 void ForgetForm(FormBase* form) {
     inProgress().erase(form);
     scheduled().erase(form);
+    resizeScheduled().erase(form);
 }
 
 }  // namespace detail
@@ -119,10 +123,10 @@ void WidgetBase::updateParentLayoutWithReset(bool reset) {
         return;
     }
     if (!layout) return;
-    if (!(formResizeScheduled && ActiveFormHasEventInProgress())) {
+    if (!(resizeScheduled().contains(App().ActiveForm()) && ActiveFormHasEventInProgress())) {
         if (clientOf_) {
             if (ActiveFormHasEventInProgress()) {
-                formResizeScheduled = true;
+                resizeScheduled().insert(App().ActiveForm());
             } else {
                 // Changes made together lay the form out once, when their batch ends.
                 auto relayout = [form = Weak(*clientOf_)] {
@@ -209,7 +213,7 @@ data::Status LayoutBase::Update(bool reset) {
         FormBase* form = container_->Form();
         if (!form || form->Suspended()) return {};
     }
-    if (!performing && detail::ScheduleLayout(*this)) return {};
+    if (!performing() && detail::ScheduleLayout(*this)) return {};
     const gui::Size size = container_->ClientBoundsPixels().Size();
     auto items = Compute(size);
     resetNeeded_ = false;

@@ -231,7 +231,7 @@ class DpiChangeScope {
 };
 // The scheduling gate: true when the layout was collected to run later.
 bool ScheduleLayout(Layout& layout);
-void PerformScheduledLayouts();
+void PerformScheduledLayouts(FormBase* form);
 // Forgets a form or layout that goes away.
 void ForgetForm(FormBase* form);
 }  // namespace detail

@@ -9,19 +9,19 @@
 namespace gui {
 
 void EventPublisher::Publish() {
-    int depth = detail::BeginEvent();
+    FormBase* form = detail::BeginEvent();
     try {
         event_.CallHandlers();
     } catch (...) {
         // The layout pass still runs; a failure of it must not replace the handler's error.
         try {
-            detail::EndEvent(depth);
+            detail::EndEvent(form);
         } catch (...) {
             detail::KeepError(std::current_exception());
         }
         throw;
     }
-    detail::EndEvent(depth);
+    detail::EndEvent(form);
 }
 
 int DropFilesEvent::Attach(Handler handler) {

@@ -87,10 +87,13 @@ class DropFilesEventPublisher {
     DropFilesEvent event_;
 };
 
+class FormBase;
+
 namespace detail {
-// The bookkeeping of plain events in progress, kept with the layout scheduling.
-int BeginEvent();
-void EndEvent(int depth);
+// The bookkeeping of plain events in progress, kept with the layout scheduling: an event begins
+// on the active form, whose layouts wait for its end, and ends on that form.
+FormBase* BeginEvent();
+void EndEvent(FormBase* form);
 }  // namespace detail
 
 }  // namespace gui

@@ -191,6 +191,35 @@ TEST_F(GuiTest, AFormGoneBeforeItsBatchEndsIsNotLaidOut) {
     SUCCEED();
 }
 
+
+// Regression: an event counted against the form active when it ended instead of the one active
+// when it began, so a form whose event activated another form kept an event in progress for good:
+// the layouts its event collected never ran, nor did any it asked for later.
+TEST_F(GuiTest, AnotherFormActivatedDuringAnEventLeavesTheFormsLayoutsRunning) {
+    for (bool changedInTheEvent : {false, true}) {
+        TestForm t, other;
+        t.ShowActive();
+        EventPublisher publisher;
+        publisher.Event().Attach([&] {
+            if (changedInTheEvent) {
+                ASSERT_TRUE(t.children[1]->SetMinMaxSize({0, 40}, {}));
+            }
+            other.ShowActive();
+        });
+        t.layout->passes = 0;
+        publisher.Publish();
+        // What the event changed is laid out at its end.
+        EXPECT_EQ(t.layout->passes, changedInTheEvent ? 1 : 0) << changedInTheEvent;
+        // A change outside any event, the form active again, is laid out at once.
+        t.ShowActive();
+        t.layout->passes = 0;
+        ASSERT_TRUE(t.children[0]->SetMinMaxSize({0, 30}, {}));
+        EXPECT_EQ(t.layout->passes, 1) << changedInTheEvent;
+        EXPECT_EQ(t.children[2]->BoundsPixels().Y, changedInTheEvent ? 70 : 50)
+            << changedInTheEvent;
+    }
+}
+
 // The form's bounds set again lay out only what would stand elsewhere: the same bounds (a dialog
 // shown, a form's run starting) or a move make no pass, a new size lays out what it resizes, and a
 // nested layout whose child changed while the form was suspended is laid out at the same bounds.
