@@ -52,10 +52,13 @@ std::vector<std::string> PeriodsOnDisk(const std::string& folder) {
     return books.ListPeriodID();
 }
 
-// Waits for the process's window titled so; null after the time.
+// Waits for the process's window titled so and for the process to wait for input; null after the
+// time. Keys typed while the window is shown but its start still runs can be lost, so a test types
+// only once the program is idle.
 HWND WaitForTitle(const StartedKestrel& kestrel, std::wstring_view title) {
     HWND window = kestrel.WaitForWindow(title);
     EXPECT_TRUE(window) << "no window " << data::Utf8(title);
+    if (window) ::WaitForInputIdle(kestrel.process.get(), 60'000);
     return window;
 }
 
@@ -75,6 +78,10 @@ bool WaitForNoWindow(const StartedKestrel& kestrel, std::wstring_view title) {
 // pressed and released in turn.
 void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
     ::SetForegroundWindow(window);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::GetForegroundWindow() != window && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(::GetForegroundWindow(), window) << "the window to type into is not in front";
     const auto press = [](WORD key, bool up) {
         INPUT input{};
         input.type = INPUT_KEYBOARD;
