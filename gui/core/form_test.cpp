@@ -191,7 +191,6 @@ TEST_F(GuiTest, AFormGoneBeforeItsBatchEndsIsNotLaidOut) {
     SUCCEED();
 }
 
-
 // Regression: an event counted against the form active when it ended instead of the one active
 // when it began, so a form whose event activated another form kept an event in progress for good:
 // the layouts its event collected never ran, nor did any it asked for later.
