@@ -27,6 +27,7 @@
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/books/core/BooksPaneMonitor.h"
 #include "kestrel/books/core/PeriodMaintenance.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -70,8 +71,9 @@ bool BooksKeysPaneShown(const MainWindowParts& window) {
 
 // Ctrl+Alt+Shift+O released in the main window opens the maintenance menu, and in the folder tree
 // too, where "Lock periods" locks every period on the Periods tab; Ctrl+Alt+O does nothing. The
-// status line names the company and the period. A folder outside books hides the bookings pane a
-// second later, not at once.
+// status line names the company and the period. A folder outside books hides the bookings pane
+// once it has stayed current for the pane's count of ticks, not at once (ticks of 10 ms here, the
+// program's 100 ms: the same count).
 TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThePaneLater) {
     data::testing_support::TempFolder temp;
     temp.MakeDirs("Shop/2024/Q1/Mar");
@@ -100,6 +102,7 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
         std::chrono::milliseconds hiddenAfter{0};
     } seen;
     TestProgram program;
+    program.context.booksPaneTick = std::chrono::milliseconds(10);
     const auto waitForPane = [&program](bool shown) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         bool now = !shown;
@@ -164,10 +167,12 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
         EXPECT_TRUE(books->PeriodIsLocked(period)) << period;
     EXPECT_TRUE(books->IsChanged());
     EXPECT_EQ(seen.tab, kTabPeriods);
-    // Shown at once, hidden once the folder stayed current for nine ticks of 100 ms.
+    // Shown at once, hidden once the folder stayed current for nine ticks (eight whole ones at
+    // least, as the first may be under way).
     EXPECT_TRUE(seen.paneAtOnce);
     EXPECT_FALSE(seen.paneLater);
-    EXPECT_GE(seen.hiddenAfter, std::chrono::milliseconds(800));
+    EXPECT_GE(seen.hiddenAfter,
+              (BooksFolderWatch::kSettledTicks - 1) * program.context.booksPaneTick);
     // The locked books go with their folder: no later test's save is to reach them.
     AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
 }

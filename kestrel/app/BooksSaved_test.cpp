@@ -69,13 +69,14 @@ bool WaitForNoWindow(const StartedKestrel& kestrel, std::wstring_view title) {
         FoundWindow found{kestrel.id, title, nullptr};
         ::EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&found));
         if (!found.window) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }
 
 // Keys typed into the foreground window as the keyboard types them: each with the modifier held,
-// pressed and released in turn.
+// pressed and released in turn, 20 ms apart (the input queue keeps their order; what they open,
+// a menu or a dialog, reads the keys that follow from it).
 void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
     ::SetForegroundWindow(window);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -88,7 +89,7 @@ void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
         input.ki.wVk = key;
         input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         ::SendInput(1, &input, sizeof input);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
     for (WORD key : keys) {
         if (modifier) press(modifier, false);
@@ -111,7 +112,7 @@ bool WaitForFileCount(const std::string& folder, std::size_t count) {
     for (std::vector<std::string> names = Names(folder); names.size() != count || saving(names);
          names = Names(folder)) {
         if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
 }
@@ -215,7 +216,9 @@ TEST_F(KestrelBooks, ASaveWithNothingChangedWritesNothing) {
         const std::string bytes = *read;
         // Nothing changed since: neither Ctrl+S nor the close writes.
         Type(main, VK_CONTROL, {'S'});
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // A save that came would be on disk by now: the first one was there by the time its keys
+        // were typed (about 40 ms after Ctrl+S went down).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ::SendMessageW(main, WM_NULL, 0, 0);
         EXPECT_EQ(Names(shop), saved);
         ::PostMessageW(main, WM_CLOSE, 0, 0);

@@ -181,7 +181,7 @@ TEST_F(KestrelMailTest, TheEmailTabShowsTheServersFoldersAndCounts) {
     while (std::chrono::steady_clock::now() < end) {
         texts = AccountTreeTexts(main, kestrel->process.get(), L"Test");
         if (texts.size() == 6 && texts[1] == "INBOX [3]") break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
@@ -237,7 +237,7 @@ TEST_F(KestrelMailTest, AtTheStartItTellsTheUnreadMailsOfAnAccountPolledWithinTh
     while (std::chrono::steady_clock::now() < end) {
         spoken = voice.Spoken(kestrel->id);
         if (std::ranges::find(spoken, kTold) != spoken.end()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));

@@ -105,7 +105,7 @@ struct StartedKestrel {
         while (!found.window && std::chrono::steady_clock::now() < end &&
                ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
             ::EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&found));
-            if (!found.window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!found.window) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return found.window;
     }

@@ -38,6 +38,8 @@ ProgramSpeechUi::ProgramSpeechUi(SpeechShell shell, std::string voxtalkPath)
 ProgramSpeechUi::~ProgramSpeechUi() {
     host_->SetSettingsCheck({});
     host_->Stop();
+    // The clipboard reader's poll ends now, not up to a second later.
+    clock_.EndSleeps();
     reader_.Wait();
 }
 

@@ -37,7 +37,16 @@ SpeechClock::TimePoint SystemSpeechClock::Now() {
 }
 
 void SystemSpeechClock::SleepFor(Duration duration) {
-    std::this_thread::sleep_for(duration);
+    std::unique_lock lock(lock_);
+    woken_.wait_for(lock, duration, [this] { return ended_; });
+}
+
+void SystemSpeechClock::EndSleeps() {
+    {
+        std::lock_guard lock(lock_);
+        ended_ = true;
+    }
+    woken_.notify_all();
 }
 
 void SpeechTasks::Wait() {

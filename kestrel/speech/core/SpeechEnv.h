@@ -5,7 +5,9 @@
 // program state, the speech monitor).
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -43,11 +45,19 @@ class SpeechClock {
     virtual void SleepFor(Duration duration) = 0;
 };
 
-// The steady clock of the system, with real sleeps.
+// The steady clock of the system, with real sleeps that end early once sleeps are ended: a loop
+// that polls on it notices a stop at once rather than after its interval.
 class SystemSpeechClock : public SpeechClock {
   public:
     TimePoint Now() override;
     void SleepFor(Duration duration) override;
+    // The sleep under way and every later one return at once; any thread.
+    void EndSleeps();
+
+  private:
+    std::mutex lock_;
+    std::condition_variable woken_;
+    bool ended_ = false;
 };
 
 // The program around the speech.

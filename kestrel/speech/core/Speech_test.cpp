@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
+
 #include "data/Log.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/speech/core/FakeSpeechEnv.h"
@@ -330,6 +334,23 @@ TEST_F(SpeechTest, TheGateCountsWhileASoundOrTextIsInProgress) {
     speech.Speak("x");
     EXPECT_TRUE(busy);
     EXPECT_FALSE(speech.SpeechBusy());
+}
+
+// Regression: the program's close waited out the clipboard reader's poll of a second. Ended sleeps
+// of the system clock return at once: one under way on another task (or begun after the end, as
+// the two tasks happen to run) and every later one.
+TEST(SystemSpeechClock, EndedSleepsReturnAtOnceTheOneUnderWayAndEveryLaterOne) {
+    SystemSpeechClock clock;
+    std::future<void> sleeping = std::async(std::launch::async, [&clock] { clock.SleepFor(1h); });
+    clock.EndSleeps();
+    if (sleeping.wait_for(1min) != std::future_status::ready) {
+        // The sleep would hold the test program for an hour.
+        ADD_FAILURE() << "a sleep under way did not end";
+        std::abort();
+    }
+    sleeping.get();
+    clock.SleepFor(1h);
+    clock.SleepFor(1h);
 }
 
 }  // namespace
