@@ -303,9 +303,9 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
         };
         const auto importEnded = [&] {
             bool active = true;
-            for (int i = 0; i < 300 && active; ++i) {
+            for (int i = 0; i < 3000 && active; ++i) {
                 OnGui([&] { active = media_.StreamImport().Active(); });
-                if (active) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (active) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             endedEach = endedEach && !active;
         };
