@@ -117,6 +117,9 @@ class PlayCommandsTest : public ::testing::Test {
         media_.Engine().SetMenuDelay(std::chrono::milliseconds(50));
         media_.Engine().SetEventWait(std::chrono::milliseconds(20));
         media_.Engine().SetUnloadPause(std::chrono::milliseconds(0));
+        // The viewer's tracking loop looks often, so that the bar follows the player at once.
+        media_.SetViewerTrackingPace(
+            {.busy = std::chrono::milliseconds(10), .calm = std::chrono::milliseconds(10)});
         program_.context.media = &media_;
     }
     void TearDown() override { media_.ExitMediaPlayer(); }
@@ -303,9 +306,9 @@ TEST_F(PlayCommandsTest, AnImportAsksFirstAndARejectionHidesTheButton) {
         };
         const auto importEnded = [&] {
             bool active = true;
-            for (int i = 0; i < 300 && active; ++i) {
+            for (int i = 0; i < 3000 && active; ++i) {
                 OnGui([&] { active = media_.StreamImport().Active(); });
-                if (active) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (active) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             endedEach = endedEach && !active;
         };

@@ -62,6 +62,9 @@ class PlayMenuTest : public ::testing::Test {
         media_.Engine().SetMenuDelay(std::chrono::milliseconds(50));
         media_.Engine().SetEventWait(std::chrono::milliseconds(20));
         media_.Engine().SetUnloadPause(std::chrono::milliseconds(0));
+        // The viewer's tracking loop looks often, so that the bar follows the player at once.
+        media_.SetViewerTrackingPace(
+            {.busy = std::chrono::milliseconds(10), .calm = std::chrono::milliseconds(10)});
         program_.context.media = &media_;
     }
     void TearDown() override { media_.ExitMediaPlayer(); }

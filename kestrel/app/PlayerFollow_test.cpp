@@ -41,6 +41,9 @@ class FollowedPlayerTest : public ::testing::Test {
         media_.Engine().SetMenuDelay(milliseconds(50));
         media_.Engine().SetEventWait(milliseconds(20));
         media_.Engine().SetUnloadPause(milliseconds(0));
+        // The viewer's tracking loop looks often, so that the bar follows the player at once.
+        media_.SetViewerTrackingPace(
+            {.busy = std::chrono::milliseconds(10), .calm = std::chrono::milliseconds(10)});
         program_.context.media = &media_;
     }
     void TearDown() override { media_.ExitMediaPlayer(); }

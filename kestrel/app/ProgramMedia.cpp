@@ -587,6 +587,7 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
     };
     calls.Import = [this] { ImportStream(AskResponsibility); };
     calls.Importing = &import_.Importing();
+    calls.Pace = trackingPace_;
     return calls;
 }
 

@@ -97,6 +97,9 @@ class ProgramMedia {
     // How often the viewer's watch task looks: five seconds, shorter in tests.
     data::Duration ViewerWatchInterval() const { return watchInterval_; }
     void SetViewerWatchInterval(data::Duration interval) { watchInterval_ = interval; }
+    // How often the viewer's tracking loop looks at the internal player: the loop's own pace,
+    // shorter in tests. Set before the viewer is made.
+    void SetViewerTrackingPace(TrackingPace pace) { trackingPace_ = pace; }
     media::WebImageCache& WebImages() { return webImages_; }
 
     // The local picture for a logo address: the cached one, a newly fetched one shrunk to the
@@ -142,6 +145,7 @@ class ProgramMedia {
     std::shared_ptr<media::MediaEngine> engine_;
     std::shared_ptr<media::MediaPlayers> players_;
     data::Duration watchInterval_ = kSlideShowInterval;
+    TrackingPace trackingPace_;
     std::shared_ptr<void> appearance_;  // the players take part in the appearance pushes
     // Read by the players' requests posted to the GUI thread, which hold it weakly.
     std::shared_ptr<ViewerPlace> viewerPlace_ = std::make_shared<ViewerPlace>();

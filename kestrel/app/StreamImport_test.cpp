@@ -90,6 +90,9 @@ class StreamImportTest : public ::testing::Test {
         media_.Engine().SetEventWait(std::chrono::milliseconds(20));
         media_.Engine().SetUnloadPause(std::chrono::milliseconds(0));
         media_.SetViewerWatchInterval(kWatchInterval);
+        // The viewer's tracking loop looks often, so that the bar follows the player at once.
+        media_.SetViewerTrackingPace(
+            {.busy = std::chrono::milliseconds(10), .calm = std::chrono::milliseconds(10)});
         program_.context.media = &media_;
     }
     void TearDown() override { media_.ExitMediaPlayer(); }

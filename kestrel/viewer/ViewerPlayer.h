@@ -46,6 +46,8 @@ struct ViewerPlayer {
     // Whether a stream import runs now, which the import button shows; none: never. Outlives the
     // viewer.
     Current<bool>* Importing = nullptr;
+    // How often the tracking loop looks at the player.
+    TrackingPace Pace;
 
     bool HasPlayer() const { return Exists && Exists(); }
     bool HasMedia() const { return MediaLoaded && MediaLoaded(); }

@@ -520,7 +520,8 @@ void ViewerScreen::Track() {
     controls_.AutoScale = true;
     PublishBar();
     (void)tracking_.Start(std::move(player),
-                          std::make_shared<TrackingWindows>(weak_from_this(), barBox_, player_));
+                          std::make_shared<TrackingWindows>(weak_from_this(), barBox_, player_),
+                          player_.Pace);
     UpdateBar();
 }
 

@@ -189,8 +189,10 @@ bool MediaPlayer::LoadWebStreamNow(const std::string& url, MediaPlayList* list,
             s.url = url;
             s.list = list;
         });
+        // Looked at as often as a file's load is: the stream's fields arrive as events, and a
+        // look reads them only.
         const bool ready = data::WaitUntil(
-            "IsStreamLoaded", [&] { return IsStreamLoaded(); }, error, milliseconds(100),
+            "IsStreamLoaded", [&] { return IsStreamLoaded(); }, error, milliseconds(10),
             seconds(30));
         if (ready && HasEngine() && !IsError()) {
             Update([](PlayerFields& s) { s.isLoaded = true; });

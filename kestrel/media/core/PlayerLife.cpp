@@ -70,10 +70,12 @@ void MediaPlayer::Shutdown() {
         if (!handle) return;
         self->Update([](PlayerFields& s) { s.hwnd = 0; });
         // The event task may still wait on the handle: the engine goes only once it has left.
+        // It leaves within one event wait, which may be set as short as a few milliseconds:
+        // looked at in steps far below that.
         if (!self->shutdownFromEvents_.load()) {
             const bool ended = data::WaitWhile(
                 "mp.handlingEvents", [&] { return self->HandlingEvents(); }, {},
-                std::chrono::milliseconds(100), self->engine_->ShutdownWait());
+                std::chrono::milliseconds(2), self->engine_->ShutdownWait());
             if (!ended) {
                 std::lock_guard lock(self->mutex_);
                 if (!self->eventsEnded_) {

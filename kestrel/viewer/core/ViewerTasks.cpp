@@ -18,9 +18,9 @@ std::string LoopOption(bool slideShowOn, bool settingsLoop) {
     return settingsLoop ? "inf" : "no";
 }
 
-std::chrono::milliseconds TrackingInterval(bool holdingPosition, bool videoPlaying) {
-    using namespace std::chrono_literals;
-    return holdingPosition || videoPlaying ? 200ms : 1000ms;
+std::chrono::milliseconds TrackingInterval(bool holdingPosition, bool videoPlaying,
+                                           const TrackingPace& pace) {
+    return holdingPosition || videoPlaying ? pace.busy : pace.calm;
 }
 
 double SliderSeconds(int currentPage, int pageCount, double durationFrames, double frameRate) {

@@ -34,9 +34,17 @@ SlideShowActions SlideShowStep(const SlideShowPass& pass);
 // settings loop media, else "no").
 std::string LoopOption(bool slideShowOn, bool settingsLoop);
 
+// How often the tracking loop looks: while the position slider's thumb is held or the player shows
+// video and is not idle (busy), and otherwise (calm).
+struct TrackingPace {
+    std::chrono::milliseconds busy{200};
+    std::chrono::milliseconds calm{1000};
+};
 // How long a tracking pass waits: to the next whole 200 ms while the position slider's thumb is
-// held or the player shows video and is not idle, else to the next whole second.
-std::chrono::milliseconds TrackingInterval(bool holdingPosition, bool videoPlaying);
+// held or the player shows video and is not idle, else to the next whole second (the intervals of
+// `pace`).
+std::chrono::milliseconds TrackingInterval(bool holdingPosition, bool videoPlaying,
+                                           const TrackingPace& pace = {});
 
 // The second the position slider points at: its value divided by the frame rate (whole seconds)
 // when the slider counts frames, else the value itself.

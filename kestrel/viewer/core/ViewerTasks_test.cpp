@@ -41,6 +41,11 @@ TEST(ViewerTasks, TrackingPacesAndSeeks) {
     EXPECT_EQ(TrackingInterval(true, false), 200ms);
     EXPECT_EQ(TrackingInterval(false, true), 200ms);
     EXPECT_EQ(TrackingInterval(false, false), 1000ms);
+    // A pace of its own: the busy interval for a held thumb or a playing video, else the calm one.
+    const TrackingPace pace{.busy = 20ms, .calm = 50ms};
+    EXPECT_EQ(TrackingInterval(true, false, pace), 20ms);
+    EXPECT_EQ(TrackingInterval(false, true, pace), 20ms);
+    EXPECT_EQ(TrackingInterval(false, false, pace), 50ms);
 
     const struct {
         int page, count;

@@ -40,8 +40,9 @@ bool StillPlaying(const TrackedBar& bar, const TrackedMedia& media) {
 // One run of the loop, on its thread.
 class TrackingRun {
   public:
-    TrackingRun(std::shared_ptr<TrackedPlayer> player, std::shared_ptr<TrackingViewer> viewer)
-        : player_(std::move(player)), viewer_(std::move(viewer)) {}
+    TrackingRun(std::shared_ptr<TrackedPlayer> player, std::shared_ptr<TrackingViewer> viewer,
+                TrackingPace pace)
+        : player_(std::move(player)), viewer_(std::move(viewer)), pace_(pace) {}
 
     void Run(const data::StopToken& stop) {
         viewer_->PostStarted(TrackingButtonsFor(player_->Media(), FrameSteppingAllowed()));
@@ -52,7 +53,8 @@ class TrackingRun {
             if (!StillPlaying(bar, media)) break;
             Pass(bar, media);
             if (!data::WaitForInterval(
-                    TrackingInterval(bar.holdingPosition, media.hasVideo && !media.idle), stop)) {
+                    TrackingInterval(bar.holdingPosition, media.hasVideo && !media.idle, pace_),
+                    stop)) {
                 break;
             }
         }
@@ -108,6 +110,7 @@ class TrackingRun {
 
     const std::shared_ptr<TrackedPlayer> player_;
     const std::shared_ptr<TrackingViewer> viewer_;
+    const TrackingPace pace_;
     int sentVolume_ = -1, sentSpeed_ = -1;
     bool holding_ = false, singleSeek_ = true;
     std::optional<std::int64_t> target_;
@@ -123,15 +126,15 @@ TrackingButtons TrackingButtonsFor(const TrackedMedia& media, bool frameStepping
 }
 
 bool ViewerTracking::Start(std::shared_ptr<TrackedPlayer> player,
-                           std::shared_ptr<TrackingViewer> viewer) {
+                           std::shared_ptr<TrackingViewer> viewer, TrackingPace pace) {
     if (stopped_ || !player || !viewer || !gate_->TryStart()) return false;
     // The last loop has ended and shown its end: its thread is joined at once.
     thread_.reset();
     thread_ = std::make_unique<data::StoppableThread>([player = std::move(player),
-                                                       viewer = std::move(viewer),
+                                                       viewer = std::move(viewer), pace,
                                                        gate = gate_](const data::StopToken& stop) {
         try {
-            TrackingRun(player, viewer).Run(stop);
+            TrackingRun(player, viewer, pace).Run(stop);
         } catch (const std::exception& fault) {
             data::Log("Track", "ERROR", fault.what());
         }

@@ -16,6 +16,7 @@
 
 #include "data/StoppableThread.h"
 #include "kestrel/viewer/core/TrackingGate.h"
+#include "kestrel/viewer/core/ViewerTasks.h"
 
 namespace kestrel {
 
@@ -101,9 +102,10 @@ class ViewerTracking {
     ViewerTracking& operator=(const ViewerTracking&) = delete;
     ~ViewerTracking() { Stop(); }
 
-    // Starts the loop; false while one runs or its end is still to be shown, and after Stop.
-    // Start and Stop are called on one thread (the GUI thread).
-    bool Start(std::shared_ptr<TrackedPlayer> player, std::shared_ptr<TrackingViewer> viewer);
+    // Starts the loop, looking at the pace given; false while one runs or its end is still to be
+    // shown, and after Stop. Start and Stop are called on one thread (the GUI thread).
+    bool Start(std::shared_ptr<TrackedPlayer> player, std::shared_ptr<TrackingViewer> viewer,
+               TrackingPace pace = {});
     // A loop runs, from its start until its end was shown.
     [[nodiscard]] bool Running() const { return gate_->Running(); }
     // Ends a running loop and waits for it; no loop starts afterwards.
