@@ -39,6 +39,11 @@ std::set<FormBase*>& resizeScheduled() {
     static std::set<FormBase*> forms;
     return forms;
 }
+// The counts of the events in progress when work handed to the GUI thread began, innermost last.
+std::vector<std::map<FormBase*, int>>& setAside() {
+    static std::vector<std::map<FormBase*, int>> counts;
+    return counts;
+}
 bool& performing() {
     static bool performing = false;
     return performing;
@@ -100,8 +105,20 @@ void PerformScheduledLayouts(FormBase* form) {
     }
 }
 
+EventsSetAside::EventsSetAside() {
+    setAside().push_back(std::exchange(inProgress(), {}));
+}
+
+EventsSetAside::~EventsSetAside() {
+    // Every event the work began has ended with it.
+    inProgress() = std::move(setAside().back());
+    setAside().pop_back();
+}
+
 void ForgetForm(FormBase* form) {
     inProgress().erase(form);
+    for (auto& counts : setAside())
+        counts.erase(form);
     scheduled().erase(form);
     resizeScheduled().erase(form);
 }

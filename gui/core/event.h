@@ -94,6 +94,18 @@ namespace detail {
 // on the active form, whose layouts wait for its end, and ends on that form.
 FormBase* BeginEvent();
 void EndEvent(FormBase* form);
+
+// Lives while work handed to the GUI thread runs. A nested message loop (a dialog, a wait that
+// dispatches) may run that work while an event is in progress; the work is no part of that event,
+// so the events in progress are set aside meanwhile and the work's layouts run at its own end,
+// not when the event around the loop ends. Nests; GUI thread only.
+class EventsSetAside {
+  public:
+    EventsSetAside();
+    ~EventsSetAside();
+    EventsSetAside(const EventsSetAside&) = delete;
+    EventsSetAside& operator=(const EventsSetAside&) = delete;
+};
 }  // namespace detail
 
 }  // namespace gui

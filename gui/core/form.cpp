@@ -108,6 +108,7 @@ void RunSynchronized() {
         std::lock_guard lock(syncMutex);
         items.swap(syncQueue());
     }
+    const EventsSetAside outsideEvents;
     for (auto& item : items) {
         if (item.targeted) {
             auto alive = item.target.lock();

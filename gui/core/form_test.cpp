@@ -219,6 +219,40 @@ TEST_F(GuiTest, AnotherFormActivatedDuringAnEventLeavesTheFormsLayoutsRunning) {
     }
 }
 
+// Regression: work handed to the GUI thread and run by a loop nested in an event (a dialog, a
+// wait that dispatches) counted as part of that event, so a container it filled stayed unlaid
+// out, its children at no size, until the event around the loop ended; a later piece of work saw
+// them so. The event's own changes still wait for its end.
+TEST_F(GuiTest, WorkRunInALoopNestedInAnEventIsLaidOutAtItsOwnEnd) {
+    TestForm t;
+    Composite* inner = t.children[1];
+    ASSERT_TRUE(inner->SetLayout(std::make_unique<StackLayout>()));
+    t.ShowActive();
+    EventPublisher publisher;
+    Rectangle seenByLaterWork;
+    publisher.Event().Attach([&] {
+        ASSERT_TRUE(t.children[0]->SetMinMaxSize({0, 30}, {}));
+        bool read = false;
+        Synchronize([&] {
+            // As a tab page built on first show: its contents made while the form is suspended.
+            t.form->SetSuspended(true);
+            (void)testing::MustNew(Composite::New(*inner));
+            t.form->SetSuspended(false);
+            ASSERT_TRUE(inner->Layout()->Update(false));
+        });
+        Synchronize([&] {
+            seenByLaterWork = inner->Children()->At(0).BoundsPixels();
+            read = true;
+        });
+        ASSERT_TRUE(testing::PumpUntil([&] { return read; }, 5000));
+    });
+    publisher.Publish();
+    EXPECT_GT(seenByLaterWork.Width, 0);
+    EXPECT_GE(seenByLaterWork.Height, 20);
+    // The event's own change is laid out by its end.
+    EXPECT_EQ(t.children[1]->BoundsPixels().Y, 30);
+}
+
 // The form's bounds set again lay out only what would stand elsewhere: the same bounds (a dialog
 // shown, a form's run starting) or a move make no pass, a new size lays out what it resizes, and a
 // nested layout whose child changed while the form was suspended is laid out at the same bounds.

@@ -86,6 +86,20 @@ inline bool PumpUntil(const std::function<bool()>& done, ULONGLONG milliseconds)
     return true;
 }
 
+// Dispatches the messages queued for the thread and runs the work synchronised to it until none
+// is left, or `milliseconds` passed: what a change posted has run, with no wait for a timer.
+inline void PumpQueued(ULONGLONG milliseconds = 2000) {
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    MSG msg;
+    do {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        detail::RunSynchronized();
+    } while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && ::GetTickCount64() < end);
+}
+
 // Look-only tests show windows for a screenshot of the display (scripts/look). They run when
 // KESTREL_SHOT is set, and skip otherwise, and keep their windows up for KESTREL_SHOW_SECONDS
 // seconds (10 when unset).

@@ -1,6 +1,6 @@
 #pragma once
 // Tests' walk over a built window: every widget of one type, in tree order; their binders read
-// again; a button clicked.
+// again or settled; a button clicked.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,17 @@ void ResetBindersOf(const std::vector<W*>& widgets) {
             ASSERT_TRUE(binder->Reset());
         }
     }
+}
+
+// True when no binder of the containers inside the widgets holds a change still to be written
+// (one that writes a moment after the change waits for its timer).
+template <class W>
+bool BindersSettled(const std::vector<W*>& widgets) {
+    for (W* widget : widgets) {
+        gui::ContainerBase* inside = gui::decl::ContainerOf(*widget);
+        if (inside && inside->DataBinder() && inside->DataBinder()->Dirty()) return false;
+    }
+    return true;
 }
 
 // Clicks the window's push button of that text, as the mouse does; a failure when it has none.

@@ -111,7 +111,7 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
         } else {
             ASSERT_NO_FATAL_FAILURE(
                 gui::testing::ResetBindersOf(WidgetsOf<gui::GroupBox>(*shared_)));
-            gui::testing::PumpMessagesFor(50);
+            gui::testing::PumpQueued();
         }
         window_ = shared_.get();
         groups_ = sharedGroups_;
@@ -132,7 +132,7 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
                         .Create();
         EXPECT_TRUE(made) << made.error().Text();
         if (!made) return nullptr;
-        gui::testing::PumpMessagesFor(100);
+        gui::testing::PumpQueued();
         return std::move(*made);
     }
 

@@ -137,7 +137,7 @@ class SettingsProgramGroupsTest : public ::testing::Test {
         } else {
             ASSERT_NO_FATAL_FAILURE(
                 gui::testing::ResetBindersOf(All<gui::GroupBox>(*suite_->window)));
-            gui::testing::PumpMessagesFor(50);
+            gui::testing::PumpQueued();
         }
         window_ = suite_->window.get();
         groups_ = suite_->groups.get();
@@ -166,7 +166,7 @@ class SettingsProgramGroupsTest : public ::testing::Test {
                 .Create();
         EXPECT_TRUE(built) << built.error().Text();
         if (!built) return nullptr;
-        gui::testing::PumpMessagesFor(200);
+        gui::testing::PumpQueued();
         return std::move(*built);
     }
     // The page stands: what its build started (the error list's first choice) has ended, the
@@ -254,7 +254,8 @@ TEST_F(SettingsProgramGroupsTest, ABurstOfEditsLooksThePlaceUpOnceTwoSecondsAfte
     // The last edit came at 1.5 s; at 3.499 s the three before it have ended, none looked up.
     clock_.Advance(1499ms);
     ASSERT_TRUE(tasks_.WaitForEnded(builtTasks_ + 3));
-    gui::testing::PumpMessagesFor(100);
+    // What the ended checks handed to the GUI thread has run.
+    gui::testing::PumpQueued();
     EXPECT_TRUE(Lookups().empty());
     clock_.Advance(1ms);
     ASSERT_TRUE(
@@ -279,7 +280,7 @@ TEST_F(SettingsProgramGroupsTest, APostalCodeGoesWithTheCountryCodeAndABlankMake
         ASSERT_TRUE(clock_.WaitForSleepers(1));
         clock_.Advance(2s);
         ASSERT_TRUE(Pump([&] { return tasks_.Ended() == tasks_.Spawned(); }));
-        gui::testing::PumpMessagesFor(100);
+        gui::testing::PumpQueued();
     }
     EXPECT_EQ(Lookups(), (std::vector<std::string>{"ByZipcode: 9000 BE", "ByName: 9000,BE"}));
     EXPECT_EQ(kestrelSettings().Weather.coordinates.lon, 0);
@@ -298,7 +299,7 @@ TEST_F(SettingsProgramGroupsTest, UseDefaultsForgetsThePlaceAndLooksNothingUp) {
     EXPECT_EQ(kestrelSettings().Weather.Location, "");
     EXPECT_EQ(kestrelSettings().Weather.coordinates.lat, 0);
     EXPECT_EQ(In<gui::LineEdit>("Weather Forecast").Text(), "");
-    gui::testing::PumpMessagesFor(100);
+    gui::testing::PumpQueued();
     EXPECT_EQ(Spawned(), 0);
 }
 
@@ -314,7 +315,9 @@ TEST_F(SettingsProgramGroupsTest, CancellingTheFontQuestionPutsTheOldSizeBack) {
     EXPECT_EQ(kestrelSettings().Font.PointSize, 10);
     // The whole group was written: the family, which is no font of this system, stays.
     EXPECT_EQ(In<gui::ComboBox>("Display Font").Text(), "Segoe UI");
-    gui::testing::PumpMessagesFor(100);
+    // The group writes a moment after a change: one the reset made has been written by now.
+    ASSERT_TRUE(Pump([&] { return gui::testing::BindersSettled(All<gui::GroupBox>(*window_)); }));
+    gui::testing::PumpQueued();
     EXPECT_EQ(asker_->Asked().size(), 1u);  // the reset asks nothing
 }
 
@@ -324,7 +327,8 @@ TEST_F(SettingsProgramGroupsTest, UseDefaultsForTheFontAsksNoQuestion) {
     asker_->Push(true);
     Click(*All<gui::PushButton>(Group("Display Font")).back());
     ASSERT_TRUE(Pump([&] { return In<gui::Slider>("Display Font").Value() == 10; }));
-    gui::testing::PumpMessagesFor(200);
+    ASSERT_TRUE(Pump([&] { return gui::testing::BindersSettled(All<gui::GroupBox>(*window_)); }));
+    gui::testing::PumpQueued();
     EXPECT_EQ(asker_->Asked(),
               std::vector<std::string>{"Confirm: Restore default display font settings"});
     EXPECT_FALSE(kestrelSettings().Font.Bold);
@@ -336,8 +340,8 @@ TEST_F(SettingsProgramGroupsTest, ASoundChosenWhileStartingPlaysNothing) {
     EXPECT_EQ(query.Text(), "note");
     SetPsMain(ProgramState::Starting);
     ASSERT_TRUE(query.SetCurrentIndex(1));  // "axish"
-    gui::testing::PumpMessagesFor(100);
-    EXPECT_EQ(kestrelSettings().Sound.Query, "axish");
+    ASSERT_TRUE(Pump([] { return kestrelSettings().Sound.Query == "axish"; }));
+    gui::testing::PumpQueued();
     EXPECT_EQ(Spawned(), 0);
 
     SetPsMain(ProgramState::Running);

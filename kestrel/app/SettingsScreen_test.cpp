@@ -151,7 +151,7 @@ class SettingsScreenTest : public ::testing::Test {
             page_ = std::move(page);
             Resize(width);
             page_->dialog->Show();
-            gui::testing::PumpMessagesFor(100);
+            gui::testing::PumpQueued();
         } else {
             ShowAsNew();
             if (page_->width != width) Resize(width);
@@ -163,7 +163,7 @@ class SettingsScreenTest : public ::testing::Test {
     void Resize(int width) {
         ASSERT_TRUE(page_->dialog->SetClientSizePixels({width, 700}));
         page_->width = width;
-        gui::testing::PumpMessagesFor(50);
+        gui::testing::PumpQueued();
     }
     // What the tests change on the page goes back to what a fresh page shows: each group shows
     // its section of the record again, and the controls that follow the books or are filled once
@@ -183,7 +183,9 @@ class SettingsScreenTest : public ::testing::Test {
                 ASSERT_TRUE(edit->SetText(""));
             }
         }
-        gui::testing::PumpMessagesFor(50);
+        // The groups that write a moment after a change have written what was cleared.
+        ASSERT_TRUE(PumpUntil([this] { return gui::testing::BindersSettled(Groups()); }, 5000));
+        gui::testing::PumpQueued();
     }
     std::vector<gui::GroupBox*> Groups() const {
         return ChildrenOf<gui::GroupBox>(view_ ? view_->Children() : page_->view->Children());
@@ -283,6 +285,9 @@ TEST_F(SettingsScreenTest, TheGroupsFlowInOrderAndWrapWithTheWidth) {
 // Each group's title stands inside the page and, where the page shows it, is painted: dark
 // text in the title's band.
 void ExpectWholeTitlesShown(gui::ScrollView& view, const std::vector<gui::GroupBox*>& groups) {
+    // What is still to be painted is painted before the pixels are read.
+    ::RedrawWindow(::GetAncestor(view.Handle(), GA_ROOT), nullptr, nullptr,
+                   RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT page{};
     ::GetWindowRect(view.Handle(), &page);
     ASSERT_FALSE(groups.empty());
