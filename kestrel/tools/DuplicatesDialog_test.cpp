@@ -228,7 +228,7 @@ TEST_F(DuplicatesDialogTest, AFolderReachedThroughASecondDriveLetterGivesNoPairs
     const auto gathered = GatherFiles(tree, {temp / "data", "Q:\\"}, true, cancel);
     ASSERT_EQ(gathered.files.size(), 2u);
     auto reader = NewDiskReader();
-    ASSERT_TRUE(reader->SameFile(temp / "data\\a.txt", "Q:\\a.txt"));
+    ASSERT_EQ(reader->SameFile(temp / "data\\a.txt", "Q:\\a.txt"), true);
     for (const DuplicateOptions options :
          {DuplicateOptions{.byContent = true}, DuplicateOptions{.byName = true}})
         EXPECT_TRUE(FindDuplicates(gathered.files, options, *reader, cancel, 1).pairs.empty());

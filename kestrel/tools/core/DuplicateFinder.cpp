@@ -37,7 +37,9 @@ class DiskReader final : public DuplicateReader {
         if (in.gcount() != size) return data::Fail("read ", path);
         return bytes;
     }
-    bool SameFile(std::string_view a, std::string_view b) override { return IsOneFile(a, b); }
+    data::Result<bool> SameFile(std::string_view a, std::string_view b) override {
+        return IsOneFile(a, b);
+    }
 };
 
 void AddDir(data::Dir* dir, bool recursive, const std::atomic<bool>& cancelRequested,
@@ -193,7 +195,10 @@ void CheckGroup(const std::vector<DuplicateCandidate>& files, const std::vector<
             if (cancelRequested.load()) break;
             if (group[i] == group[j]) continue;
             if (options.byContent && CompareContent(check, i, j, tailOfI) != Match::Same) continue;
-            if (reader.SameFile(check.File(i).path, check.File(j).path)) continue;
+            // A pair that may be one file twice is never offered: its "duplicate" is the only copy.
+            const auto same = reader.SameFile(check.File(i).path, check.File(j).path);
+            if (!same) data::Log("Duplicates: pair left out,", same.error().Message());
+            if (!same || *same) continue;
             pairs.push_back(std::make_shared<FileConfirmation>(FileConfirmation{
                 .From = check.File(i).path, .To = check.File(j).path, .Size = check.File(i).size}));
             check.Clear(j);

@@ -4,7 +4,8 @@
 // must pass, in this order: equal sizes, equal hashes of the first 4,096 bytes, equal first bytes,
 // equal last 65,536 bytes, and then every byte in between, compared in blocks of 1 MiB; each
 // file's head is read once per group. A file that can't be read in full leaves its group, and two
-// paths of one file (links, second drive letters) never pair.
+// paths of one file (links, second drive letters) never pair, nor two paths of which that can't be
+// told.
 
 #include <atomic>
 #include <cstdint>
@@ -28,8 +29,9 @@ class DuplicateReader {
     // Exactly `size` bytes from `offset`; fails when the file can't be read or comes back short.
     virtual data::Result<std::string> Read(std::string_view path, std::int64_t offset,
                                            std::int64_t size) = 0;
-    // Whether both paths reach one file (volume and file index, or device and inode).
-    virtual bool SameFile(std::string_view a, std::string_view b) = 0;
+    // Whether both paths reach one file (volume and file index, or device and inode); fails when
+    // that can't be told (see IsOneFile).
+    virtual data::Result<bool> SameFile(std::string_view a, std::string_view b) = 0;
 };
 
 // The reader of the real disk.

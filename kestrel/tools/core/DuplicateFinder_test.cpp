@@ -12,6 +12,7 @@
 #include "data/DirTestFolder.h"
 #include "data/Path.h"
 #include "kestrel/tools/core/duplicate_tree_test.h"
+#include "kestrel/tools/core/unsure_reader_test.h"
 
 namespace kestrel {
 namespace {
@@ -28,7 +29,9 @@ class FailingReader final : public DuplicateReader {
         if (path == path_ && offset + size > limit_) return data::Fail("read ", path);
         return disk_->Read(path, offset, size);
     }
-    bool SameFile(std::string_view a, std::string_view b) override { return disk_->SameFile(a, b); }
+    data::Result<bool> SameFile(std::string_view a, std::string_view b) override {
+        return disk_->SameFile(a, b);
+    }
 
   private:
     std::unique_ptr<DuplicateReader> disk_ = NewDiskReader();
@@ -144,6 +147,21 @@ TEST_F(DuplicateFinder, TwoPathsOfOneFileNeverPair) {
     EXPECT_EQ(Find({}, kContent), Pairs{});
     EXPECT_EQ(Find({}, {.byName = true}), Pairs{});
     EXPECT_EQ(gathered_.files.size(), 2u);
+}
+
+// A pair whose identity could not be told was offered as two files: were they one, deleting the
+// "duplicate" would delete the only copy.
+TEST_F(DuplicateFinder, APairThatMayBeOneFileIsNeverOffered) {
+    for (const char* folder : {"1", "2", "3"}) {
+        temp_.MakeDirs(folder);
+        temp_.Write(std::string(folder) + "/a.txt", "content");
+    }
+    const std::vector<std::string> folders = {temp_ / "1", temp_ / "2", temp_ / "3"};
+    testing::UnsureReader unsure(data::JoinPath(temp_.text, "2", "a.txt"));
+    for (const DuplicateOptions options : {kContent, DuplicateOptions{.byName = true}})
+        EXPECT_EQ(Find(folders, options, true, &unsure), (Pairs{{"1/a.txt", "3/a.txt"}}));
+    testing::UnsureReader unsureOfTheFirst(data::JoinPath(temp_.text, "1", "a.txt"));
+    EXPECT_EQ(Find(folders, kContent, true, &unsureOfTheFirst), (Pairs{{"2/a.txt", "3/a.txt"}}));
 }
 
 TEST_F(DuplicateFinder, MissingFolderIsNamedAndItsParentNotSearched) {

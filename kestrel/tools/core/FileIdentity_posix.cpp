@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "data/SystemError.h"
 #include "kestrel/tools/core/FileIdentity.h"
 
 namespace kestrel {
 
-bool IsOneFile(std::string_view a, std::string_view b) {
-    struct stat first {
-    }, second{};
-    if (::stat(std::string(a).c_str(), &first) != 0) return false;
-    if (::stat(std::string(b).c_str(), &second) != 0) return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+data::Result<FileId> DiskFileId(std::string_view path) {
+    struct stat status {};
+    if (::stat(std::string(path).c_str(), &status) != 0)
+        return data::Fail(data::LastSystemError("identity of", path));
+    return FileId{.volume = static_cast<std::uint64_t>(status.st_dev),
+                  .index = static_cast<std::uint64_t>(status.st_ino)};
 }
 
 }  // namespace kestrel

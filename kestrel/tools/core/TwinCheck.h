@@ -1,7 +1,7 @@
 #pragma once
 // The last look before a file tool deletes a file because another one holds the same bytes: the
-// other file (its twin) must still exist, must be a different file and, where content made the
-// pair, must still match in full. Otherwise the file stays and the reason is given.
+// other file (its twin) must still exist, must be known to be a different file and, where content
+// made the pair, must still match in full. Otherwise the file stays and the reason is given.
 
 #include <cstddef>
 #include <functional>

@@ -12,6 +12,7 @@
 #include "data/FileOps.h"
 #include "data/Path.h"
 #include "data/Strings.h"
+#include "kestrel/tools/core/unsure_reader_test.h"
 
 namespace kestrel {
 namespace {
@@ -29,6 +30,20 @@ TEST(TwinCheck, FileStaysUnlessItsTwinStillMatches) {
     EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "gone.jpg", false, *reader));
     EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "link.jpg", true, *reader));
     EXPECT_TRUE(KeepReason(temp / "a.jpg", temp / "a.jpg", false, *reader));
+}
+
+// A twin that could not be told from the file itself counted as another file, and the file went.
+TEST(TwinCheck, AFileThatMayBeItsTwinStays) {
+    const data::testing_support::TempFolder temp;
+    temp.Write("a.jpg", "same bytes");
+    temp.Write("b.jpg", "same bytes");
+    testing::UnsureReader reader(temp / "b.jpg");
+    for (const bool compareContent : {true, false}) {
+        const auto reason = KeepReason(temp / "a.jpg", temp / "b.jpg", compareContent, reader);
+        ASSERT_TRUE(reason) << compareContent;
+        EXPECT_EQ(*reason, "it may be the other file itself: identity of " + (temp / "b.jpg") +
+                               ": unsteady");
+    }
 }
 
 TEST(TwinCheck, DeleteQuestionIsCutToFortyLines) {
