@@ -246,6 +246,24 @@ TEST_F(GuiTest, SplitterHidesHandlesOfHiddenPanesAndItselfWhenAllAreHidden) {
     EXPECT_TRUE(OwnVisible(*t.splitter));
 }
 
+// Regression: a pane that was an empty container at the last share-out and was filled after
+// kept no space until its own visibility happened to change (in the main window, at the show,
+// which laid the whole view area out a second time).
+TEST_F(GuiTest, SplitterSharesOutAPaneFilledAfterItsLastLayout) {
+    SplitterForm t;
+    Composite* a = testing::MustNew(Composite::New(*t.splitter));
+    ASSERT_TRUE(a->SetLayout(BoxLayout::NewVBoxLayout()));
+    Block* b = t.Pane();
+    ASSERT_TRUE(t.form.SetClientSizePixels({405, 200}));
+    // Empty, the container shows nothing: the other pane has the width.
+    EXPECT_EQ(Placed(*b), (Rectangle{0, 0, 405, 200}));
+    NewBlock(*a, {10, 10});
+    ASSERT_TRUE(t.splitter->Layout()->Update(false));
+    EXPECT_EQ(Placed(*a), (Rectangle{0, 0, 200, 200}));
+    EXPECT_EQ(Placed(*b), (Rectangle{205, 0, 200, 200}));
+    EXPECT_TRUE(OwnVisible(t.splitter->Children()->At(1)));
+}
+
 using SplitterStateTest = testing::SettingsFileTest;
 
 TEST_F(SplitterStateTest, PaneSizesSurviveARestartThroughTheSettingsFile) {

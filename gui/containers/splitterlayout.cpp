@@ -1,5 +1,7 @@
 #include "gui/containers/splitterlayout.h"
 
+#include <algorithm>
+
 #include "gui/containers/splitter.h"
 #include "gui/core/widgetlayout.h"
 #include "gui/layout/boxlayout.h"
@@ -158,7 +160,13 @@ data::Status SplitterLayout::Update(bool reset) {
     const auto& children = splitter_->Children()->Items();
     // A new pane waits for the handle the splitter adds next to it.
     if (!children.empty() && children.size() % 2 == 0) return {};
-    if (resetNeeded_) {
+    // A pane whose content came or went without the pane's own visibility changing (a container
+    // filled after the last reset) is shared out anew by this pass, not at some later show.
+    const auto visibilityChanged = [this] {
+        return std::ranges::any_of(
+            Panes(), [](const SplitterPane& pane) { return pane.visible != pane.item->wasVisible; });
+    };
+    if (resetNeeded_ || visibilityChanged()) {
         resetNeeded_ = false;
         Reset();
     }
