@@ -163,8 +163,9 @@ data::Status SplitterLayout::Update(bool reset) {
     // A pane whose content came or went without the pane's own visibility changing (a container
     // filled after the last reset) is shared out anew by this pass, not at some later show.
     const auto visibilityChanged = [this] {
-        return std::ranges::any_of(
-            Panes(), [](const SplitterPane& pane) { return pane.visible != pane.item->wasVisible; });
+        return std::ranges::any_of(Panes(), [](const SplitterPane& pane) {
+            return pane.visible != pane.item->wasVisible;
+        });
     };
     if (resetNeeded_ || visibilityChanged()) {
         resetNeeded_ = false;
