@@ -16,9 +16,9 @@ constexpr int kNever = -1, kEveryRead = -2;
 // reports does when a drive letter comes or goes between two reads: "a" is file 7 of volume 1.
 struct Row {
     const char* what;
-    FileId b;                      // as read before any change
-    int changeAt;                  // the first read (from 0) that sees volume 1 as volume 2
-    std::optional<bool> oneFile;   // none: no answer
+    FileId b;                     // as read before any change
+    int changeAt;                 // the first read (from 0) that sees volume 1 as volume 2
+    std::optional<bool> oneFile;  // none: no answer
 };
 
 // A file taken twice across the change was its own duplicate: one read of each path compared
