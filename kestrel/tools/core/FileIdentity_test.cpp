@@ -32,6 +32,7 @@ TEST(FileIdentity, AnswersFromReadsThatHeldStill) {
         {"one file, changed before the last read", {1, 7}, 3, true},
         {"one file, changed before the second read of a", {1, 7}, 2, true},
         {"two files, changed between the first reads", {1, 8}, 1, false},
+        {"one number on two volumes, changed between the first reads", {3, 7}, 1, false},
         {"one file on a volume that changes at every read", {1, 7}, kEveryRead, std::nullopt},
     };
     for (const Row& row : rows) {
