@@ -604,6 +604,39 @@ TEST_F(DirTest, SetFileLine) {
     EXPECT_FALSE(SetFileLine(file, "*", {"1", "2"}));
 }
 
+// A drive defined by another program between the list's size and the list itself gave no drives
+// at all, and a folder tree made then had no roots.
+TEST(DriveList, IsAskedForAgainWhenItGrewMeanwhile) {
+    const struct {
+        const char* what;
+        std::vector<std::vector<std::wstring>> lists;  // the i-th query's (the last one's after)
+        std::vector<std::string> names;
+    } rows[] = {
+        {"steady", {{L"C:\\", L"D:\\"}}, {"C:\\", "D:\\"}},
+        {"one more drive at the second query", {{L"C:\\"}, {L"C:\\", L"K:\\"}}, {"C:\\", "K:\\"}},
+        {"longer at every query, twice",
+         {{L"C:\\"}, {L"C:\\", L"K:\\"}, {L"C:\\", L"K:\\", L"Q:\\"}},
+         {"C:\\", "K:\\", "Q:\\"}},
+        {"one drive less at the second query", {{L"C:\\", L"K:\\"}, {L"C:\\"}}, {"C:\\"}},
+        {"no drives", {{}}, {}},
+    };
+    for (const auto& row : rows) {
+        std::size_t queries = 0;
+        const auto query = [&](std::uint32_t size, wchar_t* buffer) -> std::uint32_t {
+            const auto& list = row.lists[std::min(queries++, row.lists.size() - 1)];
+            std::wstring text;
+            for (const std::wstring& root : list)
+                text += root + L'\0';
+            if (text.empty()) return 0;
+            if (size <= text.size()) return static_cast<std::uint32_t>(text.size() + 1);
+            std::copy(text.begin(), text.end(), buffer);
+            buffer[text.size()] = L'\0';
+            return static_cast<std::uint32_t>(text.size());
+        };
+        EXPECT_EQ(DriveNamesFrom(query), row.names) << row.what;
+    }
+}
+
 TEST(DirTree, DrivesAreRoots) {
     const std::vector<std::string> drives = DriveNames();
     ASSERT_FALSE(drives.empty());

@@ -7,6 +7,7 @@
 #include "data/FileSystem.h"
 #include "data/Path.h"
 #include "data/SystemError.h"
+#include "data/Utf.h"
 
 namespace data {
 namespace fs = std::filesystem;
@@ -23,6 +24,30 @@ bool HasHiddenLevel(std::string_view path) {
 }
 
 }  // namespace
+
+std::vector<std::string> DriveNamesFrom(const DriveStringsQuery& query) {
+    // Each round either returns or finds the list longer than before, which drives being defined
+    // meanwhile can do only so often.
+    std::wstring buffer;
+    for (int round = 0; round < 64; ++round) {
+        const std::uint32_t room = static_cast<std::uint32_t>(buffer.size());
+        const std::uint32_t written = query(room, buffer.data());
+        if (written == 0) return {};
+        if (written >= room) {
+            buffer.assign(written + 1, L'\0');
+            continue;
+        }
+        std::vector<std::string> names;
+        for (std::size_t start = 0; start < written;) {
+            const std::size_t end = buffer.find(L'\0', start);
+            if (end == std::wstring::npos || end == start || end > written) break;
+            names.push_back(Utf8(std::wstring_view(buffer).substr(start, end - start)));
+            start = end + 1;
+        }
+        return names;
+    }
+    return {};
+}
 
 bool FileExists(std::string_view path) {
     if (IsBlank(path)) return false;

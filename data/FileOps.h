@@ -3,6 +3,7 @@
 // UTF-8; errors carry the operation, the path and the system's text.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,13 @@ Result<std::vector<DirEntry>> ListDirectoryInUTC(std::string_view path);
 
 // The logical drive roots the system reports, in its order ("C:\", "D:\"; "/" natively).
 std::vector<std::string> DriveNames();
+// Asks for the drive list as GetLogicalDriveStrings does: with room for `size` characters it
+// writes the roots, each ended by a null, then one more null, and returns the length without that
+// last null; with too little room it returns the size it needs; 0 when it fails.
+using DriveStringsQuery = std::function<std::uint32_t(std::uint32_t size, wchar_t* buffer)>;
+// The roots of that list. A drive defined between asking for the size and for the list makes
+// the list longer than its room: it is asked for again with the size it then needs.
+std::vector<std::string> DriveNamesFrom(const DriveStringsQuery& query);
 // The volume name of a drive root; empty when it has none or can't be read.
 std::string VolumeName(std::string_view root);
 

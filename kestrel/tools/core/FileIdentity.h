@@ -29,9 +29,10 @@ using ReadFileId = std::function<data::Result<FileId>(std::string_view path)>;
 // The identity read from the disk.
 [[nodiscard]] data::Result<FileId> DiskFileId(std::string_view path);
 
-// Whether both paths reach one file: reads a, b, then a and b again, and answers from the first of
-// three rounds in which neither identity changed. Fails when a path can't be read, or when no round
-// held still.
+// Whether both paths reach one file. Two file numbers are two files, and one number on one volume
+// is one file; one number on two volumes may be two reads across a change, so both are read again,
+// and the answer comes from the first of three rounds in which neither identity changed. Fails
+// when a path can't be read, or when no round held still.
 [[nodiscard]] data::Result<bool> IsOneFile(std::string_view a, std::string_view b,
                                            const ReadFileId& read = DiskFileId);
 

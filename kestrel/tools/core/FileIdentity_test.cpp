@@ -16,9 +16,9 @@ constexpr int kNever = -1, kEveryRead = -2;
 // reports does when a drive letter comes or goes between two reads: "a" is file 7 of volume 1.
 struct Row {
     const char* what;
-    FileId b;                      // as read before any change
-    int changeAt;                  // the first read (from 0) that sees volume 1 as volume 2
-    std::optional<bool> oneFile;   // none: no answer
+    FileId b;                     // as read before any change
+    int changeAt;                 // the first read (from 0) that sees volume 1 as volume 2
+    std::optional<bool> oneFile;  // none: no answer
 };
 
 // A file taken twice across the change was its own duplicate: one read of each path compared
@@ -32,6 +32,7 @@ TEST(FileIdentity, AnswersFromReadsThatHeldStill) {
         {"one file, changed before the last read", {1, 7}, 3, true},
         {"one file, changed before the second read of a", {1, 7}, 2, true},
         {"two files, changed between the first reads", {1, 8}, 1, false},
+        {"one number on two volumes, changed between the first reads", {3, 7}, 1, false},
         {"one file on a volume that changes at every read", {1, 7}, kEveryRead, std::nullopt},
     };
     for (const Row& row : rows) {
