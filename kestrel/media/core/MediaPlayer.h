@@ -51,6 +51,9 @@ struct PlayerFields {
     bool isLoaded = false, isPaused = false, isPausedForCache = false, isSeeking = false,
          isSeekable = false, isIdle = false, isEOF = false, isPlaybackAbort = false,
          isScaling = false;
+    // The seeks the engine reported begun ("seeking" turning "yes"), so that a seek that has
+    // already ended again is known to have begun.
+    std::uint64_t seeksBegun = 0;
     double scale = 1;
     std::string vid, aid, sid;
     std::string filterGraph;
