@@ -84,6 +84,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // Each does nothing, or gives the empty text or 0, for a player without an engine, and then
     // queues no job.
     void Option(std::string_view name, std::string_view value);
+    // The options in their order, in one job of the engine's worker.
+    void Options(const std::vector<std::pair<std::string, std::string>>& options);
     // `async`: sets without waiting for the engine and without the watchdog.
     void Set(std::string_view name, std::string_view value, bool async = false);
     std::string Get(std::string_view name);
