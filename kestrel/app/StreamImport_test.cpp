@@ -408,8 +408,9 @@ TEST_F(StreamImportTest, TheWatchSwitchesTheSoundsPictureWithTheEditorTabAndEnds
     program_.RunWindow();
     task.join();
     standIn_.Clear();
-    // Ten intervals after the window went.
-    std::this_thread::sleep_for(10 * kWatchInterval);
+    // Five intervals after the window went: a watch still running would have looked in each of
+    // them, so one call at least would show even on a busy machine.
+    std::this_thread::sleep_for(5 * kWatchInterval);
     const std::vector<std::string> afterwards = GraphsSet(standIn_);
 
     ASSERT_TRUE(loaded);

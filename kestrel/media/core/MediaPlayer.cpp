@@ -60,14 +60,29 @@ auto MediaPlayer::OnWorker(Call call, bool guarded)
 }
 
 void MediaPlayer::Option(std::string_view name, std::string_view value) {
-    if (!HasEngine()) return;
+    Options({{std::string(name), std::string(value)}});
+}
+
+void MediaPlayer::Options(const std::vector<std::pair<std::string, std::string>>& options) {
+    if (!HasEngine() || options.empty()) return;
     const data::Time start = data::Now();
     const auto* f = engine_->Functions();
-    OnWorker([f, n = EngineText(name), v = EngineText(value)](
-                 void* handle) { return f->setOptionString(handle, n.c_str(), v.c_str()); },
-             true);
-    if (engine_->Debug()) data::Log("mpOption", name, "=", value);
-    data::Took(start, kNormalCall, "MediaPlayer.Option(" + std::string(name) + ")");
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& [name, value] : options)
+        texts.emplace_back(EngineText(name), EngineText(value));
+    OnWorker(
+        [f, texts = std::move(texts)](void* handle) {
+            int status = 0;
+            for (const auto& [name, value] : texts)
+                status = f->setOptionString(handle, name.c_str(), value.c_str());
+            return status;
+        },
+        true);
+    if (engine_->Debug()) {
+        for (const auto& [name, value] : options)
+            data::Log("mpOption", name, "=", value);
+    }
+    data::Took(start, kNormalCall, "MediaPlayer.Options(" + options.front().first + ")");
 }
 
 void MediaPlayer::Set(std::string_view name, std::string_view value, bool async) {

@@ -51,6 +51,9 @@ struct PlayerFields {
     bool isLoaded = false, isPaused = false, isPausedForCache = false, isSeeking = false,
          isSeekable = false, isIdle = false, isEOF = false, isPlaybackAbort = false,
          isScaling = false;
+    // The seeks the engine reported begun ("seeking" turning "yes"), so that a seek that has
+    // already ended again is known to have begun.
+    std::uint64_t seeksBegun = 0;
     double scale = 1;
     std::string vid, aid, sid;
     std::string filterGraph;
@@ -81,6 +84,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // Each does nothing, or gives the empty text or 0, for a player without an engine, and then
     // queues no job.
     void Option(std::string_view name, std::string_view value);
+    // The options in their order, in one job of the engine's worker.
+    void Options(const std::vector<std::pair<std::string, std::string>>& options);
     // `async`: sets without waiting for the engine and without the watchdog.
     void Set(std::string_view name, std::string_view value, bool async = false);
     std::string Get(std::string_view name);

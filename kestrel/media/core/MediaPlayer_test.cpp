@@ -128,6 +128,23 @@ TEST_F(MediaPlayerTest, SeekingAtSixtySecondsOfAFilmWithFramesAsksForExactness) 
     EXPECT_EQ(player->Fields().position.seconds, 65);
 }
 
+// A seek the engine reports begun counts once, even when it has ended again before the player
+// looks: the seek command then knows at once that its seek began, and waits out no begin it
+// missed.
+TEST_F(MediaPlayerTest, EachSeekTheEngineReportsBegunCountsOnce) {
+    auto player = NewPlayer();
+    ASSERT_TRUE(player->Load("/media/film-d120.mkv"));
+    const auto begun = [&] { return player->Fields().seeksBegun; };
+    const std::uint64_t before = begun();
+    player->SetPos(60, false);
+    player->SetPos(5, true);
+    EXPECT_TRUE(data::WaitUntil(
+        "two seeks begun", [&] { return begun() >= before + 2; }, {}, std::chrono::milliseconds(10),
+        std::chrono::seconds(20)));
+    EXPECT_EQ(begun(), before + 2);
+    EXPECT_FALSE(player->Fields().isSeeking);
+}
+
 // Regression: the stand-in read a duration from "-d" anywhere in the path, so a file in a test's
 // folder "kestrel-dir-…" had none and never counted as loaded; the load waited out its three
 // tries. Only the name gives a duration, and only with digits after "-d".

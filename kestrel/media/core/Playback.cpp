@@ -85,10 +85,17 @@ void MediaPlayer::SetPos(std::int64_t to, bool relative) {
     });
     std::vector<std::string> words = {"seek", std::to_string(position), "absolute"};
     if (relative && frames > 0) words.push_back("exact");
+    const std::uint64_t begunBefore = Read([](const PlayerFields& s) { return s.seeksBegun; });
     Command(words);
     auto seeking = [&] { return Read([](const PlayerFields& s) { return s.isSeeking; }); };
+    // Begun: seeking now, or a seek reported begun since the command (a quick one may have ended
+    // again before the first look).
+    auto begun = [&] {
+        return Read(
+            [&](const PlayerFields& s) { return s.isSeeking || s.seeksBegun != begunBefore; });
+    };
     auto error = [&] { return IsError(); };
-    (void)data::WaitUntil("IsSeeking", seeking, error, milliseconds(1), milliseconds(100));
+    (void)data::WaitUntil("IsSeeking", begun, error, milliseconds(1), milliseconds(100));
     (void)data::WaitWhile("IsSeeking", seeking, error, milliseconds(10), seconds(10));
 }
 

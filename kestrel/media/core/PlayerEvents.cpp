@@ -142,7 +142,9 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
         } else if (name == "playlist-count") {
             integer(s.playlistCount);
         } else if (name == "seeking") {
+            const bool before = s.isSeeking;
             flag(s.isSeeking);
+            if (s.isSeeking && !before) ++s.seeksBegun;
         } else if (name == "pause") {
             flag(s.isPaused);
         } else if (name == "paused-for-cache") {

@@ -33,13 +33,17 @@ std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> en
         data::Log("mpCreate", "event task not started");
     }
 
-    for (const auto& [name, value] : CreationOptions(target, window, engine->DownloaderPath())) {
+    // All in one job of the worker: each job holds its caller, the GUI thread, in a wait.
+    OptionList options;
+    for (auto& [name, value] : CreationOptions(target, window, engine->DownloaderPath())) {
         if (name == kStreamMethodMark) {
-            player->SetStreamMethod();
+            for (auto& method : StreamMethodOptions())
+                options.push_back(std::move(method));
         } else {
-            player->Option(name, value);
+            options.emplace_back(std::move(name), std::move(value));
         }
     }
+    player->Options(options);
 
     const int initialized = f->initialize(*handle);
     if (engine->Debug()) data::Log("mpInitialize", initialized);
@@ -51,8 +55,7 @@ std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> en
 }
 
 void MediaPlayer::SetStreamMethod() {
-    for (const auto& [name, value] : StreamMethodOptions())
-        Option(name, value);
+    Options(StreamMethodOptions());
 }
 
 void MediaPlayer::OnEngineShutdown(std::function<void()> action) {
