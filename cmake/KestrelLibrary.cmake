@@ -207,7 +207,7 @@ function(kestrel_reaches_all reach folders out)
 endfunction()
 
 function(kestrel_library name folder)
-    cmake_parse_arguments(ARG "PORTABLE" "" "DEPENDS;SYSLIBS" ${ARGN})
+    cmake_parse_arguments(ARG "PORTABLE;WINDOWED_TESTS" "" "DEPENDS;SYSLIBS" ${ARGN})
     # Reach: this folder plus every folder reachable through the dependencies.
     set(reach ${folder})
     foreach(dep IN LISTS ARG_DEPENDS)
@@ -301,8 +301,11 @@ function(kestrel_library name folder)
         add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
         set_tests_properties(${name} PROPERTIES TIMEOUT 420)
         # Windows tests of libraries that make windows share the Wine session's settings (a test at
-        # 144 DPI sets the session's DPI for its child process): they run one at a time.
-        if(KESTREL_WINDOWS AND NOT ARG_PORTABLE)
+        # 144 DPI sets the session's DPI for its child process) and its one display (a test that
+        # takes a picture of the screen or types through the system's input must be alone on it):
+        # they run one at a time. So do those of a portable library whose Windows tests show
+        # windows of their own (WINDOWED_TESTS).
+        if(KESTREL_WINDOWS AND (NOT ARG_PORTABLE OR ARG_WINDOWED_TESTS))
             set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_session)
             # The main window's tests take five minutes on a busy machine; a test that hangs
             # is ended by the watchdog long before this.
