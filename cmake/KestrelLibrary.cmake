@@ -207,7 +207,7 @@ function(kestrel_reaches_all reach folders out)
 endfunction()
 
 function(kestrel_library name folder)
-    cmake_parse_arguments(ARG "PORTABLE;WINDOWED_TESTS" "" "DEPENDS;SYSLIBS" ${ARGN})
+    cmake_parse_arguments(ARG "PORTABLE;WINDOWED_TESTS" "TEST_SHARDS" "DEPENDS;SYSLIBS" ${ARGN})
     # Reach: this folder plus every folder reachable through the dependencies.
     set(reach ${folder})
     foreach(dep IN LISTS ARG_DEPENDS)
@@ -298,18 +298,34 @@ function(kestrel_library name folder)
             target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/win/manifest.rc)
             kestrel_page_aligned(${name}_tests)
         endif()
-        add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
-        set_tests_properties(${name} PROPERTIES TIMEOUT 420)
-        # Windows tests of libraries that make windows share the Wine session's settings (a test at
-        # 144 DPI sets the session's DPI for its child process) and its one display (a test that
-        # takes a picture of the screen or types through the system's input must be alone on it):
-        # they run one at a time. So do those of a portable library whose Windows tests show
-        # windows of their own (WINDOWED_TESTS).
+        # A long test program runs as TEST_SHARDS tests, each a share of its tests (GoogleTest's
+        # own sharding: every test runs in exactly one share), which may run side by side.
+        set(test_names ${name})
+        if(ARG_TEST_SHARDS GREATER 1)
+            set(test_names "")
+            foreach(shard RANGE 1 ${ARG_TEST_SHARDS})
+                math(EXPR index "${shard} - 1")
+                add_test(NAME ${name}.${shard} COMMAND ${name}_tests --gtest_color=no)
+                set_property(TEST ${name}.${shard} APPEND PROPERTY ENVIRONMENT
+                    GTEST_TOTAL_SHARDS=${ARG_TEST_SHARDS} GTEST_SHARD_INDEX=${index})
+                list(APPEND test_names ${name}.${shard})
+            endforeach()
+        else()
+            add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
+        endif()
+        set_tests_properties(${test_names} PROPERTIES TIMEOUT 420)
+        # Windows tests of libraries that make windows need a Wine session to themselves: they
+        # share its settings (a test at 144 DPI sets the session's DPI for its child process) and
+        # its one display (a test that takes a picture of the screen or types through the system's
+        # input must be alone on it). scripts/test runs several sessions and ctest hands them out
+        # as the resource "wine_sessions" (scripts/wine-sessions). So do those of a portable
+        # library whose Windows tests show windows of their own (WINDOWED_TESTS).
         if(KESTREL_WINDOWS AND (NOT ARG_PORTABLE OR ARG_WINDOWED_TESTS))
-            set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_session)
+            set_tests_properties(${test_names} PROPERTIES RESOURCE_GROUPS wine_sessions:1)
+            set_property(TEST ${test_names} APPEND PROPERTY ENVIRONMENT KESTREL_WINDOWED_TEST=1)
             # The main window's tests take five minutes on a busy machine; a test that hangs
             # is ended by the watchdog long before this.
-            set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+            set_tests_properties(${test_names} PROPERTIES TIMEOUT 900)
         endif()
     endif()
 

@@ -28,6 +28,29 @@ inline void TellDpiChildStarted() {
     if (started) ::SetEvent(started.get());
 }
 
+// Removes an environment variable of this process while it lives, and puts it back after.
+class EnvironmentSetAside {
+  public:
+    explicit EnvironmentSetAside(const wchar_t* name) : name_(name) {
+        const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+        if (size == 0) return;
+        value_.resize(size);
+        value_.resize(::GetEnvironmentVariableW(name, value_.data(), size));
+        present_ = true;
+        ::SetEnvironmentVariableW(name, nullptr);
+    }
+    ~EnvironmentSetAside() {
+        if (present_) ::SetEnvironmentVariableW(name_, value_.c_str());
+    }
+    EnvironmentSetAside(const EnvironmentSetAside&) = delete;
+    EnvironmentSetAside& operator=(const EnvironmentSetAside&) = delete;
+
+  private:
+    const wchar_t* name_;
+    std::wstring value_;
+    bool present_ = false;
+};
+
 // Runs the test `name` ("GuiTest.DpiChild") in a child at 144 DPI and expects it to pass.
 inline void ExpectPassesAt144Dpi(const wchar_t* name) {
     const wchar_t* key = L"Control Panel\\Desktop";
@@ -56,6 +79,10 @@ inline void ExpectPassesAt144Dpi(const wchar_t* name) {
     wchar_t exe[MAX_PATH];
     ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring command = std::wstring(L"\"") + exe + L"\" --gtest_filter=" + name;
+    // The child runs its one test whatever share of the tests this process runs: inheriting the
+    // share, it would run nothing in every share but the first and end as if it had passed.
+    const EnvironmentSetAside share[] = {EnvironmentSetAside(L"GTEST_TOTAL_SHARDS"),
+                                         EnvironmentSetAside(L"GTEST_SHARD_INDEX")};
     ::SetEnvironmentVariableW(kDpiChildVariable, L"1");
     STARTUPINFOW si{};
     si.cb = sizeof si;
