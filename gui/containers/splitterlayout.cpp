@@ -162,29 +162,27 @@ data::Status SplitterLayout::Update(bool reset) {
     if (!children.empty() && children.size() % 2 == 0) return {};
     // A pane whose content came or went without the pane's own visibility changing (a container
     // filled after the last reset) is shared out anew by this pass, not at some later show.
-    const auto visibilityChanged = [this] {
-        return std::ranges::any_of(Panes(), [](const SplitterPane& pane) {
-            return pane.visible != pane.item->wasVisible;
-        });
-    };
-    if (resetNeeded_ || visibilityChanged()) {
+    auto panes = Panes();
+    const bool visibilityChanged = std::ranges::any_of(
+        panes, [](const SplitterPane& pane) { return pane.visible != pane.item->wasVisible; });
+    if (resetNeeded_ || visibilityChanged) {
         resetNeeded_ = false;
         Reset();
+        panes = Panes();
     }
     gui::Size client = splitter_->ClientBoundsPixels().Size();
     if (client == gui::Size{}) return {};
     int n = static_cast<int>(children.size());
-    if (splitter_->FirstFixed > 0) {
+    // Fixing a pane may give it a size of its own, read again below.
+    if (splitter_->FirstFixed > 0 || splitter_->LastFixed > 0) {
         for (int i = 0; i < n && i < splitter_->FirstFixed; i += 2)
             (void)splitter_->SetFixed(*children[i], true);
-        splitter_->FirstFixed = 0;
-    }
-    if (splitter_->LastFixed > 0) {
         for (int i = std::max(0, n - splitter_->LastFixed); i < n; ++i)
             if (i % 2 == 0) (void)splitter_->SetFixed(*children[i], true);
+        splitter_->FirstFixed = 0;
         splitter_->LastFixed = 0;
+        panes = Panes();
     }
-    auto panes = Panes();
     auto places = SplitterArrange(panes, orientation_, client, margins_, splitter_->HandleWidth());
     std::vector<LayoutResultItem> items;
     for (std::size_t i = 0; i < places.size() && i < children.size(); ++i)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Log.h"
+#include "data/ScopeExit.h"
 #include "gui/core/action.h"
 #include "gui/core/application.h"
 #include "gui/core/error.h"
@@ -89,10 +90,7 @@ void PerformScheduledLayouts(FormBase* form) {
     std::vector<Layout*> layouts = std::move(it->second);
     scheduled().erase(it);
     if (layouts.empty()) return;
-    struct Restore {
-        bool previous = performing();
-        ~Restore() { performing() = previous; }
-    } restore;
+    const data::ScopeExit restore([previous = performing()] { performing() = previous; });
     performing() = true;
     if (resizeScheduled().erase(form) > 0) {
         if (form) LogFailure("form layout", form->ReapplyBounds());

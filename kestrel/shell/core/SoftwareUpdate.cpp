@@ -99,7 +99,7 @@ void SoftwareUpdater::Check(bool force) {
 
     const FetchedRelease answer = DecodeSoftwareRelease(system_.FetchRecord());
     const SoftwareRelease& fetched = answer.Record;
-    data::Log("VERSION/UPDATE = ", ReleaseText(own_), ReleaseText(fetched));
+    data::Log("VERSION/UPDATE =", ReleaseText(own_), ReleaseText(fetched));
     if (force && !answer.Problem) {
         // Not knowing is no reason to say that the latest version is installed.
         AskNote("Could not check for a newer version: " + answer.Problem.error().Text());

@@ -77,7 +77,7 @@ class GroupCheck {
     std::optional<std::string> Read(std::size_t k, std::int64_t offset, std::int64_t size) {
         auto bytes = reader_.Read(File(k).path, offset, size);
         if (bytes) return std::move(*bytes);
-        data::Log("Duplicates: file left out, ", bytes.error().Message());
+        data::Log("Duplicates: file left out,", bytes.error().Message());
         unreadable_.push_back(File(k).path);
         Clear(k);
         return std::nullopt;
