@@ -107,5 +107,14 @@ TEST_F(GuiTest, SizesAndFontsScaleAt144Dpi) {
     testing::ExpectPassesAt144Dpi(L"GuiTest.DpiChild");
 }
 
+// Regression: run as one share of its program's tests, a parent started its child with the share
+// in its environment, and the child, running nothing, ended as one that passed.
+TEST_F(GuiTest, AChildAt144DpiRunsItsTestWhateverShareItsParentRuns) {
+    if (testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    const testing::ScopedEnvironmentVariable shares(L"GTEST_TOTAL_SHARDS", L"3");
+    const testing::ScopedEnvironmentVariable share(L"GTEST_SHARD_INDEX", L"2");
+    testing::ExpectPassesAt144Dpi(L"GuiTest.DpiChild");
+}
+
 }  // namespace
 }  // namespace gui

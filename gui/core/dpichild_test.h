@@ -28,26 +28,28 @@ inline void TellDpiChildStarted() {
     if (started) ::SetEvent(started.get());
 }
 
-// Removes an environment variable of this process while it lives, and puts it back after.
-class EnvironmentSetAside {
+// Gives an environment variable of this process a value (none: removed) while it lives, and puts
+// the old one back after.
+class ScopedEnvironmentVariable {
   public:
-    explicit EnvironmentSetAside(const wchar_t* name) : name_(name) {
+    ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
         const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
-        if (size == 0) return;
-        value_.resize(size);
-        value_.resize(::GetEnvironmentVariableW(name, value_.data(), size));
-        present_ = true;
-        ::SetEnvironmentVariableW(name, nullptr);
+        if (size != 0) {
+            old_.resize(size);
+            old_.resize(::GetEnvironmentVariableW(name, old_.data(), size));
+            present_ = true;
+        }
+        ::SetEnvironmentVariableW(name, value);
     }
-    ~EnvironmentSetAside() {
-        if (present_) ::SetEnvironmentVariableW(name_, value_.c_str());
+    ~ScopedEnvironmentVariable() {
+        ::SetEnvironmentVariableW(name_, present_ ? old_.c_str() : nullptr);
     }
-    EnvironmentSetAside(const EnvironmentSetAside&) = delete;
-    EnvironmentSetAside& operator=(const EnvironmentSetAside&) = delete;
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
   private:
     const wchar_t* name_;
-    std::wstring value_;
+    std::wstring old_;
     bool present_ = false;
 };
 
@@ -81,8 +83,8 @@ inline void ExpectPassesAt144Dpi(const wchar_t* name) {
     std::wstring command = std::wstring(L"\"") + exe + L"\" --gtest_filter=" + name;
     // The child runs its one test whatever share of the tests this process runs: inheriting the
     // share, it would run nothing in every share but the first and end as if it had passed.
-    const EnvironmentSetAside share[] = {EnvironmentSetAside(L"GTEST_TOTAL_SHARDS"),
-                                         EnvironmentSetAside(L"GTEST_SHARD_INDEX")};
+    const ScopedEnvironmentVariable shares(L"GTEST_TOTAL_SHARDS", nullptr);
+    const ScopedEnvironmentVariable share(L"GTEST_SHARD_INDEX", nullptr);
     ::SetEnvironmentVariableW(kDpiChildVariable, L"1");
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -99,6 +101,9 @@ inline void ExpectPassesAt144Dpi(const wchar_t* name) {
     DWORD code = 1;
     ::GetExitCodeProcess(process.get(), &code);
     EXPECT_EQ(code, 0u) << "the checks at 144 DPI failed in the child process";
+    // A child that ran no test ends as one that passed: it must have reached its checks.
+    EXPECT_EQ(::WaitForSingleObject(started.get(), 0), WAIT_OBJECT_0)
+        << "the child process never started its checks";
 }
 
 }  // namespace gui::testing
