@@ -1,10 +1,12 @@
-# kestrel_library(<name> <folder> [PORTABLE] [DEPENDS libs...] [SYSLIBS libs...])
+# kestrel_library(<name> <folder> [PORTABLE] [WINDOWED_TESTS] [TEST_SHARDS n] [DEPENDS libs...]
+#                 [SYSLIBS libs...])
 #
 # One static library per folder. Sources are the folder's *.cpp files; *_test.cpp files form the
 # library's single test executable, *_bench.cpp its benchmarks (native only), *_fuzz.cpp its fuzz
-# targets (clang only), Main.cpp the entry of an executable. Files ending in _win.cpp / _win_test.cpp build only for Windows, files
-# ending in _posix.cpp only natively. A PORTABLE library also builds natively; the others build
-# only for Windows.
+# targets (clang only), Main.cpp the entry of an executable. Files ending in _win.cpp /
+# _win_test.cpp build only for Windows, files ending in _posix.cpp only natively. A PORTABLE library
+# also builds natively; the others build only for Windows. WINDOWED_TESTS: a portable library whose
+# Windows tests show windows; TEST_SHARDS: its tests run as n tests of a share each (see below).
 #
 # Dependencies are one-way: a file may include headers of its own folder and of the libraries it
 # depends on (directly or through them), nothing else (cmake/KestrelIncludes.cmake). Configuration
