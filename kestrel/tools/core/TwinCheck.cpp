@@ -10,9 +10,9 @@ namespace kestrel {
 std::optional<std::string> KeepReason(std::string_view path, std::string_view twin,
                                       bool compareContent, DuplicateReader& reader) {
     if (!data::FileExists(twin)) return "the other file is gone: " + std::string(twin);
-    const auto same = reader.SameFile(path, twin);
-    if (!same) return "it may be the other file itself: " + same.error().Message();
-    if (*same) return "both paths are one file: " + std::string(twin);
+    const auto oneFile = reader.SameFile(path, twin);
+    if (!oneFile) return "it may be the other file itself: " + oneFile.error().Message();
+    if (*oneFile) return "both paths are one file: " + std::string(twin);
     if (compareContent) {
         const auto same = data::SameFileContent(path, twin);
         if (!same || !*same) return "the other file differs now: " + std::string(twin);
