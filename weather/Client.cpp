@@ -58,9 +58,11 @@ ServiceSettings ParseServiceSettings(std::string_view text) {
 }
 
 ServiceSettings ReadServiceSettings(const std::string& folder) {
-    auto text = data::ReadWholeFile(data::JoinPath(folder, kServiceSettingsFile), kMaxSettingsFile);
-    if (!text) return {};
-    return ParseServiceSettings(*text);
+    const std::string file = data::JoinPath(folder, kServiceSettingsFile);
+    auto text = data::ReadWholeFile(file, kMaxSettingsFile);
+    ServiceSettings settings = text ? ParseServiceSettings(*text) : ServiceSettings{};
+    settings.file = file;
+    return settings;
 }
 
 bool IsServiceKey(std::string_view key) {
@@ -76,10 +78,18 @@ Client::Client(ServiceSettings settings, std::shared_ptr<Transport> transport)
     options_.key = settings_.key;
 }
 
+data::Status Client::Configured() const {
+    const std::string_view missing = !IsServiceKey(settings_.key)       ? "key"
+                                     : !IsWebAddress(settings_.address) ? "address"
+                                                                        : "";
+    if (missing.empty()) return {};
+    const std::string file =
+        settings_.file.empty() ? std::string(kServiceSettingsFile) : settings_.file;
+    return data::Fail("weather service ", missing, " not configured (in \"", file, "\")");
+}
+
 data::Result<Client::Reply> Client::Fetch(std::string_view path, const std::string& query) const {
-    if (!IsServiceKey(settings_.key)) return data::Fail("weather service key not configured");
-    if (!IsWebAddress(settings_.address))
-        return data::Fail("weather service address not configured");
+    if (data::Status configured = Configured(); !configured) return data::Fail(configured.error());
     std::string url = settings_.address;
     url += path;
     url += '?';

@@ -39,6 +39,7 @@ class NetTransport : public Transport {
 struct ServiceSettings {
     std::string address;  // scheme and host: "https://weather.example"
     std::string key;      // 32 lower-case hexadecimal digits
+    std::string file;     // where they were read from, named when they are missing
 };
 
 // The file beside the executable that holds them, lines "address=..." and "key=...".
@@ -55,6 +56,10 @@ class Client {
     static constexpr std::string_view kForecastPath = "/data/2.5/onecall";
 
     Client(ServiceSettings settings, std::shared_ptr<Transport> transport);
+
+    // Whether requests can be made: a well-formed key and a web address, else what is missing and
+    // in which file it belongs.
+    data::Status Configured() const;
 
     data::Status ByName(std::string_view location, CurrentData& record) const;
     data::Status ByCoordinates(const Coordinates& position, CurrentData& record) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DirTestFolder.h"
+#include "data/Path.h"
 #include "weather/Decode.h"
 #include "weather/FakeTransport.h"
 #include "weather/TestData.h"
@@ -45,7 +46,8 @@ TEST(WeatherClient, RefusesToSendWithoutAWellFormedKey) {
         Data forecast;
         const data::Status sent = client.ByCoordinates(Coordinates{4.35, 50.85}, forecast);
         ASSERT_FALSE(sent) << key;
-        EXPECT_EQ(sent.error().Text(), "weather service key not configured");
+        EXPECT_EQ(sent.error().Text(),
+                  "weather service key not configured (in \"WeatherService.ini\")");
         EXPECT_TRUE(service->Requests().empty()) << key;
     }
 }
@@ -91,6 +93,19 @@ TEST(WeatherClient, ReadsItsSettingsFromTheFileBesideTheProgram) {
     EXPECT_TRUE(IsServiceKey(settings.key));
     const ServiceSettings missing = ReadServiceSettings(folder / "none");
     EXPECT_EQ(missing.key, "");
+    EXPECT_TRUE(Client(settings, std::make_shared<FakeTransport>()).Configured());
+    // What is missing, and the file it belongs in, for the user to be told.
+    const data::Status unset = Client(missing, std::make_shared<FakeTransport>()).Configured();
+    ASSERT_FALSE(unset);
+    EXPECT_EQ(unset.error().Text(), "weather service key not configured (in \"" +
+                                        data::JoinPath(folder / "none", kServiceSettingsFile) +
+                                        "\")");
+    ServiceSettings noAddress = settings;
+    noAddress.address.clear();
+    const data::Status noWhere = Client(noAddress, std::make_shared<FakeTransport>()).Configured();
+    ASSERT_FALSE(noWhere);
+    EXPECT_NE(noWhere.error().Text().find("weather service address not configured"),
+              std::string::npos);
 }
 
 }  // namespace

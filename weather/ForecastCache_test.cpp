@@ -83,7 +83,8 @@ TEST(WeatherForecastCache, WithoutAKeyNothingIsSent) {
     (void)cache.Get(kBrussels);
     EXPECT_TRUE(service->Requests().empty());
     EXPECT_EQ(log.Messages(),
-              std::vector<std::string>{"GetWeather weather service key not configured"});
+              std::vector<std::string>{
+                  "GetWeather weather service key not configured (in \"WeatherService.ini\")"});
 }
 
 }  // namespace

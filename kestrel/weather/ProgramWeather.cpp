@@ -20,6 +20,8 @@ ProgramWeather::ProgramWeather(std::function<void(std::function<void()>)> spawn)
                  .openWebsite = [](std::string_view address) { (void)OpenWebsite(address); },
                  .chartFolder = WeatherChartFolder(downloads),
                  .chartFont = InstalledChartFontPath()};
+    if (data::Status configured = client_->Configured(); !configured)
+        services_.unavailable = configured.error().Text();
 }
 
 std::shared_ptr<PlaceLookup> ProgramWeather::Places() const {

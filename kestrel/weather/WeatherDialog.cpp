@@ -64,9 +64,12 @@ std::vector<decl::Widget> WeatherDialog::GraphPage(const std::vector<WeatherChar
     for (const std::string& path : WriteWeatherCharts(charts, services_.chartFolder, *font_))
         images.push_back(decl::ImageView{.Image = path});
     if (images.empty()) return {};
+    // Scrolled up and down only: the page is as wide as a chart, whose pixels do not grow with the
+    // DPI, so the scale on a chart's right always shows.
     return {decl::ScrollView{.Window = {.MinSize = kGraphPageMin},
                              .Layout = decl::Flow{},
-                             .Children = std::move(images)}};
+                             .Children = std::move(images),
+                             .HorizontalFixed = true}};
 }
 
 decl::Widget WeatherDialog::SiteButton(const WeatherSite& site) {
@@ -169,7 +172,10 @@ data::Result<int> RunWeatherDialog(const WeatherDialogServices& services,
     });
     std::optional<WeatherDialogEditor> editor = WeatherDialogEditor::Open(*services.cache, place);
     if (!editor) {
-        AskNote(kNoPlaceWarning);
+        std::string note(kNoPlaceWarning);
+        if (!services.unavailable.empty())
+            note += "\nThe place cannot be looked up: " + services.unavailable;
+        AskNote(note);
         return -1;
     }
     if (auto summary = editor->Summary()) {

@@ -34,6 +34,9 @@ struct WeatherDialogServices {
     // file they are drawn with.
     std::string chartFolder;
     std::string chartFont;
+    // Why the service cannot be asked at all (its settings file missing or incomplete), told
+    // beside the missing place; empty when it can.
+    std::string unavailable;
 };
 
 class WeatherDialog {

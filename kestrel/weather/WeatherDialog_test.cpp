@@ -324,6 +324,15 @@ TEST_F(WeatherDialogTest, AGraphPageShowsAWholeChartFromTopToBottom) {
             ASSERT_TRUE(::GetClientRect(scrolls[0]->Handle(), &view));
             ASSERT_TRUE(::GetClientRect(charts[0]->Handle(), &chart));
             EXPECT_GE(view.bottom, chart.bottom) << page;
+            // Regression: the charts' right-hand scale (the % of the precipitation chart) lay
+            // beyond the page's right edge, behind a horizontal scroll bar.
+            for (gui::ImageView* each : charts) {
+                RECT bounds{};
+                ASSERT_TRUE(::GetWindowRect(each->Handle(), &bounds));
+                ::MapWindowPoints(nullptr, scrolls[0]->Handle(), reinterpret_cast<POINT*>(&bounds),
+                                  2);
+                EXPECT_LE(bounds.right, view.right) << page;
+            }
         }
     });
     ASSERT_TRUE(ran_);
@@ -416,19 +425,36 @@ TEST_F(WeatherDialogTest, ARefusalIsShownAndTheDialogOpensWithoutAlerts) {
     EXPECT_TRUE(tasks_.empty());
 }
 
+// Without a place the user is told, and why no place could be found where the service's settings
+// file is missing (regression: it said only that the coordinates were not set).
 TEST_F(WeatherDialogTest, WithoutBothCoordinatesAWarningAndNoRequest) {
+    const std::string warning =
+        "Note: !Unknown weather forecast location\n(Latitude and Longitude not specified in "
+        "settings)";
+    const struct {
+        std::string unavailable, note;
+    } cases[] = {
+        {"", warning},
+        {R"(weather service key not configured (in "C:\k\WeatherService.ini"))",
+         warning + "\nThe place cannot be looked up: weather service key not configured (in "
+                   R"("C:\k\WeatherService.ini"))"},
+    };
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] { settings.Weather.coordinates = {4.35, 0}; });
-    const std::string before = ServerLog();
-    data::Result<int> result = 0;
-    testing::RunInsideForm([&] { result = RunWeatherDialog(services_); });
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, -1);
-    EXPECT_EQ(asker_->Asked(),
-              std::vector<std::string>{"Note: !Unknown weather forecast location\n(Latitude and "
-                                       "Longitude not specified in settings)"});
-    EXPECT_EQ(ServerLog(), before);
-    EXPECT_TRUE(assist_->Recorded().empty());
+    for (const auto& c : cases) {
+        const std::size_t asked = asker_->Asked().size();
+        WeatherDialogServices services = services_;
+        services.unavailable = c.unavailable;
+        const std::string before = ServerLog();
+        data::Result<int> result = 0;
+        testing::RunInsideForm([&] { result = RunWeatherDialog(services); });
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, -1);
+        ASSERT_EQ(asker_->Asked().size(), asked + 1);
+        EXPECT_EQ(asker_->Asked().back(), c.note);
+        EXPECT_EQ(ServerLog(), before);
+        EXPECT_TRUE(assist_->Recorded().empty());
+    }
 }
 
 // About ▸ "Weather" to the shown dialog with a fresh fetch of the recorded forecast, the nine

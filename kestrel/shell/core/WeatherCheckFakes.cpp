@@ -13,6 +13,17 @@ void RecordingPlaceLookup::Know(std::string call, PlacePosition position) {
     known_[std::move(call)] = position;
 }
 
+void RecordingPlaceLookup::Refuse(std::string reason) {
+    std::lock_guard lock(lock_);
+    refusal_ = std::move(reason);
+}
+
+data::Status RecordingPlaceLookup::Ready() const {
+    std::lock_guard lock(lock_);
+    if (refusal_.empty()) return {};
+    return data::Fail(refusal_);
+}
+
 std::vector<std::string> RecordingPlaceLookup::Calls() const {
     std::lock_guard lock(lock_);
     return calls_;

@@ -20,7 +20,10 @@ namespace kestrel {
 class RecordingPlaceLookup : public PlaceLookup {
   public:
     void Know(std::string call, PlacePosition position);
+    // From now on the service is not set up: Ready fails with this reason.
+    void Refuse(std::string reason);
     std::vector<std::string> Calls() const;
+    data::Status Ready() const override;
 
     data::Result<PlacePosition> ByName(std::string_view placeAndCountry) override;
     data::Result<PlacePosition> ByZipcode(std::string_view zipcode,
@@ -32,6 +35,7 @@ class RecordingPlaceLookup : public PlaceLookup {
     mutable std::mutex lock_;
     std::vector<std::string> calls_;
     std::map<std::string, PlacePosition> known_;
+    std::string refusal_;
 };
 
 // A clock that stands still: a sleep ends once Advance has moved the clock past its end.

@@ -48,6 +48,10 @@ void WeatherPlaceCheck::Run() {
     });
     if (!place || !*place) return;
 
+    if (data::Status ready = services_.lookup->Ready(); !ready) {
+        GUA([self = shared_from_this(), reason = ready.error().Text()] { self->Refused(reason); });
+        return;
+    }
     const WeatherLookup how = WeatherLookupFor((*place)->country, (*place)->location);
     data::Result<PlacePosition> found = how.byZipcode
                                             ? services_.lookup->ByZipcode(how.query, how.country)
@@ -55,6 +59,12 @@ void WeatherPlaceCheck::Run() {
     // A place the service doesn't know, or a failed request, leaves the coordinates 0.
     const PlacePosition position = found ? *found : PlacePosition{};
     GUA([self = shared_from_this(), position] { self->Accept(position); });
+}
+
+void WeatherPlaceCheck::Refused(const std::string& reason) {
+    if (reason == told_) return;
+    told_ = reason;
+    AskNote("The weather place cannot be looked up: " + reason);
 }
 
 void WeatherPlaceCheck::Accept(PlacePosition found) {

@@ -39,6 +39,9 @@ class PlaceLookup {
     // A place by postal code within a country ("9000", "BE").
     virtual data::Result<PlacePosition> ByZipcode(std::string_view zipcode,
                                                   std::string_view countryCode) = 0;
+    // Whether lookups can be made at all: a service that is not set up says what is missing
+    // and where, which the user is told instead of an unknown place.
+    virtual data::Status Ready() const { return {}; }
 };
 
 // Finds no place: every lookup fails with "no weather service".
@@ -83,10 +86,13 @@ class WeatherPlaceCheck : public std::enable_shared_from_this<WeatherPlaceCheck>
     void Run();
     // On the GUI thread: stores the position found, when it differs from the stored one.
     void Accept(PlacePosition found);
+    // On the GUI thread: tells the user why no place can be looked up, once for each reason.
+    void Refused(const std::string& reason);
 
     WeatherCheckServices services_;
     WeatherCheckTarget target_;
     std::atomic<int> waiting_{0};  // checkWeatherCounter
+    std::string told_;             // the last refusal the user was told of (GUI thread)
 };
 
 }  // namespace kestrel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/shell/core/TestGuiLoop.h"
 #include "kestrel/shell/core/WeatherCheckFakes.h"
 
@@ -121,6 +122,25 @@ TEST(UnknownPlacesTest, FindsNoPlace) {
     UnknownPlaces places;
     EXPECT_FALSE(places.ByName("Gent,BE"));
     EXPECT_FALSE(places.ByZipcode("9000", "BE"));
+}
+
+// Regression: without the service's settings file a place was "Unknown location" in speech only,
+// and the user never learnt why. The reason is told once, and nothing is looked up.
+TEST_F(WeatherPlaceCheckTest, AServiceNotSetUpIsToldOnceAndLooksNothingUp) {
+    auto asker = std::make_shared<ScriptedAsker>();
+    auto previous = SetAsker(asker);
+    lookup_->Refuse("weather service key not configured (in \"WeatherService.ini\")");
+    Change([](WeatherSettings& w) { w.Location = "Gent"; });
+    Settle(1);
+    Change([](WeatherSettings& w) { w.Location = "Brugge"; });
+    Settle(2);
+    SetAsker(previous);
+    EXPECT_TRUE(lookup_->Calls().empty());
+    EXPECT_EQ(asker->Asked(),
+              std::vector<std::string>{"Note: The weather place cannot be looked up: weather "
+                                       "service key not configured (in \"WeatherService.ini\")"});
+    EXPECT_EQ(Record().coordinates.lon, 0);
+    EXPECT_EQ(placeChanges_, 0);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ data::Result<PlacePosition> Found(const data::Status& status, const weather::Cur
 WeatherPlaces::WeatherPlaces(std::shared_ptr<const weather::Client> client)
     : client_(std::move(client)) {}
 
+data::Status WeatherPlaces::Ready() const {
+    return client_->Configured();
+}
+
 data::Result<PlacePosition> WeatherPlaces::ByName(std::string_view placeAndCountry) {
     weather::CurrentData place;
     const data::Status status = client_->ByName(placeAndCountry, place);

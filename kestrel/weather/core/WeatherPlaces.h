@@ -19,6 +19,7 @@ class WeatherPlaces : public PlaceLookup {
     data::Result<PlacePosition> ByName(std::string_view placeAndCountry) override;
     data::Result<PlacePosition> ByZipcode(std::string_view zipcode,
                                           std::string_view countryCode) override;
+    data::Status Ready() const override;
 
   private:
     std::shared_ptr<const weather::Client> client_;
