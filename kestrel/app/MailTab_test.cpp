@@ -20,6 +20,8 @@
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/contact_test.h"
@@ -110,6 +112,31 @@ TEST(MailTab, AMailsFolderMadeCurrentChoosesTheMailAndTheStatusNamesItsFolder) {
     EXPECT_EQ(chosenFolder, inbox);
     // Two mails listed of the server's four.
     EXPECT_EQ(statusLine, "EMAIL # Work INBOX [2/4]");
+}
+
+// Regression: the books' create command asked nobody whether a folder held mail, and made books
+// in an account's mails folder.
+TEST(MailTab, NoBooksAreMadeInTheMailEnginesFolders) {
+    data::testing_support::TempFolder temp;
+    const std::string mails = temp / "mails";
+    const std::string correspondent = data::JoinPath(mails, "Ann");
+    std::filesystem::create_directories(std::filesystem::path(data::Wide(correspondent)));
+    mail::MailModel model;
+    (void)model.AddProvider(mail::MailAccount{.Name = "Work", .MailsDirName = mails});
+    auto asker = std::make_shared<ScriptedAsker>();
+    const ScopedAsker scoped(asker);
+    ProgramPaneBooks books(&model);
+    for (const std::string& folder : {mails, correspondent}) {
+        books.CreateBooks(BooksFolderByName(folder, false));
+        ASSERT_FALSE(asker->Asked().empty()) << folder;
+        EXPECT_EQ(asker->Asked().back(), "Note: !Can not account documents in Mail directory");
+    }
+    EXPECT_EQ(asker->Asked().size(), 2u);
+    // Without the mail engine the same folder goes on to the question, answered no.
+    asker->Push(false);
+    ProgramPaneBooks(nullptr).CreateBooks(BooksFolderByName(correspondent, false));
+    ASSERT_EQ(asker->Asked().size(), 3u);
+    EXPECT_TRUE(asker->Asked().back().starts_with("Confirm: Create new accounting database"));
 }
 
 // GotoTab keeps the Email tab for a mail's folder and the Contacts tab for a correspondent's

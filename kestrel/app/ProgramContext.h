@@ -54,14 +54,19 @@ struct ProgramContext {
     std::chrono::milliseconds booksPaneTick = BooksPaneMonitor::kTick;
 };
 
-// The file panes' view of the program's current books.
+// The file panes' view of the program's current books. New books are refused in the mail
+// engine's folders (none without the mail engine).
 class ProgramPaneBooks final : public PaneBooks {
   public:
+    explicit ProgramPaneBooks(const mail::MailModel* mail = nullptr) : mail_(mail) {}
     bool HasBooks() const override;
     void NewPeriod() override;
     void CreateBooks(data::Dir* dir) override;
     void AskLabel(std::string_view question, std::string& label) override;
     void CleanupComments() override;
+
+  private:
+    const mail::MailModel* mail_;
 };
 
 // What a run brings of its own: the update checks, the speech, the weather, the books the panes

@@ -10,6 +10,7 @@
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileData.h"
+#include "kestrel/mail/core/MailFolders.h"
 
 namespace kestrel {
 
@@ -22,7 +23,12 @@ void ProgramPaneBooks::NewPeriod() {
 }
 
 void ProgramPaneBooks::CreateBooks(data::Dir* dir) {
-    CreateAccountDatabase(dir);
+    if (!mail_) {
+        CreateAccountDatabase(dir, nullptr);
+        return;
+    }
+    const mail::MailFolderRules mailFolders(*mail_);
+    CreateAccountDatabase(dir, &mailFolders);
 }
 
 void ProgramPaneBooks::AskLabel(std::string_view question, std::string& label) {

@@ -205,7 +205,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     const std::shared_ptr<pdfview::PdfLibrary> pdf = LoadProgramPdfLibrary();
     RecentLists recent;
     {
-        ProgramPaneBooks paneBooks;
+        ProgramPaneBooks paneBooks(&mail.Engine().Model());
         ProgramSession session({.updates = *updates,
                                 .speech = *speech,
                                 .weather = weather,

@@ -439,8 +439,9 @@ TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) 
     auto books = Books("Shop", 2024, 1);
     AddContact(*books, "Acme", "Acme NV");
     ReloadAccount(books);
-    EXPECT_EQ(contactID->Text(), "Shop");  // an empty CompanyID becomes the folder's ID
-    EXPECT_EQ(title->Text(), "?");
+    // An empty CompanyID becomes the folder's ID, and that company a contact of its name.
+    EXPECT_EQ(contactID->Text(), "Shop");
+    EXPECT_EQ(title->Text(), "Shop");
 
     // While typing the fields follow; finished, the contact is the company.
     ASSERT_TRUE(contactID->SetText("ACME"));

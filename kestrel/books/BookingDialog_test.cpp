@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "data/Format.h"
+#include "gui/controls/numberedit.h"
+#include "gui/controls/pushbutton.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/books/DialogSteps_test.h"
@@ -37,13 +40,29 @@ struct Fields {
             bank = combos[2];
             label = combos[3];
         }
+        auto numbers = All<gui::NumberEdit>(dialog);
+        if (numbers.size() == 1) money = numbers[0];
         if (lines.size() >= 3) {
             title = lines[lines.size() - 3];
             period = lines[lines.size() - 2];
             document = lines[lines.size() - 1];
         }
     }
-    bool Complete() const { return contact && id && bank && label && title && period && document; }
+    bool Complete() const {
+        return contact && id && bank && label && title && period && document && money;
+    }
+    // The edit a user types into: the box's own edit, else the window itself.
+    static HWND EditOf(HWND window) {
+        const std::vector<HWND> edits = testing::ChildrenOfClass(window, "Edit");
+        return edits.empty() ? window : edits.front();
+    }
+    // Typed with the caret in the window's edit, as keys type it.
+    static void TypeKeys(HWND window, std::string_view text) {
+        const HWND edit = EditOf(window);
+        ::SetFocus(edit);
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);  // what is there is typed over
+        testing::TypeInto(edit, text);
+    }
     void Click(std::string_view text) const { gui::testing::ClickButton(dialog, text); }
     static void Type(gui::ComboBox* box, std::string_view text) { ASSERT_TRUE(box->SetText(text)); }
     bool Open() const { return ::IsWindowVisible(dialog.Handle()) && dialog.Result() == 0; }
@@ -51,6 +70,7 @@ struct Fields {
     gui::Dialog& dialog;
     gui::ComboBox *contact = nullptr, *id = nullptr, *bank = nullptr, *label = nullptr;
     gui::LineEdit *title = nullptr, *period = nullptr, *document = nullptr;
+    gui::NumberEdit* money = nullptr;
 };
 
 class BookingDialogTest : public gui::testing::GuiTest {
@@ -127,6 +147,95 @@ TEST_F(BookingDialogTest, NewContactIsOfferedAndTheBookingKeepsIt) {
     EXPECT_EQ(offered[0].Banks[0].ID, "1");
     EXPECT_EQ(offered[0].Banks[0].Number, "BE71 0961 2345 6769");
     EXPECT_EQ(booking_.ContactID, "NEWCO");
+}
+
+// Regression: a new contact typed was only offered when OK came with the caret still in the
+// Contact box. Typed as keys, it is offered wherever the focus is at OK; a name that is not an ID
+// (one word of letters, digits and "_", at most 20 long) is kept on the booking without an offer.
+TEST_F(BookingDialogTest, ATypedNewContactIsOfferedWhateverHasTheFocusAtOK) {
+    enum class Focus { Contact, Money, Title, Bank, OK };
+    const struct {
+        const char* typed;
+        Focus focus;
+        bool offered;
+    } cases[] = {
+        {"KlantTwee", Focus::Contact, true},
+        {"KlantTwee", Focus::Money, true},
+        {"KlantTwee", Focus::Title, true},
+        {"Klant_2", Focus::Bank, true},
+        {"KlantDrie", Focus::OK, true},  // as a mouse click takes it
+        {"klant", Focus::Money, true},
+        {"delta", Focus::Money, false},  // known, in other letters
+        {"Klant Twee", Focus::Money, false},
+        {"Klant één", Focus::Title, false},
+        {"Café Noël", Focus::Contact, false},
+        {"K123456789012345678901", Focus::Money, false},  // 22 characters
+    };
+    for (const auto& c : cases) {
+        offered.clear();
+        booking_ = books_->NewBooking("2024 Q1 Jan", "");
+        const int result = Run([&](const Fields& fields) {
+            Fields::Type(fields.id, "VK");
+            Fields::TypeKeys(fields.contact->Handle(), c.typed);
+            switch (c.focus) {
+                case Focus::Contact:
+                    break;
+                case Focus::Money:
+                    ::SetFocus(Fields::EditOf(fields.money->Handle()));
+                    break;
+                case Focus::Title:
+                    ::SetFocus(fields.title->Handle());
+                    break;
+                case Focus::Bank:
+                    ::SetFocus(Fields::EditOf(fields.bank->Handle()));
+                    break;
+                case Focus::OK:
+                    for (gui::PushButton* button : All<gui::PushButton>(fields.dialog)) {
+                        if (button->Text() == "OK") ::SetFocus(button->Handle());
+                    }
+                    break;
+            }
+            fields.Click("OK");
+        });
+        EXPECT_EQ(result, gui::DlgCmdOK) << c.typed;
+        EXPECT_EQ(booking_.ContactID, c.typed);
+        ASSERT_EQ(offered.size(), c.offered ? 1u : 0u) << c.typed;
+        if (c.offered) {
+            EXPECT_EQ(offered[0].ID, c.typed);
+            EXPECT_EQ(offered[0].Title, c.typed);
+        }
+    }
+}
+
+// The amount is read with the user's separators as typed, and the field shows what is stored.
+TEST_F(BookingDialogTest, MoneyIsTypedWithTheUsersSeparators) {
+    const struct {
+        char16_t decimal, group;
+        const char* typed;
+        const char* shown;  // the field's text while typing, before OK
+        double stored;
+    } cases[] = {
+        {u',', u'.', "121,50", "121,50", 121.5},    // Belgium
+        {u',', u'.', "1.121,5", "1121,5", 1121.5},  // a typed group mark is left out
+        {u'.', u',', "121.50", "121.50", 121.5},    // the United States
+        {u'.', u',', "121,50", "12150", 12150},     // the comma is no decimal mark there
+    };
+    const data::NumberSeparators users = data::GetNumberSeparators();
+    for (const auto& c : cases) {
+        data::SetNumberSeparators(c.decimal, c.group);
+        booking_ = books_->NewBooking("2024 Q1 Jan", "");
+        const int result = Run([&](const Fields& fields) {
+            Fields::Type(fields.id, "VK");
+            Fields::TypeKeys(fields.money->Handle(), c.typed);
+            const std::string text = testing::WindowText(Fields::EditOf(fields.money->Handle()));
+            EXPECT_TRUE(text.starts_with(c.shown)) << c.typed << ": " << text;
+            EXPECT_DOUBLE_EQ(fields.money->Value(), c.stored) << c.typed;
+            fields.Click("OK");
+        });
+        EXPECT_EQ(result, gui::DlgCmdOK) << c.typed;
+        EXPECT_DOUBLE_EQ(booking_.Money, c.stored) << c.typed;
+    }
+    data::SetNumberSeparators(users.decimalUnit, users.groupUnit);
 }
 
 TEST_F(BookingDialogTest, NoToTheWrongNumberKeepsTheDialogOpenOnTheBank) {

@@ -27,6 +27,7 @@ namespace {
 // The dialog's first size and its least (1/96 inch); its OK and Cancel buttons'
 // size.
 constexpr gui::Size kDialogSize{400, 200};
+constexpr const char* kPeriodDayFormat = "yyyy-MM-dd";
 
 decl::Widget Caption(std::string text, int column, int row) {
     return decl::Label{.Place = {.Column = column, .Row = row}, .Text = std::move(text)};
@@ -66,10 +67,13 @@ decl::Dialog PeriodDialog::Description() {
             .OnCurrentIndexChanged = [this, level] { Chosen(static_cast<PeriodLevel>(level)); }});
     }
     fields.push_back(Caption("From/To", 0, 3));
-    fields.push_back(
-        decl::DateEdit{.Place = {.Column = 1, .ColumnSpan = 2, .Row = 3}, .AssignTo = &from_});
-    fields.push_back(
-        decl::DateEdit{.Place = {.Column = 3, .ColumnSpan = 2, .Row = 3}, .AssignTo = &to_});
+    // Days as the rest of the program writes them, whatever the user's regional format.
+    fields.push_back(decl::DateEdit{.Place = {.Column = 1, .ColumnSpan = 2, .Row = 3},
+                                    .AssignTo = &from_,
+                                    .Format = kPeriodDayFormat});
+    fields.push_back(decl::DateEdit{.Place = {.Column = 3, .ColumnSpan = 2, .Row = 3},
+                                    .AssignTo = &to_,
+                                    .Format = kPeriodDayFormat});
     fields.push_back(Caption("locked", 0, 4));
     fields.push_back(Check(&locked_, period_.Locked, 1, "allow modifications in this period?"));
     fields.push_back(Caption("auto extend", 2, 4));

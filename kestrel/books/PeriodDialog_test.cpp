@@ -174,27 +174,33 @@ TEST_F(PeriodDialogTest, ANewPeriodAcceptedEntersTheBooksWithItsFolder) {
         EXPECT_EQ(shown.lists[0]->CurrentIndex(), 0);
         EXPECT_EQ(shown.lists[1]->CurrentIndex(), -1);
         EXPECT_EQ(shown.Days(), "2024-07-01 2025-06-30");
+        // Days written as everywhere else in the program, whatever the regional format.
+        EXPECT_EQ(shown.dates[0]->Format(), "yyyy-MM-dd");
+        EXPECT_EQ(testing::WindowText(shown.dates[1]->Handle()), "2025-06-30");
         shown.Choose(1, 3);  // Q3: the third quarter of the year from July
         EXPECT_EQ(shown.id->Text(), "2024 Q3");
         EXPECT_EQ(shown.Days(), "2025-01-01 2025-03-31");
-        shown.Choose(2, 0);  // Jan: three words leave the days
+        shown.Choose(2, 0);  // Jan: the month's own days
         EXPECT_EQ(shown.id->Text(), "2024 Q3 Jan");
-        EXPECT_EQ(shown.Days(), "2025-01-01 2025-03-31");
+        EXPECT_EQ(shown.Days(), "2025-01-01 2025-01-31");
+        shown.Choose(3, 0);  // a group keeps its month's days
+        EXPECT_EQ(shown.id->Text(), "2024 Q3 Jan In");
+        EXPECT_EQ(shown.Days(), "2025-01-01 2025-01-31");
         shown.Toggle(1);  // no auto extension
         shown.Click("OK");
         EXPECT_FALSE(shown.Open());
     });
     EXPECT_EQ(result, gui::DlgCmdOK);
     EXPECT_TRUE(asker_->Asked().empty());
-    const Period* stored = books_->PeriodByID("2024 Q3 Jan");
+    const Period* stored = books_->PeriodByID("2024 Q3 Jan In");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->PrevID, "2024 Q2");
     EXPECT_EQ(stored->From, Local(2025, 1, 1));
-    EXPECT_EQ(data::DateYYMMDDHHMMSS(stored->To), "2025-03-31 23:59:59");
+    EXPECT_EQ(data::DateYYMMDDHHMMSS(stored->To), "2025-01-31 23:59:59");
     EXPECT_TRUE(stored->Locked);
     EXPECT_FALSE(stored->AutoExtend);
     EXPECT_TRUE(books_->IsChanged());
-    EXPECT_TRUE(fs::is_directory(folder_.Path() / "Shop" / "2024" / "Q3" / "Jan"));
+    EXPECT_TRUE(fs::is_directory(folder_.Path() / "Shop" / "2024" / "Q3" / "Jan" / "In"));
 }
 
 TEST_F(PeriodDialogTest, CancelChangesNothing) {
@@ -246,16 +252,16 @@ TEST_F(PeriodDialogTest, ARefusedEntryIsNotedAndTheDialogStays) {
 TEST_F(PeriodDialogTest, AnEditNotConfirmedPutsThePeriodBack) {
     Period added = books_->NewPeriod();
     added.ID = "2024 Q1 Aug";
-    added.From = Local(2024, 8, 1);
+    added.From = Local(2024, 8, 2);
     added.To = Local(2024, 8, 31);
     ASSERT_TRUE(added.Create());
     Period& period = *books_->PeriodByID("2024 Q1 Aug");
     const data::Time from = period.From;
     asker_->Push(false);
     const int result = Run(period, false, [](const Shown& shown) {
-        // A month opens with its quarter's days.
+        // A month opens with its own days.
         EXPECT_EQ(shown.id->Text(), "2024 Q1 Aug");
-        EXPECT_EQ(shown.Days(), "2024-07-01 2024-09-30");
+        EXPECT_EQ(shown.Days(), "2024-08-01 2024-08-31");
         shown.Click("OK");
         EXPECT_TRUE(shown.Open());
         shown.Click("Cancel");
@@ -263,7 +269,7 @@ TEST_F(PeriodDialogTest, AnEditNotConfirmedPutsThePeriodBack) {
     EXPECT_EQ(result, gui::DlgCmdCancel);
     EXPECT_EQ(asker_->Asked(),
               std::vector<std::string>{
-                  "Confirm: Change period FromDate from [2024-08-01] -> [2024-07-01]"});
+                  "Confirm: Change period FromDate from [2024-08-02] -> [2024-08-01]"});
     EXPECT_EQ(period.From, from);
 }
 

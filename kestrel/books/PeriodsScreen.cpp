@@ -1,5 +1,6 @@
 #include "kestrel/books/PeriodsScreen.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,8 @@ namespace decl = gui::decl;
 namespace {
 
 constexpr std::uint16_t kInsertKey = 0x2D, kDeleteKey = 0x2E;
+// Room beside a column title for the header's margins and its sort mark (1/96 inch).
+constexpr int kHistoryTitlePadding = 24;
 
 // The periods as the table view asks for them.
 class PeriodTableModel final : public gui::TableModelBase, public gui::CellStyler {
@@ -231,9 +234,14 @@ void PeriodsScreen::ShowHistoryColumns() {
     view.SetSuspended(true);
     data::Must(view.Columns().Clear());
     for (const HistoryColumn& column : history_.Columns()) {
+        // Wide enough for its whole title: the titles of one period's columns differ only at
+        // their ends ("2024 Q1 Jan Debit (+)", "2024 Q1 Jan Credit (-)").
+        const int titleWidth =
+            view.IntTo96DPI(view.CalculateTextSizeImplForWidth(column.title, 0).Width) +
+            kHistoryTitlePadding;
         data::Must(AddTableColumn(view, {.name = column.title,
                                          .title = column.title,
-                                         .width = column.width,
+                                         .width = std::max(column.width, titleWidth),
                                          .right = column.right}));
         if (column.frozen) data::Must(view.Columns().At(view.Columns().Len() - 1).SetFrozen(true));
     }

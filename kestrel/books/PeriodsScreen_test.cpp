@@ -123,6 +123,14 @@ TEST_F(BooksScreenTest, ViewAllShowsTheChainsSeventeenColumns) {
     EXPECT_TRUE(gui::OwnVisible(*history));
     EXPECT_EQ(history->Columns().Len(), 17);
     EXPECT_EQ(history->Columns().At(7).Title(), "2024 Q1 Feb Debit (+)");
+    // Regression: every period column was 100 wide and read "2024 Q1 Feb …". Each is now wide
+    // enough for its whole title.
+    for (int i = 2; i < history->Columns().Len(); ++i) {
+        const gui::TableViewColumn& column = history->Columns().At(i);
+        const int titleWidth =
+            history->IntTo96DPI(history->CalculateTextSizeImplForWidth(column.Title(), 0).Width);
+        EXPECT_GT(column.Width(), titleWidth) << column.Title();
+    }
     EXPECT_EQ(kestrelSettings().Exclusive([] { return kestrelSettings().HistoryViewMethod; }),
               HVM_All);
     Show();

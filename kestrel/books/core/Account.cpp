@@ -152,6 +152,17 @@ void Account::ReloadMyBankAccounts() {
     ReloadPosts();
 }
 
+bool Account::MakeOwnCompanyContact() {
+    if (data::StringIsEmpty(CompanyID) || CompanyID != dirName_ || MyCompany()) return false;
+    auto company = std::make_unique<Contact>();
+    company->ID = CompanyID;
+    company->Title = CompanyID;
+    company->Lastused = data::Now();
+    Contacts.push_back(std::move(company));
+    ReloadContacts();
+    return true;
+}
+
 bool ValidateBookingType(const BookingType& type, const Account* books) {
     const auto refuse = [](std::string_view warning) {
         AskNote(warning);
@@ -197,6 +208,15 @@ Booking Account::NewBooking(std::string_view periodID, std::string_view currentF
     booking.Seq = NewBookingSeq();
     booking.PeriodID = std::string(periodID);
     booking.Date = data::Now();
+    // Dated inside its period: today when the period holds it, else the period's nearest day.
+    if (const Period* period = PeriodByID(periodID)) {
+        if (booking.Date < period->From) {
+            booking.Date = period->From;
+        } else if (period->To < booking.Date) {
+            booking.Date = period->To;
+            data::DateSetStartOfDay(booking.Date);
+        }
+    }
     return booking;
 }
 
@@ -503,6 +523,7 @@ void Account::Upgrade(bool repairs) {
         LoadBills();
         return;
     }
+    (void)MakeOwnCompanyContact();
     if (data::StringIsEmpty(CompanyID)) {
         AskNote("WARNING: Settings \"who am I -> contactID\" is empty");
     } else if (!ContactByID(CompanyID)) {

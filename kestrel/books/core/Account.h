@@ -111,11 +111,15 @@ class Account {
     Contact* ContactByBank(std::string_view number) const;
     // The company's bank accounts become posts of the chart.
     void ReloadMyBankAccounts();
+    // Books whose company is their folder's name, as the program names it, get that company as a
+    // contact when they have none, so they never warn about themselves. True when one was made;
+    // the books are not marked changed for it.
+    bool MakeOwnCompanyContact();
 
     // ---- Bookings and bills ----
     std::uint32_t NewBookingSeq();
     // A booking of these books, numbered, in the period, on the document (a full path or empty),
-    // dated now; not yet in the books.
+    // dated now, or on the period's nearest day when now lies outside it; not yet in the books.
     Booking NewBooking(std::string_view periodID, std::string_view currentFile);
     Booking* AddBooking(Booking booking);
     void DeleteBooking(const Booking* booking);

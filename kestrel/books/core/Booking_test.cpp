@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <random>
 
 #include "data/Time.h"
@@ -116,6 +117,36 @@ TEST(Bill, InvoiceDatesAreLocalDaysAndDueTwoWeeksLater) {
     EXPECT_TRUE(bill.Done.IsZero());
     EXPECT_FALSE(bill.IsDone());
     EXPECT_EQ(bill.String(), "2024 Q1 Mar DELTA 121.00 700 factuur 17");
+}
+
+// Regression: a booking made in February's period on 17 December was dated 17 December.
+TEST(Booking, NewBookingsAreDatedInsideTheirPeriod) {
+    const data::Time now = Local(2026, 12, 17, 10, 15);
+    data::ScopedClock clock([now] { return now; });
+    Account books(nullptr, "/data/Shop", "Shop");
+    const auto add = [&](const char* id, data::Time from, data::Time to) {
+        auto period = std::make_unique<Period>();
+        period->ID = id;
+        period->From = from;
+        period->To = to;
+        books.Periods.push_back(std::move(period));
+    };
+    add("2026 Q1 Feb", Local(2026, 2, 1), Local(2026, 2, 28, 23, 59, 59));
+    add("2026 Q4 Dec", Local(2026, 12, 1), Local(2026, 12, 31, 23, 59, 59));
+    add("2027 Q1 Jan", Local(2027, 1, 1), Local(2027, 1, 31, 23, 59, 59));
+    books.RebuildIndexes();
+    const struct {
+        const char* period;
+        data::Time date;
+    } cases[] = {
+        {"2026 Q1 Feb", Local(2026, 2, 28)},  // ended: its last day
+        {"2027 Q1 Jan", Local(2027, 1, 1)},   // to come: its first day
+        {"2026 Q4 Dec", now},                 // holds today
+        {"2026 Q9", now},                     // no such period
+        {"", now},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(books.NewBooking(c.period, "").Date, c.date) << c.period;
 }
 
 TEST(Bill, FilterKeepsOpenBillsAndDoneBillsWhoseBookingPasses) {

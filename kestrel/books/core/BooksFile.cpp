@@ -197,18 +197,38 @@ void ReloadAccount(std::shared_ptr<Account> books) {
         books->RebuildIndexes();
         for (const auto& period : books->Periods)
             period->SetDir();
-        if (data::StringIsEmpty(books->CompanyID)) books->CompanyID = books->DirName();
+        if (data::StringIsEmpty(books->CompanyID)) {
+            books->CompanyID = books->DirName();
+            (void)books->MakeOwnCompanyContact();
+        }
     }
     FirstSubscribers().Publish(books.get());
     CurrentSubscribers().Publish(books.get());
 }
 
+namespace {
+
+// The folder names of a path from the level `from` on, as they are written, joined by blanks: a
+// pane's title shows "Winkel Café 2024 Q1" where the period words would have made it "Winkel
+// Caf 2024 Q1".
+std::string LabelOfLevels(const std::vector<std::string>& levels, std::size_t from) {
+    std::vector<std::string> names;
+    for (std::size_t at = from; at < levels.size(); ++at) {
+        if (!data::IsBlank(levels[at])) names.push_back(levels[at]);
+    }
+    return data::JoinWords(names);
+}
+
+}  // namespace
+
 BooksOfDir AccountOfDir(data::Dir* dir) {
     if (!dir) return {};
-    const data::Strings words = data::SplitWords(BooksFolderPath(dir));
+    const std::string_view path = BooksFolderPath(dir);
+    const data::Strings words = data::SplitWords(path);
     if (words.empty()) return {};
+    const std::vector<std::string> levels = data::PathLevels(path);
     BooksOfDir found;
-    found.labelWords = data::JoinWords(std::vector<std::string>(words.begin() + 1, words.end()));
+    found.labelWords = LabelOfLevels(levels, 1);  // all but the drive
     const data::File* file = FindAccountDatabaseUp(dir);
     if (!file || !BooksFileFolder(file)) return found;
     found.books = AccountRegistry().Find(BooksFilePath(file));
@@ -216,8 +236,13 @@ BooksOfDir AccountOfDir(data::Dir* dir) {
     if (!found.books) return found;
     const std::size_t n = data::SplitWords(found.books->DirPath()).size();
     if (n == 0 || n > words.size()) return found;
-    found.labelWords =
-        data::JoinWords(std::vector<std::string>(words.begin() + (n - 1), words.end()));
+    // The books folder's own name and the folders below it.
+    std::vector<std::string> booksPath = data::PathLevels(found.books->DirPath());
+    while (!booksPath.empty() && booksPath.back().empty())
+        booksPath.pop_back();
+    const std::size_t booksLevels = booksPath.size();
+    if (booksLevels > 0 && booksLevels <= levels.size())
+        found.labelWords = LabelOfLevels(levels, booksLevels - 1);
     found.periodID = data::JoinWords(std::vector<std::string>(words.begin() + n, words.end()));
     return found;
 }
@@ -251,9 +276,9 @@ void CreateSchemePeriods(Account& books, std::string_view scheme, int year, int 
 
 }  // namespace
 
-void CreateAccountDatabase(data::Dir* dir) {
+void CreateAccountDatabase(data::Dir* dir, const MailFolders* mail) {
     if (!dir) return;
-    if (BooksIsMailFolder(dir)) {
+    if (BooksIsMailFolder(dir, mail)) {
         AskNote("!Can not account documents in Mail directory");
         return;
     }
@@ -300,6 +325,9 @@ void CreateAccountDatabase(data::Dir* dir) {
     books->AutoExtendPeriods();
     books->Posts = DefaultPosts();
     books->Labels = DefaultLabels();
+    // The company is the folder's, and a contact from the start.
+    books->CompanyID = books->DirName();
+    (void)books->MakeOwnCompanyContact();
     if (auto status = WriteBooks(path, *books); !status)
         AskNote("!ERROR saving " + path + "\n" + status.error().Text());
 

@@ -13,6 +13,7 @@
 #include "data/Event.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/files/core/MailFolders.h"
 
 namespace data {
 class Dir;
@@ -58,8 +59,8 @@ data::Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback)
 // thread.
 data::Subscription SubscribeBooksCurrentFirst(std::function<void(Account*)> callback);
 
-// The create wizard for a folder.
-void CreateAccountDatabase(data::Dir* dir);
+// The create wizard for a folder; the mail engine's folders (none without mail) are refused.
+void CreateAccountDatabase(data::Dir* dir, const MailFolders* mail);
 
 // The books of a folder with its label words and period ID.
 struct BooksOfDir {

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "data/FileSystem.h"
 #include "data/JsonZipFile.h"
@@ -79,7 +82,7 @@ class BooksFileTest : public ::testing::Test {
         asker_->Push(Selection{"per month", 3});
         asker_->Push(Selection{"2024", 0});
         asker_->Push(Selection{"Apr", 3});
-        CreateAccountDatabase(folder);
+        CreateAccountDatabase(folder, nullptr);
     }
     void RunWizard() { RunWizardIn(Shop()); }
 
@@ -112,16 +115,19 @@ TEST_F(BooksFileTest, WizardMakesMonthlyBooksWithTheDefaultChart) {
                                         "Periods", "Posts", "Labels", "DirComment", "FileLabel",
                                         "FileComment"}));
     for (const char* member :
-         {"\n\t\"Saved\": \"\",", "\n\t\"CompanyID\": \"\",", "\n\t\"StartQ1\": 4,",
+         {"\n\t\"Saved\": \"\",", "\n\t\"CompanyID\": \"Shop\",", "\n\t\"StartQ1\": 4,",
           "\n\t\"Debit\": null,", "\n\t\"Credit\": null,", "\n\t\"FileLabel\": null,",
-          "\n\t\"Contacts\": [],", "\n\t\"Bookings\": [],", "\n\t\"BookingTypes\": [],",
-          "\n\t\"DirComment\": {},", "\n\t\"FileComment\": {}\n"}) {
+          "\n\t\"Contacts\": [\n\t\t{\n\t\t\t\"ID\": \"Shop\",\n\t\t\t\"Title\": \"Shop\",",
+          "\n\t\"Bookings\": [],", "\n\t\"BookingTypes\": [],", "\n\t\"DirComment\": {},",
+          "\n\t\"FileComment\": {}\n"}) {
         EXPECT_NE(text.find(member), std::string::npos) << member;
     }
 
     const std::shared_ptr<Account> books = CurrentAccount();
     ASSERT_NE(books, nullptr);
-    EXPECT_EQ(books->CompanyID, "Shop");  // set once current, not stored
+    EXPECT_EQ(books->CompanyID, "Shop");
+    ASSERT_EQ(books->Contacts.size(), 1u);
+    EXPECT_EQ(books->MyCompany(), books->Contacts[0].get());
     EXPECT_EQ(books->StartQ1, 4);
     ASSERT_EQ(books->Posts.size(), 479u);
     EXPECT_EQ(books->Posts.front()->ID, "0");
@@ -475,21 +481,86 @@ TEST_F(BooksFileTest, FolderLookupGivesBooksLabelWordsAndPeriod) {
     EXPECT_TRUE(outside.labelWords.ends_with("Photos Holiday")) << outside.labelWords;
 }
 
+TEST_F(BooksFileTest, LabelWordsKeepTheFolderNamesAsWritten) {
+    // UTF-8 names, made through the mirror as the program makes them.
+    const std::string shop = data::JoinPath(Path(root_ / "Data"), "Winkel Café");
+    RunWizardIn(BooksFolderByName(shop, true));
+    AccountRegistry().Clear();
+    const struct {
+        std::vector<std::string> below;  // levels under the books folder
+        const char* label;
+        const char* period;
+    } cases[] = {
+        {{}, "Winkel Café", ""},
+        {{"2024"}, "Winkel Café 2024", "2024"},
+        {{"2024", "Q1", "Apr"}, "Winkel Café 2024 Q1 Apr", "2024 Q1 Apr"},
+    };
+    for (const auto& c : cases) {
+        std::string path = shop;
+        for (const std::string& level : c.below)
+            path = data::JoinPath(path, level);
+        data::Dir* dir = BooksFolderByName(path, true);
+        ASSERT_NE(dir, nullptr) << path;
+        const BooksOfDir found = AccountOfDir(dir);
+        ASSERT_NE(found.books, nullptr) << path;
+        EXPECT_EQ(found.labelWords, c.label) << path;
+        EXPECT_EQ(found.periodID, c.period) << path;
+    }
+    const std::string outside =
+        data::JoinPath(data::JoinPath(Path(root_), "Photos Été"), "Zee-2024");
+    const BooksOfDir found = AccountOfDir(BooksFolderByName(outside, true));
+    EXPECT_EQ(found.books, nullptr);
+    EXPECT_TRUE(found.labelWords.ends_with("Photos Été Zee-2024")) << found.labelWords;
+}
+
 TEST_F(BooksFileTest, WizardRefusesWhereBooksExistAndStopsWhenCancelled) {
     asker_->Push(true);
     asker_->Push(Selection{"per month", 3});
     asker_->Push(Selection{"", -1});  // start year cancelled
-    CreateAccountDatabase(Shop());
+    CreateAccountDatabase(Shop(), nullptr);
     EXPECT_FALSE(fs::exists(BooksPath()));
     EXPECT_EQ(CurrentAccount(), nullptr);
 
     RunWizard();
     ASSERT_TRUE(fs::exists(BooksPath()));
-    CreateAccountDatabase(Shop());
+    CreateAccountDatabase(Shop(), nullptr);
     EXPECT_EQ(asker_->Asked().back(), "Note: !Database already created (" + BooksPath() + ")");
-    CreateAccountDatabase(BooksFolderByName(Path(root_ / "Data"), false));
+    CreateAccountDatabase(BooksFolderByName(Path(root_ / "Data"), false), nullptr);
     EXPECT_EQ(asker_->Asked().back(),
               "Note: There is already an account for a sub directory\r\n" + ShopPath());
+}
+
+// The mail engine's folders as a set of paths.
+class MailFoldersOf final : public MailFolders {
+  public:
+    explicit MailFoldersOf(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+    bool IsMailFolder(std::string_view path) const override {
+        return std::find(paths_.begin(), paths_.end(), path) != paths_.end();
+    }
+    bool IsMailMessageFolder(std::string_view) const override { return false; }
+    bool IsInMailsFolder(std::string_view) const override { return false; }
+
+  private:
+    std::vector<std::string> paths_;
+};
+
+// Regression: the wizard never knew a mail folder and made books in one.
+TEST_F(BooksFileTest, WizardRefusesTheMailEnginesFolders) {
+    const std::string mails = Path(root_ / "Data" / "Mails");
+    const std::string ann = Path(root_ / "Data" / "Mails" / "Ann");
+    const MailFoldersOf mail({mails, ann});
+    for (const std::string& path : {mails, ann}) {
+        CreateAccountDatabase(BooksFolderByName(path, true), &mail);
+        EXPECT_EQ(asker_->Asked().back(), "Note: !Can not account documents in Mail directory");
+        EXPECT_FALSE(fs::exists(fs::path(path) / "Accounting.Bookings.kst")) << path;
+    }
+    EXPECT_EQ(asker_->Asked().size(), 2u);
+    // Any other folder goes on to the question.
+    asker_->Push(false);
+    CreateAccountDatabase(Shop(), &mail);
+    EXPECT_EQ(asker_->Asked().size(), 3u);
+    EXPECT_TRUE(asker_->Asked().back().starts_with("Confirm: Create new accounting database"));
+    EXPECT_EQ(CurrentAccount(), nullptr);
 }
 
 TEST_F(BooksFileTest, DiscardingReloadsEveryBooksFromItsFile) {
@@ -520,18 +591,62 @@ TEST_F(BooksFileTest, DebugCopyIsPlainJSONWithALineBreak) {
     EXPECT_NE(plain.find("\n\t\"CompanyID\": \"Shop\",\n"), std::string::npos);
 }
 
-TEST_F(BooksFileTest, LoadingGivesPeriodsTheFoldersNameAndWarnsWithoutCompany) {
+TEST_F(BooksFileTest, LoadingGivesPeriodsTheFoldersNameAndNewBooksDoNotWarn) {
     fs::create_directories(root_ / "Data" / "my shop");
     data::Dir* folder = BooksFolderByName(Path(root_ / "Data" / "my shop"), true);
     RunWizardIn(folder);
     EXPECT_EQ(CurrentAccount()->Periods[0]->DB, "My Shop");
     AccountRegistry().Clear();
+    const std::size_t asked = asker_->Asked().size();
     const std::shared_ptr<Account> books = LoadAccountDatabase(folder);
     ASSERT_NE(books, nullptr);
     EXPECT_EQ(books->Periods[0]->DB, "my shop");
     EXPECT_TRUE(books->IsChanged());
-    EXPECT_EQ(asker_->Asked().back(), "Note: WARNING: Settings \"who am I -> contactID\" is empty");
+    EXPECT_EQ(asker_->Asked().size(), asked) << "new books warn about nothing";
+    ASSERT_NE(books->MyCompany(), nullptr);
+    EXPECT_EQ(books->MyCompany()->Title, "my shop");
     EXPECT_EQ(LoadAccountDatabase(folder), books);  // registered: not loaded again
+}
+
+// The company the program chose (the folder's name) is made a contact quietly; one the user
+// chose, or none, is still told.
+TEST_F(BooksFileTest, TheCompanyCheckTellsOnlyWhatTheUserChose) {
+    RunWizard();
+    const struct {
+        const char* company;
+        bool contact;      // the books hold a contact of that ID
+        const char* note;  // empty: none
+    } cases[] = {
+        {"Shop", false, ""},
+        {"Shop", true, ""},
+        {"Other", false,
+         "Note: WARNING: Settings \"who am I -> contactID\" should match existing "
+         "contact"},
+        {"", false, "Note: WARNING: Settings \"who am I -> contactID\" is empty"},
+    };
+    for (const auto& c : cases) {
+        const std::shared_ptr<Account> books = AccountRegistry().Find(BooksPath());
+        ASSERT_NE(books, nullptr);
+        books->CompanyID = c.company;
+        books->Contacts.clear();
+        if (c.contact) {
+            books->Contacts.push_back(std::make_unique<Contact>());
+            books->Contacts.Items().back()->ID = "SHOP";
+        }
+        books->MarkChanged();
+        SaveAccounts();
+        AccountRegistry().Clear();
+        const std::size_t asked = asker_->Asked().size();
+        const std::shared_ptr<Account> loaded = LoadAccountDatabase(Shop());
+        ASSERT_NE(loaded, nullptr) << c.company;
+        const std::vector<std::string> all = asker_->Asked();
+        const std::vector<std::string> notes(all.begin() + static_cast<std::ptrdiff_t>(asked),
+                                             all.end());
+        EXPECT_EQ(notes, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{})
+            << c.company;
+        EXPECT_EQ(loaded->Contacts.size(), std::string_view(c.company) == "Shop" ? 1u : 0u)
+            << c.company;
+    }
 }
 
 // The Settings tab is told of new books once they are current, so it reads their own values,

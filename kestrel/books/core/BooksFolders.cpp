@@ -8,6 +8,7 @@
 #include "data/File.h"
 #include "data/Path.h"
 #include "data/Strings.h"
+#include "kestrel/files/core/MailFolders.h"
 
 namespace kestrel {
 
@@ -77,9 +78,8 @@ void BooksRefreshFolder(data::Dir* dir) {
     if (dir) (void)dir->Refresh(0);
 }
 
-bool BooksIsMailFolder(data::Dir*) {
-    // The mail folders are not known to this mirror yet.
-    return false;
+bool BooksIsMailFolder(const data::Dir* dir, const MailFolders* mail) {
+    return dir && mail && mail->IsMailFolder(BooksFolderPath(dir));
 }
 
 std::string_view BooksFolderName(const data::Dir* dir) {

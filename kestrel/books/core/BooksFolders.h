@@ -13,6 +13,8 @@ class File;
 
 namespace kestrel {
 
+class MailFolders;
+
 // The node of a folder path; with `create` the missing levels are made on disk and in the mirror.
 // Null when the path can't be found or made.
 data::Dir* BooksFolderByName(std::string_view path, bool create);
@@ -32,9 +34,10 @@ data::File* BooksFindFileBelow(data::Dir* dir, std::string_view name, std::strin
 bool BooksMakeFolders(std::string_view path);
 // Scans the folder again from disk.
 void BooksRefreshFolder(data::Dir* dir);
-// Whether the folder holds mail (a mail message folder, an account's mail folder or a folder
-// directly below one): no books are made there.
-bool BooksIsMailFolder(data::Dir* dir);
+// Whether the folder holds mail (an account's mails folder, a folder directly below one or a mail
+// message folder), as the mail engine's folders tell; no books are made there. Without the mail
+// engine no folder is a mail folder.
+bool BooksIsMailFolder(const data::Dir* dir, const MailFolders* mail);
 // The modification time of a file; the zero time when it can't be read.
 data::Time BooksFileModified(std::string_view path);
 // The name and full path of a node.

@@ -1,5 +1,6 @@
 #include "kestrel/books/core/PeriodEditor.h"
 
+#include <chrono>
 #include <utility>
 
 #include "data/Strings.h"
@@ -26,6 +27,17 @@ int FiscalStart(const Account* books) {
     return static_cast<int>(start);
 }
 
+// The calendar month (1 to 12) that the ID's second or third word names among the month words,
+// 0 for none.
+int MonthOfWords(const data::Strings& words, const std::vector<std::string>& months) {
+    for (std::size_t at = 1; at < words.size() && at < 3; ++at) {
+        const int index = data::StringsIndexOf(months, words[at]);
+        if (index >= 0 && index < 12 && !months[static_cast<std::size_t>(index)].empty())
+            return index + 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 PeriodWordLists SplitPeriodWords(const PeriodSettings& words) {
@@ -46,14 +58,24 @@ data::Time PickerDay(const data::Time& time) {
 }
 
 bool PeriodDaysOfID(std::string_view id, const Account* current, const Account* own,
-                    PeriodDays& days) {
+                    const std::vector<std::string>& months, PeriodDays& days) {
     if (!current) return false;
     if (!own) own = current;
     const data::Strings words = data::SplitWords(id);
-    if (words.empty() || words.size() > 2) return false;
+    if (words.empty()) return false;
     const std::int64_t year = data::StringAsInt(words[0]);
     if (year < current->StartYear || year > data::Now().InLocal().Year() + 1) return false;
     const int start = FiscalStart(current);
+    if (const int month = MonthOfWords(words, months); month > 0) {
+        // The fiscal year Y holds its months from its start month on, the rest in Y + 1.
+        const int inYear = static_cast<int>(year) + (month < start ? 1 : 0);
+        const data::Time first =
+            data::Time::Date(inYear, month, 1, 0, 0, 0, 0, data::Time::Zone::UTC);
+        const data::Time last = first.AddDate(0, 1, 0).Add(-std::chrono::nanoseconds(1));
+        days = {PickerDay(first), PickerDay(last)};
+        return true;
+    }
+    if (words.size() > 2) return false;
     std::pair<data::Time, data::Time> bounds;
     if (words.size() == 1) {
         const data::Time day =
@@ -112,7 +134,8 @@ void PeriodEditor::Compose() {
     }
     id_ = data::JoinWords(words);
     PeriodDays days;
-    if (PeriodDaysOfID(id_, currentBooks_, period_.books, days)) {
+    if (PeriodDaysOfID(id_, currentBooks_, period_.books, lists_[LevelIndex(PeriodLevel::Month)],
+                       days)) {
         days_ = days;
         ++daysSet_;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The editing of one period as the period dialog does it. The ID is not typed: it is composed of
 // the current entries of four word lists (years, quarters, months, groups) taken from the
-// settings, and a year or a year and a quarter also gives the first and last day from the books'
+// settings, and a year, a quarter or a month also gives the first and last day from the books'
 // fiscal calendar. OK writes the entry into the period and checks it; a new period then enters
 // its books, an edited one is confirmed change by change. GUI thread only.
 
@@ -36,9 +36,11 @@ data::Time PickerDay(const data::Time& time);
 // current books, and only for a year Y (the first word) with current->StartYear <= Y <= this
 // year + 1: one word gives the fiscal year starting in month current->StartQ1 of Y, two words
 // whose second is "Q1" to "Q4" that fiscal quarter; the bounds follow the fiscal start of the
-// period's own books (`own`, the current books when null).
+// period's own books (`own`, the current books when null). A month word of `months` (the
+// settings' month words, January first) as the second or third word gives that calendar month of
+// fiscal year Y, whatever follows it: a month period is never proposed its quarter's days.
 bool PeriodDaysOfID(std::string_view id, const Account* current, const Account* own,
-                    PeriodDays& days);
+                    const std::vector<std::string>& months, PeriodDays& days);
 
 // What the dialog holds when OK is pressed: the picked days arrive as local midnight.
 struct PeriodEntry {

@@ -30,6 +30,10 @@ PeriodSettings DefaultWords() {
             "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", "In Out Contract Proposal Doc"};
 }
 
+std::vector<std::string> Months() {
+    return SplitPeriodWords(DefaultWords())[static_cast<std::size_t>(PeriodLevel::Month)];
+}
+
 // Books with a fiscal year from July in a folder of their own, the clock on 15 June 2024 and a
 // scripted asker.
 class PeriodEditorTest : public ::testing::Test {
@@ -100,7 +104,15 @@ TEST_F(PeriodEditorTest, YearsAndQuartersGiveTheDaysOfTheFiscalCalendar) {
         {"2025", 1, "2025-01-01 2025-12-31"},  // next year still counts
         {"2026", 1, ""},                       // further ahead does not
         {"2019", 1, ""},                       // before the books' start year
-        {"2024 Q1 Jan", 1, ""},
+        // A month gives its own days, in the fiscal year the first word names.
+        {"2024 Q1 Jan", 1, "2024-01-01 2024-01-31"},
+        {"2024 Q1 Feb In", 1, "2024-02-01 2024-02-29"},
+        {"2024 Q3 Jan", 7, "2025-01-01 2025-01-31"},
+        {"2024 Q1 Aug", 7, "2024-08-01 2024-08-31"},
+        {"2024 Dec", 1, "2024-12-01 2024-12-31"},
+        {"2024 Q1 In", 1, ""},
+        {"2024 Q1 Jan In Out", 1, "2024-01-01 2024-01-31"},
+        {"2026 Q1 Jan", 1, ""},
         {"2024 Q5", 1, ""},
         {"2024 q1", 1, ""},
         {"Start", 1, ""},
@@ -109,7 +121,7 @@ TEST_F(PeriodEditorTest, YearsAndQuartersGiveTheDaysOfTheFiscalCalendar) {
     for (const auto& c : cases) {
         books_->StartQ1 = c.startQ1;
         PeriodDays days{Local(2000, 1, 1), Local(2000, 1, 2)};
-        const bool set = PeriodDaysOfID(c.id, books_.get(), books_.get(), days);
+        const bool set = PeriodDaysOfID(c.id, books_.get(), books_.get(), Months(), days);
         EXPECT_EQ(set, *c.days != '\0') << c.id;
         if (set) {
             EXPECT_EQ(DaysText(days), c.days) << c.id;
@@ -117,7 +129,8 @@ TEST_F(PeriodEditorTest, YearsAndQuartersGiveTheDaysOfTheFiscalCalendar) {
         }
     }
     PeriodDays days;
-    EXPECT_FALSE(PeriodDaysOfID("2024", nullptr, books_.get(), days)) << "no current books";
+    EXPECT_FALSE(PeriodDaysOfID("2024", nullptr, books_.get(), Months(), days))
+        << "no current books";
 }
 
 TEST_F(PeriodEditorTest, ANewPeriodOpensOnTheFirstYearAndItsFiscalYear) {
@@ -151,11 +164,12 @@ TEST_F(PeriodEditorTest, ChoicesComposeTheIDAndTheDays) {
         const char* days;
     } steps[] = {
         {PeriodLevel::Quarter, 3, "2024 Q3", "2025-01-01 2025-03-31"},
-        {PeriodLevel::Month, 0, "2024 Q3 Jan", "2025-01-01 2025-03-31"},
-        {PeriodLevel::Group, 1, "2024 Q3 Jan Out", "2025-01-01 2025-03-31"},
-        {PeriodLevel::Quarter, 2, "2024 Q2 Jan Out", "2025-01-01 2025-03-31"},
-        // Three words left: the pickers stay.
-        {PeriodLevel::Month, 12, "2024 Q2 Out", "2025-01-01 2025-03-31"},
+        {PeriodLevel::Month, 0, "2024 Q3 Jan", "2025-01-01 2025-01-31"},
+        {PeriodLevel::Group, 1, "2024 Q3 Jan Out", "2025-01-01 2025-01-31"},
+        {PeriodLevel::Quarter, 2, "2024 Q2 Jan Out", "2025-01-01 2025-01-31"},
+        {PeriodLevel::Month, 1, "2024 Q2 Feb Out", "2025-02-01 2025-02-28"},
+        // Three words without a month: the pickers stay.
+        {PeriodLevel::Month, 12, "2024 Q2 Out", "2025-02-01 2025-02-28"},
         // Two: they follow again.
         {PeriodLevel::Group, 5, "2024 Q2", "2024-10-01 2024-12-31"},
         {PeriodLevel::Quarter, 6, "2024", "2024-07-01 2025-06-30"},
@@ -192,8 +206,8 @@ TEST_F(PeriodEditorTest, OpeningReplaysTheIDWordByWord) {
         const char* shown;
         const char* days;
     } cases[] = {
-        {"2024 Q1 Aug", "2024 Q1 Aug", "2024-07-01 2024-09-30"},
-        {"2023 Q2 Oct In", "2023 Q2 Oct In", "2023-10-01 2023-12-31"},
+        {"2024 Q1 Aug", "2024 Q1 Aug", "2024-08-01 2024-08-31"},
+        {"2023 Q2 Oct In", "2023 Q2 Oct In", "2023-10-01 2023-10-31"},
         {"2024 Foo Q4", "2024 Q4", "2025-04-01 2025-06-30"},
         {"Foo", "Foo", "2024-01-01 2024-01-01"},  // nothing chosen: the period's own
     };
@@ -280,17 +294,17 @@ TEST_F(PeriodEditorTest, UnlockingAWholeYearAsksTheReadOnlyQuestion) {
 }
 
 TEST_F(PeriodEditorTest, AnEditNotConfirmedPutsThePeriodBack) {
-    Period& period = Add("2024 Q1 Aug", Local(2024, 8, 1), Local(2024, 8, 31));
+    Period& period = Add("2024 Q1 Aug", Local(2024, 8, 2), Local(2024, 8, 31));
     const Period before = period;
     PeriodEditor editor(period, false, SplitPeriodWords(DefaultWords()), books_.get());
     editor.SelectID(period.ID);
-    // The month opens with its quarter's days, so OK asks to change the dates.
-    EXPECT_EQ(DaysText(editor.Days()), "2024-07-01 2024-09-30");
+    // The month opens with its own days, so OK asks to change the first one.
+    EXPECT_EQ(DaysText(editor.Days()), "2024-08-01 2024-08-31");
     asker_->Push(false);
     EXPECT_FALSE(editor.Accept(EntryOf(editor, period)));
     EXPECT_EQ(asker_->Asked(),
-              std::vector<std::string>{"Confirm: Change period FromDate from [2024-08-01] -> "
-                                       "[2024-07-01]"});
+              std::vector<std::string>{"Confirm: Change period FromDate from [2024-08-02] -> "
+                                       "[2024-08-01]"});
     EXPECT_EQ(period.From, before.From);
     EXPECT_EQ(period.To, before.To);
     EXPECT_EQ(period.ID, before.ID);
