@@ -14,11 +14,11 @@
 # and result checks: values in memory only (the resampling runs on worker threads: on both).
 set(KESTREL_NATIVE_ONLY_TESTS_data BindingPaths_test.cpp Event_test.cpp MarkDownBlocks_test.cpp
     MemberPath_test.cpp Must_test.cpp ScopeExit_test.cpp Slice_test.cpp result_test.cpp)
-# Mail header words in their character sets, markup and web addresses split, reply templates'
-# fields, print patterns over texts and whole numbers, version order, wildcards, XML read from
-# memory: text in memory only.
-list(APPEND KESTREL_NATIVE_ONLY_TESTS_data EncodedWords_test.cpp Markup_test.cpp Template_test.cpp
-     ValueText_test.cpp Version_test.cpp WildCard_test.cpp XmlReader_test.cpp)
+# Character sets read by their tables, mail header words in their character sets, markup and web
+# addresses split, reply templates' fields, print patterns over texts and whole numbers, version
+# order, wildcards, XML read from memory: text in memory only.
+list(APPEND KESTREL_NATIVE_ONLY_TESTS_data Charsets_test.cpp EncodedWords_test.cpp Markup_test.cpp
+     Template_test.cpp ValueText_test.cpp Version_test.cpp WildCard_test.cpp XmlReader_test.cpp)
 # Markdown rendered on the calling thread without templates (templates from disk and the small
 # stack run on both), and the string helpers (the clock-seeded identifiers run on both).
 list(APPEND KESTREL_NATIVE_ONLY_TESTS_data MarkDown_test.cpp Strings_test.cpp)

@@ -1,72 +1,16 @@
 #include "data/EncodedWords.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
-#include "data/Strings.h"
-#include "data/Utf.h"
+#include "data/Charsets.h"
 
 namespace data {
 
 namespace {
 
-enum class Charset { Utf8, Latin1, Ascii, Windows1252 };
-
 char LowerAsciiChar(char ch) {
     return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-std::optional<Charset> FindCharset(std::string_view name) {
-    // A language may follow the character set after '*' ("utf-8*en").
-    if (const auto star = name.find('*'); star != std::string_view::npos)
-        name = name.substr(0, star);
-    const std::string lower = AsciiLower(name);
-    if (lower == "utf-8" || lower == "utf8") return Charset::Utf8;
-    if (lower == "iso-8859-1" || lower == "iso8859-1" || lower == "iso_8859-1" ||
-        lower == "latin1" || lower == "latin-1" || lower == "l1") {
-        return Charset::Latin1;
-    }
-    if (lower == "us-ascii" || lower == "ascii") return Charset::Ascii;
-    if (lower == "windows-1252" || lower == "cp1252") return Charset::Windows1252;
-    return std::nullopt;
-}
-
-// windows-1252 differs from Latin-1 only in 0x80-0x9F; 0 marks the five undefined codes.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void AppendConverted(std::string& out, Charset charset, std::string_view bytes) {
-    switch (charset) {
-        case Charset::Utf8:
-            out += ValidUtf8(bytes);
-            return;
-        case Charset::Ascii:
-            for (const char ch : bytes) {
-                if (static_cast<unsigned char>(ch) < 0x80)
-                    out += ch;
-                else
-                    AppendUtf8(out, kReplacementChar);
-            }
-            return;
-        case Charset::Latin1:
-            for (const char ch : bytes)
-                AppendUtf8(out, static_cast<unsigned char>(ch));
-            return;
-        case Charset::Windows1252:
-            for (const char ch : bytes) {
-                const auto byte = static_cast<unsigned char>(ch);
-                char32_t cp = byte;
-                if (byte >= 0x80 && byte < 0xA0) {
-                    cp = kWindows1252High[byte - 0x80];
-                    if (cp == 0) cp = kReplacementChar;
-                }
-                AppendUtf8(out, cp);
-            }
-            return;
-    }
 }
 
 int HexValue(char ch) {
@@ -186,13 +130,13 @@ Result<std::string> DecodeEncodedWords(std::string_view header) {
             continue;
         }
         const std::string_view charsetName = header.substr(start + 2, charsetEnd - start - 2);
-        const auto charset = FindCharset(charsetName);
+        const auto charset = Charset::Find(charsetName);
         if (!charset) {
             return Fail("decode header: unknown character set \"", std::string(charsetName), "\"");
         }
         const std::string_view before = header.substr(pos, start - pos);
         if (!(afterWord && IsLinearWhiteSpace(before))) out.append(before);
-        AppendConverted(out, *charset, *bytes);
+        charset->AppendUtf8(out, *bytes);
         pos = textEnd + 2;
         afterWord = true;
     }

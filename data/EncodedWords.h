@@ -1,7 +1,6 @@
 #pragma once
 // Mail-header text made of encoded words ("=?charset?B?...?=" and "=?charset?Q?...?=", RFC 2047),
-// decoded to UTF-8. Known character sets: UTF-8, ISO-8859-1 (Latin-1), US-ASCII and
-// windows-1252, with their usual aliases and letter case ignored.
+// decoded to UTF-8 in the character sets that data::Charset reads.
 
 #include <string>
 #include <string_view>

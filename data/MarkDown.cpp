@@ -165,7 +165,10 @@ std::string MarkDownForm::Reset() {
 class MarkDownRendering {
   public:
     MarkDownRendering(MarkDown& md, std::string_view input)
-        : md_(md), budget_(kBaseBudget + 4 * input.size()), lines_(SplitInput(input)) {}
+        : md_(md),
+          budget_(kBaseBudget + 4 * input.size()),
+          lines_(SplitInput(input)),
+          noParagraphs_(md.lineBreaks_) {}
 
     std::string Run();
 

@@ -38,6 +38,9 @@ class MarkDown {
 
     // Whole page: the head lines, the rendered lines and the page end, joined with CR LF.
     std::string ToHTML(std::string_view input);
+    // Every line of the input ends in a line break, blank lines too, as in a letter (what a first
+    // line "." asks for within a text).
+    void KeepLineBreaks(bool keep) { lineBreaks_ = keep; }
 
     // The renderer's identifier rule (underscores kept): template keys, directive names and value
     // names are identifiers.
@@ -57,6 +60,7 @@ class MarkDown {
     Dir* templateDir_ = nullptr;
     std::map<std::string, const File*> templates_;
     std::map<std::string, std::string> fields_;
+    bool lineBreaks_ = false;
 };
 
 // A renderer over the template folder `dirName`. A missing folder gives a renderer without

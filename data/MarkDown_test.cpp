@@ -15,6 +15,13 @@ using markdown_test::kEnd;
 using markdown_test::kHead;
 using markdown_test::Page;
 
+TEST(MarkDown, LinesKeptAsTyped) {
+    MarkDown md;
+    md.KeepLineBreaks(true);
+    EXPECT_EQ(md.ToHTML("Dear Ann,\nthanks <3\n\n**Bob**"),
+              Page({"Dear Ann,<br>", "thanks &lt;3<br>", "<br>", "<strong>Bob</strong><br>"}));
+}
+
 TEST(MarkDown, EmptyTextIsOneBlankLine) {
     MarkDown md;
     EXPECT_EQ(md.ToHTML(""), kHead +

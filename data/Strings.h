@@ -42,7 +42,7 @@ std::pair<std::string, Strings> SplitWordsWithID(std::string_view text);
 // Cuts the text before its first '#'.
 void StringDropExtra(std::string& text);
 // Drops one pair of enclosing quotes (double, single or angle brackets) and decodes a text made
-// of mail-header encoded words (UTF-8, ISO-8859-1, US-ASCII, windows-1252). A text that does not
+// of mail-header encoded words (in the character sets of data::Charset). A text that does not
 // decode stays as it is.
 std::string Unquoted(std::string_view text);
 // The texts joined with CR LF.

@@ -120,10 +120,13 @@ std::string MailDialogEditor::HtmlFile() const {
     return data::IsBlank(dir_) ? std::string() : MailBodyPath(dir_, kDialogHtmlName);
 }
 
-std::string MailDialogEditor::OriginalFile() const {
+std::string MailDialogEditor::OriginalDir() const {
     if (!original_) return {};
-    const std::string dir =
-        data::IsBlank(original_->dir) ? MailDirName(*original_) : original_->dir;
+    return data::IsBlank(original_->dir) ? MailDirName(*original_) : original_->dir;
+}
+
+std::string MailDialogEditor::OriginalFile() const {
+    const std::string dir = OriginalDir();
     if (data::IsBlank(dir)) return {};
     for (std::string_view name : {kDialogHtmlName, kDialogTextName}) {
         std::string path = MailBodyPath(dir, name);
@@ -160,16 +163,25 @@ void MailDialogEditor::GenerateHtml(std::string_view typed) {
     if (readonly_) return;
     form_.Text = std::string(typed);
     data::MarkDown renderer = data::NewMarkDown(options_.templatesFolder);
+    // A mail's lines stay the lines the user typed.
+    renderer.KeepLineBreaks(true);
     std::string html = renderer.ToHTML(form_.Text);
     if (form_.IncludeMsg && original_) {
-        const std::string dir =
-            data::IsBlank(original_->dir) ? MailDirName(*original_) : original_->dir;
-        html += ReplyHTML(*original_, MailHtml(dir), MailText(dir), options_.headerTemplate);
+        const std::string dir = OriginalDir();
+        html = HtmlWithBlock(
+            html, ReplyHTML(*original_, MailHtml(dir), MailText(dir), options_.headerTemplate));
     }
     form_.Html = std::move(html);
     // A body that cannot be written keeps the form's value; the next write tries again.
     if (!data::IsBlank(form_.Html)) (void)SetMailHtml(dir_, form_.Html);
     if (!data::IsBlank(form_.Text)) (void)SetMailText(dir_, form_.Text);
+}
+
+std::string MailDialogEditor::TextQuote() const {
+    if (readonly_ || !form_.IncludeMsg || !original_) return {};
+    const std::string dir = OriginalDir();
+    if (data::IsBlank(dir)) return {};
+    return ReplyText(*original_, MailHtml(dir), MailText(dir));
 }
 
 // The folder the mail's header names once the form is in it.
@@ -222,7 +234,9 @@ std::string MailDialogEditor::Send(std::string_view typed) {
     if (auto saved = Save(); !saved) return "!" + saved.error().Text();
     GenerateHtml(typed);
     if (caller_) CopyMail(*working_, *caller_);
-    data::Status sent = SendMail(working_, options_.send);
+    MailSendOptions send = options_.send;
+    send.textQuote = TextQuote();
+    data::Status sent = SendMail(working_, send);
     if (sent) return {};
     std::string text = sent.error().Text();
     return text.starts_with('!') ? text : "!mail not sent\n" + text;

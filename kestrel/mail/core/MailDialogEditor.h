@@ -82,6 +82,9 @@ class MailDialogEditor {
     const MailRef& Original() const { return original_; }
     // The original's HTML file when it exists, else its text file; empty when neither does.
     std::string OriginalFile() const;
+    // The quotation of the original that the text part of the mail carries when it is sent (the
+    // HTML carries its own block); empty without IncludeMsg or an original.
+    std::string TextQuote() const;
     // The tab to show a moment after the start: the HTML when viewing a mail that has one.
     bool PrefersHtmlTab() const { return readonly_ && hasHtml_; }
 
@@ -96,8 +99,9 @@ class MailDialogEditor {
 
     // The form differs from what the start loaded (header, date or typed text).
     bool Changed() const;
-    // The form's text becomes `typed`, the HTML its markdown rendering, followed by the
-    // original's reply block when IncludeMsg; each non-blank body is written to its file.
+    // The form's text becomes `typed`, the HTML its markdown rendering with the lines as typed,
+    // the original's reply block at the end of its body when IncludeMsg; each non-blank body is
+    // written to its file.
     // Nothing when viewing.
     void GenerateHtml(std::string_view typed);
     // Save: the first one renames a draft folder under "_new_" to the mail's own folder name
@@ -117,6 +121,7 @@ class MailDialogEditor {
     data::Result<std::string> AddDroppedFile(std::string_view path);
 
   private:
+    std::string OriginalDir() const;
     std::string OwnFolderName() const;
     void RenameDraftFolder();
 

@@ -14,6 +14,8 @@
 #include "kestrel/mail/core/MailFiles.h"
 #include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/MailModel.h"
+#include "kestrel/mail/core/Mime.h"
+#include "kestrel/mail/core/MimeWriter.h"
 #include "kestrel/mail/core/contact_test.h"
 
 namespace kestrel::mail {
@@ -336,11 +338,54 @@ TEST_F(MailDialogEditorTest, AReplyAppendsTheOriginalsBlockOnlyWithTheMessageInc
                                   data::JoinPath(MailDirName(*original), "email.html")))
         << editor.OriginalFile();
     editor.GenerateHtml("Thanks");
-    EXPECT_TRUE(editor.Form().Html.ends_with("<p>Body</p>")) << editor.Form().Html;
+    EXPECT_TRUE(editor.Form().Html.ends_with("<p>Body</p></body></html>")) << editor.Form().Html;
     EXPECT_NE(editor.Form().Html.find("Ann &lt;ann@x.org&gt;"), std::string::npos);
     editor.Form().IncludeMsg = false;
     editor.GenerateHtml("Thanks");
     EXPECT_EQ(editor.Form().Html.find("<p>Body</p>"), std::string::npos) << editor.Form().Html;
+}
+
+// A reply had no In-Reply-To or References, its HTML carried the original after "</html>" and
+// the typed lines as one, and its text part no quotation.
+TEST_F(MailDialogEditorTest, AReplyIsAWellFormedMessage) {
+    const MailRef received = Received(42, false);
+    ASSERT_TRUE(SetMailText(MailDirName(*received), "Can you <confirm>?\r\nAnn"));
+    const MailRef original = account_->Store(received);
+    ASSERT_TRUE(original);
+    const MailRef reply = NewDraft();
+    reply->RID = original->ID;
+    MailDialogEditor editor(false, Options());
+    editor.Start(reply);
+    Address(editor, "Re: Offer 42");
+    ASSERT_TRUE(editor.Save());
+    editor.GenerateHtml("Dear Ann,\nconfirmed.\n\nMe");
+
+    auto files = ReadDraftFiles(editor.Dir());
+    ASSERT_TRUE(files);
+    AddTextQuote(*files, editor.TextQuote());
+    const std::string message = BuildMessage(*editor.Working(), *files);
+    EXPECT_NE(message.find("\r\nIn-Reply-To: <offer42@club.be>\r\n"), std::string::npos);
+    EXPECT_NE(message.find("\r\nReferences: <offer42@club.be>\r\n"), std::string::npos);
+
+    const MimeMessage read = ReadMime(message, {});
+    ASSERT_EQ(read.files.size(), 2u);
+    EXPECT_EQ(read.files[0].FileName(), "email.txt");
+    EXPECT_EQ(read.files[0].content,
+              "Dear Ann,\r\nconfirmed.\r\n\r\nMe\r\n\r\n-----\r\nFrom: Ann <ann@x.org>\r\n"
+              "To: Me <me@x.org>\r\nDate: Thu, 07 Mar 2024 09:05:00 +0100\r\n"
+              "Subject: Offer 42\r\n\r\n> Can you <confirm>?\r\n> Ann");
+    ASSERT_EQ(read.files[1].FileName(), "email.html");
+    const std::string& html = read.files[1].content;
+    EXPECT_NE(html.find("Dear Ann,<br>\r\nconfirmed.<br>\r\n<br>\r\nMe<br>"), std::string::npos)
+        << html;
+    EXPECT_TRUE(
+        html.ends_with("<div>Can you &lt;confirm&gt;?<br>\r\nAnn<br>\r\n</div>"
+                       "</body></html>"))
+        << html;
+
+    // Without the original included neither part quotes it.
+    editor.Form().IncludeMsg = false;
+    EXPECT_EQ(editor.TextQuote(), "");
 }
 
 TEST_F(MailDialogEditorTest, TheFileRowsFollowTheIncludeAndFormatChoices) {

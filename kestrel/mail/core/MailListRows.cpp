@@ -161,7 +161,8 @@ std::string MailCellText(const Mail& mail, MailColumn column) {
             return data::IsBlank(mail.Subject) ? "?" : mail.Subject;
         case MailColumn::Date: {
             if (mail.Date.IsZero()) return "?";
-            const data::CivilTime c = mail.Date.Civil();
+            // The user's clock, whatever zone the sender wrote the date in.
+            const data::CivilTime c = mail.Date.InLocal().Civil();
             char stamp[40];
             std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month,
                           c.day, c.hour, c.minute, c.second);

@@ -213,6 +213,29 @@ TEST_F(MailListRowsTest, CellTexts) {
     EXPECT_EQ(MailColumnLookOf(MailColumn::Subject).width, 200);
 }
 
+// The list read the sender's clock: a mail sent from another zone half an hour before the newest
+// showed a time hours away from it.
+TEST_F(MailListRowsTest, DatesShowTheUsersClock) {
+    struct Case {
+        data::Time local;  // the moment on the user's clock
+        std::string text;
+    };
+    const Case cases[] = {
+        {data::Time::Date(2024, 3, 5, 14, 7, 9), "2024-03-05 14:07:09"},
+        {data::Time::Date(2024, 7, 1, 9, 0, 0), "2024-07-01 09:00:00"},
+        {data::Time::Date(2024, 12, 31, 23, 30, 5), "2024-12-31 23:30:05"},
+    };
+    for (const Case& c : cases) {
+        // The zones senders write: behind, ahead by hours and minutes, UTC, across the date line.
+        for (const int offset : {-4 * 3600, 5 * 3600 + 1800, 0, 13 * 3600, -10 * 3600}) {
+            john_->Date = c.local.InFixed(offset);
+            EXPECT_EQ(MailCellText(*john_, MailColumn::Date), c.text) << offset;
+        }
+        john_->Date = c.local.InUTC();
+        EXPECT_EQ(MailCellText(*john_, MailColumn::Date), c.text);
+    }
+}
+
 TEST_F(MailListRowsTest, CellStyles) {
     const data::Time now = data::Time::Date(2024, 3, 6, 12, 0, 0);
     const MailLabelLookup labels = [](std::string_view id) -> std::optional<MailLabelColours> {

@@ -25,6 +25,7 @@ data::Status SendMail(const MailRef& draft, const MailSendOptions& options) {
     }
     if (const std::string refusal = CheckDraft(*draft, !files.empty()); !refusal.empty())
         return Refuse(refusal);
+    AddTextQuote(files, options.textQuote);
     MailProvider* account = draft->Provider();
     MailSession* session = account ? account->session : nullptr;
     if (!session) return Refuse("!mail not sent");

@@ -14,6 +14,7 @@ namespace kestrel::mail {
 struct MailSendOptions {
     bool saveMIME = false;           // keep the sent message as "MIME.txt" in the draft folder
     std::string sentSound = "boip";  // the sound after a message went
+    std::string textQuote;           // added below the text body as sent (a reply's quotation)
 };
 
 // Returns the refusal or the sending's error as well, for callers that want it.

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "data/Base64.h"
+#include "data/Charsets.h"
 #include "data/Log.h"
 #include "data/Path.h"
 #include "data/Slice.h"
@@ -78,6 +79,35 @@ bool IsDeviceName(std::string_view base) {
     if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") return true;
     return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) &&
            lower[3] >= '1' && lower[3] <= '9';
+}
+
+// An HTML body read into UTF-8 says so in its own <meta> declarations, which a browser follows
+// before anything else.
+std::string DeclareHtmlUtf8(std::string html) {
+    std::string lower = data::AsciiLower(html);
+    for (std::size_t at = lower.find("<meta"); at != std::string::npos;
+         at = lower.find("<meta", at + 1)) {
+        const std::size_t end = lower.find('>', at);
+        if (end == std::string::npos) break;
+        std::size_t p = lower.find("charset", at);
+        if (p == std::string::npos || p > end) continue;
+        p += 7;
+        while (p < end && lower[p] == ' ')
+            ++p;
+        if (p >= end || lower[p] != '=') continue;
+        ++p;
+        while (p < end && (lower[p] == ' ' || lower[p] == '"' || lower[p] == '\''))
+            ++p;
+        std::size_t nameEnd = p;
+        while (nameEnd < end &&
+               (std::isalnum(static_cast<unsigned char>(lower[nameEnd])) ||
+                std::string_view("-_.:").find(lower[nameEnd]) != std::string_view::npos))
+            ++nameEnd;
+        if (nameEnd == p) continue;
+        html.replace(p, nameEnd - p, "utf-8");
+        lower.replace(p, nameEnd - p, "utf-8");
+    }
+    return html;
 }
 
 class Reader {
@@ -216,8 +246,16 @@ class Reader {
             content =
                 encoding == "quoted-printable" ? DecodeQuotedPrintable(body) : std::string(body);
         }
-        if (data::AsciiLower(charset) == "iso-8859-1") content = CharsetToUTF8(content, charset);
-        if (StartsWithNoCase(type, "text") && type.size() > 3 && data::IsBlank(content)) return;
+        const bool text = StartsWithNoCase(type, "text") && type.size() > 3;
+        // Only text is read in its character set: the bytes of a picture or a document that
+        // names one stay as they came.
+        if (text) {
+            std::string converted = CharsetToUTF8(content, charset);
+            if (converted != content && lowerType == "text/html")
+                converted = DeclareHtmlUtf8(std::move(converted));
+            content = std::move(converted);
+        }
+        if (text && data::IsBlank(content)) return;
         AddFile(entity.folder, fileName, givenName, id, disposition, std::move(content));
     }
 
@@ -302,12 +340,87 @@ int HexValue(char c) {
     return -1;
 }
 
+// The bytes of a value written as "%" and two hexadecimal digits; a "%" that starts no such pair
+// stays.
+std::string PercentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = i + 2 < text.size() && text[i] == '%' ? HexValue(text[i + 1]) : -1;
+        const int low = high < 0 ? -1 : HexValue(text[i + 2]);
+        if (low < 0) {
+            out += text[i];
+            continue;
+        }
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+// A charset-tagged parameter (RFC 2231) in UTF-8. The first piece starts with the character set
+// and a language, each ended by "'"; bytes of a set the program cannot read stay as they came.
+class TaggedValue {
+  public:
+    void AddFirst(std::string_view value) {
+        const std::size_t charsetEnd = value.find('\'');
+        const std::size_t languageEnd =
+            charsetEnd == std::string_view::npos ? charsetEnd : value.find('\'', charsetEnd + 1);
+        if (languageEnd == std::string_view::npos) {
+            bytes_ += PercentDecoded(value);
+            return;
+        }
+        charset_ = std::string(value.substr(0, charsetEnd));
+        bytes_ += PercentDecoded(value.substr(languageEnd + 1));
+    }
+    void AddEncoded(std::string_view value) { bytes_ += PercentDecoded(value); }
+    void AddPlain(std::string_view value) { bytes_ += value; }
+    std::string Text() const {
+        const auto charset = data::Charset::Find(charset_);
+        return charset && !charset_.empty() ? charset->ToUtf8(bytes_) : bytes_;
+    }
+
+  private:
+    std::string charset_;
+    std::string bytes_;
+};
+
 }  // namespace
+
+std::optional<std::string> MimeHeader::CharsetTagged(std::string_view key) const {
+    const std::string name(key);
+    if (const auto it = table_.find(name + "*"); it != table_.end() && !data::IsBlank(it->second)) {
+        TaggedValue value;
+        value.AddFirst(it->second);
+        return value.Text();
+    }
+    if (!table_.contains(name + "*0*")) return std::nullopt;
+    // Continued: name*0*, name*1 or name*1*, ... each piece encoded when its name ends in "*".
+    TaggedValue value;
+    for (int n = 0; n <= 98; ++n) {
+        const std::string piece = name + "*" + std::to_string(n);
+        if (const auto encoded = table_.find(piece + "*"); encoded != table_.end()) {
+            if (n == 0)
+                value.AddFirst(encoded->second);
+            else
+                value.AddEncoded(encoded->second);
+        } else if (const auto plain = table_.find(piece); plain != table_.end()) {
+            value.AddPlain(plain->second);
+        } else {
+            break;
+        }
+    }
+    std::string text = value.Text();
+    if (data::IsBlank(text)) return std::nullopt;
+    return text;
+}
 
 std::pair<std::string, MimeHeader> MimeHeader::Get(std::string_view name,
                                                    std::string_view fallback) const {
     if (!present_ || data::IsBlank(name)) return {std::string(fallback), MimeHeader()};
     const std::string key = data::AsciiLower(name);
+    // A charset-tagged value is one text: a ";" in it was encoded and belongs to it.
+    if (std::optional<std::string> tagged = CharsetTagged(key)) return {*tagged, MimeHeader()};
     std::string value;
     if (const auto it = table_.find(key); it != table_.end()) value = it->second;
     if (data::IsBlank(value)) {
@@ -352,19 +465,9 @@ data::Result<data::Time> MimeHeader::GetDateTime(std::string_view name) const {
 }
 
 std::string CharsetToUTF8(std::string_view bytes, std::string_view charset) {
-    if (data::AsciiLower(charset) != "iso-8859-1") return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
+    const auto set = data::Charset::Find(data::Unquoted(charset));
+    if (!set || !set->IsSingleByte()) return std::string(bytes);
+    return set->ToUtf8(bytes);
 }
 
 std::string DecodeQuotedPrintable(std::string_view bytes) {

@@ -34,21 +34,25 @@ class MimeHeader {
 
     bool IsPresent() const { return present_; }
     const Table& Fields() const { return table_; }
-    // The main value of a field or parameter (RFC 2231 continuations name*0, name*1 ... joined when
-    // the name itself is missing), and its parameters; the default's when there is no value.
+    // The main value of a field or parameter, and its parameters; the default's when there is no
+    // value. A charset-tagged parameter (RFC 2231: name*, or name*0*, name*1 ... continued) comes
+    // first, read into UTF-8; then the name itself, then its plain continuations name*0, name*1 ...
     std::pair<std::string, MimeHeader> Get(std::string_view name, std::string_view fallback) const;
     // The first ";"-separated piece of the field that reads as a date; the zero time and no error
     // for a missing field.
     data::Result<data::Time> GetDateTime(std::string_view name) const;
 
   private:
+    std::optional<std::string> CharsetTagged(std::string_view key) const;
+
     Table table_;
     bool present_ = false;
 };
 
 // Reads one date text in the forms of mail headers ("Tue, 5 Mar 2024 14:07:09 +0100 (CET)").
 data::Result<data::Time> MimeParseDateTime(std::string_view text);
-// ISO-8859-1 to UTF-8; the bytes unchanged for every other charset.
+// Text of a one-byte character set (ISO-8859-x, windows-125x) in UTF-8; UTF-8, US-ASCII and sets
+// the program cannot read keep their bytes.
 std::string CharsetToUTF8(std::string_view bytes, std::string_view charset);
 std::string DecodeQuotedPrintable(std::string_view bytes);
 

@@ -76,6 +76,104 @@ std::string NameAndAddress(const ContactRef& contact) {
     return contact ? contact->Name + " <" + contact->Email + ">" : std::string();
 }
 
+// A message identifier as it may stand between angle brackets: printable ASCII, no brackets.
+bool IsMessageID(std::string_view id) {
+    if (data::IsBlank(id)) return false;
+    for (char c : id) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 32 || b >= 127 || c == '<' || c == '>') return false;
+    }
+    return true;
+}
+
+// Where a text starts that is written in any letter case; npos when it is not there.
+std::size_t FindNoCase(std::string_view text, std::string_view what, bool last = false) {
+    const std::string lower = data::AsciiLower(text);
+    return last ? lower.rfind(what) : lower.find(what);
+}
+
+// The content of an HTML page's body, without its head; the whole text when it has no body tag.
+std::string_view HtmlBody(std::string_view html) {
+    const std::size_t open = FindNoCase(html, "<body");
+    const std::size_t start = open == std::string_view::npos ? open : html.find('>', open);
+    if (start == std::string_view::npos) return html;
+    const std::size_t end = FindNoCase(html, "</body", true);
+    if (end == std::string_view::npos || end <= start) return html.substr(start + 1);
+    return html.substr(start + 1, end - start - 1);
+}
+
+std::string_view TrimmedEnd(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
+    return text;
+}
+
+// Plain text, escaped, with its line breaks kept.
+std::string TextAsHtml(std::string_view text) {
+    std::string html = "<div>";
+    for (const std::string& line : data::SplitLines(TrimmedEnd(text)))
+        html += EscapeHtml(line) + "<br>\r\n";
+    return html + "</div>";
+}
+
+// The text an HTML page reads as: tags out, line breaks where blocks end, the common character
+// references read.
+std::string HtmlAsText(std::string_view html) {
+    html = HtmlBody(html);
+    std::string text;
+    std::size_t at = 0;
+    while (at < html.size()) {
+        const char c = html[at];
+        if (c == '<') {
+            const std::size_t end = html.find('>', at);
+            if (end == std::string_view::npos) break;
+            const std::string tag = data::AsciiLower(html.substr(at + 1, end - at - 1));
+            const std::string_view name =
+                std::string_view(tag).substr(0, tag.find_first_of(" /\t\r\n", 1));
+            if (name == "style" || name == "script") {
+                const std::size_t close = FindNoCase(html.substr(end), "</" + std::string(name));
+                at = close == std::string_view::npos ? html.size() : end + close;
+                continue;
+            }
+            if (name == "br" || name == "/p" || name == "/div" || name == "/tr" || name == "/li" ||
+                name == "hr" || name == "/h1" || name == "/h2" || name == "/h3" || name == "/table")
+                text += "\n";
+            at = end + 1;
+            continue;
+        }
+        if (c == '&') {
+            const std::size_t end = html.find(';', at);
+            if (end != std::string_view::npos && end - at <= 8) {
+                const std::string name = data::AsciiLower(html.substr(at + 1, end - at - 1));
+                static constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
+                    {"amp", "&"}, {"lt", "<"},   {"gt", ">"},   {"quot", "\""},
+                    {"#39", "'"}, {"apos", "'"}, {"nbsp", " "}, {"#34", "\""}};
+                bool read = false;
+                for (const auto& [key, value] : kNamed) {
+                    if (name == key) {
+                        text += value;
+                        read = true;
+                    }
+                }
+                if (read) {
+                    at = end + 1;
+                    continue;
+                }
+            }
+        }
+        // Line breaks of the source are blanks on the page.
+        text += c == '\r' || c == '\n' ? ' ' : c;
+        ++at;
+    }
+    std::string lines;
+    for (const std::string& line : data::SplitLines(text)) {
+        const std::string_view trimmed = data::TrimSpace(line);
+        if (trimmed.empty() && (lines.empty() || lines.ends_with("\n\n"))) continue;
+        lines += std::string(trimmed) + "\n";
+    }
+    return lines;
+}
+
 }  // namespace
 
 data::Result<std::vector<DraftFile>> ReadDraftFiles(std::string_view dir) {
@@ -174,6 +272,11 @@ std::vector<std::string> HeaderLines(const Mail& draft) {
     if (!draft.Who.CC.empty()) lines.push_back(data::JoinWords({"Cc:", list(draft.Who.CC)}));
     lines.push_back(data::JoinWords({"Subject:", HeaderText(draft.Subject)}));
     lines.push_back(data::JoinWords({"Message-ID:", "<" + HeaderText(draft.ID) + ">"}));
+    // A reply names the mail it answers, so that the recipient's program threads it.
+    if (IsMessageID(draft.RID)) {
+        lines.push_back("In-Reply-To: <" + draft.RID + ">");
+        lines.push_back("References: <" + draft.RID + ">");
+    }
     return lines;
 }
 
@@ -285,7 +388,8 @@ std::string MimeEncodeBase64(std::string_view bytes) {
 
 std::string ReplyHTML(const Mail& mail, std::string_view html, std::string_view text,
                       std::string_view headerTemplate) {
-    const std::string content(data::IsBlank(html) ? text : html);
+    // Text is escaped and keeps its lines; of a whole page only its body can stand in another.
+    const std::string content(data::IsBlank(html) ? TextAsHtml(text) : HtmlBody(html));
     const std::string from = EscapeHtml(NameAndAddress(mail.Who.From));
     const std::string to =
         EscapeHtml(mail.Who.To.empty() ? "" : NameAndAddress(mail.Who.To.front()));
@@ -298,6 +402,37 @@ std::string ReplyHTML(const Mail& mail, std::string_view html, std::string_view 
     }
     return "<hr><div><b>From:</b> " + from + "<br><b>To:</b> " + to + "<br><b>Date:</b> " + date +
            "<br><b>Subject:</b> " + subject + "<br></div>" + content;
+}
+
+std::string HtmlWithBlock(std::string_view page, std::string_view block) {
+    std::size_t at = FindNoCase(page, "</body", true);
+    if (at == std::string_view::npos) at = FindNoCase(page, "</html", true);
+    if (at == std::string_view::npos) return std::string(page) + std::string(block);
+    return std::string(page.substr(0, at)) + std::string(block) + std::string(page.substr(at));
+}
+
+std::string ReplyText(const Mail& mail, std::string_view html, std::string_view text) {
+    std::string quoted = data::IsBlank(text) ? HtmlAsText(html) : std::string(text);
+    quoted.resize(TrimmedEnd(quoted).size());
+    std::string reply =
+        "\r\n\r\n-----\r\nFrom: " + NameAndAddress(mail.Who.From) +
+        "\r\nTo: " + (mail.Who.To.empty() ? "" : NameAndAddress(mail.Who.To.front())) +
+        "\r\nDate: " + HeaderDate(mail.Date) + "\r\nSubject: " + mail.Subject + "\r\n";
+    for (const std::string& line : data::SplitLines(quoted))
+        reply += "\r\n>" + (line.empty() ? "" : " " + line);
+    return reply;
+}
+
+void AddTextQuote(std::vector<DraftFile>& files, std::string_view quote) {
+    if (quote.empty()) return;
+    for (DraftFile& file : files) {
+        if (data::StringEQ(file.FileName(), "email.txt")) {
+            file.bytes += quote;
+            return;
+        }
+    }
+    const std::string_view lead = data::TrimSpace(quote);
+    files.push_back({"email", "txt", std::string(lead)});
 }
 
 }  // namespace kestrel::mail

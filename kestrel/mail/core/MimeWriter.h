@@ -36,7 +36,8 @@ std::string HeaderDate(const data::Time& date);
 std::string HeaderText(std::string_view text);
 // "Name <address>", the name quoted when it holds specials; "<address>" without a name.
 std::string HeaderAddress(const MailContact& contact);
-// Date, From, To, Cc (when there are CC contacts), Subject and Message-ID.
+// Date, From, To, Cc (when there are CC contacts), Subject and Message-ID; for a reply also
+// In-Reply-To and References naming the mail it answers.
 std::vector<std::string> HeaderLines(const Mail& draft);
 
 // The MIME part of a message: version, content type, an empty line, the parts and the close
@@ -50,10 +51,18 @@ std::string MimeEncodeQuotedPrintable(std::string_view bytes);
 // Base64 in lines of 76 characters separated by CR LF.
 std::string MimeEncodeBase64(std::string_view bytes);
 
-// The quotation block under a reply or forward: the mail's header fields, escaped, and its HTML
-// (its text when the HTML is blank), filled into the "emailheader" style's template when there
-// is one, else into the built-in form.
+// The quotation block under a reply or forward: the mail's header fields, escaped, and the body
+// of its HTML page (its text, escaped and with its line breaks, when the HTML is blank), filled
+// into the "emailheader" style's template when there is one, else into the built-in form.
 std::string ReplyHTML(const Mail& mail, std::string_view html, std::string_view text,
                       std::string_view headerTemplate = {});
+// The page with the block placed at the end of its body (before "</body>", else "</html>").
+std::string HtmlWithBlock(std::string_view page, std::string_view block);
+// The quotation of a reply's text part: a rule, the mail's header fields and its text (the
+// HTML's text when the text is blank), each line after "> ".
+std::string ReplyText(const Mail& mail, std::string_view html, std::string_view text);
+// The quotation added at the end of the draft's text body as it is sent; a draft without one
+// gets a text body of the quotation.
+void AddTextQuote(std::vector<DraftFile>& files, std::string_view quote);
 
 }  // namespace kestrel::mail

@@ -123,7 +123,7 @@ TEST(MimeWriter, DraftChecksAndReplyBlock) {
     EXPECT_EQ(CheckDraft(draft, true), "");
     const std::string reply = ReplyHTML(draft, "", "quoted");
     EXPECT_TRUE(reply.starts_with("<hr><div><b>From:</b> A &lt;b&gt; &lt;a@x&gt;<br>")) << reply;
-    EXPECT_TRUE(reply.ends_with("</div>quoted"));
+    EXPECT_TRUE(reply.ends_with("</div><div>quoted<br>\r\n</div>")) << reply;
     EXPECT_EQ(ReplyHTML(draft, "<p>h</p>", "t", "[@from@|@subject@]@@"),
               "[A &lt;b&gt; &lt;a@x&gt;|s]<p>h</p>");
 }
@@ -137,6 +137,102 @@ TEST(MimeWriter, DraftFolderFilesAreReadInNameOrder) {
     ASSERT_EQ(files->size(), 2u);
     EXPECT_EQ((*files)[0].FileName(), "email.txt");
     EXPECT_EQ((*files)[1].bytes, "jpg");
+}
+
+}  // namespace
+}  // namespace kestrel::mail
+
+namespace kestrel::mail {
+namespace {
+
+// A reply named no mail it answered, so it did not thread for the recipient.
+TEST(MimeWriter, AReplyNamesTheMailItAnswers) {
+    Mail draft;
+    draft.Date = data::Time::UnixFixed(1709644029, 0, 3600);
+    draft.Who.From = Contact("Ann", "ann@x.be");
+    draft.Who.To = {Contact("Bob", "bob@y.be")};
+    draft.Subject = "Re: Offer";
+    draft.ID = "id2@Kestrel";
+    struct Case {
+        std::string rid;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {
+        {"offer-1@y.be", {"In-Reply-To: <offer-1@y.be>", "References: <offer-1@y.be>"}},
+        {"", {}},
+        {"  ", {}},
+        // An identifier that would shape the header is left out.
+        {"x>\r\nBcc: evil@x", {}},
+        {"two words@y.be", {}},
+    };
+    for (const Case& c : cases) {
+        draft.RID = c.rid;
+        const std::vector<std::string> lines = HeaderLines(draft);
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(lines[4], "Message-ID: <id2@Kestrel>");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), c.extra) << c.rid;
+    }
+}
+
+// The quoted original stood after the page's "</html>" as unescaped text without line breaks,
+// and the text part carried no quotation.
+TEST(MimeWriter, TheQuotationOfAReply) {
+    Mail original;
+    original.Date = data::Time::UnixFixed(1709644029, 0, 3600);
+    original.Who.From = Contact("Bob", "bob@y.be");
+    original.Who.To = {Contact("Ann", "ann@x.be")};
+    original.Subject = "Offer <1>";
+
+    struct HtmlCase {
+        std::string html, text, content;  // the content after the header block
+    };
+    const HtmlCase htmlCases[] = {
+        {"", "a < b & c\r\nsecond\r\n\r\n", "<div>a &lt; b &amp; c<br>\r\nsecond<br>\r\n</div>"},
+        {"<p>h</p>", "t", "<p>h</p>"},
+        {"<HTML><head><style>p{}</style></head><BODY class=\"x\"><p>h</p></BODY></HTML>", "",
+         "<p>h</p>"},
+    };
+    for (const HtmlCase& c : htmlCases) {
+        const std::string block = ReplyHTML(original, c.html, c.text);
+        EXPECT_TRUE(block.starts_with("<hr><div><b>From:</b> Bob &lt;bob@y.be&gt;<br>")) << block;
+        EXPECT_NE(block.find("<b>Subject:</b> Offer &lt;1&gt;<br>"), std::string::npos) << block;
+        EXPECT_TRUE(block.ends_with("</div>" + c.content)) << block;
+    }
+
+    struct PageCase {
+        std::string page, result;
+    };
+    const PageCase pages[] = {
+        {"<html><body><p>typed</p>\r\n</body></html>",
+         "<html><body><p>typed</p>\r\n[block]</body></html>"},
+        {"<HTML><BODY>x</BODY></HTML>", "<HTML><BODY>x[block]</BODY></HTML>"},
+        {"<html>x</html>", "<html>x[block]</html>"},
+        {"x", "x[block]"},
+    };
+    for (const PageCase& c : pages)
+        EXPECT_EQ(HtmlWithBlock(c.page, "[block]"), c.result);
+
+    EXPECT_EQ(ReplyText(original, "<p>ignored</p>", "line one\r\n\r\nline two\r\n"),
+              "\r\n\r\n-----\r\nFrom: Bob <bob@y.be>\r\nTo: Ann <ann@x.be>\r\n"
+              "Date: Tue, 05 Mar 2024 14:07:09 +0100\r\nSubject: Offer <1>\r\n"
+              "\r\n> line one\r\n>\r\n> line two");
+    // An original of HTML alone is quoted by the text its page reads as.
+    EXPECT_TRUE(ReplyText(original,
+                          "<html><head><style>p {color: red}</style></head><body><p>Dear "
+                          "Ann,</p><p>5 &lt; 6 &amp;&nbsp;ok<br>Bob</p></body></html>",
+                          "")
+                    .ends_with("\r\n> Dear Ann,\r\n> 5 < 6 & ok\r\n> Bob"));
+
+    std::vector<DraftFile> files{{"email", "txt", "Thanks"}, {"photo", "jpg", "jpg"}};
+    AddTextQuote(files, "\r\n\r\n> q");
+    EXPECT_EQ(files[0].bytes, "Thanks\r\n\r\n> q");
+    AddTextQuote(files, "");
+    EXPECT_EQ(files[0].bytes, "Thanks\r\n\r\n> q");
+    std::vector<DraftFile> htmlOnly{{"email", "html", "<p>x</p>"}};
+    AddTextQuote(htmlOnly, "\r\n\r\n> q");
+    ASSERT_EQ(htmlOnly.size(), 2u);
+    EXPECT_EQ(htmlOnly[1].FileName(), "email.txt");
+    EXPECT_EQ(htmlOnly[1].bytes, "> q");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
 #include "data/Log.h"
+#include "data/Path.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/mail/core/MailFiles.h"
 
@@ -253,8 +254,188 @@ TEST(MimeDecoders, QuotedPrintableAndCharsets) {
     EXPECT_EQ(DecodeQuotedPrintable("a=\r\nb=\nc"), "abc");
     EXPECT_EQ(DecodeQuotedPrintable("x=4"), "x=4");
     EXPECT_EQ(DecodeQuotedPrintable("=e9=ZZ"), "\xE9=ZZ");
-    EXPECT_EQ(CharsetToUTF8("caf\xE9", "ISO-8859-1"), "caf\xC3\xA9");
-    EXPECT_EQ(CharsetToUTF8("caf\xE9", "windows-1252"), "caf\xE9");
+    struct Case {
+        std::string bytes, charset, utf8;
+    };
+    const Case cases[] = {
+        {"caf\xE9", "ISO-8859-1", "caf\xC3\xA9"},
+        // Only Latin-1 was read: windows-1252 text showed replacement characters.
+        {"Price: \x80 12", "windows-1252", "Price: \xE2\x82\xAC 12"},
+        {"\"quoted\" \x93", "\"cp1252\"", "\"quoted\" \xE2\x80\x9C"},
+        {"\xA4 5", "ISO-8859-15", "\xE2\x82\xAC 5"},
+        {"\xB9", "windows-1250", "\xC4\x85"},
+        {"\xC4\xE0", "windows-1251", "\xD0\x94\xD0\xB0"},
+        {"\xB6", "iso-8859-2", "\xC5\x9B"},
+        // UTF-8, US-ASCII and sets the program cannot read keep their bytes.
+        {"caf\xC3\xA9", "utf-8", "caf\xC3\xA9"},
+        {"bad \xE9", "us-ascii", "bad \xE9"},
+        {"\xF0\xD2\xC9", "koi8-r", "\xF0\xD2\xC9"},
+        {"\x80", "", "\x80"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CharsetToUTF8(c.bytes, c.charset), c.utf8) << c.charset;
+}
+
+// Parameters of the standard charset-tagged form (a name "name*" whose value starts with the
+// character set, or its pieces "name*0*", "name*1" ...) counted as missing: a PDF and a picture
+// were saved as "email (2).txt" and "email (3).txt".
+TEST(MimeReader, CharsetTaggedNamesKeepNameAndType) {
+    struct Case {
+        std::string params;  // of a Content-Disposition: attachment
+        std::string name;
+    };
+    const Case cases[] = {
+        {"filename*=UTF-8''%C3%9Cberweisung%20M%C3%A4rz.pdf",
+         "\xC3\x9C"
+         "berweisung M\xC3\xA4rz.pdf"},
+        {"filename*=utf-8'de'Offerte.pdf", "Offerte.pdf"},
+        {"filename*=iso-8859-1''caf%E9.pdf", "caf\xC3\xA9.pdf"},
+        {"filename*=windows-1252''%80%2012.pdf", "\xE2\x82\xAC 12.pdf"},
+        {"filename*=\"utf-8''quoted%20anyway.pdf\"", "quoted anyway.pdf"},
+        // Continued, each piece encoded or plain, in any order of the header.
+        {"filename*0*=UTF-8''%C3%9Cber; filename*1*=weisung%20; filename*2=Beleg.pdf",
+         "\xC3\x9C"
+         "berweisung Beleg.pdf"},
+        {"filename*1*=%2Ejpg; filename*0*=utf-8''scan", "scan.jpg"},
+        // The tagged form comes before the plain one that older programs read.
+        {"filename=\"Uberweisung.pdf\"; filename*=UTF-8''%C3%9Cberweisung.pdf",
+         "\xC3\x9C"
+         "berweisung.pdf"},
+        // A set the program cannot read keeps the bytes; a stray "%" stays.
+        {"filename*=x-unknown''report%20v2.pdf", "report v2.pdf"},
+        {"filename*=utf-8''100%.pdf", "100%.pdf"},
+        // Without a tagged form the plain forms keep their rules.
+        {"filename=\"plain.pdf\"", "plain.pdf"},
+        {"filename*0=\"an\"; filename*1=\"nual.pdf\"", "annual.pdf"},
+    };
+    for (const Case& c : cases) {
+        const MimeMessage read =
+            ReadMime("Content-Type: application/octet-stream\nContent-Disposition: attachment; " +
+                         c.params + "\n\nbytes",
+                     {});
+        EXPECT_EQ(Names(read), (std::vector<std::string>{c.name})) << c.params;
+    }
+    // The type's charset-tagged "name" comes before the disposition's plain "filename".
+    const MimeMessage typed = ReadMime(
+        "Content-Type: image/jpeg; name*=utf-8''photo%201.jpg\n"
+        "Content-Disposition: attachment; filename=other.jpg\n\nJPEG",
+        {});
+    EXPECT_EQ(Names(typed), (std::vector<std::string>{"photo 1.jpg"}));
+}
+
+// A mail as a Windows program sends it: a windows-1252 text and HTML, a PDF and a picture named in
+// the charset-tagged form, continued.
+std::string WindowsMail() {
+    return Crlf(
+        "From: =?windows-1252?Q?Andr=E9_Dupont?= <andre@dupont.be>\n"
+        "To: me@x.org\n"
+        "Subject: =?windows-1252?Q?Offerte_=80_12?=\n"
+        "Date: Thu, 17 Dec 2026 17:13:00 +0100\n"
+        "Message-ID: <offer-1252@dupont.be>\n"
+        "MIME-Version: 1.0\n"
+        "Content-Type: multipart/mixed;\n"
+        "\tboundary=\"----=_NextPart_000_0001_01DB5044.1\"\n"
+        "\n"
+        "This is a multi-part message in MIME format.\n"
+        "\n"
+        "------=_NextPart_000_0001_01DB5044.1\n"
+        "Content-Type: multipart/alternative;\n"
+        "\tboundary=\"----=_NextPart_001_0002_01DB5044.2\"\n"
+        "\n"
+        "------=_NextPart_001_0002_01DB5044.2\n"
+        "Content-Type: text/plain;\n"
+        "\tcharset=\"windows-1252\"\n"
+        "Content-Transfer-Encoding: quoted-printable\n"
+        "\n"
+        "Price: =80 12 =96 =93net=94\n"
+        "Caf=E9 na=EFve\n"
+        "------=_NextPart_001_0002_01DB5044.2\n"
+        "Content-Type: text/html;\n"
+        "\tcharset=\"windows-1252\"\n"
+        "Content-Transfer-Encoding: 8bit\n"
+        "\n"
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+        "charset=windows-1252\"></head><body><p>Price: \x80 12</p></body></html>\n"
+        "------=_NextPart_001_0002_01DB5044.2--\n"
+        "\n"
+        "------=_NextPart_000_0001_01DB5044.1\n"
+        "Content-Type: application/pdf;\n"
+        "\tname*=UTF-8''%C3%9Cberweisung%20M%C3%A4rz.pdf\n"
+        "Content-Transfer-Encoding: base64\n"
+        "Content-Disposition: attachment;\n"
+        "\tfilename*=UTF-8''%C3%9Cberweisung%20M%C3%A4rz.pdf\n"
+        "\n" +
+        data::Base64("%PDF-1.4 \x80\x93") +
+        "\n"
+        "\n"
+        "------=_NextPart_000_0001_01DB5044.1\n"
+        "Content-Type: image/jpeg;\n"
+        "\tname*0*=UTF-8''Re%C3%A7u%20de%20la%20pharmacie%20;\n"
+        "\tname*1*=%2D%20scan.jpg\n"
+        "Content-Transfer-Encoding: base64\n"
+        "Content-Disposition: attachment;\n"
+        "\tfilename*0*=UTF-8''Re%C3%A7u%20de%20la%20pharmacie%20;\n"
+        "\tfilename*1*=%2D%20scan.jpg\n"
+        "\n" +
+        data::Base64("\xFF\xD8\xFF\xE0 JFIF") +
+        "\n"
+        "\n"
+        "------=_NextPart_000_0001_01DB5044.1--\n");
+}
+
+TEST(MimeReader, AWindowsMailKeepsItsNamesAndReadsItsCharacterSet) {
+    TemporaryFolder folder("mime-windows");
+    Mail mail;
+    mail.dir = folder / "mail";
+    ReadMail(mail, WindowsMail(), {});
+    std::vector<std::string> names;
+    for (const MailFile& file : mail.files)
+        names.push_back(file.FileName());
+    EXPECT_EQ(names, (std::vector<std::string>{"email.txt", "email.html",
+                                               "\xC3\x9C"
+                                               "berweisung M\xC3\xA4rz.pdf",
+                                               "Re\xC3\xA7u de la pharmacie - scan.jpg"}));
+    ASSERT_EQ(mail.files.size(), 4u);
+    EXPECT_EQ(mail.files[0].content,
+              "Price: \xE2\x82\xAC 12 \xE2\x80\x93 \xE2\x80\x9Cnet\xE2\x80\x9D\r\n"
+              "Caf\xC3\xA9 na\xC3\xAFve");
+    // The page says what it is now written in, or a browser would read it as windows-1252 again.
+    EXPECT_EQ(mail.files[1].content,
+              "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+              "charset=utf-8\"></head><body><p>Price: \xE2\x82\xAC 12</p></body></html>");
+    // A document's and a picture's bytes are never read as text.
+    EXPECT_EQ(mail.files[2].content, "%PDF-1.4 \x80\x93");
+    EXPECT_EQ(mail.files[3].content, "\xFF\xD8\xFF\xE0 JFIF");
+    ASSERT_TRUE(SaveFiles(mail));
+    ASSERT_EQ(mail.attachments.size(), 2u);
+    EXPECT_EQ(mail.attachments[0].Ext, "pdf");
+    EXPECT_EQ(mail.attachments[1].Ext, "jpg");
+    EXPECT_EQ(*data::ReadWholeFile(
+                  data::JoinPath(mail.dir, "Re\xC3\xA7u de la pharmacie - scan.jpg"), 100),
+              "\xFF\xD8\xFF\xE0 JFIF");
+}
+
+TEST(MimeReader, OnlyTextIsReadInItsCharacterSet) {
+    struct Case {
+        std::string message, content;
+    };
+    const Case cases[] = {
+        {"Content-Type: text/plain; charset=ISO-8859-15\n\n\xA4 5", "\xE2\x82\xAC 5"},
+        {"Content-Type: text/plain; charset=koi8-r\n\n\xF0\xD2\xC9", "\xF0\xD2\xC9"},
+        {"Content-Type: text/plain; charset=utf-8\n\nbad \xE9", "bad \xE9"},
+        {"Content-Type: image/gif; charset=windows-1252; name=a.gif\n\nGIF\x80", "GIF\x80"},
+        {"Content-Type: application/pdf; charset=iso-8859-1; name=a.pdf\n\n\xE9", "\xE9"},
+        // A page of ASCII alone reads the same in both sets and stays as it came.
+        {"Content-Type: text/html; charset=windows-1252\n\n<meta charset=\"windows-1252\">ok",
+         "<meta charset=\"windows-1252\">ok"},
+        {"Content-Type: text/html; charset=windows-1252\n\n<META CHARSET='cp1252'>\x80",
+         "<META CHARSET='utf-8'>\xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        const MimeMessage read = ReadMime(c.message, {});
+        ASSERT_EQ(read.files.size(), 1u) << c.message;
+        EXPECT_EQ(read.files[0].content, c.content) << c.message;
+    }
 }
 
 TEST(MimeFiles, HtmlPointsAtLocalPicturesAndUsageFollowsIt) {
