@@ -11,7 +11,11 @@ namespace gui {
 
 namespace {
 
+// One line of the scroll bar's arrows at 96 DPI; a wheel notch scrolls the system's wheel lines
+// (three by default) of these.
 constexpr int kLineStep = 20;
+// The request of scroll() that moves by the wheel's pixels (no scroll bar request has this value).
+constexpr int kWheelRequest = -1;
 
 }  // namespace
 
@@ -114,7 +118,7 @@ void ScrollView::SetScrollbars(bool horizontal, bool vertical) {
                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-int ScrollView::scroll(int bar, int request) {
+int ScrollView::scroll(int bar, int request, int pixels) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_ALL;
@@ -122,10 +126,10 @@ int ScrollView::scroll(int bar, int request) {
     int pos = si.nPos;
     switch (request) {
         case SB_LINEUP:
-            pos -= kLineStep;
+            pos -= IntFrom96DPI(kLineStep);
             break;
         case SB_LINEDOWN:
-            pos += kLineStep;
+            pos += IntFrom96DPI(kLineStep);
             break;
         case SB_PAGEUP:
             pos -= static_cast<int>(si.nPage);
@@ -135,6 +139,9 @@ int ScrollView::scroll(int bar, int request) {
             break;
         case SB_THUMBTRACK:
             pos = si.nTrackPos;
+            break;
+        case kWheelRequest:
+            pos -= pixels;  // a positive delta turns the wheel away: up the page
             break;
         default:
             break;
@@ -146,6 +153,21 @@ int ScrollView::scroll(int bar, int request) {
     si.nPos = pos;
     ::SetScrollInfo(Handle(), bar, &si, TRUE);
     return -pos;
+}
+
+int ScrollView::WheelStepPixels() const {
+    UINT lines = 3;
+    if (!::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
+    if (lines == WHEEL_PAGESCROLL) return std::max(ClientBoundsPixels().Height, 1);
+    return static_cast<int>(std::max(lines, 1u)) * IntFrom96DPI(kLineStep);
+}
+
+int ScrollView::wheel(int delta) {
+    // A fine wheel sends parts of a notch: they add up until they make a pixel.
+    wheelRest_ += delta * WheelStepPixels();
+    const int pixels = wheelRest_ / WHEEL_DELTA;
+    wheelRest_ -= pixels * WHEEL_DELTA;
+    return scroll(SB_VERT, kWheelRequest, pixels);
 }
 
 void ScrollView::moveComposite(std::optional<int> x, std::optional<int> y) {
@@ -227,9 +249,7 @@ LRESULT ScrollView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 break;
             case WM_MOUSEWHEEL:
                 if (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) {
-                    int delta = static_cast<short>(HIWORD(wParam));
-                    moveComposite(std::nullopt,
-                                  scroll(SB_VERT, delta < 0 ? SB_LINEDOWN : SB_LINEUP));
+                    moveComposite(std::nullopt, wheel(GET_WHEEL_DELTA_WPARAM(wParam)));
                     return 0;
                 }
                 break;

@@ -47,7 +47,11 @@ class ScrollView : public WidgetBase {
     void updateCompositeSize();
     void updateScrollBars();
     // Scrolls one bar (SB_HORZ or SB_VERT) by a request and gives where the composite must stand.
-    int scroll(int bar, int request);
+    // `pixels` is the wheel's distance, for the wheel's own request.
+    int scroll(int bar, int request, int pixels = 0);
+    // How far one wheel notch scrolls: the system's wheel lines of one arrow step each, at the
+    // view's DPI.
+    int WheelStepPixels() const;
 
     void innerLayoutRequested(WidgetBase& inner, bool reset) override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -55,11 +59,14 @@ class ScrollView : public WidgetBase {
   private:
     gui::Size sizeHint(bool minimal) const;
     void moveComposite(std::optional<int> x, std::optional<int> y);
+    // Scrolls vertically by a wheel's delta and gives where the composite must stand.
+    int wheel(int delta);
 
     std::unique_ptr<Composite> composite_;
     bool horizontal_ = true;
     bool vertical_ = true;
     bool innerResetPending_ = false;  // a reset asked while the inner layout waited for a batch
+    int wheelRest_ = 0;  // the part of the wheel's turns not scrolled yet, in pixels × WHEEL_DELTA
 };
 
 // The layout hook of box, grid and flow layouts: when the layout's container is the composite of a

@@ -2,6 +2,9 @@
 
 #include "gui/containers/boxlayout.h"
 #include "gui/containers/flowlayout.h"
+#include "gui/controls/combobox.h"
+#include "gui/core/dpichild_test.h"
+#include "gui/core/models_test.h"
 #include "gui/core/widgetlayout_test.h"
 #include "gui/graphics/font.h"
 
@@ -38,6 +41,81 @@ int ScrollPos(HWND hwnd, int bar) {
     return si.nPos;
 }
 
+// A closed combo box in a scrolled page, over a tall block: a wheel turned over the box.
+struct WheelPage {
+    ScrollForm t{TightVBox()};
+    ComboBox* box = nullptr;
+    WheelPage() {
+        t.view->SetScrollbars(false, true);
+        box = testing::MustNew(ComboBox::NewWithStyle(*t.view->AsContainer(), CBS_DROPDOWNLIST));
+        EXPECT_TRUE(box->SetModel(
+            std::make_shared<testing::ValueListModel>(testing::Texts({"a", "b", "c", "d"}))));
+        EXPECT_TRUE(box->SetCurrentIndex(1));
+        NewBlock(*t.view->AsContainer(), {100, 3000}, GrowableHorz);
+        EXPECT_TRUE(t.view->SetBoundsPixels({0, 0, 200, 300}));
+    }
+    void Turn(int notches) {
+        const auto delta = static_cast<WORD>(static_cast<short>(-notches * WHEEL_DELTA));
+        box->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
+    }
+};
+
+// The wheel over a closed combo box in a scrolled page scrolls the page and leaves the box's
+// value; each notch scrolls the system's wheel lines, at the page's DPI.
+void ExpectWheelScrollsPageOverClosedBox() {
+    WheelPage page;
+    const int step = page.t.view->WheelStepPixels();
+    UINT lines = 0;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0));
+    EXPECT_EQ(step, static_cast<int>(lines) * page.t.view->IntFrom96DPI(20));
+    EXPECT_GE(step, page.t.view->IntFrom96DPI(40)) << "a notch moves a readable distance";
+    for (int notch = 1; notch <= 10; ++notch) {
+        page.Turn(1);
+        EXPECT_EQ(page.box->CurrentIndex(), 1);
+        EXPECT_EQ(Placed(*page.t.view->InnerComposite()).Y, -notch * step);
+    }
+    page.Turn(-4);
+    EXPECT_EQ(Placed(*page.t.view->InnerComposite()).Y, -6 * step);
+    // Half notches of a fine wheel add up.
+    const auto half = static_cast<WORD>(static_cast<short>(-WHEEL_DELTA / 2));
+    page.t.view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, half), 0);
+    page.t.view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, half), 0);
+    EXPECT_EQ(Placed(*page.t.view->InnerComposite()).Y, -7 * step);
+    EXPECT_EQ(page.box->CurrentIndex(), 1);
+}
+
+TEST_F(GuiTest, ScrollViewWheelOverAClosedComboBoxScrollsThePage) {
+    if (testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    ExpectWheelScrollsPageOverClosedBox();
+}
+
+// Runs in the child process only, at 144 DPI.
+TEST_F(GuiTest, ScrollViewWheelDpiChild) {
+    if (!testing::InDpiChild()) GTEST_SKIP() << "child only";
+    WheelPage probe;
+    testing::TellDpiChildStarted();
+    ASSERT_EQ(probe.t.view->DPI(), 144);
+    ExpectWheelScrollsPageOverClosedBox();
+}
+
+TEST_F(GuiTest, ScrollViewWheelOverAClosedComboBoxScrollsThePageAt144Dpi) {
+    if (testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    testing::ExpectPassesAt144Dpi(L"GuiTest.ScrollViewWheelDpiChild");
+}
+
+// Outside a scrolled page the wheel still steps a closed box's value.
+TEST_F(GuiTest, ComboBoxOutsideAScrolledPageTakesTheWheel) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    ASSERT_TRUE(form.SetLayout(BoxLayout::NewVBoxLayout()));
+    auto* box = testing::MustNew(ComboBox::NewWithStyle(*form.ClientComposite(), CBS_DROPDOWNLIST));
+    ASSERT_TRUE(
+        box->SetModel(std::make_shared<testing::ValueListModel>(testing::Texts({"a", "b", "c"}))));
+    ASSERT_TRUE(box->SetCurrentIndex(1));
+    box->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(box->CurrentIndex(), 2);
+}
+
 TEST_F(GuiTest, ScrollViewPagesDownToTheEndOfItsContent) {
     ScrollForm t(TightVBox());
     t.view->SetScrollbars(false, true);
@@ -54,10 +132,10 @@ TEST_F(GuiTest, ScrollViewPagesDownToTheEndOfItsContent) {
         t.view->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
     EXPECT_EQ(ScrollPos(t.view->Handle(), SB_VERT), 700);
     EXPECT_EQ(Placed(*t.view->InnerComposite()).Y, -700);
-    // Back up by one line, then one wheel notch down again.
+    // Back up by one line, then one wheel notch down again (it stops at the end).
     t.view->SendMessage(WM_VSCROLL, SB_LINEUP, 0);
     EXPECT_EQ(Placed(*t.view->InnerComposite()).Y, -680);
-    t.view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-1)), 0);
+    t.view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
     EXPECT_EQ(Placed(*t.view->InnerComposite()).Y, -700);
 }
 

@@ -10,6 +10,7 @@
 #include "gui/core/dialog.h"
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
+#include "gui/core/wheel.h"
 #include "gui/graphics/font.h"
 #include "win/user32.h"
 #include "win/win.h"
@@ -311,6 +312,11 @@ LRESULT ComboBox::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL:
             // Also inside a disabled group box, whose inner children are disabled windows.
             if (!Enabled() || (Parent() && !Parent()->Enabled()) || !::IsWindowEnabled(hwnd))
+                return 0;
+            // Closed in a scrolled page, the box is passed over: the wheel scrolls the page and
+            // never changes the value that comes under the pointer.
+            if (SendMessage(CB_GETDROPPEDSTATE, 0, 0) == 0 &&
+                PassWheelToScrollingAncestor(hwnd, wParam, lParam))
                 return 0;
             break;
         default:

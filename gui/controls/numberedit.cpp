@@ -9,6 +9,7 @@
 #include "data/Format.h"
 #include "gui/core/graphicseffects.h"
 #include "gui/core/property.h"
+#include "gui/core/wheel.h"
 #include "gui/core/widgetlayout.h"
 #include "win/user32.h"
 #include "win/win.h"
@@ -278,6 +279,10 @@ class NumberLineEdit : public LineEdit {
                 return onKeyDown(hwnd, msg, wParam, lParam);
             case WM_MOUSEWHEEL:
                 if (ReadOnly() || increment <= 0) break;
+                // In a scrolled page only the number being edited steps; the page scrolls over
+                // the others.
+                if (::GetFocus() != hwnd && PassWheelToScrollingAncestor(hwnd, wParam, lParam))
+                    return 0;
                 incrementValue(increment * GET_WHEEL_DELTA_WPARAM(wParam) / 120.0);
                 return 0;
             case EM_SETSEL: {

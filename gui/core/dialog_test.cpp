@@ -11,6 +11,7 @@
 #include "gui/core/messagebox.h"
 #include "gui/core/testing_test.h"
 #include "gui/core/tooltip.h"
+#include "gui/core/workarea.h"
 #include "win/win.h"
 
 namespace gui {
@@ -128,15 +129,75 @@ TEST_F(GuiTest, FitRectToScreenMovesOnlyAlongAxesThatFit) {
     EXPECT_EQ(r.Y, w.top + (w.bottom - w.top) - ::GetSystemMetrics(SM_CYCAPTION) - 200);
 }
 
+// A child whose least size a test sets (content that fills in after the dialog is placed).
+class GrowingBlock : public WidgetBase {
+  public:
+    gui::Size least{40, 20};
+    data::Status Create(ContainerBase& parent) {
+        return InitWidget(parent, L"STATIC", WS_VISIBLE, 0);
+    }
+    gui::Size MinSizeHint() const override { return least; }
+};
+
+bool InsideRect(const gui::Rectangle& r, const RECT& work) {
+    return r.X >= work.left && r.Y >= work.top && r.X + r.Width <= work.right &&
+           r.Y + r.Height <= work.bottom;
+}
+
+// A dialog whose content grows once it is placed (its rows filled in, a larger DPI) is placed
+// again for its real size: it stays inside its monitor's work area, and one larger than the work
+// area takes the work area's size.
+TEST_F(GuiTest, DialogThatGrowsAfterPlacingStaysInsideTheWorkArea) {
+    for (const gui::Size grown : {gui::Size{1000, 700}, gui::Size{3000, 2000}}) {
+        DialogFixture f;
+        GrowingBlock* block = *New<GrowingBlock>(*f.dlg->ClientComposite());
+        const std::optional<RECT> work = WorkAreaOf(f.owner.Handle());
+        ASSERT_TRUE(work);
+        gui::Rectangle placed, shown;
+        f.dlg->Starting().Attach([&] {
+            placed = f.dlg->BoundsPixels();
+            block->least = grown;
+            (void)f.dlg->Layout()->Update(true);
+            f.dlg->Synchronize([&] {
+                shown = f.dlg->BoundsPixels();
+                f.dlg->Accept();
+            });
+        });
+        EXPECT_EQ(f.dlg->Run(), DlgCmdOK);
+        EXPECT_TRUE(InsideRect(placed, *work));
+        EXPECT_TRUE(InsideRect(shown, *work))
+            << grown.Width << "x" << grown.Height << ": " << shown.X << "," << shown.Y << " "
+            << shown.Width << "x" << shown.Height;
+        EXPECT_GE(shown.Width, std::min<int>(grown.Width, work->right - work->left));
+        EXPECT_GE(shown.Height, std::min<int>(grown.Height - 100, work->bottom - work->top));
+    }
+}
+
+TEST(WorkArea, KeepsARectangleInsideMovingItInAndCuttingItDown) {
+    const RECT work{0, 0, 1280, 994};
+    struct Case {
+        gui::Rectangle given, kept;
+    } cases[] = {
+        {{298, 341, 1021, 562}, {259, 341, 1021, 562}}, {{345, 216, 890, 911}, {345, 83, 890, 911}},
+        {{-40, -10, 300, 200}, {0, 0, 300, 200}},       {{225, 281, 1350, 1100}, {0, 0, 1280, 994}},
+        {{10, 20, 300, 200}, {10, 20, 300, 200}},
+    };
+    for (const Case& c : cases) {
+        const gui::Rectangle kept = KeepInsideWorkArea(c.given, work);
+        EXPECT_EQ(kept, c.kept) << c.given.X << "," << c.given.Y;
+    }
+}
+
 // Drives the modal boxes of the GUI thread from another thread: finds a dialog window of the
 // thread (class #32770) and posts it a command; posts Cancel to whatever is still open later.
 class Automation {
   public:
-    Automation(WORD command, std::string* seenTitle = nullptr)
-        : gui_(::GetCurrentThreadId()), thread_([this, command, seenTitle] {
+    Automation(WORD command, std::string* seenTitle = nullptr, RECT* seenRect = nullptr)
+        : gui_(::GetCurrentThreadId()), thread_([this, command, seenTitle, seenRect] {
               HWND box = waitForBox();
               if (!box) return;
               if (seenTitle) *seenTitle = windowText(box);
+              if (seenRect) ::GetWindowRect(box, seenRect);
               ::PostMessageW(box, WM_COMMAND, command, 0);
               for (int i = 0; i < 40 && !stop_; ++i)
                   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -199,6 +260,37 @@ TEST_F(GuiTest, MessageBoxAnswersTheButtonPressedAndShowsNulVisibly) {
     }
     EXPECT_EQ(answer, DlgCmdNo);
     EXPECT_EQ(title, "Confirmation\u2400required");
+}
+
+// A name of 200 characters without a blank made the box 1946 pixels wide, off both edges of the
+// screen; it is broken over lines, after its separators where it can be.
+TEST_F(GuiTest, MessageBoxWithALongNameStaysInsideTheWorkArea) {
+    const std::string name = "C:\\Data\\" + std::string(200, 'n') + ".txt";
+    RECT box{};
+    {
+        Automation bot(IDOK, nullptr, &box);
+        (void)MsgBox(nullptr, "Rename", "Renamed document\nFrom  [" + name + "]\nTo  [b.txt]",
+                     MsgBoxOK | MsgBoxIconInformation);
+    }
+    const std::optional<RECT> work = WorkAreaOf(nullptr);
+    ASSERT_TRUE(work);
+    EXPECT_GT(box.right - box.left, 0);
+    EXPECT_GE(box.left, work->left);
+    EXPECT_LE(box.right, work->right) << "the box is " << box.right - box.left << " wide";
+}
+
+TEST(MessageBoxText, LongRunsBreakAfterSeparatorsAndTheRestStays) {
+    const auto tenEach = [](std::wstring_view run) { return static_cast<int>(run.size()) * 10; };
+    struct Case {
+        std::wstring text, want;
+    } cases[] = {
+        {L"short words stay as they are", L"short words stay as they are"},
+        {L"[C:\\Data\\abcdefg] ok", L"[C:\\Data\\\nabcdefg] ok"},
+        {L"xxxxxxxxxxxxxxxxxxxxxxxxx", L"xxxxxxxxxx\nxxxxxxxxxx\nxxxxx"},
+        {L"a\nbbbbbbbbbbbbbb c", L"a\nbbbbbbbbbb\nbbbb c"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BreakLongRuns(c.text, 100, tenEach), c.want) << win::Narrow(c.text);
 }
 
 TEST_F(GuiTest, SaveDialogAcceptsANewFileName) {

@@ -1,5 +1,6 @@
 #include "gui/core/form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "gui/core/keypreviewer.h"
 #include "gui/core/progressindicator.h"
 #include "gui/core/property.h"
+#include "gui/core/workarea.h"
 #include "gui/graphics/font.h"
 #include "gui/graphics/iconcache.h"
 #include "gui/graphics/resourcemanager.h"
@@ -38,6 +40,13 @@ std::atomic<HWND> syncWindow{nullptr};
 std::vector<SyncItem>& syncQueue() {
     static std::vector<SyncItem> queue;
     return queue;
+}
+
+// Whether a form is kept inside its monitor's work area: one with an owner (a dialog), neither
+// maximised nor minimised.
+bool KeptInsideWorkArea(const FormBase& form) {
+    HWND hwnd = form.Handle();
+    return hwnd && form.Owner() && !::IsZoomed(hwnd) && !::IsIconic(hwnd);
 }
 
 }  // namespace
@@ -332,6 +341,11 @@ data::Status FormBase::SetBoundsPixels(gui::Rectangle bounds) {
         bounds.Width = std::max(bounds.Width, min.Width);
         bounds.Height = std::max(bounds.Height, min.Height);
     }
+    // A dialog that grew (its content filled in, a larger font or DPI) is placed for the size it
+    // has now and never stands beyond its monitor's work area: its stretchable parts shrink.
+    if (KeptInsideWorkArea(*this)) {
+        if (auto work = WorkAreaOf(Handle())) bounds = KeepInsideWorkArea(bounds, *work);
+    }
     if (auto s = WindowBase::SetBoundsPixels(bounds); !s) return s;
     data::Status result;
     // Only the layouts whose children do not stand where a pass would put them: a size that
@@ -616,6 +630,14 @@ LRESULT FormBase::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             gui::Size own = MinSizePixels();
             mmi->ptMinTrackSize = {std::max(min.Width, own.Width),
                                    std::max(min.Height, own.Height)};
+            if (KeptInsideWorkArea(*this)) {
+                if (auto work = WorkAreaOf(hwnd)) {
+                    mmi->ptMinTrackSize.x =
+                        std::min<LONG>(mmi->ptMinTrackSize.x, work->right - work->left);
+                    mmi->ptMinTrackSize.y =
+                        std::min<LONG>(mmi->ptMinTrackSize.y, work->bottom - work->top);
+                }
+            }
             return 0;
         }
         case WM_DPICHANGED:

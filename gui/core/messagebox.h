@@ -1,7 +1,9 @@
 #pragma once
 // Windows' message box.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "gui/core/dialog.h"
 
@@ -43,10 +45,17 @@ enum MsgBoxStyle : unsigned {
 };
 
 // Shows the box owned by the form (or none) and answers the button pressed (a DlgCmd). NUL
-// characters in the title and message show as U+2400.
+// characters in the title and message show as U+2400; a run without blanks wider than half the
+// work area (a long name or path) is broken over lines, so the box stays on the screen.
 int MsgBox(FormBase* owner, const std::string& title, const std::string& message, unsigned style);
 
 // The text as it goes to Windows: every NUL replaced by U+2400.
 std::wstring msgBoxText(const std::string& text);
+
+// Breaks every run of a text without blanks that is wider than `limit` (by `width`) over lines:
+// each line as long as fits, cut after a path separator or punctuation in its second half where
+// there is one. Blanks and the rest of the text stay as they are.
+std::wstring BreakLongRuns(std::wstring_view text, int limit,
+                           const std::function<int(std::wstring_view)>& width);
 
 }  // namespace gui

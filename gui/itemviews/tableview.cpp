@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "data/ScopeExit.h"
@@ -107,6 +108,15 @@ int NavigationTarget(HWND part, WPARAM key) {
 
 HWND HeaderOf(HWND part) {
     return reinterpret_cast<HWND>(::SendMessageW(part, LVM_GETHEADER, 0, 0));
+}
+
+// Both parts of a table and their headers are painted again.
+void InvalidatePartsAndHeaders(std::initializer_list<HWND> parts) {
+    for (HWND part : parts) {
+        if (!part) continue;
+        ::InvalidateRect(part, nullptr, TRUE);
+        ::InvalidateRect(HeaderOf(part), nullptr, TRUE);
+    }
 }
 
 Color SysColor(int index) {
@@ -438,9 +448,11 @@ void TableView::SetAlternatingRowBGColor(Color color) {
 }
 
 data::Status TableView::Invalidate() {
+    // The parts cover the table: its own erase would only paint over their headers, which
+    // rows drawn again leave as they are.
     for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
         if (part) ::InvalidateRect(part, nullptr, TRUE);
-    return WidgetBase::Invalidate();
+    return {};
 }
 
 gui::LayoutFlags TableView::LayoutFlags() const {
@@ -1101,9 +1113,11 @@ LRESULT TableView::onPartNotify(HWND part, NMHDR* header, bool& handled) {
             if (row < 0)
                 row = static_cast<int>(::SendMessageW(part, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
             if (delay_ > 0) delayedCurrentIndex_.Activated();
+            // A change of the current row only when the row changes, once: without a delay
+            // SetCurrentIndex raises it itself.
             if (row != currentIndex_) {
                 (void)SetCurrentIndex(row);
-                currentIndexChanged_.Publish();
+                if (delay_ > 0) currentIndexChanged_.Publish();
             }
             itemActivated_.Publish();
             return 0;
@@ -1239,9 +1253,14 @@ LRESULT TableView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOVE:
             // A table moved along in a growing parent keeps the picture copied with it, and the
             // parent's erase of the room it gained can come later and cover it: the parts paint
-            // themselves again after it.
-            for (HWND part : {hwndFrozenLV_, hwndNormalLV_})
-                if (part) ::InvalidateRect(part, nullptr, TRUE);
+            // themselves again after it, their headers too.
+            InvalidatePartsAndHeaders({hwndFrozenLV_, hwndNormalLV_});
+            break;
+        case WM_PAINT:
+            // Painted, the table was drawn over by itself or an ancestor (a resize, a page shown
+            // again, a menu closed over it). The parts clip their headers, so the invalidation
+            // that reached them left the headers out: they are painted again as well.
+            InvalidatePartsAndHeaders({hwndFrozenLV_, hwndNormalLV_});
             break;
         case WM_SETFOCUS:
             if (hwndNormalLV_) ::SetFocus(hwndNormalLV_);

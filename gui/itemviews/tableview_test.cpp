@@ -18,6 +18,7 @@
 #include "gui/core/application.h"
 #include "gui/core/testing_test.h"
 #include "gui/graphics/brush.h"
+#include "gui/graphics/screenpicture_test.h"
 #include "win/handles.h"
 
 namespace gui {
@@ -425,6 +426,38 @@ TEST_F(TableViewTest, ActivationWithoutARowTakesTheFocusedRow) {
     EXPECT_GE(published, before == 2 ? 0 : 1);
 }
 
+TEST_F(TableViewTest, ActivationRaisesAChangeOfTheCurrentRowOnlyWhenTheRowChanges) {
+    // Regression: Enter on the current row raised a change before the activation, and a row made
+    // current by the activation raised it twice.
+    AddColumn("A");
+    ASSERT_TRUE(table->SetModel(std::make_shared<ComputedModel>(10)));
+    form.SetVisible(true);
+    HWND part = table->NormalListView();
+    struct Case {
+        int delay, current, activated;
+        const char* events;
+    };
+    for (const Case& c : {Case{0, 4, 4, "activated"}, Case{0, 4, 6, "changed activated"},
+                          Case{300, 4, 4, "activated"}, Case{300, 4, 6, "changed activated"}}) {
+        SCOPED_TRACE("delay " + std::to_string(c.delay) + ", row " + std::to_string(c.activated));
+        table->SetItemStateChangedEventDelay(c.delay);
+        ASSERT_TRUE(table->SetCurrentIndex(c.current));
+        testing::PumpMessagesFor(10);
+        std::string events;
+        const int changed = table->CurrentIndexChanged().Attach([&] { events += "changed "; });
+        const int activated = table->ItemActivated().Attach([&] { events += "activated"; });
+        NMITEMACTIVATE activate{};
+        activate.hdr.hwndFrom = part;
+        activate.hdr.code = LVN_ITEMACTIVATE;
+        activate.iItem = c.activated;
+        table->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(table->CurrentIndex(), c.activated);
+        table->CurrentIndexChanged().Detach(changed);
+        table->ItemActivated().Detach(activated);
+    }
+}
+
 TEST_F(TableViewTest, NavigationKeysMoveTheCurrentRowAsTheListViewDoes) {
     AddColumn("A");
     AddColumn("B", /*frozen=*/true);
@@ -720,6 +753,73 @@ TEST_F(TableViewTest, AMovedTableIsPaintedAgainOverItsParentsErase) {
     const auto background = static_cast<COLORREF>(::SendMessageW(part, LVM_GETBKCOLOR, 0, 0));
     win::WindowDC dc(part);
     EXPECT_EQ(::GetPixel(dc.get(), client.right - 3, client.bottom - 3), background);
+}
+
+// How many pixels of two pictures of one size differ.
+int TableViewPixelsApart(const RgbaImage& a, const RgbaImage& b) {
+    if (a.Width != b.Width || a.Height != b.Height) return -1;
+    int apart = 0;
+    for (std::size_t i = 0; i < a.Pix.size(); i += 4)
+        apart +=
+            a.Pix[i] != b.Pix[i] || a.Pix[i + 1] != b.Pix[i + 1] || a.Pix[i + 2] != b.Pix[i + 2];
+    return apart;
+}
+
+TEST_F(TableViewTest, TheHeaderOnTheScreenIsWhatAFreshPaintDrawsAfterEveryChange) {
+    // Regression: the column titles went blank after the rows, the sort or a row's flags changed,
+    // or the table was resized, moved or drawn over by its parent, and came back one by one as
+    // the mouse passed over them: an erase covered the header, which the parts clip and so left
+    // out of their paint.
+    form.SetBackground(std::shared_ptr<Brush>(*NewSolidColorBrush(RGB(200, 10, 30))));
+    AddColumn("Name");
+    AddColumn("Flags");
+    ASSERT_TRUE(table->SetLastColumnStretched(true));
+    auto model = std::make_shared<ComputedModel>(20);
+    ASSERT_TRUE(table->SetModel(model));
+    form.Show();
+    testing::PumpMessagesFor(150);
+    HWND normal = table->NormalListView();
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(normal, LVM_GETHEADER, 0, 0));
+    HWND parent = ::GetParent(table->Handle());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"rows",
+         [&] {
+             model->SetRows(40);
+             model->PublishRowsReset();
+         }},
+        {"sort", [&] { ClickHeader(normal, 0); }},
+        {"flags",
+         [&] {
+             model->value = "flagged";
+             (void)table->UpdateItem(3);
+         }},
+        {"table drawn again", [&] { (void)table->Invalidate(); }},
+        {"parent drawn again", [&] { ::InvalidateRect(parent, nullptr, TRUE); }},
+        {"resized",
+         [&] {
+             (void)table->SetBoundsPixels({0, 0, 360, 260});
+         }},
+        {"moved",
+         [&] {
+             (void)table->SetBoundsPixels({20, 10, 360, 260});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        testing::PumpMessagesFor(150);
+        const data::Result<RgbaImage> seen = testing::ScreenPicture(header);
+        ::RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        testing::PumpMessagesFor(50);
+        const data::Result<RgbaImage> fresh = testing::ScreenPicture(header);
+        ASSERT_TRUE(seen);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(TableViewPixelsApart(*seen, *fresh), 0);
+    }
 }
 
 TEST_F(TableViewTest, DisposedTableLeavesItsModel) {

@@ -104,7 +104,7 @@ TEST_F(PhotographsDialogTest, ThreePhotographsAreAskedForThenMovedToTheirDayWith
     RunImport();
     EXPECT_EQ(asker->Asked(),
               std::vector<std::string>{"Confirm: Move 3 files from " + (temp / "import") + " to " +
-                                       (temp / "S") + " ( 6.00 Mb ) ?"});
+                                       (temp / "S") + " ( 6.00 Mb )"});
     EXPECT_TRUE(data::FileExists(temp / "S\\Year2023\\2023-05-17\\IMG_20230517_143000.jpg"));
     EXPECT_TRUE(data::FileExists(temp / "S\\Year2023\\2023-06-01 Holiday\\img_1.jpg") ||
                 data::FileExists(temp / "S\\Year2023\\2023-06-01 Holiday\\IMG_1.jpg"));

@@ -53,8 +53,11 @@ void AddDir(data::Dir* dir, bool recursive, const std::atomic<bool>& cancelReque
                 {file->Title.Str(), file->ID.Str(), file->Ext.Str(), file->Size()});
     }
     if (!recursive) return;
-    for (data::Dir* sub : dir->SubDirs())
-        AddDir(sub, recursive, cancelRequested, gathered);
+    // A link below a searched folder is never entered (it may loop); one given as a folder to
+    // search is read like any other.
+    for (data::Dir* sub : dir->SubDirs()) {
+        if (!sub->IsLink()) AddDir(sub, recursive, cancelRequested, gathered);
+    }
 }
 
 // The state of one group check: each position's head, read once.

@@ -71,7 +71,7 @@ std::string PhotoCountQuestion(bool keepOriginal, int count, std::string_view im
                                std::string_view storageDir, std::int64_t totalSize) {
     return data::JoinWords({keepOriginal ? "Copy" : "Move", std::to_string(count), "files", "from",
                             std::string(importDir), "to", std::string(storageDir), "(",
-                            data::MemSizeString(totalSize), ")", "?"});
+                            data::MemSizeString(totalSize), ")"});
 }
 
 std::string PhotoEndNote(const std::vector<PhotoLeft>& left) {

@@ -89,7 +89,7 @@ TEST_F(PhotoImportRunTest, ThreePhotographsAreAskedForWithTheirSizeThenMovedToTh
     const PhotoRunResult result = Run(false);
     EXPECT_EQ(asker->Asked(),
               std::vector<std::string>{"Confirm: Move 3 files from " + Path({"import"}) + " to " +
-                                       Path({"S"}) + " ( 6.00 Mb ) ?"});
+                                       Path({"S"}) + " ( 6.00 Mb )"});
     EXPECT_EQ(result.stored, 3);
     EXPECT_TRUE(data::FileExists(Path({"S", "Year2023", "2023-05-17", "IMG_20230517_2.jpg"})));
     EXPECT_TRUE(data::FileExists(Path({"S", "Year2023", "2023-05-18", "IMG_20230518_3.jpg"})));

@@ -62,7 +62,7 @@ TEST(PhotoImport, FileWithoutDatedNameTakesItsTime) {
 
 TEST(PhotoImport, Texts) {
     EXPECT_EQ(PhotoCountQuestion(false, 3, "I", "S", 3 * 2097152),
-              "Move 3 files from I to S ( 6.00 Mb ) ?");
+              "Move 3 files from I to S ( 6.00 Mb )");  // the question adds its own " ?"
     EXPECT_EQ(PhotoEndNote({}), "");
     EXPECT_EQ(PhotoEndNote({{"/i/a.jpg", "copy failed: disk full"}}),
               "These photographs were not stored:\r\n\r\n/i/a.jpg (copy failed: disk full)");

@@ -21,8 +21,9 @@ void SelectBelow(data::Dir& dir, const data::Time& since, const data::Time& unti
         selection.photos.push_back(file);
         selection.totalSize += file->Size();
     }
-    for (data::Dir* sub : dir.SubDirs())
-        SelectBelow(*sub, since, until, cancel, selection);
+    for (data::Dir* sub : dir.SubDirs()) {
+        if (!sub->IsLink()) SelectBelow(*sub, since, until, cancel, selection);  // may loop
+    }
 }
 
 bool SameName(const data::File& a, const data::File& b) {

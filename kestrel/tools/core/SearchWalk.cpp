@@ -64,7 +64,8 @@ void Visit(const SearchCheck& check, const std::string& topPath, data::Dir* fold
     }
     if (check.DirID.empty()) return;
     for (data::Dir* sub : folder->SubDirs()) {
-        if (sub->Exists()) Visit(check, topPath, sub, false, run, progress);
+        // A link is never entered: one back to a folder above would loop.
+        if (sub->Exists() && !sub->IsLink()) Visit(check, topPath, sub, false, run, progress);
     }
 }
 
