@@ -188,9 +188,10 @@ void ViewInternDataFile(ProgramContext& context) {
         return;
     }
     KestrelSettings& settings = kestrelSettings();
-    const auto [quickView, inEditor] = settings.Exclusive([&] {
+    const auto [quickView, editorViewed] = settings.Exclusive([&] {
         return std::pair{settings.Mail.QuickView, settings.ViewFileInEditor};
     });
+    const bool inEditor = editorViewed || current.FileInEditor;
     if (quickView && data::PathEqualID(PathIDOf(file), "email")) {
         GotoTab(h, current, {kTabView, kTabEmail});
     } else if (CurrentAccount()) {
@@ -204,7 +205,7 @@ void ViewInternDataFile(ProgramContext& context) {
         const std::string shown = intern ? file : current.Folder.Get();
         if (h.urlEdit && h.urlEdit->Text() != shown) {
             FillAddressBox(h, shown);
-            if ((!intern || !inEditor) && h.viewTabs) {
+            if ((!intern || !inEditor) && !current.FileInEditor && h.viewTabs) {
                 (void)h.viewTabs->SetCurrentIndex(kViewTabExplorer);
             }
         }
@@ -218,13 +219,13 @@ void ViewInternDataFile(ProgramContext& context) {
     }
 }
 
-void GotoFile(CurrentPaths& current, std::string_view path) {
+void GotoFile(CurrentPaths& current, std::string_view path, bool inEditor) {
     const bool outside = !path.empty() && path.back() == '!';
     std::string file = PathWithoutMark(path);
     if (!data::FileExists(file)) {
         return;
     }
-    GUA([&current, file, outside] {
+    GUA([&current, file, outside, inEditor] {
         // A file made current while one is told (its folder's reactions among them) is refused.
         if (current.File.Publishing() || current.Folder.Publishing()) {
             return;
@@ -240,8 +241,22 @@ void GotoFile(CurrentPaths& current, std::string_view path) {
             settings.LastUsed.FileExt = data::SplitPath(file).Extension;
         });
         current.FileOpenedOutside = outside;
+        current.FileInEditor = inEditor;
         (void)current.File.Set(file);
     });
+}
+
+void ShowFileInEditor(ProgramContext& context, const std::string& path) {
+    if (!data::FileExists(path)) return;
+    MainWindowParts& h = context.window;
+    if (context.current.File.Get() == path) {
+        // Current already: no change of file follows to show it.
+        GotoTab(h, context.current, {kTabView});
+        if (h.viewTabs) (void)h.viewTabs->SetCurrentIndex(kViewTabEditor);
+        if (h.viewer) (void)h.viewer->Open(path);
+        return;
+    }
+    GotoFile(context.current, path, true);
 }
 
 std::vector<data::Subscription> FollowCurrentData(ProgramContext& context) {

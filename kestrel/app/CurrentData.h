@@ -26,6 +26,9 @@ class CurrentPaths {
     Current<std::string> File;
     // Whether the current file was opened outside ("!"); set just before File changes.
     bool FileOpenedOutside = false;
+    // Whether the current file is to show on the View tab's Editor page (a step of the viewer, a
+    // file opened into it), not on the Explorer page; set just before File changes.
+    bool FileInEditor = false;
 
     // Whether the current folder is the folder of a period of the current books, and that
     // period's ID (empty otherwise); the label words of the current folder (its books' name and
@@ -49,7 +52,11 @@ void GotoDir(CurrentPaths& current, std::string_view path);
 // Makes an existing file current, its folder first; "DataFile" keeps it, with a trailing "!"
 // when it was opened outside (the "!" is taken off the path). Nothing for a missing file or while
 // a folder or file change is being told. Callable from any thread.
-void GotoFile(CurrentPaths& current, std::string_view path);
+// `inEditor`: the file shows on the Editor page whatever the view settings say.
+void GotoFile(CurrentPaths& current, std::string_view path, bool inEditor = false);
+// Shows an existing file in the viewer on the View tab's Editor page and makes it current, so the
+// panes follow. GUI thread.
+void ShowFileInEditor(ProgramContext& context, const std::string& path);
 
 // The main window's reactions, in this order, for as long as the subscriptions are kept (the
 // window's run). To a new folder: its books (found upward from it, loaded when needed, or none)

@@ -33,7 +33,6 @@ struct EditWindow {
 
 void ShowFile(EditWindow& edit, std::string_view path) {
     (void)edit.viewer->Open(path);
-    edit.commands->CheckFileEntries();
 }
 
 void BuildMenus(EditWindow& edit, gui::Menu& bar, ProgramTasks& tasks) {
@@ -65,6 +64,7 @@ void Build(EditWindow& edit, ProgramTasks& tasks, ProgramMedia* media) {
         ViewerCommands::Start({.viewer = [&edit] { return edit.viewer; },
                                .show = [&edit](const std::string& path) { ShowFile(edit, path); },
                                .form = &window});
+    edit.commands->Follow(*edit.viewer);
     if (media) media->SetEditViewer(edit.viewer, edit.commands);
     BuildMenus(edit, *window.Menu(), tasks);
     // In pixels, once the menu bar is in place.

@@ -368,4 +368,12 @@ void SidePanes::MakeAccountDatabaseHere() {
     panes_->tree.MakeAccountDatabaseHere();
 }
 
+void SidePanes::OpenDirectory() {
+    ViewExternDataDir(panes_->selection.DataDir());
+}
+
+void SidePanes::MakeSubDirHere() {
+    panes_->tree.MakeSubDirHere();
+}
+
 }  // namespace kestrel

@@ -67,6 +67,10 @@ class SidePanes {
     void AddAccountDocument();
     void InsertAccountPeriod();
     void MakeAccountDatabaseHere();
+    // File ▸ "Open Directory" and "Create Directory", as the folder tree's own: the current
+    // folder in the Windows file explorer, a new subfolder of it.
+    void OpenDirectory();
+    void MakeSubDirHere();
 
   private:
     std::shared_ptr<SidePaneParts> panes_;

@@ -1,5 +1,6 @@
 #include "kestrel/app/MainMenu.h"
 
+#include <tuple>
 #include <utility>
 
 #include "data/FileOps.h"
@@ -22,6 +23,7 @@
 #include "kestrel/common/MarkdownDialog.h"
 #include "kestrel/common/ShortcutTable.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
@@ -36,6 +38,7 @@
 #include "kestrel/tools/FileTools.h"
 #include "kestrel/tools/PhotographsDialog.h"
 #include "kestrel/viewer/ViewerMenus.h"
+#include "kestrel/viewer/ViewerScreen.h"
 
 namespace kestrel {
 namespace {
@@ -95,6 +98,11 @@ void ManageFileTool(const CurrentPaths& paths,
                       false, {}));
 }
 
+// The Editor page's viewer while its page keeps it; null before the page was first shown.
+ViewerScreen* LiveViewer(const MainWindowParts& h) {
+    return h.viewerAlive.expired() ? nullptr : h.viewer;
+}
+
 gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
                      std::function<void()> handler, Shortcut shortcut = {}) {
     gui::ActionPtr entry = NewEntry(std::move(text), icon, shortcut);
@@ -103,23 +111,9 @@ gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
     return entry;
 }
 
-// A checkable entry whose feature is still to come: the note, and no check mark.
-gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view icon,
-                          Shortcut shortcut = {}, bool shadowed = false, bool checkable = false) {
-    gui::ActionPtr entry = shadowed ? NewShadowedEntry(std::move(text), icon, shortcut)
-                                    : NewEntry(std::move(text), icon, shortcut);
-    std::weak_ptr<gui::Action> weak = entry;
-    if (checkable) {
-        data::Must(entry->SetCheckable(true));
-    }
-    entry->Triggered().Attach([weak, checkable] {
-        if (auto self = weak.lock(); self && checkable) {
-            (void)self->SetChecked(false);
-        }
-        niy();
-    });
-    AddEntry(menu, entry);
-    return entry;
+// An entry whose feature is still to come: the "Not Implemented Yet." note.
+gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view icon) {
+    return Entry(menu, std::move(text), icon, niy);
 }
 
 gui::ActionPtr Toggle(gui::Menu& menu, ProgramContext& context, std::string text, ViewToggle toggle,
@@ -142,11 +136,23 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
     Navigation& navigation = context.navigation;
     SidePanes& panes = context.panes;
     MainWindowParts& h = context.window;
-    Unfinished(file, "&Open", "notes", Ctrl('O'));
-    Unfinished(file, "&Save", "save", Ctrl('S'), true);
-    Unfinished(file, "&Close", "exit", Alt(VK_F4), true);
+    Entry(
+        file, "&Open", "notes",
+        [&context] {
+            const std::string path = AskInputFile("Open file", "");
+            if (!path.empty()) ShowFileInEditor(context, path);
+        },
+        Ctrl('O'));
+    // Ctrl+S and Alt+F4 belong to "Save DB changes" and "Close program", which come later: these
+    // two show no key.
+    Entry(file, "&Save", "save", [&h] {
+        if (ViewerScreen* viewer = LiveViewer(h)) viewer->SaveNoteBook();
+    });
+    Entry(file, "&Close", "exit", [&h] {
+        if (ViewerScreen* viewer = LiveViewer(h)) viewer->ShowNoPage();
+    });
     AddSeparator(file);
-    auto files = AddSubMenu(file, "go back", "document");
+    auto files = AddSubMenu(file, "go back to file", "document");
     h.actionRecentFiles =
         DeclareMenuActions(*files, Recent(true), false, false,
                            [&navigation](MenuActions&, const std::string& path, bool) {
@@ -154,7 +160,7 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
                                    navigation.GotoFile(path);
                                }
                            });
-    auto dirs = AddSubMenu(file, "go back", "folder");
+    auto dirs = AddSubMenu(file, "go back to directory", "folder");
     h.actionRecentDirs =
         DeclareMenuActions(*dirs, Recent(false), false, false,
                            [&navigation](MenuActions&, const std::string& path, bool) {
@@ -211,8 +217,8 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
     }
     Entry(*port, "Help", "about", ImportExportShowHelp);
 
-    Unfinished(file, "&Open Directory", "display");
-    Unfinished(file, "&Create Directory", "create");
+    Entry(file, "&Open Directory", "display", [&panes] { panes.OpenDirectory(); });
+    Entry(file, "&Create Directory", "create", [&panes] { panes.MakeSubDirHere(); });
     AddSeparator(file);
     Entry(
         file, "Close all views", "exit", [&context] { context.viewTabs.Close(); }, Ctrl(VK_F4));
@@ -257,10 +263,8 @@ void BuildViewMenu(gui::Menu& view, ProgramContext& context) {
         data::Must(entry->SetVisible(!data::IsBlank(favourites.File[k])));
     }
     AddSeparator(view);
-    h.actionFileShowGeoTag[2] = Unfinished(view, "Show GeoTag", "info");
-    data::Must(h.actionFileShowGeoTag[2]->SetVisible(false));
-    h.actionFileShowEXIF[2] = Unfinished(view, "Show EXIF", "info");
-    data::Must(h.actionFileShowEXIF[2]->SetVisible(false));
+    std::tie(h.actionFileShowGeoTag[2], h.actionFileShowEXIF[2]) =
+        h.viewerCommands->AddShowEntries(view);
     AddSeparator(view);
     h.actionViewSettings = Toggle(view, context, "&Settings", ViewToggle::Settings);
     h.actionViewSelected =
@@ -390,12 +394,19 @@ std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
 
 void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     // The viewer's commands: a file step selects the file, and the shell then shows it.
-    Navigation& navigation = context.navigation;
     const ProgramMedia* media = context.media;
     MainWindowParts& h = context.window;
     h.viewerCommands = ViewerCommands::Start(
-        {.viewer = [&h] { return h.viewerAlive.expired() ? nullptr : h.viewer; },
-         .show = [&navigation](const std::string& path) { navigation.GotoFile(path); },
+        {.viewer = [&h] { return LiveViewer(h); },
+         .show =
+             [&context](const std::string& path) {
+                 // A step taken while the viewer's page shows stays on it (the slide show too).
+                 if (CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor) {
+                     ShowFileInEditor(context, path);
+                 } else {
+                     context.navigation.GotoFile(path);
+                 }
+             },
          .form = h.mainWindow,
          .navigateKeyShadowed = true,
          .player = [media] { return media ? media->WatchedInternalPlayer() : nullptr; },

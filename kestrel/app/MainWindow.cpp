@@ -315,6 +315,9 @@ void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
     context.window.viewer = &ViewerScreen::BuildInto(
         editor, context.pdf, context.media ? context.media->ViewerCalls() : ViewerPlayer{});
     context.window.viewerAlive = context.window.viewer->weak_from_this();
+    // View ▸ "Show GeoTag" and "Show EXIF" show for the files that have a position or EXIF data.
+    if (const auto commands = context.window.viewerCommands)
+        commands->Follow(*context.window.viewer);
     if (const auto commands = context.window.playCommands) {
         ViewerScreen& viewer = *context.window.viewer;
         const auto strip =
@@ -379,6 +382,7 @@ void OnViewTabChanged(MainScreen& screen) {
 // The external player a Play List entry plays in, made when missing; none when it is not
 // allowed or can't be made.
 std::shared_ptr<media::MediaPlayer> PlayListExternalPlayer(ProgramMedia& media) {
+    if (!media.EngineReady()) return nullptr;
     media.InitMediaPlayer();
     media.FollowSelection();
     const auto player = media.Players().External();

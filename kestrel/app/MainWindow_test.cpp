@@ -131,7 +131,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     const std::vector<Program> programsBefore =
         settings.Exclusive([&] { return settings.Programs.Items(); });
     settings.Exclusive([&] { settings.Programs.Items() = {{"Notes", "notepad.exe"}}; });
-    auto asker = std::make_shared<ScriptedAsker>();
+    // File ▸ "&Open" is cancelled.
+    auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{std::string()});
     ScopedAsker scopedAsker(asker);
     // Changed books that Ctrl+S saves: the file rewritten, the one before beside it under its
     // dated name.
@@ -194,7 +195,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             for (const gui::ActionPtr& mode : h.viewerCommands->ModeEntries())
                 modesAfterCtrlE.push_back(mode->Checked());
             h.viewerCommands->ChooseMode(EditorMode::Navigate);
-            Key(program.context.window, 'O', true);  // File ▸ "&Open": its feature is still to come
+            Key(program.context.window, 'O', true);  // File ▸ "&Open": asks for a file
             dirBeforeF6 = program.context.current.Folder.Get();
             Key(program.context.window, VK_F6, false);  // a blank favourite: its entry is hidden
             dirAfterF6 = program.context.current.Folder.Get();
@@ -255,16 +256,15 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
                                         "Play &List", "Sta&rt", "S&top"}));
     // The unforced check once the window has started, the forced one from the menu.
     EXPECT_EQ(program.checks, (std::vector<bool>{false, true}));
-    // "&Save" and "&Close" only show the keys that later entries take, in their texts.
+    // "&Save" and "&Close" show no keys: later entries take them.
     EXPECT_EQ(file, (std::vector<std::string>{
-                        "&Open", "&Save\t  Ctrl+S", "&Close\t  Alt+F4", "go back", "go back",
+                        "&Open", "&Save", "&Close", "go back to file", "go back to directory",
                         "go &Next file", "go &Prev file", "go &First file", "go &Last file",
                         "Sli&de show", "&Manage", "&Account", "&Import/Export", "&Open Directory",
                         "&Create Directory", "Close all views", "Close program"}));
-    // "Navigate" only shows Ctrl+N, which the panes take; Ctrl+E chooses "Note" alone.
-    EXPECT_EQ(edit, (std::vector<std::string>{"Navigate\t  Ctrl+N", "Note", "Book", "Margins",
-                                              "go Next page", "go Prev page", "go First page",
-                                              "go Last page"}));
+    // "Navigate" shows no key: the panes take Ctrl+N; Ctrl+E chooses "Note" alone.
+    EXPECT_EQ(edit, (std::vector<std::string>{"Navigate", "Note", "Book", "Margins", "go Next page",
+                                              "go Prev page", "go First page", "go Last page"}));
     EXPECT_EQ(modesAfterCtrlE, (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(account,
               (std::vector<std::string>{"Create Account &Document", "Create Account &Period",
@@ -320,7 +320,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     EXPECT_EQ(tabAfterHiding, kTabEmail);
     EXPECT_TRUE(lateGuiReturned);
     ASSERT_EQ(asker->Asked().size(), 2u) << ::testing::PrintToString(asker->Asked());
-    EXPECT_EQ(asker->Asked()[0].rfind("Note: Not Implemented Yet.", 0), 0u) << asker->Asked()[0];
+    EXPECT_EQ(asker->Asked()[0], "InputFile: Open file");
     // About ▸ "Software version": the About note, its last line the version.
     EXPECT_EQ(asker->Asked()[1].rfind("Note: QVN Kestrel\r\n", 0), 0u) << asker->Asked()[1];
     EXPECT_TRUE(asker->Asked()[1].ends_with("\r\nVersion 0.4.5.0321")) << asker->Asked()[1];

@@ -164,7 +164,9 @@ void PlayCommands::SetStrip(std::weak_ptr<PlayStripView> strip,
 }
 
 std::shared_ptr<media::MediaPlayer> PlayCommands::Selected() {
-    return media_ ? media_->SelectedMediaPlayer() : nullptr;
+    // A command without the engine tells the user, the first time, what is missing.
+    if (!media_ || !media_->EngineReady()) return nullptr;
+    return media_->SelectedMediaPlayer();
 }
 
 std::shared_ptr<media::MediaPlayer> PlayCommands::Internal() const {
@@ -207,7 +209,8 @@ void PlayCommands::RefreshStrip() {
                               s.MediaPlayer.Allow.Extern};
         });
     CheckEntry(entries.mute, mute);
-    CheckEntry(entries.pause, pause);
+    // Without a player nothing is paused.
+    CheckEntry(entries.pause, pause && in.hasPlayer);
     if (entries.pause) (void)entries.pause->SetEnabled(in.hasPlayer && in.seekable);
     if (entries.fullScreen) {
         (void)entries.fullScreen->SetVisible(!desktop);
@@ -233,7 +236,7 @@ void PlayCommands::StartStop() {
     }
     const ViewerScreen* viewer = window_.viewerAlive.expired() ? nullptr : window_.viewer;
     const std::string file = viewer ? viewer->ShownFile() : std::string();
-    if (!media::IsMediaFile(file) || !media_) return;
+    if (!media::IsMediaFile(file) || !media_ || !media_->EngineReady()) return;
     media_->InitMediaPlayer();
     if (const auto internal = Internal()) (void)internal->Load(file);
     // Also when the load failed: the player's next refresh tells.

@@ -375,7 +375,8 @@ void PlayMenu::CheckPaused() {
     const bool paused = !player || player->IsPaused();
     KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] { settings.Play.pause = paused; });
-    CheckOne(entries_.pause, paused);
+    // The mark shows a player's state: without a player (none made, or no engine) there is none.
+    CheckOne(entries_.pause, paused && player && player->HasEngine());
 }
 
 void PlayMenu::InitMediaSpectrumColors() {

@@ -334,6 +334,7 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
                            std::string engineFile, std::string importTools,
                            std::shared_ptr<media::ProgramLauncher> importLauncher)
     : downloads_(std::move(downloads)),
+      missing_([](const std::string& note) { AskNote(note); }, ResourceFile("")),
       guides_(media::GuideServices{GuideFolder(downloads_),
                                    [](std::string_view address, std::string_view path) {
                                        return media::FetchGuideInto(address, path);
@@ -390,7 +391,15 @@ void ProgramMedia::ExitMediaPlayer() {
     players_->Exit();
 }
 
+bool ProgramMedia::EngineReady() {
+    if (engine_->Functions()) return true;
+    (void)missing_.Tell(ResourceLibrary::MediaEngine);
+    return false;
+}
+
 void ProgramMedia::InitMediaPlayer() {
+    // Without the engine no player is made: nothing plays, and no menu shows a player's state.
+    if (!engine_->Functions()) return;
     KestrelSettings& settings = kestrelSettings();
     const auto [allowExtern, desktop, fullScreen] = settings.Exclusive([&settings] {
         return std::tuple{settings.MediaPlayer.Allow.Extern, settings.Play.Desktop.Use,
@@ -543,10 +552,11 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
     };
     // The viewer lives in the main window, which ends before the program's media.
     calls.Play = [this](const std::string& path) {
+        if (!EngineReady()) return false;
         InitMediaPlayer();
         FollowSelection();
         const auto internal = players_->Internal();
-        if (!internal) return;
+        if (!internal) return true;  // the viewer's image view is still to come
         // The list entry the player moved on to is played on its list, so that the entry after
         // it follows; any other file plays alone.
         media::MediaPlayList* list =
@@ -554,6 +564,7 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
         viewerPlace_->nextEntry.clear();
         viewerPlace_->nextEntryList = nullptr;
         if (internal->Load(path, false, list)) internal->Start();
+        return true;
     };
     calls.Figures = [players] {
         const auto internal = Internal(players);
@@ -588,6 +599,7 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
     calls.Import = [this] { ImportStream(AskResponsibility); };
     calls.Importing = &import_.Importing();
     calls.Pace = trackingPace_;
+    calls.Missing = &missing_;
     return calls;
 }
 

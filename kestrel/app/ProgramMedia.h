@@ -28,6 +28,7 @@
 #include "kestrel/media/core/WebImageCache.h"
 #include "kestrel/media/core/WebStreamImport.h"
 #include "kestrel/viewer/ViewerPlayer.h"
+#include "kestrel/viewer/core/MissingLibraries.h"
 #include "kestrel/viewer/core/ViewerTasks.h"
 #include "kestrel/viewer/core/ViewerWatch.h"
 
@@ -66,7 +67,7 @@ class ProgramMedia {
     Current<SelectedPlayer>& Selected() { return selected_; }
     // Makes the players that are missing or have no engine: the external one when allowed (on the
     // desktop, resuming its file, in desktop mode), the internal one once the viewer's image view
-    // exists. GUI thread.
+    // exists; none without the engine's library. GUI thread.
     void InitMediaPlayer();
     // The player a play request goes to: the players made when missing, then the one the tabs
     // choose; none when it can't be made. GUI thread.
@@ -78,6 +79,11 @@ class ProgramMedia {
     PlayerNotices& Notices() { return notices_->Event(); }
     // The viewer's hold on the internal player.
     ViewerPlayer ViewerCalls();
+    // Whether the media engine's library is bound (bound now at the first ask); the first time
+    // in a run it is not, the user is told what is missing and where it belongs. GUI thread.
+    bool EngineReady();
+    // The libraries of the resource folder the user was told are missing, once each a run.
+    MissingLibraries& Missing() { return missing_; }
     // The edit window's viewer and its commands while the edit window shows them (null: none):
     // the internal player draws into that viewer, follows it, and is the one chosen. GUI thread.
     void SetEditViewer(ViewerScreen* viewer, std::shared_ptr<ViewerCommands> commands);
@@ -138,6 +144,7 @@ class ProgramMedia {
     void DisplayWebImage(const std::string& logoAddress);
 
     std::string downloads_;
+    MissingLibraries missing_;
     media::MediaGuides guides_;
     media::PlayListCatalog catalog_;
     // Outlives the engine's tasks, which post notices to it: the posts hold it weakly.

@@ -39,7 +39,7 @@ void PlayTypedWebStream(ProgramMedia& media, const std::string& address) {
     // On the GUI thread the run's navigation makes the folder current at once.
     SessionNavigation& session = media.Session();
     const MainWindowParts* window = session.Window();
-    if (!window) return;
+    if (!window || !media.EngineReady()) return;
     gui::LineEdit* box = window->urlEdit;
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     if (box) box->SetEnabled(false);

@@ -10,6 +10,7 @@
 #include "gui/declarative/widgets.h"
 #include "gui/graphics/icon.h"
 #include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
@@ -129,8 +130,17 @@ data::Result<std::unique_ptr<gui::Dialog>> BuildDialog(const decl::Dialog& descr
     return made;
 }
 
+void TellNoMenuActions() {
+    AskNote(kNoMenuActionsNote);
+}
+
 std::vector<decl::MenuItem> NoMenuItems() {
-    return {decl::Action{.Text = "No actions"}};
+    return {decl::Action{
+        .Text = "No actions", .Image = ResourceIconValue("no"), .OnTriggered = TellNoMenuActions}};
+}
+
+ContextMenuEntry NoMenuActionsEntry() {
+    return {.text = "No actions", .icon = "no", .command = TellNoMenuActions};
 }
 
 // ---- Dialogs ----

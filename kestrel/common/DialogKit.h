@@ -76,8 +76,12 @@ gui::decl::Widget HelpRow(std::vector<std::string> topics, std::vector<gui::decl
 data::Result<std::unique_ptr<gui::Dialog>> BuildDialog(const gui::decl::Dialog& description,
                                                        const std::function<void()>& built);
 
-// The context menu of a view without commands: one entry, "No actions", that does nothing.
+// The context menu of a view without commands: one entry, "No actions" with the icon "no", which
+// tells the note kNoMenuActionsNote.
 std::vector<gui::decl::MenuItem> NoMenuItems();
+inline constexpr const char* kNoMenuActionsNote = "There are no menu actions for this item.";
+// What the entry does: the note.
+void TellNoMenuActions();
 
 // ---- Dialogs ----
 
@@ -216,9 +220,6 @@ gui::TabPage* AddTabPage(gui::TabWidget& tabs, std::string title, std::string_vi
 
 // A menu entry: text, icon from the icon cache, shortcut.
 gui::ActionPtr NewEntry(std::string text, std::string_view icon = {}, gui::Shortcut shortcut = {});
-// An entry that shows a shortcut which a later entry of the bar receives (the later entry
-// created takes the key): the key is shown in the text only.
-gui::ActionPtr NewShadowedEntry(std::string text, std::string_view icon, gui::Shortcut shortcut);
 // Appends an entry or a separator to a menu.
 void AddEntry(gui::Menu& menu, const gui::ActionPtr& entry);
 void AddSeparator(gui::Menu& menu);
@@ -239,5 +240,7 @@ struct ContextMenuEntry {
     std::function<void()> command;
 };
 gui::MenuPtr NewContextMenu(const std::vector<ContextMenuEntry>& entries);
+// The entry of NoMenuItems, for a context menu built without a description.
+ContextMenuEntry NoMenuActionsEntry();
 
 }  // namespace kestrel

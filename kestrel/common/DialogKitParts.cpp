@@ -170,10 +170,6 @@ gui::ActionPtr NewEntry(std::string text, std::string_view icon, gui::Shortcut s
     return entry;
 }
 
-gui::ActionPtr NewShadowedEntry(std::string text, std::string_view icon, gui::Shortcut shortcut) {
-    return NewEntry(gui::menuTextWithShortcut(text, shortcut), icon);
-}
-
 void AddEntry(gui::Menu& menu, const gui::ActionPtr& entry) {
     data::Must(menu.Actions()->Add(entry));
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrel/common/core/ScriptedAsker.h"
+
 namespace kestrel {
 namespace {
 
@@ -20,6 +26,20 @@ TEST(EditText, LinesEndInCarriageReturnAndLineFeedInTheEditOnly) {
         EXPECT_EQ(ToEditText(c.stored), c.shown) << c.stored;
         EXPECT_EQ(FromEditText(c.shown), c.back) << c.stored;
     }
+}
+
+// The one entry of the menus of views without commands tells that there are none.
+TEST(NoMenuActions, TheEntryTellsThatThereAreNoMenuActions) {
+    auto asker = std::make_shared<ScriptedAsker>();
+    ScopedAsker scoped(asker);
+    gui::MenuPtr menu = NewContextMenu({NoMenuActionsEntry()});
+    ASSERT_EQ(menu->Actions()->Len(), 1);
+    const gui::ActionPtr entry = menu->Actions()->At(0);
+    EXPECT_EQ(entry->Text(), "No actions");
+    entry->raiseTriggered();
+    TellNoMenuActions();  // the described menus' entry
+    EXPECT_EQ(asker->Asked(),
+              (std::vector<std::string>(2, "Note: There are no menu actions for this item.")));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ gui::Composite* MediaGuideTableModel::Build(gui::ContainerBase& parent) {
     data::Must(view_->SetLastColumnStretched(true));
     SetStretch(*view_, kGuideTableStretch);
     // The shared menu of the tables without commands.
-    view_->SetContextMenu(NewContextMenu({{"No actions", "", {}, [] {}}}));
+    view_->SetContextMenu(NewContextMenu({NoMenuActionsEntry()}));
     view_->CurrentIndexChanged().Attach([this] { ShowDescription(); });
     description_ = NewCommentBox(*pane, "Description", kDescriptionMin);
     SetMinMax(*description_, kDescriptionMin, kDescriptionMax);

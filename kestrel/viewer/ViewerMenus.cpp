@@ -114,10 +114,7 @@ void ViewerCommands::AddFileMenu(gui::Menu& file) {
     AddCommand(file, "&Open", "notes", MenuKey(gui::ModControl, 'O'), [](ViewerCommands& self) {
         const std::string path = AskInputFile("Open file", "");
         ViewerScreen* viewer = self.place_.viewer ? self.place_.viewer() : nullptr;
-        if (viewer && !path.empty() && data::FileExists(path)) {
-            (void)viewer->Open(path);
-            self.CheckFileEntries();
-        }
+        if (viewer && !path.empty() && data::FileExists(path)) (void)viewer->Open(path);
     });
     AddCommand(file, "&Save", "save", MenuKey(gui::ModControl, 'S'), [](ViewerCommands&) {});
     AddCommand(file, "&Close", "exit", MenuKey(gui::ModAlt, VK_F4), [](ViewerCommands& self) {
@@ -126,16 +123,26 @@ void ViewerCommands::AddFileMenu(gui::Menu& file) {
     AddSeparator(file);
     AddFileStepEntries(file, "");
     AddSeparator(file);
-    gui::ActionPtr geoTag = AddCommand(file, "Show GeoTag", "info", {}, [](ViewerCommands& self) {
+    (void)AddShowEntries(file);
+}
+
+std::pair<gui::ActionPtr, gui::ActionPtr> ViewerCommands::AddShowEntries(gui::Menu& menu) {
+    gui::ActionPtr geoTag = AddCommand(menu, "Show GeoTag", "info", {}, [](ViewerCommands& self) {
         if (data::File* shown = self.ShownRecord()) ShowGeoTagOnMap(shown);
     });
-    gui::ActionPtr exif = AddCommand(file, "Show EXIF", "info", {}, [](ViewerCommands& self) {
+    gui::ActionPtr exif = AddCommand(menu, "Show EXIF", "info", {}, [](ViewerCommands& self) {
         if (data::File* shown = self.ShownRecord()) ShowEXIF(shown);
     });
     for (const gui::ActionPtr& entry : {geoTag, exif})
         data::Must(entry->SetVisible(false));
     geoTag_.push_back(geoTag);
     exif_.push_back(exif);
+    return {geoTag, exif};
+}
+
+void ViewerCommands::Follow(ViewerScreen& viewer) {
+    followed_ = viewer.ShownChanged().Subscribe([this](const std::string&) { CheckFileEntries(); });
+    CheckFileEntries();
 }
 
 void ViewerCommands::AddFileStepEntries(gui::Menu& menu, std::string_view prefix) {
@@ -162,19 +169,12 @@ void ViewerCommands::AddFileStepEntries(gui::Menu& menu, std::string_view prefix
 void ViewerCommands::AddEditMenu(gui::Menu& edit) {
     for (std::size_t i = 0; i < kEditorModes.size(); ++i) {
         const EditorModeEntry& mode = kEditorModes[i];
-        const gui::Shortcut key = MenuKey(gui::ModControl, mode.key);
-        if (i == 0 && place_.navigateKeyShadowed) {
-            modes_[i] = NewShadowedEntry(std::string(mode.text), {}, key);
-            std::weak_ptr<ViewerCommands> weak = weak_from_this();
-            modes_[i]->Triggered().Attach([weak, which = mode.mode] {
-                if (auto self = weak.lock()) self->ChooseMode(which);
-            });
-            AddEntry(edit, modes_[i]);
-        } else {
-            modes_[i] =
-                AddCommand(edit, std::string(mode.text), {}, key,
-                           [which = mode.mode](ViewerCommands& self) { self.ChooseMode(which); });
-        }
+        const gui::Shortcut key = i == 0 && place_.navigateKeyShadowed
+                                      ? gui::Shortcut{}
+                                      : MenuKey(gui::ModControl, mode.key);
+        modes_[i] =
+            AddCommand(edit, std::string(mode.text), {}, key,
+                       [which = mode.mode](ViewerCommands& self) { self.ChooseMode(which); });
         data::Must(modes_[i]->SetCheckable(true));
     }
     ChooseMode(mode_);

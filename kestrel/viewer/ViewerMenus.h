@@ -12,8 +12,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "data/Event.h"
 #include "gui/core/action.h"
 #include "gui/core/form.h"
 #include "gui/core/menu.h"
@@ -36,8 +38,8 @@ struct ViewerMenuPlace {
     std::function<void(const std::string& path)> show;
     // The window whose minimising ends the slide show.
     gui::FormBase* form = nullptr;
-    // In the main window Ctrl+N belongs to View ▸ "Files, Dirs, Bookings": "Navigate" then only
-    // shows the key.
+    // In the main window Ctrl+N belongs to View ▸ "Files, Dirs, Bookings": "Navigate" then has
+    // no key, so that no two entries show the same one.
     bool navigateKeyShadowed = false;
     // The internal player for the watch task, called on its thread; null while none exists. None
     // given: the window has no player.
@@ -67,6 +69,13 @@ class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
     void AddFileStepEntries(gui::Menu& menu, std::string_view prefix);
     // The Edit menu: the modes, a separator, the page moves.
     void AddEditMenu(gui::Menu& edit);
+    // "Show GeoTag" and "Show EXIF" of the shown file, hidden until it has a position or an
+    // EXIF record (the edit window's File menu has them, the main window's View menu); the two
+    // entries.
+    std::pair<gui::ActionPtr, gui::ActionPtr> AddShowEntries(gui::Menu& menu);
+    // Shows and hides the entries of AddShowEntries as the viewer shows files, for as long as
+    // the viewer lives. GUI thread.
+    void Follow(ViewerScreen& viewer);
 
     void ChooseMode(EditorMode mode);
     EditorMode Mode() const { return mode_; }
@@ -102,6 +111,7 @@ class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
     std::array<gui::ActionPtr, 4> modes_{};
     gui::ActionPtr slideShow_;
     std::vector<gui::ActionPtr> geoTag_, exif_;
+    data::Subscription followed_;         // the viewer's shown file
     std::unique_ptr<ViewerWatch> watch_;  // last: stopped before the rest goes
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the viewer asks of the internal media player. The player itself lives in the media area,
 // which the viewer never includes: the program hands the viewer these calls, and until it does
-// (or while no player exists) nothing is loaded and nothing plays. GUI thread only.
+// (or while no player exists) nothing is loaded and nothing plays. The program also tells through
+// them that a library of the resource folder is missing. GUI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "kestrel/common/core/Current.h"
+#include "kestrel/viewer/core/MissingLibraries.h"
 #include "kestrel/viewer/core/ViewerTracking.h"
 
 namespace kestrel {
@@ -25,8 +27,9 @@ struct ViewerPlayer {
     // Whether the internal player exists, and whether it has media loaded now.
     std::function<bool()> Exists;
     std::function<bool()> MediaLoaded;
-    // Hands a sound, video, playlist or stream-link file to the player.
-    std::function<void(const std::string& path)> Play;
+    // Hands a sound, video, playlist or stream-link file to the player; false when there is no
+    // player to hand it to (the media engine is missing, which the user has then been told).
+    std::function<bool(const std::string& path)> Play;
     // Lets go of the loaded media.
     std::function<void()> Unload;
     // The player's figures now.
@@ -48,6 +51,9 @@ struct ViewerPlayer {
     Current<bool>* Importing = nullptr;
     // How often the tracking loop looks at the player.
     TrackingPace Pace;
+    // Tells the user, once a run, that a library of the resource folder is missing; none: nobody
+    // is told. Outlives the viewer.
+    MissingLibraries* Missing = nullptr;
 
     bool HasPlayer() const { return Exists && Exists(); }
     bool HasMedia() const { return MediaLoaded && MediaLoaded(); }
@@ -57,8 +63,9 @@ struct ViewerPlayer {
     std::shared_ptr<TrackedPlayer> TrackedInternalPlayer() const {
         return Tracked ? Tracked() : nullptr;
     }
-    void PlayFile(const std::string& path) const {
-        if (Play) Play(path);
+    bool PlayFile(const std::string& path) const { return !Play || Play(path); }
+    void TellMissing(ResourceLibrary library) const {
+        if (Missing) (void)Missing->Tell(library);
     }
     void UnloadMedia() const {
         if (Unload) Unload();

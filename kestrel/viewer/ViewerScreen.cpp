@@ -292,8 +292,10 @@ bool ViewerScreen::Open(std::string_view path) {
                 // The wait pointer while the player loads; the arrow again however that ends.
                 ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
                 const data::ScopeExit arrow([] { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); });
-                player_.PlayFile(media);
-                return true;
+                if (player_.PlayFile(media)) return true;
+                // No engine to play it: the user was told, and the viewer shows no page.
+                ShowNoPage();
+                return false;
             }
             case ViewedKind::Picture:
                 SelectSlider(bar_.scaleSlider);
@@ -309,6 +311,7 @@ bool ViewerScreen::Open(std::string_view path) {
         return false;
     }();
     if (!shown && !picture_ && !pdf_ && !player_.HasMedia()) file_.clear();
+    TellShown();
     auto self = weak_from_this();
     GUA([self] {
         if (auto screen = self.lock()) screen->UpdateBar();
@@ -335,7 +338,11 @@ bool ViewerScreen::OpenPicture() {
 }
 
 bool ViewerScreen::OpenDocument() {
-    if (!library_) return false;
+    if (!library_) {
+        player_.TellMissing(ResourceLibrary::PdfLibrary);
+        ShowNoPage();
+        return false;
+    }
     auto loaded = pdfview::Document::Load(library_, file_);
     if (!loaded) {
         data::Log("Editor.Open", file_, loaded.error().Text());
@@ -360,13 +367,35 @@ void ViewerScreen::Close() {
     showsMediaFile_ = false;
     ControlsAtClose(controls_);
     PublishBar();
+    TellShown();
     auto self = weak_from_this();
     GUAS("editorFormUpdate", [self] {
         if (auto screen = self.lock()) screen->UpdateBar();
     });
 }
 
-void ViewerScreen::ShowPlaceholder(const char* fileName, gui::ImageViewMode mode) {
+void ViewerScreen::TellShown() {
+    if (file_ == toldShown_) return;
+    toldShown_ = file_;
+    shownChanged_.Publish(toldShown_);
+}
+
+void ViewerScreen::ShowPlayerWindows(bool shown) {
+    // The engine draws into windows of its own inside the image view; they would stay over the
+    // pictures and pages shown after the media.
+    const HWND view = view_ ? view_->Handle() : nullptr;
+    if (!view) return;
+    for (HWND child = ::GetWindow(view, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        ::ShowWindow(child, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void ViewerScreen::SaveNoteBook() {
+    if (book_) (void)CloseNoteBook(*book_);
+}
+
+void ViewerScreen::ShowPlaceholder(const char* fileName, gui::ImageViewMode mode, bool media) {
+    // The player's picture, hidden while pictures and pages show, shows again with the media.
+    ShowPlayerWindows(media);
     auto image = gui::NewImageFromFile(ResourceFile(fileName));
     view_->SetMode(mode);
     (void)view_->SetImage(image ? *image : nullptr, false);
@@ -387,7 +416,7 @@ void ViewerScreen::ShowFolder() {
 
 void ViewerScreen::ShowCamera() {
     Close();
-    ShowPlaceholder(kCameraFile, gui::ImageViewModeCenter);
+    ShowPlaceholder(kCameraFile, gui::ImageViewModeCenter, true);
 }
 
 void ViewerScreen::ShowDrawn(const data::PixelImage& pixels, bool bgra) {
@@ -396,6 +425,7 @@ void ViewerScreen::ShowDrawn(const data::PixelImage& pixels, bool bgra) {
         data::Log("Editor.Show", file_, bitmap.error().Text());
         return;
     }
+    ShowPlayerWindows(false);
     view_->SetMode(controls_.AutoScale ? FittedMode() : gui::ImageViewModeIdeal);
     (void)view_->SetImage(*bitmap, true);
     drawn_ = {pixels.width, pixels.height};

@@ -78,6 +78,9 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     bool Open(std::string_view path);
     // Ends what is shown: the PDF document, the note book, the player's media, the picture.
     void Close();
+    // Writes the shown file's note book now as closing would: saved when it holds anything, its
+    // file deleted when not.
+    void SaveNoteBook();
 
     // Close and show a placeholder picture of the resource folder.
     void ShowNoPage();
@@ -117,6 +120,8 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     void ShowImport(bool importing);
 
     const std::string& ShownFile() const { return file_; }
+    // Told the shown file (empty: none) each time it changes.
+    data::EventT<const std::string&>& ShownChanged() { return shownChanged_.Event(); }
     bool ShowsDocument() const { return pdf_ != nullptr; }
     bool ShowsPicture() const { return picture_.has_value(); }
     const pdfview::Document* Document() const { return pdf_.get(); }
@@ -138,7 +143,10 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
                               std::string_view tip);
     bool OpenPicture();
     bool OpenDocument();
-    void ShowPlaceholder(const char* fileName, gui::ImageViewMode mode);
+    // `media`: the picture shown while the player plays, whose windows then show.
+    void ShowPlaceholder(const char* fileName, gui::ImageViewMode mode, bool media = false);
+    // Shows or hides the player's windows in the image view.
+    void ShowPlayerWindows(bool shown);
     void ShowDrawn(const data::PixelImage& rgba, bool bgra);
     // The bar's controls were changed by the user.
     void Submitted();
@@ -147,6 +155,8 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     // The bar as the tracking loop reads it.
     void PublishBar();
     void SetTrackingLook(const ViewerTrackingLook& look);
+    // Tells ShownChanged when the shown file is another than last told.
+    void TellShown();
     class TrackingWindows;
 
     std::shared_ptr<pdfview::PdfLibrary> library_;
@@ -177,6 +187,8 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     std::shared_ptr<TrackedBarBox> barBox_ = std::make_shared<TrackedBarBox>();
     ViewerTrackingLook trackingLook_;
     data::PublisherT<const ViewerTrackingLook&> trackingChanged_;
+    data::PublisherT<const std::string&> shownChanged_;
+    std::string toldShown_;
     ViewerTracking tracking_;  // last: its loop ends before the rest goes
 };
 

@@ -101,9 +101,12 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
         player.Exists = [] { return true; };
         player.MediaLoaded = [this] { return !played_.empty(); };
         player.Play = [this](const std::string& path) {
+            if (!playable_) return false;
             played_.push_back(path);
             pointerWhileLoading_ = ::GetCursor();
+            return true;
         };
+        player.Missing = &missing_;
         player.Unload = [this] { played_.clear(); };
         player.ResetWave = [this] { ++waveResets_; };
         player.Resize = [this] { ++playerResizes_; };
@@ -188,6 +191,9 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
     int waveResets_ = 0, playerResizes_ = 0, imports_ = 0;
     Current<bool> importing_;  // outlives the screen
     std::shared_ptr<TrackedPlayer> tracked_;
+    bool playable_ = true;  // the player takes what it is handed (there is an engine)
+    std::vector<std::string> told_;
+    MissingLibraries missing_{[this](const std::string& note) { told_.push_back(note); }, "R"};
     std::shared_ptr<Poster> previousPoster_;
     bool previousMultiple_ = false, previousCenter_ = false;
     std::optional<std::string> previousProgramDir_;
@@ -285,6 +291,74 @@ TEST_F(ViewerScreenTest, AStillGifIsShownNotPlayedAndMediaGoesToThePlayer) {
     EXPECT_EQ(played_.size(), 1u);
     screen_->Close();
     EXPECT_TRUE(played_.empty());
+}
+
+// Without the media engine the player takes nothing: the viewer shows no page, not the camera.
+TEST_F(ViewerScreenTest, MediaThePlayerCannotTakeShowsNoPage) {
+    playable_ = false;
+    const std::string song = Path("song.mp3");
+    ASSERT_TRUE(data::WriteNewFile(song, "ID3"));
+    EXPECT_FALSE(screen_->Open(song));
+    EXPECT_EQ(screen_->ShownFile(), "");
+    EXPECT_TRUE(screen_->ShowsPlaceholder());
+    EXPECT_TRUE(played_.empty());
+}
+
+// Without the PDF library a PDF file shows no page, and the user is told once a run which file is
+// missing and where it belongs.
+TEST_F(ViewerScreenTest, WithoutThePdfLibraryAPdfShowsNoPageAndTheUserIsToldOnce) {
+    gui::Form form;
+    ASSERT_TRUE(form.Create());
+    ASSERT_TRUE(form.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    auto& page = *form.ClientComposite();
+    SetBoxLayout(page, gui::Orientation::Vertical, Box::Tight);
+    ViewerPlayer player;
+    player.Missing = &missing_;
+    ViewerScreen& screen = ViewerScreen::BuildInto(page, nullptr, player);
+    form.Show();
+    const std::string first = WriteDocument("first.pdf", "200 300\n");
+    const std::string second = WriteDocument("second.pdf", "200 300\n");
+    EXPECT_FALSE(screen.Open(first));
+    EXPECT_TRUE(screen.ShowsPlaceholder());
+    EXPECT_FALSE(screen.ShowsDocument());
+    EXPECT_EQ(screen.ShownFile(), "");
+    EXPECT_FALSE(screen.Open(second));
+    EXPECT_EQ(told_,
+              std::vector<std::string>{MissingLibraryNote(ResourceLibrary::PdfLibrary, "R")});
+    form.Dispose();
+    PumpFor(20);
+}
+
+// The engine draws into windows of its own inside the image view: they give way to the pictures
+// and pages shown after the media, and show again with the next media.
+TEST_F(ViewerScreenTest, ThePlayersWindowsGiveWayToWhatIsShownAfterTheMedia) {
+    const std::string song = Path("song.mp3");
+    ASSERT_TRUE(data::WriteNewFile(song, "ID3"));
+    ASSERT_TRUE(screen_->Open(song));
+    HWND picture = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100,
+                                     screen_->View().Handle(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(screen_->Open(WritePicture("after.png", 200, 100, 0xFF00FF00)));
+    EXPECT_FALSE(::IsWindowVisible(picture)) << "the media's picture stayed over a picture";
+    ASSERT_TRUE(screen_->Open(song));
+    EXPECT_TRUE(::IsWindowVisible(picture)) << "the next media's picture stayed hidden";
+    ASSERT_TRUE(screen_->Open(WriteDocument("after.pdf", "200 300\n")));
+    EXPECT_FALSE(::IsWindowVisible(picture)) << "the media's picture stayed over a page";
+    ::DestroyWindow(picture);
+}
+
+// Whoever follows the shown file (the menus' "Show EXIF") is told each change once.
+TEST_F(ViewerScreenTest, EachChangeOfTheShownFileIsToldOnce) {
+    std::vector<std::string> told;
+    const data::Subscription followed = screen_->ShownChanged().Subscribe(
+        [&told](const std::string& file) { told.push_back(file); });
+    const std::string first = WritePicture("first.png", 20, 10, 0xFF00FF00);
+    const std::string second = WritePicture("second.png", 20, 10, 0xFF0000FF);
+    ASSERT_TRUE(screen_->Open(first));
+    ASSERT_TRUE(screen_->Open(first));
+    ASSERT_TRUE(screen_->Open(second));
+    screen_->Close();
+    EXPECT_EQ(told, (std::vector<std::string>{first, "", second, ""}));
 }
 
 TEST_F(ViewerScreenTest, MediaLoadsUnderTheWaitPointerAndTheArrowComesBackAfter) {
