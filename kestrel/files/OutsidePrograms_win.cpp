@@ -9,7 +9,20 @@
 
 namespace kestrel {
 
+bool HasRecycleBin(std::string_view path) {
+    const std::wstring wide = data::Wide(path);
+    std::wstring root(MAX_PATH + 1, L'\0');
+    if (!::GetVolumePathNameW(wide.c_str(), root.data(), static_cast<DWORD>(root.size())))
+        return false;
+    root.resize(std::wcslen(root.c_str()));
+    SHQUERYRBINFO bin{};
+    bin.cbSize = sizeof(bin);
+    return SUCCEEDED(::SHQueryRecycleBinW(root.c_str(), &bin));
+}
+
 data::Status RecyclePath(std::string_view path, bool isDir) {
+    // The shell deletes for good, unasked, what the bin cannot take: that is the user's choice.
+    if (!HasRecycleBin(path)) return data::Fail("recycle ", path, ": no recycle bin on its drive");
     std::wstring from = data::Wide(path);
     from.push_back(L'\0');  // the list ends with a second NUL
     SHFILEOPSTRUCTW operation{};
