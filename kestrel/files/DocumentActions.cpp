@@ -211,6 +211,14 @@ void DocumentActions::RenameDocument() {
         return;
     }
     if (!MoveAndFollow(file, path, to)) return;
+    // The renamed file stays the current one, so the window's title and the panes name it anew.
+    if (data::Dir* folder = file->Parent) {
+        (void)folder->Refresh(0);
+        ShowAgain();
+        if (data::File* renamed = folder->FindFile(answer, parts.Extension, false);
+            renamed && !table_.SetFile(renamed))
+            selection_.SetDataFile(renamed);
+    }
     AskNote("Renamed document\nFrom  [" + oldName + "]\nTo  [" + newName + "]");
 }
 
