@@ -173,6 +173,22 @@ TEST_F(GuiTest, DialogThatGrowsAfterPlacingStaysInsideTheWorkArea) {
     }
 }
 
+// Regression: a dialog opened while a window of its owner held the mouse (pressed on it when the
+// command came, a list's drag test) lost every click to that window.
+TEST_F(GuiTest, DialogTakesTheMouseFromAWindowOfItsOwner) {
+    DialogFixture f;
+    f.owner.Show();
+    ::SetCapture(f.owner.ClientComposite()->Handle());
+    ASSERT_EQ(::GetCapture(), f.owner.ClientComposite()->Handle());
+    HWND heldWhileRunning = f.owner.Handle();
+    f.dlg->Starting().Attach([&] {
+        heldWhileRunning = ::GetCapture();
+        f.dlg->Synchronize([&] { f.dlg->Accept(); });
+    });
+    EXPECT_EQ(f.dlg->Run(), DlgCmdOK);
+    EXPECT_EQ(heldWhileRunning, nullptr);
+}
+
 TEST(WorkArea, KeepsARectangleInsideMovingItInAndCuttingItDown) {
     const RECT work{0, 0, 1280, 994};
     struct Case {

@@ -390,6 +390,11 @@ int FormBase::Run() {
         }
     } restore{previous, hwnd_ ? owner_ : WeakRef<FormBase>()};
     if (FormBase* owner = Owner(); owner && owner->Handle()) ::EnableWindow(owner->Handle(), FALSE);
+    // A dialog opened while another window holds the mouse (pressed on it, a list's drag test)
+    // would lose its clicks to that window, which its owner now disables.
+    if (HWND capture = ::GetCapture();
+        capture && hwnd_ && capture != hwnd_ && !::IsChild(hwnd_, capture))
+        ::ReleaseCapture();
     if (auto* layout = Layout()) (void)layout->Update(false);
     if (clientComposite_) clientComposite_->focusFirstCandidateDescendant();
     started_ = true;

@@ -104,6 +104,9 @@ int MsgBox(FormBase* owner, const std::string& title, const std::string& message
     const int limit = work ? std::max<int>((work->right - work->left) / 2, 200) : 600;
     const MessageFontMeasure measure;
     m = BreakLongRuns(m, limit, [&measure](std::wstring_view run) { return measure.Width(run); });
+    // The window that holds the mouse (pressed on it when the question came) would take the
+    // box's first click.
+    if (::GetCapture()) ::ReleaseCapture();
     return ::MessageBoxW(owner ? owner->Handle() : nullptr, m.c_str(), t.c_str(), style);
 }
 

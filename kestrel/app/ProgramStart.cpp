@@ -31,6 +31,7 @@
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/core/DiaryFile.h"
+#include "kestrel/files/OutsidePrograms.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/CrashFile.h"
 #include "kestrel/shell/FormPoster.h"
@@ -162,6 +163,8 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     StartLogging(paths);
     (void)ProgramPoster();
     InstallProgramQuestions();
+    // Deletes go to the shell's recycle bin, where the drive has one.
+    FileRules().recycler = RecyclePath;
     // The program's tasks, joined before it ends.
     ProgramTasks tasks;
 

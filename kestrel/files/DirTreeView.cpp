@@ -18,6 +18,7 @@
 #include "kestrel/files/core/FileTableCells.h"
 #include "kestrel/files/core/FileViewText.h"
 #include "kestrel/files/core/PaneBooks.h"
+#include "kestrel/files/core/TrashEntries.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -215,10 +216,9 @@ void DirTreePane::DeleteDirHere() {
     if (!dir) return;
     const DirTotal total = Total(*dir, 30);
     if (!AskConfirm(DeleteDirQuestion(dir->ID.View(), total.Files, total.Dirs))) return;
-    if (auto status = dir->Trash(); !status) {
-        AskNote(status.error().Message());
-        return;
-    }
+    const TrashOutcome outcome = TrashAll({{.dir = dir}});
+    if (!outcome.failures.empty()) AskNote(outcome.failures.front());
+    if (outcome.removed.empty()) return;
     SpeakAssist("Done");
     Changed(dir);
 }

@@ -20,6 +20,7 @@
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/files/core/FileOperations.h"
 #include "kestrel/files/core/FileTableCells.h"
+#include "kestrel/files/core/TrashEntries.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -35,6 +36,17 @@ data::File* DocumentActions::Current() const {
     data::File* file = selection_.DataFile();
     if (!file || !file->Exists() || data::StringIsEmpty(file->Title.View())) return nullptr;
     return file;
+}
+
+std::vector<data::File*> DocumentActions::Chosen() const {
+    std::vector<data::File*> files;
+    for (data::File* file : table_.SelectedFiles()) {
+        if (file->Exists() && !data::StringIsEmpty(file->Title.View())) files.push_back(file);
+    }
+    if (files.empty()) {
+        if (data::File* file = Current()) files.push_back(file);
+    }
+    return files;
 }
 
 bool DocumentActions::BooksFileConfirmed(const data::File& file) const {
@@ -199,22 +211,39 @@ void DocumentActions::RenameDocument() {
         return;
     }
     if (!MoveAndFollow(file, path, to)) return;
+    // The renamed file stays the current one, so the window's title and the panes name it anew.
+    if (data::Dir* folder = file->Parent) {
+        (void)folder->Refresh(0);
+        ShowAgain();
+        if (data::File* renamed = folder->FindFile(answer, parts.Extension, false);
+            renamed && !table_.SetFile(renamed))
+            selection_.SetDataFile(renamed);
+    }
     AskNote("Renamed document\nFrom  [" + oldName + "]\nTo  [" + newName + "]");
 }
 
 void DocumentActions::DeleteDocument() {
-    data::File* file = Current();
-    if (!file) return;
-    const std::string path = file->Title.Str();
-    if (!AskConfirm("Delete document [" + path + "]")) return;
-    if (!BooksFileConfirmed(*file)) return;
-    Close(file);
-    if (auto trashed = file->Trash(); !trashed) {
-        AskNote(trashed.error().Message());
-        return;
+    std::vector<data::File*> files = Chosen();
+    if (files.empty()) return;
+    std::vector<std::string> paths;
+    for (const data::File* file : files)
+        paths.push_back(file->Title.Str());
+    if (!AskConfirm(DeleteDocumentsQuestion(paths))) return;
+    std::vector<TrashEntry> entries;
+    for (data::File* file : files) {
+        if (!BooksFileConfirmed(*file)) continue;
+        Close(file);
+        entries.push_back({.file = file});
     }
-    ShowAgain();
-    AskNote("Deleted document  [" + path + "]");
+    const TrashOutcome outcome = TrashAll(entries);
+    if (!outcome.removed.empty()) ShowAgain();
+    if (!outcome.failures.empty()) {
+        AskNote(data::JoinLines(outcome.failures));
+    } else if (outcome.removed.size() == 1) {
+        AskNote("Deleted document  [" + outcome.removed.front() + "]");
+    } else if (outcome.removed.size() > 1) {
+        AskNote("Deleted " + std::to_string(outcome.removed.size()) + " documents");
+    }
 }
 
 void DocumentActions::CopyDocument() {

@@ -1,12 +1,14 @@
 #pragma once
 // The document commands of the file table: add a document to the current folder; open, edit,
-// label, rename, delete, copy and move the current file; clean up the books' comments and purge
-// the entries gone from disk. Each asks what it needs, refuses existing targets before touching
-// anything, reports failures with the error's text and shows the folder again after a change.
+// label, rename, copy and move the current file; delete the selected files; clean up the books'
+// comments and purge the entries gone from disk. Each asks what it needs, refuses existing targets
+// before touching anything, reports failures with the error's text and shows the folder again after
+// a change.
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrel/files/FileSelection.h"
 #include "kestrel/files/FileTableModel.h"
@@ -47,6 +49,8 @@ class DocumentActions {
   private:
     // The current file while it exists on disk, else null.
     data::File* Current() const;
+    // The selected files that exist on disk, or the current file when none is selected.
+    std::vector<data::File*> Chosen() const;
     // The question before the books file is changed: only the answer "sure" goes on.
     bool BooksFileConfirmed(const data::File& file) const;
     // Copies or moves the current file into a folder the user picks.

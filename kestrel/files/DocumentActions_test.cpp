@@ -66,6 +66,9 @@ TEST_F(DocumentActionsTest, RenameMovesTheFileAndSaysSo) {
                                                "Note: Renamed document\nFrom  [old.txt]\nTo  "
                                                "[new.txt]"}));
     EXPECT_EQ(renamed, (std::vector<std::string>{temp / "old.txt", temp / "new.txt"}));
+    // The renamed file stays current: the window's title follows the current file.
+    ASSERT_NE(selection.DataFile(), nullptr);
+    EXPECT_EQ(selection.DataFile()->Title.Str(), temp / "new.txt");
 }
 
 TEST_F(DocumentActionsTest, RenamingOnlyTheCaseOrOntoAnotherFileChangesNothing) {

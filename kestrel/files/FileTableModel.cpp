@@ -138,6 +138,15 @@ data::File* FileTableModel::FileAt(int row) const {
     return row >= 0 && row < RowCount() ? files_[row] : nullptr;
 }
 
+std::vector<data::File*> FileTableModel::SelectedFiles() const {
+    std::vector<data::File*> files;
+    if (!view_) return files;
+    for (const int row : view_->SelectedIndexes()) {
+        if (data::File* file = FileAt(row)) files.push_back(file);
+    }
+    return files;
+}
+
 data::Value FileTableModel::Value(int row, int col) const {
     data::File* file = FileAt(row);
     if (!file || col < 0 || col > 5) return {};

@@ -59,6 +59,8 @@ class FileTableModel : public gui::TableModelBase,
     // The row of a file; -1 when it is not listed.
     int RowOf(const data::File* file) const;
     data::File* FileAt(int row) const;
+    // The files of the view's selected rows in row order (none without a view).
+    std::vector<data::File*> SelectedFiles() const;
 
     // The row's facts as the cells show them.
     FileRowFacts Facts(const data::File& file) const;

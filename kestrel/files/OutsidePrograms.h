@@ -10,8 +10,12 @@
 
 namespace kestrel {
 
+// Whether the shell keeps a recycle bin on the drive of a path (network drives and some removable
+// ones have none).
+bool HasRecycleBin(std::string_view path);
 // Sends a file or folder to the recycle bin through the shell, with undo, without asking and
-// without an error dialog; the failure is returned.
+// without an error dialog; the failure is returned. A path on a drive without a bin is refused
+// (the shell would delete it for good).
 data::Status RecyclePath(std::string_view path, bool isDir);
 
 // Runs a program (found on the search path) hidden, with no input (the null device, so no prompt

@@ -8,6 +8,7 @@
 
 #include "data/FileOps.h"
 #include "data/Path.h"
+#include "data/Utf.h"
 #include "kestrel/files/core/ClipboardTestSetup.h"
 #include "kestrel/files/core/FileData.h"
 
@@ -86,6 +87,27 @@ TEST(RecycleBin, FilesAndFoldersWithQuotesInTheirNames) {
     ASSERT_TRUE(dir->FindFile("gone", "txt", false)->Trash());
     EXPECT_EQ(FileData().Label(setup.temp / "gone.txt"), "");
     FileData().SetLabel(quoted, "");
+}
+
+// Where the bin cannot take a file the shell would delete it for good unasked: the recycling
+// either lands the file in the bin or fails and leaves it where it was, for the user to decide.
+TEST(RecycleBin, AFileTheBinCannotTakeStaysWhereItWas) {
+    const char* home = std::getenv("KESTREL_TEST_HOME");
+    if (!home || home[0] != '/') GTEST_SKIP() << "no home of the test's own";
+    const std::string trash = "Z:" + std::string(home) + "/.local/share/Trash";
+    std::error_code ignored;
+    fs::remove_all(fs::path(data::Wide(trash)), ignored);
+    ClipboardSetup setup;
+    setup.temp.Write("kept.txt", "kept");
+    const std::string path = setup.temp / "kept.txt";
+    const data::Status recycled = RecyclePath(path, false);
+    const bool inBin = InTrash("kept.txt").value_or(false);
+    MakeTrash();
+    if (recycled) {
+        EXPECT_TRUE(inBin) << "recycled, yet not in the bin: deleted for good";
+    } else {
+        EXPECT_TRUE(data::FileExists(path)) << recycled.error().Message();
+    }
 }
 
 // A folder moved by the real copy program: three files in two subfolders.

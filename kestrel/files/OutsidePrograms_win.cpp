@@ -9,13 +9,64 @@
 
 namespace kestrel {
 
+namespace {
+
+// Wine's recycle bin is the desktop's trash in the user's home, which it uses only when its
+// folders are there: it makes none, and without them deletes for good.
+bool WineTrashReady() {
+    std::wstring value(32768, L'\0');
+    DWORD length =
+        ::GetEnvironmentVariableW(L"XDG_DATA_HOME", value.data(), static_cast<DWORD>(value.size()));
+    std::wstring folder;
+    if (length > 0 && length < value.size() && value[0] == L'/') {
+        folder = L"Z:" + value.substr(0, length);
+    } else {
+        length = ::GetEnvironmentVariableW(L"WINEHOMEDIR", value.data(),
+                                           static_cast<DWORD>(value.size()));
+        if (length == 0 || length >= value.size()) return false;
+        folder = value.substr(0, length);
+        if (folder.starts_with(L"\\??\\")) folder.erase(0, 4);
+        folder += L"\\.local\\share";
+    }
+    for (const wchar_t* part : {L"\\Trash\\files", L"\\Trash\\info"}) {
+        const DWORD attributes = ::GetFileAttributesW((folder + part).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return false;
+    }
+    return true;
+}
+
+bool UnderWine() {
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+}  // namespace
+
+bool HasRecycleBin(std::string_view path) {
+    const std::wstring wide = data::Wide(path);
+    std::wstring root(MAX_PATH + 1, L'\0');
+    if (!::GetVolumePathNameW(wide.c_str(), root.data(), static_cast<DWORD>(root.size())))
+        return false;
+    root.resize(std::wcslen(root.c_str()));
+    SHQUERYRBINFO bin{};
+    bin.cbSize = sizeof(bin);
+    if (FAILED(::SHQueryRecycleBinW(root.c_str(), &bin))) return false;
+    return !UnderWine() || WineTrashReady();
+}
+
 data::Status RecyclePath(std::string_view path, bool isDir) {
+    // With no confirmation the shell deletes for good what the bin cannot take: that is the
+    // user's choice. A drive without a bin is refused here; where the bin refuses a file all
+    // the same (too large, another file system under Wine), the shell asks before it deletes.
+    if (!HasRecycleBin(path)) return data::Fail("recycle ", path, ": no recycle bin on its drive");
     std::wstring from = data::Wide(path);
     from.push_back(L'\0');  // the list ends with a second NUL
     SHFILEOPSTRUCTW operation{};
     operation.wFunc = FO_DELETE;
     operation.pFrom = from.c_str();
-    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    operation.fFlags =
+        FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING | FOF_NOERRORUI | FOF_SILENT;
     const int result = ::SHFileOperationW(&operation);
     if (result != 0) {
         return data::Fail(
