@@ -19,6 +19,11 @@ TEST(EncodedWords, DecodesCharsetsAndEncodings) {
         {"=?US-ASCII?Q?plain_text?=", "plain text"},
         {"=?us-ascii?Q?bad=E9?=", "bad\xEF\xBF\xBD"},
         {"=?windows-1252?Q?=80_5?=", "\xE2\x82\xAC 5"},
+        // Every set of the character-set reader, as the bodies of mails.
+        {"=?ISO-8859-2?Q?Gda=F1sk?=", "Gda\xC5\x84sk"},
+        {"=?iso-8859-15?Q?=A4?=", "\xE2\x82\xAC"},
+        {"=?windows-1251?Q?=CF=F0=E8=E2=E5=F2?=",
+         "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
         {"=?UTF-8*en?Q?lang?=", "lang"},
         // White space between two encoded words disappears, other text stays.
         {"=?UTF-8?Q?a?= \r\n =?UTF-8?Q?b?=", "ab"},

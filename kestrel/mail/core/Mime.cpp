@@ -81,6 +81,11 @@ bool IsDeviceName(std::string_view base) {
            lower[3] >= '1' && lower[3] <= '9';
 }
 
+bool IsAscii(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 // An HTML body read into UTF-8 says so in its own <meta> declarations, which a browser follows
 // before anything else.
 std::string DeclareHtmlUtf8(std::string html) {
@@ -249,11 +254,10 @@ class Reader {
         const bool text = StartsWithNoCase(type, "text") && type.size() > 3;
         // Only text is read in its character set: the bytes of a picture or a document that
         // names one stay as they came.
-        if (text) {
-            std::string converted = CharsetToUTF8(content, charset);
-            if (converted != content && lowerType == "text/html")
-                converted = DeclareHtmlUtf8(std::move(converted));
-            content = std::move(converted);
+        const auto set = text ? data::Charset::Find(charset) : std::nullopt;
+        if (set && set->IsSingleByte() && !IsAscii(content)) {
+            content = set->ToUtf8(content);
+            if (lowerType == "text/html") content = DeclareHtmlUtf8(std::move(content));
         }
         if (text && data::IsBlank(content)) return;
         AddFile(entity.folder, fileName, givenName, id, disposition, std::move(content));
@@ -392,7 +396,8 @@ std::optional<std::string> MimeHeader::CharsetTagged(std::string_view key) const
     if (const auto it = table_.find(name + "*"); it != table_.end() && !data::IsBlank(it->second)) {
         TaggedValue value;
         value.AddFirst(it->second);
-        return value.Text();
+        std::string text = value.Text();
+        if (!data::IsBlank(text)) return text;
     }
     if (!table_.contains(name + "*0*")) return std::nullopt;
     // Continued: name*0*, name*1 or name*1*, ... each piece encoded when its name ends in "*".

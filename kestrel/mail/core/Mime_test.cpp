@@ -304,6 +304,9 @@ TEST(MimeReader, CharsetTaggedNamesKeepNameAndType) {
         // A set the program cannot read keeps the bytes; a stray "%" stays.
         {"filename*=x-unknown''report%20v2.pdf", "report v2.pdf"},
         {"filename*=utf-8''100%.pdf", "100%.pdf"},
+        // An empty tagged value names nothing; an encoded separator stays inside the folder.
+        {"filename*=utf-8''; filename=plain.pdf", "plain.pdf"},
+        {"filename*=utf-8''..%5C..%2Fwin.ini", "win.ini"},
         // Without a tagged form the plain forms keep their rules.
         {"filename=\"plain.pdf\"", "plain.pdf"},
         {"filename*0=\"an\"; filename*1=\"nual.pdf\"", "annual.pdf"},
