@@ -207,6 +207,35 @@ TEST_F(BookingDialogTest, ATypedNewContactIsOfferedWhateverHasTheFocusAtOK) {
     }
 }
 
+// The program's own offer: the contact dialog comes up over the booking dialog, and its OK adds
+// the contact to the books, also when the focus had left the Contact box.
+TEST_F(BookingDialogTest, TheOfferedContactJoinsTheBooksOnItsOK) {
+    const std::size_t before = books_->Contacts.size();
+    data::Result<bool> result = false;
+    testing::RunInsideForm([&] {
+        testing::WindowDriver driver(
+            {{"Contact", [](HWND dialog) { testing::Press(dialog, IDOK); }}});
+        result = RunBookingDialog(booking_, [](gui::Dialog& shown) {
+            shown.Synchronize([&shown] {
+                const Fields fields(shown);
+                ASSERT_TRUE(fields.Complete());
+                Fields::Type(fields.id, "VK");
+                Fields::TypeKeys(fields.contact->Handle(), "KlantTwee");
+                ::SetFocus(Fields::EditOf(fields.money->Handle()));
+                fields.Click("OK");
+                if (fields.Open()) shown.Cancel();
+            });
+        });
+        EXPECT_EQ(driver.Missed(), 0);
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(booking_.ContactID, "KlantTwee");
+    ASSERT_EQ(books_->Contacts.size(), before + 1);
+    EXPECT_EQ(books_->Contacts.Items().back()->ID, "KlantTwee");
+    EXPECT_NE(books_->ContactByID("klanttwee"), nullptr);
+}
+
 // The amount is read with the user's separators as typed, and the field shows what is stored.
 TEST_F(BookingDialogTest, MoneyIsTypedWithTheUsersSeparators) {
     const struct {
