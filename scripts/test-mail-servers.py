@@ -16,7 +16,8 @@ keeps the mail as "nobody"; otherwise as the calling user.
 Two TLS listeners greet like an IMAP server after their handshake, one under the "wrong.test"
 certificate, one under the self-signed one: a client must refuse both before it logs in.
 
-The SMTP servers (aiosmtpd) accept "test"/"secret" with AUTH PLAIN or LOGIN:
+The SMTP servers (aiosmtpd) accept "test"/"secret" with AUTH PLAIN or LOGIN ("test@anything" as
+"test", as dovecot does):
   STARTTLS   STARTTLS offered; AUTH only after it
   PLAIN      neither STARTTLS nor AUTH offered
   IMPLICIT   TLS from the first byte
@@ -367,8 +368,10 @@ def authenticate(server, session, envelope, mechanism, auth_data):
     password = getattr(auth_data, "password", b"")
     if isinstance(login, bytes):
         login, password = login.decode(), password.decode()
+    # As dovecot does: "test@anything" is test, so that a test's account logs in to both servers.
+    name = login.split("@", 1)[0]
     # Not "handled": the server itself answers a refusal with 535.
-    return AuthResult(success=login in USERS and USERS[login] == password, handled=False)
+    return AuthResult(success=name in USERS and USERS[name] == password, handled=False)
 
 
 def smtp_servers(certificates, store):

@@ -268,6 +268,14 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
             Start();
             if (links_.started) links_.started(*dialog_);
         });
+        // A mail stepped to before its download ended shows once it is on disk.
+        if (links_.list.downloaded) {
+            downloaded_ = links_.list.downloaded->Subscribe([this](const mail::MailRef& mail) {
+                if (started_ && !closed_ && mail && mail == mail_ && editor_.ReadOnly() &&
+                    !editor_.HasText() && !editor_.HasHtml())
+                    Start();
+            });
+        }
     }
 
     void Start() {
@@ -502,6 +510,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
     bool navigable_ = false, started_ = false, closed_ = false, showing_ = false,
          dateChanged_ = false;
     std::unique_ptr<data::OneShotTimer> tabDelay_;
+    data::Subscription downloaded_;
     gui::Dialog* dialog_ = nullptr;
     gui::PushButton *fromButton_ = nullptr, *toButton_ = nullptr;
     gui::ImageView *findFrom_ = nullptr, *findTo_ = nullptr, *addresses_ = nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/Error.h"
+#include "data/Event.h"
 #include "gui/core/container.h"
 #include "gui/core/dialog.h"
 #include "kestrel/common/core/Current.h"
@@ -51,8 +52,10 @@ struct MailDialogList {
     std::function<int()> rowCount;
     std::function<int()> currentRow;
     std::function<mail::MailRef(int row)> mailAt;
-    // Makes the row current in the list.
+    // Makes the row current in the list (which downloads its mail).
     std::function<void(int row)> setCurrentRow;
+    // Tells of a mail whose download ended; none: a mail stepped to is shown as it is on disk.
+    data::EventT<mail::MailRef>* downloaded = nullptr;
 };
 
 struct MailDialogLinks {

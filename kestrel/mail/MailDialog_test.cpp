@@ -350,6 +350,8 @@ TEST_F(MailDialogTest, ASentMailReachesTheServerWithItsHeadersAndTheDialogCloses
     options.pool = &pool;
     options.connectTimeout = std::chrono::seconds(10);
     auto session = std::make_unique<mail::MailSession>(account_.account, std::move(options));
+    // This account has no IMAP server: no sent folder takes a copy.
+    account_.account.outbox = nullptr;
 
     const mail::MailRef draft = DraftToAnn();
     WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
@@ -448,6 +450,33 @@ TEST_F(MailDialogTest, AReceivedMailOpensReadOnlyOnItsHtmlAndStepsOnlyWhenAsked)
         EXPECT_EQ(widgets.IndexLabel(), "2/5");
         EXPECT_EQ(screen_->Table().CurrentIndex(), 1);
         EXPECT_EQ(widgets.subject->Text(), screen_->TableModel().MailAt(1)->Subject);
+        testing::ClickButton(dialog, "Cancel");
+    });
+    screen_->Commands().OpenMail();
+    ASSERT_TRUE(testing::AllStepsRan());
+}
+
+// Regression: a mail stepped to before it was downloaded showed an empty text and stayed so after
+// its download ended; now it shows once the download tells of it.
+TEST_F(MailDialogTest, AMailSteppedToBeforeItsDownloadShowsOnceTheDownloadEnded) {
+    AddReceived();
+    Show();
+    ASSERT_TRUE(screen_->Table().SetCurrentIndex(0));
+    const mail::MailRef last = screen_->TableModel().MailAt(4);
+    ASSERT_TRUE(last);
+    const std::string dir = mail::MailDirName(*last);
+    std::filesystem::remove_all(std::filesystem::u8path(dir));  // not downloaded yet
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        const auto images = WidgetsBelow<gui::ImageView>(widgets.handle);
+        ASSERT_EQ(images.size(), 7u);
+        ClickImage(*images[6]);  // "goto last email"
+        EXPECT_EQ(widgets.IndexLabel(), "5/5");
+        EXPECT_EQ(widgets.text->Text(), "");
+        ASSERT_TRUE(data::MakeDirs(dir));
+        ASSERT_TRUE(mail::SetMailText(dir, "Body 5"));
+        screen_->ShowFile(last, data::JoinPath(dir, "email.txt"));
+        EXPECT_EQ(widgets.text->Text(), "Body 5");
         testing::ClickButton(dialog, "Cancel");
     });
     screen_->Commands().OpenMail();

@@ -463,6 +463,26 @@ TEST_F(MailFilterServerTest, AViewRowMakesItsFolderAndShowsItInTheTree) {
     EXPECT_EQ(screen_->Tree().CurrentItem(), screen_->TreeModel().ItemOf(shown));
 }
 
+// The list had no way out but the window's close box: "Close" closes it, and Escape presses it.
+TEST_F(MailFilterServerTest, TheListClosesWithItsCloseButtonWhichEscapePresses) {
+    ShowInvoices();
+    gui::Dialog* shown = nullptr;
+    WhenFormRuns("MailFilterTableDialog", [&](gui::FormBase& list) {
+        ASSERT_NE(shown, nullptr);
+        HWND close = testing::FindChild(list.Handle(), L"Button", "Close");
+        ASSERT_NE(close, nullptr);
+        ASSERT_NE(shown->CancelButton(), nullptr);
+        EXPECT_EQ(shown->CancelButton()->Handle(), close);
+        testing::ClickButton(list, "Close");
+    });
+    auto result =
+        RunMailFilterTableDialog(Account(), false, nullptr, {},
+                                 [&](gui::Dialog& dialog, MailFilterTable&) { shown = &dialog; });
+    ASSERT_TRUE(result) << result.error().Text();
+    EXPECT_EQ(*result, gui::DlgCmdCancel);
+    EXPECT_TRUE(testing::AllStepsRan());
+}
+
 // Insert with OK: the filter is recounted, appended as the last row whatever its name, made
 // current, and the account's list reaches the settings at once; Edit with OK changes the same
 // record.

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "data/Log.h"
+#include "gui/containers/boxlayout.h"
+#include "gui/controls/pushbutton.h"
+#include "gui/core/container.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/mail/MailFilterDialog.h"
@@ -173,6 +176,16 @@ data::Result<int> RunMailFilterTableDialog(
     auto placed =
         MailFilterTable::New(*dialog.ClientComposite(), model, account, std::move(services));
     if (!placed) return std::unexpected(placed.error());
+    // "Close" at the bottom right; Escape presses it.
+    auto row = gui::Composite::New(*dialog.ClientComposite());
+    if (!row) return std::unexpected(row.error());
+    if (auto laid = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !laid)
+        return std::unexpected(laid.error());
+    if (auto spaced = AddHSpacer(**row); !spaced) return std::unexpected(spaced.error());
+    auto close = NewDialogButton(**row, "Close");
+    if (!close) return std::unexpected(close.error());
+    (*close)->Clicked().Attach([&dialog] { dialog.Cancel(); });
+    if (auto set = dialog.SetCancelButton(*close); !set) return std::unexpected(set.error());
     dialog.Starting().Attach([&dialog, table = *placed, example, started = std::move(started)] {
         if (started) started(dialog, *table);
         if (example) table->InsertFromMail(*example);
@@ -190,9 +203,13 @@ MailFilterListServices ScreenMailFilterServices(MailScreen& screen) {
         if (made && folder.provider) tree.ResetBelow(&folder.provider->TopMap());
         (void)alive->Tree().SetCurrentItem(tree.ItemOf(&folder));
     };
+    // After a run: the tree's counts and the list as the server holds them.
     services.refill = [weak = screen.weak_from_this()] {
         GUA([weak] {
-            if (auto alive = weak.lock()) alive->ResetRows();
+            if (auto alive = weak.lock()) {
+                alive->ShowTreeBelow(nullptr);
+                alive->ResetRows();
+            }
         });
     };
     services.changed = [](mail::MailProvider& account) {

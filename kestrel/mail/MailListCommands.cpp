@@ -88,7 +88,8 @@ MailDialogLinks MailListCommands::DialogLinks() const {
         .rowCount = [screen] { return screen->TableModel().RowCount(); },
         .currentRow = [screen] { return screen->Table().CurrentIndex(); },
         .mailAt = [screen](int row) { return screen->TableModel().MailAt(row); },
-        .setCurrentRow = [screen](int row) { (void)screen->Table().SetCurrentIndex(row); }};
+        .setCurrentRow = [screen](int row) { (void)screen->Table().SetCurrentIndex(row); },
+        .downloaded = &screen->MailDownloaded()};
     return links;
 }
 
@@ -260,6 +261,8 @@ void MailListCommands::Ended(const data::Status& status, bool moved) {
         AskNote("!" + status.error().Text());
         return;
     }
+    // The tree's counts are the server's now, as the lists are.
+    screen_.ShowTreeBelow(nullptr);
     screen_.ResetRows();
     SayDone();
 }

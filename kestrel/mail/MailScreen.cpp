@@ -324,8 +324,11 @@ void MailScreen::SetMail(const mail::MailRef& mail) {
 }
 
 void MailScreen::ShowFile(const mail::MailRef& mail, std::string_view path) {
+    if (disposed_) return;
+    // The mail window may show it, whichever mail the list has now.
+    downloaded_.Publish(mail);
     // A download that ends after another mail was chosen shows nothing.
-    if (disposed_ || !mailView_ || mail != mail_) return;
+    if (!mailView_ || mail != mail_) return;
     shownFile_ = path;
     Web(*mailView_, path.empty() ? std::string_view("about:blank") : path, false);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "data/Event.h"
 #include "data/OneShotTimer.h"
 #include "gui/containers/splitter.h"
 #include "gui/controls/lineedit.h"
@@ -106,6 +107,11 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     MailTreeCommands& TreeCommands() const { return *treeCommands_; }
     // The file the mail view was last sent ("" for none).
     const std::string& ShownFile() const { return shownFile_; }
+    // Where a mail's download ends: MailDownloaded tells of it, and its file goes to the mail
+    // view while the mail is current.
+    void ShowFile(const mail::MailRef& mail, std::string_view path);
+    // A mail's download ended and its file is shown: the mail window showing it reads it again.
+    data::EventT<mail::MailRef>& MailDownloaded() { return downloaded_.Event(); }
     MailTreeModel& TreeModel() const { return *treeModel_; }
     MailTableModel& TableModel() const { return *tableModel_; }
     // How often the rows were built (the search's bursts come to one).
@@ -118,7 +124,6 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // The engine listed the folder or, for an account's root, the account's folders.
     void Listed(mail::MailMap* folder);
     // Shows a file of the current mail in the mail view; "" shows an empty page.
-    void ShowFile(const mail::MailRef& mail, std::string_view path);
     void TintSearchField(std::size_t rows);
     void RestoreSearchField();
     // The view filters of the current folder's account; null while the engine has none.
@@ -148,6 +153,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     gui::WebView* mailView_ = nullptr;
     std::string shownFile_;
     data::Subscription listed_, followFolder_, sessionChanged_;
+    data::PublisherT<mail::MailRef> downloaded_;
     std::unique_ptr<mail::MailDirSelection> dirSelection_;
     std::chrono::steady_clock::time_point statusShown_{};
     std::unique_ptr<MailListCommands> commands_;

@@ -1,6 +1,7 @@
 #include "kestrel/mail/core/ImapClient.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "data/Strings.h"
 #include "kestrel/mail/core/MailboxName.h"
@@ -243,6 +244,45 @@ Result<ImapStatus> ImapClient::Select(std::string_view mailbox, bool readOnly) {
     }
     selected_ = std::string(mailbox);
     return status;
+}
+
+Result<std::uint32_t> ImapClient::Append(std::string_view mailbox, std::string_view flags,
+                                         std::string_view message) {
+    const bool nonSynchronising = HasCapability("LITERAL+");
+    const std::string tag = "a" + std::to_string(++tag_);
+    std::string line = tag + " APPEND " + MailboxArgument(mailbox);
+    if (!flags.empty()) line += " (" + std::string(flags) + ")";
+    line += " {" + std::to_string(message.size()) + (nonSynchronising ? "+}" : "}");
+    Trace("C: ", line);
+    if (auto sent = stream_->Write(line + "\r\n"); !sent) return Fail(sent.error());
+    bool literalSent = false;
+    for (;;) {
+        if (!literalSent && nonSynchronising) {
+            if (auto sent = stream_->Write(std::string(message) + "\r\n"); !sent)
+                return Fail(sent.error());
+            literalSent = true;
+        }
+        auto reply = ReadReply(*stream_);
+        if (!reply) return Fail(reply.error());
+        Trace("S: ", reply->firstLine);
+        if (reply->tag == "+" && !literalSent) {
+            if (auto sent = stream_->Write(std::string(message) + "\r\n"); !sent)
+                return Fail(sent.error());
+            literalSent = true;
+            continue;
+        }
+        if (reply->tag == "+") return Fail("the server asked for more of " + tag);
+        if (reply->Untagged() && reply->status == "BYE")
+            return Fail("the server closed the session: " + reply->text);
+        if (reply->tag != tag) continue;
+        if (reply->status != "OK")
+            return Fail("APPEND failed: " + reply->status + " " + reply->text);
+        // "APPENDUID <validity> <uid>"
+        const std::vector<std::string> code = Words(reply->code);
+        if (code.size() == 3 && data::AsciiUpper(code[0]) == "APPENDUID")
+            return static_cast<std::uint32_t>(std::strtoul(code[2].c_str(), nullptr, 10));
+        return 0u;
+    }
 }
 
 data::Status ImapClient::Logout() {

@@ -79,6 +79,12 @@ class ImapClient {
     [[nodiscard]] data::Result<ImapStatus> Select(std::string_view mailbox, bool readOnly = false);
     const std::string& Selected() const { return selected_; }
     [[nodiscard]] data::Status Logout();
+    // Stores the message in the mailbox with the flags (server spellings joined by blanks); the
+    // new message's UID when the server names it (UIDPLUS), else 0. The message goes as a literal
+    // (non-synchronising where the server offers LITERAL+) and never enters the trace.
+    [[nodiscard]] data::Result<std::uint32_t> Append(std::string_view mailbox,
+                                                     std::string_view flags,
+                                                     std::string_view message);
 
     // A mailbox name for a command: the server's form, quoted.
     static std::string MailboxArgument(std::string_view utf8);

@@ -222,6 +222,9 @@ void MailAccountEditor::Check(const MailFolderMaker& folders, const MailAccountC
     form_.Locked = copy.Locked;
     SpeakAssist(form_.Locked ? "Bad configuration" : "Good configuration");
     ShowProblems();
+    // A failure shows in its note; a clean pass is shown too, not only spoken.
+    const bool clean = !problem_.imap && !problem_.smtp && !problem_.login && !problem_.data;
+    if (!form_.Locked && clean) AskNote("Good configuration");
 }
 
 void MailAccountEditor::LockChanged(bool locked) {

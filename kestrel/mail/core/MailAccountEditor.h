@@ -110,7 +110,8 @@ class MailAccountEditor {
     void Complete(const MailFolderMaker& folders);
     // The " Complete + Check " button: the completion (whatever it found), the lock cleared, the
     // check on an enciphered copy, the verdict spoken ("Bad configuration" when the check locked
-    // it, else "Good configuration"), then the problems shown.
+    // it, else "Good configuration"), then the problems shown; a check that found nothing wrong
+    // is shown as the note "Good configuration".
     void Check(const MailFolderMaker& folders, const MailAccountCheck& check);
     // The lock box changed: speaks and shows "Lock" or "Unlock".
     void LockChanged(bool locked);

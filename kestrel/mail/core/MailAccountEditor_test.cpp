@@ -353,24 +353,34 @@ TEST_F(MailAccountEditorTest, TheCheckClearsTheLockAndSpeaksTheVerdictOfTheLockA
         bool locks;
         std::vector<std::string> spoken;
         const char* lockIcon;
+        std::vector<std::string> shown;  // a success once showed nothing
     };
     const std::vector<Case> cases{
-        {"good", {}, false, {"SpeakAssist: Good configuration"}, "Unlock"},
+        {"good",
+         {},
+         false,
+         {"SpeakAssist: Good configuration"},
+         "Unlock",
+         {"Note: Good configuration"}},
         {"blank password",
          {.login = true, .data = true},
          false,
          {"SpeakAssist: Good configuration", "SpeakAssist: !Check user and password credentials"},
-         "Unlock"},
+         "Unlock",
+         {}},
         {"refused login",
          {.login = true, .data = true},
          true,
          {"SpeakAssist: Bad configuration", "SpeakAssist: !Check user and password credentials"},
-         "Lock"},
+         "Lock",
+         {}},
     };
     AccountEditorFolders folders;
     folders.present = {std::string(kDefaultMailsDir), std::string(kDefaultArchiveDir)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        auto asker = std::make_shared<ScriptedAsker>();
+        ScopedAsker scoped(asker);
         assist_->Clear();
         MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey));
         assist_->Clear();
@@ -390,6 +400,7 @@ TEST_F(MailAccountEditorTest, TheCheckClearsTheLockAndSpeaksTheVerdictOfTheLockA
         EXPECT_EQ(editor.Form().Locked, c.locks);
         EXPECT_EQ(assist_->Recorded(), c.spoken);
         EXPECT_EQ(editor.Icons()[kIconLock], c.lockIcon);
+        EXPECT_EQ(asker->Asked(), c.shown);
         // The account itself waits for OK.
         EXPECT_TRUE(account_->IsLocked());
     }
@@ -437,6 +448,7 @@ TEST_F(MailAccountCheckTest, RightCredentialsAreAGoodConfiguration) {
     MailAccountEditor editor = Editor("test", kPassword, "KESTREL_TEST_SMTP_PORT");
     Run(editor);
     EXPECT_EQ(Spoken(), (std::vector<std::string>{"SpeakAssist: Good configuration"}));
+    EXPECT_EQ(Notes(), std::vector<std::string>{"Good configuration"});
     for (std::size_t icon = kIconIMAP; icon <= kIconPassword; ++icon)
         EXPECT_EQ(editor.Icons()[icon], "ok") << icon;
     EXPECT_EQ(editor.Icons()[kIconLock], "Unlock");

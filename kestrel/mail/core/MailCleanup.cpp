@@ -78,11 +78,18 @@ void DoCleanup(MailProvider& account, data::DirTree& tree) {
         return;
     }
     std::set<std::string> used;
+    const auto use = [&used](const MailRef& mail) {
+        const std::string dir = MailDirName(*mail);
+        used.insert(PathKey(dir));
+        used.insert(PathKey(ParentPath(dir)));
+        return true;
+    };
     for (MailProvider* member : group) {
-        (void)member->ScanMails([&used](const MailRef& mail) {
-            const std::string dir = MailDirName(*mail);
-            used.insert(PathKey(dir));
-            used.insert(PathKey(ParentPath(dir)));
+        (void)member->ScanMails(use);
+        // Drafts, and sent mails kept where they were written, are in use as much as listed ones.
+        member->TopMap().Walk([&use](MailMap& folder) {
+            for (const MailRef& draft : folder.drafts.Snapshot())
+                (void)use(draft);
             return true;
         });
     }

@@ -1,10 +1,11 @@
 #pragma once
-// Once per run, after a poll, the mail folders on disk that no stored mail uses any more go to the
-// recycle bin: mail folders two levels below the mails folder (named like mail folders), then the
-// correspondent folders one level below that were left empty. The drafts folder, folders ending
-// in "style" and everything else a user keeps there stay. Nothing goes while an account sharing
-// the mails folder is locked or incompletely listed (the used marks must come from full lists),
-// when the mails folder is a drive root or the profile folder, or when books lie in it.
+// Once per run, after a poll, the mail folders on disk that no stored mail, draft or sent mail
+// uses any more go to the recycle bin: mail folders two levels below the mails folder (named like
+// mail folders), then the correspondent folders one level below that were left empty. The drafts
+// folder, folders ending in "style" and everything else a user keeps there stay. Nothing goes while
+// an account sharing the mails folder is locked or incompletely listed (the used marks must come
+// from full lists), when the mails folder is a drive root or the profile folder, or when books lie
+// in it.
 
 #include "data/Dir.h"
 #include "kestrel/mail/core/MailModel.h"

@@ -173,5 +173,40 @@ TEST(MailCleanup, UnusedMailFoldersGoToTheBinAndEverythingElseStays) {
     }
 }
 
+// A reply sent from the inbox lay in its drafts, filed under its recipient: the clean-up once
+// took its folder 4 s after sending, and again at the next start.
+TEST(MailCleanup, TheFoldersOfDraftsAndSentMailsStay) {
+    TemporaryFolder folder("mail-cleanup-drafts");
+    auto rules = std::make_shared<RecycleIntoFolder>(folder / "bin");
+    fs::create_directories(folder.Path() / "bin");
+    data::DirTree tree(rules);
+    MailModel model;
+    const std::string mails = folder / "mails";
+    MailProvider& work = model.AddProvider(MailAccount{
+        .Name = "Work", .Myself = testing::Contact("Me", "me@club.be"), .MailsDirName = mails});
+    MailMap* inbox = work.MapByName("INBOX");
+    const auto draft = [&](const char* subject, const char* flags, int day) {
+        auto mail = std::make_shared<Mail>();
+        mail->Subject = subject;
+        mail->SetFlags(flags);
+        mail->Date = data::Time::Date(2026, 12, day, 19, 44, 56);
+        mail->Who.From = work.Myself;
+        mail->Who.To.push_back(testing::Contact("Tax Office", "tax@club.be"));
+        mail->SetFolder(inbox);
+        inbox->drafts.Add(mail);
+        fs::create_directories(MailDirName(*mail));
+        std::ofstream(fs::path(MailDirName(*mail)) / "email.txt") << "x";
+    };
+    draft("Re: Payment", "seen", 17);
+    draft("Plan", "draft", 16);
+    fs::create_directories(fs::path(mails) / "Tax Office" / "2023-01-01 00.00.00 Gone");
+    DoCleanup(work, tree);
+    EXPECT_EQ(rules->Recycled(),
+              std::vector<std::string>{data::JoinPath(
+                  mails, (fs::path("Tax Office") / "2023-01-01 00.00.00 Gone").string())});
+    for (const char* kept : {"2026-12-17 19.44.56 Re Payment", "2026-12-16 19.44.56 Plan"})
+        EXPECT_TRUE(fs::exists(fs::path(mails) / "Tax Office" / kept)) << kept;
+}
+
 }  // namespace
 }  // namespace kestrel::mail

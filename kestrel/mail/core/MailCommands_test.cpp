@@ -131,6 +131,7 @@ TEST_F(MailCommandsTest, MovesGoToTheOtherSelectableFoldersOfTheAccount) {
               (std::vector<std::string>{"Sent", "Drafts", "Trash", "Project 10", "Project 2",
                                         "Archief"}));
     EXPECT_EQ(MoveMailsQuestion(2, *f_.inbox), "Move 2 emails from \"INBOX\" to:");
+    EXPECT_EQ(MoveMailsQuestion(1, *f_.inbox), "Move 1 email from \"INBOX\" to:");
     const MailRef offer = f_.sent->mails.First();
     EXPECT_EQ(MailsToMove({inbox_[0], offer, inbox_[2]}, *f_.inbox),
               (std::vector<MailRef>{inbox_[0], inbox_[2]}));

@@ -237,7 +237,16 @@ std::string MailDialogEditor::Send(std::string_view typed) {
     MailSendOptions send = options_.send;
     send.textQuote = TextQuote();
     data::Status sent = SendMail(working_, send);
-    if (sent) return {};
+    if (sent) {
+        // A copy filed on the server took the mail out of its folder: it is a draft no more.
+        if (caller_) {
+            MailMap* home = caller_->Folder();
+            if (home && !working_->Folder()) (void)home->drafts.Remove(caller_);
+            CopyMail(*working_, *caller_);
+        }
+        dir_ = working_->dir;
+        return {};
+    }
     std::string text = sent.error().Text();
     return text.starts_with('!') ? text : "!mail not sent\n" + text;
 }

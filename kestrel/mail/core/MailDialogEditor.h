@@ -110,7 +110,8 @@ class MailDialogEditor {
     // table left it, over the caller's mail. Refused when viewing.
     data::Status Save();
     // Save, the HTML generated from `typed`, then the working copy sent. The refusal or the
-    // server's error comes back as a warning text ("!..."); empty when the mail went.
+    // server's error comes back as a warning text ("!..."); empty when the mail went. A sent
+    // mail whose copy the sent folder holds leaves the drafts of the caller's folder.
     std::string Send(std::string_view typed);
 
     // The rows the attachment table gets for the folder's files: every file but "MIME.txt" by

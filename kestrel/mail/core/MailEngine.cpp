@@ -39,6 +39,8 @@ std::vector<std::string> MailEngine::Start(std::vector<MailAccount> accounts,
                 if (MailEngine* engine = *alive) engine->sessionChanged_.Publish(account);
             });
         };
+        // A list that a poll's counters brought in step shows without another refresh.
+        session.listed = [this](MailMap& folder) { PostListed(&folder); };
         sessions_.push_back(std::make_unique<MailSession>(*account, std::move(session)));
         filters_.push_back(std::make_unique<MailFilters>(*account));
         // A view's folder holds what passes the view, so it is in the tree from the start.
@@ -95,7 +97,11 @@ void MailEngine::RefreshFolder(MailMap& folder, MailCompletionOptions completion
                 });
             };
         }
+        // New mail first: the counters of every folder asked afresh start the listings they
+        // call for (each tells of its folder when it ends).
         pool_.Queue([this, listed, completion = std::move(completion)] {
+            if (auto asked = ListMailMaps(*listed->provider); !asked)
+                data::Log("MailEngine", listed->provider->Name, "ERROR =", asked.error());
             MakeComplete(*listed->provider, completion);
             PostListed(listed);
         });
@@ -103,7 +109,7 @@ void MailEngine::RefreshFolder(MailMap& folder, MailCompletionOptions completion
     }
     if (!folder.IsSelectable()) return;
     pool_.Queue([this, listed] {
-        ListMails(*listed, true, true, false);
+        RefreshMailMap(*listed);
         PostListed(listed);
     });
 }
@@ -142,19 +148,9 @@ void MailEngine::MoveMails(std::vector<MailRef> mails, MailMap& source, MailMap&
                            Done done) {
     MailMap* from = &source;
     MailMap* to = &target;
-    RunOnServer(
-        [mails = std::move(mails), from, to]() -> data::Status {
-            if (auto moved = MoveIMAP(mails, from, to); !moved) return moved;
-            for (const MailRef& mail : mails) {
-                if (!from->mails.Remove(mail)) continue;
-                if (from->Count.Messages > 0) --from->Count.Messages;
-                to->mails.Add(mail);
-                ++to->Count.Messages;
-                mail->SetFolder(to);
-            }
-            return {};
-        },
-        std::move(done));
+    RunOnServer([mails = std::move(mails), from,
+                 to]() -> data::Status { return MoveMailsFollowed(mails, *from, *to); },
+                std::move(done));
 }
 
 // The list read again from the server: the sequence numbers behind an expunged message moved.

@@ -57,10 +57,12 @@ class MailEngine {
     bool Polling() const { return poller_ != nullptr; }
     // Fetches the folder's missing first block in the background, then tells FolderListed.
     void ListFolder(MailMap& folder);
-    // The tree's refresh: for an account's root every incomplete folder is listed block by block
-    // (one completion at a time in the program, each folder handed to `completion`'s show on
-    // the owner thread as its turn comes, with its sound at the end), for any
-    // other folder its next missing block; then FolderListed tells of the folder.
+    // The tree's refresh: for an account's root the counters of every folder are asked afresh
+    // (a changed folder is listed, and FolderListed tells of it), then every incomplete folder is
+    // listed block by block (one completion at a time in the program, each folder handed to
+    // `completion`'s show on the owner thread as its turn comes, with its sound at the end); for
+    // any other folder its counters are asked, a change resequences its list, and its next
+    // missing block follows; then FolderListed tells of the folder.
     void RefreshFolder(MailMap& folder, MailCompletionOptions completion = {});
     // The tree's rebuild: every envelope of a server folder fetched again and its list replaced
     // (RebuildMailMap), for a root the refresh; then FolderListed tells of the folder.
@@ -73,8 +75,8 @@ class MailEngine {
     // What a server command ended with, handed to the owner thread.
     using Done = std::function<void(const data::Status&)>;
     // Moves the mails of the source to the target on the server. Only once the server moved them
-    // do the lists follow: the mails leave the source's list for the target's and both counters
-    // follow; a failure changes no list.
+    // do the lists follow: the mails leave the source's list for the target's, and both lists
+    // take their counts and sequence numbers from the server; a failure changes no list.
     void MoveMails(std::vector<MailRef> mails, MailMap& source, MailMap& target, Done done);
     // Expunges the folder on the server; once it did, the candidates leave the folder's list and
     // the list is read again in sequence order. A failure changes no list.

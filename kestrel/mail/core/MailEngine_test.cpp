@@ -507,7 +507,9 @@ TEST_F(MailEngineTest, AListingWithMoreNewFoldersThanThePoolHasSlotsEnds) {
     MailEngine& engine = Started();
     engine.ListAccounts();
     Settle();
-    EXPECT_EQ(listed_, std::vector<MailMap*>{&Account().TopMap()});
+    // The root once, and each folder whose list a resynchronisation brought in step.
+    EXPECT_EQ(std::ranges::count(listed_, &Account().TopMap()), 1);
+    EXPECT_EQ(std::ranges::count(listed_, Account().inbox), 1);
     // The resynchronisations ran after the listing: the inbox's mails are there.
     EXPECT_EQ(Subjects(*Account().inbox),
               (std::vector<std::string>{"Message 1", "Message 2", "Message 3"}));

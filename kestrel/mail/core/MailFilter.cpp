@@ -16,6 +16,7 @@
 #include "kestrel/mail/core/MailServerMails.h"
 #include "kestrel/mail/core/MailSession.h"
 #include "kestrel/mail/core/MailSettings.h"
+#include "kestrel/mail/core/MailSync.h"
 
 namespace kestrel::mail {
 namespace {
@@ -182,25 +183,15 @@ void MailFilter::DoAction(const MailRef& mail) {
     if (!source || !target || source == target || !source->IsSelectable() ||
         !target->IsSelectable())
         return;
-    const auto moveList = [mail](MailMap& from, MailMap& to) {
-        (void)from.mails.Remove(mail);
-        to.mails.Add(mail);
-        mail->SetFolder(&to);
-    };
-    moveList(*source, *target);
     {
         std::lock_guard lock(mail->mutex);
         mail->handled = false;
     }
-    // The counts follow the server: a selection of the source during the move reads its count
-    // from the server, which a count lowered here beforehand would then meet twice.
-    auto move = [mail, source, target, moveList] {
-        if (MoveIMAP({mail}, source, target)) {
-            if (source->Count.Messages > 0) --source->Count.Messages;
-            ++target->Count.Messages;
-        } else if (mail->Folder() == target) {
-            moveList(*target, *source);  // the server kept the message where it was
-        }
+    // The lists follow the server: the mail moves in them only once the server moved it, and
+    // both folders then take their counts and sequence numbers from the server.
+    auto move = [mail, source, target] {
+        if (auto moved = MoveMailsFollowed({mail}, *source, *target); !moved)
+            data::Log("MailFilter", "move", mail->Title(), "ERROR =", moved.error());
     };
     if (provider.session) {
         provider.session->Queue(std::move(move));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/Time.h"
@@ -230,14 +231,18 @@ TEST_F(MailFilterServerTest, AFilterMoveChangesBothFoldersHereAndOnTheServer) {
     MailFilters filters(*account_);
     const MailRef mail = inbox->MailByUID(2);
     filters.RunFilterActions(mail);
-    EXPECT_EQ(mail->Folder(), archive_);
     pool_.Wait();
+    EXPECT_EQ(mail->Folder(), archive_);
     EXPECT_EQ(inbox->Count.Messages, 2u);
     EXPECT_EQ(archive_->Count.Messages, 1u);
     EXPECT_EQ(ServerCount("INBOX").messages, 2u);
     EXPECT_EQ(ServerCount("Archive").messages, 1u);
     EXPECT_EQ(inbox->mails.Size(), 2u);
     EXPECT_EQ(archive_->mails.Size(), 1u);
+    // The moved mail carries its copy's UID and number; the one behind it in the inbox moved up.
+    EXPECT_EQ(mail->UID, 1u);
+    EXPECT_EQ(mail->Seq(), 1u);
+    EXPECT_EQ(inbox->MailByUID(3)->Seq(), 2u);
 }
 
 TEST_F(MailFilterServerTest, AFailedServerMovePutsTheMailBack) {
@@ -282,6 +287,48 @@ TEST_F(MailFilterServerTest, RunNowMovesEveryMatchingMailAndTheCountsAgree) {
     EXPECT_EQ(archive_->Count.Messages, 30u);
     EXPECT_EQ(ServerCount("INBOX").messages, 0u);
     EXPECT_EQ(ServerCount("Archive").messages, 30u);
+    EXPECT_EQ(filters.actions[0]->TestMails(false), "Matches 0 emails");
+    // The lists hold what the server holds: the archive's mails under the copies' UIDs, once each.
+    EXPECT_TRUE(inbox->mails.IsEmpty());
+    EXPECT_EQ(archive_->mails.Size(), 30u);
+    EXPECT_TRUE(archive_->mails.IsSequenceOK());
+    for (std::uint32_t uid = 1; uid <= 30; ++uid)
+        EXPECT_TRUE(archive_->MailByUID(uid)) << uid;
+}
+
+// A filter whose Test finds mails in two folders moves each on the server once; afterwards the
+// counts and lists are the server's, and Test finds nothing more.
+TEST_F(MailFilterServerTest, RunNowOverTwoFoldersLeavesTheListsAsTheServerHoldsThem) {
+    MailMap* inbox = InboxAndArchive(3);
+    ASSERT_TRUE(inbox && archive_);
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin && admin->Run("CREATE Work"));
+        Append(*admin, "Work", 4, 6);
+    }
+    ASSERT_TRUE(ListMailMaps(*account_));
+    MailMap* work = account_->FindMapByName("Work");
+    ASSERT_TRUE(work);
+    ListMails(*work, false, true, true);
+    ASSERT_EQ(work->mails.Size(), 3u);
+    MailFilterRecord archive{
+        .ID = "Archive", .Check = {.From = "Ann"}, .Action = {.MoveToMailbox = "Archive"}};
+    account_->Actions = WriteMailFilters({&archive}).value();
+    MailFilters filters(*account_);
+    EXPECT_EQ(filters.actions[0]->TestMails(false),
+              "Matches 6 emails in mailbox (INBOX and Work) from (Ann).");
+    asker_->Push(true);
+    filters.actions[0]->RunNow({});
+    pool_.Wait();
+    for (auto [folder, mailbox, count] :
+         {std::tuple{inbox, "INBOX", 0u}, std::tuple{work, "Work", 0u},
+          std::tuple{archive_, "Archive", 6u}}) {
+        SCOPED_TRACE(mailbox);
+        EXPECT_EQ(ServerCount(mailbox).messages, count);
+        EXPECT_EQ(folder->Count.Messages, count);
+        EXPECT_EQ(folder->mails.Size(), count);
+        EXPECT_TRUE(folder->mails.IsSequenceOK());
+    }
     EXPECT_EQ(filters.actions[0]->TestMails(false), "Matches 0 emails");
 }
 

@@ -17,6 +17,12 @@
 namespace kestrel::mail {
 namespace {
 
+// The owner hears of a folder whose list a resynchronisation brought in step.
+void TellListed(MailMap& folder) {
+    if (MailSession* session = folder.provider ? folder.provider->session : nullptr)
+        session->Listed(folder);
+}
+
 // The first word of a name: a run of ASCII letters, digits and underscores.
 std::string FirstWord(std::string_view lower) {
     std::string word;
@@ -116,17 +122,26 @@ void UpdateCountersFrom(MailMap& folder, const ImapStatus& status, bool check) {
         if (now.Messages > old.Messages) {
             if (!localCache) return;
             folder.syncPending = true;
-            session->Queue([target] { ListMails(*target, false, true, false); });
+            session->Queue([target] {
+                ListMails(*target, false, true, false);
+                TellListed(*target);
+            });
         } else if (changed) {
             folder.syncPending = true;
-            session->Queue([target] { ResequenceIMAP(*target, false); });
+            session->Queue([target] {
+                ResequenceIMAP(*target, false);
+                TellListed(*target);
+            });
         }
         return;
     }
     folder.initialized = true;
     if (!localCache) return;
     folder.syncPending = true;
-    session->Queue([target] { ResequenceIMAP(*target, false); });
+    session->Queue([target] {
+        ResequenceIMAP(*target, false);
+        TellListed(*target);
+    });
     if (static_cast<std::int64_t>(now.Messages) > folder.provider->BlockSize && !folder.IsEmpty()) {
         session->Queue([target] { CheckUnseenMails(*target); });
         session->Queue([target] { CheckFlaggedMails(*target, MailFlagSearch::Flagged); });

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <regex>
 
+#include "data/FileOps.h"
 #include "data/FileSystem.h"
 #include "data/Strings.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/mail/core/MailCommands.h"
 #include "kestrel/mail/core/MailDialogEditor.h"
+#include "kestrel/mail/core/MailFiles.h"
 #include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/mail_account_test.h"
 
@@ -179,6 +181,70 @@ TEST_F(MailSendTest, ANewMailSentFromTheDialogArrivesWithItsHeader) {
     EXPECT_TRUE(std::regex_search(message, std::regex("Message-ID: <[A-Za-z0-9]{20}@Kestrel>")))
         << message;
     EXPECT_EQ(draft->Subject, "Plan");
+}
+
+// A reply sent from the inbox once left no copy on the server, stayed in the inbox's drafts as a
+// draft and its folder went to the clean-up; the original never got its answered flag. Now a
+// copy lies in the sent folder, seen, the original is answered there, and the reply left the
+// drafts for the copy, which keeps the mail's folder on disk.
+TEST_F(MailSendTest, ASentReplyIsKeptSeenInTheSentFolderAndItsOriginalIsAnswered) {
+    auto admin = Admin();
+    ASSERT_TRUE(admin);
+    ASSERT_TRUE(admin->Run("CREATE Sent"));
+    Append(*admin, "INBOX", 1, 1);
+    ASSERT_TRUE(ListMailMaps(*account_));
+    MailMap* inbox = account_->inbox;
+    MailMap* sent = account_->outbox;
+    ASSERT_TRUE(inbox && sent);
+    ListMails(*inbox, false, true, false);
+    const MailRef original = inbox->mails.First();
+    ASSERT_TRUE(original);
+    const MailRef reply = NewMailDraft(MailDraftKind::Reply, *inbox, original.get(), data::Now());
+    inbox->drafts.Add(reply);  // saved once before
+    MailDialogEditor editor(false, {});
+    editor.Start(reply);
+    MailForm& form = editor.Form();
+    form.Who.From = Contact("test@localhost");
+    form.From = form.Who.Froms(false);
+    form.To = form.Who.Tos(false);
+    ASSERT_EQ(ValidateMailForm(form), "");
+    EXPECT_EQ(editor.Send("Thanks"), "");
+    pool_.Wait();
+
+    EXPECT_FALSE(inbox->drafts.Contains(reply));
+    EXPECT_EQ(reply->Folder(), nullptr);
+    EXPECT_FALSE(reply->Flagged("draft"));
+    EXPECT_TRUE(original->Flagged("answered"));
+    ASSERT_EQ(sent->mails.Size(), 1u);
+    const MailRef copy = sent->mails.First();
+    EXPECT_EQ(copy->ID, reply->ID);
+    EXPECT_TRUE(copy->Flagged("seen"));
+    EXPECT_EQ(copy->dir, reply->dir);
+    EXPECT_EQ(copy->dir, MailDirName(*copy));
+    EXPECT_FALSE(MailText(copy->dir).empty());
+
+    const auto found = [&](std::string_view mailbox, std::string_view search) {
+        EXPECT_TRUE(admin->Select(mailbox, true));
+        auto answer = admin->Run("SEARCH " + std::string(search));
+        std::size_t count = 0;
+        for (const ImapReply& each : answer ? answer->untagged : std::vector<ImapReply>{})
+            if (each.Word() == "SEARCH") count += each.values.size() - 1;
+        return count;
+    };
+    EXPECT_EQ(found("Sent", "ALL"), 1u);
+    EXPECT_EQ(found("Sent", "SEEN"), 1u);
+    EXPECT_EQ(found("INBOX", "ANSWERED"), 1u);
+}
+
+// Without a sent folder the mail stays where it was written, no longer a draft, with its folder.
+TEST_F(MailSendTest, WithoutASentFolderTheSentMailStaysWhereItWasWritten) {
+    UseSmtp("KESTREL_TEST_SMTP_PORT");
+    const MailRef draft = Draft({"to@club.be"}, {}, {});
+    draft->SetFlags("draft");
+    ASSERT_TRUE(SendMail(draft, MailSendOptions{}));
+    EXPECT_EQ(draft->Folder(), account_->MapByName("INBOX"));
+    EXPECT_EQ(draft->Flags(), "seen");
+    EXPECT_TRUE(data::FileExists(data::JoinPath(draft->dir, "email.txt")));
 }
 
 }  // namespace

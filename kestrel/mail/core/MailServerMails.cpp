@@ -1,8 +1,11 @@
 #include "kestrel/mail/core/MailServerMails.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "data/Log.h"
+#include "data/Strings.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/mail/core/MailListing.h"
 #include "kestrel/mail/core/MailSession.h"
@@ -83,7 +86,45 @@ data::Status SetFlaggedIMAP(const MailRef& mail, MailMap* folder, std::uint32_t 
     return Failed("SetFlaggedIMAP", stored);
 }
 
-data::Status MoveIMAP(const std::vector<MailRef>& mails, MailMap* source, MailMap* target) {
+namespace {
+
+// The UIDs of a set ("1:3,7") in order; empty when a part is no number or a range is huge.
+std::vector<std::uint32_t> ExpandUIDSet(std::string_view set) {
+    std::vector<std::uint32_t> uids;
+    for (const std::string& part : data::SplitCSV(set)) {
+        const std::size_t colon = part.find(':');
+        char* end = nullptr;
+        const unsigned long first = std::strtoul(part.c_str(), &end, 10);
+        if (end == part.c_str()) return {};
+        unsigned long last = first;
+        if (colon != std::string::npos) {
+            const char* from = part.c_str() + colon + 1;
+            last = std::strtoul(from, &end, 10);
+            if (end == from) return {};
+        }
+        const unsigned long low = std::min(first, last), high = std::max(first, last);
+        if (high - low > 100000) return {};
+        for (unsigned long uid = low; uid <= high; ++uid)
+            uids.push_back(static_cast<std::uint32_t>(uid));
+    }
+    return uids;
+}
+
+}  // namespace
+
+MailCopies ParseCopyUID(std::string_view code) {
+    const std::vector<std::string> words = data::SplitAttributes(code);
+    if (words.size() != 4 || data::AsciiUpper(words[0]) != "COPYUID") return {};
+    const std::vector<std::uint32_t> from = ExpandUIDSet(words[2]), to = ExpandUIDSet(words[3]);
+    if (from.empty() || from.size() != to.size()) return {};
+    MailCopies copies;
+    for (std::size_t i = 0; i < from.size(); ++i)
+        copies.emplace_back(from[i], to[i]);
+    return copies;
+}
+
+data::Status MoveIMAP(const std::vector<MailRef>& mails, MailMap* source, MailMap* target,
+                      MailCopies* copies) {
     if (!source || !target || source == target || mails.empty()) return {};
     if (source->provider != target->provider)
         return Failed("MoveIMAP",
@@ -103,10 +144,10 @@ data::Status MoveIMAP(const std::vector<MailRef>& mails, MailMap* source, MailMa
     const std::string set = uids.IMAP();
     auto moved = session->DoIMAP([&](ImapClient& client) -> data::Status {
         if (auto used = session->Use(client, *source, false); !used) return used;
-        if (auto copied = Sent(
-                client.Run("UID COPY " + set + " " + ImapClient::MailboxArgument(target->Mailbox)));
-            !copied)
-            return copied;
+        auto copied =
+            client.Run("UID COPY " + set + " " + ImapClient::MailboxArgument(target->Mailbox));
+        if (!copied) return data::Fail(copied.error());
+        if (copies) *copies = ParseCopyUID(copied->done.code);
         if (auto flagged = Sent(client.Run("UID STORE " + set + " +FLAGS.SILENT (\\Deleted)"));
             !flagged)
             return flagged;

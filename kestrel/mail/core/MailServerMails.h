@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/Error.h"
@@ -36,8 +37,15 @@ Sequences MoveUIDs(const std::vector<MailRef>& mails);
 // Nothing is sent within one folder, for an empty set, or while a folder is unselectable (a
 // locked account, a folder the server cannot select); a target of another account or one that
 // is not on the server is an error.
+// On a server that names the copies' UIDs (COPYUID), `copies` gets each moved UID with the UID
+// of its copy in the target.
+using MailCopies = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 [[nodiscard]] data::Status MoveIMAP(const std::vector<MailRef>& mails, MailMap* source,
-                                    MailMap* target);
+                                    MailMap* target, MailCopies* copies = nullptr);
+
+// The UID pairs of a COPYUID response code ("COPYUID <validity> <source set> <target set>");
+// empty when the code is no such code or its sets differ in size.
+MailCopies ParseCopyUID(std::string_view code);
 
 // Flags the mail's message deleted, expunges it, leaves the mailbox and takes the folder's
 // counters from a STATUS (no resynchronisation follows). Nothing is sent for a mail without a UID

@@ -288,7 +288,9 @@ void MailSession::CloseIMAP() {
         const std::string name = account_.Name;
         const std::string dir = account_.MailsDirName;
         const std::string path = data::JoinPath(dir, kImapTraceFile);
-        Go([trace, seconds, name, dir, path] {
+        // Queued, never Go: the gate is still held here, and the pool's jobs may be waiting for
+        // a folder's sync lock that a user of this gate holds.
+        Queue([trace, seconds, name, dir, path] {
             data::Log("IMAP close", name, "(", DurationText(seconds),
                       data::MemSizeString(static_cast<std::int64_t>(trace->size())), ")");
             const std::string excerpt = TraceExcerpt(*trace);
@@ -333,6 +335,9 @@ data::Status MailSession::Use(ImapClient& client, MailMap& folder, bool readOnly
         std::lock_guard lock(stateMutex_);
         selected_ = mailbox_;
     }
+    // A selection names no unseen count (its UNSEEN is a message number): the stored one stays,
+    // or the next STATUS would always look like a change.
+    selected->unseen = folder.Count.Unseen;
     UpdateCountersFrom(folder, *selected, readOnly);
     return {};
 }

@@ -72,6 +72,9 @@ struct MailSessionOptions {
     // Called on the session's thread once a session opened or closed, its status word changed:
     // the status line reads it again. Must not wait for the session.
     std::function<void(MailProvider&)> statusChanged;
+    // Called on the pool once a resynchronisation that a counter change started has ended: the
+    // folder's list may have changed. Must not wait for the session.
+    std::function<void(MailMap&)> listed;
 };
 
 class MailSession {
@@ -124,6 +127,10 @@ class MailSession {
     // one): for work started from inside background work, which must never wait for itself.
     void Queue(std::function<void()> work) const;
     const MailSessionOptions& Options() const { return options_; }
+    // Tells the owner that the folder's list was brought in step (the options' `listed`).
+    void Listed(MailMap& folder) const {
+        if (options_.listed) options_.listed(folder);
+    }
 
   private:
     // What sets IMAP and SMTP apart in a session's use, opening and closing.

@@ -5,6 +5,8 @@
 
 #include "data/Log.h"
 #include "data/Strings.h"
+#include "kestrel/mail/core/MailListing.h"
+#include "kestrel/mail/core/MailServerMails.h"
 #include "kestrel/mail/core/MailSession.h"
 #include "kestrel/mail/core/Mime.h"
 
@@ -194,6 +196,59 @@ void ListMails(MailMap& folder, bool more, bool force, bool rebuild) {
     data::Log("MailMap", account.Name, folder.Name, "DONE = ", RangesText(folder.SeqRanges(false)));
 }
 
+namespace {
+
+// The folder's counters asked afresh, starting nothing; whether they changed.
+bool AskCounters(MailMap& folder) {
+    MailSession* session = folder.provider->session;
+    const MailMapCounters old = folder.Count;
+    bool asked = false;
+    (void)session->DoIMAP([&](ImapClient& client) -> data::Status {
+        auto status = client.Status(folder.Mailbox);
+        if (!status) {
+            data::Log("MailMap", folder.Mailbox, "ERROR =", status.error());
+            return data::Fail(status.error());
+        }
+        UpdateCountersFrom(folder, *status, false);
+        asked = true;
+        return {};
+    });
+    return asked && !(folder.Count == old);
+}
+
+}  // namespace
+
+void FollowMailMap(MailMap& folder) {
+    if (!folder.IsSelectable() || !folder.provider->session) return;
+    if (AskCounters(folder)) ResequenceIMAP(folder, false);
+}
+
+void RefreshMailMap(MailMap& folder) {
+    FollowMailMap(folder);
+    ListMails(folder, true, true, false);
+}
+
+data::Status MoveMailsFollowed(const std::vector<MailRef>& mails, MailMap& source,
+                               MailMap& target) {
+    MailCopies copies;
+    if (auto moved = MoveIMAP(mails, &source, &target, &copies); !moved) return moved;
+    if (&source == &target || !source.IsSelectable() || !target.IsSelectable()) return {};
+    for (const MailRef& mail : mails) {
+        if (!mail || !source.mails.Remove(mail)) continue;
+        const auto copy = std::ranges::find_if(
+            copies, [&](const auto& pair) { return pair.first == mail->UID && mail->UID != 0; });
+        // Without the copy's UID the target's listing brings the message as a mail of its own.
+        if (copy == copies.end()) continue;
+        mail->UID = copy->second;
+        mail->SetFolder(&target);
+        target.mails.Add(mail);
+    }
+    // Sequence numbers and counts as the server has them now, in both folders.
+    FollowMailMap(source);
+    FollowMailMap(target);
+    return {};
+}
+
 bool RebuildMailMap(MailMap& folder) {
     if (!folder.IsSelectable() || !folder.provider->session) return false;
     {
@@ -203,6 +258,8 @@ bool RebuildMailMap(MailMap& folder) {
     // Pending until the session closes: no counter change starts a resynchronisation meanwhile.
     if (folder.syncPending.exchange(true)) return false;
     folder.provider->session->WaitForIdle();
+    // Every message the server holds now, not the count of the last listing.
+    (void)AskCounters(folder);
     ListMails(folder, false, true, true);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/Error.h"
 #include "kestrel/mail/core/ImapClient.h"
 #include "kestrel/mail/core/MailModel.h"
 
@@ -22,6 +23,17 @@ std::int64_t ClampBlockSize(MailProvider& account);
 // Fetches the envelopes the list is missing: block 0's, with more the next missing block, with
 // rebuild every message (the list is replaced only when the whole fetch succeeded).
 void ListMails(MailMap& folder, bool more, bool force, bool rebuild);
+// After a change on the server: the folder's counters asked afresh and, when they changed, its
+// list resequenced, so that its sequence numbers and count are the server's.
+void FollowMailMap(MailMap& folder);
+// Moves the mails on the server; once it did, they leave the source's list and join the target's
+// under the UIDs of their copies (when the server names them; else the target's listing brings
+// them), and both lists follow the server. A failure changes no list.
+[[nodiscard]] data::Status MoveMailsFollowed(const std::vector<MailRef>& mails, MailMap& source,
+                                             MailMap& target);
+// The tree's refresh of a folder: its counters asked afresh; when they changed, the list is
+// resequenced (new mails fetched, gone ones dropped); then the next missing block is listed.
+void RefreshMailMap(MailMap& folder);
 // Fetches every envelope of the folder again, once the account's session has no one waiting,
 // and replaces its list when the whole fetch succeeded. Nothing (false) for a folder the server
 // does not hold, one being rebuilt or one whose resynchronisation is pending.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -135,6 +137,69 @@ TEST(MailTrashFolder, TheServersTrashAttributeMakesTheTrashFolder) {
     MailMap* stored = model.AddProvider(MailAccount{.Name = "Work"}).MapByName("Old");
     stored->Flags = "thrash";
     EXPECT_TRUE(stored->FlaggedDeleted());
+}
+
+// A poll after a listing once found the inbox changed every time: the selection had stored an
+// unseen count of 0, so every poll opened the folder again and read its flags. Now an unchanged
+// folder costs its STATUS, and a poll that finds new mail lists it and says so.
+TEST_F(MailSyncTest, AnUnchangedFolderCostsOneStatusAPollAndNewMailIsListedAndTold) {
+    std::mutex lock;
+    std::vector<MailMap*> told;
+    MailSessionOptions options;
+    options.listed = [&](MailMap& folder) {
+        std::lock_guard guard(lock);
+        told.push_back(&folder);
+    };
+    MakeSession(std::move(options));  // with the local cache: counters start resynchronisations
+    auto admin = Admin();
+    ASSERT_TRUE(admin);
+    MailMap* inbox = ListedInbox(*admin, 3);  // three unseen mails
+    ASSERT_TRUE(inbox);
+    pool_.Wait();
+    ASSERT_EQ(inbox->mails.Size(), 3u);
+    EXPECT_EQ(inbox->Count.Unseen, 3u);
+    for (int poll = 0; poll < 2; ++poll) {
+        SCOPED_TRACE(poll);
+        const std::size_t before = Trace().size();
+        ASSERT_TRUE(ListMailMaps(*account_));
+        const std::string polled = Trace().substr(before);
+        EXPECT_EQ(Sent(polled, "STATUS"), 1u) << polled;
+        EXPECT_EQ(Sent(polled, "EXAMINE") + Sent(polled, "SELECT") + Sent(polled, "FETCH"), 0u)
+            << polled;
+        EXPECT_EQ(inbox->Count.Unseen, 3u);
+    }
+    {
+        std::lock_guard guard(lock);
+        told.clear();
+    }
+    Append(*admin, "INBOX", 4, 4);
+    ASSERT_TRUE(ListMailMaps(*account_));
+    pool_.Wait();
+    EXPECT_EQ(inbox->mails.Size(), 4u);
+    EXPECT_TRUE(inbox->MailByUID(4));
+    std::lock_guard guard(lock);
+    EXPECT_EQ(told, std::vector<MailMap*>{inbox});
+}
+
+// Two mails added on the server: one refresh of the folder lists them, and a rebuild fetches
+// every message the server holds now.
+TEST_F(MailSyncTest, OneRefreshListsNewMailAndARebuildTakesTheServersCount) {
+    auto admin = Admin();
+    ASSERT_TRUE(admin);
+    MailMap* inbox = RebuiltInbox(*admin, 3);
+    ASSERT_TRUE(inbox);
+    Append(*admin, "INBOX", 4, 5);
+    RefreshMailMap(*inbox);
+    EXPECT_EQ(ListedUIDs(*inbox), ServerUIDs(*admin));
+    EXPECT_EQ(inbox->Count.Messages, 5u);
+    ASSERT_TRUE(inbox->MailByUID(5));
+    EXPECT_EQ(inbox->MailByUID(5)->Subject, "Message 5");
+
+    Append(*admin, "INBOX", 6, 6);
+    EXPECT_TRUE(RebuildMailMap(*inbox));
+    pool_.Wait();
+    EXPECT_EQ(ListedUIDs(*inbox), ServerUIDs(*admin));
+    EXPECT_EQ(inbox->mails.Size(), 6u);
 }
 
 TEST_F(MailSyncTest, BlocksFromTheNewestThenMoreThenARebuild) {
