@@ -20,10 +20,14 @@ class SharedLibrary {
     [[nodiscard]] static Result<std::unique_ptr<SharedLibrary>> Open(const std::string& path);
     // The address of an exported function, or null when the library has no such export.
     void* Find(std::string_view name) const;
+    // Leaves the library loaded when this object goes, for the rest of the process: for a library
+    // that keeps memory or threads of its own past its last use.
+    void StayLoaded() { stayLoaded_ = true; }
 
   private:
     explicit SharedLibrary(void* module) : module_(module) {}
     void* module_;
+    bool stayLoaded_ = false;
 };
 
 }  // namespace data

@@ -5,7 +5,7 @@
 namespace data {
 
 SharedLibrary::~SharedLibrary() {
-    dlclose(module_);
+    if (!stayLoaded_) dlclose(module_);
 }
 
 Result<std::unique_ptr<SharedLibrary>> SharedLibrary::Open(const std::string& path) {

@@ -6,7 +6,7 @@
 namespace data {
 
 SharedLibrary::~SharedLibrary() {
-    FreeLibrary(static_cast<HMODULE>(module_));
+    if (!stayLoaded_) FreeLibrary(static_cast<HMODULE>(module_));
 }
 
 Result<std::unique_ptr<SharedLibrary>> SharedLibrary::Open(const std::string& path) {

@@ -67,6 +67,11 @@ void MediaGuideTableModel::Load(std::string_view channelID) {
     showing_ = true;
     hasNoData_ = false;
     PublishRowsReset();
+    // The guide opens at what runs now, with its description, not at its first day.
+    if (const int row = media::CurrentGuideRow(shown_, now); row >= 0) {
+        (void)view_->SetCurrentIndex(row);
+        view_->EnsureItemVisible(row);
+    }
 }
 
 void MediaGuideTableModel::ShowDescription() {

@@ -206,6 +206,8 @@ TEST_F(PlayListScreenTest, AButtonLoadsItsListAndAChannelShowsItsGuide) {
     EXPECT_EQ(text(0, 1), "2026-12-01");
     EXPECT_EQ(text(1, 0), "00:00");
     EXPECT_EQ(text(1, 1), "Programme 0");
+    // It opens at what runs now (06:10 on the second day), with its description.
+    EXPECT_EQ(text(guide.View()->CurrentIndex(), 1), "Programme 60");
     EXPECT_TRUE(guides_->HasProgramGuide("one.be"));
 
     Select(1);

@@ -33,6 +33,17 @@ GuideRowKind KindOfRow(const ChannelProgram& row) {
     return GuideRowKind::Programme;
 }
 
+int CurrentGuideRow(const ChannelGuide& guide, const data::Time& now) {
+    const auto& rows = guide.Programs;
+    int next = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (KindOfRow(rows[i]) == GuideRowKind::Day) continue;
+        if (rows[i].Start <= now && now < rows[i].Stop) return static_cast<int>(i);
+        if (next < 0 && now < rows[i].Start) next = static_cast<int>(i);
+    }
+    return next >= 0 ? next : static_cast<int>(rows.size()) - 1;
+}
+
 ChannelGuide BuildChannelGuide(const MediaGuide& guide, std::string_view channelID) {
     ChannelGuide built;
     built.Name = {std::string(channelID), guide.ChannelTitle(channelID)};

@@ -49,6 +49,10 @@ struct ChannelGuide {
 enum class GuideRowKind { Day, Gap, Programme };
 GuideRowKind KindOfRow(const ChannelProgram& row);
 
+// The row a channel's guide opens at: the first programme or gap that runs at `now`, else the
+// first one that starts after it, else the last row; -1 without rows.
+int CurrentGuideRow(const ChannelGuide& guide, const data::Time& now);
+
 // The rows of a channel from its guide.
 ChannelGuide BuildChannelGuide(const MediaGuide& guide, std::string_view channelID);
 // The rows shown for a channel without a guide: today's day row and a gap over the whole day.

@@ -48,6 +48,8 @@ using MpUnobservePropertyFn = int (*)(void* handle, std::uint64_t reply);
 using MpWaitEventFn = MpEvent* (*)(void* handle, double timeout);
 using MpRequestLogMessagesFn = int (*)(void* handle, const char* level);
 using MpFreeFn = void (*)(void* text);
+using MpWakeupFn = void (*)(void* handle);
+using MpErrorStringFn = const char* (*)(int error);
 }
 
 namespace kestrel::media {
@@ -67,9 +69,10 @@ enum MpFormat : std::int32_t {
     kFormatDouble = 5,
 };
 
-// The export names, in the order of the bound functions; the last one, which gives back the texts
-// that property reads return, is optional.
-inline constexpr std::array<std::string_view, 14> kEngineExports = {
+// The export names, in the order of the bound functions. The last three are optional: the one that
+// gives back the texts that property reads return, the one that ends an event wait at once, and
+// the one that names an error code.
+inline constexpr std::array<std::string_view, 16> kEngineExports = {
     "mpv_create",
     "mpv_initialize",
     "mpv_destroy",
@@ -84,6 +87,8 @@ inline constexpr std::array<std::string_view, 14> kEngineExports = {
     "mpv_wait_event",
     "mpv_request_log_messages",
     "mpv_free",
+    "mpv_wakeup",
+    "mpv_error_string",
 };
 inline constexpr std::size_t kRequiredExports = 13;
 

@@ -13,6 +13,11 @@ EngineBinding::EngineBinding(std::unique_ptr<SharedLibrary> library, EngineFunct
 
 EngineBinding::~EngineBinding() = default;
 
+std::string EngineErrorText(const EngineFunctions& functions, int error) {
+    const char* text = functions.errorString ? functions.errorString(error) : nullptr;
+    return text ? std::string(text) : "error " + std::to_string(error);
+}
+
 data::Result<std::shared_ptr<const EngineBinding>> EngineBinding::Bind(const std::string& path) {
     auto library = SharedLibrary::Open(path);
     if (!library) return data::Fail(data::Error("media engine unavailable", library.error()));
@@ -30,10 +35,17 @@ data::Result<std::shared_ptr<const EngineBinding>> EngineBinding::Bind(const std
         return data::Fail(data::Error("media engine unavailable: " + path + " lacks " + missing,
                                       data::ErrorKind::NotFound));
     }
-    if (!found[kRequiredExports]) {
-        data::Log("mpBind", path, "lacks", kEngineExports[kRequiredExports],
-                  "- property texts stay with the engine");
+    constexpr std::array<std::string_view, kEngineExports.size() - kRequiredExports> kWithout = {
+        "property texts stay with the engine",
+        "a shutdown waits for the event wait to end",
+        "refused calls are logged with their codes",
+    };
+    for (std::size_t i = kRequiredExports; i < kEngineExports.size(); ++i) {
+        if (!found[i])
+            data::Log("mpBind", path, "lacks", kEngineExports[i], "-",
+                      kWithout[i - kRequiredExports]);
     }
+    (*library)->StayLoaded();
 
     EngineFunctions f;
     auto take = [&](auto& slot, std::size_t index) {
@@ -53,6 +65,8 @@ data::Result<std::shared_ptr<const EngineBinding>> EngineBinding::Bind(const std
     take(f.waitEvent, 11);
     take(f.requestLogMessages, 12);
     take(f.release, 13);
+    take(f.wakeup, 14);
+    take(f.errorString, 15);
     return std::shared_ptr<const EngineBinding>(new EngineBinding(std::move(*library), f));
 }
 

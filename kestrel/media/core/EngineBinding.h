@@ -1,7 +1,8 @@
 #pragma once
-// The engine's functions, bound by name from its library file. Thirteen are needed; the function
-// that gives back the texts of property reads is optional: without it those texts are kept by the
-// engine (logged once), and the engine stays usable.
+// The engine's functions, bound by name from its library file. Thirteen are needed; three are
+// optional, each missing one logged once: without the one that gives back the texts of property
+// reads the engine keeps them; without the wake-up a shutdown waits for the event task's wait to
+// end; without the error names a refused call is logged with its code alone.
 
 #include <memory>
 #include <string>
@@ -28,10 +29,17 @@ struct EngineFunctions {
     MpUnobservePropertyFn unobserveProperty = nullptr;
     MpWaitEventFn waitEvent = nullptr;
     MpRequestLogMessagesFn requestLogMessages = nullptr;
-    MpFreeFn release = nullptr;  // optional
+    MpFreeFn release = nullptr;             // optional
+    MpWakeupFn wakeup = nullptr;            // optional
+    MpErrorStringFn errorString = nullptr;  // optional
 };
 
-// A loaded engine library and its functions; the library stays loaded while this lives.
+// The engine's name of an error code ("option not found"), or "error" and the code.
+std::string EngineErrorText(const EngineFunctions& functions, int error);
+
+// A loaded engine library and its functions. The library is never unloaded: the engine keeps
+// memory of its own (and its codecs' tables) past the destruction of its last instance, which
+// would be lost with the library's data.
 class EngineBinding {
   public:
     ~EngineBinding();

@@ -25,7 +25,7 @@ std::string ScaledSize(int percent, double divisor, int pointSize) {
 OptionList AppearanceOptions(const SubtitleAppearance& look, const std::string& prefix,
                              double divisor) {
     const std::string margin = std::to_string(look.Margin);
-    return {
+    OptionList options = {
         {prefix + "align-x", look.AllignX},
         {prefix + "align-y", look.AllignY},
         {prefix + "font", look.Font.Family},
@@ -40,9 +40,12 @@ OptionList AppearanceOptions(const SubtitleAppearance& look, const std::string& 
         {prefix + "border-size", ScaledSize(look.Border, divisor, look.Font.PointSize)},
         {prefix + "margin-x", margin},
         {prefix + "margin-y", margin},
-        {prefix + "scale-with-window", YesNo(look.Scale)},
-        {prefix + "scale-by-window", YesNo(look.Scale)},
     };
+    // Subtitles also follow the window when they come without a style of their own; the
+    // on-screen display has no such option.
+    if (prefix == "sub-") options.emplace_back(prefix + "scale-with-window", YesNo(look.Scale));
+    options.emplace_back(prefix + "scale-by-window", YesNo(look.Scale));
+    return options;
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ std::string ColorText(Color color, int opacityPercent) {
 }
 
 OptionList SubtitleOptions(const SubtitleAppearance& appearance) {
-    OptionList options = {{"sub-lang", appearance.LanguageCode()}};
+    OptionList options = {{"slang", appearance.LanguageCode()}};
     const OptionList shared = AppearanceOptions(appearance, "sub-", 500);
     options.insert(options.end(), shared.begin(), shared.end());
     return options;

@@ -13,7 +13,7 @@ SubtitleAppearance DefaultLook() {
 
 TEST(MediaAppearanceOptions, TheDefaultsGiveTheSubtitleOptionsInOrder) {
     const OptionList expected = {
-        {"sub-lang", "en"},
+        {"slang", "en"},
         {"sub-align-x", "left"},
         {"sub-align-y", "bottom"},
         {"sub-font", "Comic Sans MS"},
@@ -36,13 +36,14 @@ TEST(MediaAppearanceOptions, TheDefaultsGiveTheSubtitleOptionsInOrder) {
 
 TEST(MediaAppearanceOptions, TheOnScreenDisplayHasNoLanguageAndLargerSizes) {
     const OptionList options = OSDOptions(DefaultLook());
-    ASSERT_EQ(options.size(), 16u);
+    // The engine has no "osd-scale-with-window".
+    ASSERT_EQ(options.size(), 15u);
     EXPECT_EQ(options.front(), (std::pair<std::string, std::string>{"osd-align-x", "left"}));
     EXPECT_EQ(options.back(), (std::pair<std::string, std::string>{"osd-scale-by-window", "yes"}));
     EXPECT_EQ(options[10], (std::pair<std::string, std::string>{"osd-shadow-offset", "9.0000"}));
     EXPECT_EQ(options[11], (std::pair<std::string, std::string>{"osd-border-size", "3.0000"}));
     const OptionList subtitles = SubtitleOptions(DefaultLook());
-    for (std::size_t i = 0; i < options.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < options.size(); ++i) {
         if (i == 10 || i == 11) continue;
         EXPECT_EQ(options[i].first, "osd-" + subtitles[i + 1].first.substr(4));
         EXPECT_EQ(options[i].second, subtitles[i + 1].second) << options[i].first;

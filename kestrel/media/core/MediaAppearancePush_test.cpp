@@ -65,7 +65,11 @@ TEST_F(MediaAppearancePushTest, WithoutAnExternalPlayerOnlyTheInternalOneIsSet) 
     SubtitleAppearance look;
     look.Reset();
     appearance_.ApplySubtitleAppearance(look);
-    EXPECT_EQ(OptionsOf(internal, "sub-", 17), Texts(SubtitleOptions(look)));
+    const std::vector<std::string> expected = Texts(SubtitleOptions(look));
+    ASSERT_EQ(expected.front(), "slang|en");
+    EXPECT_EQ(OptionsOf(internal, "sub-", 16),
+              std::vector<std::string>(expected.begin() + 1, expected.end()));
+    EXPECT_EQ(OptionsOf(internal, "slang", 1).front(), "slang|en");
     // The stream method follows the subtitle language.
     EXPECT_FALSE(OptionsOf(internal, "ytdl-format", 1).empty());
     EXPECT_EQ(mediaPlayers_->External(), nullptr);
@@ -83,10 +87,10 @@ TEST_F(MediaAppearancePushTest, EachPlayerGetsTheWholeLookInOrder) {
     look.Border = 20;
     appearance_.ApplyOSDAppearance(look);
     const std::vector<std::string> expected = Texts(OSDOptions(look));
-    ASSERT_EQ(expected.size(), 16u);
+    ASSERT_EQ(expected.size(), 15u);
     EXPECT_EQ(expected[10], "osd-shadow-offset|20.0000");
     for (const auto& player : {internal, external}) {
-        EXPECT_EQ(OptionsOf(player, "osd-", 16), expected);
+        EXPECT_EQ(OptionsOf(player, "osd-", 15), expected);
         EXPECT_TRUE(OptionsOf(player, "sub-", 0).empty());
     }
 }
@@ -101,9 +105,9 @@ TEST_F(MediaAppearancePushTest, ANewPlayerTakesTheStoredSubtitleLook) {
     });
     standIn_.Clear();
     auto internal = Made(mediaPlayers_->InitInternal(4242));
-    const auto options = OptionsOf(internal, "sub-", 17);
+    const auto options = OptionsOf(internal, "slang", 1);
     ASSERT_FALSE(options.empty());
-    EXPECT_EQ(options.front(), "sub-lang|nl");
+    EXPECT_EQ(options.front(), "slang|nl");
     settings.Exclusive([&] { settings.MediaPlayer.Subtitle = saved; });
 }
 

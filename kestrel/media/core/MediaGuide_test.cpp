@@ -206,6 +206,32 @@ TEST(GuideRows, LookByKindAndByTheirTimeAgainstNow) {
         EXPECT_EQ(GuideRowStyle(c.row, now), c.look) << c.row.Title;
 }
 
+// A guide of sixteen days back opens at the programme that runs now, not at its first day.
+TEST(GuideRows, OpenAtTheProgrammeThatRunsNow) {
+    const auto at = [](int day, int hour) { return data::Time::Date(2026, 12, day, hour, 0); };
+    ChannelGuide guide;
+    for (int day = 1; day <= 16; ++day) {
+        guide.Programs.push_back({at(day, 0), at(day + 1, 0), "", ""});
+        guide.Programs.push_back({at(day, 6), at(day, 8), "Morning", ""});
+        guide.Programs.push_back({at(day, 8), at(day, 20), std::string(kNoProgram), ""});
+        guide.Programs.push_back({at(day, 20), at(day, 22), "Evening", ""});
+    }
+    const struct {
+        data::Time now;
+        int row;
+    } cases[] = {
+        {at(16, 7), 61},   // the morning programme of the last day
+        {at(16, 6), 61},   // one that starts now runs
+        {at(16, 8), 62},   // the gap that runs now
+        {at(16, 3), 61},   // before the day's first programme: the next one
+        {at(16, 23), 63},  // after the last programme: the last row
+        {at(1, 7), 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CurrentGuideRow(guide, c.now), c.row) << c.row;
+    EXPECT_EQ(CurrentGuideRow(ChannelGuide{}, at(1, 0)), -1);
+}
+
 struct GuideCacheFixture {
     GuideCacheFixture() {
         GuideServices services;

@@ -4,7 +4,9 @@
 #include <array>
 
 #include "data/FileOps.h"
+#include "data/Log.h"
 #include "data/Path.h"
+#include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/shell/core/Countries.h"
@@ -149,6 +151,11 @@ MediaPlayList* PlayListCatalog::GetPlayList(std::string_view title, std::string_
         LoadFile(*list, services_.dirs ? services_.dirs->FindFile(url, false) : nullptr);
     } else if (data::DirExists(url)) {
         LoadDir(*list, services_.dirs ? services_.dirs->ExistingDir(url) : nullptr);
+    } else {
+        // The list stays empty: the user is told why (a default button's playlist is not
+        // shipped, and a button may name a file since moved).
+        data::Log("playlist", "not found:", url);
+        SpeakAssist("playlist not found");
     }
     std::lock_guard lock(lock_);
     // A load of the same address that finished first wins: the lists handed out stay valid.

@@ -9,6 +9,7 @@
 #include "data/ToolBox.h"
 #include "data/WildCard.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/media/core/PlayerOptions.h"
 
 namespace kestrel::media {
 namespace {
@@ -21,6 +22,16 @@ std::string EngineText(std::string_view text) {
 }
 
 }  // namespace
+
+void LogRefusedOptions(const EngineFunctions& functions, const OptionList& options,
+                       const std::vector<int>& statuses) {
+    for (std::size_t i = 0; i < options.size() && i < statuses.size(); ++i) {
+        if (statuses[i] < 0) {
+            data::Log("mpOption", "refused", options[i].first, "=", options[i].second, "-",
+                      EngineErrorText(functions, statuses[i]));
+        }
+    }
+}
 
 MediaPlayer::MediaPlayer(std::shared_ptr<MediaEngine> engine, std::uint64_t window,
                          RenderTarget target)
@@ -70,18 +81,20 @@ void MediaPlayer::Options(const std::vector<std::pair<std::string, std::string>>
     std::vector<std::pair<std::string, std::string>> texts;
     for (const auto& [name, value] : options)
         texts.emplace_back(EngineText(name), EngineText(value));
-    OnWorker(
+    // Every answer is kept: an option the engine refuses is logged, not lost behind the next.
+    auto statuses = OnWorker(
         [f, texts = std::move(texts)](void* handle) {
-            int status = 0;
+            std::vector<int> answers;
             for (const auto& [name, value] : texts)
-                status = f->setOptionString(handle, name.c_str(), value.c_str());
-            return status;
+                answers.push_back(f->setOptionString(handle, name.c_str(), value.c_str()));
+            return answers;
         },
         true);
     if (engine_->Debug()) {
         for (const auto& [name, value] : options)
             data::Log("mpOption", name, "=", value);
     }
+    LogRefusedOptions(*f, options, statuses.value_or(std::vector<int>()));
     data::Took(start, kNormalCall, "MediaPlayer.Options(" + options.front().first + ")");
 }
 

@@ -53,7 +53,7 @@ TEST_F(MediaPlayerTest, CreationSetsTheOptionsInOrderAndHasObservedTheProperties
     auto view = NewPlayer(RenderTarget::ImageView, 4242);
     const auto options = standIn_.Texts("option|");
     const std::vector<std::string> common = {
-        "option|no-config|yes",
+        "option|config|no",
         "option|loop|no",
         "option|border|yes",
         "option|image-display-duration|5",
@@ -61,8 +61,7 @@ TEST_F(MediaPlayerTest, CreationSetsTheOptionsInOrderAndHasObservedTheProperties
         "option|title|QVN Kestrel - ${?media-title:${media-title}}${!media-title:No file}",
         "option|video-align-x|-1",
         "option|video-align-y|-1",
-        "option|script-opts|osc-font_color=FF8080,osc-plot_color=80FF80,ytdl_path=C:\\Kestrel\\"
-        "youtube-dl.exe",
+        "option|script-opts|ytdl_hook-ytdl_path=C:\\Kestrel\\youtube-dl.exe",
         "option|cache-secs|20",
         "option|image-display-duration|5",
         "option|shuffle|no",
@@ -75,7 +74,7 @@ TEST_F(MediaPlayerTest, CreationSetsTheOptionsInOrderAndHasObservedTheProperties
     const int ownInstance = creates.front().instance;
     for (const auto& call : standIn_.Calls()) {
         if (call.text.rfind("option|", 0) != 0) continue;
-        for (const auto* name : {"|input-default-bindings|", "|osd|", "|osc|", "|keep-open|",
+        for (const auto* name : {"|input-default-bindings|", "|osd-level|", "|osc|", "|keep-open|",
                                  "|background|", "|wid|", "|ytdl-format|"}) {
             if (call.text.find(name) != std::string::npos) {
                 (call.instance == ownInstance ? ownTail : viewTail).push_back(call.text);
@@ -85,9 +84,10 @@ TEST_F(MediaPlayerTest, CreationSetsTheOptionsInOrderAndHasObservedTheProperties
     const std::string format =
         "option|ytdl-format|best[height=720]/bestvideo[height=720]+bestaudio/"
         "bestvideo[height<720]+bestaudio/best[height<720]/bestvideo+bestaudio/best";
-    EXPECT_THAT(ownTail, ElementsAre(format, "option|input-default-bindings|yes", "option|osd|yes",
-                                     "option|osc|yes", "option|keep-open|yes"));
-    EXPECT_THAT(viewTail, ElementsAre(format, "option|background|#FFFFFF", "option|osd|yes",
+    EXPECT_THAT(ownTail,
+                ElementsAre(format, "option|input-default-bindings|yes", "option|osd-level|1",
+                            "option|osc|yes", "option|keep-open|yes"));
+    EXPECT_THAT(viewTail, ElementsAre(format, "option|background|#FFFFFF", "option|osd-level|1",
                                       "option|osc|yes", "option|wid|4242"));
 
     std::vector<std::string> observed;

@@ -1,6 +1,7 @@
-// Regression tests of three faults of the engine binding: texts never given back, an engine
-// destroyed under its waiting event task, and a GUI thread deadlocked with an engine that sends
-// its window a message.
+// Regression tests of faults of the engine binding: texts never given back, an engine destroyed
+// under its waiting event task, a GUI thread deadlocked with an engine that sends its window a
+// message, refused options lost behind the next one's answer, a shutdown that waited out the
+// event wait, and an engine set up from several threads before it had started.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "data/SingleThreaded.h"
 #include "data/ToolBox.h"
 #include "kestrel/media/core/PlayerFixture_test.h"
+#include "kestrel/media/core/PlayerOptions.h"
 
 namespace kestrel::media {
 namespace {
@@ -80,6 +82,50 @@ TEST_F(MediaPlayerTest, TheGuiThreadAnswersTheEngineWhileItWaits) {
     data::SetGuiThreadId(std::thread::id());
     EXPECT_GT(dispatched, 0);
     EXPECT_THAT(standIn_.Texts("block"), ElementsAre("block answered"));
+}
+
+TEST_F(MediaPlayerTest, EveryOptionTheEngineRefusesIsLoggedWithItsReason) {
+    auto player = NewPlayer();
+    log_.Clear();
+    player->Options(
+        {{"unknown-one", "1"}, {"loop", "no"}, {"unknown-two", "2"}, {"shuffle", "no"}});
+    EXPECT_TRUE(LogHas("refused unknown-one = 1 - option not found"));
+    EXPECT_TRUE(LogHas("refused unknown-two = 2 - option not found"));
+    EXPECT_FALSE(LogHas("refused loop"));
+}
+
+// The engine's own event wait lasts 4 s: a shutdown wakes it instead of waiting it out (here for
+// longer than the time the shutdown gives the event task).
+TEST_F(MediaPlayerTest, AShutdownWakesTheEventTasksWait) {
+    engine_->SetEventWait(std::chrono::seconds(4));
+    engine_->SetShutdownWait(std::chrono::seconds(2));
+    auto player = NewPlayer();
+    standIn_.Clear();
+    player->Shutdown();
+    EXPECT_FALSE(player->HandlingEvents());
+    EXPECT_FALSE(LogHas("the event task still waits on the engine"));
+    EXPECT_THAT(standIn_.Texts(""), ElementsAre("wakeup", "destroy"));
+}
+
+// Until it has started, the engine takes calls from one thread: its creation, the options and its
+// start are one job of the worker, and the event task observes only afterwards.
+TEST_F(MediaPlayerTest, TheEngineIsMadeSetUpAndStartedOnTheWorkerBeforeAnythingElse) {
+    standIn_.Clear();
+    auto player = NewPlayer();
+    const auto calls = standIn_.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().text, "create");
+    std::size_t started = calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].text == "initialize") started = i;
+    }
+    ASSERT_LT(started, calls.size());
+    for (std::size_t i = 0; i <= started; ++i) {
+        EXPECT_EQ(calls[i].thread, calls.front().thread) << calls[i].text;
+        EXPECT_TRUE(i == 0 || i == started || calls[i].text.starts_with("option|"))
+            << calls[i].text;
+    }
+    EXPECT_EQ(standIn_.Texts("observe|").size(), kObservedProperties.size());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "data/FileOps.h"
 #include "data/HTTP.h"
+#include "data/Log.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/media/core/MediaPlayList.h"
@@ -106,8 +107,15 @@ TEST(PlayListCatalogCache, LoadsAnAddressOnceWhateverTheTitle) {
     EXPECT_TRUE(
         fixture.catalog->LoadFile(*text, fixture.tree.FindFile(fixture.temp / "notes.txt", false)));
     EXPECT_FALSE(fixture.catalog->LoadFile(*text, nullptr));
+    // A missing one is told: spoken, and logged with its path.
+    auto recording = std::make_shared<RecordingAssist>();
+    ScopedAssist scopedAssist(recording);
+    data::LogCapture log;
     MediaPlayList* missing = fixture.catalog->GetPlayList("Gone", fixture.temp / "gone.m3u", true);
     EXPECT_TRUE(missing->Items.empty());
+    EXPECT_EQ(recording->Recorded(), (std::vector<std::string>{"SpeakAssist: playlist not found"}));
+    ASSERT_FALSE(log.Messages().empty());
+    EXPECT_NE(log.Messages().back().find(fixture.temp / "gone.m3u"), std::string::npos);
     EXPECT_EQ(fixture.catalog->GetPlayList("", fixture.temp / "gone.m3u", true), missing);
 
     // Without loading, a fresh node that is not kept.

@@ -11,8 +11,6 @@
 #include "kestrel/media/core/PlayerOptions.h"
 
 namespace kestrel::media {
-namespace {}  // namespace
-
 std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> engine,
                                                  std::uint64_t window, RenderTarget target) {
     const data::Time start = data::Now();
@@ -20,20 +18,7 @@ std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> en
     const EngineFunctions* f = engine->Functions();
     if (!f) return player;
 
-    auto handle = engine->Run([f] { return f->create(); });
-    if (engine->Debug()) data::Log("mpCreate", handle && *handle ? "ok" : "failed");
-    if (!handle || !*handle) return player;
-    player->handle_ = *handle;
-
-    engine->StartTask([player](data::StopToken stop) { player->RunEvents(stop); });
-    // Nothing may reach the engine before it follows the player's properties.
-    if (!data::WaitUntil(
-            "handling events", [&] { return player->Observing(); }, {},
-            std::chrono::milliseconds(1), std::chrono::seconds(1))) {
-        data::Log("mpCreate", "event task not started");
-    }
-
-    // All in one job of the worker: each job holds its caller, the GUI thread, in a wait.
+    // The options, each with its own answer, all before the engine starts.
     OptionList options;
     for (auto& [name, value] : CreationOptions(target, window, engine->DownloaderPath())) {
         if (name == kStreamMethodMark) {
@@ -43,10 +28,48 @@ std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> en
             options.emplace_back(std::move(name), std::move(value));
         }
     }
-    player->Options(options);
+    // The engine is made, set up and started in one job of the worker: its handle takes calls
+    // from one thread only until it has started. One job, too, since each job holds its caller,
+    // the GUI thread, in a wait.
+    struct Made {
+        void* handle = nullptr;
+        std::vector<int> statuses;
+        int initialized = 0;
+    };
+    auto made = engine->Run([f, player, options]() {
+        Made m;
+        m.handle = f->create();
+        if (!m.handle) return m;
+        player->StartWatchdog();
+        for (const auto& [name, value] : options)
+            m.statuses.push_back(f->setOptionString(m.handle, name.c_str(), value.c_str()));
+        m.initialized = f->initialize(m.handle);
+        player->EndWatchdog();
+        return m;
+    });
+    if (engine->Debug()) data::Log("mpCreate", made && made->handle ? "ok" : "failed");
+    if (!made || !made->handle) return player;
+    if (engine->Debug()) {
+        for (const auto& [name, value] : options)
+            data::Log("mpOption", name, "=", value);
+        data::Log("mpInitialize", made->initialized);
+    }
+    LogRefusedOptions(*f, options, made->statuses);
+    if (made->initialized < 0) {
+        data::Log("mpInitialize", "ERROR", EngineErrorText(*f, made->initialized));
+        engine->Do([f, handle = made->handle] { f->destroy(handle); });
+        return player;
+    }
+    player->handle_ = made->handle;
 
-    const int initialized = f->initialize(*handle);
-    if (engine->Debug()) data::Log("mpInitialize", initialized);
+    engine->StartTask([player](data::StopToken stop) { player->RunEvents(stop); });
+    // Nothing may reach the engine before it follows the player's properties.
+    if (!data::WaitUntil(
+            "handling events", [&] { return player->Observing(); }, {},
+            std::chrono::milliseconds(1), std::chrono::seconds(1))) {
+        data::Log("mpCreate", "event task not started");
+    }
+
     if (target == RenderTarget::OwnWindow) {
         engine->StartTask([player](data::StopToken stop) { player->CatchWindow(stop); });
     }
@@ -72,6 +95,8 @@ void MediaPlayer::Shutdown() {
         void* handle = self->handle_.exchange(nullptr);
         if (!handle) return;
         self->Update([](PlayerFields& s) { s.hwnd = 0; });
+        // The event task's wait ends at once, rather than after its whole time.
+        if (f->wakeup) f->wakeup(handle);
         // The event task may still wait on the handle: the engine goes only once it has left.
         // It leaves within one event wait, which may be set as short as a few milliseconds:
         // looked at in steps far below that.

@@ -13,7 +13,7 @@ OptionList CreationOptions(RenderTarget target, std::uint64_t window,
         return std::pair{settings.MediaPlayer.Loop, settings.Visual.Center};
     });
     OptionList options = {
-        {"no-config", "yes"},
+        {"config", "no"},
         {"loop", loop ? "inf" : "no"},
         {"border", "yes"},
         {"image-display-duration", "5"},
@@ -21,8 +21,8 @@ OptionList CreationOptions(RenderTarget target, std::uint64_t window,
         {"title", "QVN Kestrel - ${?media-title:${media-title}}${!media-title:No file}"},
         {"video-align-x", center ? "0" : "-1"},
         {"video-align-y", center ? "0" : "-1"},
-        {"script-opts",
-         "osc-font_color=FF8080,osc-plot_color=80FF80,ytdl_path=" + std::string(downloaderPath)},
+        // The web-video hook reads the options that bear its name.
+        {"script-opts", "ytdl_hook-ytdl_path=" + std::string(downloaderPath)},
         {"cache-secs", "20"},
         {"image-display-duration", "5"},
         {"shuffle", "no"},
@@ -33,14 +33,15 @@ OptionList CreationOptions(RenderTarget target, std::uint64_t window,
         case RenderTarget::ImageView:
             options.insert(
                 options.end(),
-                {{"background", "#FFFFFF"}, {"osd", "yes"}, {"osc", "yes"}, {"wid", wid}});
+                {{"background", "#FFFFFF"}, {"osd-level", "1"}, {"osc", "yes"}, {"wid", wid}});
             break;
         case RenderTarget::Window:
-            options.insert(options.end(), {{"osd", "no-keepaspect-window"}, {"wid", wid}});
+            // The desktop keeps its size whatever the picture's aspect.
+            options.insert(options.end(), {{"keepaspect-window", "no"}, {"wid", wid}});
             break;
         case RenderTarget::OwnWindow:
             options.insert(options.end(), {{"input-default-bindings", "yes"},
-                                           {"osd", "yes"},
+                                           {"osd-level", "1"},
                                            {"osc", "yes"},
                                            {"keep-open", "yes"}});
             break;

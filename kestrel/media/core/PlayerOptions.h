@@ -14,6 +14,7 @@
 namespace kestrel::media {
 
 enum class RenderTarget;
+struct EngineFunctions;
 
 using OptionList = std::vector<std::pair<std::string, std::string>>;
 
@@ -31,6 +32,10 @@ std::string StreamFormat(int height, bool lowBandwidth);
 // The web-video options from the settings record: "ytdl-format", "slang" when a subtitle language
 // is set, "ytdl-raw-options".
 OptionList StreamMethodOptions();
+
+// Logs each option that the engine refused (a negative status) with the engine's reason.
+void LogRefusedOptions(const EngineFunctions& functions, const OptionList& options,
+                       const std::vector<int>& statuses);
 
 // The properties the event task observes, in order, with the value format of each.
 inline constexpr std::array<std::pair<std::string_view, int>, 25> kObservedProperties = {{

@@ -52,6 +52,16 @@ std::string InputLabel(std::string_view prefix, std::string_view selected,
     return label;
 }
 
+std::int64_t SpectrumHeight(std::int64_t height) {
+    for (std::int64_t h = height; h > 1; --h) {
+        std::int64_t odd = h;
+        while (odd % 2 == 0)
+            odd /= 2;
+        if (odd == 1 || odd == 3 || odd == 5 || odd == 15) return h;
+    }
+    return height;
+}
+
 double HalvedRate(double fps, double limit) {
     double rate = fps > 0 ? fps : 30;
     while (rate > limit)
@@ -99,10 +109,12 @@ Graph BuildGraph(const GraphInputs& in) {
     };
     auto spectrum = [&](std::int64_t w, std::int64_t h) {
         if (in.color == "ocean") return "showcqt=size=" + size(w, h) + ":fps=" + spectrumRate;
-        return "showspectrum=size=" + size(w, h) + ":fps=" + spectrumRate +
+        const std::int64_t drawn = SpectrumHeight(h);
+        return "showspectrum=size=" + size(w, drawn) + ":fps=" + spectrumRate +
                ":slide=" + (in.scroll ? "scroll" : "replace") +
                ":stop=" + std::to_string(in.frequency) + ":color=" + in.color +
-               ":win_func=gauss:overlap=1";
+               ":win_func=gauss:overlap=1" +
+               (drawn == h ? "" : ",scale=" + size(w, h) + ":flags=fast_bilinear");
     };
     auto background = [&](std::int64_t w, std::int64_t h) {
         return "color=black:size=" + size(w, h) + ":r=" + soundRate;

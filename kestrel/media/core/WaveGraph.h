@@ -4,6 +4,7 @@
 // and cut off. Pure functions of the player's figures and the display settings.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,13 @@ Graph BuildGraph(const GraphInputs& in);
 // The graph that passes sound and picture through unchanged.
 std::string PassThroughGraph(std::string_view audioLabel, std::string_view videoLabel,
                              bool hasAudio, bool hasVideo);
+
+// The height a spectrum is drawn at before it is scaled to `height`: the largest one not above
+// it whose odd part is 1, 3, 5 or 15. The spectrum's transform is as long as twice its height, and
+// the engine's filters transform other lengths (720 lines: 1440) slowly, some hundred times slower,
+// too slow to keep up with the sound. The scaling is the fastest there is: the engine's own
+// precise scaling of every frame would hold the sound back again.
+std::int64_t SpectrumHeight(std::int64_t height);
 
 // The display rate halved until it is at most `limit` (30 when the rate is 0 or less).
 double HalvedRate(double displayFps, double limit);

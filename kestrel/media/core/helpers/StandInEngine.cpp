@@ -9,6 +9,8 @@
 //   ".mp3", ".wav"          sound only; anything else a 1920 × 1080 film at 25 frames a second
 //   "-dN" in a name         a duration of N seconds (default 60)
 //
+// Options whose names begin with "unknown-" are refused as the engine refuses a name it lacks.
+//
 // Setting "pause" while a file is loaded sets "core-idle" with it: the engine's core idles while
 // the file pauses.
 //
@@ -75,6 +77,7 @@ struct Instance {
     std::condition_variable arrived;
     double holdNextWait = 0;
     int waiting = 0;
+    bool woken = false;                 // a wake-up that the next (or current) event wait answers
     std::vector<std::string> playlist;  // the files loaded and queued
     std::size_t playing = 0;            // the playlist's index that plays
     int slowSeeks = 0;                  // the seeks still to take `slowSeekTime` each
@@ -101,6 +104,8 @@ struct Engine {
             std::free(text);
     }
 };
+
+constexpr int kOptionNotFound = -5;
 
 Engine& engine() {
     static Engine one;  // lives as long as the library is loaded
@@ -412,6 +417,7 @@ STANDIN_EXPORT int mpv_set_option_string(void* handle, const char* name, const c
     auto* instance = static_cast<Instance*>(handle);
     std::lock_guard lock(engine().mutex);
     Record(instance, std::string("option|") + name + "|" + value);
+    if (std::strncmp(name, "unknown-", 8) == 0) return kOptionNotFound;
     instance->properties[name] = value;
     return 0;
 }
@@ -504,8 +510,10 @@ STANDIN_EXPORT MpEvent* mpv_wait_event(void* handle, double timeout) {
                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                          std::chrono::duration<double>(std::max(timeout, 0.0)));
         if (!instance->seekingTo.empty()) until = std::min(until, instance->seekEnds);
-        instance->arrived.wait_until(lock, until, [&] { return !instance->events.empty(); });
+        instance->arrived.wait_until(lock, until,
+                                     [&] { return !instance->events.empty() || instance->woken; });
     }
+    instance->woken = false;
     if (!instance->seekingTo.empty() && std::chrono::steady_clock::now() >= instance->seekEnds)
         EndSeek(instance);
     --instance->waiting;
@@ -518,6 +526,18 @@ STANDIN_EXPORT MpEvent* mpv_wait_event(void* handle, double timeout) {
     return &instance->current->event;
 }
 #endif
+
+STANDIN_EXPORT void mpv_wakeup(void* handle) {
+    auto* instance = static_cast<Instance*>(handle);
+    std::lock_guard lock(engine().mutex);
+    Record(instance, "wakeup");
+    instance->woken = true;
+    instance->arrived.notify_all();
+}
+
+STANDIN_EXPORT const char* mpv_error_string(int error) {
+    return error == kOptionNotFound ? "option not found" : error < 0 ? "error" : "success";
+}
 
 STANDIN_EXPORT int mpv_request_log_messages(void* handle, const char* level) {
     auto* instance = static_cast<Instance*>(handle);
