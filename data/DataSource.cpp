@@ -7,7 +7,7 @@
 namespace data {
 
 Error ErrInvalidDataSource() {
-    return Error("dataSource must be pointer to struct or map[string]interface{}");
+    return Error("dataSource must be a pointer to a record or a map of names to values");
 }
 
 Error ErrCantConvertFloat64(std::string_view typeName) {
@@ -42,7 +42,7 @@ std::string sizedIntegerName() {
 }  // namespace
 
 std::string TypeNameOf(const std::type_info& type) {
-    if (is<std::nullptr_t>(type) || is<void>(type)) return "<nil>";
+    if (is<std::nullptr_t>(type) || is<void>(type)) return "<none>";
     if (is<bool>(type)) return "bool";
     if (is<int>(type)) return "int";
     if (is<unsigned>(type)) return "uint";
@@ -62,7 +62,7 @@ std::string TypeNameOf(const std::type_info& type) {
 }
 
 std::string AnyTypeName(const std::any& value) {
-    if (!value.has_value()) return "<nil>";
+    if (!value.has_value()) return "<none>";
     return TypeNameOf(value.type());
 }
 

@@ -50,7 +50,7 @@ class DataField {
     virtual std::any Zero() const = 0;
 };
 
-// "dataSource must be pointer to struct or map[string]interface{}"
+// "dataSource must be a pointer to a record or a map of names to values"
 Error ErrInvalidDataSource();
 // "Can't convert float64 to <type>."
 Error ErrCantConvertFloat64(std::string_view typeName);
@@ -69,7 +69,7 @@ class MemberValue {
     std::any value_;
 };
 
-// A readable name of a value's type: "<nil>" for none, "bool", "int", "int8" ... "int64",
+// A readable name of a value's type: "<none>" for none, "bool", "int", "int8" ... "int64",
 // "uint" ... "uint64", "float32", "float64", "string", "time", else the C++ name of the type.
 std::string AnyTypeName(const std::any& value);
 std::string TypeNameOf(const std::type_info& type);
@@ -220,7 +220,7 @@ class DataSource {
     // The same kind and the same referent; maps and refused values are never the same (as values
     // that cannot be compared).
     bool SameAs(const DataSource& other) const;
-    // The type the source was made of ("<nil>" for null).
+    // The type the source was made of ("<none>" for null).
     std::string TypeName() const;
 
     // The field at a member path. A part that names nothing fails with ErrBadMember; a null

@@ -69,7 +69,7 @@ TEST(DataSource, KindsOfSources) {
     EXPECT_FALSE(DataSource(&map).SameAs(DataSource(&map)));  // maps never compare
     EXPECT_TRUE(DataSource().SameAs(DataSource(nullptr)));
     EXPECT_EQ(ErrInvalidDataSource().Message(),
-              "dataSource must be pointer to struct or map[string]interface{}");
+              "dataSource must be a pointer to a record or a map of names to values");
 }
 
 TEST(DataSource, FloatIntoNumericMembers) {
@@ -210,7 +210,7 @@ TEST(DataSource, ReadOnlyThroughConstPointers) {
 }
 
 TEST(DataSource, TypeNames) {
-    EXPECT_EQ(AnyTypeName(std::any()), "<nil>");
+    EXPECT_EQ(AnyTypeName(std::any()), "<none>");
     EXPECT_EQ(AnyTypeName(std::any(1)), "int");
     EXPECT_EQ(AnyTypeName(std::any(std::int64_t(1))), "int64");
     EXPECT_EQ(AnyTypeName(std::any(std::uint8_t(1))), "uint8");

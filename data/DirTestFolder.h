@@ -60,7 +60,11 @@ class TempFolder {
 inline void MakeGeneratedTree(const TempFolder& temp) {
     for (int a = 0; a < 10; ++a) {
         for (int b = 0; b < 100; ++b) {
-            const std::string folder = "d" + std::to_string(a) + "/e" + std::to_string(b);
+            // Appended, not "d" + ...: GCC 12 at -O2 sees an overlap in the inlined insert.
+            std::string folder = "d";
+            folder += std::to_string(a);
+            folder += "/e";
+            folder += std::to_string(b);
             temp.MakeDirs(folder);
             for (int f = 0; f < 100; ++f)
                 temp.Write(folder + "/file" + std::to_string(f) + ".txt", "x");

@@ -18,7 +18,7 @@ std::string XmlFuzzTrace(std::string_view input, std::size_t block) {
     limits.maxTextLength = 1 << 16;
     auto reader = data::XmlReader::OfText(input, limits);
     std::string trace;
-    for (int events = 0;; ++events) {
+    for (;;) {
         auto event = reader.Next();
         if (!event) return trace + "!" + event.error().Text();
         if (*event == data::XmlEvent::End) return trace;

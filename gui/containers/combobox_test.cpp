@@ -167,7 +167,7 @@ TEST_F(GuiTest, ComboBoxMembersOfPlainTexts) {
     EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"one", "two"}));
     auto refused = box->SetDisplayMember("Name");
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().Text(), "invalid for []string model");
+    EXPECT_EQ(refused.error().Text(), "invalid for a model of plain texts");
     EXPECT_FALSE(box->SetBindingMember("Name"));
     EXPECT_EQ(box->DisplayMember(), "");
     EXPECT_TRUE(box->SetDisplayMember(""));
@@ -175,8 +175,8 @@ TEST_F(GuiTest, ComboBoxMembersOfPlainTexts) {
     auto other = box->SetModel(ModelSource::Other(3.5));
     ASSERT_FALSE(other);
     EXPECT_EQ(other.error().Text(),
-              "dataSource must be a slice of struct or interface or pointer to struct or must "
-              "implement ReflectListModel.");
+              "dataSource must be a list of records or of pointers to records, or a "
+              "ReflectListModel.");
     EXPECT_EQ(ComboItemTexts(box->Handle()), (std::vector<std::string>{"one", "two"}));
     EXPECT_TRUE(box->Model().IsTexts());
 }

@@ -148,7 +148,7 @@ TEST_F(GuiTest, ResetOfANumberEditFailsOnAFieldOfAnotherKind) {
     auto binder = t.Bind(&payment);
     auto s = binder->Reset();
     ASSERT_FALSE(s);
-    EXPECT_EQ(s.error().Message(), "Field 'Level': Can't convert gui::Level to float64.");
+    EXPECT_EQ(s.error().Message(), "Field 'Level': Can't convert gui::Level to a number.");
 
     // A map without the key hands null over, which a number edit can't show either.
     BindingForm m;
@@ -157,7 +157,7 @@ TEST_F(GuiTest, ResetOfANumberEditFailsOnAFieldOfAnotherKind) {
     auto mapBinder = m.Bind(&map);
     s = mapBinder->Reset();
     ASSERT_FALSE(s);
-    EXPECT_EQ(s.error().Message(), "Field 'Amount': Can't convert <nil> to float64.");
+    EXPECT_EQ(s.error().Message(), "Field 'Amount': Can't convert <none> to a number.");
 }
 
 TEST_F(GuiTest, SubmitNeedsAValidationOrAutomaticSubmit) {
@@ -208,7 +208,7 @@ TEST_F(GuiTest, DataSourceChangesOnlyForAnotherRecord) {
     auto s = binder->SetDataSource(&pointer);
     ASSERT_FALSE(s);
     EXPECT_EQ(s.error().Message(),
-              "dataSource must be pointer to struct or map[string]interface{}");
+              "dataSource must be a pointer to a record or a map of names to values");
     EXPECT_EQ(binder->DataSource().GetKind(), data::DataSource::Kind::Map);
 }
 

@@ -177,12 +177,12 @@ TEST_F(GuiTest, ListBoxRefusesUnsupportedModels) {
     auto refused = list->SetModel(ModelSource::Other(std::string("not a list")));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().Text(),
-              "dataSource must be a slice of struct or interface or pointer to struct or must "
-              "implement ReflectListModel.");
+              "dataSource must be a list of records or of pointers to records, or a "
+              "ReflectListModel.");
     ASSERT_TRUE(list->SetModel(std::vector<std::string>{"a"}));
     auto member = list->SetDataMember("Name");
     ASSERT_FALSE(member);
-    EXPECT_EQ(member.error().Text(), "invalid for []string model");
+    EXPECT_EQ(member.error().Text(), "invalid for a model of plain texts");
 }
 
 TEST_F(GuiTest, ListBoxScrollsToItsWidestItem) {

@@ -260,7 +260,9 @@ data::Status Splitter::RestoreState() {
     int panes = Children()->Len() / 2 + 1;
     auto parts = SplitterStateParts(*state, panes);
     if (!parts) {
-        data::LogLine("*Splitter.RestoreState: failed due to unexpected child count (FIXME!)");
+        data::LogLine(
+            "*Splitter.RestoreState: the saved state names another number of panes; left as laid "
+            "out");
         return {};
     }
     SetSuspended(true);

@@ -6,7 +6,7 @@
 namespace gui {
 
 data::Status SplitterHandle::Create(Splitter* splitter) {
-    if (!splitter) return data::Fail("splitter cannot be nil");
+    if (!splitter) return data::Fail("no splitter given");
     splitter_ = splitter;
     EnsureWindowClass(L"Gui_SplitterHandle_Class");
     if (auto s = InitWindow(splitter, L"Gui_SplitterHandle_Class", WS_CHILD | WS_VISIBLE, 0); !s)

@@ -13,7 +13,7 @@
 namespace gui {
 
 data::Error ErrMemberOfTexts() {
-    return data::Error("invalid for []string model");
+    return data::Error("invalid for a model of plain texts");
 }
 
 std::string listItemString(const data::Value& value, std::string_view format, int precision) {

@@ -15,7 +15,7 @@
 
 namespace gui {
 
-// "invalid for []string model": members of a plain list of texts.
+// "invalid for a model of plain texts": members of a plain list of texts.
 data::Error ErrMemberOfTexts();
 
 // The text of an item value: a text unchanged; an exact rational number with `precision`

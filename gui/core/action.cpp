@@ -175,7 +175,7 @@ data::Status Action::SetImage(std::shared_ptr<gui::Image> value) {
 data::Status Action::SetChecked(bool value) {
     if (checkedCondition_) {
         auto* prop = dynamic_cast<BoolProperty*>(checkedCondition_.get());
-        if (!prop) return data::Fail("CheckedCondition != nil");
+        if (!prop) return data::Fail("the checked state follows a condition");
         if (auto s = prop->Set(value); !s) return s;
     }
     return change(checked_, value, false);
@@ -184,19 +184,19 @@ data::Status Action::SetChecked(bool value) {
 data::Status Action::SetDefault(bool value) {
     if (defaultCondition_) {
         auto* prop = dynamic_cast<BoolProperty*>(defaultCondition_.get());
-        if (!prop) return data::Fail("DefaultCondition != nil");
+        if (!prop) return data::Fail("the default state follows a condition");
         if (auto s = prop->Set(value); !s) return s;
     }
     return change(isDefault_, value, false);
 }
 
 data::Status Action::SetEnabled(bool value) {
-    if (enabledCondition_) return data::Fail("EnabledCondition != nil");
+    if (enabledCondition_) return data::Fail("the enabled state follows a condition");
     return change(enabled_, value, false);
 }
 
 data::Status Action::SetVisible(bool value) {
-    if (visibleCondition_) return data::Fail("VisibleCondition != nil");
+    if (visibleCondition_) return data::Fail("the visibility follows a condition");
     return change(visible_, value, true);
 }
 

@@ -68,11 +68,13 @@ class Action : public std::enable_shared_from_this<Action> {
     data::Status SetToolTip(std::string value);
     data::Status SetImage(std::shared_ptr<gui::Image> value);
     // With a checked condition that is a boolean property, the value goes through the property
-    // first; any other condition refuses ("CheckedCondition != nil").
+    // first; any other condition refuses ("the checked state follows a condition").
     data::Status SetChecked(bool value);
     data::Status SetDefault(bool value);
-    data::Status SetEnabled(bool value);  // "EnabledCondition != nil" while one is attached
-    data::Status SetVisible(bool value);  // "VisibleCondition != nil" while one is attached
+    // "the enabled state follows a condition" while one is attached.
+    data::Status SetEnabled(bool value);
+    // "the visibility follows a condition" while one is attached.
+    data::Status SetVisible(bool value);
     data::Status SetShortcut(gui::Shortcut value);
 
     // Attach (or, with null, detach) a condition that drives the flag. Not owned.

@@ -184,7 +184,7 @@ TEST_F(GuiTest, ConditionsDriveFlagsAndRefuseDirectChanges) {
     auto a = Named("Paste");
     a->SetEnabledCondition(prop);
     EXPECT_FALSE(a->Enabled());
-    EXPECT_EQ(a->SetEnabled(true).error().Message(), "EnabledCondition != nil");
+    EXPECT_EQ(a->SetEnabled(true).error().Message(), "the enabled state follows a condition");
     value = true;
     changed.Publish();
     EXPECT_TRUE(a->Enabled());

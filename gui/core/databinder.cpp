@@ -144,7 +144,7 @@ data::Status DataBinder::Reset() {
             if (!number) {
                 const std::string* path = pathOf(property);
                 return data::Fail("Field '", path ? *path : std::string(), "': Can't convert ",
-                                  data::AnyTypeName(value), " to float64.");
+                                  data::AnyTypeName(value), " to a number.");
             }
             value = *number;
         }

@@ -72,7 +72,7 @@ class DataBinder : public std::enable_shared_from_this<DataBinder> {
 
     // Data into the widgets, then validation; clears Dirty and publishes ResetFinished. The first
     // error stops it: a field that a number edit cannot show ("Field '<path>': Can't convert
-    // <type> to float64.") or a property that refuses the value.
+    // <type> to a number.") or a property that refuses the value.
     data::Status Reset();
     // Widgets into the data: "validation failed" (nothing written) when the last validation found
     // an error or none ran yet; else every bound field in order, the first error stopping it

@@ -96,7 +96,7 @@ int WidgetGraphicsEffectList::Index(const WidgetGraphicsEffect* effect) const {
 }
 
 data::Status WidgetGraphicsEffectList::Add(WidgetGraphicsEffectPtr effect) {
-    if (!effect) return data::Fail("effect == nil");
+    if (!effect) return data::Fail("no effect given");
     return Insert(Len(), std::move(effect));
 }
 

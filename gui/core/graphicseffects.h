@@ -85,7 +85,7 @@ class WidgetGraphicsEffectList {
     const WidgetGraphicsEffectPtr& At(int index) const;
     int Index(const WidgetGraphicsEffect* effect) const;
     bool Contains(const WidgetGraphicsEffect* effect) const { return Index(effect) >= 0; }
-    // "effect == nil" for null.
+    // "no effect given" for null.
     data::Status Add(WidgetGraphicsEffectPtr effect);
     data::Status Insert(int index, WidgetGraphicsEffectPtr effect);
     data::Status Remove(const WidgetGraphicsEffect* effect);

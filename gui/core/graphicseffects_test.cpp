@@ -56,7 +56,7 @@ TEST_F(GuiTest, BorderGlowSurroundsTheWidgetAndDropShadowOnlyRightAndBelow) {
 
 TEST_F(GuiTest, EffectListRefusesNullAndKeepsDuplicates) {
     WidgetGraphicsEffectList list;
-    EXPECT_EQ(list.Add(nullptr).error().Message(), "effect == nil");
+    EXPECT_EQ(list.Add(nullptr).error().Message(), "no effect given");
     auto glow = NewBorderGlowEffect(RGB(255, 0, 0));
     ASSERT_TRUE(list.Add(*glow));
     ASSERT_TRUE(list.Add(*glow));

@@ -135,7 +135,7 @@ TEST_F(SettingsFileTest, StateOfUnnamedWindowsIsNotWritten) {
     EXPECT_TRUE((*child)->WriteState("x"));
     EXPECT_FALSE(store->Get("F//c"));
     App().SetSettings(nullptr);
-    EXPECT_EQ((*child)->ReadState().error().Message(), "App().Settings() must not be nil");
+    EXPECT_EQ((*child)->ReadState().error().Message(), "the application has no settings store");
 }
 
 TEST(KnownFolders, AppDataAndDrives) {

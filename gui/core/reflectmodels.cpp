@@ -100,7 +100,7 @@ const reflectModel* ModelSource::ItemsOwner() const {
 
 data::Error ErrInvalidDataSource() {
     return data::Error(
-        "dataSource must be a slice of struct or interface or pointer to struct or must implement "
+        "dataSource must be a list of records or of pointers to records, or a "
         "ReflectListModel.");
 }
 

@@ -176,7 +176,7 @@ class ModelSource {
     bool texts_ = false;
 };
 
-// "dataSource must be a slice of struct or interface or pointer to struct or must implement
+// "dataSource must be a list of records or of pointers to records, or a
 // ReflectListModel."
 data::Error ErrInvalidDataSource();
 

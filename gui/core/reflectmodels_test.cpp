@@ -12,7 +12,7 @@ using testing::CurrencyModel;
 using testing::GuiTest;
 
 const std::string kInvalidSource =
-    "dataSource must be a slice of struct or interface or pointer to struct or must implement "
+    "dataSource must be a list of records or of pointers to records, or a "
     "ReflectListModel.";
 
 TEST_F(GuiTest, ReflectListModelReadsMemberPathsOfRecords) {

@@ -120,7 +120,7 @@ WindowBase::WindowBase() {
 }
 
 void WindowBase::MustRegisterProperty(std::string name, std::unique_ptr<gui::Property> property) {
-    if (!property) data::Panic("property must not be nil");
+    if (!property) data::Panic("no property given");
     if (name2Property_.contains(name)) data::Panic("property already registered");
     name2Property_.emplace(std::move(name), std::move(property));
 }
@@ -958,7 +958,7 @@ bool StatePathUsable(std::string_view path) {
 
 data::Result<std::string> WindowBase::ReadState() const {
     auto* settings = App().Settings();
-    if (!settings) return data::Fail("App().Settings() must not be nil");
+    if (!settings) return data::Fail("the application has no settings store");
     const std::string path = Path();
     if (!StatePathUsable(path)) return std::string();
     auto value = settings->Get(path);
@@ -967,7 +967,7 @@ data::Result<std::string> WindowBase::ReadState() const {
 
 data::Status WindowBase::WriteState(std::string_view state) const {
     auto* settings = App().Settings();
-    if (!settings) return data::Fail("App().Settings() must not be nil");
+    if (!settings) return data::Fail("the application has no settings store");
     const std::string path = Path();
     if (!StatePathUsable(path)) return {};
     return settings->PutExpiring(path, std::string(state));

@@ -259,8 +259,8 @@ class WindowBase {
     MouseEvent& MouseWheel() { return mouseWheel_.Event(); }
     DropFilesEvent& DropFiles() { return dropFiles_.Event(hwnd_); }
 
-    // The window's bindable properties by name. Registering a null property ("property must not
-    // be nil") or a name twice ("property already registered") is a programming error.
+    // The window's bindable properties by name. Registering a null property ("no property
+    // given") or a name twice ("property already registered") is a programming error.
     void MustRegisterProperty(std::string name, std::unique_ptr<gui::Property> property);
     // The property registered under the name, or null.
     gui::Property* Property(std::string_view name) const;

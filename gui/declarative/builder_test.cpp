@@ -487,8 +487,8 @@ TEST_F(BuilderTest, ChecksBeforeMakingAWidget) {
             .Create(nullptr);
     ASSERT_FALSE(combo);
     EXPECT_EQ(combo.error().Message(),
-              "ComboBox.Create: BindingMember and DisplayMember must be empty for []string "
-              "models.");
+              "ComboBox.Create: BindingMember and DisplayMember must be empty for a model "
+              "of plain texts.");
     auto range = Range{.Min = 2, .Max = 1}.Create();
     ASSERT_FALSE(range);
     EXPECT_EQ(range.error().Message(), "max < min");

@@ -72,8 +72,8 @@ data::Result<gui::RadioButton*> RadioButton::create(Builder& b) const {
 data::Status ComboBox::Create(Builder& b) const {
     if (Model.IsTexts() && (!BindingMember.empty() || !DisplayMember.empty()))
         return data::Fail(
-            "ComboBox.Create: BindingMember and DisplayMember must be empty for []string "
-            "models.");
+            "ComboBox.Create: BindingMember and DisplayMember must be empty for a model "
+            "of plain texts.");
     auto made = Editable ? gui::ComboBox::New(*b.Parent())
                          : gui::ComboBox::NewWithStyle(*b.Parent(), CBS_DROPDOWNLIST);
     if (auto s = Made(made); !s) return s;
@@ -96,7 +96,7 @@ data::Status ComboBox::Create(Builder& b) const {
 
 data::Status ListBox::Create(Builder& b) const {
     if (Model.IsTexts() && !DataMember.empty())
-        return data::Fail("ListBox.Create: DataMember must be empty for []string models.");
+        return data::Fail("ListBox.Create: DataMember must be empty for a model of plain texts.");
     auto made = MultiSelection ? gui::ListBox::NewWithStyle(*b.Parent(), LBS_EXTENDEDSEL)
                                : gui::ListBox::New(*b.Parent());
     if (auto s = Made(made); !s) return s;

@@ -53,7 +53,7 @@ data::Result<std::unique_ptr<SolidColorBrush>> NewSolidColorBrush(Color color) {
 }
 
 data::Result<std::unique_ptr<BitmapBrush>> NewBitmapBrush(BitmapPtr bitmap) {
-    if (!bitmap) return data::Fail("bitmap cannot be nil");
+    if (!bitmap) return data::Fail("no bitmap given");
     HBRUSH handle = ::CreatePatternBrush(bitmap->Handle());
     if (!handle) return data::Fail("CreatePatternBrush failed");
     return std::make_unique<BitmapBrush>(handle, std::move(bitmap));

@@ -113,7 +113,7 @@ data::Result<std::unique_ptr<GradientBrush>> NewGradientBrush(
 data::Result<std::unique_ptr<SystemColorBrush>> NewSystemColorBrush(SystemColor sysColor);
 // "CreateBrushIndirect failed".
 data::Result<std::unique_ptr<SolidColorBrush>> NewSolidColorBrush(Color color);
-// "bitmap cannot be nil", "CreatePatternBrush failed".
+// "no bitmap given", "CreatePatternBrush failed".
 data::Result<std::unique_ptr<BitmapBrush>> NewBitmapBrush(BitmapPtr bitmap);
 
 }  // namespace gui

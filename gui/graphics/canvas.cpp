@@ -124,18 +124,18 @@ gui::Rectangle Canvas::toPixels(gui::Rectangle r) const {
 }
 
 data::Status Canvas::DrawImage(Image* image, gui::Point location) {
-    if (!image) return data::Fail("image cannot be nil");
+    if (!image) return data::Fail("no image given");
     return image->draw(hdc_, ScalePoint(location, dpix_ / 96.0));
 }
 
 data::Status Canvas::DrawImageStretched(Image* image, gui::Rectangle bounds) {
-    if (!image) return data::Fail("image cannot be nil");
+    if (!image) return data::Fail("no image given");
     return image->drawStretched(hdc_, toPixels(bounds));
 }
 
 data::Status Canvas::DrawBitmapWithOpacity(Bitmap* bmp, gui::Rectangle bounds,
                                            std::uint8_t opacity) {
-    if (!bmp) return data::Fail("bmp cannot be nil");
+    if (!bmp) return data::Fail("no bitmap given");
     gui::Size s = bmp->Size();
     return bmp->alphaBlendPart(hdc_, toPixels(bounds), {0, 0, s.Width, s.Height}, opacity);
 }
@@ -146,7 +146,7 @@ data::Status Canvas::DrawBitmapPart(Bitmap* bmp, gui::Rectangle dst, gui::Rectan
 
 data::Status Canvas::DrawBitmapPartWithOpacity(Bitmap* bmp, gui::Rectangle dst, gui::Rectangle src,
                                                std::uint8_t opacity) {
-    if (!bmp) return data::Fail("bmp cannot be nil");
+    if (!bmp) return data::Fail("no bitmap given");
     return bmp->alphaBlendPart(hdc_, toPixels(dst), toPixels(src), opacity);
 }
 

@@ -171,7 +171,7 @@ TEST_F(GuiTest, CanvasRefusesIconsAndEmptyPolylineSucceeds) {
     auto canvas = NewCanvasFromImage(**bmp);
     ASSERT_TRUE(canvas);
     EXPECT_TRUE((*canvas)->DrawPolyline(*NullPen(), {}));
-    EXPECT_EQ((*canvas)->DrawImage(nullptr, {}).error().Message(), "image cannot be nil");
+    EXPECT_EQ((*canvas)->DrawImage(nullptr, {}).error().Message(), "no image given");
     EXPECT_EQ(newCanvasFromHDC(nullptr).error().Message(), "invalid hdc");
 }
 

@@ -20,7 +20,7 @@ data::Result<std::unique_ptr<ImageList>> newImageList(gui::Size imageSize, Color
 }
 
 data::Result<int> ImageList::Add(const BitmapPtr& bitmap, const BitmapPtr& maskBitmap) {
-    if (!bitmap) return data::Fail("bitmap cannot be nil");
+    if (!bitmap) return data::Fail("no bitmap given");
     auto key = std::make_pair(static_cast<const gui::Bitmap*>(bitmap.get()),
                               static_cast<const gui::Bitmap*>(maskBitmap.get()));
     if (auto it = bitmapMaskedBitmap2Index_.find(key); it != bitmapMaskedBitmap2Index_.end())
@@ -33,7 +33,7 @@ data::Result<int> ImageList::Add(const BitmapPtr& bitmap, const BitmapPtr& maskB
 }
 
 data::Result<int> ImageList::AddMasked(const BitmapPtr& bitmap) {
-    if (!bitmap) return data::Fail("bitmap cannot be nil");
+    if (!bitmap) return data::Fail("no bitmap given");
     if (auto it = colorMaskedBitmap2Index_.find(bitmap.get()); it != colorMaskedBitmap2Index_.end())
         return it->second.second;
     int index = ::ImageList_AddMasked(hIml_.get(), bitmap->Handle(), maskColor_.value);

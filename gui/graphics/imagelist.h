@@ -24,7 +24,7 @@ class ImageList {
     HIMAGELIST Handle() const { return hIml_.get(); }
     Color MaskColor() const { return maskColor_; }
     gui::Size ImageSize() const { return imageSize96dpi_; }
-    // The index of the bitmap, adding it on first use. "bitmap cannot be nil".
+    // The index of the bitmap, adding it on first use. "no bitmap given".
     data::Result<int> Add(const BitmapPtr& bitmap, const BitmapPtr& maskBitmap);
     data::Result<int> AddMasked(const BitmapPtr& bitmap);
     void Dispose();

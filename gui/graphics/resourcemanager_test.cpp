@@ -97,7 +97,7 @@ TEST_F(GuiTest, IconCacheAndImageListAddEachBitmapOnce) {
     EXPECT_EQ(*(*list)->AddMasked(*at96), 0);
     EXPECT_EQ(*(*list)->AddMasked(*at96), 0);
     EXPECT_EQ(::ImageList_GetImageCount((*list)->Handle()), 1);
-    EXPECT_EQ((*list)->AddMasked(nullptr).error().Message(), "bitmap cannot be nil");
+    EXPECT_EQ((*list)->AddMasked(nullptr).error().Message(), "no bitmap given");
 }
 
 TEST_F(GuiTest, IconsFromImagesLoadPerDPI) {

@@ -219,12 +219,12 @@ class MapTableModel final : public TableModelBase, public SorterBase, public dat
 
 data::Error ErrInvalidTableDataSource() {
     return data::Error(
-        "dataSource must be a slice of struct or interface or pointer to struct or must implement "
+        "dataSource must be a list of records or of pointers to records, or a "
         "ReflectTableModel.");
 }
 
 data::Error ErrInvalidMapDataSource() {
-    return data::Error("dataSource must be assignable to []map[string]interface{}");
+    return data::Error("dataSource must be a list of maps of names to values");
 }
 
 data::Result<std::shared_ptr<TableModel>> newReflectTableModel(const TableSource& dataSource) {

@@ -221,10 +221,10 @@ class currentItemer {
     virtual PropertyValue itemAt(int row) const = 0;
 };
 
-// "dataSource must be a slice of struct or interface or pointer to struct or must implement
+// "dataSource must be a list of records or of pointers to records, or a
 // ReflectTableModel."
 data::Error ErrInvalidTableDataSource();
-// "dataSource must be assignable to []map[string]interface{}"
+// "dataSource must be a list of maps of names to values"
 data::Error ErrInvalidMapDataSource();
 
 // Wraps a list of records or a ReflectTableModel in a reflection table model (also a

@@ -192,7 +192,7 @@ TEST(ReflectTableModel, OtherSourcesFail) {
     EXPECT_EQ(reflect.error().Message(), ErrInvalidTableDataSource().Message());
     auto map = newMapTableModel(texts);
     ASSERT_FALSE(map);
-    EXPECT_EQ(map.error().Message(), "dataSource must be assignable to []map[string]interface{}");
+    EXPECT_EQ(map.error().Message(), "dataSource must be a list of maps of names to values");
 }
 
 TEST(MapTableModel, EntriesByMemberAndStableSort) {

@@ -182,7 +182,7 @@ int TableViewColumnList::Index(const TableViewColumn* column) const {
 }
 
 data::Status TableViewColumnList::Insert(int index, TableViewColumnPtr column) {
-    if (!column) return data::Fail("column must not be nil");
+    if (!column) return data::Fail("no column given");
     if (column->tv_) return data::Fail("duplicate insert");
     index = std::clamp(index, 0, Len());
     column->tv_ = tv_;

@@ -27,12 +27,12 @@ data::Status TableView::SaveState() {
                  LayoutDate(data::Now()));
     auto text = EncodeLayout(state_);
     if (!text) return data::Fail(text.error());
-    if (!App().Settings()) return data::Fail("App().Settings() must not be nil");
+    if (!App().Settings()) return data::Fail("the application has no settings store");
     return WriteState(*text);
 }
 
 data::Status TableView::RestoreState() {
-    if (!App().Settings()) return data::Fail("App().Settings() must not be nil");
+    if (!App().Settings()) return data::Fail("the application has no settings store");
     auto text = ReadState();
     if (!text) return data::Fail(text.error());
     if (text->empty()) return {};

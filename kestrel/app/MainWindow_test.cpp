@@ -444,7 +444,8 @@ TEST(MainWindow, TheAccountMenuMakesBooksPeriodsAndDocumentsInTheCurrentFolder) 
     const std::vector<std::string> asked = asker->Asked();
     ASSERT_EQ(asked.size(), 4u);
     for (int i : {0, 1}) {
-        EXPECT_EQ(asked[i].rfind("Note: No account dabase for this directory", 0), 0u) << asked[i];
+        EXPECT_EQ(asked[i].rfind("Note: No account database for this directory", 0), 0u)
+            << asked[i];
     }
     EXPECT_NE(asked[2].find("Move document file to [" + books + "]"), std::string::npos);
     EXPECT_EQ(asked[3].rfind("Note: Moved document  [invoice.pdf]", 0), 0u) << asked[3];

@@ -43,7 +43,7 @@ class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
         std::vector<gui::ActionPtr> volume;  // 0% to 100%
         gui::ActionPtr mute, pause, fullScreen, desktop;
         std::vector<gui::ActionPtr> renderVideo, renderAudio;  // the render methods
-        std::vector<gui::ActionPtr> videoRange, audioRange;    // 4 Khz to 20 Khz
+        std::vector<gui::ActionPtr> videoRange, audioRange;    // 4 kHz to 20 kHz
         gui::ActionPtr videoScroll, audioScroll, videoResume, audioResume, crop;
         std::vector<gui::ActionPtr> stream;  // the heights the screen can show
         gui::ActionPtr lowBandwidth;

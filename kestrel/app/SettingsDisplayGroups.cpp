@@ -85,7 +85,7 @@ decl::Widget DisplayGroup() {
         {"Keep size and position", "KeepSizeAndPos",
          "remember size and position of all windows and table columns"},
         {"Slender layout", "SlenderLayout",
-         "show dir/file/booking above eachother or next to one another"},
+         "show dir/file/booking above each other or next to one another"},
         {"Center picture", "Center",
          "center image and video output (or put it in the left-top of the output window)"},
         {"Hide booking table", "HideBookingTable",
@@ -122,7 +122,7 @@ decl::Widget DisplayGroup() {
 
 decl::Widget FilesGroup() {
     std::vector<decl::Widget> rows;
-    AddCheckRow(rows, "Permanent delete", "PermanentDelete", "do not use windows trashbin");
+    AddCheckRow(rows, "Permanent delete", "PermanentDelete", "do not use the Windows trash bin");
     return SettingsGroup({.title = "Files",
                           .maxSize = kNarrowGroupMax,
                           .minSize = kNarrowGroupMin,

@@ -73,7 +73,7 @@ decl::Widget SettingsWeatherGroup::Description() {
          .rows = {decl::Label{.Text = "Country"},
                   decl::ComboBox{.Model = gui::ModelSource(CountryListAsText()),
                                  .Value = decl::Bind("Country")},
-                  decl::Label{.Text = "City or Zipcode"},
+                  decl::Label{.Text = "City or zip code"},
                   decl::LineEdit{.MaxLength = 80, .Text = decl::Bind("Location")},
                   decl::Label{.Text = "Latitude"},
                   decl::NumberEdit{

@@ -244,7 +244,7 @@ TEST_F(PeriodDialogTest, ARefusedEntryIsNotedAndTheDialogStays) {
               (std::vector<std::string>{
                   "Note: Period (2024) already exists in this database",
                   "Confirm: Periods based on entire year should not be used to create bookings "
-                  "(this period is readonly)\nProceed unlocking"}));
+                  "(this period is read-only)\nProceed unlocking"}));
     EXPECT_EQ(books_->ListPeriodID(), (std::vector<std::string>{"2023 Q1", "2024"}));
     EXPECT_FALSE(books_->PeriodByID("2023 Q1")->Locked);
 }

@@ -70,7 +70,7 @@ TEST_F(StylesScreenTest, InsertOffersTheFolderThenMakesTheEmptyStyleInItsStyleFo
     screen_->InsertStyle();
     EXPECT_EQ(selected_, std::vector<data::Dir*>{d});
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{"Confirm: There are no styles in this "
-                                                        "directory!  Goto (" +
+                                                        "directory!  Go to (" +
                                                         (folder_ / "D") + ")"});
     asker_->Push(false);
     asker_->Push(std::string("my style"));

@@ -214,7 +214,7 @@ TEST_F(ContextMenusTest, TheAccountEntriesNeedBooks) {
     Current("Company");
     gui::Menu& account = SubMenu(TreeMenu(), "&Account");
     const std::string note =
-        "Note: No account dabase for this directory\r\ndir = " + (temp / "Company");
+        "Note: No account database for this directory\r\ndir = " + (temp / "Company");
     EXPECT_EQ(Trigger(Entry(account, "Create Account Period")), std::vector<std::string>{note});
     EXPECT_EQ(Trigger(Entry(account, "Create Account Document")), std::vector<std::string>{note});
 

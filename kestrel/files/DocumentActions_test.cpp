@@ -194,7 +194,7 @@ TEST_F(DocumentActionsTest, AddMovesAPickedFileIntoTheFolderOfTheBooks) {
     temp.Write("elsewhere/bill.pdf", "%PDF");
     Current("books\\kept.txt");
     const std::string note =
-        "Note: No account dabase for this directory\r\ndir = " + (temp / "books");
+        "Note: No account database for this directory\r\ndir = " + (temp / "books");
     EXPECT_EQ(Run({}, &DocumentActions::AddDocument), std::vector<std::string>{note});
 
     books.current = true;

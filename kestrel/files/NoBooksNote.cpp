@@ -7,7 +7,7 @@
 namespace kestrel {
 
 void NoBooksNote(const data::Dir* dir) {
-    AskNote("No account dabase for this directory\r\n" +
+    AskNote("No account database for this directory\r\n" +
             data::JoinWords({"dir", "=", dir ? dir->Title.Str() : std::string()}));
 }
 

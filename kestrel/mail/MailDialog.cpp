@@ -196,12 +196,13 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                           .Image = IconProperty("list"),
                           .Title = "Files"}};
         std::vector<decl::Widget> steps{
-            StepIcon(&first_, "first", "goto first email", [this] { Step(mail::MailStep::First); }),
-            StepIcon(&previous_, "left", "goto previous email",
+            StepIcon(&first_, "first", "go to first email",
+                     [this] { Step(mail::MailStep::First); }),
+            StepIcon(&previous_, "left", "go to previous email",
                      [this] { Step(mail::MailStep::Previous); }),
             decl::Label{.AssignTo = &indexLabel_, .Text = "1/1"},
-            StepIcon(&next_, "right", "goto next email", [this] { Step(mail::MailStep::Next); }),
-            StepIcon(&last_, "last", "goto last email", [this] { Step(mail::MailStep::Last); })};
+            StepIcon(&next_, "right", "go to next email", [this] { Step(mail::MailStep::Next); }),
+            StepIcon(&last_, "last", "go to last email", [this] { Step(mail::MailStep::Last); })};
         std::vector<decl::Widget> bottom{
             decl::PushButton{.Image = IconProperty("about"),
                              .OnClicked =

@@ -435,10 +435,10 @@ TEST_F(MailDialogTest, AReceivedMailOpensReadOnlyOnItsHtmlAndStepsOnlyWhenAsked)
         // The images: the three header tools, then first, previous, next, last.
         const auto images = WidgetsBelow<gui::ImageView>(widgets.handle);
         ASSERT_EQ(images.size(), 7u);
-        ClickImage(*images[4]);  // "goto previous email" on the first row does nothing
+        ClickImage(*images[4]);  // "go to previous email" on the first row does nothing
         EXPECT_EQ(widgets.IndexLabel(), "1/5");
         EXPECT_TRUE(asker_->Asked().empty());
-        // An edit, then "goto next email": asked first, and No stays on the mail.
+        // An edit, then "go to next email": asked first, and No stays on the mail.
         (void)widgets.subject->SetText("Mine");
         ClickImage(*images[5]);
         EXPECT_EQ(asker_->Asked().size(), 1u);

@@ -102,7 +102,7 @@ bool MailProviderTable::AppendNew() {
 std::string MailProviderTable::DeleteQuestion(int row) const {
     mail::MailProvider* account = model_->Model().ProviderList()[static_cast<std::size_t>(row)];
     std::lock_guard lock(account->mailMutex);
-    return "Delete this mailprovider: " + account->Name;
+    return "Delete this mail provider: " + account->Name;
 }
 
 void MailProviderTable::EraseAt(int row) {

@@ -207,9 +207,9 @@ TEST_F(MailProviderTableTest, DeleteAsksByNameAndMovesKeepTheirBounds) {
     EXPECT_EQ(Names(), std::vector<std::string>{"work"});
     EXPECT_EQ(table.CurrentIndex(), -1);
     EXPECT_EQ(asker_->Asked(),
-              (std::vector<std::string>{"Confirm: Delete this mailprovider: club",
-                                        "Confirm: Delete this mailprovider: club",
-                                        "Confirm: Delete this mailprovider: home"}));
+              (std::vector<std::string>{"Confirm: Delete this mail provider: club",
+                                        "Confirm: Delete this mail provider: club",
+                                        "Confirm: Delete this mail provider: home"}));
     // A walk that started before the changes still has its whole list, every account alive.
     ASSERT_EQ(before.size(), 3u);
     EXPECT_EQ(before[1]->Name, "work");

@@ -193,7 +193,7 @@ TEST_F(RenameRunTest, ARefusedPlanShowsItsNoteAndNoList) {
     EXPECT_FALSE(ListDriver::Driven());
     EXPECT_EQ(asker->Asked(),
               std::vector<std::string>{
-                  "Note: Error, Can not have more wildcardfields in new file name than in old"});
+                  "Note: Error, Can not have more wildcard fields in new file name than in old"});
 }
 
 // Speech that counts, as "canceled" is spoken, what the count gives (the files moved by then).

@@ -123,7 +123,7 @@ bool Period::confirmValidation() const {
     if (!Locked && IsReadOnly()) {
         return AskConfirm(
             "Periods based on entire year should not be used to create bookings (this period "
-            "is readonly)\nProceed unlocking");
+            "is read-only)\nProceed unlocking");
     }
     return true;
 }

@@ -284,9 +284,10 @@ TEST_F(PeriodEditorTest, UnlockingAWholeYearAsksTheReadOnlyQuestion) {
     entry.Locked = false;
     asker_->Push(false);
     EXPECT_FALSE(editor.Accept(entry));
-    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{
-                                   "Confirm: Periods based on entire year should not be used to "
-                                   "create bookings (this period is readonly)\nProceed unlocking"});
+    EXPECT_EQ(
+        asker_->Asked(),
+        std::vector<std::string>{"Confirm: Periods based on entire year should not be used to "
+                                 "create bookings (this period is read-only)\nProceed unlocking"});
     EXPECT_TRUE(books_->Periods.empty());
     asker_->Push(true);
     EXPECT_TRUE(editor.Accept(entry));

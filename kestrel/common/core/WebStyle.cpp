@@ -163,7 +163,7 @@ WebStylePtr InsertStyle(data::Dir* current, const std::vector<WebStylePtr>& list
         data::Dir* offer = listed.empty() || !listed.back()->file
                                ? NoStyleDir(current)
                                : NoStyleDir(listed.back()->file->Parent);
-        if (offer && AskConfirm("There are no styles in this directory!  Goto (" +
+        if (offer && AskConfirm("There are no styles in this directory!  Go to (" +
                                 offer->Title.Str() + ")")) {
             if (selectDir) selectDir(offer);
             return nullptr;

@@ -81,7 +81,7 @@ class WebStyleRows {
 };
 
 // Insert of the styles screen: when no listed style lies in the current folder, offers to go to
-// the folder of the last listed style ("There are no styles in this directory!  Goto (<path>)";
+// the folder of the last listed style ("There are no styles in this directory!  Go to (<path>)";
 // Yes calls `selectDir` and ends); then asks the style's name, refuses names that are no
 // identifier with "!Invalid name", and makes the empty style file in the folder's "style"
 // sub-folder (an existing file keeps its content). The new style, or null.

@@ -88,7 +88,7 @@ TEST_F(WebStyleTest, InsertWithNoStylesOffersTheFolderThenMakesAnEmptyStyle) {
         EXPECT_EQ(InsertStyle(d, rows.Styles(), select), nullptr);
         EXPECT_EQ(selected, d);
         EXPECT_EQ(asker->Asked(), std::vector<std::string>{
-                                      "Confirm: There are no styles in this directory!  Goto (" +
+                                      "Confirm: There are no styles in this directory!  Go to (" +
                                       d->Title.Str() + ")"});
     }
     {

@@ -95,7 +95,7 @@ std::string ExifAnnotation(std::string_view name, std::int64_t value) {
         {"ColorSpace", 1, " (sRGB)"},
         {"LightSource", 0, " (auto)"},
         {"LightSource", 1, " (daylight)"},
-        {"LightSource", 2, " (flurescent)"},
+        {"LightSource", 2, " (fluorescent)"},
         {"LightSource", 3, " (tungsten)"},
         {"LightSource", 4, " (flash)"},
         {"Orientation", 1, " (Normal)"},

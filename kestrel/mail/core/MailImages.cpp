@@ -64,7 +64,8 @@ std::string HostOf(std::string_view url) {
 // "inline001", and " name" when the address's last element has an extension and a name that is
 // a valid file name already; the extension a picture's, else "jpg".
 std::pair<std::string, std::string> InlineName(std::string_view url, int number) {
-    char base[16];
+    // Room for any int, so that no number is cut.
+    char base[24];
     std::snprintf(base, sizeof base, "inline%03d", number);
     std::string name = base, ext = "jpg";
     std::string_view path = url.substr(0, url.find('?'));

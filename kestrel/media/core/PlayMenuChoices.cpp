@@ -46,7 +46,7 @@ std::vector<StreamEntry> StreamEntries(int screenHeight) {
 std::vector<std::string> SpectrumRangeTitles() {
     std::vector<std::string> titles;
     for (const int hertz : kSpectrumRanges)
-        titles.push_back(std::to_string(hertz / 1000) + " Khz");
+        titles.push_back(std::to_string(hertz / 1000) + " kHz");
     return titles;
 }
 

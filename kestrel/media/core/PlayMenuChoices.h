@@ -36,7 +36,7 @@ std::vector<StreamEntry> StreamEntries(int screenHeight);
 
 // The spectrum ranges in Hz: 4 kHz to 20 kHz in steps of 4.
 inline constexpr std::array<int, 5> kSpectrumRanges = {4000, 8000, 12000, 16000, 20000};
-// "4 Khz" ... "20 Khz".
+// "4 kHz" ... "20 kHz".
 std::vector<std::string> SpectrumRangeTitles();
 
 // The check marks of the render sub-menus for the stored choices; the stream marks by position

@@ -47,7 +47,7 @@ TEST(PlayMenuChoices, StreamHeightsStopAtTheScreen) {
 
 TEST(PlayMenuChoices, SpectrumRangesReadInKilohertz) {
     EXPECT_EQ(SpectrumRangeTitles(),
-              (std::vector<std::string>{"4 Khz", "8 Khz", "12 Khz", "16 Khz", "20 Khz"}));
+              (std::vector<std::string>{"4 kHz", "8 kHz", "12 kHz", "16 kHz", "20 kHz"}));
 }
 
 TEST(PlayMenuChoices, RenderChecksFollowTheStoredChoices) {

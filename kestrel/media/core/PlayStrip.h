@@ -21,8 +21,8 @@ inline constexpr std::array<StripButton, 18> kPlayStripButtons = {{
     {"volume", "volume", "change volume"},
     {"scale", "view", "change scale"},
     {"speed", "speed", "change speed"},
-    {"prevFile", "prev track", "goto previous file"},
-    {"startFile", "first", "goto begin of file"},
+    {"prevFile", "prev track", "go to previous file"},
+    {"startFile", "first", "go to begin of file"},
     {"prevMin", "left", "go back 1 minute"},
     {"prevSec", "fast left", "go back 1 second"},  // runs ten frames back
     {"prevFrame", "slow left", "go back 1 frame"},
@@ -30,8 +30,8 @@ inline constexpr std::array<StripButton, 18> kPlayStripButtons = {{
     {"nextFrame", "slow right", "go forward 1 frame"},
     {"nextSec", "fast right", "go forward 1 second"},  // runs ten frames on
     {"nextMin", "right", "go forward 1 minute"},
-    {"endFile", "last", "goto end of file"},
-    {"nextFile", "next track", "goto next file"},
+    {"endFile", "last", "go to end of file"},
+    {"nextFile", "next track", "go to next file"},
 }};
 
 // What a refresh reads.

@@ -53,11 +53,11 @@ std::optional<std::string> PatternRefusal(const DirRename& rename) {
     const SearchCheck& old = rename.Search.Check;
     const RenameChangeTo& to = rename.ChangeTo;
     if (FieldCount(to.DirID) > FieldCount(old.DirID))
-        return "Error, Can not have more wildcardfields in new directory name than in old";
+        return "Error, Can not have more wildcard fields in new directory name than in old";
     if (FieldCount(to.FileID) > FieldCount(old.FileID))
-        return "Error, Can not have more wildcardfields in new file name than in old";
+        return "Error, Can not have more wildcard fields in new file name than in old";
     if (FieldCount(to.FileExt) > FieldCount(old.FileExt))
-        return "Error, Can not have more wildcardfields in new file extension than in old";
+        return "Error, Can not have more wildcard fields in new file extension than in old";
     // A separator in the new name would move the file to a folder the patterns never chose.
     if (HoldsSeparator(to.FileID) || HoldsSeparator(to.FileExt))
         return "Error, Can not have a directory in new file name or extension";
@@ -147,7 +147,7 @@ std::optional<std::string> PlanRefusal(const FileConfirmations& plan, const IsOn
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const FileConfirmation& row = *plan[i];
         if (!onDrive(row.To))
-            return data::JoinLines({"Renamed file should start with harddisk name:", row.To});
+            return data::JoinLines({"Renamed file should start with hard disk name:", row.To});
         for (std::size_t earlier = 0; earlier < i; ++earlier) {
             if (SameIgnoringCase(plan[earlier]->To, row.To)) {
                 return data::JoinLines({"Both these files:", plan[earlier]->From, row.From, "",

@@ -73,11 +73,11 @@ TEST(RenamePlan, PatternRefusals) {
     const std::vector<Case> cases = {
         {"*", "*", "*", "*", "*", "*", ""},
         {"", "*", "*", "*", "*", "*",
-         "Error, Can not have more wildcardfields in new directory name than in old"},
+         "Error, Can not have more wildcard fields in new directory name than in old"},
         {"*", "*", "*", "*_*", "*", "*",
-         "Error, Can not have more wildcardfields in new file name than in old"},
+         "Error, Can not have more wildcard fields in new file name than in old"},
         {"*", "*", "*", "*", "", "x*",
-         "Error, Can not have more wildcardfields in new file extension than in old"},
+         "Error, Can not have more wildcard fields in new file extension than in old"},
         {"*", "*", "*", R"(sub\*)", "*", "*",
          "Error, Can not have a directory in new file name or extension"},
     };
@@ -99,7 +99,7 @@ TEST(RenamePlan, PlanRefusals) {
     };
     const std::vector<Case> cases = {
         {ConfirmedRows({{R"(C:\P\x.jpg)", R"(P\x.jpg)"}}),
-         "Renamed file should start with harddisk name:\r\nP\\x.jpg"},
+         "Renamed file should start with hard disk name:\r\nP\\x.jpg"},
         {ConfirmedRows({{R"(C:\P\x.jpg)", R"(C:\P\y.jpg)"}, {R"(C:\P\z.jpg)", R"(C:\P\Y.JPG)"}}),
          "Both these files:\r\nC:\\P\\x.jpg\r\nC:\\P\\z.jpg\r\n\r\nWould be renamed to the same "
          "destination file:\r\nC:\\P\\Y.JPG"},

@@ -120,7 +120,7 @@ TEST_F(JobRunsTest, PlanningARenameRefusesOrPlansTicked) {
     rename.Search.Check.FileID = "IMG_*";
     rename.ChangeTo.FileID = "Holiday_**";
     EXPECT_EQ(PlanRenameRun(tree_, rename).refusal,
-              "Error, Can not have more wildcardfields in new file name than in old");
+              "Error, Can not have more wildcard fields in new file name than in old");
     rename.ChangeTo.FileID = "Holiday_*";
     rename.ChangeTo.Digits = 3;
     const RenameRun run = PlanRenameRun(tree_, rename);
