@@ -23,9 +23,12 @@
 #include "kestrel/app/PlayMenu.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/common/core/KeptSettings_test.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/Tool.h"
 #include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/viewer/ViewerMenus.h"
 #include "kestrel/viewer/ViewerScreen.h"
@@ -72,6 +75,15 @@ void CollectKeys(gui::Menu& menu, std::map<std::string, std::vector<std::string>
         // The text itself shows no key of another entry.
         EXPECT_EQ(action->Text().find('\t'), std::string::npos) << action->Text();
     }
+}
+
+gui::Menu& PortMenu(const MainWindowParts& h) {
+    gui::Menu& file = *h.mainWindow->Menu()->Actions()->At(0)->Menu();
+    for (const gui::ActionPtr& entry : file.Actions()->Items()) {
+        if (entry->Text() == "&Import/Export") return *entry->Menu();
+    }
+    ADD_FAILURE() << "no Import/Export menu";
+    return file;
 }
 
 TEST(ViewerInProgram, StepsFromTheEditorPageStayThereAndShowEachFile) {
@@ -156,6 +168,40 @@ TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
     EXPECT_EQ(keys["Ctrl+S"], std::vector<std::string>{"Save DB changes"});
     EXPECT_EQ(keys["Alt+F4"], std::vector<std::string>{"Close program"});
     EXPECT_EQ(keys["Ctrl+N"], std::vector<std::string>{"Files, Dirs, Bookings"});
+}
+
+// File ▸ Import/Export ▸ "Export Tools" writes the program's tools to the file asked for, and
+// "Import Tools" puts a file's tools last among them.
+TEST(ViewerInProgram, ToolsAreExportedAndImportedFromTheFileMenu) {
+    data::testing_support::TempFolder folder;
+    const std::string file = folder / "mine.Tool.Kst";
+    KeptSettings kept([](KestrelSettings& settings) {
+        settings.Help = Tool{.Title = "Tools", .Children = std::vector<Tool>{{.Title = "Calc"}}};
+    });
+    auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{file, file});
+    ScopedAsker scoped(asker);
+    TestProgram program;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        MainWindowParts& h = program.context.window;
+        OnGui([&] {
+            for (const char* text : {"Export Tools", "Import Tools"}) {
+                for (const gui::ActionPtr& entry : PortMenu(h).Actions()->Items()) {
+                    if (entry->Text() == text) entry->raiseTriggered();
+                }
+            }
+        });
+        GUA([&] { CloseProgram(h); });
+    });
+    program.RunWindow();
+    task.join();
+
+    EXPECT_EQ(asker->Asked().size(), 2u) << ::testing::PrintToString(asker->Asked());
+    EXPECT_TRUE(data::FileExists(file));
+    const Tool tools = KeptSettings::Read([](const KestrelSettings& s) { return s.Help; });
+    ASSERT_TRUE(tools.Children);
+    ASSERT_EQ(tools.Children->size(), 2u);
+    EXPECT_EQ(tools.Children->back().Title, "Tools");
 }
 
 // Without the media engine: the first play request tells what is missing and where it belongs,
