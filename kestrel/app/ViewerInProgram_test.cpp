@@ -125,6 +125,7 @@ TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
     ScopedAsker scoped(asker);
     ShownPlace opened;
     bool exifShown = false, exifHiddenAfterClose = false, geoTagShown = true;
+    bool noteMode = false, navigateMode = false;
     std::string shownAfterClose = "?";
     std::map<std::string, std::vector<std::string>> keys;
     TestProgram program;
@@ -141,6 +142,11 @@ TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
         });
         OnGui([&] {
             opened = Place(context);
+            // Edit ▸ "Note" puts the viewer in the note mode, "Navigate" takes it out.
+            h.viewerCommands->ChooseMode(EditorMode::Note);
+            noteMode = h.viewer->NoteMode();
+            h.viewerCommands->ChooseMode(EditorMode::Navigate);
+            navigateMode = !h.viewer->NoteMode();
             exifShown = h.actionFileShowEXIF[2]->Visible();
             geoTagShown = h.actionFileShowGeoTag[2]->Visible();
             for (const gui::ActionPtr& entry :
@@ -157,6 +163,8 @@ TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
 
     EXPECT_EQ(asker->Asked(), std::vector<std::string>{"InputFile: Open file"});
     EXPECT_EQ(opened, (ShownPlace{kTabView, kViewTabEditor, photos[2], photos[2]}));
+    EXPECT_TRUE(noteMode);
+    EXPECT_TRUE(navigateMode);
     // The photo has an EXIF record and no position.
     EXPECT_TRUE(exifShown);
     EXPECT_FALSE(geoTagShown);
