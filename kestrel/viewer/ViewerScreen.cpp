@@ -636,12 +636,24 @@ void ViewerScreen::PaintNotes(gui::Bitmap& bitmap, gui::Size cell) {
         FillNoteRectangle(
             **canvas, style->Text.FillColor,
             CanvasUnits(**canvas, left + line, top + line, width - 2 * line, height - 2 * line));
-        const gui::Rectangle inside =
+        gui::Rectangle inside =
             CanvasUnits(**canvas, left + 2 * line, top + line, width - 4 * line, height - 2 * line);
-        std::string text = note->Title;
-        if (!note->Text.empty()) text += (text.empty() ? "" : "\n") + note->Text;
-        (void)(*canvas)->DrawText(text, ToolkitFont(style->Title.Font),
-                                  gui::Color{style->Title.TextColor}, inside, kNoteTextFormat);
+        // The title in the title's font and colour, the text below it in the text's.
+        if (!note->Title.empty()) {
+            gui::Font* font = ToolkitFont(style->Title.Font);
+            (void)(*canvas)->DrawText(note->Title, font, gui::Color{style->Title.TextColor}, inside,
+                                      kNoteTextFormat);
+            if (auto measured =
+                    (*canvas)->MeasureText(note->Title, font, inside, kNoteTextFormat)) {
+                const int used = std::min(measured->bounds.Height, inside.Height);
+                inside.Y += used;
+                inside.Height -= used;
+            }
+        }
+        if (!note->Text.empty() && inside.Height > 0) {
+            (void)(*canvas)->DrawText(note->Text, ToolkitFont(style->Text.Font),
+                                      gui::Color{style->Text.TextColor}, inside, kNoteTextFormat);
+        }
     }
 }
 
