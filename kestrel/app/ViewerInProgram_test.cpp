@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -116,6 +117,37 @@ TEST(ViewerInProgram, StepsFromTheEditorPageStayThereAndShowEachFile) {
     EXPECT_EQ(steppedBack, (ShownPlace{kTabView, kViewTabEditor, photos[0], photos[0]}));
     EXPECT_EQ(fromExplorer.viewTab, kViewTabExplorer);
     EXPECT_EQ(fromExplorer.current, photos[2]);
+}
+
+// The slide show started on the Editor page shows the next photos there.
+TEST(ViewerInProgram, TheSlideShowStepsThroughThePhotosOnTheEditorPage) {
+    data::testing_support::TempFolder folder;
+    const std::vector<std::string> photos = ThreePhotos(folder);
+    TestProgram program;
+    // Photos need no media engine: the slide show steps without one.
+    ProgramMedia media({}, program.context.files, program.tasks, folder / "qvn-mp.dll");
+    media.SetViewerWatchInterval(std::chrono::milliseconds(50));
+    program.context.media = &media;
+    ShownPlace stepped;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        ProgramContext& context = program.context;
+        OnGui([&] { ShowFileInEditor(context, photos[0]); });
+        OnGui([&] { context.window.viewerCommands->SetSlideShow(true); });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            OnGui([&] { stepped = Place(context); });
+            if (stepped.current == photos[2]) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        OnGui([&] { context.window.viewerCommands->SetSlideShow(false); });
+        GUA([&] { CloseProgram(context.window); });
+    });
+    program.RunWindow();
+    task.join();
+    media.ExitMediaPlayer();
+
+    EXPECT_EQ(stepped, (ShownPlace{kTabView, kViewTabEditor, photos[2], photos[2]}));
 }
 
 TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
