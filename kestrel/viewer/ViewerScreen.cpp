@@ -544,20 +544,37 @@ void ViewerScreen::Released(int x, int y, gui::MouseButton button) {
     const NotePress press = *std::exchange(pressed_, std::nullopt);
     const std::optional<NotePoint> from = NotePointAt(press.x, press.y);
     if (!from) return;
-    EditPage& page = NotePage(*book_, NotePageNumber());
+    // The question and the dialog below let other work run meanwhile (a step to another file):
+    // their outcome goes only to the book and page still shown.
+    const EditDocument* book = book_.get();
+    const std::string shownFile = file_;
+    const std::int64_t number = NotePageNumber();
+    const auto stillShown = [this, book, shownFile, number] {
+        return book_.get() == book && file_ == shownFile && NotePageNumber() == number;
+    };
     const bool click =
         std::abs(x - press.x) <= kNoteClickSlack && std::abs(y - press.y) <= kNoteClickSlack;
-    if (press.note && *press.note < page.Notes.size() && page.Notes[*press.note]) {
-        EditNote& note = *page.Notes[*press.note];
+    EditPage* page = FindNotePage(*book_, number);
+    const std::shared_ptr<EditNote> held =
+        press.note && page && *press.note < page->Notes.size() ? page->Notes[*press.note] : nullptr;
+    if (held) {
         if (button == gui::RightButton) {
-            DeleteNoteAsked(page, *press.note);
+            if (!DeleteAgreed(*held) || !stillShown()) return;
+            EditPage* now = FindNotePage(*book_, number);
+            if (!now) return;
+            const auto found = std::ranges::find(now->Notes.Items(), held);
+            if (found == now->Notes.Items().end()) return;
+            DeleteNote(*now, static_cast<std::size_t>(found - now->Notes.Items().begin()));
         } else if (click) {
-            if (EditNote changed = note; NoteEdited(changed)) note = std::move(changed);
+            EditNote changed = *held;
+            if (!NoteEdited(changed)) return;
+            *held = std::move(changed);
+            if (!stillShown()) return;
         } else {
             // Moved by the pointer's way over the page, in shares of the page.
             const gui::Size shown = view_->SizeFrom96DPI(noteCell_);
             if (shown.Width <= 0 || shown.Height <= 0) return;
-            MoveNote(note, static_cast<float>(x - press.x) / static_cast<float>(shown.Width),
+            MoveNote(*held, static_cast<float>(x - press.x) / static_cast<float>(shown.Width),
                      static_cast<float>(y - press.y) / static_cast<float>(shown.Height));
         }
         Redraw();
@@ -565,24 +582,22 @@ void ViewerScreen::Released(int x, int y, gui::MouseButton button) {
     }
     if (button != gui::LeftButton || !click) return;
     auto note = std::make_shared<EditNote>(NewNoteAt(*from));
-    if (!NoteEdited(*note)) return;
-    page.Notes.push_back(std::move(note));
+    if (!NoteEdited(*note) || !stillShown()) return;
+    NotePage(*book_, number).Notes.push_back(std::move(note));
     Redraw();
 }
 
-void ViewerScreen::DeleteNoteAsked(EditPage& page, std::size_t index) {
-    const std::string title = page.Notes[index]->Title;
-    if (!AskConfirm(title.empty() ? std::string("Delete this note?")
-                                  : "Delete the note \"" + title + "\"?")) {
-        return;
-    }
-    DeleteNote(page, index);
+bool ViewerScreen::DeleteAgreed(const EditNote& note) {
+    return AskConfirm(note.Title.empty() ? std::string("Delete this note?")
+                                         : "Delete the note \"" + note.Title + "\"?");
 }
 
 bool ViewerScreen::NoteEdited(EditNote& note) {
-    if (!book_) return false;
-    if (noteEditor_) return noteEditor_(*book_, note);
-    auto result = RunEditNoteDialog(*book_, note);
+    // Held while the dialog runs: a step to another file meanwhile lets go of the viewer's hold.
+    const std::shared_ptr<EditDocument> book = book_;
+    if (!book) return false;
+    if (noteEditor_) return noteEditor_(*book, note);
+    auto result = RunEditNoteDialog(*book, note);
     if (!result) {
         data::Log("EditNoteDialog", result.error().Text());
         return false;

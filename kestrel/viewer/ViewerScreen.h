@@ -174,8 +174,8 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     std::optional<NotePoint> NotePointAt(int x, int y) const;
     // Draws the picture or page again, with its notes.
     void Redraw();
-    // Asks whether to delete the note, and deletes it.
-    void DeleteNoteAsked(EditPage& page, std::size_t index);
+    // Whether the user agrees to delete the note.
+    bool DeleteAgreed(const EditNote& note);
     // The note edited by the user; true when accepted.
     bool NoteEdited(EditNote& note);
     // The bar's controls were changed by the user.
@@ -202,7 +202,8 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     std::string file_;
     std::optional<data::PixelImage> picture_;  // as decoded, BGRA
     std::unique_ptr<pdfview::Document> pdf_;
-    std::unique_ptr<EditDocument> book_;
+    // Shared with a note dialog that runs, which the book outlives.
+    std::shared_ptr<EditDocument> book_;
     gui::Size drawn_;
     gui::Size noteCell_;  // the current page's (or the picture's) part of the drawing
     bool placeholder_ = false;

@@ -452,6 +452,29 @@ TEST_F(ViewerScreenTest, NotesAreAddedMovedEditedAndDeletedAndShowAgainOnReopeni
     EXPECT_FALSE(data::FileExists(NoteBookPath(path)));
 }
 
+// Another file shown while a note is being written (a step of the slide show): the note goes
+// nowhere, and neither file gets a note book.
+TEST_F(ViewerScreenTest, ANoteWrittenWhileAnotherFileCameGoesNowhere) {
+    const std::string first = WritePicture("first.png", 400, 300, 0xFFFFFFFF);
+    const std::string second = WritePicture("second.png", 400, 300, 0xFFFFFFFF);
+    ASSERT_TRUE(screen_->Open(first));
+    screen_->SetNoteMode(true);
+    screen_->SetNoteEditor([&](EditDocument&, EditNote& note) {
+        note.Title = "late";
+        (void)screen_->Open(second);
+        return true;
+    });
+    const gui::Size view = screen_->View().SizePixels();
+    screen_->Pressed(view.Width / 2, view.Height / 2, gui::LeftButton);
+    screen_->Released(view.Width / 2, view.Height / 2, gui::LeftButton);
+    EXPECT_EQ(screen_->ShownFile(), second);
+    ASSERT_NE(screen_->NoteBook(), nullptr);
+    EXPECT_EQ(FindNotePage(*screen_->NoteBook(), 1), nullptr);
+    screen_->Close();
+    EXPECT_FALSE(data::FileExists(NoteBookPath(first)));
+    EXPECT_FALSE(data::FileExists(NoteBookPath(second)));
+}
+
 // Outside the "Note" mode clicks only move through the pages.
 TEST_F(ViewerScreenTest, OutsideTheNoteModeClicksAddNoNotes) {
     const std::string path = WritePicture("plain.png", 400, 300, 0xFFFFFFFF);
