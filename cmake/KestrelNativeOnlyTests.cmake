@@ -69,4 +69,5 @@ set(KESTREL_NATIVE_ONLY_TESTS_kestrel_diary_core DiaryTopicCommands_test.cpp)
 # The edit modes, the note styles' table and looks, picture and page scales, the background tasks'
 # rules: values in memory.
 set(KESTREL_NATIVE_ONLY_TESTS_kestrel_viewer_core EditorModes_test.cpp MissingLibraries_test.cpp
-    NoteLooks_test.cpp NoteStyleTable_test.cpp ViewerScale_test.cpp ViewerTasks_test.cpp)
+    NoteLooks_test.cpp NotePlacing_test.cpp NoteStyleTable_test.cpp ViewerScale_test.cpp
+    ViewerTasks_test.cpp)

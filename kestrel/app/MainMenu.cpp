@@ -26,6 +26,7 @@
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/Tool.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/media/core/AlbumCover.h"
@@ -206,8 +207,16 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
     Entry(*account, "Debug Account DB", "repair", OpenBooksDebugCopy);
 
     auto port = AddSubMenu(file, "&Import/Export", "database");
-    Unfinished(*port, "Import Tools", "import");
-    Unfinished(*port, "Export Tools", "export");
+    // The tool tree's own import and export, on the program's tools from their top.
+    KestrelSettings& settings = context.settings;
+    Entry(*port, "Import Tools", "import", [&settings] {
+        ToolTree tools(settings.Help);
+        (void)ImportToolAsked(tools);
+    });
+    Entry(*port, "Export Tools", "export", [&settings] {
+        ToolTree tools(settings.Help);
+        ExportToolAsked(tools);
+    });
     AddSeparator(*port);
     for (const char* kind : {"Bookings", "Post types", "Booking types", "Contacts", "Diary",
                              "Document types", "Label styles", "Note styles", "HTML styles"}) {

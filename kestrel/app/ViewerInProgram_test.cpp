@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,9 +24,12 @@
 #include "kestrel/app/PlayMenu.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/common/core/KeptSettings_test.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/Tool.h"
 #include "kestrel/shell/InstallerSignature.h"
 #include "kestrel/viewer/ViewerMenus.h"
 #include "kestrel/viewer/ViewerScreen.h"
@@ -74,6 +78,15 @@ void CollectKeys(gui::Menu& menu, std::map<std::string, std::vector<std::string>
     }
 }
 
+gui::Menu& PortMenu(const MainWindowParts& h) {
+    gui::Menu& file = *h.mainWindow->Menu()->Actions()->At(0)->Menu();
+    for (const gui::ActionPtr& entry : file.Actions()->Items()) {
+        if (entry->Text() == "&Import/Export") return *entry->Menu();
+    }
+    ADD_FAILURE() << "no Import/Export menu";
+    return file;
+}
+
 TEST(ViewerInProgram, StepsFromTheEditorPageStayThereAndShowEachFile) {
     data::testing_support::TempFolder folder;
     const std::vector<std::string> photos = ThreePhotos(folder);
@@ -106,6 +119,37 @@ TEST(ViewerInProgram, StepsFromTheEditorPageStayThereAndShowEachFile) {
     EXPECT_EQ(fromExplorer.current, photos[2]);
 }
 
+// The slide show started on the Editor page shows the next photos there.
+TEST(ViewerInProgram, TheSlideShowStepsThroughThePhotosOnTheEditorPage) {
+    data::testing_support::TempFolder folder;
+    const std::vector<std::string> photos = ThreePhotos(folder);
+    TestProgram program;
+    // Photos need no media engine: the slide show steps without one.
+    ProgramMedia media({}, program.context.files, program.tasks, folder / "qvn-mp.dll");
+    media.SetViewerWatchInterval(std::chrono::milliseconds(50));
+    program.context.media = &media;
+    ShownPlace stepped;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        ProgramContext& context = program.context;
+        OnGui([&] { ShowFileInEditor(context, photos[0]); });
+        OnGui([&] { context.window.viewerCommands->SetSlideShow(true); });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            OnGui([&] { stepped = Place(context); });
+            if (stepped.current == photos[2]) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        OnGui([&] { context.window.viewerCommands->SetSlideShow(false); });
+        GUA([&] { CloseProgram(context.window); });
+    });
+    program.RunWindow();
+    task.join();
+    media.ExitMediaPlayer();
+
+    EXPECT_EQ(stepped, (ShownPlace{kTabView, kViewTabEditor, photos[2], photos[2]}));
+}
+
 TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
     data::testing_support::TempFolder folder;
     const std::vector<std::string> photos = ThreePhotos(folder);
@@ -113,6 +157,7 @@ TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
     ScopedAsker scoped(asker);
     ShownPlace opened;
     bool exifShown = false, exifHiddenAfterClose = false, geoTagShown = true;
+    bool noteMode = false, navigateMode = false;
     std::string shownAfterClose = "?";
     std::map<std::string, std::vector<std::string>> keys;
     TestProgram program;
@@ -129,6 +174,11 @@ TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
         });
         OnGui([&] {
             opened = Place(context);
+            // Edit ▸ "Note" puts the viewer in the note mode, "Navigate" takes it out.
+            h.viewerCommands->ChooseMode(EditorMode::Note);
+            noteMode = h.viewer->NoteMode();
+            h.viewerCommands->ChooseMode(EditorMode::Navigate);
+            navigateMode = !h.viewer->NoteMode();
             exifShown = h.actionFileShowEXIF[2]->Visible();
             geoTagShown = h.actionFileShowGeoTag[2]->Visible();
             for (const gui::ActionPtr& entry :
@@ -145,6 +195,8 @@ TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
 
     EXPECT_EQ(asker->Asked(), std::vector<std::string>{"InputFile: Open file"});
     EXPECT_EQ(opened, (ShownPlace{kTabView, kViewTabEditor, photos[2], photos[2]}));
+    EXPECT_TRUE(noteMode);
+    EXPECT_TRUE(navigateMode);
     // The photo has an EXIF record and no position.
     EXPECT_TRUE(exifShown);
     EXPECT_FALSE(geoTagShown);
@@ -156,6 +208,40 @@ TEST(ViewerInProgram, TheFileMenuOpensIntoTheViewerAndNoTwoEntriesShowOneKey) {
     EXPECT_EQ(keys["Ctrl+S"], std::vector<std::string>{"Save DB changes"});
     EXPECT_EQ(keys["Alt+F4"], std::vector<std::string>{"Close program"});
     EXPECT_EQ(keys["Ctrl+N"], std::vector<std::string>{"Files, Dirs, Bookings"});
+}
+
+// File ▸ Import/Export ▸ "Export Tools" writes the program's tools to the file asked for, and
+// "Import Tools" puts a file's tools last among them.
+TEST(ViewerInProgram, ToolsAreExportedAndImportedFromTheFileMenu) {
+    data::testing_support::TempFolder folder;
+    const std::string file = folder / "mine.Tool.Kst";
+    KeptSettings kept([](KestrelSettings& settings) {
+        settings.Help = Tool{.Title = "Tools", .Children = std::vector<Tool>{{.Title = "Calc"}}};
+    });
+    auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{file, file});
+    ScopedAsker scoped(asker);
+    TestProgram program;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        MainWindowParts& h = program.context.window;
+        OnGui([&] {
+            for (const char* text : {"Export Tools", "Import Tools"}) {
+                for (const gui::ActionPtr& entry : PortMenu(h).Actions()->Items()) {
+                    if (entry->Text() == text) entry->raiseTriggered();
+                }
+            }
+        });
+        GUA([&] { CloseProgram(h); });
+    });
+    program.RunWindow();
+    task.join();
+
+    EXPECT_EQ(asker->Asked().size(), 2u) << ::testing::PrintToString(asker->Asked());
+    EXPECT_TRUE(data::FileExists(file));
+    const Tool tools = KeptSettings::Read([](const KestrelSettings& s) { return s.Help; });
+    ASSERT_TRUE(tools.Children);
+    ASSERT_EQ(tools.Children->size(), 2u);
+    EXPECT_EQ(tools.Children->back().Title, "Tools");
 }
 
 // Without the media engine: the first play request tells what is missing and where it belongs,

@@ -116,7 +116,10 @@ void ViewerCommands::AddFileMenu(gui::Menu& file) {
         ViewerScreen* viewer = self.place_.viewer ? self.place_.viewer() : nullptr;
         if (viewer && !path.empty() && data::FileExists(path)) (void)viewer->Open(path);
     });
-    AddCommand(file, "&Save", "save", MenuKey(gui::ModControl, 'S'), [](ViewerCommands&) {});
+    AddCommand(file, "&Save", "save", MenuKey(gui::ModControl, 'S'), [](ViewerCommands& self) {
+        if (ViewerScreen* viewer = self.place_.viewer ? self.place_.viewer() : nullptr)
+            viewer->SaveNoteBook();
+    });
     AddCommand(file, "&Close", "exit", MenuKey(gui::ModAlt, VK_F4), [](ViewerCommands& self) {
         if (self.place_.form) ::PostMessageW(self.place_.form->Handle(), WM_CLOSE, 0, 0);
     });
@@ -141,6 +144,7 @@ std::pair<gui::ActionPtr, gui::ActionPtr> ViewerCommands::AddShowEntries(gui::Me
 }
 
 void ViewerCommands::Follow(ViewerScreen& viewer) {
+    viewer.SetNoteMode(mode_ == EditorMode::Note);
     followed_ = viewer.ShownChanged().Subscribe([this](const std::string&) { CheckFileEntries(); });
     CheckFileEntries();
 }
@@ -196,6 +200,8 @@ void ViewerCommands::AddEditMenu(gui::Menu& edit) {
 
 void ViewerCommands::ChooseMode(EditorMode mode) {
     mode_ = mode;
+    if (ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr)
+        viewer->SetNoteMode(mode == EditorMode::Note);
     const std::array<bool, 4> checks = EditorModeChecks(mode);
     for (std::size_t i = 0; i < modes_.size(); ++i) {
         if (modes_[i]) data::Must(modes_[i]->SetChecked(checks[i]));

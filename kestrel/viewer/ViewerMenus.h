@@ -74,7 +74,7 @@ class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
     // entries.
     std::pair<gui::ActionPtr, gui::ActionPtr> AddShowEntries(gui::Menu& menu);
     // Shows and hides the entries of AddShowEntries as the viewer shows files, for as long as
-    // the viewer lives. GUI thread.
+    // the viewer lives, and gives it the chosen mode. GUI thread.
     void Follow(ViewerScreen& viewer);
 
     void ChooseMode(EditorMode mode);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "data/FileOps.h"
@@ -15,6 +17,8 @@
 #include "gui/containers/boxlayout.h"
 #include "gui/core/form.h"
 #include "gui/graphics/bitmap.h"
+#include "gui/graphics/brush.h"
+#include "gui/graphics/canvas.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/core/Ask.h"
@@ -24,6 +28,7 @@
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/files/core/ImageFiles.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/viewer/NoteDialog.h"
 #include "kestrel/viewer/ViewerBitmaps.h"
 #include "kestrel/viewer/core/ViewerFiles.h"
 #include "kestrel/viewer/core/ViewerScale.h"
@@ -44,16 +49,32 @@ constexpr const char* kCameraFile = "camera.png";
 
 struct ViewerSettingsRead {
     bool center = false, multiplePages = false, animatedGIF = false, animatedPNG = false;
+    EditStyleList noteStyles;  // read only when `withStyles` asks
 };
 
-ViewerSettingsRead ReadViewerSettings() {
+ViewerSettingsRead ReadViewerSettings(bool withStyles = false) {
     KestrelSettings& settings = kestrelSettings();
     return settings.Exclusive([&] {
         return ViewerSettingsRead{.center = settings.Visual.Center,
                                   .multiplePages = settings.Editor.MultiplePages,
                                   .animatedGIF = settings.MediaPlayer.Allow.AnimatedGIF,
-                                  .animatedPNG = settings.MediaPlayer.Allow.AnimatedPNG};
+                                  .animatedPNG = settings.MediaPlayer.Allow.AnimatedPNG,
+                                  .noteStyles = withStyles ? settings.EditStyles : EditStyleList{}};
     });
+}
+
+constexpr unsigned kNoteTextFormat = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
+
+// A rectangle of bitmap pixels in the canvas's units (1/96 inch at its DPI).
+gui::Rectangle CanvasUnits(const gui::Canvas& canvas, int x, int y, int width, int height) {
+    const int dpi = canvas.DPI() > 0 ? canvas.DPI() : 96;
+    const auto units = [dpi](int pixels) { return pixels * 96 / dpi; };
+    return {units(x), units(y), units(width), units(height)};
+}
+
+void FillNoteRectangle(gui::Canvas& canvas, std::uint32_t color, const gui::Rectangle& bounds) {
+    auto brush = gui::NewSolidColorBrush(gui::Color{color});
+    if (brush) (void)canvas.FillRectangle(**brush, bounds);
 }
 
 }  // namespace
@@ -163,7 +184,10 @@ void ViewerScreen::Build(gui::ContainerBase& page) {
     view_->SetMode(gui::ImageViewModeCenter);
     data::Must(view_->SetMargin(0));
     SetBackground(*view_, kViewerWhite);
-    view_->MouseDown().Attach([this](int x, int y, gui::MouseButton) { ClickAt(x, y); });
+    view_->MouseDown().Attach(
+        [this](int x, int y, gui::MouseButton button) { Pressed(x, y, button); });
+    view_->MouseUp().Attach(
+        [this](int x, int y, gui::MouseButton button) { Released(x, y, button); });
     scroll_->SizeChanged().Attach([this] { Resized(); });
     BuildBar(page);
     SelectSlider(nullptr);
@@ -332,8 +356,9 @@ bool ViewerScreen::OpenPicture() {
     }
     picture_ = std::move(*decoded);
     showing_ = {};
-    ShowImage();
+    // The book first: its notes are drawn with the picture.
     book_ = LoadNoteBook(file_);
+    ShowImage();
     return true;
 }
 
@@ -419,12 +444,14 @@ void ViewerScreen::ShowCamera() {
     ShowPlaceholder(kCameraFile, gui::ImageViewModeCenter, true);
 }
 
-void ViewerScreen::ShowDrawn(const data::PixelImage& pixels, bool bgra) {
+void ViewerScreen::ShowDrawn(const data::PixelImage& pixels, bool bgra, gui::Size cell) {
     auto bitmap = gui::NewBitmapFromImage(ViewerRaster(pixels, bgra));
     if (!bitmap) {
         data::Log("Editor.Show", file_, bitmap.error().Text());
         return;
     }
+    noteCell_ = cell;
+    PaintNotes(**bitmap, cell);
     ShowPlayerWindows(false);
     view_->SetMode(controls_.AutoScale ? FittedMode() : gui::ImageViewModeIdeal);
     (void)view_->SetImage(*bitmap, true);
@@ -444,7 +471,8 @@ void ViewerScreen::ShowPage() {
                                    static_cast<int>(fit.cell.height), fit.columns, fit.rows,
                                    static_cast<std::int64_t>(kMaxShownPixels));
     if (drawn) {
-        ShowDrawn(*drawn, false);
+        ShowDrawn(*drawn, false,
+                  {static_cast<int>(fit.cell.width), static_cast<int>(fit.cell.height)});
         showing_ = {};
     } else {
         data::Log("Editor.ShowPage", file_, drawn.error().Text());
@@ -464,11 +492,11 @@ void ViewerScreen::ShowImage() {
                    controls_.AutoScale, controls_.Scale);
     controls_.Scale = fit.scale;
     if (fit.resize) {
-        ShowDrawn(data::ResampleLanczos3(*picture_, static_cast<int>(fit.size.width),
-                                         static_cast<int>(fit.size.height)),
-                  true);
+        const int width = static_cast<int>(fit.size.width);
+        const int height = static_cast<int>(fit.size.height);
+        ShowDrawn(data::ResampleLanczos3(*picture_, width, height), true, {width, height});
     } else {
-        ShowDrawn(*picture_, true);
+        ShowDrawn(*picture_, true, {picture_->width, picture_->height});
     }
     showing_ = {
         .picture = true, .scale = controls_.Scale, .autoScale = controls_.AutoScale, .area = area};
@@ -492,6 +520,155 @@ void ViewerScreen::ClickAt(int x, int y) {
         case ViewClick::NextMinute:
             // The player's commands, once the player exists.
             return;
+    }
+}
+
+std::int64_t ViewerScreen::NotePageNumber() const {
+    return pdf_ ? pdf_->CurrentPage() + 1 : 1;
+}
+
+void ViewerScreen::Pressed(int x, int y, gui::MouseButton button) {
+    if (!noteMode_) {
+        if (button == gui::LeftButton) ClickAt(x, y);
+        return;
+    }
+    pressed_.reset();
+    const std::optional<NotePoint> at = NotePointAt(x, y);
+    if (!at || !book_ || (!picture_ && !pdf_)) return;
+    const EditPage* page = FindNotePage(*book_, NotePageNumber());
+    pressed_ = NotePress{x, y, page ? NoteAt(*page, *at) : std::nullopt};
+}
+
+void ViewerScreen::Released(int x, int y, gui::MouseButton button) {
+    if (!noteMode_ || !pressed_ || !book_) return;
+    const NotePress press = *std::exchange(pressed_, std::nullopt);
+    const std::optional<NotePoint> from = NotePointAt(press.x, press.y);
+    if (!from) return;
+    // The question and the dialog below let other work run meanwhile (a step to another file):
+    // their outcome goes only to the book and page still shown.
+    const EditDocument* book = book_.get();
+    const std::string shownFile = file_;
+    const std::int64_t number = NotePageNumber();
+    const auto stillShown = [this, book, shownFile, number] {
+        return book_.get() == book && file_ == shownFile && NotePageNumber() == number;
+    };
+    const bool click =
+        std::abs(x - press.x) <= kNoteClickSlack && std::abs(y - press.y) <= kNoteClickSlack;
+    EditPage* page = FindNotePage(*book_, number);
+    const std::shared_ptr<EditNote> held =
+        press.note && page && *press.note < page->Notes.size() ? page->Notes[*press.note] : nullptr;
+    if (held) {
+        if (button == gui::RightButton) {
+            if (!DeleteAgreed(*held) || !stillShown()) return;
+            EditPage* now = FindNotePage(*book_, number);
+            if (!now) return;
+            const auto found = std::ranges::find(now->Notes.Items(), held);
+            if (found == now->Notes.Items().end()) return;
+            DeleteNote(*now, static_cast<std::size_t>(found - now->Notes.Items().begin()));
+        } else if (click) {
+            EditNote changed = *held;
+            if (!NoteEdited(changed)) return;
+            *held = std::move(changed);
+            if (!stillShown()) return;
+        } else {
+            // Moved by the pointer's way over the page, in shares of the page.
+            const gui::Size shown = view_->SizeFrom96DPI(noteCell_);
+            if (shown.Width <= 0 || shown.Height <= 0) return;
+            MoveNote(*held, static_cast<float>(x - press.x) / static_cast<float>(shown.Width),
+                     static_cast<float>(y - press.y) / static_cast<float>(shown.Height));
+        }
+        Redraw();
+        return;
+    }
+    if (button != gui::LeftButton || !click) return;
+    auto note = std::make_shared<EditNote>(NewNoteAt(*from));
+    if (!NoteEdited(*note) || !stillShown()) return;
+    NotePage(*book_, number).Notes.push_back(std::move(note));
+    Redraw();
+}
+
+bool ViewerScreen::DeleteAgreed(const EditNote& note) {
+    return AskConfirm(note.Title.empty() ? std::string("Delete this note?")
+                                         : "Delete the note \"" + note.Title + "\"?");
+}
+
+bool ViewerScreen::NoteEdited(EditNote& note) {
+    // Held while the dialog runs: a step to another file meanwhile lets go of the viewer's hold.
+    const std::shared_ptr<EditDocument> book = book_;
+    if (!book) return false;
+    if (noteEditor_) return noteEditor_(*book, note);
+    auto result = RunEditNoteDialog(*book, note);
+    if (!result) {
+        data::Log("EditNoteDialog", result.error().Text());
+        return false;
+    }
+    return *result == gui::DlgCmdOK;
+}
+
+std::optional<NotePoint> ViewerScreen::NotePointAt(int x, int y) const {
+    if (placeholder_) return std::nullopt;
+    const gui::Size drawn = view_->SizeFrom96DPI(drawn_);
+    const gui::Size cell = view_->SizeFrom96DPI(noteCell_);
+    const gui::Size size = view_->SizePixels();
+    const bool centred = view_->Mode() == gui::ImageViewModeCenter;
+    NoteArea area = PictureInView(size.Width, size.Height, drawn.Width, drawn.Height, centred);
+    // The notes belong to the current page: the drawing's first cell.
+    area.width = std::min(area.width, cell.Width);
+    area.height = std::min(area.height, cell.Height);
+    return NotePointIn(area, x, y);
+}
+
+void ViewerScreen::Redraw() {
+    showing_ = {};
+    if (pdf_) {
+        ShowPage();
+    } else if (picture_) {
+        ShowImage();
+    }
+}
+
+void ViewerScreen::PaintNotes(gui::Bitmap& bitmap, gui::Size cell) {
+    const EditPage* page = book_ ? FindNotePage(*book_, NotePageNumber()) : nullptr;
+    if (!page || page->Notes.empty() || cell.Width <= 0 || cell.Height <= 0) return;
+    auto canvas = gui::NewCanvasFromImage(bitmap);
+    if (!canvas) {
+        data::Log("Editor.Notes", canvas.error().Text());
+        return;
+    }
+    const EditStyleList styles = ReadViewerSettings(true).noteStyles;
+    for (const auto& note : page->Notes) {
+        if (!note) continue;
+        const NoteSpan& f = note->Frame;
+        const int left = static_cast<int>(std::min(f.From.X, f.To.X) * cell.Width);
+        const int top = static_cast<int>(std::min(f.From.Y, f.To.Y) * cell.Height);
+        const int width = static_cast<int>(std::abs(f.To.X - f.From.X) * cell.Width);
+        const int height = static_cast<int>(std::abs(f.To.Y - f.From.Y) * cell.Height);
+        if (width <= 0 || height <= 0) continue;
+        const std::shared_ptr<EditStyle> style = book_->GetStyle(styles, note->Style);
+        const int line = std::max(style->LineThickness, 1);
+        FillNoteRectangle(**canvas, style->LineColor,
+                          CanvasUnits(**canvas, left, top, width, height));
+        FillNoteRectangle(
+            **canvas, style->Text.FillColor,
+            CanvasUnits(**canvas, left + line, top + line, width - 2 * line, height - 2 * line));
+        gui::Rectangle inside =
+            CanvasUnits(**canvas, left + 2 * line, top + line, width - 4 * line, height - 2 * line);
+        // The title in the title's font and colour, the text below it in the text's.
+        if (!note->Title.empty()) {
+            gui::Font* font = ToolkitFont(style->Title.Font);
+            (void)(*canvas)->DrawText(note->Title, font, gui::Color{style->Title.TextColor}, inside,
+                                      kNoteTextFormat);
+            if (auto measured =
+                    (*canvas)->MeasureText(note->Title, font, inside, kNoteTextFormat)) {
+                const int used = std::min(measured->bounds.Height, inside.Height);
+                inside.Y += used;
+                inside.Height -= used;
+            }
+        }
+        if (!note->Text.empty() && inside.Height > 0) {
+            (void)(*canvas)->DrawText(note->Text, ToolkitFont(style->Text.Font),
+                                      gui::Color{style->Text.TextColor}, inside, kNoteTextFormat);
+        }
     }
 }
 

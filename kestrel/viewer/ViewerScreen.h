@@ -8,6 +8,8 @@
 // The screen is built into its page (the View tab's Editor page, or the edit window's client
 // area), which then owns it. GUI thread only.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +24,11 @@
 #include "gui/controls/label.h"
 #include "gui/controls/slider.h"
 #include "gui/core/container.h"
+#include "gui/core/event.h"
+#include "gui/graphics/bitmap.h"
 #include "kestrel/viewer/ViewerPlayer.h"
 #include "kestrel/viewer/core/NoteBook.h"
+#include "kestrel/viewer/core/NotePlacing.h"
 #include "kestrel/viewer/core/ViewerControls.h"
 #include "kestrel/viewer/core/ViewerNavigation.h"
 #include "kestrel/viewer/core/ViewerTracking.h"
@@ -101,6 +106,18 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
 
     // A click into the image view at x, y (pixels).
     void ClickAt(int x, int y);
+
+    // The "Note" mode: a click on the picture or page adds a note there, edited at once; a click
+    // on a note edits it, a drag moves it, a right click deletes it once the user agrees. The
+    // notes stand in the file's note book, drawn over the picture or page. Off: clicks navigate.
+    void SetNoteMode(bool on) { noteMode_ = on; }
+    bool NoteMode() const { return noteMode_; }
+    // How a note is edited: true when the user accepted it. None: the note dialog.
+    using NoteEditor = std::function<bool(EditDocument& book, EditNote& note)>;
+    void SetNoteEditor(NoteEditor editor) { noteEditor_ = std::move(editor); }
+    // A mouse button pressed and let go in the image view at x, y (pixels).
+    void Pressed(int x, int y, gui::MouseButton button);
+    void Released(int x, int y, gui::MouseButton button);
     // A page command: goes to that page of a PDF document.
     void MovePage(PageMove move);
 
@@ -126,6 +143,8 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     bool ShowsPicture() const { return picture_.has_value(); }
     const pdfview::Document* Document() const { return pdf_.get(); }
     const EditDocument* NoteBook() const { return book_.get(); }
+    // The number of the page notes go on: the PDF's current page, 1 for a picture.
+    std::int64_t NotePageNumber() const;
     const ViewerControls& Controls() const { return controls_; }
     const ViewerPlayer& Player() const { return player_; }
     gui::ImageView& View() const { return *view_; }
@@ -147,7 +166,18 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     void ShowPlaceholder(const char* fileName, gui::ImageViewMode mode, bool media = false);
     // Shows or hides the player's windows in the image view.
     void ShowPlayerWindows(bool shown);
-    void ShowDrawn(const data::PixelImage& rgba, bool bgra);
+    // `cell`: the size of the current page (or the picture) within the drawing, where its notes
+    // are drawn.
+    void ShowDrawn(const data::PixelImage& rgba, bool bgra, gui::Size cell);
+    void PaintNotes(gui::Bitmap& bitmap, gui::Size cell);
+    // The point of the view as shares of the shown page or picture; none outside it.
+    std::optional<NotePoint> NotePointAt(int x, int y) const;
+    // Draws the picture or page again, with its notes.
+    void Redraw();
+    // Whether the user agrees to delete the note.
+    bool DeleteAgreed(const EditNote& note);
+    // The note edited by the user; true when accepted.
+    bool NoteEdited(EditNote& note);
     // The bar's controls were changed by the user.
     void Submitted();
     void Resized();
@@ -172,9 +202,19 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     std::string file_;
     std::optional<data::PixelImage> picture_;  // as decoded, BGRA
     std::unique_ptr<pdfview::Document> pdf_;
-    std::unique_ptr<EditDocument> book_;
+    // Shared with a note dialog that runs, which the book outlives.
+    std::shared_ptr<EditDocument> book_;
     gui::Size drawn_;
+    gui::Size noteCell_;  // the current page's (or the picture's) part of the drawing
     bool placeholder_ = false;
+    bool noteMode_ = false;
+    NoteEditor noteEditor_;
+    // Where a button went down in note mode, and the note it went down on.
+    struct NotePress {
+        int x = 0, y = 0;
+        std::optional<std::size_t> note;
+    };
+    std::optional<NotePress> pressed_;
     // What the view shows of the picture, so that a redraw of the same is skipped.
     struct Showing {
         bool picture = false;

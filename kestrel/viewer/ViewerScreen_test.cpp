@@ -361,6 +361,133 @@ TEST_F(ViewerScreenTest, EachChangeOfTheShownFileIsToldOnce) {
     EXPECT_EQ(told, (std::vector<std::string>{first, "", second, ""}));
 }
 
+// The shown picture's pixels that are not white within the share of it given.
+int MarkedPixels(const gui::RgbaImage& shown, const NoteSpan& part) {
+    int marked = 0;
+    for (int y = static_cast<int>(part.From.Y * shown.Height);
+         y < static_cast<int>(part.To.Y * shown.Height); ++y) {
+        for (int x = static_cast<int>(part.From.X * shown.Width);
+             x < static_cast<int>(part.To.X * shown.Width); ++x) {
+            if ((RasterPixel(shown, x, y) & 0xFFFFFF) != 0xFFFFFF) ++marked;
+        }
+    }
+    return marked;
+}
+
+// In the "Note" mode a click on the picture adds a note there, a drag moves it, a click on it
+// edits it, a right click deletes it once the user agrees; the note book beside the file keeps
+// the notes, which show again when the file is opened anew.
+TEST_F(ViewerScreenTest, NotesAreAddedMovedEditedAndDeletedAndShowAgainOnReopening) {
+    const std::string path = WritePicture("noted.png", 400, 300, 0xFFFFFFFF);
+    ASSERT_TRUE(screen_->Open(path));
+    PumpFor(20);
+    screen_->SetNoteMode(true);
+    int edits = 0;
+    screen_->SetNoteEditor([&edits](EditDocument&, EditNote& note) {
+        note.Title = "Look " + std::to_string(++edits);
+        return true;
+    });
+    // A point of the picture, as shares of it, in the view's pixels (the picture is centred).
+    const auto press = [&](double x, double y, double toX, double toY, gui::MouseButton button) {
+        const gui::Size view = screen_->View().SizePixels();
+        const gui::Size shown = screen_->View().SizeFrom96DPI(screen_->DrawnSize());
+        const int left = std::max(0, (view.Width - shown.Width) / 2);
+        const int top = std::max(0, (view.Height - shown.Height) / 2);
+        screen_->Pressed(left + static_cast<int>(shown.Width * x),
+                         top + static_cast<int>(shown.Height * y), button);
+        screen_->Released(left + static_cast<int>(shown.Width * toX),
+                          top + static_cast<int>(shown.Height * toY), button);
+        PumpFor(10);
+    };
+    const auto notes = [&]() -> std::vector<EditNote> {
+        std::vector<EditNote> found;
+        const EditDocument* book = screen_->NoteBook();
+        const EditPage* page = book ? FindNotePage(*book, 1) : nullptr;
+        if (page) {
+            for (const auto& note : page->Notes)
+                found.push_back(*note);
+        }
+        return found;
+    };
+    const NoteSpan first{{0.1f, 0.1f}, {0.35f, 0.2f}}, moved{{0.5f, 0.5f}, {0.75f, 0.6f}};
+    EXPECT_EQ(MarkedPixels(Shown(), first), 0);
+
+    press(0.1, 0.1, 0.1, 0.1, gui::LeftButton);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0].Title, "Look 1");
+    EXPECT_NEAR(notes()[0].Frame.From.X, 0.1f, 0.01f);
+    EXPECT_NEAR(notes()[0].Frame.From.Y, 0.1f, 0.01f);
+    EXPECT_GT(MarkedPixels(Shown(), first), 0) << "the note is not drawn";
+
+    press(0.15, 0.15, 0.55, 0.55, gui::LeftButton);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_NEAR(notes()[0].Frame.From.X, 0.5f, 0.01f);
+    EXPECT_NEAR(notes()[0].Frame.From.Y, 0.5f, 0.01f);
+    EXPECT_EQ(MarkedPixels(Shown(), first), 0) << "the note stayed where it was";
+    EXPECT_GT(MarkedPixels(Shown(), moved), 0);
+
+    press(0.6, 0.55, 0.6, 0.55, gui::LeftButton);
+    EXPECT_EQ(notes()[0].Title, "Look 2");
+    EXPECT_EQ(edits, 2);
+
+    // Closed: the book is written beside the picture, and read again with it.
+    screen_->Close();
+    EXPECT_TRUE(data::FileExists(NoteBookPath(path)));
+    ASSERT_TRUE(screen_->Open(path));
+    PumpFor(20);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0].Title, "Look 2");
+    EXPECT_GT(MarkedPixels(Shown(), moved), 0) << "the note is not drawn again";
+
+    // A right click asks; "no" keeps the note, "yes" deletes it, and the empty book's file goes.
+    asker_->Push(false);
+    asker_->Push(true);
+    press(0.6, 0.55, 0.6, 0.55, gui::RightButton);
+    EXPECT_EQ(notes().size(), 1u);
+    press(0.6, 0.55, 0.6, 0.55, gui::RightButton);
+    EXPECT_TRUE(notes().empty());
+    EXPECT_EQ(MarkedPixels(Shown(), moved), 0);
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>(2, "Confirm: Delete the note \"Look 2\"?"));
+    screen_->Close();
+    EXPECT_FALSE(data::FileExists(NoteBookPath(path)));
+}
+
+// Another file shown while a note is being written (a step of the slide show): the note goes
+// nowhere, and neither file gets a note book.
+TEST_F(ViewerScreenTest, ANoteWrittenWhileAnotherFileCameGoesNowhere) {
+    const std::string first = WritePicture("first.png", 400, 300, 0xFFFFFFFF);
+    const std::string second = WritePicture("second.png", 400, 300, 0xFFFFFFFF);
+    ASSERT_TRUE(screen_->Open(first));
+    screen_->SetNoteMode(true);
+    screen_->SetNoteEditor([&](EditDocument&, EditNote& note) {
+        note.Title = "late";
+        (void)screen_->Open(second);
+        return true;
+    });
+    const gui::Size view = screen_->View().SizePixels();
+    screen_->Pressed(view.Width / 2, view.Height / 2, gui::LeftButton);
+    screen_->Released(view.Width / 2, view.Height / 2, gui::LeftButton);
+    EXPECT_EQ(screen_->ShownFile(), second);
+    ASSERT_NE(screen_->NoteBook(), nullptr);
+    EXPECT_EQ(FindNotePage(*screen_->NoteBook(), 1), nullptr);
+    screen_->Close();
+    EXPECT_FALSE(data::FileExists(NoteBookPath(first)));
+    EXPECT_FALSE(data::FileExists(NoteBookPath(second)));
+}
+
+// Outside the "Note" mode clicks only move through the pages.
+TEST_F(ViewerScreenTest, OutsideTheNoteModeClicksAddNoNotes) {
+    const std::string path = WritePicture("plain.png", 400, 300, 0xFFFFFFFF);
+    ASSERT_TRUE(screen_->Open(path));
+    screen_->SetNoteEditor([](EditDocument&, EditNote&) { return true; });
+    const gui::Size view = screen_->View().SizePixels();
+    screen_->Pressed(view.Width / 2, view.Height / 2, gui::LeftButton);
+    screen_->Released(view.Width / 2, view.Height / 2, gui::LeftButton);
+    EXPECT_EQ(FindNotePage(*screen_->NoteBook(), 1), nullptr);
+    screen_->Close();
+    EXPECT_FALSE(data::FileExists(NoteBookPath(path)));
+}
+
 TEST_F(ViewerScreenTest, MediaLoadsUnderTheWaitPointerAndTheArrowComesBackAfter) {
     const std::string song = Path("song.mp3");
     ASSERT_TRUE(data::WriteNewFile(song, "ID3"));
@@ -752,6 +879,20 @@ TEST_F(ViewerScreenTest, LookAtAPageGrid) {
                                             "150 200\n150 200\n150 200\n150 200\n"
                                             "150 200\n150 200\n150 200\n")));
     screen_->Bar().scaleCheckbox->SetChecked(false);
+    gui::testing::KeepUpForLooking();
+}
+
+// For a look (KESTREL_SHOT): a PDF page with a note of its note book.
+TEST_F(ViewerScreenTest, LookAtANoteOnAPage) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "KESTREL_SHOT not set";
+    const std::string path = WriteDocument("noted.pdf", "612 792\n");
+    EditDocument book(path);
+    auto note = std::make_shared<EditNote>(NewNoteAt({0.1f, 0.1f}));
+    note->Title = "Paid";
+    note->Text = "on 3 December, by transfer";
+    NotePage(book, 1).Notes.push_back(note);
+    ASSERT_TRUE(SaveNoteBook(book));
+    ASSERT_TRUE(screen_->Open(path));
     gui::testing::KeepUpForLooking();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The viewer's four edit modes. A mode is only recorded and shown checked in the Edit menu: it
-// changes nothing else in the viewer.
+// The viewer's four edit modes. In the "Note" mode clicks in the viewer place, edit, move and
+// delete notes; the other three are only recorded and shown checked in the Edit menu.
 
 #include <array>
 #include <string_view>
