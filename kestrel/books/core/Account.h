@@ -41,8 +41,8 @@ constexpr bool IsMonthNumber(std::int64_t month) {
 
 inline constexpr std::string_view kBooksFileName = "Accounting.Bookings.kst";
 
-// The lists of books that screens show.
-enum class BooksPart { Periods, BookingTypes, Contacts, Labels, Posts };
+// The lists of books that tell the screens showing them of their changes.
+enum class BooksPart { Periods };
 
 class Account {
   public:
