@@ -69,6 +69,43 @@ bool BooksKeysPaneShown(const MainWindowParts& window) {
     return pane && gui::OwnVisible(*pane);
 }
 
+// Waits, on a test's task, until the bookings pane shows or hides as asked (10 s at most); whether
+// it shows then.
+bool WaitForBooksPane(TestProgram& program, bool shown) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool now = !shown;
+    while (now != shown && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Handed back as the action's result.
+        now = OnGui([&] { return BooksKeysPaneShown(program.context.window); }).value_or(!shown);
+    }
+    return now;
+}
+
+// The side panes on and the bookings pane hidden outside books while a test runs; the settings
+// as they were afterwards.
+class PanesShownOutsideBooksHidden {
+  public:
+    PanesShownOutsideBooksHidden() {
+        settings_.Exclusive([&] {
+            hideBefore_ = std::exchange(settings_.Visual.HideBookingTable, true);
+            navBefore_ = std::exchange(settings_.ViewNav, true);
+        });
+    }
+    ~PanesShownOutsideBooksHidden() {
+        settings_.Exclusive([&] {
+            settings_.Visual.HideBookingTable = hideBefore_;
+            settings_.ViewNav = navBefore_;
+        });
+    }
+    PanesShownOutsideBooksHidden(const PanesShownOutsideBooksHidden&) = delete;
+    PanesShownOutsideBooksHidden& operator=(const PanesShownOutsideBooksHidden&) = delete;
+
+  private:
+    KestrelSettings& settings_ = kestrelSettings();
+    bool hideBefore_ = false, navBefore_ = false;
+};
+
 // Ctrl+Alt+Shift+O released in the main window opens the maintenance menu, and in the folder tree
 // too, where "Lock periods" locks every period on the Periods tab; Ctrl+Alt+O does nothing. The
 // status line names the company and the period. A folder outside books hides the bookings pane
@@ -89,11 +126,7 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
     asker->Push(true);
     asker->Push(Selection{});
     ScopedAsker scopedAsker(asker);
-    KestrelSettings& settings = kestrelSettings();
-    const auto [hideBefore, navBefore] = settings.Exclusive([&] {
-        return std::pair{std::exchange(settings.Visual.HideBookingTable, true),
-                         std::exchange(settings.ViewNav, true)};
-    });
+    const PanesShownOutsideBooksHidden panesShown;
     struct Seen {
         bool paneInBooks = false, treeFound = false, paneAtOnce = false, paneLater = true;
         std::string status;
@@ -103,17 +136,7 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
     } seen;
     TestProgram program;
     program.context.booksPaneTick = std::chrono::milliseconds(10);
-    const auto waitForPane = [&program](bool shown) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        bool now = !shown;
-        while (now != shown && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            // Handed back as the action's result.
-            now =
-                OnGui([&] { return BooksKeysPaneShown(program.context.window); }).value_or(!shown);
-        }
-        return now;
-    };
+    const auto waitForPane = [&program](bool shown) { return WaitForBooksPane(program, shown); };
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
         OnGui([&] {
@@ -145,10 +168,6 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
     });
     program.RunWindow();
     task.join();
-    settings.Exclusive([&] {
-        settings.Visual.HideBookingTable = hideBefore;
-        settings.ViewNav = navBefore;
-    });
 
     EXPECT_TRUE(seen.paneInBooks);
     EXPECT_TRUE(seen.status.starts_with("PERIOD # Shop 2024 Q1 Mar")) << seen.status;
@@ -175,6 +194,67 @@ TEST(BooksKeys, TheMaintenanceChordLocksThePeriodsAndAFolderOutsideBooksHidesThe
               (BooksFolderWatch::kSettledTicks - 1) * program.context.booksPaneTick);
     // The locked books go with their folder: no later test's save is to reach them.
     AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
+}
+
+// Books made with the wizard in the current folder are recognised at once, without a walk away
+// and back: the bookings pane shows (the folder had settled outside books before), the panes are
+// named after the books, Insert reaches them, and the new month's folder is Balance's period.
+// They were shown only after a restart before.
+TEST(BooksKeys, BooksMadeInTheCurrentFolderAreRecognisedAtOnce) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Old/2023");
+    temp.MakeDirs("Shop");
+    const std::string old = temp / "Old";
+    const std::string shop = temp / "Shop";
+    auto oldBooks = BooksOnDisk(old, "Old", {"2023"}, {});
+    ASSERT_NE(oldBooks, nullptr);
+    auto asker = std::make_shared<ScriptedAsker>();
+    asker->Push(true);
+    asker->Push(Selection{"per month", 3});
+    asker->Push(Selection{"2024", 0});
+    asker->Push(Selection{"Jan", 0});
+    ScopedAsker scopedAsker(asker);
+    const PanesShownOutsideBooksHidden panesShown;
+    struct Seen {
+        bool paneInOld = false, paneHiddenInShop = false, paneAfterMade = false, insert = false;
+        std::string dirs, files, status;
+    } seen;
+    TestProgram program;
+    program.context.booksPaneTick = std::chrono::milliseconds(10);
+    const auto waitForPane = [&program](bool shown) { return WaitForBooksPane(program, shown); };
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        OnGui([&] {
+            (void)program.context.window.mainTabs->SetCurrentIndex(kTabBalance);
+            GotoDir(program.context.current, data::JoinPath(old, "2023"));
+        });
+        seen.paneInOld = waitForPane(true);
+        OnGui([&] { GotoDir(program.context.current, shop); });
+        seen.paneHiddenInShop = !waitForPane(false);
+        OnGui([&] { program.context.paneBooks.CreateBooks(BooksFolderByName(shop, false)); });
+        seen.paneAfterMade = waitForPane(true);
+        OnGui([&] {
+            seen.dirs = program.context.window.dirsLabel->Text();
+            seen.files = program.context.window.filesLabel->Text();
+            seen.insert = program.context.paneBooks.HasBooks();
+            GotoDir(program.context.current, data::JoinPath(shop, "2024", "Q1", "Jan"));
+        });
+        OnGui([&] { seen.status = program.context.window.statusBar->Text(); });
+        GUA([&] { CloseProgram(program.context.window); });
+    });
+    program.RunWindow();
+    task.join();
+
+    EXPECT_TRUE(seen.paneInOld);
+    EXPECT_TRUE(seen.paneHiddenInShop);
+    EXPECT_EQ(asker->Unexpected(), 0);
+    EXPECT_TRUE(seen.paneAfterMade);
+    EXPECT_EQ(seen.dirs, "Periods # Shop");
+    EXPECT_TRUE(seen.files.starts_with("Documents #")) << seen.files;
+    EXPECT_TRUE(seen.insert);
+    EXPECT_TRUE(seen.status.starts_with("PERIOD # Shop 2024 Q1 Jan")) << seen.status;
+    for (const std::string& folder : {old, shop})
+        AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(folder, false)));
 }
 
 // Look only: the maintenance menu over the main window in a month of books.

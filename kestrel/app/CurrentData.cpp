@@ -28,6 +28,7 @@
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/DockedViewers.h"
+#include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/core/CurrentSelection.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/MenuActions.h"
@@ -273,6 +274,23 @@ std::vector<data::Subscription> FollowCurrentData(ProgramContext& context) {
         ShowTitle(window, current);
         ShowPaneLabels(window, current);
     }));
+    // Books made, loaded again or dropped outside a folder switch (the wizard, a reload) change
+    // what the current folder is: looked at again once the work that changed them is over (a
+    // post, run after it), as their registration comes before the folder lists their file.
+    auto booksLookPending = std::make_shared<bool>(false);
+    follow.push_back(context.books.Changed().Subscribe(
+        [&window, &current, booksLookPending](const std::string&) {
+            if (current.Folder.Publishing() || std::exchange(*booksLookPending, true)) return;
+            const bool posted = ProgramPoster()->Post([&window, &current, booksLookPending] {
+                *booksLookPending = false;
+                const std::string folder = current.Folder.Get();
+                if (folder.empty()) return;
+                ShowBooksOf(current, folder);
+                ShowPaneLabels(window, current);
+                UpdateStatus(window, current);
+            });
+            if (!posted) *booksLookPending = false;
+        }));
     // Comments belong to books ("~": the box does not apply): the folder's own, no file and no
     // booking current yet.
     follow.push_back(current.Folder.Changed().Subscribe([&window, &panes](const std::string&) {

@@ -65,7 +65,9 @@ void ShowFileInEditor(ProgramContext& context, const std::string& path);
 // the address box, the recent folders, the GUI settings ("DataDir" the folder, "DataFile" empty),
 // the viewer page's file name, the panes and the status line. To a new file: the title, the recent
 // files, "DataFile", the panes, the status line, the main tab and viewer that suit it, and the
-// first listed booking that has it as its document becomes the current booking. GUI thread.
+// first listed booking that has it as its document becomes the current booking. To books
+// registered or removed outside a folder switch (made by the wizard, loaded again): the current
+// folder's books, pane labels and status line again, once that work is over. GUI thread.
 std::vector<data::Subscription> FollowCurrentData(ProgramContext& context);
 
 // The Explorer address box of `window`: its reaction to a new text: a folder or a file on disk

@@ -825,7 +825,15 @@ void RunBuiltWindow(ProgramContext& context) {
     }
     context.panes.StartDataDirMonitor();
     // Stopped when the run ends; what it posted after the close is dropped with the loop.
-    const std::unique_ptr<BooksPaneMonitor> booksPane = StartBooksPaneMonitor(context);
+    const std::shared_ptr<BooksPaneMonitor> booksPane = StartBooksPaneMonitor(context);
+    // Books made or dropped show or hide the pane without a walk away and back; searched for
+    // once the work that registered them is over and the folder shows their file.
+    const data::Subscription booksMade =
+        context.books.Changed().Subscribe([weak = std::weak_ptr(booksPane)](const std::string&) {
+            (void)ProgramPoster()->Post([weak] {
+                if (const auto monitor = weak.lock()) monitor->Recheck();
+            });
+        });
     context.panes.ConnectCommentBoxes();
     context.window.mainWindow->Run();
 }

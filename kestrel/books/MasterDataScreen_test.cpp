@@ -163,6 +163,32 @@ TEST_F(MasterDataScreenTest, TheFourTablesTheirColumnsMenusAndComments) {
 }
 
 // Deleting post 40 of the default chart asks twice, the second time for its 7 posts.
+// A booking type inserted on its tab (its dialog's OK) is listed there at once; it showed only
+// after the tab was left and entered again.
+TEST_F(MasterDataScreenTest, AnInsertedBookingTypeIsListedAtOnce) {
+    MasterDataScreen& types = Build(BookingTypeScreen([]() -> const Booking* { return nullptr; }));
+    const int before = types.View()->ItemCount();
+    int shown = -1;  // rows the view lists once the dialog ended
+    testing::RunInsideForm([&types, &shown] {
+        testing::WindowDriver driver({{"Booking Type", [](HWND dialog) {
+                                           const std::vector<HWND> edits =
+                                               testing::ChildrenOfClass(dialog, "Edit");
+                                           if (edits.empty()) return;
+                                           testing::TypeInto(edits[0], "AK");
+                                           testing::TypeInto(edits[1], "Aankoop");
+                                           testing::Press(dialog, IDOK);
+                                       }}});
+        types.Insert();
+        EXPECT_EQ(driver.Missed(), 0);
+        if (gui::TableView* view = types.View()) shown = view->ItemCount();
+    });
+    ASSERT_EQ(books_->BookingTypes.size(), static_cast<std::size_t>(before + 1))
+        << ::testing::PrintToString(asker_->Asked());
+    EXPECT_EQ(books_->BookingTypes.Items().back()->ID, "AK");
+    EXPECT_EQ(shown, before + 1);
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
+}
+
 TEST_F(MasterDataScreenTest, DeletingPostFortyAsksToProceedWithSevenPosts) {
     MasterDataScreen& posts = Build(PostScreen());
     const std::size_t all = books_->Posts.size();

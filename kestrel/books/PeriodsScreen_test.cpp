@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/ScopeExit.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/textedit.h"
 #include "gui/core/dialog.h"
@@ -19,7 +21,9 @@
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgettree_test.h"
+#include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/PostTreeScreen.h"
+#include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/books/core/ShopBooksOnDisk_test.h"
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -152,6 +156,29 @@ TEST_F(BooksScreenTest, EditRunsThePeriodDialogOnTheRow) {
         });
     });
     EXPECT_EQ(shownID, "2024 Q1 Mar");
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
+}
+
+// A period made with the folder tree's command (its dialog's OK) while the Periods tab shows is
+// listed there at once; it was listed only once the books had been made current again.
+TEST_F(BooksScreenTest, APeriodMadeOutsideTheTabIsListedAtOnce) {
+    // The year the dialog offers first.
+    const std::string years = std::exchange(BooksConfig().PeriodYears, "2023 2024");
+    const data::ScopeExit restore([&years] { BooksConfig().PeriodYears = years; });
+    PeriodsScreen& screen = BuildPeriods();
+    const int before = screen.Table().RowCount();
+    int shown = -1;  // rows the view lists once the dialog ended
+    testing::RunInsideForm([&screen, &shown] {
+        testing::WindowDriver driver(
+            {{"Period", [](HWND dialog) { testing::Press(dialog, IDOK); }}});
+        NewPeriodOfCurrentBooks();
+        EXPECT_EQ(driver.Missed(), 0);
+        if (gui::TableView* view = screen.TableView()) shown = view->ItemCount();
+    });
+    ASSERT_NE(books_->PeriodByID("2023"), nullptr) << ::testing::PrintToString(asker_->Asked());
+    EXPECT_EQ(screen.Table().RowCount(), before + 1);
+    EXPECT_GE(Row(screen, "2023"), 0);
+    EXPECT_EQ(shown, before + 1);
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
 }
 

@@ -348,11 +348,11 @@ bool Account::CreatePeriod(const Period& period) {
 void Account::DeletePeriod(std::string_view id) {
     const auto it = std::find_if(Periods.begin(), Periods.end(),
                                  [&](const auto& period) { return period->ID == id; });
-    if (it != Periods.end()) {
-        Periods.erase(it);
-        MarkChanged();
-    }
+    if (it == Periods.end()) return;
+    Periods.erase(it);
+    MarkChanged();
     ReloadPeriods();
+    TellChanged(BooksPart::Periods);
 }
 
 std::pair<bool, std::string> Account::IsPeriodDir(std::string_view path) const {

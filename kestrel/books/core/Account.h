@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/Error.h"
+#include "data/Event.h"
 #include "data/Fields.h"
 #include "data/List.h"
 #include "kestrel/books/core/Balance.h"
@@ -39,6 +40,9 @@ constexpr bool IsMonthNumber(std::int64_t month) {
 }
 
 inline constexpr std::string_view kBooksFileName = "Accounting.Bookings.kst";
+
+// The lists of books that tell the screens showing them of their changes.
+enum class BooksPart { Periods };
 
 class Account {
   public:
@@ -93,6 +97,12 @@ class Account {
     bool IsChanged() const { return changed_; }
     void MarkChanged() { changed_ = true; }
     void MarkUnchanged() { changed_ = false; }
+
+    // ---- What the screens follow ----
+    // Told after records of a list were added, removed or changed, wherever that was done, so
+    // that every screen showing the list follows at once. GUI thread.
+    data::EventT<BooksPart>& PartChanged() { return partChanged_.Event(); }
+    void TellChanged(BooksPart part) { partChanged_.Publish(part); }
 
     // ---- Indexes ----
     void RebuildIndexes();
@@ -172,6 +182,7 @@ class Account {
     std::unordered_map<std::string, const BookingType*> bookingTypeByID_;
     std::unordered_map<std::string, Contact*> contactByID_;
     std::unordered_map<std::string, Period*> periodByID_;
+    data::PublisherT<BooksPart> partChanged_;
 };
 
 // The checks of a booking type before it is stored, against the books when there are any; the

@@ -36,9 +36,10 @@ std::optional<bool> BooksFolderWatch::Tick(const std::string& folder,
 
 BooksPaneMonitor::BooksPaneMonitor(BooksPaneMonitorServices services,
                                    std::chrono::milliseconds tick)
-    : thread_([services = std::move(services), tick](data::StopToken stop) {
+    : thread_([this, services = std::move(services), tick](data::StopToken stop) {
           BooksFolderWatch watch(services.currentFolder());
           while (data::WaitForInterval(tick, stop)) {
+              if (recheck_.exchange(false)) watch.Recheck();
               if (auto shown = watch.Tick(services.currentFolder(), services.inBooks))
                   services.showBookings(*shown);
           }

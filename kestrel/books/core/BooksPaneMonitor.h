@@ -2,8 +2,11 @@
 // The bookings pane follows the current folder once it has settled: on a grid of 100 ms, a folder
 // that stayed current for about a second is searched upward for a books file, and the pane is
 // shown or hidden when the outcome differs from what was last told (the first outcome is always
-// told). A quick walk through folders outside books therefore leaves the pane as it is.
+// told). A quick walk through folders outside books therefore leaves the pane as it is. Books made
+// or dropped meanwhile have the settled folder searched again at the next tick.
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -29,6 +32,9 @@ class BooksFolderWatch {
     // One tick with the folder current now: the pane's new state when it is to change.
     std::optional<bool> Tick(const std::string& folder,
                              const std::function<bool(std::string_view)>& inBooks);
+    // Has a settled folder searched again at the next tick (books were made or dropped); a folder
+    // not settled yet is searched when it settles, as always.
+    void Recheck() { ticks_ = std::min(ticks_, kSettledTicks); }
 
   private:
     std::string folder_;
@@ -55,7 +61,12 @@ class BooksPaneMonitor {
     explicit BooksPaneMonitor(BooksPaneMonitorServices services,
                               std::chrono::milliseconds tick = kTick);
 
+    // The current folder searched again at the next tick, settled or not: asked for once the
+    // books it may lie in were made or dropped. Any thread.
+    void Recheck() { recheck_ = true; }
+
   private:
+    std::atomic<bool> recheck_ = false;  // before the thread, which reads it
     data::StoppableThread thread_;
 };
 

@@ -95,6 +95,41 @@ TEST(BooksFolderWatch, SearchesASettledFolderOnce) {
     EXPECT_EQ(searches, 1);
 }
 
+// Books made or dropped in a settled folder are found at the next tick after the recheck (the
+// pane stayed hidden in a folder that had just become books before); a folder still settling is
+// searched once, when it settles.
+TEST(BooksFolderWatch, ARecheckSearchesTheSettledFolderAgainAtTheNextTick) {
+    const struct {
+        const char* name;
+        int ticksBefore;     // ticks of "/shop" before the recheck
+        int searchesBefore;  // searches by then
+        std::optional<bool> changeAfter;
+        int searchesAfter;  // after the recheck and 10 more ticks
+    } cases[] = {
+        {"settled, books made since", 20, 1, true, 2},
+        {"settling", 5, 0, std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        bool booksThere = false;
+        int searches = 0;
+        const auto inBooks = [&](std::string_view) {
+            ++searches;
+            return booksThere;
+        };
+        BooksFolderWatch watch("/shop");
+        for (int k = 0; k < c.ticksBefore; ++k)
+            (void)watch.Tick("/shop", inBooks);
+        EXPECT_EQ(searches, c.searchesBefore) << c.name;
+        booksThere = true;
+        watch.Recheck();
+        const std::optional<bool> next = watch.Tick("/shop", inBooks);
+        EXPECT_EQ(next, c.changeAfter) << c.name;
+        for (int k = 0; k < 9; ++k)
+            (void)watch.Tick("/shop", inBooks);
+        EXPECT_EQ(searches, c.searchesAfter) << c.name;
+    }
+}
+
 TEST(FolderLiesInBooks, FindsTheBooksFileInTheFolderOrAbove) {
     data::testing_support::TempFolder temp;
     temp.MakeDirs("Shop/2024/Q1");

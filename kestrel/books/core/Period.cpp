@@ -87,6 +87,7 @@ bool Period::Create() {
     owner->SortPeriods();
     owner->ReloadPeriods();
     if (!dir.empty()) (void)BooksMakeFolders(dir);
+    owner->TellChanged(BooksPart::Periods);
     return true;
 }
 

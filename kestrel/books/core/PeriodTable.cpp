@@ -62,6 +62,7 @@ void PeriodTable::ResetRows() {
     rows_.clear();
     rows_.reserve(100);
     listed_.clear();
+    periodsFollowed_.clear();
     if (const std::shared_ptr<Account>& books = registry_.Current()) {
         for (const auto& period : books->Periods) {
             if (period) period->SetDir();
@@ -70,6 +71,10 @@ void PeriodTable::ResetRows() {
     for (const auto& [key, books] : registry_.All()) {
         if (!books) continue;
         listed_.push_back(books);
+        // A period made or deleted anywhere (the folder tree, the wizard) is listed at once.
+        periodsFollowed_.push_back(books->PartChanged().Subscribe([this](BooksPart part) {
+            if (part == BooksPart::Periods) ResetRows();
+        }));
         books->ReloadPeriods();
         for (const auto& period : books->Periods) {
             if (period) rows_.push_back(period.get());
@@ -220,8 +225,7 @@ void PeriodTable::Delete() {
     Account* books = current_->books;
     const std::string id = current_->ID;
     Select(-1);
-    if (books) books->DeletePeriod(id);
-    ResetRows();
+    if (books) books->DeletePeriod(id);  // the rows follow its books' change
 }
 
 void PeriodTable::Edited(bool accepted) {

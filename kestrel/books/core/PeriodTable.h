@@ -63,8 +63,9 @@ struct PeriodTableServices {
 
 class PeriodTable {
   public:
-    // Lists the registry's periods now and again whenever other books become current. The two
-    // delayed actions must call DirOfPeriodDue and PeriodOfDirDue on the GUI thread.
+    // Lists the registry's periods now and again whenever other books become current or a listed
+    // books' periods change. The two delayed actions must call DirOfPeriodDue and PeriodOfDirDue
+    // on the GUI thread.
     PeriodTable(BooksRegistry& registry, PeriodTableServices services, DelayedAction& dirOfPeriod,
                 DelayedAction& periodOfDir);
     PeriodTable(const PeriodTable&) = delete;
@@ -127,6 +128,7 @@ class PeriodTable {
     data::PublisherT<> rowsReset_, menuChanged_;
     data::PublisherT<int> rowChanged_, currentChanged_;
     data::Subscription booksCurrent_;
+    std::vector<data::Subscription> periodsFollowed_;  // one for each listed books
 };
 
 }  // namespace kestrel

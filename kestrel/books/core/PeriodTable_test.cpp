@@ -114,6 +114,28 @@ TEST_F(PeriodTableTest, ListsThePeriodsOfEveryBooksByNameThenStartThenLongerFirs
                                         "2024 Q1 Feb", "2024 Q1 Mar"}));
 }
 
+// A period made or deleted outside the Periods tab (the folder tree's command, the wizard) is
+// listed, or gone, at once: it was listed only once other books had become current.
+TEST_F(PeriodTableTest, APeriodMadeOrDeletedElsewhereIsListedOrGoneAtOnce) {
+    int resets = 0;
+    const data::Subscription told = table_->SubscribeRowsReset([&resets] { ++resets; });
+    Period period = books_->NewPeriod();
+    period.ID = "2024 Q2";
+    period.From = Utc(2024, 4, 1);
+    period.To = UtcEnd(2024, 6, 30);
+    ASSERT_TRUE(period.Create());
+    EXPECT_EQ(table_->RowCount(), 6);
+    EXPECT_GE(Row("2024 Q2"), 0);
+    EXPECT_EQ(resets, 1);
+    books_->DeletePeriod("2024 Q2");
+    EXPECT_EQ(table_->RowCount(), 5);
+    EXPECT_EQ(Row("2024 Q2"), -1);
+    EXPECT_EQ(resets, 2);
+    // Deleting a period the books do not have tells nothing.
+    books_->DeletePeriod("2030");
+    EXPECT_EQ(resets, 2);
+}
+
 TEST_F(PeriodTableTest, CellsShowDatesCountsLocksAndTheFolder) {
     PeriodOf("2024 Q1 Feb").Count = 12;
     const int feb = Row("2024 Q1 Feb");

@@ -20,12 +20,18 @@ std::shared_ptr<Account> BooksRegistry::Find(std::string_view key) const {
 
 void BooksRegistry::Register(std::string key, std::shared_ptr<Account> books) {
     CheckThread();
+    const std::string told = key;
     books_.insert_or_assign(std::move(key), std::move(books));
+    changed_.Publish(told);
 }
 
 void BooksRegistry::Remove(std::string_view key) {
     CheckThread();
-    if (const auto it = books_.find(key); it != books_.end()) books_.erase(it);
+    const auto it = books_.find(key);
+    if (it == books_.end()) return;
+    const std::string told = it->first;
+    books_.erase(it);
+    changed_.Publish(told);
 }
 
 std::vector<std::pair<std::string, std::shared_ptr<Account>>> BooksRegistry::All() const {

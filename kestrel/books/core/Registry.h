@@ -1,7 +1,8 @@
 #pragma once
 // The registry of loaded books, keyed by the path of their books file, and the current books.
 // Used on the GUI thread only. The registry owns the books for the life of the program; an entry
-// is only replaced, by a reload from disk, while screens may still hold the books they had.
+// is only replaced, by a reload from disk, while screens may still hold the books they had. Books
+// registered (made, loaded, loaded again) or removed are told to the screens that show them.
 
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/Event.h"
 #include "data/Time.h"
 
 namespace kestrel {
@@ -36,12 +38,17 @@ class BooksRegistry {
 
     void Clear();
 
+    // Told after books were registered or removed, with their key: screens that show what books
+    // a folder has look again. GUI thread.
+    data::EventT<const std::string&>& Changed() { return changed_.Event(); }
+
   private:
     void CheckThread() const;
 
     std::map<std::string, std::shared_ptr<Account>, std::less<>> books_;
     std::shared_ptr<Account> current_;
     std::map<std::string, data::Time, std::less<>> warned_;
+    data::PublisherT<const std::string&> changed_;
 };
 
 BooksRegistry& AccountRegistry();
