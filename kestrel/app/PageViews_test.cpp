@@ -20,7 +20,6 @@
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/widgettree_test.h"
-#include "gui/graphics/bitmap.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -97,15 +96,39 @@ std::string LookFolder() {
     return folder ? folder : "";
 }
 
+// The window as the screen shows it, in red, green, blue and alpha bytes.
+data::PixelImage ScreenPicture(HWND window) {
+    RECT placed{};
+    ::GetWindowRect(window, &placed);
+    data::PixelImage image{placed.right - placed.left, placed.bottom - placed.top, {}};
+    if (image.width <= 0 || image.height <= 0) return {};
+    // What is still to be painted is painted first.
+    ::RedrawWindow(window, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, image.width, image.height);
+    HGDIOBJ before = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, image.width, image.height, screen, placed.left, placed.top, SRCCOPY);
+    ::SelectObject(memory, before);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), image.width, -image.height, 1, 32, BI_RGB};
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    ::GetDIBits(memory, bitmap, 0, image.height, image.pixels.data(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        std::swap(image.pixels[i], image.pixels[i + 2]);  // blue, green, red to red, green, blue
+        image.pixels[i + 3] = 255;
+    }
+    return image;
+}
+
 void SavePicture(gui::WindowBase& window, const std::string& name) {
     const std::string folder = LookFolder();
     if (folder.empty()) return;
-    auto image = window.Screenshot();
-    if (!image) return;
-    data::PixelImage pixels{image->Width, image->Height, image->Pix};
-    for (std::size_t i = 3; i < pixels.pixels.size(); i += 4)
-        pixels.pixels[i] = 255;
-    if (auto png = data::EncodePng(pixels)) {
+    if (auto png = data::EncodePng(ScreenPicture(window.Handle()))) {
         std::string file = name;
         for (char& c : file)
             if (c == '/' || c == ' ') c = '_';
