@@ -31,5 +31,26 @@ TEST_F(VisibilityTest, HidingInsideAHiddenFormStillPublishesOnce) {
     EXPECT_EQ(outerSeen, 1);
 }
 
+// Regression: switching the drawing off and on again around a change showed a hidden window (a tab
+// page built while another page showed lay over it).
+TEST_F(VisibilityTest, ASuspensionLeavesTheWindowShownOrHiddenAsItWas) {
+    form.Show();
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        outer->SetVisible(shown);
+        outer->SetSuspended(true);
+        EXPECT_TRUE(outer->Suspended());
+        outer->SetSuspended(false);
+        EXPECT_FALSE(outer->Suspended());
+        EXPECT_EQ(outer->Visible(), shown);
+        EXPECT_EQ((::GetWindowLongW(outer->Handle(), GWL_STYLE) & WS_VISIBLE) != 0, shown);
+    }
+    // Hidden while its drawing is off, it stays hidden after.
+    outer->SetSuspended(true);
+    outer->SetVisible(false);
+    outer->SetSuspended(false);
+    EXPECT_FALSE(outer->Visible());
+}
+
 }  // namespace
 }  // namespace gui

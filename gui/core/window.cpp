@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include <uxtheme.h>
 
@@ -730,6 +731,9 @@ bool WindowBase::Visible() const {
 void WindowBase::SetVisible(bool visible) {
     win::CheckMessageThread();
     bool before = Visible();
+    // A window whose drawing a suspension switched off reads as hidden to the system, which would
+    // leave it be here and show it again as the suspension ends.
+    if (!visible && std::exchange(redrawHeld_, false)) SendMessage(WM_SETREDRAW, 1, 0);
     win::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
     visible_ = visible;
     // Each call publishes once on the window and on every descendant, whose effective visibility
@@ -758,9 +762,16 @@ data::Status WindowBase::SetFocus() {
 
 void WindowBase::SetSuspended(bool suspend) {
     if (suspend == suspended_) return;
-    SendMessage(WM_SETREDRAW, suspend ? 0 : 1, 0);
     suspended_ = suspend;
-    if (!suspend) (void)Invalidate();
+    // Switching the drawing on again gives the window the visible style: a hidden window (a tab
+    // page not shown) would show over its siblings. It draws nothing anyway and keeps drawing on.
+    if (suspend) {
+        redrawHeld_ = hwnd_ && (::GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (redrawHeld_) SendMessage(WM_SETREDRAW, 0, 0);
+        return;
+    }
+    if (std::exchange(redrawHeld_, false)) SendMessage(WM_SETREDRAW, 1, 0);
+    (void)Invalidate();
 }
 
 data::Status WindowBase::Invalidate() {

@@ -331,6 +331,8 @@ class WindowBase {
     HFONT hFont_ = nullptr;
     gui::Size minSize_, maxSize_;
     bool suspended_ = false;
+    // Whether the suspension switched the drawing off (it leaves a hidden window be).
+    bool redrawHeld_ = false;
     bool visible_ = true;
     bool enabled_ = true;
     struct {

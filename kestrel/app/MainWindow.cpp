@@ -15,6 +15,7 @@
 #include "data/Path.h"
 #include "data/ScopeExit.h"
 #include "data/Time.h"
+#include "gui/containers/boxlayout.h"
 #include "gui/controls/imageview.h"
 #include "gui/core/application.h"
 #include "gui/core/form.h"
@@ -150,6 +151,12 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
                             gui::Label*& label, gui::TextEdit*& comment,
                             const std::function<void(gui::ContainerBase&)>& view) {
     gui::Composite* pane = NewComposite(parent, spec.name, Orientation::Vertical);
+    if (slender) {
+        // Stacked, the panes share the window's height: margins around each would take the rows
+        // of their views.
+        if (auto* box = dynamic_cast<gui::BoxLayout*>(pane->Layout()))
+            data::Must(box->SetMargins({0, 0, 0, 0}));
+    }
     SetMinMax(*pane, spec.min, spec.max);
     SetStretch(*pane, spec.stretch);
     label = NewTitleLabel(*pane, spec.title);
@@ -161,9 +168,12 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
         // view and comment box.
         if (gui::WidgetBase* shown = pane->Children()->Items().back()) {
             SetMinMax(*shown, {100, kSlenderViewMinHeight}, shown->MaxSize());
+            // The view takes what the pane has beyond its caption and comment box.
+            SetStretch(*shown, 1);
         }
+        // Two lines of comment: the view above takes the rest of the pane.
         comment = NewCommentBox(*pane, commentName, {100, kSlenderCommentMinHeight});
-        SetMinMax(*comment, {100, kSlenderCommentMinHeight}, {1000, 60});
+        SetMinMax(*comment, {100, kSlenderCommentMinHeight}, {1000, kSlenderCommentMinHeight});
     } else {
         gui::Splitter* split = NewSplitter(*pane, "Splitter", Orientation::Vertical);
         SetStretch(*split, 1);
@@ -183,7 +193,8 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, ProgramContext& cont
         {"Bookings", "Bookings", {600, 4096}, {150, 400}, 2, {150, 100}},
     };
     const PaneSpec slim[3] = {
-        {"Dirs", "Directories", {2048, 4096}, {200, kSlenderPaneMinHeight}, 1, {}},
+        // Alike, so that the folder tree above keeps as many rows as the tables below.
+        {"Dirs", "Directories", {2048, 4096}, {200, kSlenderPaneMinHeight}, 2, {}},
         {"Files", "Files", {2048, 4096}, {200, kSlenderPaneMinHeight}, 2, {}},
         {"Bookings",
          "Bookings",

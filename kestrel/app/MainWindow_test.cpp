@@ -782,6 +782,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
         settings.Visual.SlenderLayout = slender;
     });
     struct Seen {
+        int dpi = 96;
         std::vector<PanePart> parts;
         std::vector<std::pair<gui::Size, gui::Size>> paneSizes;  // size, smallest size
     };
@@ -805,6 +806,7 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
                 << folder;
             OnGui([&] {
                 Seen now;
+                now.dpi = program.context.window.mainWindow->DPI();
                 now.parts = SidePaneParts(program.context.window);
                 for (gui::WidgetBase* pane : program.context.window.com) {
                     if (pane && ::IsWindowVisible(pane->Handle())) {
@@ -834,6 +836,12 @@ void ExpectSidePanesApart(bool dpiChild, bool slender) {
             EXPECT_GT(a.bottom - a.top, 0) << parts[i].name;
             // Regression: the folder comment box of the slender layout was a strip of 24 pixels.
             EXPECT_GE(a.bottom - a.top, parts[i].minHeight) << parts[i].name;
+            // Regression: at the window's first size the stacked panes left the bookings table
+            // its header and scroll bar, the folder tree one row at 144 DPI. Each view keeps room
+            // for a few rows beside its header and scroll bar (64 units: four rows of the font).
+            if (slender && parts[i].name.ends_with("View")) {
+                EXPECT_GE(a.bottom - a.top, ::MulDiv(64, seen[k].dpi, 96)) << parts[i].name;
+            }
             for (std::size_t j = i + 1; j < parts.size(); ++j) {
                 RECT both{};
                 const RECT& b = parts[j].place;
