@@ -156,8 +156,12 @@ std::string PictureFormat(std::string_view b) {
 }
 
 bool FetchImages(const Mail& mail, const MailImageOptions& options) {
-    if (data::IsBlank(mail.dir)) return false;
-    std::string html = MailHtml(mail.dir);
+    return FetchImages(std::string_view(mail.dir), options);
+}
+
+bool FetchImages(std::string_view dir, const MailImageOptions& options) {
+    if (data::IsBlank(dir)) return false;
+    std::string html = MailHtml(dir);
     if (html.empty()) return false;
     const std::function<bool(std::string_view)> allowed =
         options.hostAllowed ? options.hostAllowed : data::IsPublicHost;
@@ -191,7 +195,7 @@ bool FetchImages(const Mail& mail, const MailImageOptions& options) {
         if (format.empty()) continue;  // never written: nothing to delete
         if (format != ext && IsPictureExtension(format)) ext = format;
         const std::string file = name + "." + ext;
-        if (!data::SetFileContent(data::JoinPath(mail.dir, file), *bytes)) continue;
+        if (!data::SetFileContent(data::JoinPath(dir, file), *bytes)) continue;
         stored[url] = file;
         pieces[i] = file;
     }
@@ -199,7 +203,7 @@ bool FetchImages(const Mail& mail, const MailImageOptions& options) {
     std::string joined;
     for (const std::string& piece : pieces)
         joined += piece;
-    return static_cast<bool>(SetMailHtml(mail.dir, joined));
+    return static_cast<bool>(SetMailHtml(dir, joined));
 }
 
 }  // namespace kestrel::mail
