@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/DirTestFolder.h"
@@ -112,6 +113,27 @@ std::vector<std::string> AccountTreeTexts(HWND main, HANDLE process, std::wstrin
     return {};
 }
 
+// Of the first visible tree whose first root reads so at its start: the current item's text and
+// whether that root is open, as the user sees them (nothing is opened here); "" when there is no
+// such tree or no current item.
+std::pair<std::string, bool> AccountTreeCurrent(HWND main, HANDLE process, std::wstring_view root) {
+    FoundTrees found;
+    ::EnumChildWindows(main, CollectVisibleTrees, reinterpret_cast<LPARAM>(&found));
+    RemoteTreeItem remote(process);
+    for (HWND tree : found.trees) {
+        auto* first =
+            reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        if (!first || !remote.Text(tree, first).starts_with(root)) continue;
+        const bool open = (::SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(first),
+                                          TVIS_EXPANDED) &
+                           TVIS_EXPANDED) != 0;
+        auto* current =
+            reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        return {current ? data::Utf8(remote.Text(tree, current)) : std::string(), open};
+    }
+    return {};
+}
+
 class KestrelMailTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -133,9 +155,10 @@ class KestrelMailTest : public ::testing::Test {
     }
 
     // The settings file of one account "Test" on the server, its credentials enciphered under
-    // the settings folder's key; `shape` sets more of the account.
+    // the settings folder's key; `shape` sets more of the account, `more` more of the settings.
     void WriteAccount(PrivateSettingsFolder& settings,
-                      const std::function<void(mail::MailAccount&)>& shape = {}) {
+                      const std::function<void(mail::MailAccount&)>& shape = {},
+                      const std::function<void(KestrelSettings&)>& more = {}) {
         auto key = mail::LoadCredentialKey(settings.Folder());
         ASSERT_TRUE(key) << key.error().Text();
         mail::MailAccount account{.Name = "Test", .BlockSize = 10};
@@ -153,6 +176,7 @@ class KestrelMailTest : public ::testing::Test {
         settings.WriteSettings([&](KestrelSettings& record) {
             record.Mail.Enabled = true;
             record.Mail.Providers = *providers;
+            if (more) more(record);
         });
     }
 
@@ -191,6 +215,39 @@ TEST_F(KestrelMailTest, TheEmailTabShowsTheServersFoldersAndCounts) {
     EXPECT_TRUE(texts[0].starts_with("Test")) << texts[0];
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()),
               (std::vector<std::string>{"INBOX [3]", "Sent", "Drafts", "Trash", "Archief"}));
+}
+
+// The last run ended in the folder Archief of an account marked to expand: this start opens the
+// account's tree by itself and makes that folder current again.
+TEST_F(KestrelMailTest, AtTheStartAnExpandedAccountOpensOnTheLastUsedFolder) {
+    testing::RegisteredRecordingVoice voice;
+    PrivateSettingsFolder settings;
+    FillServer();
+    WriteAccount(
+        settings, [](mail::MailAccount& account) { account.Expand = true; },
+        [](KestrelSettings& record) {
+            record.Mail.LastUsed = {.Provider = "Test", .Mailbox = "Archief"};
+        });
+    if (HasFatalFailure()) return;
+    std::unique_ptr<StartedKestrel> kestrel = StartKestrel();
+    ASSERT_TRUE(kestrel);
+    HWND main = kestrel->WaitForWindow(L"QVN Kestrel");
+    ASSERT_TRUE(main) << "Kestrel.exe showed no main window";
+    ::PostMessageW(main, WM_KEYDOWN, VK_F4, 0x003E0001);
+    ::PostMessageW(main, WM_KEYUP, VK_F4, 0xC03E0001);
+
+    std::pair<std::string, bool> current;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end) {
+        current = AccountTreeCurrent(main, kestrel->process.get(), L"Test");
+        if (current.first == "Archief" && current.second) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
+    voice.Forget(kestrel->id);
+    EXPECT_EQ(current.first, "Archief");
+    EXPECT_TRUE(current.second);
 }
 
 // The last run left the server's three unread offers from Ann in the account's cache and polled

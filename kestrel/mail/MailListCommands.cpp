@@ -18,6 +18,7 @@
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/MailDownload.h"
 #include "kestrel/mail/core/MailFolders.h"
+#include "kestrel/mail/core/MailImages.h"
 #include "kestrel/mail/core/MailTreeRules.h"
 
 namespace kestrel {
@@ -62,6 +63,7 @@ MailListCommands::MailListCommands(MailScreen& screen, mail::MailEngine* engine)
         AddEntry(*menu, entry);
     }
     AddSeparator(*menu);
+    add("Archive", "archive", {}, &MailListCommands::Archive);
     add("Move", "rename", {}, &MailListCommands::Move);
     add("Expunge", "delete", {gui::ModShift, VK_DELETE}, &MailListCommands::Expunge);
     add("Delete", "trash", {gui::ModControl, VK_DELETE}, &MailListCommands::Delete);
@@ -175,6 +177,24 @@ mail::MailRef MailListCommands::ServerMail() const {
     const mail::MailRef& mail = screen_.Mail();
     if (!engine_ || !mail || !mail->Folder() || !mail->Folder()->IsSelectable()) return nullptr;
     return mail;
+}
+
+void MailListCommands::Archive() {
+    if (!engine_) return;
+    // Named here, from what never changes: a mail not shown in this run knows no folder yet.
+    std::vector<std::string> dirs;
+    for (const mail::MailRef& mail : SelectedMails())
+        dirs.push_back(mail::MailDirName(*mail));
+    KestrelSettings& settings = kestrelSettings();
+    std::string sound = settings.Exclusive([&] { return settings.Sound.Done; });
+    engine_->Pool().Queue(
+        [dirs = std::move(dirs), images = screen_.Links().images, sound = std::move(sound)] {
+            SpeakAssist("Archiving mails");
+            for (const std::string& dir : dirs)
+                (void)mail::FetchImages(std::string_view(dir), images);
+            SoundAssist(sound);
+            SpeakAssist("Done");
+        });
 }
 
 void MailListCommands::Move() {

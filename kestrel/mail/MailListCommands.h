@@ -29,6 +29,9 @@ class MailListCommands {
     void CheckMarks();
     // Every selected mail gets the state opposite to the current mail's.
     void Toggle(mail::MailFlagSwitch which);
+    // The selected mails' linked pictures copied into their folders, in the background; "Done"
+    // once all were asked for.
+    void Archive();
     void Move();
     void Expunge();
     void Delete();

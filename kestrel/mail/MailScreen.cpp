@@ -1,11 +1,13 @@
 #include "kestrel/mail/MailScreen.h"
 
 #include <chrono>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "data/Log.h"
 #include "data/Must.h"
+#include "data/Path.h"
 #include "gui/containers/gridlayout.h"
 #include "gui/controls/label.h"
 #include "gui/graphics/brush.h"
@@ -16,6 +18,8 @@
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/core/MailFilter.h"
+#include "kestrel/mail/core/MailFolders.h"
+#include "kestrel/mail/core/MailTreeRules.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -29,6 +33,9 @@ constexpr auto kSearchDelay = std::chrono::seconds(1);
 constexpr auto kTintTime = std::chrono::seconds(1);
 // The status line names a newly chosen folder at most this often.
 constexpr auto kMailStatusPause = std::chrono::seconds(1);
+// A chosen mail's folder on disk becomes the program's current folder once the mail stayed chosen
+// this long (stepping through the list does not chase the directory tree).
+constexpr auto kChooseDirDelay = std::chrono::seconds(1);
 // The picture the mail view shows for a folder until one of its mails is chosen.
 constexpr std::string_view kMailFolderPicture = "Folder.png";
 
@@ -64,6 +71,7 @@ MailScreen::MailScreen(mail::MailModel* model, mail::BooksContactTest isBooksCon
 MailScreen::~MailScreen() {
     searchDelay_.reset();
     tintDelay_.reset();
+    chooseDirDelay_.reset();
 }
 
 void MailScreen::Dispose() {
@@ -72,6 +80,7 @@ void MailScreen::Dispose() {
     followFolder_.Reset();
     searchDelay_.reset();
     tintDelay_.reset();
+    chooseDirDelay_.reset();
 }
 
 MailScreen& MailScreen::BuildInto(gui::Splitter& splitter, mail::MailModel* model,
@@ -88,6 +97,8 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
         OnGuiWhileAlive(weak_from_this(), &MailScreen::ApplySearch));
     tintDelay_ = std::make_unique<data::OneShotTimer>(
         OnGuiWhileAlive(weak_from_this(), &MailScreen::RestoreSearchField));
+    chooseDirDelay_ = std::make_unique<data::OneShotTimer>(
+        OnGuiWhileAlive(weak_from_this(), &MailScreen::ChooseMailDir));
 
     tree_ = data::Must(gui::TreeView::New(splitter));
     tree_->SetName("MailTreeView");
@@ -102,6 +113,8 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
     if (model_) {
         for (mail::MailProvider* account : model_->Providers())
             Counted(account);
+        for (mail::MailProvider* account : model_->Providers())
+            if (account->initialized) OpenTree(*account);
     }
     if (links_.viewPlace) BuildMailView(*links_.viewPlace);
     if (links_.engine) {
@@ -195,6 +208,7 @@ void MailScreen::Listed(mail::MailMap* folder) {
         ResetRows();
         UpdateStatus(true);
     }
+    if (folder->IsRoot() && folder->provider) OpenTree(*folder->provider);
     if (folder->IsRoot() && listWaiting_ && folder_ && folder_->provider == folder->provider &&
         folder_->IsSelectable()) {
         listWaiting_ = false;
@@ -222,6 +236,23 @@ void MailScreen::ShowTreeBelow(mail::MailMap* folder) {
         (void)tree_->SetExpanded(treeModel_->ItemOf(node), true);
     resettingTree_ = false;
     if (shown) (void)tree_->SetCurrentItem(treeModel_->ItemOf(shown));
+}
+
+void MailScreen::OpenTree(mail::MailProvider& account) {
+    if (!treeOpened_.insert(&account).second) return;
+    const mail::OpenedMailTree opened = mail::OpenMailTree(account.TopMap(), SettingsLastUsed());
+    for (mail::MailMap* node : opened.expanded)
+        (void)tree_->SetExpanded(treeModel_->ItemOf(node), true);
+    if (opened.current && !folder_) ShowFolder(*opened.current);
+}
+
+void MailScreen::ChooseMailDir() {
+    if (disposed_ || !mail_ || !links_.navigation || !links_.shown || !links_.shown()) return;
+    KestrelSettings& settings = kestrelSettings();
+    if (!settings.Exclusive([&] { return settings.Mail.SelectDir; })) return;
+    if (mail_->FlaggedJunk()) return;
+    const std::string dir = mail::MailDirName(*mail_);
+    if (!dir.empty() && data::PathExists(dir)) links_.navigation->GotoDir(dir);
 }
 
 void MailScreen::Counted(mail::MailProvider* account) {
@@ -306,10 +337,12 @@ void MailScreen::SetMail(const mail::MailRef& mail) {
     commands_->CheckMarks();
     const MailLastUsed lastUsed = mail::LastUsedOf(*mail);
     KestrelSettings& settings = kestrelSettings();
-    const auto [saveMIME, quickView] = settings.Exclusive([&] {
+    const auto [saveMIME, quickView, fetchImages] = settings.Exclusive([&] {
         settings.Mail.LastUsed = lastUsed;
-        return std::pair{settings.Mail.SaveMIME, settings.Mail.QuickView};
+        return std::tuple{settings.Mail.SaveMIME, settings.Mail.QuickView,
+                          settings.Mail.FetchImages};
     });
+    if (chooseDirDelay_) chooseDirDelay_->Start(kChooseDirDelay);
     if (!links_.engine || !mailView_) return;
     links_.engine->DownloadMail(
         mail,
@@ -320,7 +353,9 @@ void MailScreen::SetMail(const mail::MailRef& mail) {
                  if (auto alive = screen.lock()) alive->ShowFile(mail, path);
              },
          .viewsInside =
-             [](std::string_view extension) { return FileTypes().Find(extension).ViewIntern; }});
+             [](std::string_view extension) { return FileTypes().Find(extension).ViewIntern; },
+         .fetchImages = fetchImages,
+         .images = links_.images});
 }
 
 void MailScreen::ShowFile(const mail::MailRef& mail, std::string_view path) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "data/Event.h"
@@ -26,6 +27,7 @@
 #include "kestrel/mail/MailTreeModel.h"
 #include "kestrel/mail/core/MailCorrespondents.h"
 #include "kestrel/mail/core/MailEngine.h"
+#include "kestrel/mail/core/MailImages.h"
 #include "kestrel/mail/core/MailModel.h"
 #include "kestrel/shell/core/Navigation.h"
 #include "kestrel/shell/core/StatusBar.h"
@@ -47,6 +49,8 @@ struct MailScreenLinks {
     data::EventT<const std::string&>* folderChanged = nullptr;
     // Whether the Email tab is the main window's current tab (none: never).
     std::function<bool()> shown;
+    // How the pictures a mail's HTML links to are fetched (the program's web client by default).
+    mail::MailImageOptions images;
     MailDialogLinks dialog;
 };
 
@@ -131,6 +135,12 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // The status line names the current folder while the tab is shown: a newly chosen one at most
     // once a second, its lists listed anew at once.
     void UpdateStatus(bool atOnce);
+    // Once a run, when the account's folders are known: an account marked to expand opens its
+    // tree and makes the last-used folder current, unless a folder was chosen meanwhile.
+    void OpenTree(mail::MailProvider& account);
+    // The current mail, chosen a while ago, makes its folder on disk the program's current one
+    // (so the directory tree shows it) when the setting asks for it and the tab is shown.
+    void ChooseMailDir();
 
     mail::MailModel* model_;
     MailScreenLinks links_;
@@ -158,7 +168,8 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     std::chrono::steady_clock::time_point statusShown_{};
     std::unique_ptr<MailListCommands> commands_;
     std::unique_ptr<MailTreeCommands> treeCommands_;
-    std::unique_ptr<data::OneShotTimer> searchDelay_, tintDelay_;
+    std::unique_ptr<data::OneShotTimer> searchDelay_, tintDelay_, chooseDirDelay_;
+    std::set<const mail::MailProvider*> treeOpened_;
 };
 
 }  // namespace kestrel

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "data/FileOps.h"
+#include "data/Path.h"
 #include "data/test_authority_test.h"
 #include "gui/containers/splitter.h"
 #include "gui/webview/fakebrowser_test.h"
@@ -27,6 +29,7 @@
 #include "kestrel/mail/core/ImapReply.h"
 #include "kestrel/mail/core/mail_servers_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 namespace {
@@ -79,7 +82,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
     // The program's start: the engine with the account, its folders asked of the server; with a
     // relay port, the account's session goes through that relay.
     void StartEngine(int relayPort = 0, bool listAccounts = true) {
-        mail::MailAccount account{.Name = "Test", .BlockSize = 10};
+        mail::MailAccount account{.Name = "Test", .Expand = expand_, .BlockSize = 10};
         account.IMAP =
             "localhost:" +
             std::to_string(relayPort != 0 ? relayPort
@@ -111,8 +114,10 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
             NewSplitter(*form_.ClientComposite(), "Vsplitter", gui::Orientation::Vertical);
         gui::Splitter* boxes = NewSplitter(*mail, "Hsplitter", gui::Orientation::Horizontal);
         gui::Composite* view = NewComposite(*mail, "View", gui::Orientation::Vertical, Box::Tight);
-        screen_ = &MailScreen::BuildInto(*boxes, &engine_->Model(), nullptr,
-                                         {.engine = engine_.get(), .viewPlace = view});
+        MailScreenLinks links = links_;
+        links.engine = engine_.get();
+        links.viewPlace = view;
+        screen_ = &MailScreen::BuildInto(*boxes, &engine_->Model(), nullptr, std::move(links));
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 700}));
         form_.Show();
         return *screen_;
@@ -238,6 +243,9 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
     }
 
     std::string user_;
+    // What the screen reaches beyond the engine and the view place; the account's Expand mark.
+    MailScreenLinks links_;
+    bool expand_ = false;
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
     ScopedAssist scopedAssist_{assist_};
     gui::Form form_;
@@ -715,6 +723,102 @@ TEST_F(MailScreenServerTest, APollShowsItsCountersAndRebuildsTheList) {
 }
 
 // The look: INBOX listed from the server, its second mail chosen and shown.
+// The program's navigation as the Email tab meets it: the folders gone to.
+class ServerScreenNavigation final : public Navigation {
+  public:
+    void GotoDir(std::string_view path) override { dirs.emplace_back(path); }
+    void GotoDirExpanded(std::string_view) override {}
+    void GotoFile(std::string_view) override {}
+    void GotoTab(std::initializer_list<int>) override {}
+    void UpdateStatus() override {}
+    std::vector<std::string> dirs;
+};
+
+// Posts to the toolkit's synchronise queue, which the pumps of the test run, while it lives.
+class ServerScreenPoster : public Poster {
+  public:
+    bool Post(std::function<void()> action) override {
+        gui::Synchronize(std::move(action));
+        return true;
+    }
+};
+class ServerScreenPosting {
+  public:
+    ServerScreenPosting() : previous_(SetPoster(std::make_shared<ServerScreenPoster>())) {}
+    ~ServerScreenPosting() { SetPoster(previous_); }
+    ServerScreenPosting(const ServerScreenPosting&) = delete;
+    ServerScreenPosting& operator=(const ServerScreenPosting&) = delete;
+
+  private:
+    std::shared_ptr<Poster> previous_;
+};
+
+TEST_F(MailScreenServerTest, AnExpandedAccountOpensItsTreeAndReselectsTheLastUsedFolder) {
+    FillServer();
+    {
+        auto admin = Admin();
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(admin->Run("CREATE Archief/2024"));
+    }
+    kestrelSettings().Mail.LastUsed = {.Provider = "Test", .Mailbox = "Archief/2024"};
+    expand_ = true;
+    StartEngine();
+    Show();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return screen_->Folder() && screen_->Folder()->Mailbox == "Archief/2024"; }, 15000));
+    EXPECT_EQ(screen_->Tree().CurrentItem(), screen_->TreeModel().ItemOf(screen_->Folder()));
+    EXPECT_TRUE(screen_->Tree().Expanded(screen_->TreeModel().ItemOf(&Account().TopMap())));
+    EXPECT_TRUE(screen_->Tree().Expanded(screen_->TreeModel().ItemOf(Listed("Archief"))));
+}
+
+TEST_F(MailScreenServerTest, AnAccountNotMarkedToExpandLeavesItsTreeShut) {
+    FillServer();
+    kestrelSettings().Mail.LastUsed = {.Provider = "Test", .Mailbox = "INBOX"};
+    StartEngine();
+    Show();
+    ASSERT_TRUE(PumpUntil([&] { return AccountListed(); }, 15000));
+    engine_->Wait();
+    testing::PumpFor(100);
+    EXPECT_EQ(screen_->Folder(), nullptr);
+    EXPECT_FALSE(screen_->Tree().Expanded(screen_->TreeModel().ItemOf(&Account().TopMap())));
+}
+
+TEST_F(MailScreenServerTest, ArchiveCopiesTheSelectedMailsLinkedPicturesIntoTheirFolders) {
+    std::atomic<int> fetched = 0;
+    links_.images.hostAllowed = [](std::string_view) { return true; };
+    links_.images.fetch = [&](std::string_view) -> data::Result<std::string> {
+        ++fetched;
+        return std::string("GIF89a\x01\x00\x01\x00", 10) + std::string(8, '\0');
+    };
+    ShowListedInbox();
+    Select(0, {0});
+    ASSERT_TRUE(PumpUntil([&] { return ShowsItsMail(); }, 15000)) << screen_->ShownFile();
+    const std::string dir = screen_->Mail()->dir;
+    ASSERT_TRUE(data::SetFileContent(data::JoinPath(dir, "email.html"),
+                                     "<img src=\"https://club.be/logo.gif\">"));
+    screen_->Commands().Archive();
+    engine_->Wait();
+    EXPECT_EQ(fetched, 1);
+    EXPECT_TRUE(data::PathExists(data::JoinPath(dir, "inline001 logo.gif")));
+    EXPECT_TRUE(Said("Archiving mails"));
+    EXPECT_TRUE(Said("Done"));
+}
+
+TEST_F(MailScreenServerTest, AMailChosenAWhileMakesItsFolderTheProgramsCurrentOne) {
+    const ServerScreenPosting posting;
+    ServerScreenNavigation navigation;
+    links_.navigation = &navigation;
+    links_.shown = [] { return true; };
+    kestrelSettings().Mail.SelectDir = true;
+    ShowListedInbox();
+    Select(0, {0});
+    ASSERT_TRUE(PumpUntil([&] { return ShowsItsMail(); }, 15000)) << screen_->ShownFile();
+    ASSERT_TRUE(PumpUntil([&] { return !navigation.dirs.empty(); }, 5000));
+    kestrelSettings().Mail.SelectDir = false;
+    EXPECT_EQ(navigation.dirs, (std::vector<std::string>{screen_->Mail()->dir}));
+    form_.Dispose();
+}
+
 class MailServerLookTest : public MailScreenServerTest {
   protected:
     void SetUp() override {

@@ -126,6 +126,8 @@ data::Status DownloadMail(const MailRef& mail, const MailDownloadOptions& option
     ReadMail(*mail, body, MimeOptions{.saveMIME = options.saveMIME});
     auto saved = SaveFiles(*mail);
     QuickView(*mail, options);
+    // Shown first: the pictures come from the web afterwards, which may take a while.
+    if (saved && options.fetchImages) (void)FetchImages(*mail, options.images);
     return saved;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/Error.h"
+#include "kestrel/mail/core/MailImages.h"
 #include "kestrel/mail/core/MailModel.h"
 
 namespace kestrel::mail {
@@ -22,6 +23,10 @@ struct MailDownloadOptions {
     // Whether the program's own viewer shows files of this lower-case extension (the document
     // types marked for it); unset: pictures alone are shown besides the mail's text.
     std::function<bool(std::string_view extension)> viewsInside;
+    // After a fetch, the pictures the mail's HTML only links to are copied into its folder (the
+    // setting "Copy inline images"), through `images`; a folder shown from disk is left as it is.
+    bool fetchImages = false;
+    MailImageOptions images;
 };
 
 // Brings the mail's content to disk when needed and shows it. A junk mail, or one of a locked

@@ -43,13 +43,25 @@ constexpr std::string_view kOffer =
     "JVBERi0xLjQK\r\n"
     "--b1--\r\n";
 
+// A newsletter whose only picture is linked from the web.
+constexpr std::string_view kNewsletter =
+    "From: Garden Club <club@garden.be>\r\n"
+    "To: test@localhost\r\n"
+    "Subject: News\r\n"
+    "Date: Fri, 8 Mar 2024 10:00:00 +0100\r\n"
+    "Message-ID: <news@garden.be>\r\n"
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: text/html; charset=utf-8\r\n"
+    "\r\n"
+    "<p><img src=\"https://garden.be/logo.gif\"></p>\r\n";
+
 class MailDownloadTest : public testing::MailAccountTest {
   protected:
-    MailRef ListedOffer() {
+    MailRef ListedOffer(std::string_view message = kOffer) {
         auto admin = Admin();
         if (!admin) return nullptr;
-        auto appended = admin->Run("APPEND INBOX {" + std::to_string(kOffer.size()) + "+}\r\n" +
-                                   std::string(kOffer));
+        auto appended = admin->Run("APPEND INBOX {" + std::to_string(message.size()) + "+}\r\n" +
+                                   std::string(message));
         EXPECT_TRUE(appended) << appended.error().Text();
         EXPECT_TRUE(ListMailMaps(*account_));
         if (!account_->inbox) return nullptr;
@@ -117,6 +129,32 @@ TEST_F(MailDownloadTest, ARebuildFetchesAgainUnlessADownloadIsPending) {
     EXPECT_EQ(ReadFile(text), original);
     EXPECT_EQ(Count(Trace(), "BODY[])"), 2u);
     EXPECT_FALSE(RebuildMail(nullptr, Options()));
+}
+
+TEST_F(MailDownloadTest, LinkedPicturesAreCopiedAfterTheDownloadOnlyWhenAsked) {
+    const MailRef mail = ListedOffer(kNewsletter);
+    ASSERT_TRUE(mail);
+    const std::string gif = std::string("GIF89a\x01\x00\x01\x00", 10) + std::string(8, '\0');
+    std::vector<std::string> asked;
+    for (const bool fetchImages : {false, true}) {
+        SCOPED_TRACE(fetchImages);
+        MailDownloadOptions options = Options();
+        options.fetchImages = fetchImages;
+        options.images.hostAllowed = [](std::string_view) { return true; };
+        options.images.fetch = [&](std::string_view url) -> data::Result<std::string> {
+            asked.emplace_back(url);
+            return gif;
+        };
+        mail->rebuild = true;  // fetched again, as after "Rebuild"
+        ASSERT_TRUE(DownloadMail(mail, options));
+        const std::string html = ReadFile(data::JoinPath(mail->dir, "email.html"));
+        EXPECT_EQ(html.find("https://garden.be/logo.gif") == std::string::npos, fetchImages);
+        EXPECT_EQ(std::filesystem::exists(data::JoinPath(mail->dir, "inline001 logo.gif")),
+                  fetchImages);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://garden.be/logo.gif"}));
+    // Shown before the pictures came: the page itself.
+    EXPECT_EQ(shown_.back(), data::JoinPath(mail->dir, "email.html"));
 }
 
 // Past the mail's text, the first attachment and then the first file that the program can show

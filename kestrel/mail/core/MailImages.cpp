@@ -157,8 +157,12 @@ std::string PictureFormat(std::string_view b) {
 }
 
 bool FetchImages(const Mail& mail, const MailImageOptions& options) {
-    if (data::IsBlank(mail.dir)) return false;
-    std::string html = MailHtml(mail.dir);
+    return FetchImages(std::string_view(mail.dir), options);
+}
+
+bool FetchImages(std::string_view dir, const MailImageOptions& options) {
+    if (data::IsBlank(dir)) return false;
+    std::string html = MailHtml(dir);
     if (html.empty()) return false;
     const std::function<bool(std::string_view)> allowed =
         options.hostAllowed ? options.hostAllowed : data::IsPublicHost;
@@ -192,7 +196,7 @@ bool FetchImages(const Mail& mail, const MailImageOptions& options) {
         if (format.empty()) continue;  // never written: nothing to delete
         if (format != ext && IsPictureExtension(format)) ext = format;
         const std::string file = name + "." + ext;
-        if (!data::SetFileContent(data::JoinPath(mail.dir, file), *bytes)) continue;
+        if (!data::SetFileContent(data::JoinPath(dir, file), *bytes)) continue;
         stored[url] = file;
         pieces[i] = file;
     }
@@ -200,7 +204,7 @@ bool FetchImages(const Mail& mail, const MailImageOptions& options) {
     std::string joined;
     for (const std::string& piece : pieces)
         joined += piece;
-    return static_cast<bool>(SetMailHtml(mail.dir, joined));
+    return static_cast<bool>(SetMailHtml(dir, joined));
 }
 
 }  // namespace kestrel::mail

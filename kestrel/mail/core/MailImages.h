@@ -35,5 +35,7 @@ std::string PictureFormat(std::string_view bytes);
 // "inline001[ name].ext" and points the links at the files; true when at least one was stored
 // (only then is the HTML rewritten).
 bool FetchImages(const Mail& mail, const MailImageOptions& options = {});
+// The same for the mail folder `dir` ("" : nothing).
+bool FetchImages(std::string_view dir, const MailImageOptions& options = {});
 
 }  // namespace kestrel::mail

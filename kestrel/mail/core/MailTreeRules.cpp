@@ -103,6 +103,20 @@ std::vector<MailMap*> AccountMailMaps(MailProvider& account) {
     return folders;
 }
 
+OpenedMailTree OpenMailTree(MailMap& folder, const MailLastUsed& lastUsed) {
+    OpenedMailTree opened;
+    const MailProvider* account = folder.provider;
+    if (!account || !account->Expand) return opened;
+    folder.Walk([&](MailMap& node) {
+        if (!opened.current && !node.IsRoot() && !node.Mailbox.empty() &&
+            node.Mailbox == lastUsed.Mailbox && account->Name == lastUsed.Provider)
+            opened.current = &node;
+        if (!node.Children().empty()) opened.expanded.push_back(&node);
+        return true;
+    });
+    return opened;
+}
+
 std::string MailSeparator(const MailProvider& account) {
     return account.Separator.empty() ? std::string("/") : account.Separator;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/core/MailModel.h"
 
 namespace kestrel::mail {
@@ -36,6 +37,15 @@ std::vector<MailMap*> SortedMailMapChildren(const MailMap& folder);
 
 // The account's folders depth first from its root (the root itself first), children in list order.
 std::vector<MailMap*> AccountMailMaps(MailProvider& account);
+
+// What opening an account's tree by itself does, once its folders are listed: the folders with
+// children that open (parents first) and the last-used folder that becomes current (null when it
+// is none of this tree's). Nothing at all for an account whose `Expand` is off.
+struct OpenedMailTree {
+    std::vector<MailMap*> expanded;
+    MailMap* current = nullptr;
+};
+OpenedMailTree OpenMailTree(MailMap& folder, const MailLastUsed& lastUsed);
 
 // The note that refuses a new folder name, or empty when it may be used: "Name required" for a
 // blank name, "Name contains invalid characters" for one that is not its own file-name-safe form

@@ -124,6 +124,36 @@ TEST(MailTreeRules, UsedNamesCompareAsPathNames) {
     EXPECT_FALSE(MailMapNameUsed(f.account, "Reports", nullptr));
 }
 
+TEST(MailTreeRules, AnExpandedAccountOpensItsParentsAndReselectsTheLastUsedFolder) {
+    MailListAccount f;
+    MailMap* drafts2 = f.Folder("Project 2/Drafts 2");
+    MailMap* old = f.Folder("Project 2/Drafts 2/Old");
+    struct Case {
+        bool expand;
+        MailLastUsed lastUsed;
+        MailMap* current;
+    };
+    const std::vector<Case> cases{
+        {true, {.Provider = "Test", .Mailbox = "Project 2/Drafts 2/Old"}, old},
+        {true, {.Provider = "Test", .Mailbox = "INBOX"}, f.inbox},
+        // Another account's folder of that name, or none remembered: nothing becomes current.
+        {true, {.Provider = "Other", .Mailbox = "INBOX"}, nullptr},
+        {true, {}, nullptr},
+        {false, {.Provider = "Test", .Mailbox = "INBOX"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastUsed.Provider + " " + c.lastUsed.Mailbox);
+        f.account.Expand = c.expand;
+        const OpenedMailTree opened = OpenMailTree(f.account.TopMap(), c.lastUsed);
+        EXPECT_EQ(opened.current, c.current);
+        if (c.expand)
+            EXPECT_EQ(opened.expanded,
+                      (std::vector<MailMap*>{&f.account.TopMap(), f.project2, drafts2}));
+        else
+            EXPECT_TRUE(opened.expanded.empty());
+    }
+}
+
 TEST(MailTreeRules, MoveTargetsLeaveOutTheFolderItsSubtreeTrashAndViews) {
     MailListAccount f;
     f.Folder("Project 2/Drafts 2");
