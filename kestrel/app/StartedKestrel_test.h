@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -180,6 +181,53 @@ inline UINT MenuCommand(HMENU menu, std::wstring_view text) {
         }
     }
     return 0;
+}
+
+// Waits for the process's window titled so and for the process to wait for input; null after the
+// time. Keys typed while the window is shown but its start still runs can be lost, so a test types
+// only once the program is idle.
+inline HWND WaitForTitle(const StartedKestrel& kestrel, std::wstring_view title) {
+    HWND window = kestrel.WaitForWindow(title);
+    EXPECT_TRUE(window) << "no window " << data::Utf8(title);
+    if (window) ::WaitForInputIdle(kestrel.process.get(), 60'000);
+    return window;
+}
+
+// Waits until the process no longer shows a window titled so.
+inline bool WaitForNoWindow(const StartedKestrel& kestrel, std::wstring_view title) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end) {
+        FoundWindow found{kestrel.id, title, nullptr};
+        ::EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&found));
+        if (!found.window) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Keys typed into the foreground window as the keyboard types them: each with the modifier held,
+// pressed and released in turn, 20 ms apart (the input queue keeps their order; what they open,
+// a menu or a dialog, reads the keys that follow from it).
+inline void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
+    ::SetForegroundWindow(window);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::GetForegroundWindow() != window && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(::GetForegroundWindow(), window) << "the window to type into is not in front";
+    const auto press = [](WORD key, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ::SendInput(1, &input, sizeof input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    for (WORD key : keys) {
+        if (modifier) press(modifier, false);
+        press(key, false);
+        press(key, true);
+        if (modifier) press(modifier, true);
+    }
 }
 
 }  // namespace kestrel
