@@ -53,30 +53,41 @@ class ScopedEnvironmentVariable {
     bool present_ = false;
 };
 
+// The session's DPI set to 144 while it lives, or until Restore(): a process started meanwhile
+// reads 144 when it starts and keeps it. The old value is put back after.
+class ScopedLogPixels144 {
+  public:
+    ScopedLogPixels144() {
+        DWORD size = sizeof old_;
+        present_ = ::RegGetValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
+                                  &old_, &size) == ERROR_SUCCESS;
+        DWORD dpi = 144;
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
+    }
+    ~ScopedLogPixels144() { Restore(); }
+    ScopedLogPixels144(const ScopedLogPixels144&) = delete;
+    ScopedLogPixels144& operator=(const ScopedLogPixels144&) = delete;
+
+    void Restore() {
+        if (restored_) return;
+        restored_ = true;
+        if (present_)
+            ::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", REG_DWORD, &old_, sizeof old_);
+        else
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels");
+    }
+
+  private:
+    static constexpr const wchar_t* kKey = L"Control Panel\\Desktop";
+    DWORD old_ = 0;
+    bool present_ = false;
+    bool restored_ = false;
+};
+
 // Runs the test `name` ("GuiTest.DpiChild") in a child at 144 DPI and expects it to pass.
 inline void ExpectPassesAt144Dpi(const wchar_t* name) {
-    const wchar_t* key = L"Control Panel\\Desktop";
-    DWORD old = 0, size = sizeof old;
-    const bool present = ::RegGetValueW(HKEY_CURRENT_USER, key, L"LogPixels", RRF_RT_REG_DWORD,
-                                        nullptr, &old, &size) == ERROR_SUCCESS;
     win::KernelHandle started(::CreateEventW(nullptr, TRUE, FALSE, kDpiChildStarted));
-    DWORD dpi = 144;
-    ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
-    struct Restore {
-        bool present;
-        DWORD old;
-        bool done = false;
-        void operator()() {
-            if (done) return;
-            done = true;
-            if (present)
-                ::RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels",
-                                  REG_DWORD, &old, sizeof old);
-            else
-                ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels");
-        }
-        ~Restore() { (*this)(); }
-    } restore{present, old};
+    ScopedLogPixels144 dpi;
 
     wchar_t exe[MAX_PATH];
     ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
@@ -96,7 +107,7 @@ inline void ExpectPassesAt144Dpi(const wchar_t* name) {
     win::KernelHandle process(pi.hProcess), thread(pi.hThread);
     HANDLE waits[] = {started.get(), process.get()};
     ::WaitForMultipleObjects(2, waits, FALSE, 60000);
-    restore();
+    dpi.Restore();
     ASSERT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
     DWORD code = 1;
     ::GetExitCodeProcess(process.get(), &code);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Must.h"
@@ -50,6 +51,35 @@ gui::BoxLayout& BoxOf(gui::Composite& row) {
     return static_cast<gui::BoxLayout&>(*row.Layout());
 }
 
+// The results (one a line) as the output box shows them: each on the line where its expression
+// begins in the input box, blank lines standing beside the lines a long expression wraps onto.
+std::string ResultsBesideExpressions(HWND input, std::string_view results) {
+    std::wstring typed(static_cast<std::size_t>(::GetWindowTextLengthW(input)) + 1, L'\0');
+    typed.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(input, typed.data(), static_cast<int>(typed.size()))));
+    std::string shown;
+    int shownLines = 0;
+    std::size_t start = 0;  // where the expression begins in the input's text
+    for (std::string_view rest = results;;) {
+        const std::size_t end = rest.find('\n');
+        std::string_view result = rest.substr(0, end);
+        if (result.ends_with('\r')) result.remove_suffix(1);
+        const int line = start <= typed.size()
+                             ? static_cast<int>(::SendMessageW(input, EM_LINEFROMCHAR, start, 0))
+                             : shownLines;
+        for (; shownLines < line; ++shownLines)
+            shown += "\r\n";
+        shown += result;
+        if (end == std::string_view::npos) break;
+        shown += "\r\n";
+        ++shownLines;
+        rest.remove_prefix(end + 1);
+        const std::size_t next = typed.find(L'\n', start);
+        start = next == std::wstring::npos ? typed.size() + 1 : next + 1;
+    }
+    return shown;
+}
+
 }  // namespace
 
 data::Result<int> RunCalcDialog(data::Calculator& calculator) {
@@ -75,10 +105,13 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
     data::Must(BoxOf(*nameRow).SetStretchFactor(*names, 40));
 
     gui::Composite* boxes = AddRow(client, 6);
+    // The results never wrap (a long number scrolls sideways); the right-aligned input does wrap
+    // a long expression, and its result stands beside the expression's first line.
     gui::TextEdit* input = data::Must(gui::TextEdit::New(*boxes, WS_VSCROLL | ES_RIGHT));
     data::Must(input->SetTextAlignment(gui::AlignFar));
     data::Must(BoxOf(*boxes).SetStretchFactor(*input, 4));
-    gui::TextEdit* output = data::Must(gui::TextEdit::New(*boxes, WS_VSCROLL));
+    gui::TextEdit* output =
+        data::Must(gui::TextEdit::New(*boxes, WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL));
     // Read-only rather than disabled: the result reads in the normal text colour and can be
     // selected.
     data::Must(output->SetReadOnly(true));
@@ -126,7 +159,7 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
 
     const auto recalculate = [&](gui::Dialog&) {
         if (auto text = session.Recalculate(FromEditText(input->Text()))) {
-            data::Must(output->SetText(ToEditText(*text)));
+            data::Must(output->SetText(ResultsBesideExpressions(input->Handle(), *text)));
             CopyScrollPos(input->Handle(), output->Handle(), false);
         }
     };
@@ -135,6 +168,8 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
             gui::Synchronize<gui::Dialog>(weak, recalculate);
         });
         input->TextChanged().Attach([&recalculations] { recalculations.Start(); });
+        // A narrower input wraps other lines: the results follow at once.
+        input->SizeChanged().Attach([&] { recalculate(*window); });
         dialog->Starting().Attach([&] {
             refresh(false);
             (void)input->SetFocus();

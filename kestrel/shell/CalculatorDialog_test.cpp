@@ -204,5 +204,39 @@ TEST_F(CalculatorDialogTest, TheResultReadsAsTextAndCopyIsSizedAsOK) {
     EXPECT_EQ(copyHeight, okHeight);
 }
 
+// Regression: 2^64 wrapped in the narrow result box, and every result below it stood a line
+// lower than its expression. The results never wrap, and where the right-aligned input wraps a
+// long expression, the next result still stands beside its own expression.
+TEST_F(CalculatorDialogTest, EachResultStaysBesideItsExpressionWhenALineIsLong) {
+    const std::string longSum = "1+" + std::string(80, '0') + "+1";
+    steps.push_back([longSum](HWND dialog) {
+        HWND box = Children(dialog, L"Edit").at(0);
+        ::SendMessageW(box, EM_SETSEL, 0, -1);
+        const std::wstring typed = win::Wide("2^64\r\n" + longSum + "\r\n3");
+        ::SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed.c_str()));
+        return true;
+    });
+    int wrapped = 0, inputLine = -1, outputLine = -2, outputLines = 0;
+    steps.push_back([&](HWND dialog) {
+        HWND input = Children(dialog, L"Edit").at(0), output = Children(dialog, L"Edit").at(1);
+        const std::string results = TextOf(output);
+        if (!results.starts_with("18446744073709551616") || !results.ends_with("\n3")) return false;
+        wrapped = static_cast<int>(::SendMessageW(input, EM_GETLINECOUNT, 0, 0));
+        outputLines = static_cast<int>(::SendMessageW(output, EM_GETLINECOUNT, 0, 0));
+        inputLine = static_cast<int>(
+            ::SendMessageW(input, EM_LINEFROMCHAR, ::GetWindowTextLengthW(input) - 1, 0));
+        outputLine = static_cast<int>(
+            ::SendMessageW(output, EM_LINEFROMCHAR, ::GetWindowTextLengthW(output) - 1, 0));
+        return true;
+    });
+    Press("Cancel");
+    data::Calculator calculator = data::NewCalculator("Calculator", "");
+    ASSERT_TRUE(RunCalcDialog(calculator));
+    EXPECT_TRUE(steps.empty());
+    EXPECT_GT(wrapped, 3) << "the long sum should wrap in the input";
+    EXPECT_EQ(outputLine, inputLine);
+    EXPECT_EQ(outputLines, wrapped);
+}
+
 }  // namespace
 }  // namespace kestrel
