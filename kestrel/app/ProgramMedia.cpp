@@ -36,6 +36,7 @@
 #include "kestrel/media/core/PlayCommands.h"
 #include "kestrel/media/core/PlayMenuChoices.h"
 #include "kestrel/media/core/PlayerChoice.h"
+#include "kestrel/media/core/WebStreamLink.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/StatusBar.h"
 #include "kestrel/viewer/ViewerMenus.h"
@@ -189,7 +190,8 @@ std::shared_ptr<ViewerCommands> PlacedCommands(const std::weak_ptr<ViewerPlace>&
 }
 
 media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
-                                     std::weak_ptr<ViewerPlace> place, SessionNavigation& session) {
+                                     std::weak_ptr<ViewerPlace> place, SessionNavigation& session,
+                                     data::DirTree& files) {
     media::PlayerServices services;
     // A player's tasks ask; the GUI thread tells the menus and the controls. The post holds the
     // player weakly: one that has gone needs no refresh.
@@ -204,6 +206,18 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
              });
     };
     services.playedTitle = [&session](const std::string& title) { PutPlayedTitle(session, title); };
+    services.renameLink = [&files](const std::string& from, const std::string& to) {
+        // The file views follow the record on the GUI thread; at the end there are none.
+        auto rename = [&files, from, to] {
+            if (auto renamed = media::RenamePlayedLink(files, from, to); !renamed)
+                data::Log("NameLinkAfterTitle", from, to, renamed.error().Text());
+        };
+        if (ProgramIsEnding()) {
+            rename();
+        } else {
+            GUA(rename);
+        }
+    };
     services.underProgress = [](std::string_view title, std::string_view action,
                                 std::chrono::seconds expected, std::function<void()> load) {
         ShowProgress(title, action, expected, std::move(load));
@@ -351,7 +365,7 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
                                          importTools.empty() ? ProgramDir() : importTools,
                                          std::move(importLauncher))) {
     engine_->SetGuiWait(media::SentMessagesWait());
-    media::PlayerServices services = PlayerServices(notices_, viewerPlace_, navigation_);
+    media::PlayerServices services = PlayerServices(notices_, viewerPlace_, navigation_, files);
     services.showStreamLogo = [this](const std::string& logo) { DisplayWebImage(logo); };
     engine_->SetServices(std::move(services));
     followed_ = notices_->Event().Subscribe(

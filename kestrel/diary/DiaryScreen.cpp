@@ -48,6 +48,8 @@ void DiaryScreen::Build(gui::ContainerBase& page) {
     BuildValueTable(*horizontal);
     // The tree and the value table keep their widths: the entry table takes the rest.
     FixSplitterItems(*horizontal, 1, 1);
+    // The first pass may come before the tab has its width, and the tree keeps what it got then.
+    horizontal->SizeChanged().Attach([this, horizontal] { GiveTreeFirstWidth(*horizontal); });
     BuildView(*vertical);
     FixSplitterItems(*vertical, 1, 0);
     entryModel_->Show(nullptr);

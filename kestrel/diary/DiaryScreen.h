@@ -13,6 +13,7 @@
 
 #include "data/Error.h"
 #include "data/Time.h"
+#include "gui/containers/splitter.h"
 #include "gui/core/action.h"
 #include "gui/core/container.h"
 #include "gui/core/dialog.h"
@@ -81,6 +82,10 @@ class DiaryScreen {
   private:
     void Build(gui::ContainerBase& page);
     void BuildTree(gui::ContainerBase& parent);
+    // Once the tab has its width: a tree narrower than its first width is given that width.
+    void GiveTreeFirstWidth(gui::Splitter& splitter);
+    // Room for the root "Diary" and the longest day title beside its expander, in the tree's font.
+    int TreeFirstWidth() const;
     void BuildEntryTable(gui::ContainerBase& parent);
     void BuildValueTable(gui::ContainerBase& parent);
     void BuildView(gui::ContainerBase& parent);
@@ -96,6 +101,7 @@ class DiaryScreen {
     std::function<data::Time()> now_;
     DiaryCurrent current_;
     bool settingEntry_ = false;
+    bool treeWidthGiven_ = false;
     std::shared_ptr<DiaryTreeModel> treeModel_;
     std::shared_ptr<DiaryEntryTableModel> entryModel_;
     std::shared_ptr<DiaryValueTableModel> valueModel_;

@@ -1,7 +1,13 @@
 // The Diary tab's three views across the top: the tree with its menus and keys, the entry table
 // and the value table.
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
 #include <array>
+#include <cwchar>
 #include <string>
 
 #include "data/Must.h"
@@ -10,12 +16,16 @@
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/diary/DiaryScreen.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "win/user32.h"
 
 namespace kestrel {
 
 namespace {
 
 constexpr gui::Size kTreeMinSize{60, 100};
+// The texts the tree's first width makes room for: its root and the longest day title (day name,
+// year, month name and day).
+constexpr std::array<const wchar_t*, 2> kTreeFirstTexts{L"Diary", L"Wed 2024 Sep 30"};
 constexpr gui::Size kEntryTableMinSize{200, 200};
 constexpr int kEntryTableStretch = 4;
 
@@ -51,6 +61,42 @@ void DiaryScreen::BuildTree(gui::ContainerBase& parent) {
     tree_->ItemActivated().Attach([] {});
     tree_->KeyUp().Attach([this](std::uint16_t key) { TreeKeyUp(key); });
     tree_->SetContextMenu(TreeMenu());
+}
+
+int DiaryScreen::TreeFirstWidth() const {
+    const HWND tree = tree_->Handle();
+    HDC dc = ::GetDC(tree);
+    if (!dc) return 0;
+    const HGDIOBJ before =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(tree, WM_GETFONT, 0, 0)));
+    int text = 0;
+    for (const wchar_t* sample : kTreeFirstTexts) {
+        SIZE extent{};
+        if (::GetTextExtentPoint32W(dc, sample, static_cast<int>(std::wcslen(sample)), &extent))
+            text = std::max(text, static_cast<int>(extent.cx));
+    }
+    ::SelectObject(dc, before);
+    ::ReleaseDC(tree, dc);
+    // A day's title lies one indent in, after the expander's column; the vertical scroll bar and
+    // the frame take their share too.
+    const int indent = static_cast<int>(::SendMessageW(tree, TVM_GETINDENT, 0, 0));
+    const int scrollBar =
+        win::GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(tree_->DPI()));
+    return text + 3 * indent + scrollBar + tree_->IntFrom96DPI(8);
+}
+
+void DiaryScreen::GiveTreeFirstWidth(gui::Splitter& splitter) {
+    if (treeWidthGiven_ || !tree_) return;
+    gui::SplitterLayout* layout = splitter.Layout();
+    const int wanted = TreeFirstWidth();
+    const int space = layout->SpaceForPanes();
+    // While the panes can't all have their room the tab is not at its width yet.
+    if (wanted <= 0 || space < 2 * wanted + tree_->IntFrom96DPI(kEntryTableMinSize.Width)) return;
+    treeWidthGiven_ = true;
+    gui::SplitterItem& item = layout->EnsureItem(*tree_);
+    if (tree_->WidthPixels() >= wanted) return;
+    item.explicitSize = wanted;
+    (void)layout->Update(true);
 }
 
 gui::MenuPtr DiaryScreen::TreeMenu() {

@@ -127,6 +127,37 @@ TEST_F(DiaryScreenTest, TheTreeShowsTheCatalogueThenThePeriodsOfTodayAndThePanes
     EXPECT_EQ(screen.Values().ItemCount(), 0);
 }
 
+// The tree's share of a narrow tab (a sixth of it) left no room for its titles. Built into a
+// shown tab, as the main window builds it, the tree holds the root and the longest day title
+// beside its expander, in its own font at whatever DPI the test runs; the entry table takes the
+// rest, and the tree keeps that width as the window changes.
+TEST_F(DiaryScreenTest, TheTreeGetsRoomForItsTitlesWhenFirstShown) {
+    diary_.SetParents();
+    EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 700, 500}));
+    form_.Show();
+    PumpFor(50);
+    screen_ = &DiaryScreen::BuildInto(*form_.ClientComposite(), &diary_, data::Now);
+    PumpFor(50);
+
+    const HWND tree = screen_->Tree().Handle();
+    HDC dc = ::GetDC(tree);
+    const HGDIOBJ before =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(tree, WM_GETFONT, 0, 0)));
+    SIZE title{};
+    ASSERT_TRUE(::GetTextExtentPoint32W(dc, L"Wed 2024 Sep 30", 15, &title));
+    ::SelectObject(dc, before);
+    ::ReleaseDC(tree, dc);
+    const int indent = static_cast<int>(::SendMessageW(tree, TVM_GETINDENT, 0, 0));
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(tree, &client));
+    EXPECT_GE(client.right, title.cx + 2 * indent);
+    EXPECT_GT(screen_->Entries().WidthPixels(), screen_->Tree().WidthPixels());
+    const int given = screen_->Tree().WidthPixels();
+    EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 600}));
+    PumpFor(50);
+    EXPECT_EQ(screen_->Tree().WidthPixels(), given);
+}
+
 // Regression: the value table's list ended with its columns, the pane's background showing
 // beside it. Both tables fill their panes with their columns, at whatever DPI the test runs.
 TEST_F(DiaryScreenTest, BothTablesFillTheirPanesWithTheirColumns) {

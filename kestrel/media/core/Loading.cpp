@@ -10,6 +10,7 @@
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/MediaPlayer.h"
+#include "kestrel/media/core/WebStreamLink.h"
 
 namespace kestrel::media {
 namespace {
@@ -65,7 +66,7 @@ bool MediaPlayer::Load(const std::string& path, bool addToPlayList, MediaPlayLis
         Command({"loadfile", path, "append"});
         return true;
     }
-    Unload(true);
+    Unload(true, path);
     ResetTracks();
 
     auto error = [&] { return IsError(); };
@@ -225,12 +226,15 @@ bool MediaPlayer::LoadWebStreamNow(const std::string& url, MediaPlayList* list,
     return loaded;
 }
 
-void MediaPlayer::Unload(bool waitForIt) {
+void MediaPlayer::Unload(bool waitForIt, std::string_view next) {
     const auto before = Fields();
     if (before.file.empty() && before.url.empty()) return;
     Update([](PlayerFields& s) { s.errmsg.clear(); });
     if (!before.url.empty() && (!before.isIdle || before.isSeeking)) SpeakAssist("end webstream");
-    if (!before.file.empty()) SavePlayPos();
+    if (!before.file.empty()) {
+        SavePlayPos();
+        if (before.file != next) NameLinkAfterTitle(before);
+    }
 
     if (waitForIt) {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -264,6 +268,16 @@ void MediaPlayer::Unload(bool waitForIt) {
         s.crop = {};
     });
     Notify(PlayerNotice::Controls);
+}
+
+void MediaPlayer::NameLinkAfterTitle(const PlayerFields& s) {
+    if (!IsWebStreamLinkPath(s.file)) return;
+    const auto rename = engine_->Services().renameLink;
+    if (!rename) return;
+    const std::string address = s.url.empty() ? GetWebStreamLink(s.file) : s.url;
+    const std::string to =
+        PlayedLinkPath(s.file, address, MostSeenTitle(s.mediaTitle, s.mediaTitles), s.has.video);
+    if (!to.empty()) rename(s.file, to);
 }
 
 void MediaPlayer::SavePlayPos() {

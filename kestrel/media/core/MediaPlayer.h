@@ -235,8 +235,9 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // Plays the files as one new list "Selected files" by "you": the first replaces what plays,
     // the others are queued in the engine; the Play List page shows the list. Gives the list.
     MediaPlayList* LoadFiles(const std::vector<std::string>& files);
-    // Stops and forgets what plays; `waitForIt` waits for the engine to be idle.
-    void Unload(bool waitForIt);
+    // Stops and forgets what plays; `waitForIt` waits for the engine to be idle. A web-stream link
+    // that played is named after its stream's title, unless it is `next`, the file loaded next.
+    void Unload(bool waitForIt, std::string_view next = {});
     // Plays a web stream; false after three failed attempts, when a fresh engine is wanted
     // unless the last error was "Failed to open".
     // `title` names it in the progress dialog the load runs under. The internal player shows the
@@ -263,6 +264,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     bool LoadWebStreamNow(const std::string& url, MediaPlayList* list, const std::string& logo);
     // The internal player's load succeeded: the viewer follows it.
     void Track();
+    // A link file `s` played that still bears its proposed name takes the title seen most.
+    void NameLinkAfterTitle(const PlayerFields& s);
     // The watcher of the engine's own window, for a player made without one.
     void CatchWindow(const data::StopToken& stop);
     void Notify(PlayerNotice notice);

@@ -11,6 +11,7 @@
 #include "kestrel/media/core/EventText.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/PlayerOptions.h"
+#include "kestrel/media/core/WebStreamLink.h"
 
 namespace kestrel::media {
 namespace {
@@ -100,6 +101,8 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
             if (has && s.mediaTitle != lastTitle_) {
                 lastTitle_ = s.mediaTitle;
                 newTitle = s.mediaTitle;
+                // A played link is named after the title seen most.
+                if (IsLinkTitle(s.mediaTitle)) ++s.mediaTitles[s.mediaTitle];
             }
         } else if (name == "track-list") {
             text(s.trackList);

@@ -33,6 +33,9 @@ struct PlayerServices {
     std::function<void(PlayerNotice, const std::shared_ptr<MediaPlayer>&)> notice;
     // A new, non-blank media title was played.
     std::function<void(const std::string& title)> playedTitle;
+    // A web-stream link that played still bears its proposed name: the program gives it the path
+    // `to`, named after the stream's title (the file views follow). Any thread.
+    std::function<void(const std::string& from, const std::string& to)> renameLink;
     // Runs `load` under the progress dialog `title` with the action text `action`, expected to
     // take `expected`; returns once the load has ended and the dialog has closed.
     std::function<void(std::string_view title, std::string_view action,

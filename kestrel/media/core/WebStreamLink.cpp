@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "data/Dir.h"
+#include "data/File.h"
+#include "data/FileOps.h"
 #include "data/FileSystem.h"
 #include "data/Markup.h"
 #include "data/Path.h"
 #include "data/Strings.h"
+#include "kestrel/files/core/FileOperations.h"
 
 namespace kestrel::media {
 
@@ -78,6 +82,52 @@ std::string WebStreamFileName(std::string_view folder, std::string_view address)
     name += kWebStreamArrow;
     name += ".url";
     return data::JoinPath(folder, name);
+}
+
+bool IsLinkTitle(std::string_view title) {
+    return !data::IsBlank(title) && !data::IsExternalURL(title);
+}
+
+std::string MostSeenTitle(std::string_view current, std::map<std::string, unsigned> seen) {
+    std::string chosen;
+    unsigned times = 0;
+    if (IsLinkTitle(current)) {
+        chosen = current;
+        times = ++seen[chosen];
+    }
+    for (const auto& [title, count] : seen) {
+        if (!IsLinkTitle(title) || title == chosen) continue;
+        if (chosen.empty() || count > times || (count == times && title.size() < chosen.size())) {
+            chosen = title;
+            times = count;
+        }
+    }
+    return chosen;
+}
+
+std::string PlayedLinkPath(std::string_view link, std::string_view address, std::string_view title,
+                           bool video) {
+    if (!IsWebStreamLinkPath(link) || !IsLinkTitle(title)) return {};
+    const std::string folder = data::SplitPath(link).Folder;
+    // Both end in ".url", the link's in any letter case.
+    const std::string proposed = WebStreamFileName(folder, address);
+    const std::string_view stem = link.substr(0, link.size() - 4);
+    if (std::string_view(proposed).substr(0, proposed.size() - 4) != stem) return {};
+    const std::string id = data::PathID(title);
+    if (id.empty()) return {};
+    std::string name = id;
+    name += video ? kVideoLinkSign : kSoundLinkSign;
+    name += link.substr(link.rfind('.'));  // the extension as the link has it
+    std::string path = data::JoinPath(folder, name);
+    return path == link ? std::string() : path;
+}
+
+data::Status RenamePlayedLink(data::DirTree& files, std::string_view from, std::string_view to) {
+    if (data::PathExists(to))
+        return std::unexpected(
+            data::Error("\"" + std::string(to) + "\" exists already", data::ErrorKind::Exists));
+    if (data::File* file = files.FindFile(from, false)) return file->Rename(to);
+    return MoveDocument(from, to);
 }
 
 }  // namespace kestrel::media

@@ -4,8 +4,15 @@
 // files. The text of a new link, the address read back out of one (also of links other programs
 // wrote, which hold more lines and sections), and the name proposed for a new link.
 
+#include <map>
 #include <string>
 #include <string_view>
+
+#include "data/Error.h"
+
+namespace data {
+class DirTree;
+}
 
 namespace kestrel::media {
 
@@ -39,5 +46,28 @@ std::string WebStreamSiteWord(std::string_view host);
 // element, a dot and the site word (or the site word alone when the element is blank), each made
 // safe as a file name, then the arrow and ".url".
 std::string WebStreamFileName(std::string_view folder, std::string_view address);
+
+// What follows the title in the name of a played link: a film for a video, a note for sound.
+inline constexpr std::string_view kVideoLinkSign = "\xF0\x9F\x8E\x9E";
+inline constexpr std::string_view kSoundLinkSign = "\xF0\x9F\x8E\xB5";
+
+// Whether a stream's media title can name a link: not blank and no web address.
+bool IsLinkTitle(std::string_view title);
+
+// The title a played link is named after, of the titles counted while its stream played: the one
+// seen most often, of those seen equally often the shorter. `current`, the title when the stream
+// ends, counts once more and goes first among equals. Empty when none of them is a link title.
+std::string MostSeenTitle(std::string_view current, std::map<std::string, unsigned> seen);
+
+// The path a played link file takes: in its folder, the title made safe as a file name, the film
+// sign for a video or else the note sign, and the link's own extension. Empty when the link keeps
+// its name: it no longer bears the name proposed for `address` in its folder (the user named it),
+// the title is none, or it already has that name.
+std::string PlayedLinkPath(std::string_view link, std::string_view address, std::string_view title,
+                           bool video);
+
+// Gives a played link file its new path; its record in `files` follows when it is listed there.
+// A file that already holds the new name is never replaced: the link keeps its name then.
+data::Status RenamePlayedLink(data::DirTree& files, std::string_view from, std::string_view to);
 
 }  // namespace kestrel::media

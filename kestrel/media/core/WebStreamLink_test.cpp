@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/Dir.h"
 #include "data/DirTestFolder.h"
+#include "data/File.h"
 #include "data/FileOps.h"
+#include "data/Path.h"
 #include "kestrel/media/core/WebStreamImportPlan.h"
 
 namespace kestrel::media {
@@ -94,6 +97,90 @@ TEST(WebStreamLink, OnlyUrlFilesAreRead) {
     EXPECT_EQ(GetWebStreamLink(folder / "NEWS.URL"), "https://a.test/live");
     EXPECT_EQ(GetWebStreamLink(folder / "news.txt"), "");
     EXPECT_EQ(GetWebStreamLink(folder / "missing.url"), "");
+}
+
+TEST(WebStreamLink, APlayedLinkTakesTheTitleSeenMostOfEqualsTheShorter) {
+    struct Case {
+        const char* current;
+        std::map<std::string, unsigned> seen;
+        const char* title;
+    };
+    for (const Case& c : {
+             Case{"Ad", {{"Evening news", 3}, {"Ad", 1}}, "Evening news"},
+             // The title at the end counts once more: two and one make three.
+             Case{"Ad", {{"Evening news", 3}, {"Ad", 2}}, "Ad"},
+             Case{"Evening news", {{"Evening news", 2}, {"News", 3}}, "News"},
+             Case{"Evening news", {{"Evening news", 1}, {"News", 2}}, "News"},
+             Case{"Long title", {{"Long title", 1}, {"Other title", 2}}, "Long title"},
+             // No title at the end: the titles seen still name the link.
+             Case{"", {{"Radio One", 4}, {"Song", 1}}, "Radio One"},
+             Case{"https://radio.test/live", {{"Radio One", 1}}, "Radio One"},
+             Case{"  ", {{"https://radio.test/live", 5}, {" ", 3}}, ""},
+             Case{"", {}, ""},
+         }) {
+        EXPECT_EQ(MostSeenTitle(c.current, c.seen), c.title) << c.current;
+    }
+}
+
+TEST(WebStreamLink, OnlyALinkWithItsProposedNameIsRenamedAfterTheTitle) {
+    const std::string address = "https://www.example.com/watch?v=1";
+    const std::string proposed = WebStreamFileName("C:\\Media", address);
+    struct Case {
+        std::string link;
+        const char* title;
+        bool video;
+        std::string path;
+    };
+    for (const Case& c : {
+             Case{proposed, "Evening news", true, "C:\\Media\\Evening news\xF0\x9F\x8E\x9E.url"},
+             Case{proposed, "Radio One", false, "C:\\Media\\Radio One\xF0\x9F\x8E\xB5.url"},
+             // The title is made safe as a file name.
+             Case{proposed, "News: a/b", true,
+                  "C:\\Media\\" + data::PathID("News: a/b") + "\xF0\x9F\x8E\x9E.url"},
+             // A link the user named keeps its name, and so does one already named.
+             Case{"C:\\Media\\My news.url", "Evening news", true, ""},
+             Case{"C:\\Media\\watch.example.url", "Evening news", true, ""},
+             // No title: the link keeps its name.
+             Case{proposed, "", true, ""},
+             Case{proposed, "https://www.example.com/watch?v=1", true, ""},
+             Case{proposed, "???", true, ""},
+         }) {
+        EXPECT_EQ(PlayedLinkPath(c.link, address, c.title, c.video), c.path) << c.title;
+    }
+    // The link's extension stays as it was written.
+    const std::string upper = proposed.substr(0, proposed.size() - 3) + "URL";
+    EXPECT_EQ(PlayedLinkPath(upper, address, "Clip", true), "C:\\Media\\Clip\xF0\x9F\x8E\x9E.URL");
+    // A link proposed for another address is no longer the proposed one.
+    EXPECT_EQ(PlayedLinkPath(proposed, "https://www.example.com/other", "Clip", true), "");
+}
+
+TEST(WebStreamLink, ThePlayedLinkIsRenamedOnDiskWithItsRecordButReplacesNoFile) {
+    data::testing_support::TempFolder folder;
+    const std::string address = "https://radio.example.org/";
+    const std::string link = WebStreamFileName(folder.text, address);
+    ASSERT_TRUE(data::SetFileContent(link, WebStreamLinkText(address)));
+    data::DirTree tree;
+    data::File* record = tree.FindFile(link, false);
+    ASSERT_NE(record, nullptr);
+
+    const std::string renamed = PlayedLinkPath(link, address, "Radio One", false);
+    ASSERT_TRUE(RenamePlayedLink(tree, link, renamed));
+    EXPECT_FALSE(data::FileExists(link));
+    EXPECT_EQ(GetWebStreamLink(renamed), address);
+    EXPECT_EQ(record->Title.Str(), renamed);
+
+    // A second link to the same station keeps its name beside the first.
+    ASSERT_TRUE(data::SetFileContent(link, WebStreamLinkText(address)));
+    const data::Status refused = RenamePlayedLink(tree, link, renamed);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().Kind(), data::ErrorKind::Exists);
+    EXPECT_EQ(GetWebStreamLink(link), address);
+    EXPECT_EQ(GetWebStreamLink(renamed), address);
+
+    // A free name is taken again.
+    const std::string other = folder / "elsewhere.url";
+    ASSERT_TRUE(RenamePlayedLink(tree, link, other));
+    EXPECT_EQ(GetWebStreamLink(other), address);
 }
 
 TEST(WebStreamImportPlan, TheArgumentsCarryEveryOptionAndTheHeightEverywhere) {
