@@ -156,7 +156,10 @@ TEST_F(PlayerListTest, SelectedFilesPlayAsOneListTheEngineMovesThrough) {
     EXPECT_THAT(standIn_.Texts("commandString|playlist"),
                 ElementsAre("commandString|playlist-next"));
     ASSERT_TRUE(PathBecomes(*player, "/music/two.mp3"));
-    EXPECT_GE(Notices(PlayerNotice::PathChanged), 2u);
+    // The notice follows the path's update on the event task: waited for, not read at once.
+    EXPECT_TRUE(data::WaitUntil(
+        "PathChanged", [&] { return Notices(PlayerNotice::PathChanged) >= 2; },
+        [] { return false; }, milliseconds(5), seconds(5)));
     EXPECT_TRUE(player->FollowInPlayList());
     const auto fields = player->Fields();
     EXPECT_EQ(fields.playListIndex, 1);
