@@ -388,6 +388,10 @@ TEST_F(SettingsProgramGroupsTest, HiddenFilesReachTheMirrorAndGeoTagsFollowExif)
     boxes[8]->SetChecked(false);  // EXIF off
     ASSERT_TRUE(Pump([&] { return !boxes[9]->Enabled(); }));
     EXPECT_FALSE(kestrelSettings().Visual.EXIF);
+    // Both back as they were: the program's record outlives this test, and the tests after it
+    // read the EXIF of their pictures.
+    boxes[8]->SetChecked(true);
+    ASSERT_TRUE(Pump([] { return kestrelSettings().Visual.EXIF; }));
     boxes[7]->SetChecked(false);
     ASSERT_TRUE(Pump([] { return !FileRules().showHidden.load(); }));
 }
