@@ -2,7 +2,8 @@
 // The tests' trust in the test authority of scripts/test-http-server.py, whose certificate
 // scripts/test names in KESTREL_TEST_HTTPS_CA. Natively the tests trust it through SSL_CERT_FILE,
 // which scripts/test sets for them; on Windows a TestAuthorityTrust puts it into the test
-// prefix's user Root store while it lives, never into the host's.
+// prefix's user Root store, never into the host's, and leaves it there: test programs run side by
+// side in one prefix, and one taking it out at its end made another's HTTPS requests fail.
 
 #include <cstdlib>
 #include <memory>
@@ -29,8 +30,10 @@ inline std::string Environment(const char* name) {
 }
 
 #ifdef _WIN32
-// While it lives, the test prefix trusts the test authority: its certificate is in the user's root
-// store. The certificate library is loaded here so that the program itself doesn't link it.
+// From its making on, the test prefix trusts the test authority: its certificate is in the user's
+// root store. It stays there (the authority is made anew for each test run, its key thrown away
+// with the run's servers), since other test programs of the prefix may still be using it. The
+// certificate library is loaded here so that the program itself doesn't link it.
 class TrustedTestAuthority {
   public:
     explicit TrustedTestAuthority(const std::string& pemPath) {
@@ -71,13 +74,10 @@ class TrustedTestAuthority {
         Commit();
     }
     ~TrustedTestAuthority() {
-        using DeleteCertificate = BOOL(WINAPI*)(PCCERT_CONTEXT);
+        using FreeCertificate = BOOL(WINAPI*)(PCCERT_CONTEXT);
         using CloseStore = BOOL(WINAPI*)(HCERTSTORE, DWORD);
-        if (certificate_) {
-            reinterpret_cast<DeleteCertificate>(Function("CertDeleteCertificateFromStore"))(
-                certificate_);
-            Commit();
-        }
+        if (certificate_)
+            reinterpret_cast<FreeCertificate>(Function("CertFreeCertificateContext"))(certificate_);
         if (store_) reinterpret_cast<CloseStore>(Function("CertCloseStore"))(store_, 0);
         if (crypt32_) FreeLibrary(crypt32_);
     }

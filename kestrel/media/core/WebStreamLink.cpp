@@ -113,6 +113,13 @@ std::string PlayedLinkPath(std::string_view link, std::string_view address, std:
     const std::string proposed = WebStreamFileName(folder, address);
     const std::string_view stem = link.substr(0, link.size() - 4);
     if (std::string_view(proposed).substr(0, proposed.size() - 4) != stem) return {};
+    // A stream without a title of its own is titled by the engine after the file it opened: that
+    // names nothing new.
+    const std::string_view file = link.substr(link.find_last_of("\\/") + 1);
+    const std::string lowered = data::AsciiLower(title);
+    if (lowered == data::AsciiLower(file) ||
+        lowered == data::AsciiLower(file.substr(0, file.size() - 4)))
+        return {};
     const std::string id = data::PathID(title);
     if (id.empty()) return {};
     std::string name = id;

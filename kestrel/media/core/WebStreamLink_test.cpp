@@ -127,7 +127,7 @@ TEST(WebStreamLink, OnlyALinkWithItsProposedNameIsRenamedAfterTheTitle) {
     const std::string proposed = WebStreamFileName("C:\\Media", address);
     struct Case {
         std::string link;
-        const char* title;
+        std::string title;
         bool video;
         std::string path;
     };
@@ -144,6 +144,9 @@ TEST(WebStreamLink, OnlyALinkWithItsProposedNameIsRenamedAfterTheTitle) {
              Case{proposed, "", true, ""},
              Case{proposed, "https://www.example.com/watch?v=1", true, ""},
              Case{proposed, "???", true, ""},
+             // The engine's title for a stream without one is the link's own file name.
+             Case{proposed, data::SplitPath(proposed).Name + ".url", true, ""},
+             Case{proposed, data::SplitPath(proposed).Name, false, ""},
          }) {
         EXPECT_EQ(PlayedLinkPath(c.link, address, c.title, c.video), c.path) << c.title;
     }
