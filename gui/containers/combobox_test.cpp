@@ -95,7 +95,7 @@ TEST_F(GuiTest, ComboBoxItemTextsOfRationalsAndOtherValues) {
         {data::Value("text %d"), 2, "%d", "text %d"},
         {data::Value(42), 2, "No. %d", "No. 42"},
         {data::Value(42), 2, "", "42"},
-        {data::Value(), 2, "%v", "<nil>"},
+        {data::Value(), 2, "%v", ""},
         {data::Value(data::Time::Date(2026, 3, 9, 14, 5, 0)), 2, "02/01/2006 15:04",
          "09/03/2026 14:05"},
     };

@@ -17,6 +17,8 @@ data::Error ErrMemberOfTexts() {
 }
 
 std::string listItemString(const data::Value& value, std::string_view format, int precision) {
+    // An empty value is an empty item: the "<nil>" of the logs is no text for a user.
+    if (value.IsNull()) return {};
     if (auto* text = value.If<std::string>()) return *text;
     if (auto* rational = value.If<data::Rational>())
         return data::RationalString(*rational, precision);

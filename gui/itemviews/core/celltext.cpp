@@ -29,6 +29,8 @@ std::string CellText(const data::Value& value, const CellFormat& format,
     if (const auto* time = value.If<data::Time>())
         return time->Year() <= 1601 ? std::string() : data::FormatTimeLayout(*time, format.format);
     if (const auto* flag = value.If<bool>()) return *flag ? std::string(kHeavyCheckMark) : "";
+    // An empty value is an empty cell: the "<nil>" of the logs is no text for a user.
+    if (value.IsNull()) return {};
     return data::PatternText(format.format, value);
 }
 

@@ -54,7 +54,8 @@ TEST(CellText, ByKindOfValue) {
         {data::Value(data::Time::Date(2026, 12, 14, 9, 5)), dateLayout, "14.12.2026 09:05"},
         {data::Value(42), {}, "42"},
         {data::Value(42), pattern, "[42]"},
-        {data::Value(), {}, "<nil>"},
+        {data::Value(), {}, ""},
+        {data::Value(), pattern, ""},
         {data::Value(data::Error("no such row")), {}, "no such row"},
     };
     for (const Case& c : cases)
