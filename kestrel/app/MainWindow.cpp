@@ -632,7 +632,7 @@ void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
 }
 
 void BuildDiaryPage(ProgramContext& context, gui::TabPage& page) {
-    context.window.diaryScreen = &DiaryScreen::BuildInto(page, context.diary, data::Now);
+    context.window.diaryScreen = &DiaryScreen::BuildInto(page, context.area, context.diary);
 }
 
 // The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,
