@@ -51,7 +51,7 @@ std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
             [](const std::string& path) {
                 EditDocument book(path);
                 EditNote note = EditDocument::NewNote();
-                if (auto ran = RunEditNoteDialog(book, note); !ran)
+                if (auto ran = RunEditNoteDialog(kestrelSettings(), book, note); !ran)
                     data::Log("EditBookingNote", path, ran.error().Text());
             },
         .clipboardBooking = [held](const Booking*) { held->ForBooking(CurrentBookingRef()); },

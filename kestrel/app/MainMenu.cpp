@@ -406,6 +406,7 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     const ProgramMedia* media = context.media;
     MainWindowParts& h = context.window;
     h.viewerCommands = ViewerCommands::Start(
+        context.area,
         {.viewer = [&h] { return LiveViewer(h); },
          .show =
              [&context](const std::string& path) {

@@ -323,8 +323,9 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL,
 
 // The Editor page of the View tab: the viewer, showing the current file.
 void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
-    context.window.viewer = &ViewerScreen::BuildInto(
-        editor, context.pdf, context.media ? context.media->ViewerCalls() : ViewerPlayer{});
+    context.window.viewer =
+        &ViewerScreen::BuildInto(editor, context.area, context.pdf,
+                                 context.media ? context.media->ViewerCalls() : ViewerPlayer{});
     context.window.viewerAlive = context.window.viewer->weak_from_this();
     // View ▸ "Show GeoTag" and "Show EXIF" show for the files that have a position or EXIF data.
     if (const auto commands = context.window.viewerCommands)

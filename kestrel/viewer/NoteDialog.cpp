@@ -30,8 +30,11 @@ namespace {
 
 class NoteDialog {
   public:
-    NoteDialog(EditDocument& book, EditNote& note)
-        : book_(book), note_(note), choice_(book, kestrelSettings().EditStyles, note.Style) {}
+    NoteDialog(KestrelSettings& settings, EditDocument& book, EditNote& note)
+        : settings_(settings),
+          book_(book),
+          note_(note),
+          choice_(book, settings.EditStyles, note.Style) {}
 
     data::Result<int> Run(const std::function<void(gui::Dialog&)>& started) {
         auto names =
@@ -88,8 +91,8 @@ class NoteDialog {
 
     void Accept() {
         if (binder_ && !binder_->Submit()) return;
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] { KeepNoteStyle(book_, settings.EditStyles, choice_.Working()); });
+        settings_.Exclusive(
+            [this] { KeepNoteStyle(book_, settings_.EditStyles, choice_.Working()); });
         dialog_->Accept();
     }
 
@@ -99,6 +102,7 @@ class NoteDialog {
         if (text_) painter_.Paint(*text_, looks.body);
     }
 
+    KestrelSettings& settings_;
     EditDocument& book_;
     EditNote& note_;
     NoteStyleChoice choice_;
@@ -113,9 +117,9 @@ class NoteDialog {
 
 }  // namespace
 
-data::Result<int> RunEditNoteDialog(EditDocument& book, EditNote& note,
+data::Result<int> RunEditNoteDialog(KestrelSettings& settings, EditDocument& book, EditNote& note,
                                     const std::function<void(gui::Dialog&)>& started) {
-    NoteDialog dialog(book, note);
+    NoteDialog dialog(settings, book, note);
     return dialog.Run(started);
 }
 

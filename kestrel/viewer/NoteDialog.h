@@ -13,9 +13,12 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // Runs the dialog modally over the current form; gui::DlgCmdOK after OK, gui::DlgCmdCancel
-// otherwise. `started` is called once the dialog runs.
+// otherwise. The styles are the settings record's. `started` is called once the dialog runs.
 [[nodiscard]] data::Result<int> RunEditNoteDialog(
-    EditDocument& book, EditNote& note, const std::function<void(gui::Dialog&)>& started = {});
+    KestrelSettings& settings, EditDocument& book, EditNote& note,
+    const std::function<void(gui::Dialog&)>& started = {});
 
 }  // namespace kestrel

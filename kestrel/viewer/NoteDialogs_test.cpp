@@ -321,7 +321,7 @@ TEST_F(NoteDialogsTest, TheNoteDialogShowsTheProgramsStyleFirstAndOkKeepsTheNote
         testing::TypeText(texts[0]->Handle(), "paid in cash");
         ClickButton(dialog, "OK");
     });
-    const auto result = RunEditNoteDialog(fixture.book, note);
+    const auto result = RunEditNoteDialog(kestrelSettings(), fixture.book, note);
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_EQ(*result, gui::DlgCmdOK);
     EXPECT_EQ(note.Title, "Invoice 12");
@@ -356,7 +356,7 @@ TEST_F(NoteDialogsTest, ANamedStyleRestylesTheEditsAndCancelLeavesTheNote) {
         EXPECT_EQ(texts[0]->TextColor(), gui::Color{0x0000FF});
         ClickButton(dialog, "Cancel");
     });
-    const auto result = RunEditNoteDialog(fixture.book, note);
+    const auto result = RunEditNoteDialog(kestrelSettings(), fixture.book, note);
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, gui::DlgCmdCancel);
     EXPECT_EQ(note, before);
@@ -385,7 +385,7 @@ TEST_F(NoteDialogsTest, StyleOpensTheStyleDialogOnTheWorkingStyle) {
         EXPECT_EQ(texts[0]->Font()->PointSize(), 16);
         ClickButton(dialog, "OK");
     });
-    const auto result = RunEditNoteDialog(fixture.book, note);
+    const auto result = RunEditNoteDialog(kestrelSettings(), fixture.book, note);
     ASSERT_TRUE(result);
     EXPECT_TRUE(testing::AllStepsRan());
     // A style no list knew reaches both.
@@ -420,7 +420,7 @@ TEST_F(NoteDialogsTest, NoteDialogShot) {
         testing::HoldForLook();
         ClickButton(dialog, "Cancel");
     });
-    (void)RunEditNoteDialog(fixture.book, note);
+    (void)RunEditNoteDialog(kestrelSettings(), fixture.book, note);
 }
 
 TEST_F(NoteStyleTableTest, NoteStyleTableShot) {

@@ -73,8 +73,9 @@ class CommandsWatch final : public WatchedViewer {
 
 }  // namespace
 
-std::shared_ptr<ViewerCommands> ViewerCommands::Start(ViewerMenuPlace place) {
-    auto commands = std::make_shared<ViewerCommands>(std::move(place));
+std::shared_ptr<ViewerCommands> ViewerCommands::Start(const AreaContext& context,
+                                                      ViewerMenuPlace place) {
+    auto commands = std::make_shared<ViewerCommands>(context, std::move(place));
     const ViewerMenuPlace& kept = commands->place_;
     const HWND form = kept.form ? kept.form->Handle() : nullptr;
     commands->watch_ = std::make_unique<ViewerWatch>(
@@ -96,7 +97,8 @@ void ViewerCommands::StopWatch() {
     watch_->Stop();
 }
 
-ViewerCommands::ViewerCommands(ViewerMenuPlace place) : place_(std::move(place)) {}
+ViewerCommands::ViewerCommands(const AreaContext& context, ViewerMenuPlace place)
+    : settings_(context.settings), files_(context.files), place_(std::move(place)) {}
 
 gui::ActionPtr ViewerCommands::AddCommand(gui::Menu& menu, std::string text, std::string_view icon,
                                           gui::Shortcut shortcut,
@@ -211,7 +213,7 @@ void ViewerCommands::ChooseMode(EditorMode mode) {
 data::File* ViewerCommands::ShownRecord() const {
     ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr;
     if (!viewer || viewer->ShownFile().empty()) return nullptr;
-    data::File* shown = FileTree().FindFile(viewer->ShownFile(), false);
+    data::File* shown = files_.FindFile(viewer->ShownFile(), false);
     if (shown && shown->Parent) (void)shown->Parent->Refresh(kStepListingAgeMs);
     return shown;
 }
@@ -236,8 +238,7 @@ void ViewerCommands::SetSlideShow(bool on) {
     slideShowOn_ = on;
     slideShowSeen_->store(on);
     data::Log("EditSlideShow", on ? "ON" : "OFF");
-    const bool loop =
-        kestrelSettings().Exclusive([] { return kestrelSettings().MediaPlayer.Loop; });
+    const bool loop = settings_.Exclusive([this] { return settings_.MediaPlayer.Loop; });
     if (ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr)
         viewer->Player().SetLoopOption(LoopOption(on, loop));
     if (slideShow_) data::Must(slideShow_->SetChecked(on));

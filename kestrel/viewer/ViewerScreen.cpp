@@ -52,8 +52,7 @@ struct ViewerSettingsRead {
     EditStyleList noteStyles;  // read only when `withStyles` asks
 };
 
-ViewerSettingsRead ReadViewerSettings(bool withStyles = false) {
-    KestrelSettings& settings = kestrelSettings();
+ViewerSettingsRead ReadViewerSettings(KestrelSettings& settings, bool withStyles = false) {
     return settings.Exclusive([&] {
         return ViewerSettingsRead{.center = settings.Visual.Center,
                                   .multiplePages = settings.Editor.MultiplePages,
@@ -136,17 +135,19 @@ std::shared_ptr<pdfview::PdfLibrary> LoadProgramPdfLibrary() {
     return *library;
 }
 
-ViewerScreen::ViewerScreen(std::shared_ptr<pdfview::PdfLibrary> pdf, ViewerPlayer player)
+ViewerScreen::ViewerScreen(const AreaContext& context, std::shared_ptr<pdfview::PdfLibrary> pdf,
+                           ViewerPlayer player)
     : library_(std::move(pdf)),
       player_(std::move(player)),
-      idleResize_(std::make_unique<data::Idle>()) {}
+      idleResize_(std::make_unique<data::Idle>()),
+      settings_(context.settings) {}
 
 ViewerScreen::~ViewerScreen() = default;
 
-ViewerScreen& ViewerScreen::BuildInto(gui::ContainerBase& page,
+ViewerScreen& ViewerScreen::BuildInto(gui::ContainerBase& page, const AreaContext& context,
                                       std::shared_ptr<pdfview::PdfLibrary> pdf,
                                       ViewerPlayer player) {
-    auto screen = std::make_shared<ViewerScreen>(std::move(pdf), std::move(player));
+    auto screen = std::make_shared<ViewerScreen>(context, std::move(pdf), std::move(player));
     screen->Build(page);
     page.AddDisposable(screen);
     return *screen;
@@ -289,7 +290,8 @@ gui::Size ViewerScreen::Area() const {
 }
 
 gui::ImageViewMode ViewerScreen::FittedMode() const {
-    return ReadViewerSettings().center ? gui::ImageViewModeCenter : gui::ImageViewModeIdeal;
+    return ReadViewerSettings(settings_).center ? gui::ImageViewModeCenter
+                                                : gui::ImageViewModeIdeal;
 }
 
 bool ViewerScreen::Open(std::string_view path) {
@@ -303,7 +305,7 @@ bool ViewerScreen::Open(std::string_view path) {
             return false;
         }
         const std::string ext = data::SplitPath(file_).Extension;
-        const ViewerSettingsRead settings = ReadViewerSettings();
+        const ViewerSettingsRead settings = ReadViewerSettings(settings_);
         const bool isVideo = IsVideoFile(ext, settings.animatedGIF, settings.animatedPNG);
         const std::int64_t frames = isVideo ? FilePageCount(file_) : 0;
         switch (KindOfViewedFile(ext, isVideo, frames, pdfview::IsDocument(file_))) {
@@ -465,7 +467,7 @@ void ViewerScreen::ShowPage() {
     const pdfview::PageSize size = pdf_->SizeOf(pdf_->CurrentPage());
     const PageFit fit =
         FitPages({size.Width, size.Height}, {area.Width, area.Height}, controls_.AutoScale,
-                 controls_.Scale, ReadViewerSettings().multiplePages);
+                 controls_.Scale, ReadViewerSettings(settings_).multiplePages);
     controls_.Scale = fit.scale;
     auto drawn = pdf_->ImageOfPage(pdf_->CurrentPage(), static_cast<int>(fit.cell.width),
                                    static_cast<int>(fit.cell.height), fit.columns, fit.rows,
@@ -597,7 +599,7 @@ bool ViewerScreen::NoteEdited(EditNote& note) {
     const std::shared_ptr<EditDocument> book = book_;
     if (!book) return false;
     if (noteEditor_) return noteEditor_(*book, note);
-    auto result = RunEditNoteDialog(*book, note);
+    auto result = RunEditNoteDialog(settings_, *book, note);
     if (!result) {
         data::Log("EditNoteDialog", result.error().Text());
         return false;
@@ -635,7 +637,7 @@ void ViewerScreen::PaintNotes(gui::Bitmap& bitmap, gui::Size cell) {
         data::Log("Editor.Notes", canvas.error().Text());
         return;
     }
-    const EditStyleList styles = ReadViewerSettings(true).noteStyles;
+    const EditStyleList styles = ReadViewerSettings(settings_, true).noteStyles;
     for (const auto& note : page->Notes) {
         if (!note) continue;
         const NoteSpan& f = note->Frame;
