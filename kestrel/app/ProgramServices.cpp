@@ -17,12 +17,13 @@
 namespace kestrel {
 
 std::unique_ptr<ProgramSpeechUi> StartProgramSpeech() {
-    return StartSpeech({
-        .post = [](std::function<void()> action) { GUA(std::move(action)); },
-        .icon = ResourceIcon,
-        .dressDialog = DressWindow,
-        .showHelp = ShowHelp,
-    });
+    return StartSpeech(kestrelSettings(),
+                       {
+                           .post = [](std::function<void()> action) { GUA(std::move(action)); },
+                           .icon = ResourceIcon,
+                           .dressDialog = DressWindow,
+                           .showHelp = ShowHelp,
+                       });
 }
 
 void InstallProgramQuestions() {
