@@ -17,7 +17,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/TypeAheadComboBox.h"
 #include "kestrel/common/core/Settings.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/viewer/NoteLookPainter.h"
 #include "kestrel/viewer/NoteStyleDialog.h"
 #include "kestrel/viewer/core/NoteLooks.h"
@@ -30,17 +30,18 @@ namespace {
 
 class NoteDialog {
   public:
-    NoteDialog(KestrelSettings& settings, EditDocument& book, EditNote& note)
+    NoteDialog(KestrelSettings& settings, GuiHandOver& gui, EditDocument& book, EditNote& note)
         : settings_(settings),
+          gui_(gui),
           book_(book),
           note_(note),
           choice_(book, settings.EditStyles, note.Style) {}
 
     data::Result<int> Run(const std::function<void(gui::Dialog&)>& started) {
-        auto names =
-            NewComboBoxModel(choice_.Names(), [](std::string name, std::function<void()> step) {
-                GUAS(std::move(name), std::move(step));
-            });
+        auto names = NewComboBoxModel(choice_.Names(),
+                                      [&gui = gui_](std::string name, std::function<void()> step) {
+                                          gui.PostOnce(name, std::move(step));
+                                      });
         const decl::Dialog description{
             .Window = {.Font = ProgramFont(), .MinSize = {600, 200}, .Name = "EditNoteDialog"},
             .DataBinder = {.AssignTo = &binder_, .DataSource = &note_},
@@ -103,6 +104,7 @@ class NoteDialog {
     }
 
     KestrelSettings& settings_;
+    GuiHandOver& gui_;
     EditDocument& book_;
     EditNote& note_;
     NoteStyleChoice choice_;
@@ -117,9 +119,10 @@ class NoteDialog {
 
 }  // namespace
 
-data::Result<int> RunEditNoteDialog(KestrelSettings& settings, EditDocument& book, EditNote& note,
+data::Result<int> RunEditNoteDialog(KestrelSettings& settings, GuiHandOver& gui, EditDocument& book,
+                                    EditNote& note,
                                     const std::function<void(gui::Dialog&)>& started) {
-    NoteDialog dialog(settings, book, note);
+    NoteDialog dialog(settings, gui, book, note);
     return dialog.Run(started);
 }
 

@@ -16,7 +16,7 @@
 #include "kestrel/files/FileCommands.h"
 #include "kestrel/files/core/FileExif.h"
 #include "kestrel/files/core/FileModel.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/viewer/ViewerScreen.h"
 #include "kestrel/viewer/core/ViewerTasks.h"
 #include "win/sentmessages.h"
@@ -35,9 +35,11 @@ constexpr std::int64_t kStepListingAgeMs = 1000;
 // thread does, so they are never destroyed on the task's thread.
 class CommandsWatch final : public WatchedViewer {
   public:
-    CommandsWatch(std::weak_ptr<ViewerCommands> commands, HWND form, const ViewerMenuPlace& place,
+    CommandsWatch(GuiHandOver& gui, std::weak_ptr<ViewerCommands> commands, HWND form,
+                  const ViewerMenuPlace& place,
                   std::shared_ptr<const std::atomic<bool>> slideShowOn)
-        : commands_(std::move(commands)),
+        : gui_(gui),
+          commands_(std::move(commands)),
           form_(form),
           player_(place.player),
           pageCurrent_(place.viewerPageCurrent),
@@ -51,12 +53,12 @@ class CommandsWatch final : public WatchedViewer {
                             .player = player_ ? player_() : nullptr};
     }
     void PostSlideShowOff() override {
-        GUAS("EditSlideShowOff", [commands = commands_] {
+        gui_.PostOnce("EditSlideShowOff", [commands = commands_] {
             if (auto self = commands.lock()) self->SetSlideShow(false);
         });
     }
     void PostNextFile() override {
-        GUAS("EditNextFile", [commands = commands_] {
+        gui_.PostOnce("EditNextFile", [commands = commands_] {
             // The user may have ended the slide show since the pass.
             if (auto self = commands.lock(); self && self->SlideShowOn())
                 self->StepFile(FileStep::Next);
@@ -64,6 +66,7 @@ class CommandsWatch final : public WatchedViewer {
     }
 
   private:
+    GuiHandOver& gui_;
     const std::weak_ptr<ViewerCommands> commands_;
     const HWND form_;
     const std::function<std::shared_ptr<WatchedPlayer>()> player_;
@@ -79,7 +82,8 @@ std::shared_ptr<ViewerCommands> ViewerCommands::Start(const AreaContext& context
     const ViewerMenuPlace& kept = commands->place_;
     const HWND form = kept.form ? kept.form->Handle() : nullptr;
     commands->watch_ = std::make_unique<ViewerWatch>(
-        std::make_shared<CommandsWatch>(commands, form, kept, commands->slideShowSeen_),
+        std::make_shared<CommandsWatch>(commands->gui_, commands, form, kept,
+                                        commands->slideShowSeen_),
         kept.watchInterval);
     return commands;
 }
@@ -98,7 +102,11 @@ void ViewerCommands::StopWatch() {
 }
 
 ViewerCommands::ViewerCommands(const AreaContext& context, ViewerMenuPlace place)
-    : settings_(context.settings), files_(context.files), place_(std::move(place)) {}
+    : settings_(context.settings),
+      files_(context.files),
+      asker_(context.asker),
+      gui_(context.gui),
+      place_(std::move(place)) {}
 
 gui::ActionPtr ViewerCommands::AddCommand(gui::Menu& menu, std::string text, std::string_view icon,
                                           gui::Shortcut shortcut,
@@ -114,7 +122,7 @@ gui::ActionPtr ViewerCommands::AddCommand(gui::Menu& menu, std::string text, std
 
 void ViewerCommands::AddFileMenu(gui::Menu& file) {
     AddCommand(file, "&Open", "notes", MenuKey(gui::ModControl, 'O'), [](ViewerCommands& self) {
-        const std::string path = AskInputFile("Open file", "");
+        const std::string path = self.asker_.InputFile("Open file", "");
         ViewerScreen* viewer = self.place_.viewer ? self.place_.viewer() : nullptr;
         if (viewer && !path.empty() && data::FileExists(path)) (void)viewer->Open(path);
     });

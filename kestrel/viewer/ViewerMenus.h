@@ -107,6 +107,8 @@ class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
 
     KestrelSettings& settings_;
     data::DirTree& files_;
+    Asker& asker_;
+    GuiHandOver& gui_;
     ViewerMenuPlace place_;
     EditorMode mode_ = EditorMode::Navigate;
     bool slideShowOn_ = false;

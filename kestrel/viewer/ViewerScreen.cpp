@@ -27,7 +27,7 @@
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/files/core/ImageFiles.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/viewer/NoteDialog.h"
 #include "kestrel/viewer/ViewerBitmaps.h"
 #include "kestrel/viewer/core/ViewerFiles.h"
@@ -82,19 +82,19 @@ void FillNoteRectangle(gui::Canvas& canvas, std::uint32_t color, const gui::Rect
 // change of the widgets; a screen gone by then changes nothing.
 class ViewerScreen::TrackingWindows final : public TrackingViewer {
   public:
-    TrackingWindows(std::weak_ptr<ViewerScreen> screen, std::shared_ptr<TrackedBarBox> bar,
-                    ViewerPlayer player)
-        : screen_(std::move(screen)), bar_(std::move(bar)), player_(std::move(player)) {}
+    TrackingWindows(GuiHandOver& gui, std::weak_ptr<ViewerScreen> screen,
+                    std::shared_ptr<TrackedBarBox> bar, ViewerPlayer player)
+        : gui_(gui), screen_(std::move(screen)), bar_(std::move(bar)), player_(std::move(player)) {}
 
     TrackedBar Bar() const override { return bar_->Read(); }
     void PostStarted(const TrackingButtons& buttons) override {
-        GUA([screen = screen_, buttons] {
+        gui_.Post([screen = screen_, buttons] {
             if (auto self = screen.lock())
                 self->SetTrackingLook({.shown = true, .buttons = buttons});
         });
     }
     void PostPositionLabel(std::int64_t seconds) override {
-        GUAS("pageSliderLabel", [screen = screen_, seconds] {
+        gui_.PostOnce("pageSliderLabel", [screen = screen_, seconds] {
             auto self = screen.lock();
             if (!self || !self->bar_.bar) return;
             const ViewerControls& controls = self->controls_;
@@ -107,13 +107,13 @@ class ViewerScreen::TrackingWindows final : public TrackingViewer {
         });
     }
     void PostFormUpdate() override {
-        GUAS("editorFormUpdate", [screen = screen_] {
+        gui_.PostOnce("editorFormUpdate", [screen = screen_] {
             if (auto self = screen.lock()) self->UpdateBar();
         });
     }
     void UpdateStatus() override { player_.UpdateStatus(); }
     void PostEnded(std::function<void()> ended) override {
-        GUA([screen = screen_, ended = std::move(ended)] {
+        gui_.Post([screen = screen_, ended = std::move(ended)] {
             if (auto self = screen.lock()) self->SetTrackingLook({});
             ended();
             if (auto self = screen.lock()) self->UpdateBar();
@@ -121,6 +121,7 @@ class ViewerScreen::TrackingWindows final : public TrackingViewer {
     }
 
   private:
+    GuiHandOver& gui_;
     const std::weak_ptr<ViewerScreen> screen_;
     const std::shared_ptr<TrackedBarBox> bar_;
     const ViewerPlayer player_;
@@ -140,7 +141,9 @@ ViewerScreen::ViewerScreen(const AreaContext& context, std::shared_ptr<pdfview::
     : library_(std::move(pdf)),
       player_(std::move(player)),
       idleResize_(std::make_unique<data::Idle>()),
-      settings_(context.settings) {}
+      settings_(context.settings),
+      asker_(context.asker),
+      gui_(context.gui) {}
 
 ViewerScreen::~ViewerScreen() = default;
 
@@ -164,7 +167,7 @@ void ViewerScreen::Dispose() {
     importing_ = {};
     if (pdf_) pdf_->Close();
     pdf_.reset();
-    if (book_) (void)CloseNoteBook(*book_);
+    if (book_) (void)CloseNoteBook(*book_, asker_);
     book_.reset();
     picture_.reset();
     file_.clear();
@@ -339,7 +342,7 @@ bool ViewerScreen::Open(std::string_view path) {
     if (!shown && !picture_ && !pdf_ && !player_.HasMedia()) file_.clear();
     TellShown();
     auto self = weak_from_this();
-    GUA([self] {
+    gui_.Post([self] {
         if (auto screen = self.lock()) screen->UpdateBar();
     });
     return shown;
@@ -348,7 +351,7 @@ bool ViewerScreen::Open(std::string_view path) {
 bool ViewerScreen::OpenPicture() {
     // The stored size first: a picture too large to decode is refused before its pixels are read.
     if (auto size = ImageFileSize(file_); size && !IsDecodablePicture(*size)) {
-        AskNote(PictureTooLargeNote(*size));
+        asker_.Note(PictureTooLargeNote(*size));
         return false;
     }
     auto decoded = LoadImageFromFile(file_);
@@ -359,7 +362,7 @@ bool ViewerScreen::OpenPicture() {
     picture_ = std::move(*decoded);
     showing_ = {};
     // The book first: its notes are drawn with the picture.
-    book_ = LoadNoteBook(file_);
+    book_ = LoadNoteBook(file_, asker_);
     ShowImage();
     return true;
 }
@@ -376,7 +379,7 @@ bool ViewerScreen::OpenDocument() {
         return false;
     }
     pdf_ = std::move(*loaded);
-    book_ = LoadNoteBook(file_);
+    book_ = LoadNoteBook(file_, asker_);
     ShowPage();
     return true;
 }
@@ -384,7 +387,7 @@ bool ViewerScreen::OpenDocument() {
 void ViewerScreen::Close() {
     if (pdf_) pdf_->Close();
     pdf_.reset();
-    if (book_) (void)CloseNoteBook(*book_);
+    if (book_) (void)CloseNoteBook(*book_, asker_);
     book_.reset();
     player_.UnloadMedia();
     if (bar_.bar) SelectSlider(nullptr);
@@ -396,7 +399,7 @@ void ViewerScreen::Close() {
     PublishBar();
     TellShown();
     auto self = weak_from_this();
-    GUAS("editorFormUpdate", [self] {
+    gui_.PostOnce("editorFormUpdate", [self] {
         if (auto screen = self.lock()) screen->UpdateBar();
     });
 }
@@ -417,7 +420,7 @@ void ViewerScreen::ShowPlayerWindows(bool shown) {
 }
 
 void ViewerScreen::SaveNoteBook() {
-    if (book_) (void)CloseNoteBook(*book_);
+    if (book_) (void)CloseNoteBook(*book_, asker_);
 }
 
 void ViewerScreen::ShowPlaceholder(const char* fileName, gui::ImageViewMode mode, bool media) {
@@ -590,8 +593,8 @@ void ViewerScreen::Released(int x, int y, gui::MouseButton button) {
 }
 
 bool ViewerScreen::DeleteAgreed(const EditNote& note) {
-    return AskConfirm(note.Title.empty() ? std::string("Delete this note?")
-                                         : "Delete the note \"" + note.Title + "\"?");
+    return asker_.Confirm(note.Title.empty() ? std::string("Delete this note?")
+                                             : "Delete the note \"" + note.Title + "\"?");
 }
 
 bool ViewerScreen::NoteEdited(EditNote& note) {
@@ -599,7 +602,7 @@ bool ViewerScreen::NoteEdited(EditNote& note) {
     const std::shared_ptr<EditDocument> book = book_;
     if (!book) return false;
     if (noteEditor_) return noteEditor_(*book, note);
-    auto result = RunEditNoteDialog(settings_, *book, note);
+    auto result = RunEditNoteDialog(settings_, gui_, *book, note);
     if (!result) {
         data::Log("EditNoteDialog", result.error().Text());
         return false;
@@ -728,9 +731,9 @@ void ViewerScreen::Track() {
     // Fitted while the player draws; the box stays checked until the loop ends.
     controls_.AutoScale = true;
     PublishBar();
-    (void)tracking_.Start(std::move(player),
-                          std::make_shared<TrackingWindows>(weak_from_this(), barBox_, player_),
-                          player_.Pace);
+    (void)tracking_.Start(
+        std::move(player),
+        std::make_shared<TrackingWindows>(gui_, weak_from_this(), barBox_, player_), player_.Pace);
     UpdateBar();
 }
 
@@ -747,8 +750,8 @@ void ViewerScreen::SetTrackingLook(const ViewerTrackingLook& look) {
 void ViewerScreen::Resized() {
     if (!idleResize_) return;
     auto self = weak_from_this();
-    idleResize_->Call(kResizeDelay, [self] {
-        GUAS("Editor.delayedResize", [self] {
+    idleResize_->Call(kResizeDelay, [self, &gui = gui_] {
+        gui.PostOnce("Editor.delayedResize", [self] {
             auto screen = self.lock();
             if (!screen || !screen->bar_.bar) return;
             if (gui::FormBase* form = screen->view_->Form(); form && ::IsIconic(form->Handle())) {

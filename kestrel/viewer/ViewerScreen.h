@@ -225,7 +225,9 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
         gui::Size area;
     } showing_;
     std::unique_ptr<data::Idle> idleResize_;
-    KestrelSettings& settings_;    // read on the GUI thread
+    KestrelSettings& settings_;  // read on the GUI thread
+    Asker& asker_;
+    GuiHandOver& gui_;             // the hand-over of the tracking loop's and the timers' work
     bool showsMediaFile_ = false;  // a sound, video, playlist or link file was handed to the player
     std::shared_ptr<TrackedBarBox> barBox_ = std::make_shared<TrackedBarBox>();
     ViewerTrackingLook trackingLook_;

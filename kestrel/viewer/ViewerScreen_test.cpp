@@ -893,7 +893,7 @@ TEST_F(ViewerScreenTest, LookAtANoteOnAPage) {
     note->Title = "Paid";
     note->Text = "on 3 December, by transfer";
     NotePage(book, 1).Notes.push_back(note);
-    ASSERT_TRUE(SaveNoteBook(book));
+    ASSERT_TRUE(SaveNoteBook(book, *asker_));
     ASSERT_TRUE(screen_->Open(path));
     gui::testing::KeepUpForLooking();
 }
