@@ -99,3 +99,51 @@ function(kestrel_include_faults source_dir folder folders reach out)
     endforeach()
     set(${out} ${${out}} ${found} PARENT_SCOPE)
 endfunction()
+
+# The process-wide accessors the program context replaces in the areas: the settings record, the
+# books, the mirror of the folders, the document types and the status bar...
+set(KESTREL_RECORD_ACCESSORS kestrelSettings AccountRegistry CurrentAccount FileTree FileData
+    FileTypes ProgramStatusBar SetStatusBarText)
+# ...and the questions, the speech and the hand-over to the GUI thread.
+set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputFile AskInputFiles
+    AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
+# The areas that call none of them outside their tests, and which the check keeps so.
+set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer)
+
+# Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
+# area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone
+# or as kestrel::name, before an opening parenthesis: a member of the same name (speech.Speak,
+# Speech::Speak) is none.
+function(kestrel_accessor_faults source_dir areas accessors out)
+    list(JOIN accessors "|" names)
+    set(call "(^|[^A-Za-z0-9_.>:])(kestrel::)?(${names})[ \t]*\\(")
+    set(found "")
+    foreach(area IN LISTS areas)
+        file(GLOB_RECURSE files ${source_dir}/kestrel/${area}/*.h ${source_dir}/kestrel/${area}/*.cpp)
+        foreach(file IN LISTS files)
+            if(file MATCHES "_(test|bench|fuzz)\\.(h|cpp)$")
+                continue()
+            endif()
+            file(STRINGS ${file} lines REGEX "(${names})[ \t]*\\(")
+            foreach(line IN LISTS lines)
+                string(REGEX REPLACE "//.*$" "" code "${line}")
+                if(code MATCHES "${call}")
+                    file(RELATIVE_PATH rel "${source_dir}" "${file}")
+                    list(APPEND found "${rel}: calls ${CMAKE_MATCH_3}, but kestrel/${area} takes it from the program context")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+    set(${out} ${${out}} ${found} PARENT_SCOPE)
+endfunction()
+
+# The faults of both lists of areas.
+function(kestrel_context_faults source_dir out)
+    set(found "")
+    kestrel_accessor_faults("${source_dir}" "${KESTREL_RECORD_CONTEXT_AREAS}"
+        "${KESTREL_RECORD_ACCESSORS}" found)
+    kestrel_accessor_faults("${source_dir}" "${KESTREL_SERVICE_CONTEXT_AREAS}"
+        "${KESTREL_SERVICE_ACCESSORS}" found)
+    set(${out} ${${out}} ${found} PARENT_SCOPE)
+endfunction()

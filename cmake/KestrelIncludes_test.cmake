@@ -59,3 +59,17 @@ foreach(path /tmp/outside.h /outside.h)
         message(FATAL_ERROR "absolute include ${path}: in folder \"${owner}\"")
     endif()
 endforeach()
+
+# The areas kept to the program context (cmake/testdata/accessors): calls of the accessors in a
+# listed area are refused, a member of the same name, a comment, a test and an area not listed
+# pass.
+set(tree ${CMAKE_CURRENT_LIST_DIR}/testdata/accessors)
+set(faults "")
+kestrel_accessor_faults(${tree} "weather" "AskNote;SoundAssist;SpeakAssist;Speak;GUI" faults)
+kestrel_accessor_faults(${tree} "weather" "kestrelSettings;FileTree" faults)
+expect_faults("context areas" "${faults}"
+    "kestrel/weather/Dialog.cpp: calls AskNote, but kestrel/weather takes it from the program context"
+    "kestrel/weather/Dialog.cpp: calls SoundAssist, but kestrel/weather takes it from the program context"
+    "kestrel/weather/core/Rules.h: calls GUI, but kestrel/weather takes it from the program context"
+    "kestrel/weather/Dialog.cpp: calls kestrelSettings, but kestrel/weather takes it from the program context"
+    "kestrel/weather/core/Rules.h: calls FileTree, but kestrel/weather takes it from the program context")

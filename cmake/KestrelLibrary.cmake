@@ -144,7 +144,16 @@ if(KESTREL_FUZZ)
     add_custom_target(kestrel_fuzz_targets)
 endif()
 
-# The includes are checked again on every build, before anything compiles.
+# The areas kept to the program context call no process-wide accessor (cmake/KestrelIncludes.cmake).
+set(context_faults "")
+kestrel_context_faults("${CMAKE_SOURCE_DIR}" context_faults)
+if(context_faults)
+    list(JOIN context_faults "\n" text)
+    message(FATAL_ERROR "${text}")
+endif()
+
+# The includes, and the areas kept to the program context, are checked again on every build,
+# before anything compiles.
 add_custom_target(kestrel_include_check ALL
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DRULES=${KESTREL_INCLUDE_RULES}
             -P ${CMAKE_CURRENT_LIST_DIR}/KestrelIncludeCheck.cmake

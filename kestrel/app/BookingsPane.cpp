@@ -14,6 +14,7 @@
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/CommentSet.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/viewer/NoteDialog.h"
 
 namespace kestrel {
@@ -51,7 +52,8 @@ std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
             [](const std::string& path) {
                 EditDocument book(path);
                 EditNote note = EditDocument::NewNote();
-                if (auto ran = RunEditNoteDialog(book, note); !ran)
+                GuiHandOver gui;
+                if (auto ran = RunEditNoteDialog(kestrelSettings(), gui, book, note); !ran)
                     data::Log("EditBookingNote", path, ran.error().Text());
             },
         .clipboardBooking = [held](const Booking*) { held->ForBooking(CurrentBookingRef()); },

@@ -10,6 +10,7 @@
 #include "gui/graphics/font.h"
 #include "kestrel/app/MainMenu.h"
 #include "kestrel/app/ProgramMedia.h"
+#include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
@@ -47,7 +48,7 @@ void BuildMenus(EditWindow& edit, gui::Menu& bar, ProgramTasks& tasks) {
     AddEntry(*about, kestrel);
 }
 
-void Build(EditWindow& edit, ProgramTasks& tasks, ProgramMedia* media) {
+void Build(EditWindow& edit, const AreaContext& area, ProgramTasks& tasks, ProgramMedia* media) {
     edit.window = data::Must(gui::NewMainWindowWithName("EditWindow"));
     gui::MainWindow& window = *edit.window;
     window.SetPersistent(false);
@@ -58,12 +59,12 @@ void Build(EditWindow& edit, ProgramTasks& tasks, ProgramMedia* media) {
     SetMinMax(window, {600, 400});
     SetVBox(*window.ClientComposite(), Box::Tight);
     window.SetSuspended(true);
-    edit.viewer = &ViewerScreen::BuildInto(*window.ClientComposite(), LoadProgramPdfLibrary(),
+    edit.viewer = &ViewerScreen::BuildInto(*window.ClientComposite(), area, LoadProgramPdfLibrary(),
                                            media ? media->ViewerCalls() : ViewerPlayer{});
-    edit.commands =
-        ViewerCommands::Start({.viewer = [&edit] { return edit.viewer; },
-                               .show = [&edit](const std::string& path) { ShowFile(edit, path); },
-                               .form = &window});
+    edit.commands = ViewerCommands::Start(
+        area, {.viewer = [&edit] { return edit.viewer; },
+               .show = [&edit](const std::string& path) { ShowFile(edit, path); },
+               .form = &window});
     edit.commands->Follow(*edit.viewer);
     if (media) media->SetEditViewer(edit.viewer, edit.commands);
     BuildMenus(edit, *window.Menu(), tasks);
@@ -91,9 +92,11 @@ std::string FirstDroppedFile(const std::vector<std::string>& names) {
 
 void RunEditWindow(std::string_view path, ProgramTasks& tasks, ProgramMedia* media) {
     InitGui();
+    // What the viewer takes of the program; its tasks are the program's.
+    ProgramAreaServices area(tasks.Spawner(), nullptr);
     EditWindow edit;
     try {
-        Build(edit, tasks, media);
+        Build(edit, area.Context(), tasks, media);
     } catch (const data::Fault& fault) {
         data::Log("RunEditWindow", "ERROR", fault.error().Text());
         std::exit(1);

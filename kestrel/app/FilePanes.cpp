@@ -123,10 +123,10 @@ struct SidePaneParts {
           documents(selection, *table, books) {
         tree.documents = &documents;
         tree.searchFiles = [](data::Dir* dir) {
-            data::Must(ManageSearch({FileTree(), dir}, true));
+            data::Must(ManageSearch({kestrelSettings(), FileTree(), dir}, true));
         };
         tree.renameFiles = [](data::Dir* dir) {
-            data::Must(ManageRename({FileTree(), dir}, true));
+            data::Must(ManageRename({kestrelSettings(), FileTree(), dir}, true));
         };
         table->unbooked = [&current](const data::File& file) {
             return FileIsUnbooked(current, file);

@@ -95,7 +95,8 @@ void ImportExportShowHelp() {
 void ManageFileTool(const CurrentPaths& paths,
                     data::Status (*manage)(FileToolsPlace, bool, const ToolDialogStarted&)) {
     const std::string current = paths.Folder.Get();
-    data::Must(manage({FileTree(), current.empty() ? nullptr : FileTree().ExistingDir(current)},
+    data::Must(manage({kestrelSettings(), FileTree(),
+                       current.empty() ? nullptr : FileTree().ExistingDir(current)},
                       false, {}));
 }
 
@@ -175,15 +176,16 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
     AddSeparator(file);
 
     auto manage = AddSubMenu(file, "&Manage", "harddisk");
-    Entry(*manage, "&Photographs", "photo", [&navigation] {
+    const AreaContext& area = context.area;
+    Entry(*manage, "&Photographs", "photo", [&navigation, &area] {
         data::Must(ManagePhotographs(
-            FileTree(), [&navigation](const std::string& dir) { navigation.GotoDir(dir); }));
+            area, [&navigation](const std::string& dir) { navigation.GotoDir(dir); }));
     });
     const CurrentPaths& current = context.current;
     Entry(*manage, "&Search", "filter", [&current] { ManageFileTool(current, ManageSearch); });
     Entry(*manage, "&Rename", "rename", [&current] { ManageFileTool(current, ManageRename); });
-    Entry(*manage, "&Backup", "copy", [] { data::Must(ManageBackups()); });
-    Entry(*manage, "&Duplicates", "cut", [] { data::Must(ManageDuplicates(FileTree())); });
+    Entry(*manage, "&Backup", "copy", [&area] { data::Must(ManageBackups(area)); });
+    Entry(*manage, "&Duplicates", "cut", [&area] { data::Must(ManageDuplicates(area)); });
     Entry(*manage, "Disk &Usage", "harddisk", [&navigation] {
         ManageDiskUsage(FileTree(), [&navigation](std::string_view path, bool isDir) {
             if (isDir) {
@@ -406,6 +408,7 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     const ProgramMedia* media = context.media;
     MainWindowParts& h = context.window;
     h.viewerCommands = ViewerCommands::Start(
+        context.area,
         {.viewer = [&h] { return LiveViewer(h); },
          .show =
              [&context](const std::string& path) {

@@ -323,8 +323,9 @@ void AddExplorerPage(MainScreen& screen, gui::TabWidget& viewTabs, bool editURL,
 
 // The Editor page of the View tab: the viewer, showing the current file.
 void BuildEditorPage(ProgramContext& context, gui::TabPage& editor) {
-    context.window.viewer = &ViewerScreen::BuildInto(
-        editor, context.pdf, context.media ? context.media->ViewerCalls() : ViewerPlayer{});
+    context.window.viewer =
+        &ViewerScreen::BuildInto(editor, context.area, context.pdf,
+                                 context.media ? context.media->ViewerCalls() : ViewerPlayer{});
     context.window.viewerAlive = context.window.viewer->weak_from_this();
     // View ▸ "Show GeoTag" and "Show EXIF" show for the files that have a position or EXIF data.
     if (const auto commands = context.window.viewerCommands)
@@ -632,7 +633,7 @@ void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
 }
 
 void BuildDiaryPage(ProgramContext& context, gui::TabPage& page) {
-    context.window.diaryScreen = &DiaryScreen::BuildInto(page, context.diary, data::Now);
+    context.window.diaryScreen = &DiaryScreen::BuildInto(page, context.area, context.diary);
 }
 
 // The thirteen main tabs in their order, as the areas give them: the view, the books' (Balance,

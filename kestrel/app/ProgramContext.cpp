@@ -86,7 +86,8 @@ void SessionNavigation::UpdateStatus() {
 }
 
 ProgramSession::ProgramSession(ProgramAreas areas)
-    : panes_(areas.paneBooks, current_, window_),
+    : areaServices_(areas.tasks.Spawner(), areas.mail),
+      panes_(areas.paneBooks, current_, window_),
       navigation_(current_, panes_, window_),
       viewTabs_(std::make_unique<ProgramViewTabs>()),
       context_{.settings = kestrelSettings(),
@@ -102,6 +103,7 @@ ProgramSession::ProgramSession(ProgramAreas areas)
                .viewTabs = *viewTabs_,
                .window = window_,
                .tasks = areas.tasks,
+               .area = areaServices_.Context(),
                .diary = areas.diary,
                .mail = areas.mail,
                .mailEngine = areas.mailEngine,

@@ -13,6 +13,7 @@
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramNavigation.h"
+#include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/books/core/BooksPaneMonitor.h"
 #include "kestrel/books/core/Registry.h"
@@ -45,6 +46,7 @@ struct ProgramContext {
     ProgramViewTabs& viewTabs;        // the outside viewers docked in the View tab
     MainWindowParts& window;          // the main window's widgets, while it runs
     ProgramTasks& tasks;              // the background tasks, joined before the program ends
+    AreaContext& area;                // what every area takes when it is made
     Diary* diary = nullptr;           // the loaded diary; none: the Diary tab stays empty
     mail::MailModel* mail = nullptr;  // the mail engine's accounts; none: the Email tab is empty
     mail::MailEngine* mailEngine = nullptr;  // lists and downloads; none: the tab only shows
@@ -98,6 +100,7 @@ class ProgramSession {
     ProgramContext& Context() { return context_; }
 
   private:
+    ProgramAreaServices areaServices_;
     MainWindowParts window_;
     CurrentPaths current_;
     SidePanes panes_;

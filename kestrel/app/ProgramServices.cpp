@@ -4,20 +4,26 @@
 #include <string>
 #include <utility>
 
+#include "data/Time.h"
+#include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/DialogWindows.h"
 #include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/StatusBar.h"
 
 namespace kestrel {
 
 std::unique_ptr<ProgramSpeechUi> StartProgramSpeech() {
-    return StartSpeech({
-        .post = [](std::function<void()> action) { GUA(std::move(action)); },
-        .icon = ResourceIcon,
-        .dressDialog = DressWindow,
-        .showHelp = ShowHelp,
-    });
+    return StartSpeech(kestrelSettings(),
+                       {
+                           .post = [](std::function<void()> action) { GUA(std::move(action)); },
+                           .icon = ResourceIcon,
+                           .dressDialog = DressWindow,
+                           .showHelp = ShowHelp,
+                       });
 }
 
 void InstallProgramQuestions() {
@@ -25,5 +31,17 @@ void InstallProgramQuestions() {
         [](std::function<void()> question) { return GUI(std::move(question)); },
         [](std::string name, std::function<void()> step) { GUAS(name, std::move(step)); });
 }
+
+ProgramAreaServices::ProgramAreaServices(TaskStarter tasks, mail::MailModel* mail)
+    : context_{.settings = kestrelSettings(),
+               .asker = asker_,
+               .speech = speech_,
+               .gui = gui_,
+               .status = ProgramStatusBar(),
+               .clock = [] { return data::Now(); },
+               .tasks = std::move(tasks),
+               .files = FileTree(),
+               .books = &AccountRegistry(),
+               .mail = mail} {}
 
 }  // namespace kestrel

@@ -195,15 +195,19 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     data::LoadFontNames();  // the font choosers' entries
     MakeDownloadsFolder();
     auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
-    // Its look-ups run as the program's tasks, joined before the end.
-    ProgramWeather weather(tasks.Spawner());
+    // What the areas made here take; its tasks are the program's, joined before the end. The
+    // mail accounts join it once the mail engine is made.
+    ProgramAreaServices areaServices(tasks.Spawner(), nullptr);
+    AreaContext& area = areaServices.Context();
     // Loaded before the main window exists; a file that can't be read is set aside first.
-    const std::unique_ptr<Diary> diary = LoadDiary(kDiaryFolder, data::Now());
+    const std::unique_ptr<Diary> diary = LoadDiary(kDiaryFolder, area.clock(), area.asker);
     ProgramMedia media(DownloadsFolder(), FileTree(), tasks);
     // The accounts' caches are read before the main window exists; their servers are asked once
     // it runs.
     ProgramMail mail(paths.SettingsDir);
     mail.Connect();
+    area.mail = &mail.Engine().Model();
+    ProgramWeather weather(area);
     // Kept for the whole run: PDF pages are drawn through it until the end.
     const std::shared_ptr<pdfview::PdfLibrary> pdf = LoadProgramPdfLibrary();
     RecentLists recent;
@@ -235,7 +239,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
         SpeakAssist(text);
     };
     steps.SaveBooks = SaveAccounts;
-    steps.SaveDiary = [&diary] { SaveDiary(diary.get()); };
+    steps.SaveDiary = [&diary, &area] { SaveDiary(diary.get(), area.asker); };
     steps.ExitMediaGuide = [&media] { media.ExitMediaGuide(); };
     steps.ExitMediaPlayer = [&media] { media.ExitMediaPlayer(); };
     steps.SaveMails = [&mail] { mail.SaveCaches(); };

@@ -57,11 +57,11 @@ class ProgramUpdates::System : public WindowsUpdateSystem {
     bool stopping_ = false;
 };
 
-ProgramUpdates::ProgramUpdates(std::string settingsDir) {
+ProgramUpdates::ProgramUpdates(std::string settingsDir) : settings_(kestrelSettings()) {
     auto system = std::make_unique<System>();
     system_ = system.get();
-    updates_ = std::make_unique<SoftwareUpdates>(std::move(system), std::move(settingsDir),
-                                                 kestrelSettings().LastSoftwareUpdateCheck);
+    updates_ =
+        std::make_unique<SoftwareUpdates>(std::move(system), std::move(settingsDir), settings_);
 }
 
 ProgramUpdates::~ProgramUpdates() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kestrel/shell/SoftwareUpdateService.h"
+#include "kestrel/shell/core/RecordUpdateSettings.h"
 #include "kestrel/shell/core/UpdateCheck.h"
 
 namespace kestrel {
@@ -28,6 +29,7 @@ class ProgramUpdates final : public UpdateCheck {
 
   private:
     class System;
+    RecordUpdateSettings settings_;
     System* system_;  // owned by updates_
     std::unique_ptr<SoftwareUpdates> updates_;
 };

@@ -113,9 +113,8 @@ gui::decl::Widget UnitsGroup();
 gui::decl::Widget RunProgramsGroup();
 gui::decl::Widget HelpGroup();
 
-// A sound chooser's new choice is played, only while the program runs: on a task that waits a
-// moment for the binder's write, then plays the field's sound.
-void PreviewSound(const SettingsPageServices& services, const std::string* field);
+// A sound chooser's new choice is played, only while the program runs. GUI thread.
+void PreviewSound(std::string_view soundID);
 // The help viewer on the topic "settings".
 void SettingsShowHelp();
 

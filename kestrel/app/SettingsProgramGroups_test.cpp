@@ -344,12 +344,12 @@ TEST_F(SettingsProgramGroupsTest, ASoundChosenWhileStartingPlaysNothing) {
     gui::testing::PumpQueued();
     EXPECT_EQ(Spawned(), 0);
 
+    // Regression: the preview waited 100 ms on a task for the binder's write, then played what
+    // the record held; it plays the chooser's choice at once, with no task.
     SetPsMain(ProgramState::Running);
     ASSERT_TRUE(query.SetCurrentIndex(5));  // "zap1"
-    ASSERT_TRUE(clock_.WaitForSleepers(1));
-    clock_.Advance(100ms);
-    ASSERT_TRUE(Pump([&] { return !assist_->Recorded().empty(); }));
     EXPECT_EQ(assist_->Recorded(), std::vector<std::string>{"SoundAssist: zap1"});
+    EXPECT_EQ(Spawned(), 0);
 }
 
 TEST_F(SettingsProgramGroupsTest, TheErrorListShowsAReportAndIsCleared) {

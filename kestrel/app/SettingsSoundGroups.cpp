@@ -1,5 +1,7 @@
 // "Sound" and "Units".
 
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,25 +11,14 @@
 #include "kestrel/common/ShortcutTable.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
-#include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
 
 namespace decl = gui::decl;
 
-namespace {
-
-// By then the binder has written the new choice into the record.
-constexpr std::chrono::milliseconds kPreviewWait{100};
-
-}  // namespace
-
-void PreviewSound(const SettingsPageServices& services, const std::string* field) {
+void PreviewSound(std::string_view soundID) {
     if (PsMain() != ProgramState::Running) return;
-    services.spawn([field, sleep = services.sleep] {
-        sleep(kPreviewWait);
-        GUA([field] { SoundAssist(*field); });
-    });
+    SoundAssist(soundID);
 }
 
 decl::Widget SoundGroup(const SettingsPageServices& services) {
@@ -36,24 +27,30 @@ decl::Widget SoundGroup(const SettingsPageServices& services) {
     if (ids.empty()) ids.push_back("");
     struct Choice {
         const char *label, *field;
-        const std::string* value;
     };
     const Choice choices[] = {
-        {"Query", "Query", &sound.Query},
-        {"Announcement", "Announcement", &sound.Announcement},
-        {"Message received", "MessageReceived", &sound.MessageReceived},
-        {"Message send", "MessageSend", &sound.MessageSend},
-        {"Done", "Done", &sound.Done},
-        {"Error", "Error", &sound.Error},
+        {"Query", "Query"},
+        {"Announcement", "Announcement"},
+        {"Message received", "MessageReceived"},
+        {"Message send", "MessageSend"},
+        {"Done", "Done"},
+        {"Error", "Error"},
     };
     std::vector<decl::Widget> rows;
     for (const Choice& choice : choices) {
         rows.push_back(decl::Label{.Text = choice.label});
-        rows.push_back(decl::ComboBox{
-            .Model = gui::ModelSource(ids),
-            .OnCurrentIndexChanged = [services,
-                                      value = choice.value] { PreviewSound(services, value); },
-            .Value = decl::Bind(choice.field)});
+        // The chooser's own choice is played: the binder may write it into the record later.
+        auto built = std::make_shared<gui::ComboBox*>(nullptr);
+        rows.push_back(
+            decl::ComboBox{.AssignTo = built.get(),
+                           .Model = gui::ModelSource(ids),
+                           .OnCurrentIndexChanged =
+                               [built, ids] {
+                                   const int index = *built ? (*built)->CurrentIndex() : -1;
+                                   if (index >= 0 && index < static_cast<int>(ids.size()))
+                                       PreviewSound(ids[index]);
+                               },
+                           .Value = decl::Bind(choice.field)});
     }
     rows.push_back(decl::Label{.Text = "Directory"});
     rows.push_back(decl::PushButton{

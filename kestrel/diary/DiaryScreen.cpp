@@ -8,6 +8,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -22,17 +23,18 @@ constexpr int kViewMargin = 5;
 
 }  // namespace
 
-DiaryScreen::DiaryScreen(Diary* diary, std::function<data::Time()> now)
+DiaryScreen::DiaryScreen(const AreaContext& context, Diary* diary)
     : diary_(diary),
-      now_(std::move(now)),
+      now_(context.clock),
+      asker_(context.asker),
       current_{.topic = diary ? &diary->Topic : nullptr, .entry = nullptr},
       treeModel_(std::make_shared<DiaryTreeModel>(diary, now_)),
       entryModel_(std::make_shared<DiaryEntryTableModel>(diary)),
       valueModel_(std::make_shared<DiaryValueTableModel>()) {}
 
-DiaryScreen& DiaryScreen::BuildInto(gui::ContainerBase& page, Diary* diary,
-                                    std::function<data::Time()> now) {
-    auto screen = std::make_shared<DiaryScreen>(diary, std::move(now));
+DiaryScreen& DiaryScreen::BuildInto(gui::ContainerBase& page, const AreaContext& context,
+                                    Diary* diary) {
+    auto screen = std::make_shared<DiaryScreen>(context, diary);
     screen->Build(page);
     page.AddDisposable(screen);
     return *screen;

@@ -28,17 +28,20 @@
 
 namespace kestrel {
 
+struct AreaContext;
+class Asker;
+
 class DiaryScreen {
   public:
-    // `diary` may be null (none loaded: empty views); `now` is the clock of new entries and of
-    // the periods of today.
-    DiaryScreen(Diary* diary, std::function<data::Time()> now);
+    // `diary` may be null (none loaded: empty views); the context's clock dates new entries and
+    // the periods of today, its asker asks before a delete.
+    DiaryScreen(const AreaContext& context, Diary* diary);
     DiaryScreen(const DiaryScreen&) = delete;
     DiaryScreen& operator=(const DiaryScreen&) = delete;
 
     // Builds the tab's widgets into the container (the page), which then owns the screen.
-    static DiaryScreen& BuildInto(gui::ContainerBase& page, Diary* diary,
-                                  std::function<data::Time()> now);
+    static DiaryScreen& BuildInto(gui::ContainerBase& page, const AreaContext& context,
+                                  Diary* diary);
 
     // The page lets go of the screen: nothing more to do.
     void Dispose() {}
@@ -99,6 +102,7 @@ class DiaryScreen {
 
     Diary* diary_;
     std::function<data::Time()> now_;
+    Asker& asker_;
     DiaryCurrent current_;
     bool settingEntry_ = false;
     bool treeWidthGiven_ = false;

@@ -38,7 +38,7 @@ void DiaryScreen::AddTopic() {
 
 void DiaryScreen::DeleteTopic() {
     if (!diary_ || !CanDeleteTopic(current_.topic)) return;
-    if (!AskConfirm("Delete topic and all attached sub-topics")) return;
+    if (!asker_.Confirm("Delete topic and all attached sub-topics")) return;
     if (auto place = kestrel::DeleteTopic(*diary_, current_.topic)) Goto(*place);
 }
 
@@ -70,7 +70,7 @@ void DiaryScreen::InsertEntry() {
 void DiaryScreen::DeleteEntry() {
     DiaryEntry* entry = entryModel_->EntryAt(entryTable_->CurrentIndex());
     if (!entry || !diary_) return;
-    if (!AskConfirm(EntryDeleteQuestion(*entry))) return;
+    if (!asker_.Confirm(EntryDeleteQuestion(*entry))) return;
     if (!DeleteDiaryEntry(*diary_, entry, current_)) return;
     TreeReload();
     entryModel_->ResetRows();

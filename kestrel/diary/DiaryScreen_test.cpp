@@ -23,8 +23,11 @@
 #include "gui/controls/lineedit.h"
 #include "gui/controls/textedit.h"
 #include "gui/declarative/widgettree_test.h"
+#include "kestrel/common/core/InstalledServices.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/core/DiaryFile.h"
 #include "kestrel/diary/core/DiaryTestSupport.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -57,7 +60,7 @@ class DiaryScreenTest : public testing::ServiceWindowTest {
 
     DiaryScreen& Show() {
         diary_.SetParents();
-        screen_ = &DiaryScreen::BuildInto(*form_.ClientComposite(), &diary_, data::Now);
+        screen_ = &DiaryScreen::BuildInto(*form_.ClientComposite(), area_.Context(), &diary_);
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 600}));
         form_.Show();
         PumpFor(50);
@@ -102,6 +105,8 @@ class DiaryScreenTest : public testing::ServiceWindowTest {
 
     data::ScopedClock clock_{[] { return Local(2024, 6, 10, 12); }};
     Diary diary_;
+    InstalledAssist speech_;
+    TestAreaContext area_{kestrelSettings(), *asker_, speech_};
     gui::FormBase form_;
     DiaryScreen* screen_ = nullptr;
 };
@@ -136,7 +141,7 @@ TEST_F(DiaryScreenTest, TheTreeGetsRoomForItsTitlesWhenFirstShown) {
     EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 700, 500}));
     form_.Show();
     PumpFor(50);
-    screen_ = &DiaryScreen::BuildInto(*form_.ClientComposite(), &diary_, data::Now);
+    screen_ = &DiaryScreen::BuildInto(*form_.ClientComposite(), area_.Context(), &diary_);
     PumpFor(50);
 
     const HWND tree = screen_->Tree().Handle();
@@ -319,7 +324,8 @@ TEST_F(DiaryScreenTest, DeleteAsksOnceAndRemovesTheTopicWithItsSubTopics) {
 
 // The topics' IDs in the order the saved file holds them, the catalogue's own first.
 std::vector<std::string> SavedTopicIDs(Diary& diary) {
-    SaveDiary(&diary);
+    InstalledAsker asker;
+    SaveDiary(&diary, asker);
     const std::string json = testing_support::DiaryText(diary.Path());
     std::vector<std::string> ids;
     const std::string key = "\"ID\": \"";
@@ -380,7 +386,7 @@ TEST_F(DiaryScreenTest, DeletingAnEntryAsksAndYesRemovesItFromTableTreeAndFile) 
     EXPECT_EQ(screen.Current().entry, nullptr);
     EXPECT_EQ(screen.Current().topic, &diary_.Topic);
     EXPECT_EQ(screen.TreeModel().RootAt(1)->ChildCount(), 1);
-    SaveDiary(&diary_);
+    SaveDiary(&diary_, *asker_);
     const std::string json = testing_support::DiaryText(diary_.Path());
     EXPECT_EQ(json.find("Trip"), std::string::npos) << json;
     EXPECT_NE(json.find("Home"), std::string::npos) << json;

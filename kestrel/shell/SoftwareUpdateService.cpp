@@ -69,26 +69,12 @@ void WindowsUpdateSystem::WaitBeforeCheck() {
 }
 
 SoftwareUpdates::SoftwareUpdates(std::unique_ptr<UpdateSystem> system, std::string settingsDir,
-                                 data::Time& lastCheck)
+                                 UpdateSettings& settings)
     : system_(std::move(system)),
-      updater_(*system_, AppRelease(), std::move(settingsDir), lastCheck) {}
+      updater_(*system_, AppRelease(), std::move(settingsDir), settings) {}
 
 SoftwareUpdates::~SoftwareUpdates() {
     Wait();
-}
-
-void SoftwareUpdates::DownloadSoftwareUpdate(bool force) {
-    std::lock_guard lock(checksLock_);
-    checks_.emplace_back([this, force] { updater_.Check(force); });
-}
-
-void SoftwareUpdates::Wait() {
-    std::vector<std::jthread> running;
-    {
-        std::lock_guard lock(checksLock_);
-        running.swap(checks_);
-    }
-    running.clear();  // joins
 }
 
 }  // namespace kestrel

@@ -42,26 +42,24 @@ class WindowsUpdateSystem : public UpdateSystem {
     std::vector<std::jthread> tasks_;
 };
 
-// The checks of one run: DownloadSoftwareUpdate starts one on a task of its own and returns at
-// once; StartPendingUpdate runs at shutdown.
+// The checks of one run: DownloadSoftwareUpdate (GUI thread) starts one on a task of its own and
+// returns at once; StartPendingUpdate runs at shutdown.
 class SoftwareUpdates {
   public:
     SoftwareUpdates(std::unique_ptr<UpdateSystem> system, std::string settingsDir,
-                    data::Time& lastCheck);
+                    UpdateSettings& settings);
     ~SoftwareUpdates();  // waits for running checks
 
-    void DownloadSoftwareUpdate(bool force);
+    void DownloadSoftwareUpdate(bool force) { updater_.Start(force); }
     void DownloadSoftwareUpdateNow() { DownloadSoftwareUpdate(true); }
     void StartPendingUpdate() { updater_.StartPending(); }
     bool Pending() const { return updater_.Pending(); }
     // Waits until every check started so far has ended.
-    void Wait();
+    void Wait() { updater_.Wait(); }
 
   private:
     std::unique_ptr<UpdateSystem> system_;
     SoftwareUpdater updater_;
-    std::mutex checksLock_;
-    std::vector<std::jthread> checks_;
 };
 
 }  // namespace kestrel

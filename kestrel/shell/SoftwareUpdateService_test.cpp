@@ -19,6 +19,7 @@
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/RecordUpdateSettings.h"
 #include "kestrel/shell/helper_program_test.h"
 
 // These tests talk to the local test server (scripts/test-http-server.py), whose port scripts/test
@@ -99,7 +100,7 @@ class SoftwareUpdateServiceTest : public ::testing::Test {
         system_ = std::make_unique<NoWaitUpdateSystem>(
             UpdateSystemPaths{slot_.Base(), reference_, folder_ / "youtube-dl.exe"});
         updater_ =
-            std::make_unique<SoftwareUpdater>(*system_, AppRelease(), settingsDir_, lastCheck_);
+            std::make_unique<SoftwareUpdater>(*system_, AppRelease(), settingsDir_, settings_);
     }
     void TearDown() override {
         if (previousAsker_) SetAsker(previousAsker_);
@@ -118,6 +119,11 @@ class SoftwareUpdateServiceTest : public ::testing::Test {
         if (!certificate.empty()) slot_.Sign("signing.exe", certificate);
         slot_.Put("KestrelSetup.exe", change(slot_.Get("signing.exe")));
     }
+    // A check as the program runs one: started on the GUI thread, on a task of its own.
+    void Check(bool force) {
+        updater_->Start(force);
+        updater_->Wait();
+    }
     size_t FilesInSettings() {
         auto entries = data::ListDirectory(settingsDir_);
         return entries ? entries->size() : 0;
@@ -126,7 +132,9 @@ class SoftwareUpdateServiceTest : public ::testing::Test {
     UpdateServerSlot slot_;
     TemporaryFolder folder_;
     std::string helper_, reference_, settingsDir_;
-    data::Time lastCheck_;
+    KestrelSettings record_;
+    data::Time& lastCheck_ = record_.LastSoftwareUpdateCheck;
+    RecordUpdateSettings settings_{record_};
     std::unique_ptr<NoWaitUpdateSystem> system_;
     std::unique_ptr<SoftwareUpdater> updater_;
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
@@ -140,7 +148,7 @@ TEST_F(SoftwareUpdateServiceTest, ForcedCheckDownloadsAndShutdownStartsTheInstal
     ServeRecord("0.4.5.0400", "2024-03-21T00:00:00Z");
     ServeInstaller("A", kUnchanged);
     asker_->Push(true);
-    updater_->Check(true);
+    Check(true);
     ASSERT_TRUE(updater_->Pending());
     EXPECT_EQ(updater_->InstallerPath(), data::JoinPath(settingsDir_, "KestrelSetup.exe"));
     EXPECT_EQ(FilesInSettings(), 1u);
@@ -176,7 +184,7 @@ TEST_F(SoftwareUpdateServiceTest, BadInstallersAreDeletedAndNothingIsPending) {
     for (const Case& c : cases) {
         ServeInstaller(c.certificate, c.change);
         asker_->Push(true);
-        updater_->Check(true);
+        Check(true);
         EXPECT_FALSE(updater_->Pending()) << c.name;
         EXPECT_EQ(FilesInSettings(), 0u) << c.name;
         EXPECT_TRUE(lastCheck_.IsZero()) << c.name;
@@ -185,7 +193,7 @@ TEST_F(SoftwareUpdateServiceTest, BadInstallersAreDeletedAndNothingIsPending) {
 
 TEST_F(SoftwareUpdateServiceTest, LaterDateWithOlderVersionIsNotNewer) {
     ServeRecord("0.4.4.0101", "2025-01-01T00:00:00Z");
-    updater_->Check(true);
+    Check(true);
     EXPECT_FALSE(updater_->Pending());
     EXPECT_EQ(asker_->Asked(),
               (std::vector<std::string>{"Note: Latest version already installed."}));
@@ -195,7 +203,7 @@ TEST_F(SoftwareUpdateServiceTest, LaterDateWithOlderVersionIsNotNewer) {
 TEST_F(SoftwareUpdateServiceTest, UnforcedCheckWithin12HoursSendsNoRequest) {
     ServeRecord("0.4.5.0400", "2024-03-21T00:00:00Z");
     lastCheck_ = data::Now().Add(-11h);
-    updater_->Check(false);
+    Check(false);
     EXPECT_EQ(slot_.Log(), "");
     EXPECT_FALSE(updater_->Pending());
 }

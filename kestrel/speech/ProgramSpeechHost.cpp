@@ -18,15 +18,13 @@ void ProgramSpeechHost::SetSpokenLines(std::weak_ptr<SpokenLines> lines) {
 }
 
 SpeechSettings ProgramSpeechHost::Settings() {
-    KestrelSettings& settings = kestrelSettings();
-    return settings.Exclusive([&settings] { return settings.Speech; });
+    return settings_.Exclusive([this] { return settings_.Speech; });
 }
 
 void ProgramSpeechHost::Resume() {
-    KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&settings] {
-        settings.Speech.Paused = false;
-        settings.Speech.Stopped = false;
+    settings_.Exclusive([this] {
+        settings_.Speech.Paused = false;
+        settings_.Speech.Stopped = false;
     });
     std::function<void()> check;
     {
@@ -60,9 +58,8 @@ void ProgramSpeechHost::ShowSpoken(std::string_view text) {
     });
 }
 
-void ToggleProgramSpeechSetting(bool SpeechSettings::*setting) {
-    KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&settings, setting] { ToggleSpeechSetting(settings.Speech, setting); });
+void ProgramSpeechHost::ToggleSetting(bool SpeechSettings::*setting) {
+    settings_.Exclusive([this, setting] { ToggleSpeechSetting(settings_.Speech, setting); });
 }
 
 }  // namespace kestrel

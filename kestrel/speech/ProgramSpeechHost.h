@@ -13,6 +13,8 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // Hands an action to the GUI thread and returns at once; runs it inline on the GUI thread.
 using GuiPoster = std::function<void(std::function<void()>)>;
 
@@ -21,7 +23,9 @@ using SpokenLines = std::function<void(const std::string& text)>;
 
 class ProgramSpeechHost : public SpeechHost {
   public:
-    explicit ProgramSpeechHost(GuiPoster post) : post_(std::move(post)) {}
+    // The speech switches are the settings record's, read and written under its lock.
+    ProgramSpeechHost(KestrelSettings& settings, GuiPoster post)
+        : settings_(settings), post_(std::move(post)) {}
 
     // What makes the Speak menu agree with the record (CheckSpeechSettings); run on the GUI
     // thread.
@@ -40,15 +44,16 @@ class ProgramSpeechHost : public SpeechHost {
     bool DebugMode() override;
     void ShowSpoken(std::string_view text) override;
 
+    // Flips one speech switch of the settings record under its lock (see ToggleSpeechSetting).
+    void ToggleSetting(bool SpeechSettings::*setting);
+
   private:
+    KestrelSettings& settings_;
     const GuiPoster post_;
     std::mutex lock_;
     std::function<void()> check_;
     std::weak_ptr<SpokenLines> lines_;
     std::atomic<bool> stopped_{false};
 };
-
-// Flips one speech switch of the settings record under its lock (see ToggleSpeechSetting).
-void ToggleProgramSpeechSetting(bool SpeechSettings::*setting);
 
 }  // namespace kestrel

@@ -163,7 +163,7 @@ void SpeechMonitor::Started() {
 }
 
 void SpeechMonitor::Toggle(bool SpeechSettings::*setting) {
-    ToggleProgramSpeechSetting(setting);
+    host_.ToggleSetting(setting);
     if (checkSettings_) checkSettings_();
     ShowPauseAndStop();
 }

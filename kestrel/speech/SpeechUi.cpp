@@ -82,7 +82,7 @@ void SpeechUi::Choose(const SpeakMenuEntry& entry) {
             return;
         default:
             if (!entry.checked) return;
-            ToggleProgramSpeechSetting(entry.checked);
+            host_.ToggleSetting(entry.checked);
             CheckSpeechSettings();
     }
 }

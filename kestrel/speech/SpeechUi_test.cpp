@@ -112,7 +112,7 @@ class SpeechUiTest : public gui::testing::GuiTest {
     RecordingVoice voice;
     RecordingSoundPlayer player;
     ManualSpeechClock clock{true};
-    ProgramSpeechHost host{Post};
+    ProgramSpeechHost host{kestrelSettings(), Post};
     Speech speech{voice, player, clock, host};
     std::vector<std::string> iconsAsked;
     data::Strings help;

@@ -25,8 +25,10 @@ std::shared_ptr<Speech> SpeechOver(const std::shared_ptr<ProgramSpeechHost>& hos
 
 }  // namespace
 
-ProgramSpeechUi::ProgramSpeechUi(SpeechShell shell, std::string voxtalkPath)
-    : host_(std::make_shared<ProgramSpeechHost>(shell.post)),
+ProgramSpeechUi::ProgramSpeechUi(KestrelSettings& settings, SpeechShell shell,
+                                 std::string voxtalkPath)
+    : settings_(settings),
+      host_(std::make_shared<ProgramSpeechHost>(settings, shell.post)),
       speech_(SpeechOver(host_, std::move(voxtalkPath))),
       clipboard_(std::make_unique<SystemClipboardSource>()),
       reader_(*speech_, *host_, clock_, *clipboard_),
@@ -44,8 +46,7 @@ ProgramSpeechUi::~ProgramSpeechUi() {
 }
 
 data::Strings ProgramSpeechUi::LoadSoundFiles() {
-    KestrelSettings& settings = kestrelSettings();
-    const std::string userDir = settings.Exclusive([&settings] { return settings.Sound.Dir; });
+    const std::string userDir = settings_.Exclusive([this] { return settings_.Sound.Dir; });
     SoundMap sounds = SoundFiles(SoundFile(""), userDir);
     data::Strings ids = kestrel::SoundFileIDs(sounds);
     speech_->SetSoundFiles(std::move(sounds));
@@ -54,14 +55,14 @@ data::Strings ProgramSpeechUi::LoadSoundFiles() {
 }
 
 void ProgramSpeechUi::SelectSoundDirectory() {
-    KestrelSettings& settings = kestrelSettings();
-    std::string soundDir = settings.Exclusive([&settings] { return settings.Sound.Dir; });
+    std::string soundDir = settings_.Exclusive([this] { return settings_.Sound.Dir; });
     if (!kestrel::SelectSoundDirectory(soundDir)) return;
-    settings.Exclusive([&settings, &soundDir] { settings.Sound.Dir = std::move(soundDir); });
+    settings_.Exclusive([this, &soundDir] { settings_.Sound.Dir = std::move(soundDir); });
 }
 
-std::unique_ptr<ProgramSpeechUi> StartSpeech(SpeechShell shell) {
-    return std::make_unique<ProgramSpeechUi>(std::move(shell), ResourceFile("voxtalk.dll"));
+std::unique_ptr<ProgramSpeechUi> StartSpeech(KestrelSettings& settings, SpeechShell shell) {
+    return std::make_unique<ProgramSpeechUi>(settings, std::move(shell),
+                                             ResourceFile("voxtalk.dll"));
 }
 
 }  // namespace kestrel

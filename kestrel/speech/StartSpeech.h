@@ -4,7 +4,7 @@
 // settings record, installed behind SpeakAssist, Speak and SoundAssist; with the Speak menu, its
 // check marks and the speech monitor.
 //
-//     auto speech = StartSpeech({.post = GUA, .icon = ResourceIcon, ...});  // before "Starting"
+//     auto speech = StartSpeech(settings, {.post = GUA, .icon = ResourceIcon, ...});  // first
 //     ... settings load ...
 //     soundFileIDs = speech->LoadSoundFiles();
 //     menuBar: AddMenu(*speech->MakeSpeakMenu()) under "&Speak"
@@ -28,7 +28,8 @@ class SystemClipboardSource;
 
 class ProgramSpeechUi final : public SpeechServices {
   public:
-    ProgramSpeechUi(SpeechShell shell, std::string voxtalkPath);
+    // The speech switches and the sound folder are the settings record's.
+    ProgramSpeechUi(KestrelSettings& settings, SpeechShell shell, std::string voxtalkPath);
     // Takes the speech out again, stops the clipboard reader and waits for the speech's tasks.
     ~ProgramSpeechUi();
     ProgramSpeechUi(const ProgramSpeechUi&) = delete;
@@ -51,6 +52,7 @@ class ProgramSpeechUi final : public SpeechServices {
     SpeechUi& Ui() { return ui_; }
 
   private:
+    KestrelSettings& settings_;
     std::shared_ptr<ProgramSpeechHost> host_;
     std::shared_ptr<Speech> speech_;  // keeps the host alive while a caller still holds it
     std::unique_ptr<SystemClipboardSource> clipboard_;
@@ -64,6 +66,6 @@ class ProgramSpeechUi final : public SpeechServices {
 // Makes the program's speech and installs it. Call on the thread that becomes the GUI thread
 // (the toolkit's clipboard window is made here), before the first spoken text; the speech library
 // itself is loaded at the first spoken text.
-std::unique_ptr<ProgramSpeechUi> StartSpeech(SpeechShell shell);
+std::unique_ptr<ProgramSpeechUi> StartSpeech(KestrelSettings& settings, SpeechShell shell);
 
 }  // namespace kestrel

@@ -34,7 +34,8 @@ TEST_F(StartSpeechTest, InstallsTheSpeechKnowsTheSoundsAndEndsItsReader) {
         settings.Sound.Dir = "";
     });
     {
-        auto speech = StartSpeech({.post = [](std::function<void()> action) { action(); }});
+        auto speech = StartSpeech(kestrelSettings(),
+                                  {.post = [](std::function<void()> action) { action(); }});
         EXPECT_EQ(CurrentAssist().get(), &speech->SpeechEngine());
         EXPECT_EQ(speech->LoadSoundFiles(),
                   (data::Strings{"", "axish", "blib", "boip", "note", "zap1"}));

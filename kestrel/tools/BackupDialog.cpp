@@ -152,12 +152,12 @@ data::Status BackupDialog::Run(const ToolDialogStarted& started) {
     return {};
 }
 
-data::Status ManageBackups(const ToolDialogStarted& started) {
+data::Status ManageBackups(const AreaContext& context, const ToolDialogStarted& started) {
     if (!IsDebugMode()) {
         niy();
         return {};
     }
-    BackupDialog dialog(kestrelSettings().Manage.Backups);
+    BackupDialog dialog(context.settings.Manage.Backups);
     return dialog.Run(started);
 }
 

@@ -11,6 +11,7 @@
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/tools/ToolJobDialog.h"
 #include "kestrel/tools/ToolListParts.h"
 #include "kestrel/tools/core/BackupEditor.h"
@@ -44,6 +45,6 @@ class BackupDialog {
 
 // Manage ▸ "Backup": outside debug mode the note that it is still to come; in debug mode the
 // editor over the settings' definitions.
-data::Status ManageBackups(const ToolDialogStarted& started = {});
+data::Status ManageBackups(const AreaContext& context, const ToolDialogStarted& started = {});
 
 }  // namespace kestrel

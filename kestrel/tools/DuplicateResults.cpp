@@ -44,8 +44,8 @@ void OpenWithShell(const std::string& path) {
     if (!path.empty()) (void)FileShellExecute(nullptr, "open", path);
 }
 
-void PlayDone() {
-    SoundAssist(kestrelSettings().Sound.Done);
+void PlayDone(const DuplicateResultPlace& place) {
+    SoundAssist(place.doneSound);
 }
 
 // Asks, then deletes what still may go and names what stayed; true when the user said yes.
@@ -105,7 +105,7 @@ void SwapFiles() {
     model->ResetRows();
 }
 
-void SwapDirs() {
+void SwapDirs(const DuplicateResultPlace& place) {
     const ListRow current = CurrentListRow();
     if (!current.row) return;
     const auto names = current.model->CurrentDirNames(false);
@@ -119,7 +119,7 @@ void SwapDirs() {
     const std::string prefix = ConfirmationDirPrefix(answer.answer);
     SwapDirSide(current.model->files, prefix, LiesUnder(current.row->To, prefix));
     current.model->ResetRows();
-    PlayDone();
+    PlayDone(place);
     SpeakAssist("Swap done.");
 }
 
@@ -142,7 +142,8 @@ std::vector<ConfirmationMenuItem> DuplicateResultMenu(const DuplicateResultPlace
         {"", {}},
         {"Open original directory", open(true, true), "folder"},
         {"Open duplicate directory", open(false, true), "folder"},
-        {"Swap original directory <-> duplicate directory", SwapDirs, "Left-right"},
+        {"Swap original directory <-> duplicate directory", [place] { SwapDirs(place); },
+         "Left-right"},
         {"", {}},
         {"Delete original file", [place] { DeleteSelected(place, true); }, "delete", deleting},
         {"Delete duplicate file", [place] { DeleteSelected(place, false); }, "delete", deleting},
@@ -176,7 +177,7 @@ void ShowDuplicateResults(const FileConfirmations& pairs, const DuplicateResultP
     const std::string firstLine = "WARNING! Do you want to proceed with permanent delete of " +
                                   std::to_string(deletes.size()) + " duplicates";
     if (!DeleteAsked(place, pairs, deletes, firstLine, "Delete file duplicate")) return;
-    PlayDone();
+    PlayDone(place);
     SpeakAssist("Delete done");
 }
 

@@ -13,12 +13,13 @@
 
 namespace kestrel {
 
-// What the result step works with: the mirror, the options of the search and the safety switch
-// as it stood when the list opened.
+// What the result step works with: the mirror, the options of the search, and the safety switch
+// and the settings' "done" sound as they stood when the list opened.
 struct DuplicateResultPlace {
     data::DirTree& tree;
     DuplicateOptions options;
     bool deleteEnabled = false;
+    std::string doneSound;
 };
 
 // The result menu's entries, acting on the check list open at the time.

@@ -81,9 +81,11 @@ bool ClosedEarly() {
 
 }  // namespace
 
-DuplicatesDialog::DuplicatesDialog(DuplicateSettings& settings, data::DirTree& tree)
+DuplicatesDialog::DuplicatesDialog(DuplicateSettings& settings, data::DirTree& tree,
+                                   const std::string& doneSound)
     : editor_(settings),
       tree_(tree),
+      doneSound_(doneSound),
       model_(std::make_shared<EditorTableModel<DuplicatesEditor>>(editor_)),
       search_(std::make_shared<DuplicateSearchState>()) {}
 
@@ -238,9 +240,10 @@ bool DuplicatesDialog::Check() {
     for (const std::string& line :
          FoundSpeech(found->pairs.size(), search_->cancelRequested.load(), editor_.DeleteEnabled()))
         SpeakAssist(line);
-    ShowDuplicateResults(
-        found->pairs,
-        {.tree = tree_, .options = options, .deleteEnabled = editor_.DeleteEnabled()});
+    ShowDuplicateResults(found->pairs, {.tree = tree_,
+                                        .options = options,
+                                        .deleteEnabled = editor_.DeleteEnabled(),
+                                        .doneSound = doneSound_});
     return true;
 }
 
@@ -252,8 +255,9 @@ data::Status DuplicatesDialog::Run(const ToolDialogStarted& started) {
     return {};
 }
 
-data::Status ManageDuplicates(data::DirTree& tree, const ToolDialogStarted& started) {
-    DuplicatesDialog dialog(kestrelSettings().Manage.Duplicates, tree);
+data::Status ManageDuplicates(const AreaContext& context, const ToolDialogStarted& started) {
+    KestrelSettings& settings = context.settings;
+    DuplicatesDialog dialog(settings.Manage.Duplicates, context.files, settings.Sound.Done);
     return dialog.Run(started);
 }
 

@@ -16,6 +16,7 @@
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/tools/ToolJobDialog.h"
 #include "kestrel/tools/ToolListParts.h"
 #include "kestrel/tools/core/DuplicatesEditor.h"
@@ -27,7 +28,9 @@ struct DuplicateSearchState;
 
 class DuplicatesDialog {
   public:
-    DuplicatesDialog(DuplicateSettings& settings, data::DirTree& tree);
+    // `doneSound` is the settings' "done" sound, read when the result list opens.
+    DuplicatesDialog(DuplicateSettings& settings, data::DirTree& tree,
+                     const std::string& doneSound);
     ~DuplicatesDialog();
     DuplicatesDialog(const DuplicatesDialog&) = delete;
     DuplicatesDialog& operator=(const DuplicatesDialog&) = delete;
@@ -51,6 +54,7 @@ class DuplicatesDialog {
 
     DuplicatesEditor editor_;
     data::DirTree& tree_;
+    const std::string& doneSound_;
     const std::shared_ptr<EditorTableModel<DuplicatesEditor>> model_;
     const std::shared_ptr<DuplicateSearchState> search_;
     // The widgets while the dialog runs.
@@ -63,6 +67,6 @@ class DuplicatesDialog {
 };
 
 // Manage ▸ "Duplicates" over the settings' search folders.
-data::Status ManageDuplicates(data::DirTree& tree, const ToolDialogStarted& started = {});
+data::Status ManageDuplicates(const AreaContext& context, const ToolDialogStarted& started = {});
 
 }  // namespace kestrel

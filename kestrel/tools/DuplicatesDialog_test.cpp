@@ -47,7 +47,7 @@ class DuplicatesDialogTest : public FileToolsTest {
     }
     // Opens "Manage Duplicates" and presses "Search"; the dialog closes itself after the search.
     std::string Search() {
-        DuplicatesDialog dialog(settings(), FileTree());
+        DuplicatesDialog dialog(settings(), FileTree(), kestrelSettings().Sound.Done);
         InsideOwner(owner, [&] {
             ASSERT_TRUE(dialog.Run([](gui::Dialog& shown) {
                 shown.Synchronize([&shown] {
@@ -62,8 +62,10 @@ class DuplicatesDialogTest : public FileToolsTest {
     static void RunEntry(FileConfirmationModel& model, const std::string& text, int row) {
         ASSERT_TRUE(model.view->SetCurrentIndex(row));
         ASSERT_TRUE(model.view->SetSelectedIndexes({row}));
-        const DuplicateResultPlace place{
-            .tree = FileTree(), .options = {.byContent = true}, .deleteEnabled = true};
+        const DuplicateResultPlace place{.tree = FileTree(),
+                                         .options = {.byContent = true},
+                                         .deleteEnabled = true,
+                                         .doneSound = kestrelSettings().Sound.Done};
         for (const ConfirmationMenuItem& item : DuplicateResultMenu(place))
             if (item.text == text) item.run();
     }

@@ -132,7 +132,7 @@ void ManageDiskUsage(data::DirTree& tree, GotoPath gotoPath, const DialogStarted
 data::Status ManageSearch(FileToolsPlace place, bool forFolder, const ToolDialogStarted& started) {
     data::DirTree& tree = place.tree;
     ToolJobDialog<DirSearch> dialog(
-        kestrelSettings().Manage.DirSearchs, place.current, forFolder, FirstDrive(tree),
+        place.settings.Manage.DirSearchs, place.current, forFolder, FirstDrive(tree),
         [&tree](const DirSearch& search) { RunSearchJob(tree, search); });
     return dialog.Run(started);
 }
@@ -140,7 +140,7 @@ data::Status ManageSearch(FileToolsPlace place, bool forFolder, const ToolDialog
 data::Status ManageRename(FileToolsPlace place, bool forFolder, const ToolDialogStarted& started) {
     data::DirTree& tree = place.tree;
     ToolJobDialog<DirRename> dialog(
-        kestrelSettings().Manage.DirRenames, place.current, forFolder, FirstDrive(tree),
+        place.settings.Manage.DirRenames, place.current, forFolder, FirstDrive(tree),
         [&tree](const DirRename& rename) { RunRenameJob(tree, rename); });
     return dialog.Run(started);
 }

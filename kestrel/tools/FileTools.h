@@ -7,14 +7,17 @@
 
 #include "data/Dir.h"
 #include "data/Error.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/ManageRecords.h"
 #include "kestrel/files/TotalsDialogs.h"
 #include "kestrel/tools/ToolJobDialog.h"
 
 namespace kestrel {
 
-// Where the dialogs find their folders: the mirror, and the current folder (null: none).
+// Where the dialogs find their saved jobs and folders: the settings record, the mirror, and the
+// current folder (null: none).
 struct FileToolsPlace {
+    KestrelSettings& settings;
     data::DirTree& tree;
     data::Dir* current = nullptr;
 };

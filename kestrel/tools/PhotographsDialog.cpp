@@ -96,10 +96,11 @@ bool PhotoDirExists(std::string_view dir) {
 }  // namespace
 
 PhotographsDialog::PhotographsDialog(PhotographSettings& settings, data::DirTree& tree,
-                                     PhotoFolderShown shown)
+                                     PhotoFolderShown shown, const std::string& doneSound)
     : settings_(settings),
       tree_(tree),
       shown_(std::move(shown)),
+      doneSound_(doneSound),
       state_(std::make_shared<PhotoDialogState>()) {
     ApplyPhotographDefaults(settings_);
 }
@@ -258,8 +259,8 @@ void PhotographsDialog::Ok() {
     worker_.Join();
     state_->runEnded.store(false);
     PhotoFolderShown shown = shown_;
-    worker_ = data::StoppableThread([state = state_, settings = settings_, &tree = tree_,
-                                     shown](data::StopToken) {
+    worker_ = data::StoppableThread([state = state_, settings = settings_, &tree = tree_, shown,
+                                     doneSound = doneSound_](data::StopToken) {
         const PhotoRunHooks hooks{
             .progress =
                 [&state](const std::string& from, const std::string& to, const std::string& done) {
@@ -273,7 +274,8 @@ void PhotographsDialog::Ok() {
             .makeCurrent =
                 [&shown](const std::string& dir) {
                     if (shown) gui::Synchronize([shown, dir] { shown(dir); });
-                }};
+                },
+            .doneSound = doneSound};
         const PhotoRunResult result = RunPhotoImport(tree, settings, hooks, state->cancel);
         if (result.declined)
             gui::Synchronize<gui::PushButton>(state->ok,
@@ -314,9 +316,11 @@ data::Status PhotographsDialog::Run(const ToolDialogStarted& started) {
     return {};
 }
 
-data::Status ManagePhotographs(data::DirTree& tree, PhotoFolderShown shown,
+data::Status ManagePhotographs(const AreaContext& context, PhotoFolderShown shown,
                                const ToolDialogStarted& started) {
-    PhotographsDialog dialog(kestrelSettings().Manage.Photographs, tree, std::move(shown));
+    KestrelSettings& settings = context.settings;
+    PhotographsDialog dialog(settings.Manage.Photographs, context.files, std::move(shown),
+                             settings.Sound.Done);
     return dialog.Run(started);
 }
 

@@ -21,6 +21,7 @@
 #include "gui/controls/pushbutton.h"
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/tools/ToolJobDialog.h"
 
@@ -35,7 +36,9 @@ struct PhotoDialogState;
 class PhotographsDialog {
   public:
     // `settings` outlives the dialog; its defaults are applied here.
-    PhotographsDialog(PhotographSettings& settings, data::DirTree& tree, PhotoFolderShown shown);
+    // `doneSound` is the settings' "done" sound, read as a run starts.
+    PhotographsDialog(PhotographSettings& settings, data::DirTree& tree, PhotoFolderShown shown,
+                      const std::string& doneSound);
     ~PhotographsDialog();
     PhotographsDialog(const PhotographsDialog&) = delete;
     PhotographsDialog& operator=(const PhotographsDialog&) = delete;
@@ -59,6 +62,7 @@ class PhotographsDialog {
     PhotographSettings& settings_;
     data::DirTree& tree_;
     PhotoFolderShown shown_;
+    const std::string& doneSound_;
     const std::shared_ptr<PhotoDialogState> state_;
     data::StoppableThread cameraScan_, worker_;
     // The widgets while the dialog runs.
@@ -73,7 +77,7 @@ class PhotographsDialog {
 };
 
 // Manage ▸ "Photographs" over the settings' section.
-data::Status ManagePhotographs(data::DirTree& tree, PhotoFolderShown shown,
+data::Status ManagePhotographs(const AreaContext& context, PhotoFolderShown shown,
                                const ToolDialogStarted& started = {});
 
 }  // namespace kestrel

@@ -17,7 +17,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/TypeAheadComboBox.h"
 #include "kestrel/common/core/Settings.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/viewer/NoteLookPainter.h"
 #include "kestrel/viewer/NoteStyleDialog.h"
 #include "kestrel/viewer/core/NoteLooks.h"
@@ -30,14 +30,18 @@ namespace {
 
 class NoteDialog {
   public:
-    NoteDialog(EditDocument& book, EditNote& note)
-        : book_(book), note_(note), choice_(book, kestrelSettings().EditStyles, note.Style) {}
+    NoteDialog(KestrelSettings& settings, GuiHandOver& gui, EditDocument& book, EditNote& note)
+        : settings_(settings),
+          gui_(gui),
+          book_(book),
+          note_(note),
+          choice_(book, settings.EditStyles, note.Style) {}
 
     data::Result<int> Run(const std::function<void(gui::Dialog&)>& started) {
-        auto names =
-            NewComboBoxModel(choice_.Names(), [](std::string name, std::function<void()> step) {
-                GUAS(std::move(name), std::move(step));
-            });
+        auto names = NewComboBoxModel(choice_.Names(),
+                                      [&gui = gui_](std::string name, std::function<void()> step) {
+                                          gui.PostOnce(name, std::move(step));
+                                      });
         const decl::Dialog description{
             .Window = {.Font = ProgramFont(), .MinSize = {600, 200}, .Name = "EditNoteDialog"},
             .DataBinder = {.AssignTo = &binder_, .DataSource = &note_},
@@ -88,8 +92,8 @@ class NoteDialog {
 
     void Accept() {
         if (binder_ && !binder_->Submit()) return;
-        KestrelSettings& settings = kestrelSettings();
-        settings.Exclusive([&] { KeepNoteStyle(book_, settings.EditStyles, choice_.Working()); });
+        settings_.Exclusive(
+            [this] { KeepNoteStyle(book_, settings_.EditStyles, choice_.Working()); });
         dialog_->Accept();
     }
 
@@ -99,6 +103,8 @@ class NoteDialog {
         if (text_) painter_.Paint(*text_, looks.body);
     }
 
+    KestrelSettings& settings_;
+    GuiHandOver& gui_;
     EditDocument& book_;
     EditNote& note_;
     NoteStyleChoice choice_;
@@ -113,9 +119,10 @@ class NoteDialog {
 
 }  // namespace
 
-data::Result<int> RunEditNoteDialog(EditDocument& book, EditNote& note,
+data::Result<int> RunEditNoteDialog(KestrelSettings& settings, GuiHandOver& gui, EditDocument& book,
+                                    EditNote& note,
                                     const std::function<void(gui::Dialog&)>& started) {
-    NoteDialog dialog(book, note);
+    NoteDialog dialog(settings, gui, book, note);
     return dialog.Run(started);
 }
 

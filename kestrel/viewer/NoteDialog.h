@@ -13,9 +13,14 @@
 
 namespace kestrel {
 
+class GuiHandOver;
+class KestrelSettings;
+
 // Runs the dialog modally over the current form; gui::DlgCmdOK after OK, gui::DlgCmdCancel
-// otherwise. `started` is called once the dialog runs.
+// otherwise. The styles are the settings record's; the style box's type-ahead steps go through
+// `gui`. `started` is called once the dialog runs.
 [[nodiscard]] data::Result<int> RunEditNoteDialog(
-    EditDocument& book, EditNote& note, const std::function<void(gui::Dialog&)>& started = {});
+    KestrelSettings& settings, GuiHandOver& gui, EditDocument& book, EditNote& note,
+    const std::function<void(gui::Dialog&)>& started = {});
 
 }  // namespace kestrel

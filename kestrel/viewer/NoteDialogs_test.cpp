@@ -24,6 +24,7 @@
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/viewer/NoteDialog.h"
 #include "kestrel/viewer/NoteStyleDialog.h"
 #include "kestrel/viewer/NoteStyleTableView.h"
@@ -78,6 +79,8 @@ class NoteDialogsTest : public testing::ServiceWindowTest {
         ServiceWindowTest::TearDown();
     }
     EditStyleList& ProgramStyles() { return kestrelSettings().EditStyles; }
+
+    GuiHandOver gui_;
 
   private:
     EditStyleList previous_;
@@ -321,7 +324,7 @@ TEST_F(NoteDialogsTest, TheNoteDialogShowsTheProgramsStyleFirstAndOkKeepsTheNote
         testing::TypeText(texts[0]->Handle(), "paid in cash");
         ClickButton(dialog, "OK");
     });
-    const auto result = RunEditNoteDialog(fixture.book, note);
+    const auto result = RunEditNoteDialog(kestrelSettings(), gui_, fixture.book, note);
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_EQ(*result, gui::DlgCmdOK);
     EXPECT_EQ(note.Title, "Invoice 12");
@@ -356,7 +359,7 @@ TEST_F(NoteDialogsTest, ANamedStyleRestylesTheEditsAndCancelLeavesTheNote) {
         EXPECT_EQ(texts[0]->TextColor(), gui::Color{0x0000FF});
         ClickButton(dialog, "Cancel");
     });
-    const auto result = RunEditNoteDialog(fixture.book, note);
+    const auto result = RunEditNoteDialog(kestrelSettings(), gui_, fixture.book, note);
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, gui::DlgCmdCancel);
     EXPECT_EQ(note, before);
@@ -385,7 +388,7 @@ TEST_F(NoteDialogsTest, StyleOpensTheStyleDialogOnTheWorkingStyle) {
         EXPECT_EQ(texts[0]->Font()->PointSize(), 16);
         ClickButton(dialog, "OK");
     });
-    const auto result = RunEditNoteDialog(fixture.book, note);
+    const auto result = RunEditNoteDialog(kestrelSettings(), gui_, fixture.book, note);
     ASSERT_TRUE(result);
     EXPECT_TRUE(testing::AllStepsRan());
     // A style no list knew reaches both.
@@ -420,7 +423,7 @@ TEST_F(NoteDialogsTest, NoteDialogShot) {
         testing::HoldForLook();
         ClickButton(dialog, "Cancel");
     });
-    (void)RunEditNoteDialog(fixture.book, note);
+    (void)RunEditNoteDialog(kestrelSettings(), gui_, fixture.book, note);
 }
 
 TEST_F(NoteStyleTableTest, NoteStyleTableShot) {

@@ -16,7 +16,7 @@
 #include "kestrel/files/FileCommands.h"
 #include "kestrel/files/core/FileExif.h"
 #include "kestrel/files/core/FileModel.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/viewer/ViewerScreen.h"
 #include "kestrel/viewer/core/ViewerTasks.h"
 #include "win/sentmessages.h"
@@ -35,9 +35,11 @@ constexpr std::int64_t kStepListingAgeMs = 1000;
 // thread does, so they are never destroyed on the task's thread.
 class CommandsWatch final : public WatchedViewer {
   public:
-    CommandsWatch(std::weak_ptr<ViewerCommands> commands, HWND form, const ViewerMenuPlace& place,
+    CommandsWatch(GuiHandOver& gui, std::weak_ptr<ViewerCommands> commands, HWND form,
+                  const ViewerMenuPlace& place,
                   std::shared_ptr<const std::atomic<bool>> slideShowOn)
-        : commands_(std::move(commands)),
+        : gui_(gui),
+          commands_(std::move(commands)),
           form_(form),
           player_(place.player),
           pageCurrent_(place.viewerPageCurrent),
@@ -51,12 +53,12 @@ class CommandsWatch final : public WatchedViewer {
                             .player = player_ ? player_() : nullptr};
     }
     void PostSlideShowOff() override {
-        GUAS("EditSlideShowOff", [commands = commands_] {
+        gui_.PostOnce("EditSlideShowOff", [commands = commands_] {
             if (auto self = commands.lock()) self->SetSlideShow(false);
         });
     }
     void PostNextFile() override {
-        GUAS("EditNextFile", [commands = commands_] {
+        gui_.PostOnce("EditNextFile", [commands = commands_] {
             // The user may have ended the slide show since the pass.
             if (auto self = commands.lock(); self && self->SlideShowOn())
                 self->StepFile(FileStep::Next);
@@ -64,6 +66,7 @@ class CommandsWatch final : public WatchedViewer {
     }
 
   private:
+    GuiHandOver& gui_;
     const std::weak_ptr<ViewerCommands> commands_;
     const HWND form_;
     const std::function<std::shared_ptr<WatchedPlayer>()> player_;
@@ -73,12 +76,14 @@ class CommandsWatch final : public WatchedViewer {
 
 }  // namespace
 
-std::shared_ptr<ViewerCommands> ViewerCommands::Start(ViewerMenuPlace place) {
-    auto commands = std::make_shared<ViewerCommands>(std::move(place));
+std::shared_ptr<ViewerCommands> ViewerCommands::Start(const AreaContext& context,
+                                                      ViewerMenuPlace place) {
+    auto commands = std::make_shared<ViewerCommands>(context, std::move(place));
     const ViewerMenuPlace& kept = commands->place_;
     const HWND form = kept.form ? kept.form->Handle() : nullptr;
     commands->watch_ = std::make_unique<ViewerWatch>(
-        std::make_shared<CommandsWatch>(commands, form, kept, commands->slideShowSeen_),
+        std::make_shared<CommandsWatch>(commands->gui_, commands, form, kept,
+                                        commands->slideShowSeen_),
         kept.watchInterval);
     return commands;
 }
@@ -96,7 +101,12 @@ void ViewerCommands::StopWatch() {
     watch_->Stop();
 }
 
-ViewerCommands::ViewerCommands(ViewerMenuPlace place) : place_(std::move(place)) {}
+ViewerCommands::ViewerCommands(const AreaContext& context, ViewerMenuPlace place)
+    : settings_(context.settings),
+      files_(context.files),
+      asker_(context.asker),
+      gui_(context.gui),
+      place_(std::move(place)) {}
 
 gui::ActionPtr ViewerCommands::AddCommand(gui::Menu& menu, std::string text, std::string_view icon,
                                           gui::Shortcut shortcut,
@@ -112,7 +122,7 @@ gui::ActionPtr ViewerCommands::AddCommand(gui::Menu& menu, std::string text, std
 
 void ViewerCommands::AddFileMenu(gui::Menu& file) {
     AddCommand(file, "&Open", "notes", MenuKey(gui::ModControl, 'O'), [](ViewerCommands& self) {
-        const std::string path = AskInputFile("Open file", "");
+        const std::string path = self.asker_.InputFile("Open file", "");
         ViewerScreen* viewer = self.place_.viewer ? self.place_.viewer() : nullptr;
         if (viewer && !path.empty() && data::FileExists(path)) (void)viewer->Open(path);
     });
@@ -211,7 +221,7 @@ void ViewerCommands::ChooseMode(EditorMode mode) {
 data::File* ViewerCommands::ShownRecord() const {
     ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr;
     if (!viewer || viewer->ShownFile().empty()) return nullptr;
-    data::File* shown = FileTree().FindFile(viewer->ShownFile(), false);
+    data::File* shown = files_.FindFile(viewer->ShownFile(), false);
     if (shown && shown->Parent) (void)shown->Parent->Refresh(kStepListingAgeMs);
     return shown;
 }
@@ -236,8 +246,7 @@ void ViewerCommands::SetSlideShow(bool on) {
     slideShowOn_ = on;
     slideShowSeen_->store(on);
     data::Log("EditSlideShow", on ? "ON" : "OFF");
-    const bool loop =
-        kestrelSettings().Exclusive([] { return kestrelSettings().MediaPlayer.Loop; });
+    const bool loop = settings_.Exclusive([this] { return settings_.MediaPlayer.Loop; });
     if (ViewerScreen* viewer = place_.viewer ? place_.viewer() : nullptr)
         viewer->Player().SetLoopOption(LoopOption(on, loop));
     if (slideShow_) data::Must(slideShow_->SetChecked(on));

@@ -19,6 +19,7 @@
 #include "gui/core/action.h"
 #include "gui/core/form.h"
 #include "gui/core/menu.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/viewer/core/EditorModes.h"
 #include "kestrel/viewer/core/FolderSteps.h"
 #include "kestrel/viewer/core/ViewerNavigation.h"
@@ -54,9 +55,10 @@ struct ViewerMenuPlace {
 
 class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
   public:
-    // The commands with their watch task running.
-    static std::shared_ptr<ViewerCommands> Start(ViewerMenuPlace place);
-    explicit ViewerCommands(ViewerMenuPlace place);
+    // The commands with their watch task running. The file steps look in the context's mirror of
+    // the folders; the slide show's loop is the settings'.
+    static std::shared_ptr<ViewerCommands> Start(const AreaContext& context, ViewerMenuPlace place);
+    ViewerCommands(const AreaContext& context, ViewerMenuPlace place);
     ViewerCommands(const ViewerCommands&) = delete;
     ViewerCommands& operator=(const ViewerCommands&) = delete;
     // Ends the watch task as StopWatch does.
@@ -103,6 +105,10 @@ class ViewerCommands : public std::enable_shared_from_this<ViewerCommands> {
     // The shown file's record in the file model, its folder listed afresh; null without one.
     data::File* ShownRecord() const;
 
+    KestrelSettings& settings_;
+    data::DirTree& files_;
+    Asker& asker_;
+    GuiHandOver& gui_;
     ViewerMenuPlace place_;
     EditorMode mode_ = EditorMode::Navigate;
     bool slideShowOn_ = false;

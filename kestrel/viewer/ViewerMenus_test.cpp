@@ -28,6 +28,7 @@
 #include "kestrel/common/ServiceWindows_test.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/viewer/ViewerPoster_test.h"
 #include "kestrel/viewer/ViewerScreen.h"
@@ -103,8 +104,10 @@ class ViewerMenusTest : public testing::ServiceWindowTest {
         player.Exists = [] { return true; };
         player.MediaLoaded = [this] { return player_->playing.load(); };
         player.SetLoop = [this](const std::string& value) { loops_.push_back(value); };
-        screen_ = &ViewerScreen::BuildInto(*window_->ClientComposite(), *library, player);
+        screen_ = &ViewerScreen::BuildInto(*window_->ClientComposite(), area_.Context(), *library,
+                                           player);
         commands_ = ViewerCommands::Start(
+            area_.Context(),
             {.viewer = [this] { return screen_; },
              .show = [this](const std::string& path) { (void)screen_->Open(path); },
              .form = window_.get(),
@@ -148,6 +151,7 @@ class ViewerMenusTest : public testing::ServiceWindowTest {
         return checks;
     }
 
+    TestAreaContext area_{kestrelSettings()};  // outlives the window
     std::unique_ptr<MenusTestClock> clock_;
     data::testing_support::TempFolder pictures_;
     std::shared_ptr<Poster> previousPoster_;

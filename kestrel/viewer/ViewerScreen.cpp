@@ -27,7 +27,7 @@
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/files/core/ImageFiles.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/viewer/NoteDialog.h"
 #include "kestrel/viewer/ViewerBitmaps.h"
 #include "kestrel/viewer/core/ViewerFiles.h"
@@ -52,8 +52,7 @@ struct ViewerSettingsRead {
     EditStyleList noteStyles;  // read only when `withStyles` asks
 };
 
-ViewerSettingsRead ReadViewerSettings(bool withStyles = false) {
-    KestrelSettings& settings = kestrelSettings();
+ViewerSettingsRead ReadViewerSettings(KestrelSettings& settings, bool withStyles = false) {
     return settings.Exclusive([&] {
         return ViewerSettingsRead{.center = settings.Visual.Center,
                                   .multiplePages = settings.Editor.MultiplePages,
@@ -83,19 +82,19 @@ void FillNoteRectangle(gui::Canvas& canvas, std::uint32_t color, const gui::Rect
 // change of the widgets; a screen gone by then changes nothing.
 class ViewerScreen::TrackingWindows final : public TrackingViewer {
   public:
-    TrackingWindows(std::weak_ptr<ViewerScreen> screen, std::shared_ptr<TrackedBarBox> bar,
-                    ViewerPlayer player)
-        : screen_(std::move(screen)), bar_(std::move(bar)), player_(std::move(player)) {}
+    TrackingWindows(GuiHandOver& gui, std::weak_ptr<ViewerScreen> screen,
+                    std::shared_ptr<TrackedBarBox> bar, ViewerPlayer player)
+        : gui_(gui), screen_(std::move(screen)), bar_(std::move(bar)), player_(std::move(player)) {}
 
     TrackedBar Bar() const override { return bar_->Read(); }
     void PostStarted(const TrackingButtons& buttons) override {
-        GUA([screen = screen_, buttons] {
+        gui_.Post([screen = screen_, buttons] {
             if (auto self = screen.lock())
                 self->SetTrackingLook({.shown = true, .buttons = buttons});
         });
     }
     void PostPositionLabel(std::int64_t seconds) override {
-        GUAS("pageSliderLabel", [screen = screen_, seconds] {
+        gui_.PostOnce("pageSliderLabel", [screen = screen_, seconds] {
             auto self = screen.lock();
             if (!self || !self->bar_.bar) return;
             const ViewerControls& controls = self->controls_;
@@ -108,13 +107,13 @@ class ViewerScreen::TrackingWindows final : public TrackingViewer {
         });
     }
     void PostFormUpdate() override {
-        GUAS("editorFormUpdate", [screen = screen_] {
+        gui_.PostOnce("editorFormUpdate", [screen = screen_] {
             if (auto self = screen.lock()) self->UpdateBar();
         });
     }
     void UpdateStatus() override { player_.UpdateStatus(); }
     void PostEnded(std::function<void()> ended) override {
-        GUA([screen = screen_, ended = std::move(ended)] {
+        gui_.Post([screen = screen_, ended = std::move(ended)] {
             if (auto self = screen.lock()) self->SetTrackingLook({});
             ended();
             if (auto self = screen.lock()) self->UpdateBar();
@@ -122,6 +121,7 @@ class ViewerScreen::TrackingWindows final : public TrackingViewer {
     }
 
   private:
+    GuiHandOver& gui_;
     const std::weak_ptr<ViewerScreen> screen_;
     const std::shared_ptr<TrackedBarBox> bar_;
     const ViewerPlayer player_;
@@ -136,17 +136,21 @@ std::shared_ptr<pdfview::PdfLibrary> LoadProgramPdfLibrary() {
     return *library;
 }
 
-ViewerScreen::ViewerScreen(std::shared_ptr<pdfview::PdfLibrary> pdf, ViewerPlayer player)
+ViewerScreen::ViewerScreen(const AreaContext& context, std::shared_ptr<pdfview::PdfLibrary> pdf,
+                           ViewerPlayer player)
     : library_(std::move(pdf)),
       player_(std::move(player)),
-      idleResize_(std::make_unique<data::Idle>()) {}
+      idleResize_(std::make_unique<data::Idle>()),
+      settings_(context.settings),
+      asker_(context.asker),
+      gui_(context.gui) {}
 
 ViewerScreen::~ViewerScreen() = default;
 
-ViewerScreen& ViewerScreen::BuildInto(gui::ContainerBase& page,
+ViewerScreen& ViewerScreen::BuildInto(gui::ContainerBase& page, const AreaContext& context,
                                       std::shared_ptr<pdfview::PdfLibrary> pdf,
                                       ViewerPlayer player) {
-    auto screen = std::make_shared<ViewerScreen>(std::move(pdf), std::move(player));
+    auto screen = std::make_shared<ViewerScreen>(context, std::move(pdf), std::move(player));
     screen->Build(page);
     page.AddDisposable(screen);
     return *screen;
@@ -163,7 +167,7 @@ void ViewerScreen::Dispose() {
     importing_ = {};
     if (pdf_) pdf_->Close();
     pdf_.reset();
-    if (book_) (void)CloseNoteBook(*book_);
+    if (book_) (void)CloseNoteBook(*book_, asker_);
     book_.reset();
     picture_.reset();
     file_.clear();
@@ -289,7 +293,8 @@ gui::Size ViewerScreen::Area() const {
 }
 
 gui::ImageViewMode ViewerScreen::FittedMode() const {
-    return ReadViewerSettings().center ? gui::ImageViewModeCenter : gui::ImageViewModeIdeal;
+    return ReadViewerSettings(settings_).center ? gui::ImageViewModeCenter
+                                                : gui::ImageViewModeIdeal;
 }
 
 bool ViewerScreen::Open(std::string_view path) {
@@ -303,7 +308,7 @@ bool ViewerScreen::Open(std::string_view path) {
             return false;
         }
         const std::string ext = data::SplitPath(file_).Extension;
-        const ViewerSettingsRead settings = ReadViewerSettings();
+        const ViewerSettingsRead settings = ReadViewerSettings(settings_);
         const bool isVideo = IsVideoFile(ext, settings.animatedGIF, settings.animatedPNG);
         const std::int64_t frames = isVideo ? FilePageCount(file_) : 0;
         switch (KindOfViewedFile(ext, isVideo, frames, pdfview::IsDocument(file_))) {
@@ -337,7 +342,7 @@ bool ViewerScreen::Open(std::string_view path) {
     if (!shown && !picture_ && !pdf_ && !player_.HasMedia()) file_.clear();
     TellShown();
     auto self = weak_from_this();
-    GUA([self] {
+    gui_.Post([self] {
         if (auto screen = self.lock()) screen->UpdateBar();
     });
     return shown;
@@ -346,7 +351,7 @@ bool ViewerScreen::Open(std::string_view path) {
 bool ViewerScreen::OpenPicture() {
     // The stored size first: a picture too large to decode is refused before its pixels are read.
     if (auto size = ImageFileSize(file_); size && !IsDecodablePicture(*size)) {
-        AskNote(PictureTooLargeNote(*size));
+        asker_.Note(PictureTooLargeNote(*size));
         return false;
     }
     auto decoded = LoadImageFromFile(file_);
@@ -357,7 +362,7 @@ bool ViewerScreen::OpenPicture() {
     picture_ = std::move(*decoded);
     showing_ = {};
     // The book first: its notes are drawn with the picture.
-    book_ = LoadNoteBook(file_);
+    book_ = LoadNoteBook(file_, asker_);
     ShowImage();
     return true;
 }
@@ -374,7 +379,7 @@ bool ViewerScreen::OpenDocument() {
         return false;
     }
     pdf_ = std::move(*loaded);
-    book_ = LoadNoteBook(file_);
+    book_ = LoadNoteBook(file_, asker_);
     ShowPage();
     return true;
 }
@@ -382,7 +387,7 @@ bool ViewerScreen::OpenDocument() {
 void ViewerScreen::Close() {
     if (pdf_) pdf_->Close();
     pdf_.reset();
-    if (book_) (void)CloseNoteBook(*book_);
+    if (book_) (void)CloseNoteBook(*book_, asker_);
     book_.reset();
     player_.UnloadMedia();
     if (bar_.bar) SelectSlider(nullptr);
@@ -394,7 +399,7 @@ void ViewerScreen::Close() {
     PublishBar();
     TellShown();
     auto self = weak_from_this();
-    GUAS("editorFormUpdate", [self] {
+    gui_.PostOnce("editorFormUpdate", [self] {
         if (auto screen = self.lock()) screen->UpdateBar();
     });
 }
@@ -415,7 +420,7 @@ void ViewerScreen::ShowPlayerWindows(bool shown) {
 }
 
 void ViewerScreen::SaveNoteBook() {
-    if (book_) (void)CloseNoteBook(*book_);
+    if (book_) (void)CloseNoteBook(*book_, asker_);
 }
 
 void ViewerScreen::ShowPlaceholder(const char* fileName, gui::ImageViewMode mode, bool media) {
@@ -465,7 +470,7 @@ void ViewerScreen::ShowPage() {
     const pdfview::PageSize size = pdf_->SizeOf(pdf_->CurrentPage());
     const PageFit fit =
         FitPages({size.Width, size.Height}, {area.Width, area.Height}, controls_.AutoScale,
-                 controls_.Scale, ReadViewerSettings().multiplePages);
+                 controls_.Scale, ReadViewerSettings(settings_).multiplePages);
     controls_.Scale = fit.scale;
     auto drawn = pdf_->ImageOfPage(pdf_->CurrentPage(), static_cast<int>(fit.cell.width),
                                    static_cast<int>(fit.cell.height), fit.columns, fit.rows,
@@ -588,8 +593,8 @@ void ViewerScreen::Released(int x, int y, gui::MouseButton button) {
 }
 
 bool ViewerScreen::DeleteAgreed(const EditNote& note) {
-    return AskConfirm(note.Title.empty() ? std::string("Delete this note?")
-                                         : "Delete the note \"" + note.Title + "\"?");
+    return asker_.Confirm(note.Title.empty() ? std::string("Delete this note?")
+                                             : "Delete the note \"" + note.Title + "\"?");
 }
 
 bool ViewerScreen::NoteEdited(EditNote& note) {
@@ -597,7 +602,7 @@ bool ViewerScreen::NoteEdited(EditNote& note) {
     const std::shared_ptr<EditDocument> book = book_;
     if (!book) return false;
     if (noteEditor_) return noteEditor_(*book, note);
-    auto result = RunEditNoteDialog(*book, note);
+    auto result = RunEditNoteDialog(settings_, gui_, *book, note);
     if (!result) {
         data::Log("EditNoteDialog", result.error().Text());
         return false;
@@ -635,7 +640,7 @@ void ViewerScreen::PaintNotes(gui::Bitmap& bitmap, gui::Size cell) {
         data::Log("Editor.Notes", canvas.error().Text());
         return;
     }
-    const EditStyleList styles = ReadViewerSettings(true).noteStyles;
+    const EditStyleList styles = ReadViewerSettings(settings_, true).noteStyles;
     for (const auto& note : page->Notes) {
         if (!note) continue;
         const NoteSpan& f = note->Frame;
@@ -726,9 +731,9 @@ void ViewerScreen::Track() {
     // Fitted while the player draws; the box stays checked until the loop ends.
     controls_.AutoScale = true;
     PublishBar();
-    (void)tracking_.Start(std::move(player),
-                          std::make_shared<TrackingWindows>(weak_from_this(), barBox_, player_),
-                          player_.Pace);
+    (void)tracking_.Start(
+        std::move(player),
+        std::make_shared<TrackingWindows>(gui_, weak_from_this(), barBox_, player_), player_.Pace);
     UpdateBar();
 }
 
@@ -745,8 +750,8 @@ void ViewerScreen::SetTrackingLook(const ViewerTrackingLook& look) {
 void ViewerScreen::Resized() {
     if (!idleResize_) return;
     auto self = weak_from_this();
-    idleResize_->Call(kResizeDelay, [self] {
-        GUAS("Editor.delayedResize", [self] {
+    idleResize_->Call(kResizeDelay, [self, &gui = gui_] {
+        gui.PostOnce("Editor.delayedResize", [self] {
             auto screen = self.lock();
             if (!screen || !screen->bar_.bar) return;
             if (gui::FormBase* form = screen->view_->Form(); form && ::IsIconic(form->Handle())) {

@@ -26,6 +26,7 @@
 #include "gui/core/container.h"
 #include "gui/core/event.h"
 #include "gui/graphics/bitmap.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/viewer/ViewerPlayer.h"
 #include "kestrel/viewer/core/NoteBook.h"
 #include "kestrel/viewer/core/NotePlacing.h"
@@ -66,13 +67,14 @@ std::shared_ptr<pdfview::PdfLibrary> LoadProgramPdfLibrary();
 class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
   public:
     // `pdf` may be null: PDF files then can't be opened.
-    ViewerScreen(std::shared_ptr<pdfview::PdfLibrary> pdf, ViewerPlayer player);
+    ViewerScreen(const AreaContext& context, std::shared_ptr<pdfview::PdfLibrary> pdf,
+                 ViewerPlayer player);
     ViewerScreen(const ViewerScreen&) = delete;
     ViewerScreen& operator=(const ViewerScreen&) = delete;
     ~ViewerScreen();
 
     // Builds the viewer into the container, which then owns the screen.
-    static ViewerScreen& BuildInto(gui::ContainerBase& page,
+    static ViewerScreen& BuildInto(gui::ContainerBase& page, const AreaContext& context,
                                    std::shared_ptr<pdfview::PdfLibrary> pdf,
                                    ViewerPlayer player = {});
     // The page lets go of the screen: what is shown is closed, its note book written.
@@ -223,13 +225,16 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
         gui::Size area;
     } showing_;
     std::unique_ptr<data::Idle> idleResize_;
+    KestrelSettings& settings_;  // read on the GUI thread
+    Asker& asker_;
+    GuiHandOver& gui_;             // the hand-over of the tracking loop's and the timers' work
     bool showsMediaFile_ = false;  // a sound, video, playlist or link file was handed to the player
     std::shared_ptr<TrackedBarBox> barBox_ = std::make_shared<TrackedBarBox>();
     ViewerTrackingLook trackingLook_;
     data::PublisherT<const ViewerTrackingLook&> trackingChanged_;
     data::PublisherT<const std::string&> shownChanged_;
     std::string toldShown_;
-    ViewerTracking tracking_;  // last: its loop ends before the rest goes
+    ViewerTracking tracking_{settings_};  // last: its loop ends before the rest goes
 };
 
 }  // namespace kestrel

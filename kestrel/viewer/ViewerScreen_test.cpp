@@ -34,6 +34,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/viewer/ViewerBitmaps.h"
 #include "kestrel/viewer/ViewerPoster_test.h"
@@ -121,7 +122,7 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
         }
         auto& page = *form_.ClientComposite();
         SetBoxLayout(page, gui::Orientation::Vertical, Box::Tight);
-        screen_ = &ViewerScreen::BuildInto(page, library_, player);
+        screen_ = &ViewerScreen::BuildInto(page, area_.Context(), library_, player);
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 900, 700}));
         form_.Show();
         PumpFor(50);
@@ -183,6 +184,7 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
         PumpFor(10);
     }
 
+    TestAreaContext area_{kestrelSettings()};  // outlives the form
     gui::Form form_;
     ViewerScreen* screen_ = nullptr;
     std::shared_ptr<pdfview::PdfLibrary> library_;
@@ -314,7 +316,7 @@ TEST_F(ViewerScreenTest, WithoutThePdfLibraryAPdfShowsNoPageAndTheUserIsToldOnce
     SetBoxLayout(page, gui::Orientation::Vertical, Box::Tight);
     ViewerPlayer player;
     player.Missing = &missing_;
-    ViewerScreen& screen = ViewerScreen::BuildInto(page, nullptr, player);
+    ViewerScreen& screen = ViewerScreen::BuildInto(page, area_.Context(), nullptr, player);
     form.Show();
     const std::string first = WriteDocument("first.pdf", "200 300\n");
     const std::string second = WriteDocument("second.pdf", "200 300\n");
@@ -891,7 +893,7 @@ TEST_F(ViewerScreenTest, LookAtANoteOnAPage) {
     note->Title = "Paid";
     note->Text = "on 3 December, by transfer";
     NotePage(book, 1).Notes.push_back(note);
-    ASSERT_TRUE(SaveNoteBook(book));
+    ASSERT_TRUE(SaveNoteBook(book, *asker_));
     ASSERT_TRUE(screen_->Open(path));
     gui::testing::KeepUpForLooking();
 }

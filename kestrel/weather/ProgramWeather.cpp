@@ -8,15 +8,18 @@
 
 #include "data/Time.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/weather/core/WeatherPlaces.h"
 
 namespace kestrel {
 
-ProgramWeather::ProgramWeather(std::function<void(std::function<void()>)> spawn)
-    : client_(InstalledWeatherClient()), cache_(client_, [] { return data::Now(); }) {
+ProgramWeather::ProgramWeather(const AreaContext& context)
+    : context_(context),
+      client_(InstalledWeatherClient()),
+      cache_(client_, [clock = context.clock] { return clock(); }) {
     const std::string downloads = SystemFolder(FOLDERID_Downloads);
     services_ = {.cache = &cache_,
-                 .spawn = std::move(spawn),
+                 .spawn = context.tasks,
                  .openWebsite = [](std::string_view address) { (void)OpenWebsite(address); },
                  .chartFolder = WeatherChartFolder(downloads),
                  .chartFont = InstalledChartFontPath()};
@@ -30,7 +33,7 @@ std::shared_ptr<PlaceLookup> ProgramWeather::Places() const {
 
 void ProgramWeather::RunDialog() {
     // A failure has been logged; the menu has nothing to add.
-    (void)RunWeatherDialog(services_);
+    (void)RunWeatherDialog(context_, services_);
 }
 
 }  // namespace kestrel

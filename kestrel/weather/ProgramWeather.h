@@ -15,8 +15,8 @@ namespace kestrel {
 
 class ProgramWeather final : public WeatherService {
   public:
-    // `spawn` runs work on a background task that the program joins before it ends.
-    explicit ProgramWeather(std::function<void(std::function<void()>)> spawn);
+    // The context's tasks run the alerts' speech and open the websites.
+    explicit ProgramWeather(const AreaContext& context);
     ProgramWeather(const ProgramWeather&) = delete;
     ProgramWeather& operator=(const ProgramWeather&) = delete;
 
@@ -25,6 +25,7 @@ class ProgramWeather final : public WeatherService {
     void Forget() override { cache_.Forget(); }
 
   private:
+    const AreaContext& context_;
     std::shared_ptr<weather::Client> client_;
     weather::ForecastCache cache_;
     WeatherDialogServices services_;

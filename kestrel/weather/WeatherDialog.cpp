@@ -10,6 +10,7 @@
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
@@ -46,10 +47,10 @@ decl::Font BoldFont() {
 }
 
 // Plays the announcement before each alert and reads it out, on the task that owns the copy.
-void SpeakAlerts(const std::string& sound, const std::vector<std::string>& alerts) {
+void SpeakAlerts(Assist& speech, const std::string& sound, const std::vector<std::string>& alerts) {
     for (const std::string& alert : alerts) {
-        SoundAssist(sound);
-        SpeakAssist(alert);
+        speech.SoundAssist(sound);
+        speech.SpeakAssist(alert);
     }
 }
 
@@ -164,9 +165,10 @@ data::Result<int> WeatherDialog::Run(std::function<void(gui::Dialog&)> started) 
     return dialog->Run();
 }
 
-data::Result<int> RunWeatherDialog(const WeatherDialogServices& services,
+data::Result<int> RunWeatherDialog(const AreaContext& context,
+                                   const WeatherDialogServices& services,
                                    std::function<void(gui::Dialog&)> started) {
-    KestrelSettings& settings = kestrelSettings();
+    KestrelSettings& settings = context.settings;
     const auto [place, sound] = settings.Exclusive([&settings] {
         return std::pair{settings.Weather, settings.Sound.Announcement};
     });
@@ -175,16 +177,19 @@ data::Result<int> RunWeatherDialog(const WeatherDialogServices& services,
         std::string note(kNoPlaceWarning);
         if (!services.unavailable.empty())
             note += "\nThe place cannot be looked up: " + services.unavailable;
-        AskNote(note);
+        context.asker.Note(note);
         return -1;
     }
     if (auto summary = editor->Summary()) {
-        SpeakAssist(*summary);
+        context.speech.SpeakAssist(*summary);
     } else {
-        AskNote(editor->Note().value_or(""));
+        context.asker.Note(editor->Note().value_or(""));
     }
-    if (std::vector<std::string> alerts = editor->Announcements(); !alerts.empty())
-        services.spawn([sound, alerts = std::move(alerts)] { SpeakAlerts(sound, alerts); });
+    if (std::vector<std::string> alerts = editor->Announcements(); !alerts.empty()) {
+        services.spawn([&speech = context.speech, sound, alerts = std::move(alerts)] {
+            SpeakAlerts(speech, sound, alerts);
+        });
+    }
     WeatherDialog dialog(services, std::move(*editor));
     data::Result<int> result = dialog.Run(std::move(started));
     if (!result) data::Log("RunWeatherDialog", result.error());

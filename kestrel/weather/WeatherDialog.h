@@ -22,7 +22,9 @@
 
 namespace kestrel {
 
-// What the dialog uses of the program.
+struct AreaContext;
+
+// What the dialog uses of the program beside its context.
 struct WeatherDialogServices {
     // The program's forecast, of the GUI thread.
     weather::ForecastCache* cache = nullptr;
@@ -67,7 +69,8 @@ class WeatherDialog {
 // About ▸ "Weather": the dialog of the settings' place; with no place set, the warning and -1
 // without asking the service. Says the summary (or shows the service's message) and starts the
 // alerts' speech before the dialog shows. A dialog that fails is logged "RunWeatherDialog".
-data::Result<int> RunWeatherDialog(const WeatherDialogServices& services,
+data::Result<int> RunWeatherDialog(const AreaContext& context,
+                                   const WeatherDialogServices& services,
                                    std::function<void(gui::Dialog&)> started = {});
 
 }  // namespace kestrel

@@ -35,6 +35,7 @@
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/weather/core/WeatherCells.h"
 #include "weather/Client.h"
 #include "weather/TimeText.h"
@@ -128,7 +129,7 @@ class WeatherDialogTest : public gui::testing::GuiTest {
     data::Result<int> Run(const std::function<void(const Shown&)>& steps) {
         data::Result<int> result = -2;
         testing::RunInsideForm([&] {
-            result = RunWeatherDialog(services_, [&](gui::Dialog& dialog) {
+            result = RunWeatherDialog(area_.Context(), services_, [&](gui::Dialog& dialog) {
                 dialog.Synchronize([&] {
                     ran_ = true;
                     const Shown shown(dialog);
@@ -171,6 +172,7 @@ class WeatherDialogTest : public gui::testing::GuiTest {
     ScopedAsker scopedAsker_{asker_};
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
     ScopedAssist scopedAssist_{assist_};
+    TestAreaContext area_{kestrelSettings(), *asker_, *assist_};
     WeatherSettings saved_;
     std::string savedSound_;
     bool ran_ = false;
@@ -447,7 +449,7 @@ TEST_F(WeatherDialogTest, WithoutBothCoordinatesAWarningAndNoRequest) {
         services.unavailable = c.unavailable;
         const std::string before = ServerLog();
         data::Result<int> result = 0;
-        testing::RunInsideForm([&] { result = RunWeatherDialog(services); });
+        testing::RunInsideForm([&] { result = RunWeatherDialog(area_.Context(), services); });
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(*result, -1);
         ASSERT_EQ(asker_->Asked().size(), asked + 1);
@@ -466,7 +468,7 @@ TEST_F(WeatherDialogTest, DISABLED_BenchOpeningToTheShownDialog) {
         std::chrono::steady_clock::duration took{};
         testing::RunInsideForm([&] {
             const auto start = std::chrono::steady_clock::now();
-            (void)RunWeatherDialog(services_, [&](gui::Dialog& dialog) {
+            (void)RunWeatherDialog(area_.Context(), services_, [&](gui::Dialog& dialog) {
                 dialog.Synchronize([&] {
                     took = std::chrono::steady_clock::now() - start;
                     dialog.Cancel();

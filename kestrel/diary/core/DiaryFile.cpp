@@ -33,7 +33,7 @@ std::string DiaryDisplayPath(std::string_view folder) {
     return data::JoinPath(folder, kDisplayFileName);
 }
 
-std::unique_ptr<Diary> LoadDiary(std::string_view folder, const data::Time& now) {
+std::unique_ptr<Diary> LoadDiary(std::string_view folder, const data::Time& now, Asker& asker) {
     auto diary = std::make_unique<Diary>();
     const std::string path = DiaryFilePath(folder);
     diary->SetPaths(path, DiaryDisplayPath(folder));
@@ -42,7 +42,7 @@ std::unique_ptr<Diary> LoadDiary(std::string_view folder, const data::Time& now)
     if (!data::DirExists(folder)) {
         if (auto made = data::MakeDirs(folder); !made) {
             diary->SetWritable(false);
-            AskNote(LoadNote(path, made.error()));
+            asker.Note(LoadNote(path, made.error()));
             return diary;
         }
     }
@@ -66,7 +66,7 @@ std::unique_ptr<Diary> LoadDiary(std::string_view folder, const data::Time& now)
         note += "\nThe file could not be set aside (" + copy.error().Text() +
                 "); the diary will not be saved over it";
     }
-    AskNote(note);
+    asker.Note(note);
     return diary;
 }
 
@@ -74,10 +74,10 @@ data::Status WriteDiaryFile(const Diary& diary, std::string_view path) {
     return data::SaveJSON(path, diary, true);
 }
 
-void SaveDiary(Diary* diary) {
+void SaveDiary(Diary* diary, Asker& asker) {
     if (!diary || !diary->IsChanged() || !diary->Writable() || diary->Path().empty()) return;
     if (auto saved = WriteDiaryFile(*diary, diary->Path()); !saved) {
-        AskNote("!ERROR saving " + diary->Path() + "\n" + saved.error().Text());
+        asker.Note("!ERROR saving " + diary->Path() + "\n" + saved.error().Text());
     }
 }
 

@@ -16,6 +16,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 // The folder the program keeps its diary in; tests load and save in a folder of their own.
 inline constexpr std::string_view kDiaryFolder = "C:\\Kestrel";
 
@@ -24,14 +26,14 @@ std::string DiaryFilePath(std::string_view folder);
 std::string DiaryDisplayPath(std::string_view folder);
 
 // Loads the diary of the folder, making the folder when it is missing. Problems go to the user as
-// one warning note (AskNote): "!ERROR loading <path>", the error on the next line, and for a
+// one warning note (the asker's): "!ERROR loading <path>", the error on the next line, and for a
 // file that could not be read a line naming the dated copy it was set aside as. `now` dates that
 // copy.
-std::unique_ptr<Diary> LoadDiary(std::string_view folder, const data::Time& now);
+std::unique_ptr<Diary> LoadDiary(std::string_view folder, const data::Time& now, Asker& asker);
 
 // Writes the diary when it is changed and has a file it may write; a failure is told to the user
 // ("!ERROR saving <path>" and the error) and leaves the former file in place.
-void SaveDiary(Diary* diary);
+void SaveDiary(Diary* diary, Asker& asker);
 
 // The diary's JSON in its file (compressed, replacing the file in one step).
 [[nodiscard]] data::Status WriteDiaryFile(const Diary& diary, std::string_view path);

@@ -59,7 +59,7 @@ TEST(DiaryFile, RoundTripKeepsTimesAmountsKeyOrderAndLinks) {
     entry->topic.Topics[0]->Topics[0]->Topics.push_back(Topic("z"));
     diary->AddEntry(std::move(entry));
     diary->Option.ByMonth = true;
-    SaveDiary(diary.get());
+    EXPECT_TRUE(SaveRecorded(diary.get()).empty());
     const std::string first = DiaryText(diary->Path());
     EXPECT_NE(first.find(Tabbed(R"(
         {
@@ -97,12 +97,12 @@ TEST(DiaryFile, RoundTripKeepsTimesAmountsKeyOrderAndLinks) {
     EXPECT_EQ(loaded->Topic.Topics[0]->Topics[0]->parent, loaded->Topic.Topics[0].get());
     EXPECT_TRUE(loaded->Option.ByMonth);
 
-    SaveDiary(loaded.get());
+    EXPECT_TRUE(SaveRecorded(loaded.get()).empty());
     EXPECT_EQ(DiaryText(loaded->Path()), first);
 
     // A list that held topics and was emptied is written [], one never filled stays null.
     loaded->Retire(loaded->Topic.Topics[0]->Delete(0));
-    SaveDiary(loaded.get());
+    EXPECT_TRUE(SaveRecorded(loaded.get()).empty());
     const std::string emptied = DiaryText(loaded->Path());
     EXPECT_NE(emptied.find(Tabbed(R"("ID": "a",
                 "What": "",
@@ -138,7 +138,7 @@ TEST(DiaryFile, TheNextSaveWritesTheTreeTitlesInTimeOrder) {
     DiaryOption option;
     option.ByMonth = true;
     auto periods = MakeTimePeriods(diary->Entries, option, TestNow());
-    SaveDiary(diary.get());
+    EXPECT_TRUE(SaveRecorded(diary.get()).empty());
     auto loaded = LoadRecorded(temp.text, notes);
     std::vector<std::string> ids;
     for (const auto& entry : loaded->Entries)
@@ -254,7 +254,7 @@ TEST(DiaryFile, FailedSaveIsToldAndTheDiaryStaysChanged) {
     EXPECT_TRUE(saveNotes[0].starts_with("Note: !ERROR saving " + diary->Path() + "\n"))
         << saveNotes[0];
     EXPECT_TRUE(diary->IsChanged());
-    SaveDiary(nullptr);  // no diary: nothing
+    EXPECT_TRUE(SaveRecorded(nullptr).empty());  // no diary: nothing
 }
 
 }  // namespace

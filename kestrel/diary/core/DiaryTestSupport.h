@@ -103,18 +103,16 @@ inline std::string Tabbed(std::string_view text) {
 // Loads the folder's diary with a recording asker; the notes shown come back in `notes`.
 inline std::unique_ptr<Diary> LoadRecorded(const std::string& folder,
                                            std::vector<std::string>& notes) {
-    auto asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scoped(asker);
-    auto diary = LoadDiary(folder, TestNow());
-    notes = asker->Asked();
+    ScriptedAsker asker;
+    auto diary = LoadDiary(folder, TestNow(), asker);
+    notes = asker.Asked();
     return diary;
 }
 
 inline std::vector<std::string> SaveRecorded(Diary* diary) {
-    auto asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scoped(asker);
-    SaveDiary(diary);
-    return asker->Asked();
+    ScriptedAsker asker;
+    SaveDiary(diary, asker);
+    return asker.Asked();
 }
 
 }  // namespace kestrel::testing_support

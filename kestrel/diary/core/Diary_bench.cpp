@@ -10,6 +10,7 @@
 #include "data/JsonZipFile.h"
 #include "data/Path.h"
 #include "kestrel/common/core/JsonNode.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/diary/core/DiaryFile.h"
 #include "kestrel/diary/core/DiaryPeriods.h"
 
@@ -70,7 +71,8 @@ const Generated& Generate() {
 void LoadDiaryFile(benchmark::State& state) {
     const Generated& file = Generate();
     for (auto _ : state) {
-        auto diary = LoadDiary(file.folder, data::Time::Date(2025, 1, 1));
+        ScriptedAsker asker;
+        auto diary = LoadDiary(file.folder, data::Time::Date(2025, 1, 1), asker);
         if (diary->Entries.size() != kDays * kEntriesADay) state.SkipWithError("not loaded");
         benchmark::DoNotOptimize(diary);
     }
@@ -89,7 +91,8 @@ BENCHMARK(LoadGenericJson)->Unit(benchmark::kMillisecond);
 
 void SaveDiaryFile(benchmark::State& state) {
     const Generated& file = Generate();
-    auto diary = LoadDiary(file.folder, data::Time::Date(2025, 1, 1));
+    ScriptedAsker asker;
+    auto diary = LoadDiary(file.folder, data::Time::Date(2025, 1, 1), asker);
     const std::string path = data::JoinPath(file.folder, "Saved.Diary.kst");
     for (auto _ : state) {
         if (!WriteDiaryFile(*diary, path)) state.SkipWithError("not saved");
@@ -117,7 +120,8 @@ DiaryOption AllLevels() {
 
 void RebuildPeriods(benchmark::State& state) {
     const Generated& file = Generate();
-    auto diary = LoadDiary(file.folder, data::Time::Date(2025, 1, 1));
+    ScriptedAsker asker;
+    auto diary = LoadDiary(file.folder, data::Time::Date(2025, 1, 1), asker);
     const DiaryOption option = AllLevels();
     for (auto _ : state) {
         auto periods = MakeTimePeriods(diary->Entries, option, data::Time::Date(2025, 1, 1));
@@ -128,7 +132,8 @@ BENCHMARK(RebuildPeriods)->Unit(benchmark::kMillisecond);
 
 void SortEntriesOnly(benchmark::State& state) {
     const Generated& file = Generate();
-    auto diary = LoadDiary(file.folder, data::Time::Date(2025, 1, 1));
+    ScriptedAsker asker;
+    auto diary = LoadDiary(file.folder, data::Time::Date(2025, 1, 1), asker);
     for (auto _ : state) {
         SortEntries(diary->Entries);
         benchmark::ClobberMemory();

@@ -11,7 +11,6 @@
 #include "data/Version.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
-#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 
@@ -64,11 +63,29 @@ const std::vector<std::string>& InstallerArguments() {
 }
 
 SoftwareUpdater::SoftwareUpdater(UpdateSystem& system, SoftwareRelease own,
-                                 std::string settingsFolder, data::Time& lastCheck)
+                                 std::string settingsFolder, UpdateSettings& settings)
     : system_(system),
       own_(std::move(own)),
       settingsFolder_(std::move(settingsFolder)),
-      lastCheck_(lastCheck) {}
+      settings_(settings) {}
+
+SoftwareUpdater::~SoftwareUpdater() {
+    Wait();
+}
+
+void SoftwareUpdater::Start(bool force) {
+    std::lock_guard lock(checksLock_);
+    checks_.emplace_back([this, force, sounds = settings_.Sounds()] { Check(force, sounds); });
+}
+
+void SoftwareUpdater::Wait() {
+    std::vector<std::jthread> running;
+    {
+        std::lock_guard lock(checksLock_);
+        running.swap(checks_);
+    }
+    running.clear();  // joins
+}
 
 std::string SoftwareUpdater::InstallerPath() const {
     return data::JoinPath(settingsFolder_, kInstallerName);
@@ -80,9 +97,9 @@ std::string SoftwareUpdater::Announcement(std::string_view lead,
                             "to version", fetched.Version});
 }
 
-void SoftwareUpdater::Check(bool force) {
+void SoftwareUpdater::Check(bool force, const UpdateSounds& sounds) {
     std::lock_guard checking(checking_);
-    const std::string announce = kestrelSettings().Sound.Announcement;
+    const std::string& announce = sounds.announcement;
     if (pending_) {
         SoundAssist(announce);
         SpeakAssist(kPendingAtExit);
@@ -90,7 +107,7 @@ void SoftwareUpdater::Check(bool force) {
     }
     const data::Time checkTime = data::Now();
     if (!force) {
-        if (checkTime <= lastCheck_.Add(kCheckInterval)) return;
+        if (checkTime <= settings_.LastCheck().Add(kCheckInterval)) return;
         system_.WaitBeforeCheck();
     } else if (system_.DownloaderInstalled() && AskConfirm(kUpdateDownloaderQuestion)) {
         // Code fetched by another program runs only when the user asked for it.
@@ -117,7 +134,7 @@ void SoftwareUpdater::Check(bool force) {
             SpeakAssist(Announcement("_Downloading version update", fetched));
             if (!DownloadInstaller()) return;
             data::Log("DownloadSoftwareUpdate", "CREATED", installer);
-            SoundAssist(kestrelSettings().Sound.Done);
+            SoundAssist(sounds.done);
             SpeakAssist(kDownloadComplete);
         }
         if (force) {
@@ -128,7 +145,7 @@ void SoftwareUpdater::Check(bool force) {
     } else if (force) {
         AskNote(kLatestInstalled);
     }
-    lastCheck_ = checkTime;
+    settings_.StampCheck(checkTime);
 }
 
 bool SoftwareUpdater::DownloadInstaller() {
@@ -167,7 +184,7 @@ void SoftwareUpdater::StartPending() {
         (void)data::RemovePath(installer);
         return;
     }
-    if (kestrelSettings().Speech.Assist) {
+    if (settings_.SpeechAssist()) {
         Speak(kStartingUpdate);
     } else {
         AskNote(kStartingUpdate);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "data/Error.h"
@@ -71,19 +72,47 @@ class UpdateSystem {
     virtual void WaitBeforeCheck() = 0;
 };
 
+// The sound cues a check plays, as the settings held them when it started.
+struct UpdateSounds {
+    std::string announcement;
+    std::string done;
+};
+
+// What the checks use of the settings record. The Settings tab writes the record on the GUI
+// thread, so a check never reads it from its own: it takes its sounds as it starts, and reads
+// and stamps the time of the last check and reads the speech switch under the record's lock.
+class UpdateSettings {
+  public:
+    virtual ~UpdateSettings() = default;
+    // GUI thread.
+    virtual UpdateSounds Sounds() const = 0;
+    // Any thread.
+    virtual data::Time LastCheck() const = 0;
+    virtual void StampCheck(data::Time checked) = 0;
+    virtual bool SpeechAssist() const = 0;
+};
+
 // The update checks of one run. Checks run one at a time, on background tasks; the pending flag
 // is read at shutdown.
 class SoftwareUpdater {
   public:
-    // `settingsFolder` holds the installer; `lastCheck` is the settings' time of the last
-    // completed check, which a completed check stamps.
+    // `settingsFolder` holds the installer; a completed check stamps the settings' time of the
+    // last check.
     SoftwareUpdater(UpdateSystem& system, SoftwareRelease own, std::string settingsFolder,
-                    data::Time& lastCheck);
+                    UpdateSettings& settings);
+    ~SoftwareUpdater();  // waits for the checks started
+    SoftwareUpdater(const SoftwareUpdater&) = delete;
+    SoftwareUpdater& operator=(const SoftwareUpdater&) = delete;
 
-    // One check. A forced one asks before it downloads, tells what it found and asks before it
-    // lets the web video downloader update itself; an unforced one runs at most once in 12 hours
-    // and never starts the downloader's self-update.
-    void Check(bool force);
+    // GUI thread: takes the sounds now and runs Check on a task of its own; returns at once.
+    void Start(bool force);
+    // Waits until every check started so far has ended.
+    void Wait();
+
+    // One check, on the calling thread. A forced one asks before it downloads, tells what it
+    // found and asks before it lets the web video downloader update itself; an unforced one runs
+    // at most once in 12 hours and never starts the downloader's self-update.
+    void Check(bool force, const UpdateSounds& sounds);
 
     bool Pending() const { return pending_; }
     std::string InstallerPath() const;
@@ -100,9 +129,11 @@ class SoftwareUpdater {
     UpdateSystem& system_;
     SoftwareRelease own_;
     std::string settingsFolder_;
-    data::Time& lastCheck_;
+    UpdateSettings& settings_;
     std::mutex checking_;
     std::atomic<bool> pending_{false};
+    std::mutex checksLock_;
+    std::vector<std::jthread> checks_;
 };
 
 }  // namespace kestrel

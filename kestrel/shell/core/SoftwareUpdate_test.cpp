@@ -11,8 +11,8 @@
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
-#include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
+#include "kestrel/shell/core/RecordUpdateSettings.h"
 
 namespace kestrel {
 namespace {
@@ -137,12 +137,12 @@ class SoftwareUpdaterTest : public ::testing::Test {
     SoftwareUpdaterTest()
         : folder_("kestrel-update"),
           clock_([this] { return now_; }),
-          updater_(system_, AppRelease(), folder_.Path().string(), lastCheck_) {
+          updater_(system_, AppRelease(), folder_.Path().string(), settings_) {
         previousAsker_ = SetAsker(asker_);
         previousAssist_ = SetAssist(assist_);
-        kestrelSettings().Sound.Announcement = "note";
-        kestrelSettings().Sound.Done = "blib";
-        kestrelSettings().Speech.Assist = false;
+        record_.Sound.Announcement = "note";
+        record_.Sound.Done = "blib";
+        record_.Speech.Assist = false;
     }
     ~SoftwareUpdaterTest() override {
         SetAsker(previousAsker_);
@@ -154,6 +154,11 @@ class SoftwareUpdaterTest : public ::testing::Test {
         system_.record.Body = R"({"Product":"QVN Kestrel","Version":")" + version +
                               R"(","Released":")" + released + R"("})";
     }
+    // A check as the program runs one: started on the GUI thread, on a task of its own.
+    void Check(bool force) {
+        updater_.Start(force);
+        updater_.Wait();
+    }
     bool InstallerExists() { return data::FileExists(updater_.InstallerPath()); }
     size_t FilesInFolder() {
         auto entries = data::ListDirectory(folder_.Path().string());
@@ -163,7 +168,9 @@ class SoftwareUpdaterTest : public ::testing::Test {
     TemporaryFolder folder_;
     Time now_ = Utc(2024, 6, 1, 12);
     data::ScopedClock clock_;
-    Time lastCheck_;
+    KestrelSettings record_;
+    Time& lastCheck_ = record_.LastSoftwareUpdateCheck;
+    RecordUpdateSettings settings_{record_};
     FakeUpdateSystem system_;
     SoftwareUpdater updater_;
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
@@ -176,7 +183,7 @@ TEST_F(SoftwareUpdaterTest, ForcedCheckAnsweredYesDownloadsAndMakesPending) {
     ServeRecord("0.4.5.0400", "2024-03-21T00:00:00Z");
     Answer(false);  // the web video downloader's self-update
     Answer(true);   // install now
-    updater_.Check(true);
+    Check(true);
 
     EXPECT_EQ(asker_->Asked(),
               (std::vector<std::string>{"Confirm: Update the web video downloader too",
@@ -210,7 +217,7 @@ TEST_F(SoftwareUpdaterTest, ForcedCheckAnsweredYesDownloadsAndMakesPending) {
 TEST_F(SoftwareUpdaterTest, ForcedCheckMayRunTheDownloadersSelfUpdateWhenAsked) {
     ServeRecord("0.4.5.0321", "2024-03-21T00:00:00Z");
     Answer(true);
-    updater_.Check(true);
+    Check(true);
     EXPECT_EQ(system_.selfUpdates, 1);
     EXPECT_EQ(asker_->Asked().back(), "Note: Latest version already installed.");
     EXPECT_TRUE(lastCheck_.Equal(now_));
@@ -223,7 +230,7 @@ TEST_F(SoftwareUpdaterTest, BadInstallerIsDeletedAndNothingIsPending) {
         system_.installer.Body = body;
         Answer(false);
         Answer(true);
-        updater_.Check(true);
+        Check(true);
         EXPECT_FALSE(updater_.Pending()) << body;
         EXPECT_EQ(FilesInFolder(), 0u) << body;
         EXPECT_TRUE(lastCheck_.IsZero()) << body;
@@ -235,7 +242,7 @@ TEST_F(SoftwareUpdaterTest, FailedDownloadLeavesNothingPending) {
     system_.installer = {404, "not found", std::unexpected(data::Error("status 404"))};
     Answer(false);
     Answer(true);
-    updater_.Check(true);
+    Check(true);
     EXPECT_FALSE(updater_.Pending());
     EXPECT_EQ(FilesInFolder(), 0u);
     EXPECT_TRUE(lastCheck_.IsZero());
@@ -244,7 +251,7 @@ TEST_F(SoftwareUpdaterTest, FailedDownloadLeavesNothingPending) {
 TEST_F(SoftwareUpdaterTest, LaterDateWithOlderVersionIsNotNewer) {
     ServeRecord("0.4.4.0101", "2025-01-01T00:00:00Z");
     Answer(false);
-    updater_.Check(true);
+    Check(true);
     EXPECT_EQ(system_.installerFetches, 0);
     EXPECT_FALSE(updater_.Pending());
     EXPECT_EQ(asker_->Asked().back(), "Note: Latest version already installed.");
@@ -253,7 +260,7 @@ TEST_F(SoftwareUpdaterTest, LaterDateWithOlderVersionIsNotNewer) {
 TEST_F(SoftwareUpdaterTest, ForcedCheckThatCannotFetchWarnsAndDoesNotStamp) {
     system_.record = {0, "", std::unexpected(data::Error("connection refused"))};
     Answer(false);
-    updater_.Check(true);
+    Check(true);
     EXPECT_EQ(asker_->Asked().back(),
               "Note: Could not check for a newer version: connection refused");
     EXPECT_TRUE(lastCheck_.IsZero());
@@ -263,7 +270,7 @@ TEST_F(SoftwareUpdaterTest, DeclinedCheckLeavesTheTimeAndNothingPending) {
     ServeRecord("0.4.5.0400", "2024-03-21T00:00:00Z");
     Answer(false);
     Answer(false);
-    updater_.Check(true);
+    Check(true);
     EXPECT_EQ(system_.installerFetches, 0);
     EXPECT_FALSE(updater_.Pending());
     EXPECT_TRUE(lastCheck_.IsZero());
@@ -272,12 +279,12 @@ TEST_F(SoftwareUpdaterTest, DeclinedCheckLeavesTheTimeAndNothingPending) {
 TEST_F(SoftwareUpdaterTest, UnforcedCheckRunsOnceIn12HoursAndNeverUpdatesTheDownloader) {
     ServeRecord("0.4.5.0321", "2024-03-21T00:00:00Z");
     lastCheck_ = now_.Add(-std::chrono::hours(11));
-    updater_.Check(false);
+    Check(false);
     EXPECT_EQ(system_.recordFetches, 0);
     EXPECT_EQ(system_.waits, 0);
 
     lastCheck_ = now_.Add(-std::chrono::hours(13));
-    updater_.Check(false);
+    Check(false);
     EXPECT_EQ(system_.recordFetches, 1);
     EXPECT_EQ(system_.waits, 1);
     EXPECT_EQ(system_.selfUpdates, 0);
@@ -287,18 +294,18 @@ TEST_F(SoftwareUpdaterTest, UnforcedCheckRunsOnceIn12HoursAndNeverUpdatesTheDown
 
 TEST_F(SoftwareUpdaterTest, UnforcedCheckInstallsWithoutAsking) {
     ServeRecord("0.4.5.0400", "2024-03-21T00:00:00Z");
-    updater_.Check(false);
+    Check(false);
     EXPECT_TRUE(updater_.Pending());
     EXPECT_TRUE(asker_->Asked().empty());
 }
 
 TEST_F(SoftwareUpdaterTest, SecondCheckOnlyAnnouncesThePendingUpdate) {
     ServeRecord("0.4.5.0400", "2024-03-21T00:00:00Z");
-    updater_.Check(false);
+    Check(false);
     assist_->Clear();
     const Time stamped = lastCheck_;
     now_ = now_.Add(std::chrono::hours(1));
-    updater_.Check(true);
+    Check(true);
     EXPECT_EQ(system_.recordFetches, 1);
     EXPECT_TRUE(lastCheck_.Equal(stamped));
     EXPECT_EQ(assist_->Recorded(),
@@ -310,14 +317,14 @@ TEST_F(SoftwareUpdaterTest, SecondCheckOnlyAnnouncesThePendingUpdate) {
 TEST_F(SoftwareUpdaterTest, InstallerHeldAlreadyIsNotFetchedAgain) {
     ServeRecord("0.4.5.0400", "2024-03-21T00:00:00Z");
     ASSERT_TRUE(data::SetFileContent(updater_.InstallerPath(), "signed installer"));
-    updater_.Check(false);
+    Check(false);
     EXPECT_EQ(system_.installerFetches, 0);
     EXPECT_TRUE(updater_.Pending());
 }
 
 TEST_F(SoftwareUpdaterTest, PendingInstallerWhoseSignatureFailsIsDeletedNotStarted) {
     ServeRecord("0.4.5.0400", "2024-03-21T00:00:00Z");
-    updater_.Check(false);
+    Check(false);
     ASSERT_TRUE(updater_.Pending());
     ASSERT_TRUE(data::SetFileContent(updater_.InstallerPath(), "altered"));
     updater_.StartPending();

@@ -117,7 +117,7 @@ void OfferOldOriginals(PhotoRun& run, const std::vector<OldOriginal>& oldOrigina
     });
     for (const KeptFile& file : kept)
         run.result.left.push_back({file.path, file.reason});
-    SoundAssist(kestrelSettings().Sound.Done);
+    SoundAssist(run.hooks.doneSound);
     SpeakAssist("Delete done");
 }
 

@@ -25,6 +25,9 @@ struct PhotoRunHooks {
     std::function<bool(const FileConfirmations& rows)> confirm;
     // A folder a photograph was just stored in: it becomes the current directory.
     std::function<void(const std::string& dir)> makeCurrent;
+    // The settings' "done" sound, copied on the GUI thread as the run started: played once the
+    // old originals are deleted.
+    std::string doneSound;
 };
 
 struct PhotoRunResult {

@@ -29,7 +29,9 @@ std::string PhotoRunBytes(const std::string& path) {
 class PhotoImportRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        kestrelSettings().Sound.Done = "boip";
+        // Regression: the run read the record's "done" sound on its own thread, outside the
+        // record's lock, while the Settings tab may write it; it plays the copy it is given.
+        kestrelSettings().Sound.Done = "blib";
         data::SetBytesPerKB(1000);
         std::filesystem::create_directories(temp.Fs("import"));
         std::filesystem::create_directories(temp.Fs("S"));
@@ -64,7 +66,8 @@ class PhotoImportRunTest : public ::testing::Test {
                         if (row->From == untick) row->Confirmed = false;
                     return true;
                 },
-            .makeCurrent = [this](const std::string& dir) { current.push_back(dir); }};
+            .makeCurrent = [this](const std::string& dir) { current.push_back(dir); },
+            .doneSound = "boip"};
         data::DirTree tree;
         std::atomic<bool> cancel{false};
         return RunPhotoImport(tree, settings, hooks, cancel);

@@ -60,7 +60,7 @@ std::string NoteBookPath(std::string_view viewedFile) {
     return std::string(viewedFile.substr(0, cut)) + ".NoteBook";
 }
 
-std::unique_ptr<EditDocument> LoadNoteBook(std::string_view viewedFile) {
+std::unique_ptr<EditDocument> LoadNoteBook(std::string_view viewedFile, Asker& asker) {
     auto book = std::make_unique<EditDocument>(std::string(viewedFile));
     const std::string path = book->BookPath();
     if (data::StatPath(path) == data::PathState::Missing) return book;
@@ -69,26 +69,26 @@ std::unique_ptr<EditDocument> LoadNoteBook(std::string_view viewedFile) {
         text ? data::FromJson(*text, *book) : data::Status(data::Fail(text.error()));
     if (!read) {
         book->SetUnreadable();
-        AskNote("!ERROR loading " + path + "\n" + read.error().Text());
+        asker.Note("!ERROR loading " + path + "\n" + read.error().Text());
     }
     return book;
 }
 
-data::Status SaveNoteBook(const EditDocument& book) {
+data::Status SaveNoteBook(const EditDocument& book, Asker& asker) {
     const std::string path = book.BookPath();
     data::Status saved = data::SaveJSON(path, book, true);
-    if (!saved) AskNote("!ERROR saving " + path + "\n" + saved.error().Text());
+    if (!saved) asker.Note("!ERROR saving " + path + "\n" + saved.error().Text());
     return saved;
 }
 
-data::Status DeleteNoteBook(const EditDocument& book) {
+data::Status DeleteNoteBook(const EditDocument& book, Asker& asker) {
     const std::string path = book.BookPath();
     data::Status removed = data::RemoveFile(path);
     if (!removed &&
         (removed.error().IsNotFound() || data::StatPath(path) == data::PathState::Missing)) {
         return {};
     }
-    if (!removed) AskNote("!ERROR delete " + path + "\n" + removed.error().Text());
+    if (!removed) asker.Note("!ERROR delete " + path + "\n" + removed.error().Text());
     return removed;
 }
 
@@ -97,14 +97,14 @@ NoteBookClosing NoteBookAtClose(const EditDocument& book) {
     return book.IsEmpty() ? NoteBookClosing::Deleted : NoteBookClosing::Saved;
 }
 
-data::Status CloseNoteBook(const EditDocument& book) {
+data::Status CloseNoteBook(const EditDocument& book, Asker& asker) {
     switch (NoteBookAtClose(book)) {
         case NoteBookClosing::LeftAlone:
             return {};
         case NoteBookClosing::Saved:
-            return SaveNoteBook(book);
+            return SaveNoteBook(book, asker);
         case NoteBookClosing::Deleted:
-            return DeleteNoteBook(book);
+            return DeleteNoteBook(book, asker);
     }
     return {};
 }

@@ -23,6 +23,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 struct NotePoint {
     float X = 0, Y = 0;
     static constexpr auto Fields() {
@@ -121,20 +123,21 @@ class EditDocument {
 std::string NoteBookPath(std::string_view viewedFile);
 
 // The note book of a viewed file, filled from its file when one exists. A file that can't be read
-// gives the warning "!ERROR loading <path>" with the reader's error on the next line, and a book,
-// filled as far as reading got, that is marked unreadable.
-std::unique_ptr<EditDocument> LoadNoteBook(std::string_view viewedFile);
+// gives the warning "!ERROR loading <path>" with the reader's error on the next line (the asker's
+// note, as every warning here), and a book, filled as far as reading got, that is marked
+// unreadable.
+std::unique_ptr<EditDocument> LoadNoteBook(std::string_view viewedFile, Asker& asker);
 
 // Writes the book's file ("!ERROR saving <path>" and the error on failure).
-data::Status SaveNoteBook(const EditDocument& book);
+data::Status SaveNoteBook(const EditDocument& book, Asker& asker);
 // Removes the book's file; a missing file is no error ("!ERROR delete <path>" and the error).
-data::Status DeleteNoteBook(const EditDocument& book);
+data::Status DeleteNoteBook(const EditDocument& book, Asker& asker);
 
 // What closing the viewed file does to its note book: nothing for an unreadable book, else saved
 // when it holds anything, its file deleted when not.
 enum class NoteBookClosing { LeftAlone, Saved, Deleted };
 NoteBookClosing NoteBookAtClose(const EditDocument& book);
 // Does it; the status is that of the save or delete.
-data::Status CloseNoteBook(const EditDocument& book);
+data::Status CloseNoteBook(const EditDocument& book, Asker& asker);
 
 }  // namespace kestrel

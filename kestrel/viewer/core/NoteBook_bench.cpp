@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/Path.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/viewer/core/NoteBook.h"
 
 namespace kestrel {
@@ -48,17 +49,19 @@ std::string BenchFolder() {
 
 void BM_NoteBookSave1000Notes(benchmark::State& state) {
     const auto book = ThousandNotes(data::JoinPath(BenchFolder(), "Scan.pdf"));
+    ScriptedAsker asker;
     for (auto _ : state) {
-        if (!SaveNoteBook(*book)) state.SkipWithError("save failed");
+        if (!SaveNoteBook(*book, asker)) state.SkipWithError("save failed");
     }
 }
 BENCHMARK(BM_NoteBookSave1000Notes)->Unit(benchmark::kMillisecond);
 
 void BM_NoteBookLoad1000Notes(benchmark::State& state) {
     const std::string viewed = data::JoinPath(BenchFolder(), "Scan.pdf");
-    if (!SaveNoteBook(*ThousandNotes(viewed))) state.SkipWithError("save failed");
+    ScriptedAsker asker;
+    if (!SaveNoteBook(*ThousandNotes(viewed), asker)) state.SkipWithError("save failed");
     for (auto _ : state) {
-        auto book = LoadNoteBook(viewed);
+        auto book = LoadNoteBook(viewed, asker);
         if (book->Pages.size() != kPages) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(book);
     }

@@ -108,19 +108,19 @@ TEST(NoteBookNames, EmptinessCountsFramesArrowsAndPageFlagsOnly) {
 }
 
 TEST_F(NoteBookTest, APictureWithoutABookLeavesNoFileAfterClose) {
-    auto book = LoadNoteBook(picture);
+    auto book = LoadNoteBook(picture, *asker);
     EXPECT_TRUE(book->IsEmpty());
     EXPECT_FALSE(book->Unreadable());
     EXPECT_EQ(NoteBookAtClose(*book), NoteBookClosing::Deleted);
-    EXPECT_TRUE(CloseNoteBook(*book));
+    EXPECT_TRUE(CloseNoteBook(*book, *asker));
     EXPECT_FALSE(FileExists(bookPath));
     EXPECT_TRUE(asker->Asked().empty());
 }
 
 TEST_F(NoteBookTest, ABookWithALandscapePageIsRewrittenWithNullForUnfilledLists) {
-    auto book = LoadNoteBook(picture);
+    auto book = LoadNoteBook(picture, *asker);
     book->Pages.push_back(PageOf(true, false));
-    ASSERT_TRUE(CloseNoteBook(*book));
+    ASSERT_TRUE(CloseNoteBook(*book, *asker));
 
     auto text = data::LoadJSONText(bookPath, true);
     ASSERT_TRUE(text) << text.error().Text();
@@ -129,7 +129,7 @@ TEST_F(NoteBookTest, ABookWithALandscapePageIsRewrittenWithNullForUnfilledLists)
     EXPECT_NE(text->find("\"Notes\": null"), std::string::npos) << *text;
     EXPECT_NE(text->find("\n\t"), std::string::npos) << "tab-indented";
 
-    auto again = LoadNoteBook(picture);
+    auto again = LoadNoteBook(picture, *asker);
     ASSERT_EQ(again->Pages.size(), 1u);
     EXPECT_TRUE(again->Pages[0]->Landscape);
     EXPECT_EQ(NoteBookAtClose(*again), NoteBookClosing::Saved);
@@ -137,7 +137,7 @@ TEST_F(NoteBookTest, ABookWithALandscapePageIsRewrittenWithNullForUnfilledLists)
 }
 
 TEST_F(NoteBookTest, NotesAndStylesComeBackAsWritten) {
-    auto book = LoadNoteBook(picture);
+    auto book = LoadNoteBook(picture, *asker);
     auto page = PageOf(false, true, {NoteWithFrame({{1.5f, 2}, {30, 40.25f}})});
     page->Number = 7;
     page->Scale = 1.25f;
@@ -147,9 +147,9 @@ TEST_F(NoteBookTest, NotesAndStylesComeBackAsWritten) {
     auto style = std::make_shared<EditStyle>(DefaultEditStyle("beach"));
     style->Usage = "holiday notes";
     book->SaveStyle(style);
-    ASSERT_TRUE(SaveNoteBook(*book));
+    ASSERT_TRUE(SaveNoteBook(*book, *asker));
 
-    auto again = LoadNoteBook(picture);
+    auto again = LoadNoteBook(picture, *asker);
     ASSERT_EQ(again->Pages.size(), 1u);
     const EditPage& back = *again->Pages[0];
     EXPECT_EQ(back.Number, 7);
@@ -162,14 +162,14 @@ TEST_F(NoteBookTest, NotesAndStylesComeBackAsWritten) {
 }
 
 TEST_F(NoteBookTest, AnAllEmptyBookIsDeleted) {
-    auto book = LoadNoteBook(picture);
+    auto book = LoadNoteBook(picture, *asker);
     book->Pages.push_back(PageOf(false, false, {NoteWithFrame({{5, 5}, {5, 5}})}));
-    ASSERT_TRUE(SaveNoteBook(*book));
+    ASSERT_TRUE(SaveNoteBook(*book, *asker));
     ASSERT_TRUE(FileExists(bookPath));
 
-    auto again = LoadNoteBook(picture);
+    auto again = LoadNoteBook(picture, *asker);
     EXPECT_EQ(NoteBookAtClose(*again), NoteBookClosing::Deleted);
-    EXPECT_TRUE(CloseNoteBook(*again));
+    EXPECT_TRUE(CloseNoteBook(*again, *asker));
     EXPECT_FALSE(FileExists(bookPath));
 }
 
@@ -179,7 +179,7 @@ TEST_F(NoteBookTest, AFileThatIsNoZipIsWarnedOfAndLeftByteIdentical) {
     const std::string bytes = "PK but not a zip at all\n";
     temp.Write("Holiday.NoteBook", bytes);
 
-    auto book = LoadNoteBook(picture);
+    auto book = LoadNoteBook(picture, *asker);
     EXPECT_TRUE(book->Unreadable());
     ASSERT_EQ(asker->Asked().size(), 1u);
     const std::string warning = asker->Asked()[0];
@@ -187,7 +187,7 @@ TEST_F(NoteBookTest, AFileThatIsNoZipIsWarnedOfAndLeftByteIdentical) {
     EXPECT_GT(warning.size(), ("Note: !ERROR loading " + bookPath + "\n").size());
 
     EXPECT_EQ(NoteBookAtClose(*book), NoteBookClosing::LeftAlone);
-    EXPECT_TRUE(CloseNoteBook(*book));
+    EXPECT_TRUE(CloseNoteBook(*book, *asker));
     EXPECT_EQ(FileBytes(bookPath), bytes);
     EXPECT_EQ(asker->Asked().size(), 1u);
 }
@@ -201,10 +201,10 @@ TEST_F(NoteBookTest, ABookWhoseJsonIsBrokenIsLeftAloneEvenWithPagesAdded) {
     }));
     const std::string bytes = FileBytes(bookPath);
 
-    auto book = LoadNoteBook(picture);
+    auto book = LoadNoteBook(picture, *asker);
     EXPECT_TRUE(book->Unreadable());
     book->Pages.push_back(PageOf(true, false));
-    EXPECT_TRUE(CloseNoteBook(*book));
+    EXPECT_TRUE(CloseNoteBook(*book, *asker));
     EXPECT_EQ(FileBytes(bookPath), bytes);
 }
 

@@ -14,19 +14,17 @@
 namespace kestrel {
 namespace {
 
-bool FrameSteppingAllowed() {
-    KestrelSettings& settings = kestrelSettings();
+// The loop's thread reads and writes the settings record under its lock.
+bool FrameSteppingAllowed(KestrelSettings& settings) {
     return settings.Exclusive([&] { return settings.MediaPlayer.Allow.FrameStepping; });
 }
 
 // The player's pause state kept while the thumb of the position slider is dragged.
-void KeepPause(bool paused) {
-    KestrelSettings& settings = kestrelSettings();
+void KeepPause(KestrelSettings& settings, bool paused) {
     settings.Exclusive([&] { settings.Play.pause = paused; });
 }
 
-bool KeptPause() {
-    KestrelSettings& settings = kestrelSettings();
+bool KeptPause(KestrelSettings& settings) {
     return settings.Exclusive([&] { return settings.Play.pause; });
 }
 
@@ -40,12 +38,15 @@ bool StillPlaying(const TrackedBar& bar, const TrackedMedia& media) {
 // One run of the loop, on its thread.
 class TrackingRun {
   public:
-    TrackingRun(std::shared_ptr<TrackedPlayer> player, std::shared_ptr<TrackingViewer> viewer,
-                TrackingPace pace)
-        : player_(std::move(player)), viewer_(std::move(viewer)), pace_(pace) {}
+    TrackingRun(KestrelSettings& settings, std::shared_ptr<TrackedPlayer> player,
+                std::shared_ptr<TrackingViewer> viewer, TrackingPace pace)
+        : settings_(settings),
+          player_(std::move(player)),
+          viewer_(std::move(viewer)),
+          pace_(pace) {}
 
     void Run(const data::StopToken& stop) {
-        viewer_->PostStarted(TrackingButtonsFor(player_->Media(), FrameSteppingAllowed()));
+        viewer_->PostStarted(TrackingButtonsFor(player_->Media(), FrameSteppingAllowed(settings_)));
         statusMark_ = StatusMark(false);
         while (!stop.StopRequested() && !ProgramIsEnding()) {
             const TrackedBar bar = viewer_->Bar();
@@ -75,7 +76,7 @@ class TrackingRun {
                 // A film on disk follows the thumb paused; anything else seeks once at the end.
                 singleSeek_ = SeeksOnRelease(media.hasVideo, media.externalURL);
                 if (!singleSeek_) {
-                    KeepPause(media.paused);
+                    KeepPause(settings_, media.paused);
                     player_->SetPause(true);
                 }
             }
@@ -87,7 +88,7 @@ class TrackingRun {
             viewer_->PostPositionLabel(seconds);
         } else if (holding_) {
             if (!singleSeek_) {
-                player_->SetPause(KeptPause());
+                player_->SetPause(KeptPause(settings_));
             } else if (target_) {
                 player_->SetPos(*target_);
             }
@@ -108,6 +109,7 @@ class TrackingRun {
         return bySecond ? seconds : seconds / 60;
     }
 
+    KestrelSettings& settings_;
     const std::shared_ptr<TrackedPlayer> player_;
     const std::shared_ptr<TrackingViewer> viewer_;
     const TrackingPace pace_;
@@ -130,17 +132,17 @@ bool ViewerTracking::Start(std::shared_ptr<TrackedPlayer> player,
     if (stopped_ || !player || !viewer || !gate_->TryStart()) return false;
     // The last loop has ended and shown its end: its thread is joined at once.
     thread_.reset();
-    thread_ = std::make_unique<data::StoppableThread>([player = std::move(player),
-                                                       viewer = std::move(viewer), pace,
-                                                       gate = gate_](const data::StopToken& stop) {
-        try {
-            TrackingRun(player, viewer, pace).Run(stop);
-        } catch (const std::exception& fault) {
-            data::Log("Track", "ERROR", fault.what());
-        }
-        // Tracking lasts until its end has been shown.
-        viewer->PostEnded([gate] { gate->End(); });
-    });
+    thread_ = std::make_unique<data::StoppableThread>(
+        [&settings = settings_, player = std::move(player), viewer = std::move(viewer), pace,
+         gate = gate_](const data::StopToken& stop) {
+            try {
+                TrackingRun(settings, player, viewer, pace).Run(stop);
+            } catch (const std::exception& fault) {
+                data::Log("Track", "ERROR", fault.what());
+            }
+            // Tracking lasts until its end has been shown.
+            viewer->PostEnded([gate] { gate->End(); });
+        });
     return true;
 }
 

@@ -20,6 +20,8 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // The control bar as the GUI thread last published it.
 struct TrackedBar {
     bool holdingPosition = false, holdingVolume = false, holdingSpeed = false;
@@ -97,7 +99,9 @@ class TrackingViewer {
 
 class ViewerTracking {
   public:
-    ViewerTracking() = default;
+    // The loop reads the frame-stepping switch and keeps the pause state in the settings record,
+    // under its lock.
+    explicit ViewerTracking(KestrelSettings& settings) : settings_(settings) {}
     ViewerTracking(const ViewerTracking&) = delete;
     ViewerTracking& operator=(const ViewerTracking&) = delete;
     ~ViewerTracking() { Stop(); }
@@ -116,6 +120,7 @@ class ViewerTracking {
     [[nodiscard]] bool Ended() const { return !thread_ || thread_->Ended(); }
 
   private:
+    KestrelSettings& settings_;
     std::shared_ptr<TrackingGate> gate_ = std::make_shared<TrackingGate>();
     bool stopped_ = false;
     std::unique_ptr<data::StoppableThread> thread_;

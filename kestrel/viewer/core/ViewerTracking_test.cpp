@@ -137,7 +137,7 @@ class ViewerTrackingTest : public ::testing::Test {
     CallLog log_;
     std::shared_ptr<FakePlayer> player_ = std::make_shared<FakePlayer>(log_);
     std::shared_ptr<FakeViewer> viewer_ = std::make_shared<FakeViewer>(log_);
-    ViewerTracking tracking_;
+    ViewerTracking tracking_{kestrelSettings()};
 };
 
 TEST(TrackingButtons, FrameStepsOnlyForASeekableFilmWithFramesWhenAllowed) {

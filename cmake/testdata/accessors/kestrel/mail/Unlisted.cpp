@@ -1,0 +1,3 @@
+void Unlisted() {
+    AskNote("an area not listed passes");
+}

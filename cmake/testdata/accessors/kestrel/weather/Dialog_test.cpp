@@ -1,0 +1,3 @@
+void Test() {
+    AskNote("a test passes");
+}

@@ -1,0 +1,3 @@
+inline bool Loop() {
+    return FileTree().Empty() || GUI([] {});
+}
