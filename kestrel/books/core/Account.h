@@ -42,9 +42,9 @@ constexpr bool IsMonthNumber(std::int64_t month) {
 
 inline constexpr std::string_view kBooksFileName = "Accounting.Bookings.kst";
 
-// What of books tells the screens showing it of its changes: the periods listed, and the periods'
-// counts and stored balances (rebuilt).
-enum class BooksPart { Periods, Balances };
+// What of books tells the screens showing it of its changes: the periods listed, the periods'
+// counts and stored balances (rebuilt), and the lists of the master-data tabs.
+enum class BooksPart { Periods, Balances, BookingTypes, Contacts, Labels, Posts };
 
 class Account {
   public:
