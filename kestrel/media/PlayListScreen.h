@@ -68,7 +68,11 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
 
     // Builds the page's widgets into the container, which then owns the screen.
     static PlayListScreen& BuildInto(gui::ContainerBase& page, PlayListScreenServices services);
-    void Dispose() {}
+    // The page is going: the settings' changes no longer reach its widgets.
+    void Dispose() {
+        settingsFollowed_.Reset();
+        screen_ = nullptr;
+    }
 
     // Each shortcut button with a push button is enabled when `enabled` and its list is not
     // the one shown.
