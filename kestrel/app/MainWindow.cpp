@@ -426,7 +426,8 @@ void BuildPlayListPage(ProgramContext& context, gui::TabPage& page) {
                    },
                .webImage = std::bind_front(&ProgramMedia::DownLoadWebImage, context.media),
                .spawn = context.tasks.Spawner(),
-               .playerNotices = &context.media->Notices()});
+               .playerNotices = &context.media->Notices(),
+               .settingsChanged = &context.settings.PartChanged()});
 }
 
 void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& reach, bool editURL,

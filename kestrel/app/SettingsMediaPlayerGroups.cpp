@@ -95,7 +95,11 @@ decl::Widget MediaPlayerGroup() {
         .Window = {.MaxSize = kGroupMax, .MinSize = kGroupMin, .Name = "MediaPlayer"},
         .Layout = decl::Grid{.Columns = 2},
         .Children = std::move(children),
-        .DataBinder = {.AutoSubmit = true, .DataSource = &kestrelSettings().MediaPlayer},
+        .DataBinder = {.AutoSubmit = true,
+                       .DataSource = &kestrelSettings().MediaPlayer,
+                       // The Play List page shows the program guide or not at once.
+                       .OnSubmitted =
+                           [] { kestrelSettings().TellChanged(SettingsPart::MediaPlayer); }},
         .Title = "Media Player"};
 }
 

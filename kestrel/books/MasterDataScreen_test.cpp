@@ -24,6 +24,8 @@
 #include "kestrel/books/MasterDialogs.h"
 #include "kestrel/books/MasterLooks.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/ContactEditor.h"
+#include "kestrel/books/core/PostTable.h"
 #include "kestrel/books/core/PostTree.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/ShopBooks_test.h"
@@ -187,6 +189,21 @@ TEST_F(MasterDataScreenTest, AnInsertedBookingTypeIsListedAtOnce) {
     EXPECT_EQ(books_->BookingTypes.Items().back()->ID, "AK");
     EXPECT_EQ(shown, before + 1);
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
+}
+
+// The company's bank account stored from elsewhere (its contact edited on the Contacts tab, whose
+// bank accounts are posts of the chart) is listed on the Posts tab at once; the chart showed it
+// only after other books had been current.
+TEST_F(MasterDataScreenTest, APostMadeElsewhereIsListedAtOnce) {
+    MasterDataScreen& posts = Build(PostScreen());
+    const int before = posts.View()->ItemCount();
+    Contact& company = *books_->MyCompany();
+    company.Banks.push_back(Bank{.ID = "5580", .Title = "Savings", .Number = "1"});
+    ContactStored(*books_, company);
+    gui::testing::PumpMessagesFor(50);
+    EXPECT_EQ(posts.Table().RowCount(), before + 1);
+    EXPECT_EQ(posts.View()->ItemCount(), before + 1);
+    EXPECT_GE(PostRowOf(static_cast<PostTable&>(posts.Table()).Items(), "5580"), 0);
 }
 
 TEST_F(MasterDataScreenTest, DeletingPostFortyAsksToProceedWithSevenPosts) {

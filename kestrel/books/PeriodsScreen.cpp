@@ -184,6 +184,8 @@ void PeriodsScreen::Built() {
     subscriptions_.push_back(
         table_->SubscribeCurrentChanged([this](int row) { ShowCurrent(row); }));
     subscriptions_.push_back(table_->SubscribeMenuChanged([this] { ShowMenuStates(); }));
+    // A booking changed anywhere rebuilt the stored balances the history shows.
+    subscriptions_.push_back(table_->SubscribeBalancesChanged([this] { ShowHistory(); }));
     subscriptions_.push_back(services_.folder.Changed().Subscribe(
         [this](const std::string& folder) { table_->FolderChanged(folder); }));
     tableModel_->PublishRowsReset();

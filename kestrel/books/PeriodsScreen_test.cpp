@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/ScopeExit.h"
+#include "data/Strings.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/textedit.h"
 #include "gui/core/dialog.h"
@@ -23,6 +24,7 @@
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/PostTreeScreen.h"
+#include "kestrel/books/core/BookingsEditor.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/books/core/ShopBooksOnDisk_test.h"
 #include "kestrel/common/DialogDriver_test.h"
@@ -179,6 +181,38 @@ TEST_F(BooksScreenTest, APeriodMadeOutsideTheTabIsListedAtOnce) {
     EXPECT_EQ(screen.Table().RowCount(), before + 1);
     EXPECT_GE(Row(screen, "2023"), 0);
     EXPECT_EQ(shown, before + 1);
+    EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
+}
+
+// A booking made on the bookings pane shows at once on the Periods tab: its month's count and the
+// history of the month's balance follow. Both stayed empty until a restart and a rebuild.
+TEST_F(BooksScreenTest, ABookingMadeOnThePaneShowsInTheCountAndTheHistoryAtOnce) {
+    PeriodsScreen& screen = BuildPeriods();
+    const int jan = Row(screen, "2024 Q1 Jan");
+    ASSERT_TRUE(screen.TableView()->SetCurrentIndex(jan));
+    screen.PickHistory(HVM_SinglePeriod);
+    gui::TableView* history = screen.HistoryView();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->ItemCount(), 0);
+    const auto count = [&screen, jan] {
+        const data::Value value = screen.Table().Value(jan, static_cast<int>(PeriodColumn::Count));
+        return std::string(data::TrimSpace(*value.If<std::string>()));
+    };
+    EXPECT_EQ(count(), "0");
+
+    BookingTableModel bookings;  // the pane's model, on the month
+    bookings.SetPeriodID("2024 Q1 Jan");
+    bookings.ResetRows();
+    BookingsEditor pane(bookings, [](Booking& booking) -> data::Result<bool> {
+        booking.ID = "VK";
+        booking.Money = 242;
+        return true;
+    });
+    pane.Insert("");
+    EXPECT_EQ(count(), "1");
+    // 400, 411, 451 and 700 of the type's two transfers.
+    EXPECT_EQ(history->ItemCount(), 4);
+    screen.PickHistory(HVM_Off);
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
 }
 

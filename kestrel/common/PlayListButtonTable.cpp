@@ -28,7 +28,10 @@ struct PlayListButtonTableDescription {
         return std::tuple{data::Embed(&T::Window), data::Embed(&T::Place)};
     }
     data::Status Create(gui::decl::Builder& b) const {
-        auto made = PlayListButtonTable::New(*b.Parent(), kestrelSettings().Play.ListButtons);
+        KestrelSettings& settings = kestrelSettings();
+        auto made = PlayListButtonTable::New(*b.Parent(), settings.Play.ListButtons, [&settings] {
+            settings.TellChanged(SettingsPart::PlayListButtons);
+        });
         if (!made) return data::Fail(made.error());
         return b.InitWidget(*this, **made);
     }
@@ -49,11 +52,14 @@ gui::PropertyValue PlayListButtonTableModel::Image(int row) const {
 }
 
 data::Result<PlayListButtonTable*> PlayListButtonTable::New(gui::ContainerBase& parent,
-                                                            PlayListButtons& buttons) {
-    return gui::New<PlayListButtonTable>(parent, buttons);
+                                                            PlayListButtons& buttons,
+                                                            std::function<void()> changed) {
+    return gui::New<PlayListButtonTable>(parent, buttons, std::move(changed));
 }
 
-data::Status PlayListButtonTable::Create(gui::ContainerBase& parent, PlayListButtons& buttons) {
+data::Status PlayListButtonTable::Create(gui::ContainerBase& parent, PlayListButtons& buttons,
+                                         std::function<void()> changed) {
+    changed_ = std::move(changed);
     // The rows are filled sorted; the moves change the order until they are filled again.
     SortPlayListButtons(buttons);
     model_ = std::make_shared<PlayListButtonTableModel>(buttons);
@@ -63,7 +69,8 @@ data::Status PlayListButtonTable::Create(gui::ContainerBase& parent, PlayListBut
 void PlayListButtonTable::EditAt(int row) {
     auto& button = model_->Buttons()[row];
     if (!button) button = std::make_shared<MediaPlayListButton>();
-    (void)RunPlayListButtonDialog(*button);
+    const data::Result<int> ended = RunPlayListButtonDialog(*button);
+    if (ended && *ended == 1) Changed();
 }
 
 bool PlayListButtonTable::AppendNew() {
@@ -71,6 +78,7 @@ bool PlayListButtonTable::AppendNew() {
     auto result = RunPlayListButtonDialog(*button);
     if (!result || *result != 1) return false;
     model_->Buttons().push_back(std::move(button));
+    Changed();
     return true;
 }
 
@@ -82,11 +90,13 @@ std::string PlayListButtonTable::DeleteQuestion(int row) const {
 void PlayListButtonTable::EraseAt(int row) {
     auto& buttons = model_->Buttons();
     buttons.erase(buttons.begin() + row);
+    Changed();
 }
 
 void PlayListButtonTable::SwapAt(int row, int other) {
     auto& buttons = model_->Buttons();
     std::swap(buttons[row], buttons[other]);
+    Changed();
 }
 
 gui::decl::Widget PlayListButtonTableView() {

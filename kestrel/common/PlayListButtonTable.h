@@ -4,6 +4,7 @@
 // settings' list Play.ListButtons itself, sorted when the table is made; the commands change it
 // at once.
 
+#include <functional>
 #include <memory>
 
 #include "data/List.h"
@@ -33,10 +34,13 @@ class PlayListButtonTableModel : public gui::TableModelBase, public gui::ImagePr
 
 class PlayListButtonTable : public RecordListTable {
   public:
-    // The table over the list, named "PlayListButtonTableView".
+    // The table over the list, named "PlayListButtonTableView"; `changed` runs after each command
+    // that changed the list (a button edited, added, deleted or moved).
     static data::Result<PlayListButtonTable*> New(gui::ContainerBase& parent,
-                                                  PlayListButtons& buttons);
-    data::Status Create(gui::ContainerBase& parent, PlayListButtons& buttons);
+                                                  PlayListButtons& buttons,
+                                                  std::function<void()> changed = {});
+    data::Status Create(gui::ContainerBase& parent, PlayListButtons& buttons,
+                        std::function<void()> changed);
 
     PlayListButtonTableModel& Buttons() { return *model_; }
 
@@ -49,10 +53,16 @@ class PlayListButtonTable : public RecordListTable {
     void SwapAt(int row, int other) override;
 
   private:
+    void Changed() const {
+        if (changed_) changed_();
+    }
+
     std::shared_ptr<PlayListButtonTableModel> model_;
+    std::function<void()> changed_;
 };
 
-// The table over the settings' Play.ListButtons, as a window description.
+// The table over the settings' Play.ListButtons, as a window description; its changes are told
+// to the screens that show the buttons (SettingsPart::PlayListButtons).
 gui::decl::Widget PlayListButtonTableView();
 
 // Edits the button in place: OK runs Validate and closes (1) only when it accepts, else the

@@ -118,6 +118,36 @@ TEST_F(PlayListButtonTableTest, DeleteAsksByNameAndMovesChangeTheStoredOrder) {
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{"Confirm: Delete this playlist button: a"});
 }
 
+// Every command that changes the list tells so, for the Play List page to show the buttons at
+// once: a move, a deletion, and an edit or insert ended with OK; a cancelled dialog tells nothing.
+TEST_F(PlayListButtonTableTest, EveryChangeOfTheListIsTold) {
+    list_ = PlayListButtons{Button("a", "https://a"), Button("b", "https://b")};
+    int told = 0;
+    PlayListButtonTable& table = *gui::testing::MustNew(
+        PlayListButtonTable::New(*form_.ClientComposite(), list_, [&told] { ++told; }));
+    form_.Show();
+    ASSERT_TRUE(table.SetCurrentIndex(0));
+    table.MoveDownRecord();
+    EXPECT_EQ(told, 1);
+    WhenFormRuns("PlayListButtonDialog",
+                 [](gui::FormBase& dialog) { testing::ClickButton(dialog, "Cancel"); });
+    table.EditRecord();
+    EXPECT_EQ(told, 1);
+    WhenFormRuns("PlayListButtonDialog",
+                 [](gui::FormBase& dialog) { Fill(dialog, "Jazz", "https://jazz"); });
+    table.EditRecord();
+    EXPECT_EQ(told, 2);
+    WhenFormRuns("PlayListButtonDialog",
+                 [](gui::FormBase& dialog) { Fill(dialog, "Films", "https://films"); });
+    table.InsertRecord();
+    EXPECT_EQ(told, 3);
+    asker_->Push(true);
+    table.DeleteRecord();
+    EXPECT_EQ(told, 4);
+    EXPECT_EQ(list_.size(), 2u);
+    EXPECT_TRUE(testing::AllStepsRan());
+}
+
 TEST_F(PlayListButtonTableTest, PlayListButtonTableShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     list_ = PlayListButtons{

@@ -79,7 +79,9 @@ void MailProviderTable::Changed() {
 void MailProviderTable::EditAt(int row) {
     mail::MailProvider* account = model_->Model().ProviderList()[static_cast<std::size_t>(row)];
     auto result = RunDialog(*account);
-    if (result && *result == gui::DlgCmdOK) Changed();
+    if (!result || *result != gui::DlgCmdOK) return;
+    model_->Model().TellAccountEdited(*account);
+    Changed();
 }
 
 bool MailProviderTable::AppendNew() {

@@ -76,6 +76,7 @@ MailScreen::~MailScreen() {
 
 void MailScreen::Dispose() {
     disposed_ = true;
+    accountsFollowed_.Reset();
     listed_.Reset();
     followFolder_.Reset();
     searchDelay_.reset();
@@ -126,6 +127,10 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
             });
     }
     if (model_) {
+        accountsFollowed_ = model_->AccountsChanged().Subscribe(
+            [this](mail::MailAccountChange change, mail::MailProvider* account) {
+                AccountsChanged(change, account);
+            });
         dirSelection_ = std::make_unique<mail::MailDirSelection>(
             *model_, [this](const mail::MailRef& mail) { ShowMail(mail); });
     }
@@ -213,6 +218,19 @@ void MailScreen::Listed(mail::MailMap* folder) {
         folder_->IsSelectable()) {
         listWaiting_ = false;
         links_.engine->ListFolder(*folder_);
+    }
+}
+
+void MailScreen::AccountsChanged(mail::MailAccountChange change, mail::MailProvider* account) {
+    if (disposed_) return;
+    ShowTreeBelow(nullptr);
+    if (change == mail::MailAccountChange::Added) Counted(account);
+    // The folder of an account taken out gives way to the first account's root.
+    if (change != mail::MailAccountChange::Removed || !folder_ || folder_->provider != account)
+        return;
+    if (const std::vector<mail::MailProvider*> left = model_->Providers(); !left.empty()) {
+        ShowFolder(left.front()->TopMap());
+        SetFolder(&left.front()->TopMap());
     }
 }
 

@@ -127,6 +127,8 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     void BuildMailView(gui::ContainerBase& place);
     // The engine listed the folder or, for an account's root, the account's folders.
     void Listed(mail::MailMap* folder);
+    // The account list changed (the Settings tab): the tree shows it as it is now.
+    void AccountsChanged(mail::MailAccountChange change, mail::MailProvider* account);
     // Shows a file of the current mail in the mail view; "" shows an empty page.
     void TintSearchField(std::size_t rows);
     void RestoreSearchField();
@@ -162,7 +164,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     gui::LineEdit* searchField_ = nullptr;
     gui::WebView* mailView_ = nullptr;
     std::string shownFile_;
-    data::Subscription listed_, followFolder_, sessionChanged_;
+    data::Subscription listed_, followFolder_, sessionChanged_, accountsFollowed_;
     data::PublisherT<mail::MailRef> downloaded_;
     std::unique_ptr<mail::MailDirSelection> dirSelection_;
     std::chrono::steady_clock::time_point statusShown_{};

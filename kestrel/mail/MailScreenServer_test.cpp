@@ -79,20 +79,11 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         ASSERT_TRUE(admin);
         mail::testing::FillOfferMailbox(*admin);
     }
-    // The program's start: the engine with the account, its folders asked of the server; with a
-    // relay port, the account's session goes through that relay.
+    // The program's start: the engine with the account (none when `withAccount_` is off), its
+    // folders asked of the server; with a relay port, the account's session goes through that
+    // relay.
     void StartEngine(int relayPort = 0, bool listAccounts = true) {
-        mail::MailAccount account{.Name = "Test", .Expand = expand_, .BlockSize = 10};
-        account.IMAP =
-            "localhost:" +
-            std::to_string(relayPort != 0 ? relayPort
-                                          : mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT"));
-        mail::Credential stored;
-        mail::Credential{user_, kServerScreenPassword}.SaveTo(stored, kServerScreenKey);
-        account.User = stored.User;
-        account.Password = stored.Password;
-        account.MailsDirName = folder_ / "mails";
-        account.ArchiveDirName = folder_ / "archive";
+        mail::MailAccount account = TestAccount(relayPort);
         mail::MailEngineOptions options;
         options.session.credentialKey = std::string(kServerScreenKey);
         options.session.localCache = false;
@@ -106,8 +97,25 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         }
         options.post = [](std::function<void()> work) { gui::Synchronize(std::move(work)); };
         engine_ = std::make_unique<mail::MailEngine>(std::move(options));
-        ASSERT_TRUE(engine_->Start({account}, {}).empty());
+        std::vector<mail::MailAccount> accounts;
+        if (withAccount_) accounts.push_back(std::move(account));
+        ASSERT_TRUE(engine_->Start(std::move(accounts), {}).empty());
         if (listAccounts) engine_->ListAccounts();
+    }
+    // The test's account on the test server (through the relay when given).
+    mail::MailAccount TestAccount(int relayPort = 0) {
+        mail::MailAccount account{.Name = "Test", .Expand = expand_, .BlockSize = 10};
+        account.IMAP =
+            "localhost:" +
+            std::to_string(relayPort != 0 ? relayPort
+                                          : mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT"));
+        mail::Credential stored;
+        mail::Credential{user_, kServerScreenPassword}.SaveTo(stored, kServerScreenKey);
+        account.User = stored.User;
+        account.Password = stored.Password;
+        account.MailsDirName = folder_ / "mails";
+        account.ArchiveDirName = folder_ / "archive";
+        return account;
     }
     MailScreen& Show() {
         gui::Splitter* mail =
@@ -246,6 +254,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
     // What the screen reaches beyond the engine and the view place; the account's Expand mark.
     MailScreenLinks links_;
     bool expand_ = false;
+    bool withAccount_ = true;
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
     ScopedAssist scopedAssist_{assist_};
     gui::Form form_;
@@ -683,6 +692,29 @@ TEST_F(MailScreenServerTest, RefreshAndRebuildShowTheFoldersNewList) {
     EXPECT_EQ(asker_->Asked(),
               std::vector<std::string>{"Confirm: Download MailMap \"INBOX\" again ?"});
     EXPECT_EQ(asker_->Unexpected(), 0);
+}
+
+// An account added on the Settings tab after the start stands in the tree at once, its folders
+// come from the server, and its root's Refresh completes them; the Email tab stayed empty and
+// Refresh did nothing until a restart.
+TEST_F(MailScreenServerTest, AnAccountAddedAfterTheStartShowsItsFoldersAndRefreshes) {
+    FillServer();
+    withAccount_ = false;
+    StartEngine();
+    Show();
+    EXPECT_EQ(screen_->TreeModel().RootCount(), 0);
+    (void)engine_->Model().AddProvider(TestAccount());
+    EXPECT_EQ(screen_->TreeModel().RootCount(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return AccountListed(); }, 15000))
+        << ::testing::PrintToString(RootTexts());
+    Choose(&Account().TopMap());
+    AppendExtra("Archief", 1, 12);
+    mail::MailMap* archief = Listed("Archief");
+    ASSERT_NE(archief, nullptr);
+    screen_->TreeCommands().Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return archief->mails.Size() == 12; }, 15000))
+        << archief->mails.Size();
+    engine_->Wait();
 }
 
 // The root's refresh completes the account folder by folder, and the tree shows each folder as its

@@ -52,6 +52,12 @@ bool GuideShown() {
     return settings.Exclusive([&settings] { return settings.MediaPlayer.ShowGuide; });
 }
 
+// Takes the widget out of its container, which destroys it with its window and children.
+void RemovePlayListWidget(gui::ContainerBase& parent, gui::WidgetBase& widget) {
+    (void)parent.Children()->Remove(widget);
+    (void)parent.ReleaseOwned(widget);
+}
+
 }  // namespace
 
 PlayListScreen::PlayListScreen(PlayListScreenServices services)
@@ -134,11 +140,17 @@ void PlayListScreen::Build(gui::ContainerBase& page) {
                 if (player) FollowPlayer(notice, *player);
             });
     }
+    if (services_.settingsChanged) {
+        settingsFollowed_ = services_.settingsChanged->Subscribe(
+            [this](SettingsPart part) { FollowSettings(part); });
+    }
     gui::Composite* screen = data::Must(gui::Composite::New(page));
+    screen_ = screen;
     screen->SetName("PlayListScreen");
     SetBackground(*screen, palette::vlyellow);
     auto made = gui::GridLayout::NewGridLayout();
     gui::GridLayout& grid = *made;
+    grid_ = &grid;
     data::Must(screen->SetLayout(std::move(made)));
 
     // The logo beside the buttons and the fields, in a band as high as the logo: in one grid the
@@ -161,6 +173,7 @@ void PlayListScreen::Build(gui::ContainerBase& page) {
 
     gui::Composite* buttons = data::Must(gui::Composite::New(*right));
     buttons->SetName("PlayListButtons");
+    buttonRow_ = buttons;
     auto flow = gui::FlowLayout::NewFlowLayout();
     data::Must(flow->SetMargins({}));
     data::Must(buttons->SetLayout(std::move(flow)));
@@ -182,9 +195,17 @@ void PlayListScreen::Build(gui::ContainerBase& page) {
     by_ = field("By", 2);
     data::Must(fields.SetColumnStretchFactor(1, kFieldStretch));
 
+    BuildBelow();
+    data::Must(grid.SetRowStretchFactor(1, 1));
+    ResetRows();
+    SetButtonsEnabled(true);
+}
+
+void PlayListScreen::BuildBelow() {
     gui::ContainerBase* below = nullptr;
+    guide_.reset();
     if (services_.guides && GuideShown()) {
-        gui::Splitter* split = NewSplitter(*screen, "HSplitter", Orientation::Horizontal);
+        gui::Splitter* split = NewSplitter(*screen_, "HSplitter", Orientation::Horizontal);
         BuildTable(*split);
         guide_ = std::make_shared<MediaGuideTableModel>(*services_.guides, services_.now);
         guide_->Build(*split);
@@ -193,14 +214,35 @@ void PlayListScreen::Build(gui::ContainerBase& page) {
         below = split;
     } else {
         gui::Composite* pane =
-            NewComposite(*screen, "Composite", Orientation::Vertical, Box::Tight);
+            NewComposite(*screen_, "Composite", Orientation::Vertical, Box::Tight);
         BuildTable(*pane);
         below = pane;
     }
-    data::Must(grid.SetRange(below, {0, 1, 3, 1}));
-    data::Must(grid.SetRowStretchFactor(1, 1));
+    below_ = below;
+    data::Must(grid_->SetRange(below, {0, 1, 3, 1}));
+}
+
+void PlayListScreen::FollowSettings(SettingsPart part) {
+    if (!screen_) return;
+    if (part == SettingsPart::PlayListButtons) {
+        shortcuts_.clear();
+        while (buttonRow_->Children()->Len() > 0)
+            RemovePlayListWidget(*buttonRow_, buttonRow_->Children()->At(0));
+        BuildButtons(*buttonRow_);
+        SetButtonsEnabled(buttonsEnabled_);
+        return;
+    }
+    // The guide switched on or off: the table is made again beside the guide pane or alone.
+    if (part != SettingsPart::MediaPlayer ||
+        (services_.guides && GuideShown()) == (guide_ != nullptr))
+        return;
+    table_ = nullptr;
+    RemovePlayListWidget(*screen_, *std::exchange(below_, nullptr));
+    BuildBelow();
     ResetRows();
-    SetButtonsEnabled(true);
+    if (const media::MediaPlayList* entry = browser_->Entry(table_->CurrentIndex())) {
+        if (guide_) guide_->Load(entry->By);
+    }
 }
 
 void PlayListScreen::BuildButtons(gui::ContainerBase& parent) {
@@ -313,6 +355,7 @@ void PlayListScreen::SetLogoPicture(const std::string& path, bool zoom) {
 }
 
 void PlayListScreen::SetButtonsEnabled(bool enabled) {
+    buttonsEnabled_ = enabled;
     for (const Shortcut& shortcut : shortcuts_)
         shortcut.button->SetEnabled(browser_->ShortcutEnabled(shortcut.record->URL, enabled));
 }

@@ -12,6 +12,7 @@
 
 #include "data/Event.h"
 #include "data/Time.h"
+#include "gui/containers/gridlayout.h"
 #include "gui/controls/imageview.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/pushbutton.h"
@@ -19,6 +20,7 @@
 #include "gui/core/container.h"
 #include "gui/core/dialog.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/SettingsRecords.h"
 #include "kestrel/media/MediaGuidePane.h"
 #include "kestrel/media/PlayListTableModel.h"
@@ -53,6 +55,9 @@ struct PlayListScreenServices {
     // chooses the entry that plays in the list it shows. None: the page does not follow them.
     data::EventT<media::PlayerNotice, const std::shared_ptr<media::MediaPlayer>&>* playerNotices =
         nullptr;
+    // What the Settings tab tells of the record: the page shows the play-list buttons and the
+    // program guide as they are set at once. None: as they were when it was built.
+    data::EventT<SettingsPart>* settingsChanged = nullptr;
 };
 
 class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
@@ -63,7 +68,11 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
 
     // Builds the page's widgets into the container, which then owns the screen.
     static PlayListScreen& BuildInto(gui::ContainerBase& page, PlayListScreenServices services);
-    void Dispose() {}
+    // The page is going: the settings' changes no longer reach its widgets.
+    void Dispose() {
+        settingsFollowed_.Reset();
+        screen_ = nullptr;
+    }
 
     // Each shortcut button with a push button is enabled when `enabled` and its list is not
     // the one shown.
@@ -94,7 +103,11 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
     media::PlayListBrowserHooks Hooks();
     void Build(gui::ContainerBase& page);
     void BuildButtons(gui::ContainerBase& parent);
+    // The table, with the guide pane beside it when the guide is shown, below the top band.
+    void BuildBelow();
     void BuildTable(gui::ContainerBase& parent);
+    // The settings changed a part the page shows: it is built again from them.
+    void FollowSettings(SettingsPart part);
     void Selected();
     void KeyUp(std::uint16_t key);
     // The logo of the chosen entry, or the placeholder picture.
@@ -108,12 +121,17 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
     std::unique_ptr<media::PlayListBrowser> browser_;
     std::shared_ptr<PlayListTableModel> model_;
     std::shared_ptr<MediaGuideTableModel> guide_;
+    gui::Composite* screen_ = nullptr;
+    gui::GridLayout* grid_ = nullptr;
+    gui::Composite* buttonRow_ = nullptr;
+    gui::WidgetBase* below_ = nullptr;  // the table's container
+    bool buttonsEnabled_ = true;
     gui::TableView* table_ = nullptr;
     gui::ImageView* logo_ = nullptr;
     gui::LineEdit *title_ = nullptr, *by_ = nullptr;
     std::vector<Shortcut> shortcuts_;
     gui::ActionPtr browseAction_, gotoAction_, playAction_;
-    data::Subscription followed_;
+    data::Subscription followed_, settingsFollowed_;
 };
 
 }  // namespace kestrel

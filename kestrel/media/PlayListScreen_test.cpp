@@ -102,7 +102,8 @@ class PlayListScreenTest : public testing::ServiceWindowTest {
              .webImage = webImage_,
              .spawn =
                  [this](std::function<void()> task) { logoTasks_.emplace_back(std::move(task)); },
-             .now = [] { return data::Time::Date(2026, 12, 2, 6, 10); }});
+             .now = [] { return data::Time::Date(2026, 12, 2, 6, 10); },
+             .settingsChanged = &kestrelSettings().PartChanged()});
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1100, 650}));
         form_.Show();
         PumpFor(50);
@@ -155,6 +156,44 @@ TEST_F(PlayListScreenTest, BuildsTheButtonsFieldsTableAndWithTheGuideOnItsPane) 
         form_.Dispose();
         ASSERT_TRUE(form_.Create());
         ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    }
+}
+
+// Buttons made, renamed or deleted and the guide switched on or off on the Settings tab show on
+// the page at once; they showed only after a restart. The buttons keep the greyed state the page
+// gave them, and the table keeps the shown list.
+TEST_F(PlayListScreenTest, ButtonsAndTheGuideSetOnTheSettingsTabShowAtOnce) {
+    AddButton("TV", "C:\\none\\tv.m3u");
+    PlayListScreen& screen = Show(false);
+    KestrelSettings& settings = kestrelSettings();
+    screen.SetButtonsEnabled(false);
+    AddButton("Radio", "https://radio.test/list");
+    settings.TellChanged(SettingsPart::PlayListButtons);
+    PumpFor(20);
+    ASSERT_EQ(screen.Shortcuts().size(), 2u);
+    EXPECT_EQ(screen.Shortcuts()[1].button->Text(), "Radio");
+    EXPECT_TRUE(screen.Shortcuts()[1].button->Visible());
+    EXPECT_EQ(ButtonsEnabled(), (std::vector<bool>{false, false}));
+    screen.SetButtonsEnabled(true);
+    settings.Play.ListButtons.erase(settings.Play.ListButtons.begin());
+    settings.TellChanged(SettingsPart::PlayListButtons);
+    ASSERT_EQ(screen.Shortcuts().size(), 1u);
+    EXPECT_EQ(screen.Shortcuts()[0].button->Text(), "Radio");
+
+    screen.Browser().Load("Mixed", WriteList("two.m3u",
+                                             "#EXTINF:-1,One\nhttps://one.test/\n"
+                                             "#EXTINF:-1,Two\nhttps://two.test/\n"));
+    PumpFor(50);
+    const int rows = screen.Browser().RowCount();
+    ASSERT_EQ(rows, 2);
+    for (const bool guide : {true, false}) {
+        settings.MediaPlayer.ShowGuide = guide;
+        settings.TellChanged(SettingsPart::MediaPlayer);
+        PumpFor(20);
+        EXPECT_EQ(screen.Guide() != nullptr, guide);
+        EXPECT_EQ(screen.Table().Parent()->Name(), guide ? "HSplitter" : "Composite");
+        EXPECT_TRUE(screen.Table().Visible());
+        EXPECT_EQ(screen.Table().ItemCount(), rows);
     }
 }
 

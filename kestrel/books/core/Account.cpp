@@ -455,6 +455,29 @@ void Account::rebuildPeriods() {
     for (Period* period : periods) {
         if (!period->Locked) period->rebuild();
     }
+    if (!periods.empty()) TellChanged(BooksPart::Balances);
+}
+
+Period* Account::PeriodHolding(std::string_view bookingPeriodID) const {
+    Period* holding = nullptr;
+    for (const auto& period : Periods) {
+        if (!period || period->ID.empty() || !PeriodMatch(bookingPeriodID, period->ID)) continue;
+        if (!holding || period->ID.size() > holding->ID.size()) holding = period.get();
+    }
+    return holding;
+}
+
+void Account::BookingsChanged(std::initializer_list<std::string_view> periodIDs) {
+    std::vector<Period*> rebuilt;
+    for (const std::string_view id : periodIDs) {
+        Period* period = PeriodHolding(id);
+        // A locked period keeps what it stored; no booking of it changes anyway.
+        if (!period || period->Locked || std::ranges::find(rebuilt, period) != rebuilt.end())
+            continue;
+        period->rebuild();
+        rebuilt.push_back(period);
+    }
+    if (!rebuilt.empty()) TellChanged(BooksPart::Balances);
 }
 
 void Account::lockPeriods() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -41,8 +42,9 @@ constexpr bool IsMonthNumber(std::int64_t month) {
 
 inline constexpr std::string_view kBooksFileName = "Accounting.Bookings.kst";
 
-// The lists of books that tell the screens showing them of their changes.
-enum class BooksPart { Periods };
+// What of books tells the screens showing it of its changes: the periods listed, the periods'
+// counts and stored balances (rebuilt), and the lists of the master-data tabs.
+enum class BooksPart { Periods, Balances, BookingTypes, Contacts, Labels, Posts };
 
 class Account {
   public:
@@ -158,6 +160,13 @@ class Account {
     void SortPeriods();
     void AutoExtendPeriods();
     void rebuildPeriods();
+    // The most specific period whose bookings include those of a booking's period ID (its own
+    // period, or the one of its group); none when no period holds them.
+    Period* PeriodHolding(std::string_view bookingPeriodID) const;
+    // Bookings of these period IDs were added, changed or deleted: the unlocked period holding
+    // each is rebuilt with its ancestors, so that the periods' counts and stored balances follow
+    // at once, and Balances is told when any was.
+    void BookingsChanged(std::initializer_list<std::string_view> periodIDs);
     void lockPeriods();
     void unlockPeriods();
 

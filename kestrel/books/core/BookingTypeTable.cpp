@@ -44,9 +44,11 @@ void BookingTypeTable::Edit(int row) {
     BookingType* type = At(row);
     if (!type) return;
     const BookingType kept = *type;
-    if (!MasterDialogAccepted(dialog_(*type), "BookingTypeDialog")) *type = kept;
+    const bool accepted = MasterDialogAccepted(dialog_(*type), "BookingTypeDialog");
+    if (!accepted) *type = kept;
     books_->ReloadBookingTypes();
     RowChanged(row);
+    if (accepted) Tell();
 }
 
 void BookingTypeTable::Insert() {
@@ -55,9 +57,11 @@ void BookingTypeTable::Insert() {
     if (!MasterDialogAccepted(dialog_(type), "BookingTypeDialog") || type.ID.empty()) return;
     books_->BookingTypes.push_back(std::make_unique<BookingType>(std::move(type)));
     books_->ReloadBookingTypes();
+    Appended(1);
     const int row = RowCount() - 1;
     RowInserted(row);
     MakeCurrent(row);
+    Tell();
 }
 
 void BookingTypeTable::Delete(int row) {

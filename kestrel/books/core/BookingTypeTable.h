@@ -35,6 +35,7 @@ class BookingTypeTable : public BooksListTable<BookingType> {
   protected:
     Owned<BookingType>& List(Account& books) const override { return books.BookingTypes; }
     void Reindex(Account& books) const override { books.ReloadBookingTypes(); }
+    BooksPart ListPart() const override { return BooksPart::BookingTypes; }
     bool Before(const BookingType& a, const BookingType& b) const override;
 
   private:

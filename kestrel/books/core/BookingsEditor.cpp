@@ -119,9 +119,12 @@ void BookingsEditor::Edit(int row) {
         return;
     }
     if (!*accepted) return;
+    const std::string before = booking->PeriodID;
     *booking = std::move(edited);
     model_.TellRowChanged(row);
     BalanceListed();
+    if (const std::shared_ptr<Account> books = model_.Books())
+        books->BookingsChanged({before, booking->PeriodID});
 }
 
 void BookingsEditor::Insert(std::string_view currentFile) {
@@ -139,6 +142,7 @@ void BookingsEditor::Insert(std::string_view currentFile) {
     model_.AppendRow(added);
     model_.SetCurrentBooking(added);
     BalanceListed();
+    books->BookingsChanged({added->PeriodID});
 }
 
 void BookingsEditor::Delete(int row) {
@@ -147,8 +151,10 @@ void BookingsEditor::Delete(int row) {
     if (!booking) return;
     if (!AskConfirm("Delete this booking: " + booking->ContactID)) return;
     const std::shared_ptr<Account> books = model_.Books();
+    const std::string period = booking->PeriodID;
     books->DeleteBooking(booking);
     books->MarkChanged();
+    books->BookingsChanged({period});
     // Listing the rows again balances them.
     model_.ResetRows();
     if (Booking* next = At(row)) model_.SetCurrentBooking(next);

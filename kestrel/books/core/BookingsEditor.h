@@ -93,7 +93,8 @@ class BookingsEditor {
     // a whole year).
     bool IsLocked() const;
 
-    // The commands on a row of the pane (-1: none current).
+    // The commands on a row of the pane (-1: none current). A booking added, changed or deleted
+    // has the periods holding it rebuilt (their counts and stored balances).
     void Edit(int row);
     // A new booking of the listed period on the current file (a full path, may be empty).
     void Insert(std::string_view currentFile);

@@ -2,7 +2,8 @@
 // The part the booking-type and contact tables share: rows that are one of the current books'
 // lists, read at every call and reordered in place by the sort, the deletion of a row after a
 // question, and the comment pane on the record's Comment. Other books, or none, list the rows
-// again. GUI thread only.
+// again; a record appended elsewhere (the booking dialog's new contact) is the new last row, and
+// any other change made elsewhere lists the rows again. GUI thread only.
 
 #include <algorithm>
 #include <memory>
@@ -21,9 +22,11 @@ template <class Record>
 class BooksListTable : public MasterRows {
   public:
     // Rebuilds the books' index of the list, sorts as before and tells the reset.
-    void ResetRows() {
+    void ResetRows() override {
         books_ = CurrentAccount();
+        FollowPart(books_.get(), ListPart());
         SortList();
+        listed_ = RowCount();
         Select(-1);
         RowsReset();
     }
@@ -70,10 +73,14 @@ class BooksListTable : public MasterRows {
     void Start() {
         booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
         books_ = CurrentAccount();
+        FollowPart(books_.get(), ListPart());
         SortList();
+        listed_ = RowCount();
     }
 
     virtual Owned<Record>& List(Account& books) const = 0;
+    // The part of the books the list is.
+    virtual BooksPart ListPart() const = 0;
     // Rebuilds the books' index of the list.
     virtual void Reindex(Account& books) const = 0;
     // Whether `a` goes before `b` by the sort column and order.
@@ -87,8 +94,22 @@ class BooksListTable : public MasterRows {
         items.erase(items.begin() + row);
         Reindex(*books_);
         books_->MarkChanged();
+        Appended(-1);
         RowRemoved(row);
+        Tell();
         if (row < RowCount()) MakeCurrent(row);
+    }
+
+    // The table's own record added (1) or removed (-1): the rows it has told its view of.
+    void Appended(int rows) { listed_ += rows; }
+
+    void OutsideChange() override {
+        if (RowCount() != listed_ + 1) {
+            ResetRows();
+            return;
+        }
+        listed_ = RowCount();
+        RowInserted(listed_ - 1);
     }
 
     std::shared_ptr<Account> books_;
@@ -105,6 +126,7 @@ class BooksListTable : public MasterRows {
     }
 
     data::Subscription booksCurrent_;
+    int listed_ = 0;
 };
 
 }  // namespace kestrel

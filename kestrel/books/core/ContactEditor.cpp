@@ -9,14 +9,6 @@
 #include "kestrel/books/core/Booking.h"
 
 namespace kestrel {
-namespace {
-
-data::PublisherT<const Account&>& ContactAddedSubscribers() {
-    static data::PublisherT<const Account&> subscribers;
-    return subscribers;
-}
-
-}  // namespace
 
 bool IsBlankBank(const Bank& row) {
     return row.ID.empty() && row.Title.empty() && row.Number.empty();
@@ -45,19 +37,18 @@ Contact ContactFromBooking(const Booking& booking, const data::Time& now) {
 
 void ContactStored(Account& books, const Contact& contact) {
     books.ReloadContacts();
-    if (contact.ID == books.CompanyID) books.ReloadMyBankAccounts();
+    if (contact.ID == books.CompanyID) {
+        books.ReloadMyBankAccounts();
+        books.TellChanged(BooksPart::Posts);
+    }
+    books.TellChanged(BooksPart::Contacts);
 }
 
 Contact& AddContact(Account& books, Contact contact) {
     books.Contacts.push_back(std::make_unique<Contact>(std::move(contact)));
     Contact& added = *books.Contacts.Items().back();
     ContactStored(books, added);
-    ContactAddedSubscribers().Publish(books);
     return added;
-}
-
-data::Subscription SubscribeContactAdded(std::function<void(const Account&)> callback) {
-    return ContactAddedSubscribers().Event().Subscribe(std::move(callback));
 }
 
 ContactEditor::ContactEditor(Contact& contact, Account* books)

@@ -29,14 +29,12 @@ bool BankValidate(Contact& contact, std::vector<Bank>& rows);
 Contact ContactFromBooking(const Booking& booking, const data::Time& now);
 
 // Appends an accepted new contact to the books and rebuilds their contact index; the company's
-// own contact also brings its bank accounts' posts up to date. The contact as stored.
+// own contact also brings its bank accounts' posts up to date. The contact as stored. The books
+// tell their contacts changed (and their posts, for the company), so that every screen showing
+// them lists it wherever it was added from (the contacts screen, the booking dialog).
 Contact& AddContact(Account& books, Contact contact);
 // The same for a contact of the books that was edited.
 void ContactStored(Account& books, const Contact& contact);
-// Tells every contact AddContact appended, to whichever books, once it is stored: a table of the
-// books' contacts lists it wherever it was added from (the contacts screen, the booking dialog).
-[[nodiscard]] data::Subscription SubscribeContactAdded(
-    std::function<void(const Account&)> callback);
 
 class ContactEditor {
   public:

@@ -59,10 +59,6 @@ bool ContactBefore(int column, data::SortOrder order, const Contact& a, const Co
 
 ContactTable::ContactTable(MasterDialogRun<Contact> dialog) : dialog_(std::move(dialog)) {
     Start();
-    // AddContact appends: the new contact is the last row, whoever added it.
-    contactAdded_ = SubscribeContactAdded([this](const Account& books) {
-        if (&books == books_.get()) RowInserted(RowCount() - 1);
-    });
 }
 
 std::string ContactTable::Text(int row, int column) const {
@@ -108,13 +104,17 @@ void ContactTable::Edit(int row) {
     Contact edited = *contact;
     if (!MasterDialogAccepted(dialog_(edited), "ContactDialog")) return;
     *contact = std::move(edited);
-    ContactStored(*books_, *contact);
+    // ContactStored tells the other screens.
+    Telling([this, contact] { ContactStored(*books_, *contact); });
     RowChanged(row);
 }
 
 bool ContactTable::Add(Contact contact) {
     if (!MasterDialogAccepted(dialog_(contact), "ContactDialog")) return false;
-    (void)AddContact(*books_, std::move(contact));
+    // AddContact tells the other screens; this one shows the new last row itself.
+    Telling([this, &contact] { (void)AddContact(*books_, std::move(contact)); });
+    Appended(1);
+    RowInserted(RowCount() - 1);
     MakeCurrent(RowCount() - 1);
     return true;
 }

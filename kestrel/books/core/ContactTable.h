@@ -42,6 +42,7 @@ class ContactTable : public BooksListTable<Contact> {
   protected:
     Owned<Contact>& List(Account& books) const override { return books.Contacts; }
     void Reindex(Account& books) const override { books.ReloadContacts(); }
+    BooksPart ListPart() const override { return BooksPart::Contacts; }
     bool Before(const Contact& a, const Contact& b) const override {
         return ContactBefore(column_, order_, a, b);
     }
@@ -50,7 +51,6 @@ class ContactTable : public BooksListTable<Contact> {
     bool Add(Contact contact);
 
     MasterDialogRun<Contact> dialog_;
-    data::Subscription contactAdded_;
 };
 
 }  // namespace kestrel

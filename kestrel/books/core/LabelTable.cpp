@@ -15,6 +15,7 @@ LabelTable::LabelTable(MasterDialogRun<ColorLabel> dialog) : dialog_(std::move(d
 
 void LabelTable::ResetRows() {
     books_ = CurrentAccount();
+    FollowPart(books_.get(), BooksPart::Labels);
     if (books_) {
         labels_ = books_->Labels;
     } else {
@@ -29,6 +30,7 @@ void LabelTable::Store() {
     if (books_) {
         books_->Labels = labels_;
         books_->MarkChanged();
+        Tell();
         return;
     }
     KestrelSettings& settings = kestrelSettings();

@@ -23,7 +23,7 @@ class LabelTable : public MasterRows {
     LabelTable& operator=(const LabelTable&) = delete;
 
     // Takes the labels in use again and tells the reset.
-    void ResetRows();
+    void ResetRows() override;
     int RowCount() const override { return static_cast<int>(labels_.size()); }
     const ColorLabel* At(int row) const;
     const data::List<ColorLabel>& Labels() const { return labels_; }

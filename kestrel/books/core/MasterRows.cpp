@@ -32,6 +32,22 @@ int MasterCompare(std::string_view a, std::string_view b) {
     return (c > 0) - (c < 0);
 }
 
+void MasterRows::FollowPart(Account* books, BooksPart part) {
+    if (books == followed_ && partFollowed_.Active()) return;
+    followed_ = books;
+    part_ = part;
+    partFollowed_.Reset();
+    if (!books) return;
+    partFollowed_ = books->PartChanged().Subscribe([this](BooksPart changed) {
+        if (changed == part_ && !telling_) OutsideChange();
+    });
+}
+
+void MasterRows::Tell() {
+    if (!followed_) return;
+    Telling([this] { followed_->TellChanged(part_); });
+}
+
 void MasterRows::MakeCurrent(int row) {
     current_ = row;
     currentRow_.Publish(row);

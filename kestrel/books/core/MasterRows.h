@@ -10,12 +10,11 @@
 #include "data/Event.h"
 #include "data/List.h"
 #include "data/Value.h"
+#include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BookingsEditor.h"
 #include "kestrel/common/core/SettingsRecords.h"
 
 namespace kestrel {
-
-class Account;
 
 // Whether a record's dialog ended with OK (the record then holds what was entered), an error when
 // it could not be built.
@@ -45,6 +44,8 @@ class MasterRows {
     virtual ~MasterRows() = default;
 
     virtual int RowCount() const = 0;
+    // Takes the list again (other books, a change made elsewhere) and tells the reset.
+    virtual void ResetRows() = 0;
     // Empty outside the rows.
     virtual std::string Text(int row, int column) const = 0;
     virtual CellColours Colours(int /*row*/, int /*column*/) const { return {}; }
@@ -77,6 +78,21 @@ class MasterRows {
     data::Subscription SubscribeCurrentRow(std::function<void(int)> callback);
 
   protected:
+    // Follows the list `part` of the books (none: nothing) from now on: a change that another
+    // screen or command tells has OutsideChange run; this table's own, told by Tell, does not.
+    void FollowPart(Account* books, BooksPart part);
+    // Tells the other screens showing the list of the followed books that this table changed it.
+    void Tell();
+    // The followed list changed elsewhere: listed again unless the table knows better.
+    virtual void OutsideChange() { ResetRows(); }
+    // Runs a change of the followed list whose tell this table has answered itself.
+    template <class Change>
+    void Telling(Change&& change) {
+        telling_ = true;
+        change();
+        telling_ = false;
+    }
+
     void RowsReset() { rowsReset_.Publish(); }
     void RowInserted(int row) { rowInserted_.Publish(row); }
     void RowRemoved(int row) { rowRemoved_.Publish(row); }
@@ -86,6 +102,10 @@ class MasterRows {
 
   private:
     int current_ = -1;
+    Account* followed_ = nullptr;
+    BooksPart part_ = BooksPart::Posts;
+    bool telling_ = false;
+    data::Subscription partFollowed_;
     data::PublisherT<> rowsReset_, sorted_;
     data::PublisherT<int> rowInserted_, rowRemoved_, rowChanged_, currentRow_;
 };

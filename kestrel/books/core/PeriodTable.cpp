@@ -71,10 +71,13 @@ void PeriodTable::ResetRows() {
     for (const auto& [key, books] : registry_.All()) {
         if (!books) continue;
         listed_.push_back(books);
-        // A period made or deleted anywhere (the folder tree, the wizard) is listed at once.
-        periodsFollowed_.push_back(books->PartChanged().Subscribe([this](BooksPart part) {
-            if (part == BooksPart::Periods) ResetRows();
-        }));
+        // A period made or deleted anywhere (the folder tree, the wizard) is listed at once, and
+        // counts and balances rebuilt anywhere (a booking changed) are shown at once.
+        periodsFollowed_.push_back(
+            books->PartChanged().Subscribe([this, shown = books.get()](BooksPart part) {
+                if (part == BooksPart::Periods) ResetRows();
+                if (part == BooksPart::Balances) BalancesChanged(*shown);
+            }));
         books->ReloadPeriods();
         for (const auto& period : books->Periods) {
             if (period) rows_.push_back(period.get());
@@ -190,13 +193,23 @@ void PeriodTable::Changed(Period& period) {
     menuChanged_.Publish();
 }
 
+void PeriodTable::BalancesChanged(const Account& books) {
+    for (int row = 0; row < RowCount(); ++row) {
+        if (rows_[row]->books == &books) rowChanged_.Publish(row);
+    }
+    balancesChanged_.Publish();
+}
+
 void PeriodTable::Lock() {
     if (!current_) return;
     Period& period = *current_;
-    if (!period.Locked && AskConfirm("Update balance of closed period [" + period.ID + "]"))
-        period.rebuild();
+    const bool rebuild =
+        !period.Locked && AskConfirm("Update balance of closed period [" + period.ID + "]");
+    if (rebuild) period.rebuild();
     period.Locked = true;
     Changed(period);
+    // Its ancestors were rebuilt with it.
+    if (rebuild && period.books) period.books->TellChanged(BooksPart::Balances);
 }
 
 void PeriodTable::Unlock() {
@@ -280,6 +293,10 @@ data::Subscription PeriodTable::SubscribeRowChanged(std::function<void(int)> cal
 
 data::Subscription PeriodTable::SubscribeCurrentChanged(std::function<void(int)> callback) {
     return currentChanged_.Event().Subscribe(std::move(callback));
+}
+
+data::Subscription PeriodTable::SubscribeBalancesChanged(std::function<void()> callback) {
+    return balancesChanged_.Event().Subscribe(std::move(callback));
 }
 
 data::Subscription PeriodTable::SubscribeMenuChanged(std::function<void()> callback) {

@@ -64,8 +64,8 @@ struct PeriodTableServices {
 class PeriodTable {
   public:
     // Lists the registry's periods now and again whenever other books become current or a listed
-    // books' periods change. The two delayed actions must call DirOfPeriodDue and PeriodOfDirDue
-    // on the GUI thread.
+    // books' periods change; a listed books' rebuilt counts and balances are told as row changes.
+    // The two delayed actions must call DirOfPeriodDue and PeriodOfDirDue on the GUI thread.
     PeriodTable(BooksRegistry& registry, PeriodTableServices services, DelayedAction& dirOfPeriod,
                 DelayedAction& periodOfDir);
     PeriodTable(const PeriodTable&) = delete;
@@ -113,9 +113,13 @@ class PeriodTable {
     data::Subscription SubscribeCurrentChanged(std::function<void(int)> callback);
     // The menu states changed without another row becoming current.
     data::Subscription SubscribeMenuChanged(std::function<void()> callback);
+    // A listed books' periods were rebuilt (their rows were told changed): what shows their
+    // stored balances shows them again.
+    data::Subscription SubscribeBalancesChanged(std::function<void()> callback);
 
   private:
     void Changed(Period& period);
+    void BalancesChanged(const Account& books);
 
     BooksRegistry& registry_;
     PeriodTableServices services_;
@@ -125,7 +129,7 @@ class PeriodTable {
     std::vector<std::shared_ptr<Account>> listed_;
     std::vector<Period*> rows_;
     Period* current_ = nullptr;
-    data::PublisherT<> rowsReset_, menuChanged_;
+    data::PublisherT<> rowsReset_, menuChanged_, balancesChanged_;
     data::PublisherT<int> rowChanged_, currentChanged_;
     data::Subscription booksCurrent_;
     std::vector<data::Subscription> periodsFollowed_;  // one for each listed books

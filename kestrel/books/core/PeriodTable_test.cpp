@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "data/Strings.h"
 #include "data/local_time_test.h"
+#include "kestrel/books/core/BookingsEditor.h"
 #include "kestrel/books/core/ShopBooksOnDisk_test.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/core/ProgramValues.h"
@@ -134,6 +136,86 @@ TEST_F(PeriodTableTest, APeriodMadeOrDeletedElsewhereIsListedOrGoneAtOnce) {
     // Deleting a period the books do not have tells nothing.
     books_->DeletePeriod("2030");
     EXPECT_EQ(resets, 2);
+}
+
+// A booking added, moved to another period or deleted on the bookings pane has the periods
+// holding it rebuilt at once: their counts and stored balances (what the history shows) follow,
+// and their rows are told changed. The counts stayed as last rebuilt (empty) until a restart and
+// a rebuild from the maintenance menu.
+TEST_F(PeriodTableTest, BookingChangesRebuildTheCountsOfThePeriodsHoldingThemAtOnce) {
+    BookingTableModel model;
+    std::function<void(Booking&)> answer;
+    BookingsEditor editor(model, [&answer](Booking& booking) -> data::Result<bool> {
+        answer(booking);
+        return true;
+    });
+    std::vector<int> changedRows;
+    int balancesTold = 0;
+    const data::Subscription rows =
+        table_->SubscribeRowChanged([&changedRows](int row) { changedRows.push_back(row); });
+    const data::Subscription balances =
+        table_->SubscribeBalancesChanged([&balancesTold] { ++balancesTold; });
+    const auto counts = [this] {
+        std::vector<std::string> texts;
+        for (const char* id : {"2024", "2024 Q1", "2024 Q1 Jan", "2024 Q1 Feb", "2024 Q1 Mar"})
+            texts.push_back(std::string(data::TrimSpace(
+                *table_->Value(Row(id), static_cast<int>(PeriodColumn::Count)).If<std::string>())));
+        return texts;
+    };
+    const auto endOf = [this](const char* period, const char* post) {
+        for (const BalancePost& line : PeriodOf(period).Balance.Posts) {
+            if (line.ID == post) return line.End;
+        }
+        return 0.0;
+    };
+    EXPECT_EQ(counts(), (std::vector<std::string>{"0", "0", "0", "0", "0"}));
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        std::vector<std::string> counts;  // 2024, Q1, Jan, Feb (locked), Mar
+        double janSales;                  // post 700 at the end of Jan
+    } steps[] = {
+        {"added in Jan",
+         [&] {
+             model.SetPeriodID("2024 Q1 Jan");
+             model.ResetRows();
+             answer = [](Booking& booking) {
+                 booking.ID = "VK";
+                 booking.Money = 242;
+             };
+             editor.Insert("");
+         },
+         {"3", "3", "1", "0", "0"},
+         -242},
+        {"moved to Mar",
+         [&] {
+             answer = [](Booking& booking) { booking.PeriodID = "2024 Q1 Mar"; };
+             editor.Edit(0);
+         },
+         {"3", "3", "0", "0", "3"},
+         0},
+        {"deleted in Mar",
+         [&] {
+             model.SetPeriodID("2024 Q1 Mar");
+             model.ResetRows();
+             asker_->Push(true);
+             editor.Delete(0);
+         },
+         {"2", "2", "0", "0", "2"},
+         0},
+    };
+    for (const auto& step : steps) {
+        changedRows.clear();
+        const int toldBefore = balancesTold;
+        step.act();
+        EXPECT_EQ(counts(), step.counts) << step.step;
+        EXPECT_NEAR(endOf("2024 Q1 Jan", "700"), step.janSales, 1e-9) << step.step;
+        EXPECT_EQ(balancesTold, toldBefore + 1) << step.step;
+        EXPECT_EQ(changedRows.size(), 5u) << step.step;
+    }
+    // The locked month kept what it stored.
+    EXPECT_TRUE(PeriodOf("2024 Q1 Feb").Balance.Posts.empty());
 }
 
 TEST_F(PeriodTableTest, CellsShowDatesCountsLocksAndTheFolder) {

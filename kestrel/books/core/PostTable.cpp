@@ -24,6 +24,7 @@ PostTable::PostTable(MasterDialogRun<Post> dialog) : dialog_(std::move(dialog)) 
 
 void PostTable::ResetRows() {
     books_ = CurrentAccount();
+    FollowPart(books_.get(), BooksPart::Posts);
     if (books_) {
         books_->ReloadPosts();
         fallback_ = Posts::Empty();
@@ -58,6 +59,7 @@ void PostTable::Placed(const std::string& id) {
     }
     RowsReset();
     MakeCurrent(PostRowOf(Items(), id));
+    Tell();
 }
 
 void PostTable::Edit(int row) {
@@ -99,6 +101,7 @@ void PostTable::Delete(int row) {
         books_->MarkChanged();
     }
     RowsReset();
+    Tell();
 }
 
 std::string PostTable::CommentText(int row) const {

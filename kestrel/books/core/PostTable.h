@@ -24,7 +24,7 @@ class PostTable : public MasterRows {
     PostTable& operator=(const PostTable&) = delete;
 
     // Takes the current books' chart (else the built-in one) again, sorted, and tells the reset.
-    void ResetRows();
+    void ResetRows() override;
     const Posts& Items() const { return books_ ? books_->Posts : fallback_; }
     int RowCount() const override { return static_cast<int>(Items().size()); }
     const Post* At(int row) const;

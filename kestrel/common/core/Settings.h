@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/Error.h"
+#include "data/Event.h"
 #include "data/Fields.h"
 #include "data/List.h"
 #include "data/Time.h"
@@ -470,6 +471,11 @@ struct PlayPosition {
     bool operator==(const PlayPosition&) const = default;
 };
 
+// The parts of the record that a screen shows beside the Settings tab: the play-list buttons
+// (Play.ListButtons) and the Media Player group's switches (MediaPlayer, the program guide's
+// among them).
+enum class SettingsPart { PlayListButtons, MediaPlayer };
+
 class KestrelSettings : public SettingsFields {
   public:
     KestrelSettings() = default;
@@ -515,12 +521,18 @@ class KestrelSettings : public SettingsFields {
     // The folder and file to reopen after start-up, from the GUI settings (the shell fills them).
     std::string prevDataDirName, prevDataFileName;
 
+    // Told after the Settings tab changed a part of the record that another screen shows, so
+    // that the screen follows at once. GUI thread.
+    data::EventT<SettingsPart>& PartChanged() { return partChanged_.Event(); }
+    void TellChanged(SettingsPart part) { partChanged_.Publish(part); }
+
   private:
     void Repair();
     void SizeRecentLists();
     void SeedDefaults();
 
     data::Resource resource_;
+    data::PublisherT<SettingsPart> partChanged_;
 };
 
 // A new record with its defaults.

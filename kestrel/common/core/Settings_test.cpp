@@ -137,6 +137,22 @@ TEST(SettingsAtExit, TheRegistryOutlivesTheProgramsSettings) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The parts other screens show are told to whoever follows them, each as it is told, and no
+// longer once the subscription is gone.
+TEST(SettingsParts, AToldPartReachesItsFollowersWhileTheyFollow) {
+    const std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
+    std::vector<SettingsPart> heard;
+    {
+        const data::Subscription followed = settings->PartChanged().Subscribe(
+            [&heard](SettingsPart part) { heard.push_back(part); });
+        settings->TellChanged(SettingsPart::PlayListButtons);
+        settings->TellChanged(SettingsPart::MediaPlayer);
+    }
+    settings->TellChanged(SettingsPart::MediaPlayer);
+    EXPECT_EQ(heard, (std::vector<SettingsPart>{SettingsPart::PlayListButtons,
+                                                SettingsPart::MediaPlayer}));
+}
+
 TEST_F(SettingsTest, FirstStartSavesTheDefaults) {
     auto settings = Loaded();
     EXPECT_TRUE(asker_->Asked().empty());

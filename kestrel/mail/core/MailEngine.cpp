@@ -18,6 +18,7 @@ MailEngine::MailEngine(MailEngineOptions options)
 
 // Nothing the pool still runs may meet a session, filter or flag server that went.
 MailEngine::~MailEngine() {
+    accountsFollowed_.Reset();
     *alive_ = nullptr;
     poller_.reset();
     pool_.Wait();
@@ -31,37 +32,54 @@ std::vector<std::string> MailEngine::Start(std::vector<MailAccount> accounts,
     std::vector<std::string> notes =
         InitMail(model_, std::move(accounts), contacts, options_.cache);
     if (!options_.cache.enabled) return notes;
-    for (MailProvider* account : model_.Providers()) {
-        MailSessionOptions session = options_.session;
-        session.pool = &pool_;
-        session.statusChanged = [post = options_.post, alive = alive_](MailProvider& changed) {
-            post([alive, account = &changed] {
-                if (MailEngine* engine = *alive) engine->sessionChanged_.Publish(account);
-            });
-        };
-        // A list that a poll's counters brought in step shows without another refresh.
-        session.listed = [this](MailMap& folder) { PostListed(&folder); };
-        sessions_.push_back(std::make_unique<MailSession>(*account, std::move(session)));
-        filters_.push_back(std::make_unique<MailFilters>(*account));
-        // A view's folder holds what passes the view, so it is in the tree from the start.
-        for (MailFilter* view : filters_.back()->views.Load())
-            (void)view->IsValid(true);
-        flagServers_.push_back(std::make_unique<MailServerFlags>(*account));
-    }
+    for (MailProvider* account : model_.Providers())
+        StartAccount(*account);
+    // An account the Settings tab adds works at once: it has no cache yet to read.
+    accountsFollowed_ =
+        model_.AccountsChanged().Subscribe([this](MailAccountChange change, MailProvider* account) {
+            if (change != MailAccountChange::Added || !account) return;
+            account->Myself =
+                model_.contacts.Store(account->Myself, false, false, false, data::Now());
+            StartAccount(*account);
+            if (listing_) ListAccount(*account);
+        });
     return notes;
 }
 
-void MailEngine::ListAccounts() {
-    for (MailProvider* account : model_.Providers()) {
-        if (account->IsLocked()) continue;
-        pool_.Queue([this, account] {
-            if (auto listed = ListMailMaps(*account); !listed) {
-                data::Log("MailEngine", account->Name, "ERROR =", listed.error());
-            }
-            account->initialized = true;
-            PostListed(&account->TopMap());
+void MailEngine::StartAccount(MailProvider& account) {
+    MailSessionOptions session = options_.session;
+    session.pool = &pool_;
+    session.statusChanged = [post = options_.post, alive = alive_](MailProvider& changed) {
+        post([alive, account = &changed] {
+            if (MailEngine* engine = *alive) engine->sessionChanged_.Publish(account);
         });
-    }
+    };
+    // A list that a poll's counters brought in step shows without another refresh.
+    session.listed = [this](MailMap& folder) { PostListed(&folder); };
+    sessions_.push_back(std::make_unique<MailSession>(account, std::move(session)));
+    filters_.push_back(std::make_unique<MailFilters>(account));
+    // A view's folder holds what passes the view, so it is in the tree from the start.
+    for (MailFilter* view : filters_.back()->views.Load())
+        (void)view->IsValid(true);
+    flagServers_.push_back(std::make_unique<MailServerFlags>(account));
+}
+
+void MailEngine::ListAccounts() {
+    listing_ = true;
+    for (MailProvider* account : model_.Providers())
+        ListAccount(*account);
+}
+
+void MailEngine::ListAccount(MailProvider& account) {
+    if (account.IsLocked()) return;
+    MailProvider* listed = &account;
+    pool_.Queue([this, listed] {
+        if (auto done = ListMailMaps(*listed); !done) {
+            data::Log("MailEngine", listed->Name, "ERROR =", done.error());
+        }
+        listed->initialized = true;
+        PostListed(&listed->TopMap());
+    });
 }
 
 void MailEngine::StartPolling(MailPollerOptions options, std::string announcement) {

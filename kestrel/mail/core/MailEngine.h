@@ -2,7 +2,9 @@
 // The running mail engine of the program: the model with every account of the settings, each
 // account's server sessions, filters and flag server, and the one background pool that carries
 // their server work. Start reads the accounts' caches, so the folders and mails of the last run
-// show at once; ListAccounts then lists each account's server folders in the background.
+// show at once; ListAccounts then lists each account's server folders in the background. An
+// account added to the model later (the Settings tab's account list) is started the same way, and
+// listed at once when the accounts are being listed.
 //
 // Threads: made, started, asked and ended on one owner thread (the GUI thread in the program).
 // Server work runs on the pool; what it hands back to the owner (a folder listed) goes through the
@@ -44,10 +46,12 @@ class MailEngine {
     MailEngine& operator=(const MailEngine&) = delete;
 
     // Builds every account with its sessions, filters and flag server and reads its cache; the
-    // notes of caches that could not be read. With mail disabled the model stays empty.
+    // notes of caches that could not be read. With mail disabled the model stays empty, and an
+    // account added to it later is not started.
     std::vector<std::string> Start(std::vector<MailAccount> accounts, const MailContacts& contacts);
     // Lists each unlocked account's server folders in the background; an account's first listing
-    // makes it initialised. FolderListed tells of each account's root when its listing ended.
+    // makes it initialised. FolderListed tells of each account's root when its listing ended. An
+    // account added from now on is listed as soon as it is started.
     void ListAccounts();
     // Announces the unread mails of the accounts polled within the last hour (on the pool), then
     // starts the poller over the accounts; nothing with mail disabled or a poller running. After
@@ -119,6 +123,10 @@ class MailEngine {
     void Wait() { pool_.Wait(); }
 
   private:
+    // The account's sessions, filters and flag server.
+    void StartAccount(MailProvider& account);
+    // Lists an unlocked account's server folders in the background, then tells of its root.
+    void ListAccount(MailProvider& account);
     // Publishes on the owner thread while the engine lives.
     void PostListed(MailMap* folder);
     // Runs the server work on the pool and hands its status to `done` on the owner thread.
@@ -135,6 +143,8 @@ class MailEngine {
     std::unique_ptr<MailPoller> poller_;
     // Shared with what the pool posts: cleared when the engine goes.
     std::shared_ptr<MailEngine*> alive_;
+    bool listing_ = false;  // ListAccounts ran
+    data::Subscription accountsFollowed_;
 };
 
 }  // namespace kestrel::mail

@@ -66,7 +66,9 @@ class MailEngineTest : public testing::MailAccountTest {
         engine_.reset();
         listed_.clear();
         engine_ = std::make_unique<MailEngine>(std::move(options));
-        EXPECT_TRUE(engine_->Start({stored_}, {}).empty());
+        std::vector<MailAccount> accounts;
+        if (withAccount_) accounts.push_back(stored_);
+        EXPECT_TRUE(engine_->Start(std::move(accounts), {}).empty());
         listedSubscription_ = engine_->FolderListed().Subscribe(
             [this](MailMap* folder) { listed_.push_back(folder); });
         return *engine_;
@@ -141,6 +143,7 @@ class MailEngineTest : public testing::MailAccountTest {
     }
 
     MailAccount stored_;
+    bool withAccount_ = true;  // the engine starts with the stored account
     int relayPort_ = 0;
     bool traced_ = false;  // the sessions write their trace file
     bool localCache_ = false;
@@ -168,6 +171,54 @@ TEST_F(MailEngineTest, ListingTheAccountsBringsTheServersFoldersAndTellsTheOwner
     EXPECT_EQ(Account().inbox->Count.Messages, 3u);
     EXPECT_TRUE(Account().MapByName("Archief")->exists);
     EXPECT_TRUE(Account().inbox->mails.IsEmpty());
+}
+
+// An account added after the start (the Settings tab's Insert) is started at once: once the
+// accounts are listed it is listed too, and a refresh of its root lists its folders, with the
+// owner told of its root each time. It did nothing until a restart.
+TEST_F(MailEngineTest, AnAccountAddedAfterTheStartIsListedAndRefreshedAtOnce) {
+    FillServer();
+    withAccount_ = false;
+    (void)Started();
+    std::vector<std::pair<MailAccountChange, MailProvider*>> told;
+    const data::Subscription changes = engine_->Model().AccountsChanged().Subscribe(
+        [&told](MailAccountChange change, MailProvider* account) {
+            told.emplace_back(change, account);
+        });
+    engine_->ListAccounts();
+    Settle();
+    EXPECT_TRUE(listed_.empty());
+
+    MailProvider& added = engine_->Model().AddProvider(stored_);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::pair(MailAccountChange::Added, &added));
+    Settle();
+    EXPECT_NE(std::find(listed_.begin(), listed_.end(), &added.TopMap()), listed_.end());
+    EXPECT_TRUE(added.initialized);
+    ASSERT_NE(added.inbox, nullptr);
+    EXPECT_EQ(added.inbox->Count.Messages, 3u);
+    ASSERT_NE(added.MapByName("Archief"), nullptr);
+
+    listed_.clear();
+    engine_->RefreshFolder(added.TopMap(), {.pause = {}});
+    Settle();
+    EXPECT_NE(std::find(listed_.begin(), listed_.end(), &added.TopMap()), listed_.end());
+    EXPECT_FALSE(added.inbox->mails.IsEmpty());
+
+    // Taken out again, it is told, and the accounts stored at the end are those of the list.
+    ASSERT_TRUE(engine_->Model().RemoveProvider(0));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], std::pair(MailAccountChange::Removed, &added));
+    EXPECT_TRUE(engine_->StoredAccounts().empty());
+}
+
+// With mail disabled an account added later is not started: nothing is listed.
+TEST_F(MailEngineTest, WithMailDisabledAnAddedAccountIsNotStarted) {
+    MailEngine& engine = Started(false);
+    engine.ListAccounts();
+    (void)engine.Model().AddProvider(stored_);
+    Settle();
+    EXPECT_TRUE(listed_.empty());
 }
 
 TEST_F(MailEngineTest, ASessionOpenedAndClosedIsToldOnTheOwnerThread) {

@@ -587,7 +587,25 @@ bool MailProvider::ScanMails(const std::function<bool(const MailRef&)>& visit) {
 MailModel::MailModel() : topMap_(std::make_unique<MailMap>(listLock, "", nullptr, nullptr)) {}
 
 MailProvider& MailModel::AddProvider(MailAccount account) {
-    return providers_.Append(std::make_unique<MailProvider>(*this, std::move(account)));
+    MailProvider& added =
+        providers_.Append(std::make_unique<MailProvider>(*this, std::move(account)));
+    accountsChanged_.Publish(MailAccountChange::Added, &added);
+    return added;
+}
+
+bool MailModel::RemoveProvider(std::size_t index) {
+    const data::Snapshot<MailProvider> before = providers_.Load();
+    if (index >= before.size()) return false;
+    MailProvider* removed = before[index];
+    if (!providers_.Remove(index)) return false;
+    accountsChanged_.Publish(MailAccountChange::Removed, removed);
+    return true;
+}
+
+bool MailModel::SwapProviders(std::size_t a, std::size_t b) {
+    if (!providers_.Swap(a, b)) return false;
+    accountsChanged_.Publish(MailAccountChange::Moved, providers_.Load()[a]);
+    return true;
 }
 
 void MailModel::ScanMails(const std::function<bool(const MailRef&)>& visit) {

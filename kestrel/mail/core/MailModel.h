@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/Event.h"
 #include "data/Fields.h"
 #include "data/Time.h"
 #include "kestrel/common/core/JsonNode.h"
@@ -413,6 +414,10 @@ class MailProvider : public MailAccount {
     Mails newMails_;
 };
 
+// How the account list changed: an account added at its end, taken out, moved (swapped with a
+// neighbour) or edited in place (its dialog ended with OK).
+enum class MailAccountChange { Added, Removed, Moved, Edited };
+
 // The mail engine's state for the whole program: the accounts in settings order under one
 // invisible top node, and the one mail-list lock.
 class MailModel {
@@ -429,17 +434,28 @@ class MailModel {
     // A completion of an account's lists runs (one at a time in the program).
     std::atomic<bool> completing{false};
     MailMap& TopMap() { return *topMap_; }
-    // Appends an account to the list in settings order.
+    // Appends an account to the list in settings order; told as Added.
     MailProvider& AddProvider(MailAccount account);
     // The account list as it stands now: a walk over it sees it whole whatever the account list
     // of the settings screen does meanwhile (Insert, Delete, Move Up and Move Down publish a new
     // list). A deleted account stays alive, out of the list, until the model ends.
     data::Snapshot<MailProvider> ProviderList() const { return providers_.Load(); }
     std::vector<MailProvider*> Providers() const { return providers_.Load().Items(); }
-    // Takes the account at the index out of the list; false past its end.
-    bool RemoveProvider(std::size_t index) { return providers_.Remove(index); }
-    // Swaps two accounts of the list; false when one is past its end.
-    bool SwapProviders(std::size_t a, std::size_t b) { return providers_.Swap(a, b); }
+    // Takes the account at the index out of the list; false past its end. Told as Removed.
+    bool RemoveProvider(std::size_t index);
+    // Swaps two accounts of the list; false when one is past its end. Told as Moved, with the
+    // first of the two.
+    bool SwapProviders(std::size_t a, std::size_t b);
+    // The account was edited in place: told as Edited.
+    void TellAccountEdited(MailProvider& account) {
+        accountsChanged_.Publish(MailAccountChange::Edited, &account);
+    }
+    // Told after the account list changed, with the account concerned, so that the engine starts
+    // a new account and the screens show the list as it is now. On the thread that changes the
+    // list (the owner thread of the engine; the GUI thread in the program).
+    data::EventT<MailAccountChange, MailProvider*>& AccountsChanged() {
+        return accountsChanged_.Event();
+    }
     // Visits the mails of every account in settings order, depth first, view folders included,
     // until visit says no.
     void ScanMails(const std::function<bool(const MailRef&)>& visit);
@@ -447,6 +463,7 @@ class MailModel {
   private:
     std::unique_ptr<MailMap> topMap_;
     MailRecordList<MailProvider> providers_;
+    data::PublisherT<MailAccountChange, MailProvider*> accountsChanged_;
 };
 
 // The flag word of a server flag: trimmed of " $\/._-+*:" at both ends and lower-cased.
