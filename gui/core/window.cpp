@@ -721,7 +721,9 @@ void WindowBase::SetEnabled(bool enabled) {
 void WindowBase::applyEnabled(bool enabled) {
     if (!hwnd_) return;
     ::EnableWindow(hwnd_, enabled);
-    ::UpdateWindow(hwnd_);
+    // A hidden window has nothing to paint; under Wine the call costs server round trips, for
+    // each widget of a page that is being built.
+    if (::IsWindowVisible(hwnd_)) ::UpdateWindow(hwnd_);
 }
 
 bool WindowBase::Visible() const {
@@ -775,6 +777,10 @@ void WindowBase::SetSuspended(bool suspend) {
 }
 
 data::Status WindowBase::Invalidate() {
+    // The system keeps no update region for a window that does not show (hidden, or under a
+    // hidden or suspended ancestor): it is painted whole when it shows. Asking costs a server
+    // round trip under Wine, several for each widget of a page being built.
+    if (hwnd_ && !::IsWindowVisible(hwnd_)) return {};
     if (!::InvalidateRect(hwnd_, nullptr, TRUE)) return data::Fail("InvalidateRect failed");
     return {};
 }
