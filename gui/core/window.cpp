@@ -95,8 +95,10 @@ LRESULT CALLBACK DefaultWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             window->hwnd_ = hwnd;
             handleMap()[hwnd] = window;
         }
-        if (window) return window->WndProc(hwnd, msg, wParam, lParam);
-        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        if (!window) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST)
+            RelayMouseToSharedToolTip(hwnd, msg, wParam, lParam);
+        return window->WndProc(hwnd, msg, wParam, lParam);
     });
 }
 
