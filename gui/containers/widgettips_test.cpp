@@ -78,6 +78,34 @@ TEST_F(GuiTest, DisposedWidgetLeavesTheSharedToolTip) {
     form.Dispose();
 }
 
+// The tip shows when the pointer rests on its widget: the toolkit hands the tool tip the mouse
+// messages of its tools.
+TEST_F(GuiTest, ATipShowsWhenThePointerRestsOnItsWidget) {
+    FormBase form;
+    ASSERT_TRUE(form.Create());
+    ASSERT_TRUE(form.SetBoundsPixels({100, 100, 300, 200}));
+    auto* w = testing::MustNew(Composite::New(*form.ClientComposite()));
+    ASSERT_TRUE(w->SetBoundsPixels({20, 20, 100, 60}));
+    ASSERT_TRUE(w->SetToolTipText("Saves the books"));
+    form.Show();
+    testing::PumpQueued();
+    ToolTip& tip = globalToolTip();
+    tip.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+    RECT area{};
+    ASSERT_TRUE(::GetClientRect(w->Handle(), &area));
+    ASSERT_GT(area.right, 0);
+    ASSERT_GT(area.bottom, 0);
+    const POINT middle{area.right / 2, area.bottom / 2};
+    POINT inside = middle;
+    ::ClientToScreen(w->Handle(), &inside);
+    ASSERT_TRUE(::SetCursorPos(inside.x, inside.y));
+    ::SendMessageW(w->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
+    EXPECT_TRUE(testing::PumpUntil([&] { return ::IsWindowVisible(tip.Handle()) != FALSE; }, 5000));
+    tip.SendMessage(TTM_POP, 0, 0);
+    tip.SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, -1);
+    form.Dispose();
+}
+
 TEST_F(GuiTest, ScrollViewsAreLeftOutOfStatePaths) {
     FormBase form;
     form.SetName("F");

@@ -114,11 +114,14 @@ data::Status Button::RestoreState() {
 }
 
 gui::Size Button::MinSizeHint() const {
-    SIZE ideal{};
-    if (Handle()) win::SendMessage(Handle(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
-    gui::Size min = DialogBaseUnitsToPixels({50, 14});
-    return {std::max(static_cast<int>(ideal.cx), min.Width),
-            std::max(static_cast<int>(ideal.cy), min.Height)};
+    return rememberedHint([this]() -> gui::Size {
+        SIZE ideal{};
+        if (Handle())
+            win::SendMessage(Handle(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+        gui::Size min = DialogBaseUnitsToPixels({50, 14});
+        return {std::max(static_cast<int>(ideal.cx), min.Width),
+                std::max(static_cast<int>(ideal.cy), min.Height)};
+    });
 }
 
 void Button::ApplyDPI(int dpi) {
@@ -128,7 +131,14 @@ void Button::ApplyDPI(int dpi) {
 
 LRESULT Button::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_SETFONT:
+        case WM_STYLECHANGED:
+        case WM_THEMECHANGED:
+        case BM_SETIMAGE:
+            hint_.reset();
+            break;
         case WM_SETTEXT:
+            hint_.reset();
             textChanged_.Publish();
             break;
         case WM_COMMAND:

@@ -7,6 +7,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "gui/core/widget.h"
@@ -69,8 +70,25 @@ class Button : public WidgetBase {
     DWORD style() const;
     // Called when the control has just been given its image (or none), before the new layout.
     virtual void imageShown(bool shown) {}
+    // What `measure` gives, measured again only once the text, font, image, style, theme or DPI
+    // changed: a layout pass asks each child several times, and under Wine every question to the
+    // control (its text, its ideal size, a device context) costs server round trips.
+    template <class Measure>
+    gui::Size rememberedHint(Measure&& measure) const {
+        if (!Handle()) return measure();
+        const int dpi = DPI();
+        if (!hint_ || hintFont_ != FontHandle() || hintDpi_ != dpi) {
+            hint_ = measure();
+            hintFont_ = FontHandle();
+            hintDpi_ = dpi;
+        }
+        return *hint_;
+    }
 
   private:
+    mutable std::optional<gui::Size> hint_;
+    mutable HFONT hintFont_ = nullptr;
+    mutable int hintDpi_ = 0;
     std::shared_ptr<gui::Image> image_;
     bool persistent_ = false;
     EventPublisher checkedChanged_, clicked_, textChanged_, imageChanged_;

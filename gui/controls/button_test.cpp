@@ -18,6 +18,7 @@
 #include "gui/core/property.h"
 #include "gui/core/testing_test.h"
 #include "gui/graphics/bitmap.h"
+#include "gui/graphics/font.h"
 
 namespace gui {
 namespace {
@@ -178,6 +179,23 @@ TEST_F(GuiTest, ACheckBoxIsAsWideAsItsBoxAndText) {
     EXPECT_EQ(box->SizeHint(), bare);
     ASSERT_TRUE(box->SetText("A caption far wider than fifty dialog units"));
     EXPECT_GT(box->MinSizeHint().Width, dlu.Width);
+}
+
+// The size is kept between layout passes: a caption set past the toolkit or a new font still has
+// it measured again.
+TEST_F(GuiTest, ACheckBoxIsMeasuredAgainWhenItsCaptionOrFontChanges) {
+    ButtonForm t;
+    auto* box = testing::MustNew(CheckBox::New(t.client()));
+    ASSERT_TRUE(box->SetText("Short"));
+    const gui::Size shortHint = box->MinSizeHint();
+    ASSERT_TRUE(::SetWindowTextW(box->Handle(), L"A caption far wider than the short one"));
+    const gui::Size longHint = box->MinSizeHint();
+    EXPECT_GT(longHint.Width, shortHint.Width);
+    auto big = Font::New("Segoe UI", 24, 0);
+    ASSERT_TRUE(big);
+    box->SetFont(*big);
+    EXPECT_GT(box->MinSizeHint().Height, longHint.Height);
+    EXPECT_GT(box->MinSizeHint().Width, longHint.Width);
 }
 
 TEST_F(GuiTest, TristateCheckBoxIndeterminateIsNotChecked) {

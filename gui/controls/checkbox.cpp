@@ -42,20 +42,22 @@ data::Status CheckBox::init() {
 gui::Size CheckBox::MinSizeHint() const {
     // Measured here: the control's own ideal size can't be relied on (under Wine it is the
     // window's current width).
-    const int square = IntFrom96DPI(13);
-    SIZE text{}, line{};
-    if (Handle()) {
-        const win::WindowDC dc(Handle());
-        const win::SelectedObject font(dc.get(), FontHandle());
-        const std::wstring caption = win::Wide(Text());
-        ::GetTextExtentPoint32W(dc.get(), L"M", 1, &line);
-        if (!caption.empty())
-            ::GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()),
-                                    &text);
-    }
-    // The gap between square and text, and room for the focus frame around the text.
-    const int beside = text.cx > 0 ? IntFrom96DPI(5) + text.cx + IntFrom96DPI(2) : 0;
-    return {square + beside, std::max<int>(square, line.cy) + IntFrom96DPI(2)};
+    return rememberedHint([this]() -> gui::Size {
+        const int square = IntFrom96DPI(13);
+        SIZE text{}, line{};
+        if (Handle()) {
+            const win::WindowDC dc(Handle());
+            const win::SelectedObject font(dc.get(), FontHandle());
+            const std::wstring caption = win::Wide(Text());
+            ::GetTextExtentPoint32W(dc.get(), L"M", 1, &line);
+            if (!caption.empty())
+                ::GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()),
+                                        &text);
+        }
+        // The gap between square and text, and room for the focus frame around the text.
+        const int beside = text.cx > 0 ? IntFrom96DPI(5) + text.cx + IntFrom96DPI(2) : 0;
+        return gui::Size{square + beside, std::max<int>(square, line.cy) + IntFrom96DPI(2)};
+    });
 }
 
 bool CheckBox::TextOnLeftSide() const {

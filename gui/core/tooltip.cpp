@@ -36,15 +36,37 @@ data::Status ToolTip::Create(DWORD style) {
     return {};
 }
 
+namespace {
+// The shared tool tip, null until first used; it lives for the program. GUI thread only.
+ToolTip*& sharedToolTip() {
+    static ToolTip* tip = nullptr;
+    return tip;
+}
+}  // namespace
+
 ToolTip& globalToolTip() {
-    static ToolTip* tip = [] {
-        auto* t = new ToolTip();  // lives for the program
+    ToolTip*& tip = sharedToolTip();
+    if (!tip) {
+        auto* t = new ToolTip();
         data::Must(t->Create());
         win::SetWindowPos(t->Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-        return t;
-    }();
+        tip = t;
+    }
     return *tip;
+}
+
+void RelayMouseToSharedToolTip(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (ToolTip* tip = sharedToolTip()) tip->RelayMouse(hwnd, msg, wParam, lParam);
+}
+
+void ToolTip::RelayMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!pointed_.contains(hwnd)) return;
+    MSG message{.hwnd = hwnd, .message = msg, .wParam = wParam, .lParam = lParam};
+    message.time = static_cast<DWORD>(::GetMessageTime());
+    const DWORD at = ::GetMessagePos();
+    message.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }
 
 namespace {
@@ -61,15 +83,18 @@ data::Status ToolTip::addTool(WindowBase& tool, bool track) {
     TTTOOLINFOW ti = toolInfoFor(tool);
     // A tracking tip stands exactly where track puts it (without TTF_ABSOLUTE some tool tip
     // implementations place it by the mouse).
-    ti.uFlags = TTF_IDISHWND | (track ? TTF_TRACK | TTF_ABSOLUTE : TTF_SUBCLASS);
+    // The others learn of the pointer through RelayMouse.
+    ti.uFlags = TTF_IDISHWND | (track ? TTF_TRACK | TTF_ABSOLUTE : 0);
     ti.lpszText = const_cast<wchar_t*>(L"");
     SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    if (!track) pointed_.insert(tool.Handle());
     return {};
 }
 
 data::Status ToolTip::RemoveTool(WindowBase& tool) {
     TTTOOLINFOW ti = toolInfoFor(tool);
     SendMessage(TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    pointed_.erase(tool.Handle());
     return {};
 }
 

@@ -2,6 +2,7 @@
 // Tool tips: one process-wide tool tip window serves the tip texts of all widgets; each widget is
 // a tool identified by its window handle.
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -38,13 +39,23 @@ class ToolTip : public WindowBase {
     data::Status track(WidgetBase& tool);
     data::Status untrack(WidgetBase& tool);
 
+    // Hands a mouse message of the window to the tool tip when the window is one of its tools
+    // (not a tracking one): the toolkit's window procedure tells the tool tip of the pointer,
+    // where the tool tip subclassing each tool would cost a server round trip under Wine on every
+    // message the tool gets.
+    void RelayMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
   private:
     data::Status setTitle(std::string_view title, int icon);
     bool knows(WindowBase& tool);
+
+    std::set<HWND> pointed_;  // the tools that RelayMouse serves
 };
 
 // Made at first use, topmost; a failure is fatal.
 ToolTip& globalToolTip();
+// RelayMouse of the shared tool tip, once it is made.
+void RelayMouseToSharedToolTip(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The longest start of `text` that is at most maxUnits UTF-16 units and ends on a character
 // boundary (a character above U+FFFF counts two units).

@@ -139,6 +139,8 @@ WidgetBase::~WidgetBase() {
 
 void WidgetBase::invalidateBorderInParent() {
     if (!parent_ || !parent_->Layout() || IsDisposed() || parent_->IsDisposed()) return;
+    // A parent that does not show is painted whole when it does.
+    if (!::IsWindowVisible(parent_->Handle())) return;
     gui::Rectangle b = BoundsPixels();
     // The spacing is kept in 1/96 inch; the strips are pixels of the parent's client area, as
     // wide as the gap to the neighbours and never narrower than the effects reach.

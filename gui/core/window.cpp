@@ -95,8 +95,10 @@ LRESULT CALLBACK DefaultWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             window->hwnd_ = hwnd;
             handleMap()[hwnd] = window;
         }
-        if (window) return window->WndProc(hwnd, msg, wParam, lParam);
-        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        if (!window) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST)
+            RelayMouseToSharedToolTip(hwnd, msg, wParam, lParam);
+        return window->WndProc(hwnd, msg, wParam, lParam);
     });
 }
 
@@ -721,7 +723,9 @@ void WindowBase::SetEnabled(bool enabled) {
 void WindowBase::applyEnabled(bool enabled) {
     if (!hwnd_) return;
     ::EnableWindow(hwnd_, enabled);
-    ::UpdateWindow(hwnd_);
+    // A hidden window has nothing to paint; under Wine the call costs server round trips, for
+    // each widget of a page that is being built.
+    if (::IsWindowVisible(hwnd_)) ::UpdateWindow(hwnd_);
 }
 
 bool WindowBase::Visible() const {
@@ -775,6 +779,10 @@ void WindowBase::SetSuspended(bool suspend) {
 }
 
 data::Status WindowBase::Invalidate() {
+    // The system keeps no update region for a window that does not show (hidden, or under a
+    // hidden or suspended ancestor): it is painted whole when it shows. Asking costs a server
+    // round trip under Wine, several for each widget of a page being built.
+    if (hwnd_ && !::IsWindowVisible(hwnd_)) return {};
     if (!::InvalidateRect(hwnd_, nullptr, TRUE)) return data::Fail("InvalidateRect failed");
     return {};
 }
