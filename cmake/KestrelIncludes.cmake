@@ -109,12 +109,12 @@ set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputF
     AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
 # The areas that call none of them outside their tests, and which the check keeps so.
 set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech)
-set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech)
 
 # Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
 # area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone
 # or as kestrel::name, before an opening parenthesis: a member of the same name (speech.Speak,
-# Speech::Speak) is none.
+# Speech::Speak) is none, nor the declaration of one after its result type (void Speak(...)).
 function(kestrel_accessor_faults source_dir areas accessors out)
     list(JOIN accessors "|" names)
     set(call "(^|[^A-Za-z0-9_.>:])(kestrel::)?(${names})[ \t]*\\(")
@@ -128,6 +128,7 @@ function(kestrel_accessor_faults source_dir areas accessors out)
             file(STRINGS ${file} lines REGEX "(${names})[ \t]*\\(")
             foreach(line IN LISTS lines)
                 string(REGEX REPLACE "//.*$" "" code "${line}")
+                string(REGEX REPLACE "(void|bool)[ \t]+(${names})[ \t]*\\(" "" code "${code}")
                 if(code MATCHES "${call}")
                     file(RELATIVE_PATH rel "${source_dir}" "${file}")
                     list(APPEND found "${rel}: calls ${CMAKE_MATCH_3}, but kestrel/${area} takes it from the program context")

@@ -61,8 +61,8 @@ foreach(path /tmp/outside.h /outside.h)
 endforeach()
 
 # The areas kept to the program context (cmake/testdata/accessors): calls of the accessors in a
-# listed area are refused, a member of the same name, a comment, a test and an area not listed
-# pass.
+# listed area are refused, a member of the same name or its declaration, a comment, a test and an
+# area not listed pass.
 set(tree ${CMAKE_CURRENT_LIST_DIR}/testdata/accessors)
 set(faults "")
 kestrel_accessor_faults(${tree} "weather" "AskNote;SoundAssist;SpeakAssist;Speak;GUI" faults)

@@ -116,18 +116,15 @@ void FileCommentShow(const MainWindowParts& window, const CurrentPaths& current)
 
 // The parts of the side panes.
 struct SidePaneParts {
-    SidePaneParts(PaneBooks& books, CurrentPaths& current, MainWindowParts& window)
+    SidePaneParts(const AreaContext& area, PaneBooks& books, CurrentPaths& current,
+                  MainWindowParts& window)
         : current(current),
           window(window),
           tree(FileTree(), selection, books),
           documents(selection, *table, books) {
         tree.documents = &documents;
-        tree.searchFiles = [](data::Dir* dir) {
-            data::Must(ManageSearch({kestrelSettings(), FileTree(), dir}, true));
-        };
-        tree.renameFiles = [](data::Dir* dir) {
-            data::Must(ManageRename({kestrelSettings(), FileTree(), dir}, true));
-        };
+        tree.searchFiles = [&area](data::Dir* dir) { data::Must(ManageSearch({area, dir}, true)); };
+        tree.renameFiles = [&area](data::Dir* dir) { data::Must(ManageRename({area, dir}, true)); };
         table->unbooked = [&current](const data::File& file) {
             return FileIsUnbooked(current, file);
         };
@@ -247,8 +244,9 @@ AddressBox ExplorerAddressBox(MainWindowParts& window, CurrentPaths& current) {
 
 }  // namespace
 
-SidePanes::SidePanes(PaneBooks& books, CurrentPaths& current, MainWindowParts& window)
-    : panes_(std::make_shared<SidePaneParts>(books, current, window)) {}
+SidePanes::SidePanes(const AreaContext& area, PaneBooks& books, CurrentPaths& current,
+                     MainWindowParts& window)
+    : panes_(std::make_shared<SidePaneParts>(area, books, current, window)) {}
 
 SidePanes::~SidePanes() {
     // The pane's windows may outlive the panes' run: their table lets go of the program's models

@@ -16,6 +16,7 @@
 #include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/files/core/PaneBooksFake.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -31,7 +32,8 @@ class FilePanesTest : public ::testing::Test {
     RecordingBooks books_;
     CurrentPaths current_;
     MainWindowParts window_;
-    SidePanes panes_{books_, current_, window_};
+    TestAreaContext area_{kestrelSettings(), FileTree()};
+    SidePanes panes_{area_.Context(), books_, current_, window_};
 };
 
 // A label outside any books is kept by the settings under the full path, and is there again

@@ -92,12 +92,11 @@ void ImportExportShowHelp() {
 
 // A file tool's dialog from the Manage menu, over the current folder; a dialog that can't be
 // built is a fault of the program.
-void ManageFileTool(const CurrentPaths& paths,
+void ManageFileTool(const AreaContext& area, const CurrentPaths& paths,
                     data::Status (*manage)(FileToolsPlace, bool, const ToolDialogStarted&)) {
     const std::string current = paths.Folder.Get();
-    data::Must(manage({kestrelSettings(), FileTree(),
-                       current.empty() ? nullptr : FileTree().ExistingDir(current)},
-                      false, {}));
+    data::Must(
+        manage({area, current.empty() ? nullptr : area.files.ExistingDir(current)}, false, {}));
 }
 
 // The Editor page's viewer while its page keeps it; null before the page was first shown.
@@ -182,12 +181,14 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
             area, [&navigation](const std::string& dir) { navigation.GotoDir(dir); }));
     });
     const CurrentPaths& current = context.current;
-    Entry(*manage, "&Search", "filter", [&current] { ManageFileTool(current, ManageSearch); });
-    Entry(*manage, "&Rename", "rename", [&current] { ManageFileTool(current, ManageRename); });
+    Entry(*manage, "&Search", "filter",
+          [&area, &current] { ManageFileTool(area, current, ManageSearch); });
+    Entry(*manage, "&Rename", "rename",
+          [&area, &current] { ManageFileTool(area, current, ManageRename); });
     Entry(*manage, "&Backup", "copy", [&area] { data::Must(ManageBackups(area)); });
     Entry(*manage, "&Duplicates", "cut", [&area] { data::Must(ManageDuplicates(area)); });
-    Entry(*manage, "Disk &Usage", "harddisk", [&navigation] {
-        ManageDiskUsage(FileTree(), [&navigation](std::string_view path, bool isDir) {
+    Entry(*manage, "Disk &Usage", "harddisk", [&navigation, &area] {
+        ManageDiskUsage(area, [&navigation](std::string_view path, bool isDir) {
             if (isDir) {
                 navigation.GotoDir(path);
             } else {

@@ -87,7 +87,7 @@ void SessionNavigation::UpdateStatus() {
 
 ProgramSession::ProgramSession(ProgramAreas areas)
     : areaServices_(areas.tasks.Spawner(), areas.mail),
-      panes_(areas.paneBooks, current_, window_),
+      panes_(areaServices_.Context(), areas.paneBooks, current_, window_),
       navigation_(current_, panes_, window_),
       viewTabs_(std::make_unique<ProgramViewTabs>()),
       context_{.settings = kestrelSettings(),

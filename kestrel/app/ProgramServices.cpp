@@ -16,8 +16,8 @@
 
 namespace kestrel {
 
-std::unique_ptr<ProgramSpeechUi> StartProgramSpeech() {
-    return StartSpeech(kestrelSettings(),
+std::unique_ptr<ProgramSpeechUi> StartProgramSpeech(Asker& asker) {
+    return StartSpeech(kestrelSettings(), asker,
                        {
                            .post = [](std::function<void()> action) { GUA(std::move(action)); },
                            .icon = ResourceIcon,

@@ -15,8 +15,9 @@
 namespace kestrel {
 
 // Starts speech and sound (SpeakAssist, Speak, SoundAssist), installed until the result goes; on
-// the thread that becomes the GUI thread.
-std::unique_ptr<ProgramSpeechUi> StartProgramSpeech();
+// the thread that becomes the GUI thread. Its notes and questions go through `asker`, which
+// outlives the result.
+std::unique_ptr<ProgramSpeechUi> StartProgramSpeech(Asker& asker);
 // Installs the questions (AskNote, AskConfirm, ...) behind the program's question windows.
 void InstallProgramQuestions();
 

@@ -137,7 +137,8 @@ int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& argum
     InitGui();
     GuiSettingsFile guiFile;
     LoadSettings(paths, arguments, guiFile);
-    std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
+    InstalledAsker questions;  // the speech's: it outlives the speech
+    std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech(questions);
     (void)speech->LoadSoundFiles();
     {
         // The viewer plays sound and video through the program's players, which end with it.
@@ -185,7 +186,8 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
         data::StopLog();
         return 1;
     }
-    std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech();
+    InstalledAsker questions;  // the speech's: it outlives the speech
+    std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech(questions);
     tasks.Start([] { Speak("Starting"); });
     tasks.Start(PrepareSystemImageList);
     GuiSettingsFile guiFile;

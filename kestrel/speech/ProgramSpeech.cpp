@@ -8,8 +8,8 @@ namespace {
 
 // Owns the speech and what it speaks and plays through, in the order they must go.
 struct ProgramSpeechParts {
-    ProgramSpeechParts(SpeechHost& host, std::string voxtalkPath)
-        : voice(std::move(voxtalkPath)), speech(voice, player, clock, host) {}
+    ProgramSpeechParts(SpeechHost& host, Asker& asker, std::string voxtalkPath)
+        : voice(std::move(voxtalkPath)), speech(voice, player, clock, host, asker) {}
 
     VoxtalkVoice voice;
     SystemSoundPlayer player;
@@ -19,8 +19,8 @@ struct ProgramSpeechParts {
 
 }  // namespace
 
-std::shared_ptr<Speech> MakeProgramSpeech(SpeechHost& host, std::string voxtalkPath) {
-    auto parts = std::make_shared<ProgramSpeechParts>(host, std::move(voxtalkPath));
+std::shared_ptr<Speech> MakeProgramSpeech(SpeechHost& host, Asker& asker, std::string voxtalkPath) {
+    auto parts = std::make_shared<ProgramSpeechParts>(host, asker, std::move(voxtalkPath));
     return std::shared_ptr<Speech>(parts, &parts->speech);
 }
 

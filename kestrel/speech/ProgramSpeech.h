@@ -9,7 +9,7 @@
 
 namespace kestrel {
 
-// `host` outlives the speech; `voxtalkPath` is the library in the resource folder.
-std::shared_ptr<Speech> MakeProgramSpeech(SpeechHost& host, std::string voxtalkPath);
+// `host` and `asker` outlive the speech; `voxtalkPath` is the library in the resource folder.
+std::shared_ptr<Speech> MakeProgramSpeech(SpeechHost& host, Asker& asker, std::string voxtalkPath);
 
 }  // namespace kestrel

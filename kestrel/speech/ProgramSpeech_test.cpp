@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/speech/core/FakeSpeechEnv.h"
 
 namespace kestrel {
@@ -38,7 +39,8 @@ TEST(ProgramSpeech, SpeaksAndPlaysThroughTheSystemAndFailsQuietly) {
     const auto wav = std::filesystem::temp_directory_path() / "kestrel-speech-test.wav";
     WriteSilence(wav);
     FakeSpeechHost host;
-    auto speech = MakeProgramSpeech(host, "no-such-folder\\voxtalk.dll");
+    ScriptedAsker asker;
+    auto speech = MakeProgramSpeech(host, asker, "no-such-folder\\voxtalk.dll");
     speech->SetSoundFiles({{"silence", wav.string()}, {"gone", "C:\\no\\such.wav"}});
     {
         ScopedAssist installed(speech);

@@ -15,6 +15,7 @@
 #include "data/Utf.h"
 #include "gui/core/testing_test.h"
 #include "gui/graphics/bitmap.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/speech/SpeechMonitor.h"
 #include "kestrel/speech/core/FakeSpeechEnv.h"
@@ -113,7 +114,8 @@ class SpeechUiTest : public gui::testing::GuiTest {
     RecordingSoundPlayer player;
     ManualSpeechClock clock{true};
     ProgramSpeechHost host{kestrelSettings(), Post};
-    Speech speech{voice, player, clock, host};
+    ScriptedAsker asker;
+    Speech speech{voice, player, clock, host, asker};
     std::vector<std::string> iconsAsked;
     data::Strings help;
     int readerStarts = 0;

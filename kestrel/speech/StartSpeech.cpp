@@ -10,7 +10,7 @@ namespace kestrel {
 namespace {
 
 // The speech with the host it reads, which lives as long as any holder of the speech.
-std::shared_ptr<Speech> SpeechOver(const std::shared_ptr<ProgramSpeechHost>& host,
+std::shared_ptr<Speech> SpeechOver(const std::shared_ptr<ProgramSpeechHost>& host, Asker& asker,
                                    std::string voxtalkPath) {
     struct Parts {
         std::shared_ptr<ProgramSpeechHost> host;
@@ -18,18 +18,19 @@ std::shared_ptr<Speech> SpeechOver(const std::shared_ptr<ProgramSpeechHost>& hos
     };
     auto parts = std::make_shared<Parts>();
     parts->host = host;
-    parts->speech = MakeProgramSpeech(*host, std::move(voxtalkPath));
+    parts->speech = MakeProgramSpeech(*host, asker, std::move(voxtalkPath));
     Speech* speech = parts->speech.get();
     return std::shared_ptr<Speech>(std::move(parts), speech);
 }
 
 }  // namespace
 
-ProgramSpeechUi::ProgramSpeechUi(KestrelSettings& settings, SpeechShell shell,
+ProgramSpeechUi::ProgramSpeechUi(KestrelSettings& settings, Asker& asker, SpeechShell shell,
                                  std::string voxtalkPath)
     : settings_(settings),
+      asker_(asker),
       host_(std::make_shared<ProgramSpeechHost>(settings, shell.post)),
-      speech_(SpeechOver(host_, std::move(voxtalkPath))),
+      speech_(SpeechOver(host_, asker, std::move(voxtalkPath))),
       clipboard_(std::make_unique<SystemClipboardSource>()),
       reader_(*speech_, *host_, clock_, *clipboard_),
       ui_(*speech_, *host_, std::move(shell), [this] { reader_.Start(); }),
@@ -56,12 +57,13 @@ data::Strings ProgramSpeechUi::LoadSoundFiles() {
 
 void ProgramSpeechUi::SelectSoundDirectory() {
     std::string soundDir = settings_.Exclusive([this] { return settings_.Sound.Dir; });
-    if (!kestrel::SelectSoundDirectory(soundDir)) return;
+    if (!kestrel::SelectSoundDirectory(soundDir, asker_)) return;
     settings_.Exclusive([this, &soundDir] { settings_.Sound.Dir = std::move(soundDir); });
 }
 
-std::unique_ptr<ProgramSpeechUi> StartSpeech(KestrelSettings& settings, SpeechShell shell) {
-    return std::make_unique<ProgramSpeechUi>(settings, std::move(shell),
+std::unique_ptr<ProgramSpeechUi> StartSpeech(KestrelSettings& settings, Asker& asker,
+                                             SpeechShell shell) {
+    return std::make_unique<ProgramSpeechUi>(settings, asker, std::move(shell),
                                              ResourceFile("voxtalk.dll"));
 }
 

@@ -4,7 +4,7 @@
 // settings record, installed behind SpeakAssist, Speak and SoundAssist; with the Speak menu, its
 // check marks and the speech monitor.
 //
-//     auto speech = StartSpeech(settings, {.post = GUA, .icon = ResourceIcon, ...});  // first
+//     auto speech = StartSpeech(settings, asker, {.post = GUA, .icon = ResourceIcon});  // first
 //     ... settings load ...
 //     soundFileIDs = speech->LoadSoundFiles();
 //     menuBar: AddMenu(*speech->MakeSpeakMenu()) under "&Speak"
@@ -28,8 +28,10 @@ class SystemClipboardSource;
 
 class ProgramSpeechUi final : public SpeechServices {
   public:
-    // The speech switches and the sound folder are the settings record's.
-    ProgramSpeechUi(KestrelSettings& settings, SpeechShell shell, std::string voxtalkPath);
+    // The speech switches and the sound folder are the settings record's; the notes of the speech
+    // and the sound folder's questions go through `asker`, which outlives the speech.
+    ProgramSpeechUi(KestrelSettings& settings, Asker& asker, SpeechShell shell,
+                    std::string voxtalkPath);
     // Takes the speech out again, stops the clipboard reader and waits for the speech's tasks.
     ~ProgramSpeechUi();
     ProgramSpeechUi(const ProgramSpeechUi&) = delete;
@@ -53,6 +55,7 @@ class ProgramSpeechUi final : public SpeechServices {
 
   private:
     KestrelSettings& settings_;
+    Asker& asker_;
     std::shared_ptr<ProgramSpeechHost> host_;
     std::shared_ptr<Speech> speech_;  // keeps the host alive while a caller still holds it
     std::unique_ptr<SystemClipboardSource> clipboard_;
@@ -66,6 +69,7 @@ class ProgramSpeechUi final : public SpeechServices {
 // Makes the program's speech and installs it. Call on the thread that becomes the GUI thread
 // (the toolkit's clipboard window is made here), before the first spoken text; the speech library
 // itself is loaded at the first spoken text.
-std::unique_ptr<ProgramSpeechUi> StartSpeech(KestrelSettings& settings, SpeechShell shell);
+std::unique_ptr<ProgramSpeechUi> StartSpeech(KestrelSettings& settings, Asker& asker,
+                                             SpeechShell shell);
 
 }  // namespace kestrel

@@ -34,7 +34,9 @@ TEST_F(StartSpeechTest, InstallsTheSpeechKnowsTheSoundsAndEndsItsReader) {
         settings.Sound.Dir = "";
     });
     {
-        auto speech = StartSpeech(kestrelSettings(),
+        // The sound folder's choice below is refused.
+        ScriptedAsker refuse(std::vector<ScriptedAsker::Answer>{false});
+        auto speech = StartSpeech(kestrelSettings(), refuse,
                                   {.post = [](std::function<void()> action) { action(); }});
         EXPECT_EQ(CurrentAssist().get(), &speech->SpeechEngine());
         EXPECT_EQ(speech->LoadSoundFiles(),
@@ -48,11 +50,9 @@ TEST_F(StartSpeechTest, InstallsTheSpeechKnowsTheSoundsAndEndsItsReader) {
 
         // The sound folder's choice asks first; refused, the folder stays.
         settings.Exclusive([&] { settings.Sound.Dir = "C:\\windows\\media"; });
-        auto refuse = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{false});
-        ScopedAsker asker(refuse);
         speech->SelectSoundDirectory();
         EXPECT_EQ(
-            refuse->Asked(),
+            refuse.Asked(),
             (std::vector<std::string>{"Confirm: Replace sound directory\r\nC:\\windows\\media"}));
         EXPECT_EQ(settings.Exclusive([&] { return settings.Sound.Dir; }), "C:\\windows\\media");
     }

@@ -9,6 +9,7 @@
 
 #include "gui/core/clipboard.h"
 #include "gui/core/gui.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/speech/ClipboardMarks_test.h"
 #include "kestrel/speech/core/FakeSpeechEnv.h"
 
@@ -48,7 +49,8 @@ class ClipboardReading : public ::testing::Test {
     RecordingVoice voice;
     RecordingSoundPlayer player;
     ManualSpeechClock clock;
-    Speech speech{voice, player, clock, host};
+    ScriptedAsker asker;
+    Speech speech{voice, player, clock, host, asker};
     SystemClipboardSource source;
     ClipboardReader reader{speech, host, clock, source};
     int polls = 0;

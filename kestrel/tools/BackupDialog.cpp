@@ -35,8 +35,10 @@ decl::Widget IdleButton(std::string text) {
 
 }  // namespace
 
-BackupDialog::BackupDialog(data::List<Backup>& backups)
-    : editor_(backups), model_(std::make_shared<EditorTableModel<BackupEditor>>(editor_)) {}
+BackupDialog::BackupDialog(data::List<Backup>& backups, Asker& asker)
+    : editor_(backups),
+      asker_(asker),
+      model_(std::make_shared<EditorTableModel<BackupEditor>>(editor_)) {}
 
 decl::Dialog BackupDialog::Description() {
     // "Edit" is offered and does nothing: the fields below the list edit the current definition.
@@ -129,15 +131,15 @@ void BackupDialog::Show() {
 }
 
 void BackupDialog::Add() {
-    if (editor_.Add(AskDir("Directory to backup", ""))) model_->ResetRows();
+    if (editor_.Add(asker_.Dir("Directory to backup", ""))) model_->ResetRows();
 }
 
 void BackupDialog::Delete() {
     if (auto refusal = editor_.DeleteRefusal()) {
-        AskNote(*refusal);
+        asker_.Note(*refusal);
         return;
     }
-    if (!AskConfirm(editor_.DeleteQuestion())) return;
+    if (!asker_.Confirm(editor_.DeleteQuestion())) return;
     const int row = editor_.Current();
     if (!editor_.DeleteCurrent()) return;
     model_->AnnounceRowRemoved(row);
@@ -157,7 +159,7 @@ data::Status ManageBackups(const AreaContext& context, const ToolDialogStarted& 
         niy();
         return {};
     }
-    BackupDialog dialog(context.settings.Manage.Backups);
+    BackupDialog dialog(context.settings.Manage.Backups, context.asker);
     return dialog.Run(started);
 }
 

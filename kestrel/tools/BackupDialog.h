@@ -20,7 +20,8 @@ namespace kestrel {
 
 class BackupDialog {
   public:
-    explicit BackupDialog(data::List<Backup>& backups);
+    // Add and Delete ask through `asker`.
+    BackupDialog(data::List<Backup>& backups, Asker& asker);
     // Runs the dialog, owned by the current form, until it closes; an error only when it could
     // not be built, and then nothing was shown.
     data::Status Run(const ToolDialogStarted& started = {});
@@ -34,6 +35,7 @@ class BackupDialog {
     void Delete();
 
     BackupEditor editor_;
+    Asker& asker_;
     const std::shared_ptr<EditorTableModel<BackupEditor>> model_;
     gui::Dialog* dialog_ = nullptr;
     gui::TableView* table_ = nullptr;

@@ -45,7 +45,7 @@ void OpenWithShell(const std::string& path) {
 }
 
 void PlayDone(const DuplicateResultPlace& place) {
-    SoundAssist(place.doneSound);
+    place.speech.SoundAssist(place.doneSound);
 }
 
 // Asks, then deletes what still may go and names what stayed; true when the user said yes.
@@ -55,7 +55,7 @@ bool DeleteAsked(const DuplicateResultPlace& place, const FileConfirmations& row
     std::vector<std::string> paths;
     for (const TwinDelete& item : deletes)
         paths.push_back(item.path);
-    if (!AskConfirm(DeleteQuestion(firstLine, paths))) return false;
+    if (!place.asker.Confirm(DeleteQuestion(firstLine, paths))) return false;
     const RemoveFile remove = MirrorRemover(place.tree);
     const auto reader = NewDiskReader();
     const auto kept = CarryOutDeletes(rows, deletes, place.options.byContent, *reader,
@@ -63,7 +63,7 @@ bool DeleteAsked(const DuplicateResultPlace& place, const FileConfirmations& row
                                           if (logTitle) data::Log(logTitle, path);
                                           return remove(path);
                                       });
-    if (const std::string note = KeptNote(kept); !note.empty()) AskNote(note);
+    if (const std::string note = KeptNote(kept); !note.empty()) place.asker.Note(note);
     return true;
 }
 
@@ -84,7 +84,7 @@ void DeleteByDirectory(const DuplicateResultPlace& place) {
     const auto names = current.model->CurrentDirNames(false);
     if (names.empty()) return;
     const Selection answer =
-        AskSelect("Delete duplicates in which directory", names, names.front(), true);
+        place.asker.Select("Delete duplicates in which directory", names, names.front(), true);
     if (data::IsBlank(answer.answer)) return;
     const auto deletes = DeletesUnder(current.model->files, ConfirmationDirPrefix(answer.answer));
     if (deletes.empty()) return;
@@ -109,18 +109,19 @@ void SwapDirs(const DuplicateResultPlace& place) {
     const ListRow current = CurrentListRow();
     if (!current.row) return;
     const auto names = current.model->CurrentDirNames(false);
-    const Selection answer = names.empty() ? Selection{}
-                                           : AskSelect("Which directory is at the WRONG side",
-                                                       names, names.front(), true);
+    const Selection answer = names.empty()
+                                 ? Selection{}
+                                 : place.asker.Select("Which directory is at the WRONG side", names,
+                                                      names.front(), true);
     if (data::IsBlank(answer.answer) || !data::DirExists(answer.answer)) {
-        SpeakAssist("No swap");
+        place.speech.SpeakAssist("No swap");
         return;
     }
     const std::string prefix = ConfirmationDirPrefix(answer.answer);
     SwapDirSide(current.model->files, prefix, LiesUnder(current.row->To, prefix));
     current.model->ResetRows();
     PlayDone(place);
-    SpeakAssist("Swap done.");
+    place.speech.SpeakAssist("Swap done.");
 }
 
 }  // namespace
@@ -158,27 +159,29 @@ void ShowDuplicateResults(const FileConfirmations& pairs, const DuplicateResultP
         return;
     }
     if (!place.deleteEnabled) {
-        SpeakAssist(DeleteStateSpeech(false));
+        place.speech.SpeakAssist(DeleteStateSpeech(false));
         return;
     }
     data::DirTree& tree = place.tree;
     const bool byContent = place.options.byContent;
     // By name alone the two files may differ: the user decides on those.
-    const auto deletes = TickedDeletes(pairs, [&tree, byContent](const FileConfirmation& row) {
-        if (byContent) return true;
-        const data::File* original = tree.FindFile(row.From, false);
-        const data::File* duplicate = tree.FindFile(row.To, false);
-        const bool found = original && duplicate && original->Title.View() == row.From &&
-                           duplicate->Title.View() == row.To;
-        if (found && data::IsIdenticalFile(original, duplicate)) return true;
-        return AskConfirm(NotIdenticalQuestion(row));
-    });
+    Asker& asker = place.asker;
+    const auto deletes =
+        TickedDeletes(pairs, [&tree, &asker, byContent](const FileConfirmation& row) {
+            if (byContent) return true;
+            const data::File* original = tree.FindFile(row.From, false);
+            const data::File* duplicate = tree.FindFile(row.To, false);
+            const bool found = original && duplicate && original->Title.View() == row.From &&
+                               duplicate->Title.View() == row.To;
+            if (found && data::IsIdenticalFile(original, duplicate)) return true;
+            return asker.Confirm(NotIdenticalQuestion(row));
+        });
     if (deletes.empty()) return;
     const std::string firstLine = "WARNING! Do you want to proceed with permanent delete of " +
                                   std::to_string(deletes.size()) + " duplicates";
     if (!DeleteAsked(place, pairs, deletes, firstLine, "Delete file duplicate")) return;
     PlayDone(place);
-    SpeakAssist("Delete done");
+    place.speech.SpeakAssist("Delete done");
 }
 
 }  // namespace kestrel

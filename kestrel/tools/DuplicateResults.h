@@ -13,10 +13,15 @@
 
 namespace kestrel {
 
-// What the result step works with: the mirror, the options of the search, and the safety switch
-// and the settings' "done" sound as they stood when the list opened.
+class Asker;
+class Assist;
+
+// What the result step works with: the mirror, the asker and speech, the options of the search,
+// and the safety switch and the settings' "done" sound as they stood when the list opened.
 struct DuplicateResultPlace {
     data::DirTree& tree;
+    Asker& asker;
+    Assist& speech;
     DuplicateOptions options;
     bool deleteEnabled = false;
     std::string doneSound;

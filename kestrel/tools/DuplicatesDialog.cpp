@@ -73,19 +73,20 @@ decl::Widget OptionBox(std::string text, std::string tip, gui::CheckBox** slot) 
 }
 
 // A closed progress window: the search ends and the user hears it.
-bool ClosedEarly() {
+bool ClosedEarly(Assist& speech) {
     if (!ProgressBusy()) return false;
-    Speak("canceled");
+    speech.Speak("canceled");
     return true;
 }
 
 }  // namespace
 
-DuplicatesDialog::DuplicatesDialog(DuplicateSettings& settings, data::DirTree& tree,
-                                   const std::string& doneSound)
-    : editor_(settings),
-      tree_(tree),
-      doneSound_(doneSound),
+DuplicatesDialog::DuplicatesDialog(const AreaContext& context)
+    : editor_(context.settings.Manage.Duplicates),
+      tree_(context.files),
+      asker_(context.asker),
+      speech_(context.speech),
+      doneSound_(context.settings.Sound.Done),
       model_(std::make_shared<EditorTableModel<DuplicatesEditor>>(editor_)),
       search_(std::make_shared<DuplicateSearchState>()) {}
 
@@ -157,21 +158,21 @@ void DuplicatesDialog::Built(const ToolDialogStarted& started) {
 }
 
 void DuplicatesDialog::Add() {
-    if (editor_.Add(AskDir("Search in which directory for duplicate files", "")))
+    if (editor_.Add(asker_.Dir("Search in which directory for duplicate files", "")))
         model_->ResetRows();
 }
 
 void DuplicatesDialog::Edit() {
     const int row = table_->CurrentIndex();
     if (row < 0 || row >= editor_.RowCount()) return;
-    if (editor_.Edit(row, AskQuestion("Search in directory", editor_.Cell(row, 0))))
+    if (editor_.Edit(row, asker_.Question("Search in directory", editor_.Cell(row, 0))))
         model_->AnnounceRowChanged(row);
 }
 
 void DuplicatesDialog::Delete() {
     const int row = table_->CurrentIndex();
     const auto question = editor_.DeleteQuestion(row);
-    if (!question || !AskConfirm(*question) || !editor_.Delete(row)) return;
+    if (!question || !asker_.Confirm(*question) || !editor_.Delete(row)) return;
     model_->AnnounceRowRemoved(row);
     (void)table_->SetCurrentIndex(std::min(row, editor_.RowCount() - 1));
 }
@@ -192,25 +193,27 @@ bool DuplicatesDialog::Gather() {
     const std::vector<std::string> dirs = editor_.Settings().SearchDirs.Items();
     const bool recursive = editor_.Settings().Recursive;
     data::DirTree& tree = tree_;
+    Asker& asker = asker_;
+    Assist& speech = speech_;
     ShowProgress("Manage duplicates", "Searching files", kDuplicatesExpected,
-                 [search, dirs, recursive, &tree] {
-                     SpeakAssist("Searching files");
+                 [search, dirs, recursive, &tree, &asker, &speech] {
+                     speech.SpeakAssist("Searching files");
                      search->gathered = GatherFiles(tree, dirs, recursive, search->cancelRequested);
                      for (const std::string& missing : search->gathered.missing)
-                         AskNote(MissingDirNote(missing));
+                         asker.Note(MissingDirNote(missing));
                      ProgressUpdate("Searching files",
                                     static_cast<double>(search->gathered.files.size()), 0);
                      search->Report(0, 0, true, false);
                  });
-    return !ClosedEarly();
+    return !ClosedEarly(speech_);
 }
 
 bool DuplicatesDialog::Check() {
     const DuplicateOptions options = editor_.Options();
     const std::optional<std::string> speech = CheckingSpeech(options);
     if (!speech) {
-        AskNote(kNoOptionNote);
-        AskNote(kNoPairsNote);
+        asker_.Note(kNoOptionNote);
+        asker_.Note(kNoPairsNote);
         return true;
     }
     const std::shared_ptr<DuplicateSearchState> search = search_;
@@ -219,9 +222,10 @@ bool DuplicatesDialog::Check() {
     auto ended = std::make_shared<std::promise<void>>();
     std::shared_future<void> checksEnded = ended->get_future().share();
     std::shared_ptr<void> endMark(nullptr, [ended](void*) { ended->set_value(); });
+    Assist& assist = speech_;
     ShowProgress("Manage duplicates", "Checking files", kDuplicatesExpected,
-                 [search, found, options, speech, endMark] {
-                     SpeakAssist(*speech);
+                 [search, found, options, speech, endMark, &assist] {
+                     assist.SpeakAssist(*speech);
                      const auto reader = NewDiskReader();
                      *found = FindDuplicates(
                          search->gathered.files, options, *reader, search->cancelRequested, -1,
@@ -232,15 +236,17 @@ bool DuplicatesDialog::Check() {
     if (ProgressBusy()) search_->cancelRequested.store(true);
     checksEnded.wait();
     if (found->pairs.empty()) {
-        AskNote(kNoPairsNote);
+        asker_.Note(kNoPairsNote);
         return true;
     }
     const auto files = static_cast<std::int64_t>(search_->gathered.files.size());
     search_->Report(files, static_cast<std::int64_t>(found->pairs.size()), true, false);
     for (const std::string& line :
          FoundSpeech(found->pairs.size(), search_->cancelRequested.load(), editor_.DeleteEnabled()))
-        SpeakAssist(line);
+        speech_.SpeakAssist(line);
     ShowDuplicateResults(found->pairs, {.tree = tree_,
+                                        .asker = asker_,
+                                        .speech = speech_,
                                         .options = options,
                                         .deleteEnabled = editor_.DeleteEnabled(),
                                         .doneSound = doneSound_});
@@ -256,8 +262,7 @@ data::Status DuplicatesDialog::Run(const ToolDialogStarted& started) {
 }
 
 data::Status ManageDuplicates(const AreaContext& context, const ToolDialogStarted& started) {
-    KestrelSettings& settings = context.settings;
-    DuplicatesDialog dialog(settings.Manage.Duplicates, context.files, settings.Sound.Done);
+    DuplicatesDialog dialog(context);
     return dialog.Run(started);
 }
 

@@ -28,9 +28,9 @@ struct DuplicateSearchState;
 
 class DuplicatesDialog {
   public:
-    // `doneSound` is the settings' "done" sound, read when the result list opens.
-    DuplicatesDialog(DuplicateSettings& settings, data::DirTree& tree,
-                     const std::string& doneSound);
+    // Over the context's settings record (its search folders and options, and its "done" sound,
+    // read when the result list opens), mirror, asker and speech.
+    explicit DuplicatesDialog(const AreaContext& context);
     ~DuplicatesDialog();
     DuplicatesDialog(const DuplicatesDialog&) = delete;
     DuplicatesDialog& operator=(const DuplicatesDialog&) = delete;
@@ -54,6 +54,8 @@ class DuplicatesDialog {
 
     DuplicatesEditor editor_;
     data::DirTree& tree_;
+    Asker& asker_;
+    Assist& speech_;
     const std::string& doneSound_;
     const std::shared_ptr<EditorTableModel<DuplicatesEditor>> model_;
     const std::shared_ptr<DuplicateSearchState> search_;

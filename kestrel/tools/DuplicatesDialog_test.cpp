@@ -47,7 +47,7 @@ class DuplicatesDialogTest : public FileToolsTest {
     }
     // Opens "Manage Duplicates" and presses "Search"; the dialog closes itself after the search.
     std::string Search() {
-        DuplicatesDialog dialog(settings(), FileTree(), kestrelSettings().Sound.Done);
+        DuplicatesDialog dialog(area.Context());
         InsideOwner(owner, [&] {
             ASSERT_TRUE(dialog.Run([](gui::Dialog& shown) {
                 shown.Synchronize([&shown] {
@@ -59,10 +59,12 @@ class DuplicatesDialogTest : public FileToolsTest {
         return dialog.Status();
     }
     // Runs a result-menu entry on the open list with `row` current and selected.
-    static void RunEntry(FileConfirmationModel& model, const std::string& text, int row) {
+    void RunEntry(FileConfirmationModel& model, const std::string& text, int row) {
         ASSERT_TRUE(model.view->SetCurrentIndex(row));
         ASSERT_TRUE(model.view->SetSelectedIndexes({row}));
         const DuplicateResultPlace place{.tree = FileTree(),
+                                         .asker = *asker,
+                                         .speech = *speech,
                                          .options = {.byContent = true},
                                          .deleteEnabled = true,
                                          .doneSound = kestrelSettings().Sound.Done};
@@ -159,7 +161,7 @@ TEST_F(DuplicatesDialogTest, DeletingTheDuplicateThenTheOriginalOfOneRowRemovesT
     settings().SearchDirs = {temp / "X"};
     settings().SearchByContent = true;
     asker->Push(true);
-    ListDriver driver([](FileConfirmationModel& model, gui::Dialog& dialog) {
+    ListDriver driver([this](FileConfirmationModel& model, gui::Dialog& dialog) {
         RunEntry(model, "Delete duplicate file", 0);
         RunEntry(model, "Delete original file", 0);
         dialog.Cancel();
@@ -179,7 +181,7 @@ TEST_F(DuplicatesDialogTest, AfterASwapTheOkStepDeletesTheFormerOriginal) {
     settings().SearchByContent = true;
     settings().EnableDeleteFiles = true;
     asker->Push(true);
-    ListDriver driver([](FileConfirmationModel& model, gui::Dialog& dialog) {
+    ListDriver driver([this](FileConfirmationModel& model, gui::Dialog& dialog) {
         RunEntry(model, "Swap original file <-> duplicate file", 0);
         model.SelectAll();
         dialog.Accept();

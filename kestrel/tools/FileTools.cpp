@@ -29,14 +29,14 @@ const data::Dir* FirstDrive(data::DirTree& tree) {
 }
 
 // A closed progress window: the job runs on, the user hears that the wait ended.
-bool Canceled() {
+bool Canceled(Assist& speech) {
     if (!ProgressBusy()) return false;
-    Speak("canceled");
+    speech.Speak("canceled");
     return true;
 }
 
-void NoteWhenSome(const std::optional<std::string>& note) {
-    if (note) AskNote(*note);
+void NoteWhenSome(Asker& asker, const std::optional<std::string>& note) {
+    if (note) asker.Note(*note);
 }
 
 }  // namespace
@@ -47,15 +47,17 @@ void OpenBatchForEdit(const std::string& path) {
     (void)StartProgram(editor, {path});
 }
 
-void RunSearchJob(data::DirTree& tree, const DirSearch& search) {
+void RunSearchJob(const AreaContext& context, const DirSearch& search) {
+    data::DirTree& tree = context.files;
+    Asker& asker = context.asker;
     auto walked = std::make_shared<std::shared_ptr<SearchRun>>();
     ShowProgress("Manage search", "Searching files", kExpected, [&tree, search, walked] {
         *walked =
             RunSearch(tree, search, [](int found) { ProgressUpdate("Search files", found, 0); });
     });
-    if (Canceled()) return;
+    if (Canceled(context.speech)) return;
     if (!*walked || (*walked)->files.empty()) {
-        AskNote(kNothingFound);
+        asker.Note(kNothingFound);
         return;
     }
     const FileConfirmations rows = FoundRows((*walked)->files);
@@ -65,30 +67,33 @@ void RunSearchJob(data::DirTree& tree, const DirSearch& search) {
     }
     const std::string topPath = (*walked)->top->Title.Str();
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    ShowProgress("Manage search", "Process files", kExpected, [&tree, search, rows, topPath, stop] {
-        const RenameStepResult done = RunSearchStep(rows, search, *stop, [](int number, int total) {
-            ProgressUpdate("Process files", number, total);
+    ShowProgress(
+        "Manage search", "Process files", kExpected, [&tree, &asker, search, rows, topPath, stop] {
+            const RenameStepResult done = RunSearchStep(
+                rows, search, *stop,
+                [](int number, int total) { ProgressUpdate("Process files", number, total); });
+            if (done.batchLines.empty()) return;
+            NoteWhenSome(asker, FinishBatch(search, done.batchLines, OpenBatchForEdit));
+            TidyOnDisk(tree, done.sourceDirs, topPath);
         });
-        if (done.batchLines.empty()) return;
-        NoteWhenSome(FinishBatch(search, done.batchLines, OpenBatchForEdit));
-        TidyOnDisk(tree, done.sourceDirs, topPath);
-    });
-    (void)Canceled();
+    (void)Canceled(context.speech);
 }
 
-void RunRenameJob(data::DirTree& tree, const DirRename& rename) {
+void RunRenameJob(const AreaContext& context, const DirRename& rename) {
+    data::DirTree& tree = context.files;
+    Asker& asker = context.asker;
     auto planned = std::make_shared<RenameRun>();
     ShowProgress("Manage rename", "Searching files to rename", kExpected, [&tree, rename, planned] {
         *planned = PlanRenameRun(tree, rename,
                                  [](int found) { ProgressUpdate("Search files", found, 0); });
     });
-    if (Canceled()) return;
+    if (Canceled(context.speech)) return;
     if (planned->refusal) {
-        AskNote(*planned->refusal);
+        asker.Note(*planned->refusal);
         return;
     }
     if (planned->found == 0) {
-        AskNote(kNothingFound);
+        asker.Note(kNothingFound);
         return;
     }
     const FileConfirmations rows = planned->rows;
@@ -100,48 +105,48 @@ void RunRenameJob(data::DirTree& tree, const DirRename& rename) {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     const std::string topPath = planned->topPath;
     ShowProgress(
-        "Manage rename", "Renaming files", kExpected, [&tree, rename, rows, topPath, stop] {
+        "Manage rename", "Renaming files", kExpected, [&tree, &asker, rename, rows, topPath, stop] {
             const char* action = rename.ChangeTo.Copy ? "Copying files" : "Renaming files";
             const RenameStepResult done = RunRenameStep(
                 rows, rename, DocumentOperations(), *stop,
                 [action](int number, int total) { ProgressUpdate(action, number, total); });
             if (done.failure) {
                 data::Log("RenameTableModel.Run", done.failureNote);
-                AskNote(done.failureNote);
+                asker.Note(done.failureNote);
                 return;
             }
             if (!done.batchLines.empty()) {
-                NoteWhenSome(FinishBatch(rename.Search, done.batchLines, OpenBatchForEdit));
+                NoteWhenSome(asker, FinishBatch(rename.Search, done.batchLines, OpenBatchForEdit));
             } else if (done.TidyAllowed(rename)) {
                 TidyOnDisk(tree, done.sourceDirs, topPath);
             }
         });
     if (ProgressBusy()) {
         stop->store(true);
-        Speak("canceled");
+        context.speech.Speak("canceled");
     }
 }
 
-void ManageDiskUsage(data::DirTree& tree, GotoPath gotoPath, const DialogStarted& started) {
-    const std::string answer = AskDir("Select top directory to show disk usage", "");
+void ManageDiskUsage(const AreaContext& context, GotoPath gotoPath, const DialogStarted& started) {
+    const std::string answer = context.asker.Dir("Select top directory to show disk usage", "");
     if (data::IsBlank(answer)) return;
-    if (data::Dir* dir = tree.GetByName(answer))
+    if (data::Dir* dir = context.files.GetByName(answer))
         DisplayGatheredTotal(dir, 0, started, std::move(gotoPath));
 }
 
 data::Status ManageSearch(FileToolsPlace place, bool forFolder, const ToolDialogStarted& started) {
-    data::DirTree& tree = place.tree;
+    const AreaContext& context = place.context;
     ToolJobDialog<DirSearch> dialog(
-        place.settings.Manage.DirSearchs, place.current, forFolder, FirstDrive(tree),
-        [&tree](const DirSearch& search) { RunSearchJob(tree, search); });
+        context.settings.Manage.DirSearchs, place.current, forFolder, FirstDrive(context.files),
+        context.asker, [&context](const DirSearch& search) { RunSearchJob(context, search); });
     return dialog.Run(started);
 }
 
 data::Status ManageRename(FileToolsPlace place, bool forFolder, const ToolDialogStarted& started) {
-    data::DirTree& tree = place.tree;
+    const AreaContext& context = place.context;
     ToolJobDialog<DirRename> dialog(
-        place.settings.Manage.DirRenames, place.current, forFolder, FirstDrive(tree),
-        [&tree](const DirRename& rename) { RunRenameJob(tree, rename); });
+        context.settings.Manage.DirRenames, place.current, forFolder, FirstDrive(context.files),
+        context.asker, [&context](const DirRename& rename) { RunRenameJob(context, rename); });
     return dialog.Run(started);
 }
 

@@ -14,11 +14,10 @@
 
 namespace kestrel {
 
-// Where the dialogs find their saved jobs and folders: the settings record, the mirror, and the
-// current folder (null: none).
+// Where the dialogs find their saved jobs, folders and services: the program context (its
+// settings record, mirror, asker and speech), and the current folder (null: none).
 struct FileToolsPlace {
-    KestrelSettings& settings;
-    data::DirTree& tree;
+    const AreaContext& context;
     data::Dir* current = nullptr;
 };
 
@@ -31,12 +30,14 @@ data::Status ManageRename(FileToolsPlace place, bool forFolder,
 
 // Manage ▸ "Disk Usage": asks for the top folder and opens its disk usage, gathered afresh; a
 // cancelled question or a folder on no drive opens nothing. `gotoPath` goes to a listed row.
-void ManageDiskUsage(data::DirTree& tree, GotoPath gotoPath, const DialogStarted& started = {});
+void ManageDiskUsage(const AreaContext& context, GotoPath gotoPath,
+                     const DialogStarted& started = {});
 
-// The "Search" button: walk, check list, command step.
-void RunSearchJob(data::DirTree& tree, const DirSearch& search);
+// The "Search" button: walk, check list, command step. Notes and speech go through the context's
+// asker and speech, which outlive a task left running by a closed progress window.
+void RunSearchJob(const AreaContext& context, const DirSearch& search);
 // The rename button: plan, refusals, check list, moves or copies (or the command step).
-void RunRenameJob(data::DirTree& tree, const DirRename& rename);
+void RunRenameJob(const AreaContext& context, const DirRename& rename);
 
 // Opens a batch file in the program called "edit", found beside this program, in the system
 // folders or in PATH's absolute folders (never in the working folder); nothing when there is none.

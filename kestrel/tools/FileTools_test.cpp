@@ -68,7 +68,7 @@ class SearchRunTest : public FileToolsTest {
     }
     void RunTicked(const DirSearch& search) {
         ListDriver driver(TickAllAndAccept);
-        InsideOwner(owner, [&] { RunSearchJob(FileTree(), search); });
+        InsideOwner(owner, [&] { RunSearchJob(area.Context(), search); });
         EXPECT_TRUE(ListDriver::Driven());
     }
 };
@@ -125,7 +125,7 @@ TEST_F(SearchRunTest, NothingFoundShowsTheNoteAndNoList) {
     DirSearch search = Search(temp / "Photos", "none", "");
     search.Check.FileExt = "png";
     ListDriver driver(TickAllAndAccept);
-    InsideOwner(owner, [&] { RunSearchJob(FileTree(), search); });
+    InsideOwner(owner, [&] { RunSearchJob(area.Context(), search); });
     EXPECT_FALSE(ListDriver::Driven());
     EXPECT_EQ(asker->Asked(), std::vector<std::string>{
                                   "Note: No files found that match the given search criteria"});
@@ -153,7 +153,7 @@ TEST_F(RenameRunTest, TheExamplePlansItsThreeMovesAndCarriesThemOut) {
         if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
         dialog.Accept();
     });
-    InsideOwner(owner, [&] { RunRenameJob(FileTree(), rename); });
+    InsideOwner(owner, [&] { RunRenameJob(area.Context(), rename); });
     std::sort(planned.begin(), planned.end());
     EXPECT_EQ(planned, (std::vector<std::pair<std::string, std::string>>{
                            {photos + "\\IMG_12.jpg", photos + "\\Holiday_012.jpg"},
@@ -173,7 +173,7 @@ TEST_F(RenameRunTest, AFileMadeAtATargetWhileTheListIsOpenStopsTheStepUntouched)
         temp.Write("Photos/Holiday_012.jpg", "made meanwhile");
         dialog.Accept();
     });
-    InsideOwner(owner, [&] { RunRenameJob(FileTree(), rename); });
+    InsideOwner(owner, [&] { RunRenameJob(area.Context(), rename); });
     EXPECT_EQ(FileBytes(photos + "\\Holiday_012.jpg"), "made meanwhile");
     EXPECT_TRUE(data::FileExists(photos + "\\IMG_12.jpg"));
     const std::vector<std::string> asked = asker->Asked();
@@ -189,7 +189,7 @@ TEST_F(RenameRunTest, ARefusedPlanShowsItsNoteAndNoList) {
     DirRename rename = Holiday();
     rename.ChangeTo.FileID = "*_*";
     ListDriver driver(TickAllAndAccept);
-    InsideOwner(owner, [&] { RunRenameJob(FileTree(), rename); });
+    InsideOwner(owner, [&] { RunRenameJob(area.Context(), rename); });
     EXPECT_FALSE(ListDriver::Driven());
     EXPECT_EQ(asker->Asked(),
               std::vector<std::string>{
@@ -238,7 +238,7 @@ TEST_F(RenameRunTest, ClosingTheRenameWindowStopsTheStepBeforeTheNextFile) {
             if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
         });
     });
-    InsideOwner(owner, [&] { RunRenameJob(FileTree(), rename); });
+    InsideOwner(owner, [&] { RunRenameJob(area.Context(), rename); });
     WaitForProgressJobs();
     if (closer.joinable()) closer.join();
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kFiles));
@@ -266,8 +266,8 @@ TEST_F(DiskUsageQuestionTest, ACancelledQuestionOpensNothingAndAFolderOpensItsUs
             titles.push_back(shown.Text());
             shown.Synchronize([&shown] { shown.Cancel(); });
         };
-        ManageDiskUsage(FileTree(), {}, close);
-        ManageDiskUsage(FileTree(), {}, close);
+        ManageDiskUsage(area.Context(), {}, close);
+        ManageDiskUsage(area.Context(), {}, close);
     });
     EXPECT_EQ(titles, std::vector<std::string>{"Total Photos"});
     EXPECT_EQ(asker->Asked(),

@@ -95,12 +95,13 @@ bool PhotoDirExists(std::string_view dir) {
 
 }  // namespace
 
-PhotographsDialog::PhotographsDialog(PhotographSettings& settings, data::DirTree& tree,
-                                     PhotoFolderShown shown, const std::string& doneSound)
-    : settings_(settings),
-      tree_(tree),
+PhotographsDialog::PhotographsDialog(const AreaContext& context, PhotoFolderShown shown)
+    : settings_(context.settings.Manage.Photographs),
+      tree_(context.files),
       shown_(std::move(shown)),
-      doneSound_(doneSound),
+      asker_(context.asker),
+      speech_(context.speech),
+      doneSound_(context.settings.Sound.Done),
       state_(std::make_shared<PhotoDialogState>()) {
     ApplyPhotographDefaults(settings_);
 }
@@ -217,18 +218,18 @@ void PhotographsDialog::Built(const ToolDialogStarted& started) {
 }
 
 void PhotographsDialog::ChooseFolder(const char* question, gui::LineEdit& line) {
-    const std::string answer = AskDir(question, line.Text());
+    const std::string answer = asker_.Dir(question, line.Text());
     if (!answer.empty() && data::DirExists(answer)) (void)line.SetText(answer);
 }
 
 void PhotographsDialog::StartCameraScan() {
     state_->scanEnded.store(false);
-    cameraScan_ = data::StoppableThread([state = state_,
-                                         importDir = settings_.ImportDir](data::StopToken stop) {
+    cameraScan_ = data::StoppableThread([state = state_, importDir = settings_.ImportDir,
+                                         &asker = asker_](data::StopToken stop) {
         for (const std::string& folder :
              CameraFolders(data::DriveNames(), importDir, PhotoDirExists)) {
             if (stop.StopRequested()) break;
-            if (!AskConfirm(CameraQuestion(folder))) continue;
+            if (!asker.Confirm(CameraQuestion(folder))) continue;
             gui::Synchronize<gui::LineEdit>(
                 state->importDir, [folder](gui::LineEdit& line) { (void)line.SetText(folder); });
             break;
@@ -252,7 +253,7 @@ void PhotographsDialog::Ok() {
     if (const auto refusal = CheckPhotographForm(settings_, PhotoDirExists)) {
         (void)since_->SetDate(settings_.Since);
         (void)until_->SetDate(settings_.Until);
-        if (refusal->note) AskNote(*refusal->note);
+        if (refusal->note) asker_.Note(*refusal->note);
         return;
     }
     ok_->SetEnabled(false);
@@ -260,6 +261,7 @@ void PhotographsDialog::Ok() {
     state_->runEnded.store(false);
     PhotoFolderShown shown = shown_;
     worker_ = data::StoppableThread([state = state_, settings = settings_, &tree = tree_, shown,
+                                     &asker = asker_, &speech = speech_,
                                      doneSound = doneSound_](data::StopToken) {
         const PhotoRunHooks hooks{
             .progress =
@@ -276,7 +278,8 @@ void PhotographsDialog::Ok() {
                     if (shown) gui::Synchronize([shown, dir] { shown(dir); });
                 },
             .doneSound = doneSound};
-        const PhotoRunResult result = RunPhotoImport(tree, settings, hooks, state->cancel);
+        const PhotoRunResult result =
+            RunPhotoImport(tree, settings, hooks, asker, speech, state->cancel);
         if (result.declined)
             gui::Synchronize<gui::PushButton>(state->ok,
                                               [](gui::PushButton& ok) { ok.SetEnabled(true); });
@@ -318,9 +321,7 @@ data::Status PhotographsDialog::Run(const ToolDialogStarted& started) {
 
 data::Status ManagePhotographs(const AreaContext& context, PhotoFolderShown shown,
                                const ToolDialogStarted& started) {
-    KestrelSettings& settings = context.settings;
-    PhotographsDialog dialog(settings.Manage.Photographs, context.files, std::move(shown),
-                             settings.Sound.Done);
+    PhotographsDialog dialog(context, std::move(shown));
     return dialog.Run(started);
 }
 

@@ -35,10 +35,9 @@ struct PhotoDialogState;
 
 class PhotographsDialog {
   public:
-    // `settings` outlives the dialog; its defaults are applied here.
-    // `doneSound` is the settings' "done" sound, read as a run starts.
-    PhotographsDialog(PhotographSettings& settings, data::DirTree& tree, PhotoFolderShown shown,
-                      const std::string& doneSound);
+    // Over the context's settings record (its photograph section, whose defaults are applied
+    // here, and its "done" sound, read as a run starts), mirror, asker and speech.
+    PhotographsDialog(const AreaContext& context, PhotoFolderShown shown);
     ~PhotographsDialog();
     PhotographsDialog(const PhotographsDialog&) = delete;
     PhotographsDialog& operator=(const PhotographsDialog&) = delete;
@@ -62,6 +61,8 @@ class PhotographsDialog {
     PhotographSettings& settings_;
     data::DirTree& tree_;
     PhotoFolderShown shown_;
+    Asker& asker_;
+    Assist& speech_;
     const std::string& doneSound_;
     const std::shared_ptr<PhotoDialogState> state_;
     data::StoppableThread cameraScan_, worker_;

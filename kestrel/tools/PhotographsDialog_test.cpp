@@ -72,9 +72,8 @@ class PhotographsDialogTest : public FileToolsTest {
     }
     // Opens the dialog; `drive` acts on it once it shows, from inside its loop.
     void Open(const std::function<void(gui::Dialog&)>& drive) {
-        PhotographsDialog dialog(
-            settings(), FileTree(), [this](const std::string& dir) { shownDirs.push_back(dir); },
-            kestrelSettings().Sound.Done);
+        PhotographsDialog dialog(area.Context(),
+                                 [this](const std::string& dir) { shownDirs.push_back(dir); });
         InsideOwner(owner, [&] {
             const data::Status ran = dialog.Run([&drive](gui::Dialog& shown) {
                 shown.Synchronize([&shown, &drive] { drive(shown); });

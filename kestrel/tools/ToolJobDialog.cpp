@@ -35,10 +35,11 @@ std::size_t Slot(JobText field) {
 
 template <class Job>
 ToolJobDialog<Job>::ToolJobDialog(data::List<Job>& jobs, const data::Dir* current, bool forFolder,
-                                  const data::Dir* firstDrive, RunJob run)
+                                  const data::Dir* firstDrive, Asker& asker, RunJob run)
     : editor_(jobs, current != nullptr ? current : firstDrive),
       current_(current),
       forFolder_(forFolder),
+      asker_(asker),
       run_(std::move(run)),
       model_(std::make_shared<JobTableModel<Job>>(editor_)) {}
 
@@ -204,10 +205,10 @@ void ToolJobDialog<Job>::Add() {
 template <class Job>
 void ToolJobDialog<Job>::Delete() {
     if (auto refusal = editor_.DeleteRefusal()) {
-        AskNote(*refusal);
+        asker_.Note(*refusal);
         return;
     }
-    if (!AskConfirm(editor_.DeleteQuestion())) return;
+    if (!asker_.Confirm(editor_.DeleteQuestion())) return;
     const int row = editor_.Current();
     if (editor_.DeleteCurrent()) {
         model_->AnnounceRowRemoved(row);

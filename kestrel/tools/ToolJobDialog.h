@@ -25,6 +25,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 // Runs when a dialog has started (tests drive it from there).
 using ToolDialogStarted = std::function<void(gui::Dialog&)>;
 
@@ -41,8 +43,9 @@ class ToolJobDialog {
     // The dialog over the settings' list. `current` is the current folder (null: none), which Add
     // uses; with `forFolder` (the folder tree's command) its job becomes current, or a new one.
     // The first job of an empty list is made for the current folder, else for `firstDrive`.
+    // Delete asks through `asker`.
     ToolJobDialog(data::List<Job>& jobs, const data::Dir* current, bool forFolder,
-                  const data::Dir* firstDrive, RunJob run);
+                  const data::Dir* firstDrive, Asker& asker, RunJob run);
 
     // Runs the dialog, owned by the current form, until it closes; an error only when it could
     // not be built, and then nothing was shown.
@@ -68,6 +71,7 @@ class ToolJobDialog {
     JobListEditor<Job> editor_;
     const data::Dir* current_;
     const bool forFolder_;
+    Asker& asker_;
     const RunJob run_;
     const std::shared_ptr<JobTableModel<Job>> model_;
     // The widgets while the dialog runs.

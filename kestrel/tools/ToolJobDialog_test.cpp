@@ -39,7 +39,7 @@ using JobDialogTest = FileToolsTest;
 TEST_F(JobDialogTest, DeleteOnTheLastSearchShowsTheNoteAndKeepsIt) {
     data::Dir* dir = Tree({"Photos/a.jpg"});
     data::List<DirSearch> searches;
-    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, {});
+    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, *asker, {});
     InsideOwner(owner, [&] {
         ASSERT_TRUE(dialog.Run([&](gui::Dialog& shown) {
             shown.Synchronize([&] {
@@ -64,16 +64,15 @@ TEST_F(JobDialogTest, SearchFilesOnAFolderWithoutASearchAddsOneAtTheFront) {
     kestrelSettings().Manage.DirSearchs = {DirSearch{.Description = "old", .Dir = "C:\\Else"}};
     std::string shownDescription;
     InsideOwner(owner, [&] {
-        ASSERT_TRUE(
-            ManageSearch({kestrelSettings(), FileTree(), photos}, true, [&](gui::Dialog& shown) {
-                shown.Synchronize([&] {
-                    for (HWND edit : ChildrenOfClass(shown.Handle(), "Edit")) {
-                        shownDescription = WindowText(edit);
-                        break;
-                    }
-                    shown.Cancel();
-                });
-            }));
+        ASSERT_TRUE(ManageSearch({area.Context(), photos}, true, [&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                for (HWND edit : ChildrenOfClass(shown.Handle(), "Edit")) {
+                    shownDescription = WindowText(edit);
+                    break;
+                }
+                shown.Cancel();
+            });
+        }));
     });
     const auto& searches = kestrelSettings().Manage.DirSearchs;
     ASSERT_EQ(searches.size(), 2u);
@@ -86,7 +85,7 @@ TEST_F(JobDialogTest, SearchFilesOnAFolderWithoutASearchAddsOneAtTheFront) {
 TEST_F(JobDialogTest, TheRenameButtonFollowsTheCopyBox) {
     data::Dir* dir = Tree({"Photos/a.jpg"});
     data::List<DirRename> renames;
-    ToolJobDialog<DirRename> dialog(renames, dir, false, nullptr, {});
+    ToolJobDialog<DirRename> dialog(renames, dir, false, nullptr, *asker, {});
     std::vector<std::string> texts;
     InsideOwner(owner, [&] {
         ASSERT_TRUE(dialog.Run([&](gui::Dialog& shown) {
@@ -108,7 +107,7 @@ TEST_F(JobDialogTest, TheRenameButtonFollowsTheCopyBox) {
 TEST_F(JobDialogTest, TypedFieldsChangeTheRecordAtOnceAndTheTableShowsTheDescription) {
     data::Dir* dir = Tree({"Photos/a.jpg"});
     data::List<DirSearch> searches;
-    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, {});
+    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, *asker, {});
     std::string listed;
     InsideOwner(owner, [&] {
         ASSERT_TRUE(dialog.Run([&](gui::Dialog& shown) {
@@ -141,8 +140,7 @@ TEST_F(BackupDialogTest, OutsideDebugModeTheEntryShowsTheNoteOnly) {
     kestrelSettings().Manage.Backups = {};
     SetDebugMode(false);
     bool shown = false;
-    ASSERT_TRUE(ManageBackups(TestAreaContext(kestrelSettings(), FileTree()).Context(),
-                              [&](gui::Dialog&) { shown = true; }));
+    ASSERT_TRUE(ManageBackups(area.Context(), [&](gui::Dialog&) { shown = true; }));
     EXPECT_FALSE(shown);
     ASSERT_EQ(asker->Asked().size(), 1u);
     EXPECT_TRUE(asker->Asked()[0].starts_with("Note: Not Implemented Yet.\n\nThis feature"));
@@ -156,19 +154,18 @@ TEST_F(BackupDialogTest, InDebugModeAddTitlesTheFolderAndStartChangesNothing) {
     data::List<Backup> afterAdd;
     std::string title;
     InsideOwner(owner, [&] {
-        ASSERT_TRUE(ManageBackups(
-            TestAreaContext(kestrelSettings(), FileTree()).Context(), [&](gui::Dialog& shown) {
-                shown.Synchronize([&] {
-                    title = shown.Text();
-                    gui::TableView* table = JobTable(shown);
-                    ASSERT_NE(table, nullptr);
-                    ::SendMessageW(table->NormalListView(), WM_KEYUP, VK_INSERT, 0);
-                    afterAdd = kestrelSettings().Manage.Backups;
-                    ::SendMessageW(ButtonNamed(shown.Handle(), "Start"), BM_CLICK, 0, 0);
-                    if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
-                    shown.Cancel();
-                });
-            }));
+        ASSERT_TRUE(ManageBackups(area.Context(), [&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                title = shown.Text();
+                gui::TableView* table = JobTable(shown);
+                ASSERT_NE(table, nullptr);
+                ::SendMessageW(table->NormalListView(), WM_KEYUP, VK_INSERT, 0);
+                afterAdd = kestrelSettings().Manage.Backups;
+                ::SendMessageW(ButtonNamed(shown.Handle(), "Start"), BM_CLICK, 0, 0);
+                if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
+                shown.Cancel();
+            });
+        }));
     });
     EXPECT_EQ(title, "Manage Backup");
     const auto& backups = kestrelSettings().Manage.Backups;
@@ -188,24 +185,23 @@ TEST_F(BackupDialogTest, EveryColumnShowsWithoutScrollingSideways) {
     SetDebugMode(true);
     int columns = 0, columnsWidth = 0, clientWidth = 0;
     InsideOwner(owner, [&] {
-        ASSERT_TRUE(ManageBackups(
-            TestAreaContext(kestrelSettings(), FileTree()).Context(), [&](gui::Dialog& shown) {
-                shown.Synchronize([&] {
-                    gui::TableView* table = JobTable(shown);
-                    ASSERT_NE(table, nullptr);
-                    const HWND list = table->NormalListView();
-                    const HWND header =
-                        reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
-                    columns = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
-                    for (int column = 0; column < columns; ++column)
-                        columnsWidth +=
-                            static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
-                    RECT client{};
-                    ::GetClientRect(list, &client);
-                    clientWidth = client.right - client.left;
-                    shown.Cancel();
-                });
-            }));
+        ASSERT_TRUE(ManageBackups(area.Context(), [&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                gui::TableView* table = JobTable(shown);
+                ASSERT_NE(table, nullptr);
+                const HWND list = table->NormalListView();
+                const HWND header =
+                    reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+                columns = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+                for (int column = 0; column < columns; ++column)
+                    columnsWidth +=
+                        static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+                RECT client{};
+                ::GetClientRect(list, &client);
+                clientWidth = client.right - client.left;
+                shown.Cancel();
+            });
+        }));
     });
     EXPECT_EQ(columns, 6);
     EXPECT_GT(clientWidth, 0);
@@ -236,29 +232,26 @@ TEST_F(BackupDialogTest, TheSavedSettingsFileHoldsWhatTheScreensKept) {
     SetDebugMode(true);
     asker->Push(std::string("C:\\Data\\Projects"));
     InsideOwner(owner, [&] {
-        ASSERT_TRUE(
-            ManageSearch({kestrelSettings(), FileTree(), photos}, true, [&](gui::Dialog& shown) {
-                shown.Synchronize([&] {
-                    const std::vector<HWND> edits = ChildrenOfClass(shown.Handle(), "Edit");
-                    ASSERT_GE(edits.size(), 6u);
-                    ::SetWindowTextW(edits.back(), L"echo @file@");
-                    shown.Cancel();
-                });
-            }));
-        ASSERT_TRUE(
-            ManageRename({kestrelSettings(), FileTree(), photos}, true, [&](gui::Dialog& shown) {
-                shown.Synchronize([&] {
-                    ::SendMessageW(ButtonNamed(shown.Handle(), "(copy/move)"), BM_CLICK, 0, 0);
-                    shown.Cancel();
-                });
-            }));
-        ASSERT_TRUE(ManageBackups(
-            TestAreaContext(kestrelSettings(), FileTree()).Context(), [&](gui::Dialog& shown) {
-                shown.Synchronize([&] {
-                    ::SendMessageW(JobTable(shown)->NormalListView(), WM_KEYUP, VK_INSERT, 0);
-                    shown.Cancel();
-                });
-            }));
+        ASSERT_TRUE(ManageSearch({area.Context(), photos}, true, [&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                const std::vector<HWND> edits = ChildrenOfClass(shown.Handle(), "Edit");
+                ASSERT_GE(edits.size(), 6u);
+                ::SetWindowTextW(edits.back(), L"echo @file@");
+                shown.Cancel();
+            });
+        }));
+        ASSERT_TRUE(ManageRename({area.Context(), photos}, true, [&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                ::SendMessageW(ButtonNamed(shown.Handle(), "(copy/move)"), BM_CLICK, 0, 0);
+                shown.Cancel();
+            });
+        }));
+        ASSERT_TRUE(ManageBackups(area.Context(), [&](gui::Dialog& shown) {
+            shown.Synchronize([&] {
+                ::SendMessageW(JobTable(shown)->NormalListView(), WM_KEYUP, VK_INSERT, 0);
+                shown.Cancel();
+            });
+        }));
     });
 
     const std::string previousFile = SettingsFileName();

@@ -26,6 +26,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/FileConfirmationDialog.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel::testing {
 
@@ -141,6 +142,9 @@ class FileToolsTest : public gui::testing::GuiTest {
     gui::FormBase owner;
     std::shared_ptr<ScriptedAsker> asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker{asker};
+    // The program context of the tools under test: the installed asker and speech (the test's)
+    // over the program's mirror.
+    TestAreaContext area{kestrelSettings(), FileTree()};
 
   private:
     std::wstring oldPath_, oldFolder_;

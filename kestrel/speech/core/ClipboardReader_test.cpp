@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/speech/core/FakeSpeechEnv.h"
 
 namespace kestrel {
@@ -49,7 +50,8 @@ class ClipboardReaderTest : public ::testing::Test {
     RecordingSoundPlayer player;
     ManualSpeechClock clock{true};
     FakeSpeechHost host;
-    Speech speech{voice, player, clock, host};
+    ScriptedAsker asker;
+    Speech speech{voice, player, clock, host, asker};
 };
 
 TEST_F(ClipboardReaderTest, TheTextThereAtStartIsNotRead) {

@@ -43,23 +43,24 @@ data::Strings SoundFileIDs(const SoundMap& sounds) {
     return ids;
 }
 
-bool SelectSoundDirectory(std::string& soundDir) {
-    if (!data::StringIsEmpty(soundDir) && !AskConfirm("Replace sound directory\r\n" + soundDir)) {
+bool SelectSoundDirectory(std::string& soundDir, Asker& asker) {
+    if (!data::StringIsEmpty(soundDir) &&
+        !asker.Confirm("Replace sound directory\r\n" + soundDir)) {
         return false;
     }
-    std::string chosen = AskDir("Use sound directory", "");
+    std::string chosen = asker.Dir("Use sound directory", "");
     if (data::StringIsEmpty(chosen) || chosen == soundDir || !data::PathExists(chosen)) {
         return false;
     }
     data::Strings paths = SoundPaths(chosen);
     if (paths.empty() &&
-        !AskConfirm("This directory does not contain any sound files.\r\nAre you Sure")) {
+        !asker.Confirm("This directory does not contain any sound files.\r\nAre you Sure")) {
         return false;
     }
     soundDir = chosen;
     paths.insert(paths.begin(),
                  {"new sounds are available for selection (after program restart)", ""});
-    AskNote(paths.Join("\r\n"));
+    asker.Note(paths.Join("\r\n"));
     return true;
 }
 

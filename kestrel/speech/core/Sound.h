@@ -10,6 +10,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 // Sound ID to full path. A user file replaces a program file of the same ID. Only names ending in
 // ".wav" in lower case count; a folder that can't be listed gives nothing.
 using SoundMap = std::map<std::string, std::string>;
@@ -20,8 +22,8 @@ SoundMap SoundFiles(std::string_view programSoundDir, std::string_view userSound
 data::Strings SoundFileIDs(const SoundMap& sounds);
 
 // Lets the user choose a new sound folder, asking before it replaces the current one and when the
-// chosen folder holds no sounds. True when `soundDir` changed; the new sounds count from the next
-// start.
-bool SelectSoundDirectory(std::string& soundDir);
+// chosen folder holds no sounds, through `asker`. True when `soundDir` changed; the new sounds
+// count from the next start.
+bool SelectSoundDirectory(std::string& soundDir, Asker& asker);
 
 }  // namespace kestrel

@@ -62,9 +62,8 @@ TEST_F(SoundFolders, ChoosingAFolderWithSoundsStoresItAndListsThem) {
     Touch("user", "boip.wav");
     auto asker =
         std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{true, Dir("user")});
-    ScopedAsker installed(asker);
     std::string soundDir = Dir("program");
-    EXPECT_TRUE(SelectSoundDirectory(soundDir));
+    EXPECT_TRUE(SelectSoundDirectory(soundDir, *asker));
     EXPECT_EQ(soundDir, Dir("user"));
     EXPECT_EQ(
         asker->Asked(),
@@ -78,9 +77,8 @@ TEST_F(SoundFolders, AFolderWithoutSoundsNeedsConfirmation) {
     for (bool sure : {false, true}) {
         auto asker =
             std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{Dir("empty"), sure});
-        ScopedAsker installed(asker);
         std::string soundDir;
-        EXPECT_EQ(SelectSoundDirectory(soundDir), sure);
+        EXPECT_EQ(SelectSoundDirectory(soundDir, *asker), sure);
         EXPECT_EQ(soundDir, sure ? Dir("empty") : "");
         EXPECT_EQ(asker->Asked()[1],
                   "Confirm: This directory does not contain any sound files.\r\nAre you Sure");
@@ -91,16 +89,14 @@ TEST_F(SoundFolders, TheSameOrAMissingOrNoFolderChangesNothingSilently) {
     for (std::string answer : {Dir("user"), Dir("missing"), std::string(" ")}) {
         auto asker =
             std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{true, answer});
-        ScopedAsker installed(asker);
         std::string soundDir = Dir("user");
-        EXPECT_FALSE(SelectSoundDirectory(soundDir));
+        EXPECT_FALSE(SelectSoundDirectory(soundDir, *asker));
         EXPECT_EQ(soundDir, Dir("user"));
         EXPECT_EQ(asker->Asked().size(), 2u);
     }
     auto refuse = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{false});
-    ScopedAsker installed(refuse);
     std::string soundDir = Dir("user");
-    EXPECT_FALSE(SelectSoundDirectory(soundDir));
+    EXPECT_FALSE(SelectSoundDirectory(soundDir, *refuse));
     EXPECT_EQ(refuse->Asked().size(), 1u);
 }
 

@@ -65,8 +65,9 @@ void SpeechTasks::Reap() {
     });
 }
 
-Speech::Speech(Voice& voice, SoundPlayer& player, SpeechClock& clock, SpeechHost& host)
-    : voice_(voice), player_(player), clock_(clock), host_(host) {}
+Speech::Speech(Voice& voice, SoundPlayer& player, SpeechClock& clock, SpeechHost& host,
+               Asker& asker)
+    : voice_(voice), player_(player), clock_(clock), host_(host), asker_(asker) {}
 
 void Speech::SetSoundFiles(SoundMap sounds) {
     std::lock_guard lock(soundsLock_);
@@ -81,18 +82,18 @@ void Speech::SpeakAssist(std::string_view text) {
     const bool assist = host_.Settings().Assist;
     if (text.size() > 1 && text.starts_with('_')) {
         if (assist) {
-            Speak(text.substr(1));
+            SpeakLogged(text.substr(1), true);
         } else {
-            AskNote(text.substr(1));
+            asker_.Note(text.substr(1));
         }
         return;
     }
     if (!assist) return;
     if (text.size() > 3 && text.starts_with("...")) {
-        Speak(text.substr(3));
+        SpeakLogged(text.substr(3), true);
         return;
     }
-    tasks_.Start([this, text = std::string(text)] { Speak(text); });
+    tasks_.Start([this, text = std::string(text)] { SpeakLogged(text, true); });
 }
 
 void Speech::Speak(std::string_view text) {

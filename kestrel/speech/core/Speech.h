@@ -17,6 +17,7 @@
 
 #include "data/Gate.h"
 #include "data/Lists.h"
+#include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/speech/core/Sound.h"
 #include "kestrel/speech/core/SpeechEnv.h"
@@ -51,8 +52,8 @@ class SpeechTasks {
 
 class Speech : public Assist {
   public:
-    // All references outlive the speech.
-    Speech(Voice& voice, SoundPlayer& player, SpeechClock& clock, SpeechHost& host);
+    // All references outlive the speech. With assistance off, a "_" text is the asker's note.
+    Speech(Voice& voice, SoundPlayer& player, SpeechClock& clock, SpeechHost& host, Asker& asker);
     ~Speech() override;
 
     void SpeakAssist(std::string_view text) override;
@@ -91,6 +92,7 @@ class Speech : public Assist {
     SoundPlayer& player_;
     SpeechClock& clock_;
     SpeechHost& host_;
+    Asker& asker_;
     mutable std::mutex soundsLock_;
     SoundMap sounds_;
 

@@ -32,7 +32,8 @@ class SpeechTest : public ::testing::Test {
     RecordingSoundPlayer player;
     ManualSpeechClock clock;
     FakeSpeechHost host;
-    Speech speech{voice, player, clock, host};
+    ScriptedAsker asker;
+    Speech speech{voice, player, clock, host, asker};
 };
 
 // Sentences read one after the other: the pauses between them return at once.
@@ -61,15 +62,14 @@ TEST_F(SpeechTest, SpeakAssistPicksItsFormByTheFirstBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + (c.assist ? " with assist" : " without assist"));
         RecordingVoice caseVoice;
-        auto asker = std::make_shared<ScriptedAsker>();
-        ScopedAsker installed(asker);
+        ScriptedAsker caseAsker;  // given, not installed: the note reaches it alone
         SetSettings([&](SpeechSettings& s) { s.Assist = c.assist; });
         {
-            Speech caseSpeech(caseVoice, player, clock, host);
+            Speech caseSpeech(caseVoice, player, clock, host, caseAsker);
             caseSpeech.SpeakAssist(c.text);
         }  // its tasks end with it
         EXPECT_EQ(caseVoice.Spoken(), c.spoken);
-        EXPECT_EQ(asker->Asked(), c.noted);
+        EXPECT_EQ(caseAsker.Asked(), c.noted);
     }
 }
 

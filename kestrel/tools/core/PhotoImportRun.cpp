@@ -24,6 +24,8 @@ struct PhotoRun {
     data::DirTree& tree;
     const PhotographSettings& settings;
     const PhotoRunHooks& hooks;
+    Asker& asker;
+    Assist& speech;
     const std::atomic<bool>& cancel;
     PhotoSelection selection;
     std::int64_t handled = 0;
@@ -108,7 +110,7 @@ void OfferOldOriginals(PhotoRun& run, const std::vector<OldOriginal>& oldOrigina
     std::vector<std::string> paths;
     for (const OldOriginal& old : oldOriginals)
         paths.push_back(old.path);
-    if (!AskConfirm(OldOriginalsQuestion(paths))) return;
+    if (!run.asker.Confirm(OldOriginalsQuestion(paths))) return;
     const RemoveFile remove = MirrorRemover(run.tree);
     const auto reader = NewDiskReader();
     const auto kept = DeleteOldOriginals(oldOriginals, *reader, [&remove](std::string_view path) {
@@ -117,8 +119,8 @@ void OfferOldOriginals(PhotoRun& run, const std::vector<OldOriginal>& oldOrigina
     });
     for (const KeptFile& file : kept)
         run.result.left.push_back({file.path, file.reason});
-    SoundAssist(run.hooks.doneSound);
-    SpeakAssist("Delete done");
+    run.speech.SoundAssist(run.hooks.doneSound);
+    run.speech.SpeakAssist("Delete done");
 }
 
 }  // namespace
@@ -129,8 +131,14 @@ std::string PhotoDoneText(int position, int count, std::int64_t handled, std::in
 }
 
 PhotoRunResult RunPhotoImport(data::DirTree& tree, const PhotographSettings& settings,
-                              const PhotoRunHooks& hooks, const std::atomic<bool>& cancel) {
-    PhotoRun run{.tree = tree, .settings = settings, .hooks = hooks, .cancel = cancel};
+                              const PhotoRunHooks& hooks, Asker& asker, Assist& speech,
+                              const std::atomic<bool>& cancel) {
+    PhotoRun run{.tree = tree,
+                 .settings = settings,
+                 .hooks = hooks,
+                 .asker = asker,
+                 .speech = speech,
+                 .cancel = cancel};
     data::Dir* import = tree.MakeDirs(settings.ImportDir);
     data::Dir* storage = tree.MakeDirs(settings.StorageDir);
     if (!import || !storage) {
@@ -140,8 +148,8 @@ PhotoRunResult RunPhotoImport(data::DirTree& tree, const PhotographSettings& set
     if (hooks.progress) hooks.progress("", "", "Searching photographs...");
     run.selection = SelectPhotographs(*import, settings.Since, settings.Until, cancel);
     const int count = static_cast<int>(run.selection.photos.size());
-    if (!AskConfirm(PhotoCountQuestion(settings.KeepOriginal, count, import->Title.View(),
-                                       storage->Title.View(), run.selection.totalSize))) {
+    if (!asker.Confirm(PhotoCountQuestion(settings.KeepOriginal, count, import->Title.View(),
+                                          storage->Title.View(), run.selection.totalSize))) {
         run.result.declined = true;
         return run.result;
     }
@@ -176,7 +184,7 @@ PhotoRunResult RunPhotoImport(data::DirTree& tree, const PhotographSettings& set
         CarryOutConfirmed(run, planned);
     run.Settle();
     OfferOldOriginals(run, oldOriginals);
-    if (const std::string note = PhotoEndNote(run.result.left); !note.empty()) AskNote(note);
+    if (const std::string note = PhotoEndNote(run.result.left); !note.empty()) asker.Note(note);
     run.result.handled = run.handled;
     return run.result;
 }

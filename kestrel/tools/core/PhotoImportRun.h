@@ -2,7 +2,8 @@
 // One run of "Manage Photographs" on its worker task: gathers the photographs of the date window,
 // asks for the count, plans and stores each (or lists it for the check list and stores the rows
 // ticked there), and offers the old originals for delete when moving. What the run shows goes
-// through hooks that hand over to the GUI thread; its questions and notes go through the asker.
+// through hooks that hand over to the GUI thread; its questions and notes go through the asker
+// given, its sound and speech through the speech given.
 
 #include <atomic>
 #include <cstdint>
@@ -16,6 +17,9 @@
 #include "kestrel/tools/core/PhotoImport.h"
 
 namespace kestrel {
+
+class Asker;
+class Assist;
 
 struct PhotoRunHooks {
     // The From, To and Done lines; empty texts are left as they are.
@@ -39,7 +43,8 @@ struct PhotoRunResult {
 
 // `settings` is a copy taken on the GUI thread when the run started.
 PhotoRunResult RunPhotoImport(data::DirTree& tree, const PhotographSettings& settings,
-                              const PhotoRunHooks& hooks, const std::atomic<bool>& cancel);
+                              const PhotoRunHooks& hooks, Asker& asker, Assist& speech,
+                              const std::atomic<bool>& cancel);
 
 // "1 of 3 files, 2.00 Mb of 6.00 Mb"
 std::string PhotoDoneText(int position, int count, std::int64_t handled, std::int64_t total);

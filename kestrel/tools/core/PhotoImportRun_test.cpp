@@ -70,14 +70,13 @@ class PhotoImportRunTest : public ::testing::Test {
             .doneSound = "boip"};
         data::DirTree tree;
         std::atomic<bool> cancel{false};
-        return RunPhotoImport(tree, settings, hooks, cancel);
+        return RunPhotoImport(tree, settings, hooks, *asker, *speech, cancel);
     }
 
     data::testing_support::TempFolder temp;
+    // Given to the run, never installed: what it asks and says reaches these alone.
     std::shared_ptr<ScriptedAsker> asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scopedAsker{asker};
     std::shared_ptr<RecordingAssist> speech = std::make_shared<RecordingAssist>();
-    ScopedAssist scopedSpeech{speech};
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> current;
     FileConfirmations listed;

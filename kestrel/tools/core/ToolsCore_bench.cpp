@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/DirTestFolder.h"
+#include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/files/core/DirTotal.h"
 #include "kestrel/tools/core/PhotoImport.h"
@@ -243,8 +244,8 @@ double CpuSeconds(int who) {
 // The originals are kept, so both sides copy; the copies are removed after each run.
 void BM_PhotoImportNoDoubles(benchmark::State& state) {
     const PhotoTrees& trees = PhotoTree();
-    auto asker = std::make_shared<ScriptedAsker>();
-    const ScopedAsker scopedAsker{asker};
+    ScriptedAsker asker;
+    RecordingAssist speech;
     const PhotographSettings settings{.ImportDir = trees.import,
                                       .StorageDir = trees.storage,
                                       .Since = DefaultSince(),
@@ -254,11 +255,11 @@ void BM_PhotoImportNoDoubles(benchmark::State& state) {
     int stored = 0;
     double cpu = 0;
     for (auto _ : state) {
-        asker->Push(true);
+        asker.Push(true);
         const double before = CpuSeconds(RUSAGE_SELF);
         data::DirTree tree;
         const std::atomic<bool> cancel{false};
-        stored = RunPhotoImport(tree, settings, {}, cancel).stored;
+        stored = RunPhotoImport(tree, settings, {}, asker, speech, cancel).stored;
         cpu += CpuSeconds(RUSAGE_SELF) - before;
         state.PauseTiming();
         std::filesystem::remove_all(data::JoinPath(trees.storage, "Year2023"));

@@ -8,3 +8,7 @@ void Show(Context& context, Assist& speech) {
     context->speech.Speak("passes");
 }
 void Speech::SpeakAssist(std::string_view text) {}
+class Voice : public Assist {
+    void SpeakAssist(std::string_view text) override;
+    bool SpeechBusy() const override { return false; }
+};
