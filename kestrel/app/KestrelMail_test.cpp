@@ -359,7 +359,7 @@ POINT OnScreen(HWND control, const RECT& rect) {
 }
 
 // Clicks the tab of that title of a visible tab control below the window; false when none
-// shows it.
+// shows it yet (a tab beyond the strip's end is scrolled towards).
 bool ClickTab(HWND window, HANDLE process, std::wstring_view title) {
     RemoteRecord remote(process);
     for (HWND tabs : ChildWindows(window, WC_TABCONTROLW)) {
@@ -372,10 +372,19 @@ bool ClickTab(HWND window, HANDLE process, std::wstring_view title) {
             if (!remote.Put(item) || !::SendMessageW(tabs, TCM_GETITEMW, i, remote.Address()) ||
                 remote.Text() != title)
                 continue;
-            RECT rect{};
+            RECT rect{}, strip{};
+            ::GetClientRect(tabs, &strip);
             if (!remote.Put(rect) || !::SendMessageW(tabs, TCM_GETITEMRECT, i, remote.Address()) ||
-                !remote.Get(rect))
+                !remote.Get(rect) || rect.right > strip.right) {
+                // A tab beyond the strip's end comes into view by the strip's right arrow.
+                for (HWND arrows : ChildWindows(tabs, UPDOWN_CLASSW)) {
+                    RECT both{};
+                    ::GetWindowRect(arrows, &both);
+                    ClickAt(
+                        {both.right - (both.bottom - both.top) / 2, (both.top + both.bottom) / 2});
+                }
                 return false;
+            }
             ClickAt(OnScreen(tabs, rect));
             return true;
         }
@@ -675,7 +684,8 @@ TEST_F(KestrelMailTest, AUsersJourneyFromANewAccountToARestartKeepsServerDiskAnd
     ASSERT_TRUE(main);
 
     // Settings ▸ Email providers: Insert, the fields typed, Complete + Check, OK.
-    ASSERT_TRUE(ClickTab(main, process, L"Settings"));
+    // The tabs come with the window's first layout, a moment after its title.
+    ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, L"Settings"); }));
     HWND accounts = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (accounts = ListWithColumn(main, process, L"email")); }))
         << "no list of mail accounts on the Settings tab";
