@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/FileOps.h"
+#include "data/Strings.h"
 #include "data/Utf.h"
 #include "kestrel/app/StartedKestrel_test.h"
 
@@ -77,6 +78,112 @@ inline void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
         press(key, true);
         if (modifier) press(modifier, true);
     }
+}
+
+// Text typed into the foreground window as the keyboard's character input gives it (each
+// UTF-16 unit as one key, so that "@", ":" or "\\" need no keyboard layout).
+inline void TypeText(HWND window, std::string_view utf8) {
+    Type(window, 0, {});
+    for (wchar_t unit : data::Wide(utf8)) {
+        for (const DWORD flags :
+             {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = unit;
+            input.ki.dwFlags = flags;
+            ::SendInput(1, &input, sizeof input);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// A click of the mouse's button at the point of the screen, as the user clicks.
+inline void ClickAt(POINT point, bool right = false) {
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((point.x * 65535 + width / 2) / std::max(1, width - 1));
+        input.mi.dy = static_cast<LONG>((point.y * 65535 + height / 2) / std::max(1, height - 1));
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+    }
+    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    inputs[1].mi.dwFlags |= right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    for (INPUT& input : inputs) {
+        ::SendInput(1, &input, sizeof input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// A click in the middle of the window (a field, a button), its top-level window brought to the
+// front first.
+inline void Click(HWND window, bool right = false) {
+    HWND top = ::GetAncestor(window, GA_ROOT);
+    if (top && ::GetForegroundWindow() != top) Type(top, 0, {});
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, right);
+}
+
+// Clicks into the field (an edit, a combo box's edit, a list) until it has the keyboard's focus,
+// since a click that comes while the window still handles the last one can go astray; false
+// when the field never took the focus.
+inline bool ClickInto(HWND field) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Click(field);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+            if (::GetGUIThreadInfo(::GetWindowThreadProcessId(field, nullptr), &info) &&
+                (info.hwndFocus == field || ::IsChild(field, info.hwndFocus)))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ADD_FAILURE() << "the field never took the focus";
+    return false;
+}
+
+// The visible child windows of that class below the window, in the order of the window list
+// (a dialog's fields in the order they were made).
+inline std::vector<HWND> ChildWindows(HWND parent, std::wstring_view className) {
+    struct Found {
+        std::wstring_view className;
+        std::vector<HWND> windows;
+    } found{className, {}};
+    ::EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* found = reinterpret_cast<Found*>(data);
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (::IsWindowVisible(window) && found->className == name)
+                found->windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+// The text of another process's window (a field, a button), as WM_GETTEXT gives it.
+inline std::string WindowText(HWND window) {
+    const auto length = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return data::Utf8(text);
+}
+
+// The visible button below the window whose text reads so (blanks around it and the mnemonic's
+// "&" ignored); null when there is none.
+inline HWND ButtonOf(HWND parent, std::string_view text) {
+    for (HWND button : ChildWindows(parent, L"Button")) {
+        std::string shown = WindowText(button);
+        std::erase(shown, '&');
+        if (data::TrimSpace(shown) == data::TrimSpace(text)) return button;
+    }
+    return nullptr;
 }
 
 // Waits until the folder holds that many files; false after a minute.

@@ -1,6 +1,7 @@
 // Kestrel.exe as a user starts it with one mail account on the test's dovecot: its Email tab,
 // opened by View ▸ Email's key, shows the server's folders with their counts; the unread mails
-// of the last run's cache are told at the start when the account was polled within the hour.
+// of the last run's cache are told at the start when the account was polled within the hour; and
+// a new user's journey with mail, from a new account to a restart, driven by keys and mouse alone.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -17,11 +18,14 @@
 #include <vector>
 
 #include "data/DirTestFolder.h"
+#include "data/FileOps.h"
+#include "data/FileSystem.h"
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "data/Time.h"
 #include "data/Utf.h"
 #include "data/test_authority_test.h"
+#include "kestrel/app/KestrelInput_test.h"
 #include "kestrel/app/ProgramMail.h"
 #include "kestrel/app/StartedKestrel_test.h"
 #include "kestrel/common/core/Settings.h"
@@ -300,6 +304,559 @@ TEST_F(KestrelMailTest, AtTheStartItTellsTheUnreadMailsOfAnAccountPolledWithinTh
     EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));
     voice.Forget(kestrel->id);
     EXPECT_EQ(std::ranges::count(spoken, kTold), 1) << data::JoinWords(spoken);
+}
+
+// ---- a user's journey ----
+
+// Memory of the other process for one record and its text, freed at the end: what the common
+// controls' messages fill in across processes.
+class RemoteRecord {
+  public:
+    explicit RemoteRecord(HANDLE process)
+        : process_(process),
+          memory_(::VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT | MEM_RESERVE,
+                                   PAGE_READWRITE)) {}
+    ~RemoteRecord() {
+        if (memory_) ::VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+    }
+    RemoteRecord(const RemoteRecord&) = delete;
+    RemoteRecord& operator=(const RemoteRecord&) = delete;
+
+    LPARAM Address() const { return reinterpret_cast<LPARAM>(memory_); }
+    wchar_t* RemoteText() const {
+        return reinterpret_cast<wchar_t*>(static_cast<char*>(memory_) + kTextOffset);
+    }
+    template <class T>
+    bool Put(const T& record) {
+        return memory_ && ::WriteProcessMemory(process_, memory_, &record, sizeof record, nullptr);
+    }
+    template <class T>
+    bool Get(T& record) const {
+        return memory_ && ::ReadProcessMemory(process_, memory_, &record, sizeof record, nullptr);
+    }
+    std::wstring Text() const {
+        wchar_t text[kTextChars] = {};
+        if (!memory_ || !::ReadProcessMemory(process_, RemoteText(), text,
+                                             sizeof text - sizeof(wchar_t), nullptr))
+            return {};
+        return text;
+    }
+
+    static constexpr int kTextChars = 512;
+
+  private:
+    static constexpr std::size_t kTextOffset = 256;  // behind the record
+    static constexpr std::size_t kSize = kTextOffset + kTextChars * sizeof(wchar_t);
+    HANDLE process_;
+    void* memory_;
+};
+
+// The middle of a rectangle of a control's client area, on the screen.
+POINT OnScreen(HWND control, const RECT& rect) {
+    POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ::ClientToScreen(control, &middle);
+    return middle;
+}
+
+// Clicks the tab of that title of a visible tab control below the window; false when none
+// shows it yet (a tab beyond the strip's end is scrolled towards).
+bool ClickTab(HWND window, HANDLE process, std::wstring_view title) {
+    RemoteRecord remote(process);
+    for (HWND tabs : ChildWindows(window, WC_TABCONTROLW)) {
+        const auto count = static_cast<int>(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = remote.RemoteText();
+            item.cchTextMax = RemoteRecord::kTextChars;
+            if (!remote.Put(item) || !::SendMessageW(tabs, TCM_GETITEMW, i, remote.Address()) ||
+                remote.Text() != title)
+                continue;
+            RECT rect{}, strip{};
+            ::GetClientRect(tabs, &strip);
+            if (!remote.Put(rect) || !::SendMessageW(tabs, TCM_GETITEMRECT, i, remote.Address()) ||
+                !remote.Get(rect) || rect.right > strip.right) {
+                // A tab beyond the strip's end comes into view by the strip's right arrow.
+                for (HWND arrows : ChildWindows(tabs, UPDOWN_CLASSW)) {
+                    RECT both{};
+                    ::GetWindowRect(arrows, &both);
+                    ClickAt(
+                        {both.right - (both.bottom - both.top) / 2, (both.top + both.bottom) / 2});
+                }
+                return false;
+            }
+            ClickAt(OnScreen(tabs, rect));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The account tree's item whose text begins so (the account's root or one of its folders) and
+// its tree; nulls when the tree shows none.
+std::pair<HWND, HTREEITEM> TreeItemOf(HWND main, HANDLE process, std::wstring_view account,
+                                      std::wstring_view text) {
+    RemoteTreeItem remote(process);
+    for (HWND tree : ChildWindows(main, WC_TREEVIEWW)) {
+        auto* root =
+            reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        if (!root || !remote.Text(tree, root).starts_with(account)) continue;
+        if (remote.Text(tree, root).starts_with(text)) return {tree, root};
+        for (auto* child = reinterpret_cast<HTREEITEM>(
+                 ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+             child; child = reinterpret_cast<HTREEITEM>(::SendMessageW(
+                        tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
+            if (remote.Text(tree, child).starts_with(text)) return {tree, child};
+    }
+    return {};
+}
+
+// Clicks the account's folder whose text begins so in the tree; false when it is not shown.
+bool ClickFolder(HWND main, HANDLE process, std::wstring_view account, std::wstring_view text,
+                 bool right = false) {
+    const auto [tree, item] = TreeItemOf(main, process, account, text);
+    if (!item) return false;
+    RemoteRecord remote(process);
+    RECT rect{};
+    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+    if (!remote.Put(rect) || !::SendMessageW(tree, TVM_GETITEMRECT, TRUE, remote.Address()) ||
+        !remote.Get(rect))
+        return false;
+    ClickAt(OnScreen(tree, rect), right);
+    return true;
+}
+
+// The visible list view whose first column has that title; null when there is none.
+HWND ListWithColumn(HWND main, HANDLE process, std::wstring_view title) {
+    RemoteRecord remote(process);
+    for (HWND list : ChildWindows(main, WC_LISTVIEWW)) {
+        HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = remote.RemoteText();
+        item.cchTextMax = RemoteRecord::kTextChars;
+        if (header && remote.Put(item) &&
+            ::SendMessageW(header, HDM_GETITEMW, 0, remote.Address()) && remote.Text() == title)
+            return list;
+    }
+    return nullptr;
+}
+
+// The subjects the mail list shows, top to bottom.
+std::vector<std::string> ListedSubjects(HWND main, HANDLE process) {
+    std::vector<std::string> subjects;
+    HWND list = ListWithColumn(main, process, L"From");
+    if (!list) return subjects;
+    RemoteRecord remote(process);
+    const auto rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        LVITEMW item{};
+        item.iSubItem = 2;
+        item.pszText = remote.RemoteText();
+        item.cchTextMax = RemoteRecord::kTextChars;
+        if (!remote.Put(item)) break;
+        ::SendMessageW(list, LVM_GETITEMTEXTW, row, remote.Address());
+        subjects.push_back(data::Utf8(remote.Text()));
+    }
+    return subjects;
+}
+
+// Clicks the list's row whose subject begins so; false when the list shows none.
+bool ClickMail(HWND main, HANDLE process, std::string_view subject, bool right = false) {
+    const std::vector<std::string> subjects = ListedSubjects(main, process);
+    const auto found = std::ranges::find_if(
+        subjects, [&](const std::string& shown) { return shown.starts_with(subject); });
+    if (found == subjects.end()) return false;
+    HWND list = ListWithColumn(main, process, L"From");
+    RemoteRecord remote(process);
+    RECT rect{.left = LVIR_LABEL};
+    if (!remote.Put(rect) ||
+        !::SendMessageW(list, LVM_GETITEMRECT, found - subjects.begin(), remote.Address()) ||
+        !remote.Get(rect))
+        return false;
+    ClickAt(OnScreen(list, rect), right);
+    return true;
+}
+
+// Waits until the condition holds; false after a minute.
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The process's window in front other than `shown` whose title begins so (a dialog or note the
+// last input opened), once the process waits for input; null after a minute.
+HWND WaitForFront(const StartedKestrel& kestrel, HWND shown, std::wstring_view title = {}) {
+    HWND front = nullptr;
+    const bool came = WaitUntil([&] {
+        front = ::GetForegroundWindow();
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(front, &process);
+        wchar_t text[256] = {};
+        ::GetWindowTextW(front, text, 256);
+        return front && front != shown && process == kestrel.id && ::IsWindowVisible(front) &&
+               std::wstring_view(text).starts_with(title);
+    });
+    if (!came) {
+        ADD_FAILURE() << "no window \"" << data::Utf8(title) << "\" came to the front";
+        return nullptr;
+    }
+    ::WaitForInputIdle(kestrel.process.get(), 60'000);
+    return front;
+}
+
+// Opens the context menu by a right click where `click` clicks and chooses its entry `index`
+// with the keys: from 0 down from the top, from -1 up from the bottom.
+void ChooseFromMenu(const std::function<bool()>& click, int index) {
+    ASSERT_TRUE(click());
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        menu = ::FindWindowW(L"#32768", nullptr);
+        return menu && ::IsWindowVisible(menu);
+    })) << "no menu";
+    // Home and End choose the first and the last entry wherever the mouse rests.
+    std::vector<WORD> keys{WORD(index < 0 ? VK_END : VK_HOME)};
+    keys.insert(keys.end(), static_cast<std::size_t>(index < 0 ? -index - 1 : index),
+                index < 0 ? VK_UP : VK_DOWN);
+    keys.push_back(VK_RETURN);
+    for (WORD key : keys)
+        Type(::GetForegroundWindow(), 0, {key});
+}
+
+// A logged-in client of the test's user on the test's dovecot.
+std::unique_ptr<mail::ImapClient> ServerClient(const std::string& user) {
+    auto client =
+        mail::ImapClient::Open("localhost", mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT"),
+                               data::TlsMode::Plain, std::chrono::seconds(10));
+    EXPECT_TRUE(client) << client.error().Text();
+    if (!client || !(*client)->Login(user, kKestrelMailPassword)) return nullptr;
+    return std::move(*client);
+}
+
+// The numbers of the mailbox's mails that the search finds ("ALL", "ANSWERED FROM x").
+std::vector<std::string> ServerSearch(const std::string& user, std::string_view mailbox,
+                                      std::string_view criteria) {
+    std::vector<std::string> found;
+    auto client = ServerClient(user);
+    if (!client || !client->Select(mailbox, true)) return found;
+    auto searched = client->Run("SEARCH " + std::string(criteria));
+    if (!searched) return found;
+    for (const mail::ImapReply& reply : searched->untagged) {
+        // "* SEARCH 2 5": the numbers after the word.
+        const std::vector<std::string> words = data::SplitWords(reply.firstLine);
+        if (!words.empty() && words[0] == "SEARCH") found.assign(words.begin() + 1, words.end());
+    }
+    return found;
+}
+
+// A mail as a Windows program sends it: a windows-1252 text and a PDF named in the
+// charset-tagged form, continued.
+std::string OfferFromAndre() {
+    return "From: =?windows-1252?Q?Andr=E9_Dupont?= <andre@dupont.be>\r\n"
+           "To: me@journey.example.org\r\n"
+           "Subject: =?windows-1252?Q?Offerte_=80_12?=\r\n"
+           "Date: Thu, 17 Dec 2026 17:13:00 +0100\r\n"
+           "Message-ID: <offer-1252@dupont.be>\r\n"
+           "MIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"part\"\r\n"
+           "\r\n"
+           "--part\r\n"
+           "Content-Type: text/plain; charset=\"windows-1252\"\r\n"
+           "Content-Transfer-Encoding: quoted-printable\r\n"
+           "\r\n"
+           "Price: =80 12 =96 Caf=E9\r\n"
+           "--part\r\n"
+           "Content-Type: application/pdf; name*=UTF-8''%C3%9Cberweisung%20M%C3%A4rz.pdf\r\n"
+           "Content-Transfer-Encoding: base64\r\n"
+           "Content-Disposition: attachment;\r\n"
+           "\tfilename*0*=UTF-8''%C3%9Cberweisung;\r\n"
+           "\tfilename*1*=%20M%C3%A4rz.pdf\r\n"
+           "\r\n"
+           "JVBERi0xLjQgYWJj\r\n"
+           "--part--\r\n";
+}
+
+std::string NoteFromBob(int n) {
+    const std::string number = std::to_string(n);
+    return "From: Bob <bob@club.be>\r\nTo: me@journey.example.org\r\nSubject: Match " + number +
+           "\r\nDate: Thu, 17 Dec 2026 18:0" + number + ":00 +0100\r\nMessage-ID: <match" + number +
+           "@club.be>\r\nContent-Type: text/plain\r\n\r\nPlay at " + number + "\r\n";
+}
+
+void PutOnServer(const std::string& user, const std::vector<std::string>& messages) {
+    auto client = ServerClient(user);
+    ASSERT_TRUE(client);
+    for (const std::string& message : messages) {
+        auto appended = client->Append("INBOX", "", message);
+        EXPECT_TRUE(appended) << appended.error().Text();
+    }
+}
+
+// The names of the files (or folders) below the folder, at any depth.
+std::vector<std::string> NamesBelow(const std::string& folder, bool folders) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(data::Wide(folder)), ignored)) {
+        if (folders ? entry.is_directory(ignored) : entry.is_regular_file(ignored))
+            names.push_back(data::Utf8(entry.path().filename().wstring()));
+    }
+    return names;
+}
+
+bool Holds(const std::vector<std::string>& names, std::string_view part) {
+    return std::ranges::any_of(names, [&](const std::string& name) { return name.contains(part); });
+}
+
+// The SMTP test server's stored message that holds the text; "" when none does.
+std::string SentThrough(int port, std::string_view text) {
+    const std::string store =
+        "Z:" +
+        data::JoinPath(data::testing::Environment("KESTREL_TEST_SMTP_STORE"), std::to_string(port));
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(store, ignored)) {
+        if (entry.path().extension() != ".eml") continue;
+        std::string message = data::ReadWholeFileOrEmpty(entry.path().string(), 1 << 20);
+        if (message.contains(text)) return message;
+    }
+    return {};
+}
+
+// The tree's texts once the account's INBOX reads so.
+std::vector<std::string> TreeOnceInbox(HWND main, HANDLE process, std::string_view inbox) {
+    std::vector<std::string> texts;
+    WaitUntil([&] {
+        texts = AccountTreeTexts(main, process, L"Test");
+        return std::ranges::find(texts, inbox) != texts.end();
+    });
+    return texts;
+}
+
+// Closes the program as the user does and waits for its end.
+void CloseKestrel(const StartedKestrel& kestrel, HWND main,
+                  testing::RegisteredRecordingVoice& voice) {
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kestrel.EndsWithin(120'000, 0));
+    voice.Forget(kestrel.id);
+}
+
+// Closes the program and starts it again: the new start's main window, null when it showed none.
+HWND RestartKestrel(std::unique_ptr<StartedKestrel>& kestrel, HWND main,
+                    testing::RegisteredRecordingVoice& voice) {
+    CloseKestrel(*kestrel, main, voice);
+    kestrel = StartKestrel();
+    return kestrel ? WaitForTitle(*kestrel, L"QVN Kestrel") : nullptr;
+}
+
+// A new user's day with mail, through the real Kestrel.exe, its keys and its mouse alone: the
+// account added on the Settings tab and completed; a windows-1252 offer with a charset-tagged
+// attachment name opened; a reply sent; two mails that arrive later listed by one Refresh; an
+// action made from one of them run at once; a restart. The server, the disk and the list are
+// checked after each step.
+TEST_F(KestrelMailTest, AUsersJourneyFromANewAccountToARestartKeepsServerDiskAndListInStep) {
+    testing::RegisteredRecordingVoice voice;
+    PrivateSettingsFolder settings;
+    {
+        auto client = ServerClient(user_);
+        ASSERT_TRUE(client);
+        mail::testing::FillOfferMailbox(*client);
+    }
+    PutOnServer(user_, {OfferFromAndre()});
+    settings.WriteSettings([](KestrelSettings& record) {
+        record.Mail.Enabled = true;
+        record.ViewSettings = true;
+    });
+    const std::string mailsDir = mails_ / "mails", archiveDir = mails_ / "archive";
+    ASSERT_TRUE(data::MakeDirs(mailsDir));
+    ASSERT_TRUE(data::MakeDirs(archiveDir));
+    const int imapPort = mail::testing::ServerPort("KESTREL_TEST_IMAP_PORT");
+    const int smtpPort = mail::testing::ServerPort("KESTREL_TEST_SMTP_PORT");
+    if (HasFatalFailure()) return;
+
+    std::unique_ptr<StartedKestrel> kestrel = StartKestrel();
+    ASSERT_TRUE(kestrel);
+    HANDLE process = kestrel->process.get();
+    HWND main = WaitForTitle(*kestrel, L"QVN Kestrel");
+    ASSERT_TRUE(main);
+
+    // Settings ▸ Email providers: Insert, the fields typed, Complete + Check, OK.
+    // The tabs come with the window's first layout, a moment after its title.
+    ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, L"Settings"); }));
+    HWND accounts = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (accounts = ListWithColumn(main, process, L"email")); }))
+        << "no list of mail accounts on the Settings tab";
+    ASSERT_TRUE(ClickInto(accounts));
+    Type(main, 0, {VK_INSERT});
+    HWND dialog = WaitForFront(*kestrel, main, L"MailProvider");
+    ASSERT_TRUE(dialog);
+    const std::vector<HWND> fields = ChildWindows(dialog, L"Edit");
+    ASSERT_GE(fields.size(), 9u);
+    const std::pair<std::size_t, std::string> typed[] = {
+        {2, "Test"},
+        {3, mailsDir},
+        {4, archiveDir},
+        {5, "localhost:" + std::to_string(imapPort)},
+        {6, "localhost:" + std::to_string(smtpPort)},
+        {7, user_},
+        {8, kKestrelMailPassword},
+        {0, "me@journey.example.org"}};
+    for (const auto& [field, text] : typed) {
+        ASSERT_TRUE(ClickInto(fields[field]));
+        TypeText(dialog, text);
+    }
+    Click(ButtonOf(dialog, "Complete + Check"));
+    HWND note = WaitForFront(*kestrel, dialog);
+    ASSERT_TRUE(note);
+    std::string noted;
+    for (HWND line : ChildWindows(note, L"Static"))
+        noted += WindowText(line);
+    EXPECT_TRUE(noted.contains("Good configuration")) << noted;
+    Type(note, 0, {VK_RETURN});
+    ASSERT_EQ(WaitForFront(*kestrel, note), dialog);
+    EXPECT_EQ(WindowText(fields[1]), "me");
+    Click(ButtonOf(dialog, "OK"));
+    ASSERT_TRUE(WaitForNoWindow(*kestrel, L"MailProvider"));
+    // An account added while the program runs is served from the next start on.
+    main = RestartKestrel(kestrel, main, voice);
+    ASSERT_TRUE(main);
+    process = kestrel->process.get();
+
+    // The Email tab lists the account's folders; INBOX's mails come in the list.
+    Type(main, 0, {VK_F4});
+    ASSERT_TRUE(WaitUntil([&] { return ClickFolder(main, process, L"Test", L"INBOX [4]"); }))
+        << ::testing::PrintToString(AccountTreeTexts(main, process, L"Test"));
+    ASSERT_TRUE(WaitUntil([&] { return ListedSubjects(main, process).size() == 4; }))
+        << ::testing::PrintToString(ListedSubjects(main, process));
+
+    // The offer opens in the mail window: its text in its own characters, its attachment under
+    // its own name on disk.
+    const std::string offer = "Offerte \xE2\x82\xAC 12";
+    ASSERT_TRUE(ClickMail(main, process, offer));
+    Type(main, 0, {VK_RETURN});
+    HWND shown = WaitForFront(*kestrel, main, L"Mail");
+    ASSERT_TRUE(shown);
+    std::string body;
+    EXPECT_TRUE(WaitUntil([&] {
+        for (HWND edit : ChildWindows(shown, L"Edit"))
+            if (WindowText(edit).contains("Price:")) body = WindowText(edit);
+        if (body.empty()) ClickTab(shown, process, L"email.TXT");
+        return !body.empty();
+    })) << "no text shown";
+    EXPECT_TRUE(body.contains("Price: \xE2\x82\xAC 12 \xE2\x80\x93 Caf\xC3\xA9")) << body;
+    Type(shown, 0, {VK_ESCAPE});
+    ASSERT_TRUE(WaitForNoWindow(*kestrel, L"Mail"));
+    EXPECT_TRUE(Holds(NamesBelow(mailsDir, false),
+                      "\xC3\x9C"
+                      "berweisung M\xC3\xA4rz.pdf"))
+        << ::testing::PrintToString(NamesBelow(mailsDir, false));
+
+    // The reply: Shift+Insert on the offer, a line typed above the quote, Send.
+    Type(main, VK_SHIFT, {VK_INSERT});
+    HWND reply = WaitForFront(*kestrel, main, L"Mail");
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(ClickTab(reply, process, L"email.TXT"));
+    HWND text = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND edit : ChildWindows(reply, L"Edit"))
+            if (::GetWindowLongW(edit, GWL_STYLE) & ES_MULTILINE) text = edit;
+        return text != nullptr;
+    }));
+    ASSERT_TRUE(ClickInto(text));
+    Type(reply, VK_CONTROL, {VK_HOME});
+    TypeText(reply, "Agreed, thanks.\r");
+    Click(ButtonOf(reply, "Send"));
+    ASSERT_TRUE(WaitForNoWindow(*kestrel, L"Mail"));
+    std::string sent;
+    EXPECT_TRUE(WaitUntil([&] {
+        return !(sent = SentThrough(smtpPort, "Agreed, thanks.")).empty();
+    })) << "the reply did not reach the SMTP server";
+    EXPECT_TRUE(sent.contains("In-Reply-To: <offer-1252@dupont.be>")) << sent;
+    EXPECT_TRUE(WaitUntil([&] { return ServerSearch(user_, "Sent", "ALL").size() == 1; }))
+        << "no copy in Sent";
+    EXPECT_TRUE(WaitUntil([&] {
+        return ServerSearch(user_, "INBOX", "ANSWERED FROM andre@dupont.be").size() == 1;
+    })) << "the offer is not answered on the server";
+
+    // Two mails arrive on the server; one Refresh of INBOX lists them.
+    PutOnServer(user_, {NoteFromBob(1), NoteFromBob(2)});
+    ChooseFromMenu([&] { return ClickFolder(main, process, L"Test", L"INBOX", true); }, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ListedSubjects(main, process).size() == 6; }))
+        << ::testing::PrintToString(ListedSubjects(main, process));
+
+    // An action made from Bob's mail ("Add action", the list menu's seventh entry from its end:
+    // "Add view", "Archive", "Move", "Expunge", "Delete" and "Rebuild" follow) moves his mails to
+    // Archief at once.
+    ASSERT_TRUE(ClickMail(main, process, "Match 1"));
+    ChooseFromMenu([&] { return ClickMail(main, process, "Match 1", true); }, -7);
+    HWND told = WaitForFront(*kestrel, main, L"Info");
+    ASSERT_TRUE(told);
+    Type(told, 0, {VK_RETURN});
+    HWND filter = WaitForFront(*kestrel, told, L"MailFilter");
+    ASSERT_TRUE(filter);
+    std::vector<HWND> editable;
+    for (HWND combo : ChildWindows(filter, L"ComboBox"))
+        if ((::GetWindowLongW(combo, GWL_STYLE) & 3) == CBS_DROPDOWN) editable.push_back(combo);
+    ASSERT_FALSE(editable.empty());
+    ASSERT_TRUE(ClickInto(editable.back()));
+    TypeText(filter, "Archief");
+    // The subject proposed from the mail is cleared: every mail from Bob is meant.
+    for (HWND edit : ChildWindows(filter, L"Edit")) {
+        if (WindowText(edit) != "Match 1") continue;
+        ASSERT_TRUE(ClickInto(edit));
+        Type(filter, 0, {VK_END});
+        Type(filter, VK_SHIFT, {VK_HOME});
+        Type(filter, 0, {VK_DELETE});
+    }
+    Click(ButtonOf(filter, "Run now"));
+    HWND confirm = WaitForFront(*kestrel, filter, L"Confirmation");
+    ASSERT_TRUE(confirm);
+    Click(ButtonOf(confirm, "Yes"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return ServerSearch(user_, "Archief", "FROM bob@club.be").size() == 2 &&
+               ServerSearch(user_, "INBOX", "FROM bob@club.be").empty();
+    })) << "Bob's mails did not move to Archief";
+    Click(ButtonOf(filter, "OK"));
+    ASSERT_TRUE(WaitForNoWindow(*kestrel, L"MailFilter"));
+    HWND filters = WaitForFront(*kestrel, main, L"Mail Filters");
+    ASSERT_TRUE(filters);
+    Type(filters, 0, {VK_ESCAPE});
+    ASSERT_TRUE(WaitForNoWindow(*kestrel, L"Mail Filters"));
+    // The list moved on to Archief, which holds Bob's mails now; INBOX keeps the rest.
+    EXPECT_TRUE(WaitUntil([&] {
+        return ListedSubjects(main, process) == std::vector<std::string>{"Match 1", "Match 2"};
+    })) << ::testing::PrintToString(ListedSubjects(main, process));
+    const std::vector<std::string> before = TreeOnceInbox(main, process, "INBOX [4]");
+    ASSERT_TRUE(ClickFolder(main, process, L"Test", L"INBOX"));
+    EXPECT_TRUE(WaitUntil([&] { return ListedSubjects(main, process).size() == 4; }))
+        << ::testing::PrintToString(ListedSubjects(main, process));
+
+    // The restart shows what the server holds.
+    main = RestartKestrel(kestrel, main, voice);
+    ASSERT_TRUE(main);
+    process = kestrel->process.get();
+    Type(main, 0, {VK_F4});
+    const std::vector<std::string> after = TreeOnceInbox(main, process, "INBOX [4]");
+    ASSERT_TRUE(WaitUntil([&] { return ClickFolder(main, process, L"Test", L"INBOX"); }));
+    std::vector<std::string> listed;
+    EXPECT_TRUE(WaitUntil([&] { return (listed = ListedSubjects(main, process)).size() == 4; }));
+    CloseKestrel(*kestrel, main, voice);
+
+    EXPECT_EQ(before, after);
+    EXPECT_TRUE(Holds(after, "Archief [2]")) << ::testing::PrintToString(after);
+    EXPECT_TRUE(Holds(after, "Sent [1]")) << ::testing::PrintToString(after);
+    EXPECT_TRUE(Holds(listed, offer)) << ::testing::PrintToString(listed);
+    EXPECT_FALSE(Holds(listed, "Match")) << ::testing::PrintToString(listed);
+    EXPECT_EQ(ServerSearch(user_, "INBOX", "ALL").size(), 4u);
+    // The sent reply's folder stays on disk beside the offer's attachment.
+    EXPECT_TRUE(Holds(NamesBelow(mailsDir, true), "Re Offerte"))
+        << ::testing::PrintToString(NamesBelow(mailsDir, true));
+    EXPECT_TRUE(Holds(NamesBelow(mailsDir, false),
+                      "\xC3\x9C"
+                      "berweisung M\xC3\xA4rz.pdf"));
 }
 
 }  // namespace

@@ -118,8 +118,7 @@ std::vector<std::string> MoveMailTargets(const MailMap& source) {
 }
 
 std::string MoveMailsQuestion(std::size_t count, const MailMap& source) {
-    return "Move " + std::to_string(count) + (count == 1 ? " email" : " emails") + " from \"" +
-           source.Mailbox + "\" to:";
+    return "Move " + CountedEmails(count) + " from \"" + source.Mailbox + "\" to:";
 }
 
 std::vector<MailRef> MailsToMove(const std::vector<MailRef>& selected, const MailMap& source) {

@@ -221,20 +221,19 @@ Mails MailFilter::MatchingMails(bool isView) {
 
 std::string MailFilter::TestMails(bool isView) {
     const Mails found = MatchingMails(isView);
-    if (found.IsEmpty()) return "Matches 0 emails";
-    return "Matches " + std::to_string(found.Size()) + " emails in mailbox (" +
-           found.SummarizeMailbox() + ") from (" + found.SummarizeFrom() + ").";
+    if (found.IsEmpty()) return "Matches " + CountedEmails(0);
+    return "Matches " + CountedEmails(found.Size()) + " in mailbox (" + found.SummarizeMailbox() +
+           ") from (" + found.SummarizeFrom() + ").";
 }
 
 void MailFilter::RunNow(std::function<void()> refill) {
     const Mails found = MatchingMails(false);
     if (found.IsEmpty()) {
-        AskNote("Matches 0 emails");
+        AskNote("Matches " + CountedEmails(0));
         return;
     }
-    if (!AskConfirm(ThenStatement() + " for " + std::to_string(found.Size()) +
-                    " emails in mailbox ( " + found.SummarizeMailbox() + " ) from ( " +
-                    found.SummarizeFrom() + " ). "))
+    if (!AskConfirm(ThenStatement() + " for " + CountedEmails(found.Size()) + " in mailbox ( " +
+                    found.SummarizeMailbox() + " ) from ( " + found.SummarizeFrom() + " ). "))
         return;
     MailSession* session = provider.session;
     const std::vector<MailRef> mails = found.Snapshot();

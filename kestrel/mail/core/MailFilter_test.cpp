@@ -267,6 +267,25 @@ TEST_F(MailFilterServerTest, AFailedServerMovePutsTheMailBack) {
     EXPECT_EQ(ServerCount("INBOX").messages, 2u);
 }
 
+// One matching mail is "1 email" in Test's note and Run now's question (it read "1 emails");
+// declined, nothing moves.
+TEST_F(MailFilterServerTest, OneMatchingMailIsCountedAsOneEmail) {
+    MailMap* inbox = InboxAndArchive(1);
+    ASSERT_TRUE(inbox && archive_);
+    MailFilterRecord archive{
+        .ID = "Archive", .Check = {.From = "Ann"}, .Action = {.MoveToMailbox = "Archive"}};
+    account_->Actions = WriteMailFilters({&archive}).value();
+    MailFilters filters(*account_);
+    EXPECT_EQ(filters.actions[0]->TestMails(false),
+              "Matches 1 email in mailbox (INBOX) from (Ann).");
+    asker_->Push(false);
+    filters.actions[0]->RunNow({});
+    pool_.Wait();
+    EXPECT_EQ(asker_->Asked().at(0),
+              "Confirm: move to ( Archive ) for 1 email in mailbox ( INBOX ) from ( Ann ). ");
+    EXPECT_EQ(ServerCount("INBOX").messages, 1u);
+}
+
 TEST_F(MailFilterServerTest, RunNowMovesEveryMatchingMailAndTheCountsAgree) {
     MailMap* inbox = InboxAndArchive(30);
     ASSERT_TRUE(inbox && archive_);

@@ -55,13 +55,15 @@ MailCellLook CorrespondentLook(const ContactRef& contact, const MailMap* folder,
     return look;
 }
 
+// Widths at 96 DPI, scaled with the screen's: Date holds "2026-12-17 17:13:00", Size "123.45 Kb"
+// and Label a label with two flag words, so that a first start cuts none of them.
 constexpr std::array kMailColumnLooks{
     MailColumnLook{"From", 100, MailColumnLook::Align::Left},
     MailColumnLook{"To", 100, MailColumnLook::Align::Left},
     MailColumnLook{"Subject", 200, MailColumnLook::Align::Left},
-    MailColumnLook{"Date", 0, MailColumnLook::Align::Right},
-    MailColumnLook{"Size", 0, MailColumnLook::Align::Right},
-    MailColumnLook{"Label", 50, MailColumnLook::Align::Left},
+    MailColumnLook{"Date", 125, MailColumnLook::Align::Right},
+    MailColumnLook{"Size", 70, MailColumnLook::Align::Right},
+    MailColumnLook{"Label", 110, MailColumnLook::Align::Left},
     MailColumnLook{"Map", 40, MailColumnLook::Align::Centre},
 };
 

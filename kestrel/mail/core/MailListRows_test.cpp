@@ -211,6 +211,10 @@ TEST_F(MailListRowsTest, CellTexts) {
     EXPECT_EQ(MailCellText(*bob_, MailColumn::Map), "INBOX #3");
     EXPECT_EQ(MailColumnLookOf(MailColumn::Map).title, "Map");
     EXPECT_EQ(MailColumnLookOf(MailColumn::Subject).width, 200);
+    // Date, Size and Label are wide enough for their texts at a first start (they were cut).
+    EXPECT_EQ(MailColumnLookOf(MailColumn::Date).width, 125);
+    EXPECT_EQ(MailColumnLookOf(MailColumn::Size).width, 70);
+    EXPECT_EQ(MailColumnLookOf(MailColumn::Label).width, 110);
 }
 
 // The list read the sender's clock: a mail sent from another zone half an hour before the newest

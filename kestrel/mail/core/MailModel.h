@@ -193,6 +193,9 @@ class Mails {
     std::unordered_multimap<std::uint32_t, std::size_t> positionsByUID_;  // non-zero UIDs
 };
 
+// "1 email", "0 emails", "2 emails": a count of mails as the program's texts write it.
+std::string CountedEmails(std::size_t count);
+
 struct MailMapCounters {
     std::uint32_t Messages = 0, Unseen = 0, UidNext = 0;
     static constexpr auto Fields() {

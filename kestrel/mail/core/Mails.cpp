@@ -191,6 +191,10 @@ Mails Mails::BeforeUID(std::uint32_t uid) const {
     return Where([uid](const Mail& mail) { return mail.UID < uid; });
 }
 
+std::string CountedEmails(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " email" : " emails");
+}
+
 std::string Mails::SummarizeFrom() const {
     MailContacts senders;
     for (const MailRef& mail : Snapshot())
