@@ -530,6 +530,19 @@ TEST_F(BooksFileTest, WizardRefusesWhereBooksExistAndStopsWhenCancelled) {
               "Note: There is already an account for a sub directory\r\n" + ShopPath());
 }
 
+// Regression: books made from the program's own folder tree, in a folder the books' lookups had
+// listed while it was empty, were not found there afterwards: the periods' folders made below it
+// kept that listing from being read again, so the program took the new books for none at once
+// and File ▸ "Create Account Period" said there were no books.
+TEST_F(BooksFileTest, BooksMadeInAFolderListedWhileEmptyAreFoundThereAtOnce) {
+    ASSERT_EQ(AccountOfDir(BooksKnownFolder(ShopPath())).books, nullptr);
+    data::DirTree programFolders;
+    RunWizardIn(programFolders.GetByName(ShopPath()));
+    ASSERT_TRUE(fs::exists(BooksPath()));
+    EXPECT_EQ(AccountOfDir(BooksKnownFolder(ShopPath())).books, CurrentAccount());
+    EXPECT_NE(CurrentAccount(), nullptr);
+}
+
 // The mail engine's folders as a set of paths.
 class MailFoldersOf final : public MailFolders {
   public:

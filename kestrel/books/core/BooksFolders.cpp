@@ -75,7 +75,13 @@ data::Time BooksFileModified(std::string_view path) {
 }
 
 void BooksRefreshFolder(data::Dir* dir) {
-    if (dir) (void)dir->Refresh(0);
+    if (!dir) return;
+    (void)dir->Refresh(0);
+    // The books' own lookups walk the library's tree, which may hold the folder as listed before
+    // the books file was written (the periods' folders made below it keep it from being listed
+    // again): it is read again too.
+    data::Dir* known = data::LibraryDirTree().ExistingDir(dir->Title.View());
+    if (known && known != dir) (void)known->Refresh(0);
 }
 
 bool BooksIsMailFolder(const data::Dir* dir, const MailFolders* mail) {

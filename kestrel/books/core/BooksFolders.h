@@ -32,7 +32,7 @@ data::File* BooksFindFileIn(data::Dir* dir, std::string_view name, std::string_v
 data::File* BooksFindFileBelow(data::Dir* dir, std::string_view name, std::string_view ext);
 // Makes the folder and its missing parents on disk; false on failure.
 bool BooksMakeFolders(std::string_view path);
-// Scans the folder again from disk.
+// Scans the folder again from disk, in the books' lookup tree too when it is another tree's.
 void BooksRefreshFolder(data::Dir* dir);
 // Whether the folder holds mail (an account's mails folder, a folder directly below one or a mail
 // message folder), as the mail engine's folders tell; no books are made there. Without the mail
