@@ -208,11 +208,13 @@ data::Status TabWidget::resizePages() {
     if (!::ScreenToClient(Handle(), &p)) return data::Fail("ScreenToClient failed");
     RECT area{p.x, p.y, p.x + (r.right - r.left), p.y + (r.bottom - r.top)};
     win::SendMessage(hWndTab_, TCM_ADJUSTRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const gui::Rectangle bounds{area.left - 2, area.top, area.right - area.left + 2,
+                                area.bottom - area.top};
+    // Each page added places them all again: those already in place stay where they are, which
+    // spares a window move and its repaint for every page before it.
     for (auto* page : pages_.Items()) {
-        if (auto s = page->SetBoundsPixels(
-                {area.left - 2, area.top, area.right - area.left + 2, area.bottom - area.top});
-            !s)
-            return s;
+        if (page->BoundsPixels() == bounds) continue;
+        if (auto s = page->SetBoundsPixels(bounds); !s) return s;
     }
     return {};
 }
