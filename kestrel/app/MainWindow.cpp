@@ -140,6 +140,19 @@ BuildSettings ReadBuildSettings() {
 class PanePlace : public gui::Composite {
   public:
     bool LeftOutOfStatePaths() const override { return true; }
+    // Once built, the view's sizes and growth are the place's: the pane shares the splitter as
+    // it would have with the view in it at once.
+    gui::LayoutFlags LayoutFlags() const override {
+        return view ? view->LayoutFlags() : gui::Composite::LayoutFlags();
+    }
+    gui::Size MinSizeHint() const override {
+        return view ? view->MinSizeHint() : gui::Composite::MinSizeHint();
+    }
+    gui::Size SizeHint() const override {
+        return view ? view->SizeHint() : gui::Composite::SizeHint();
+    }
+
+    gui::WidgetBase* view = nullptr;  // the view built into it, which it owns
 };
 
 // A pane's view from its area, or an empty stand-in of the same place. With `later`, the view
@@ -155,7 +168,11 @@ void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::Conta
         data::Must(layout.SetSpacing(0));
         SetStretch(*place, 1);
         *later = [hook, weak = gui::Weak(*place)] {
-            if (PanePlace* shown = weak.Get()) hook(*shown);
+            PanePlace* shown = weak.Get();
+            if (!shown) return;
+            hook(*shown);
+            if (!shown->Children()->Items().empty())
+                shown->view = shown->Children()->Items().back();
         };
         return;
     }
@@ -207,6 +224,18 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
             SetMinMax(*shown, {100, kSlenderViewMinHeight}, shown->MaxSize());
             // The view takes what the pane has beyond its caption and comment box.
             SetStretch(*shown, 1);
+            // A view built later into its place gives way as the place does, or its own smallest
+            // height would take the other panes' share.
+            auto* place = dynamic_cast<PanePlace*>(shown);
+            if (place && later && *later) {
+                *later = [build = std::move(*later), weak = gui::Weak(*place)] {
+                    build();
+                    PanePlace* built = weak.Get();
+                    if (!built || built->Children()->Items().empty()) return;
+                    gui::WidgetBase& view = *built->Children()->Items().back();
+                    SetMinMax(view, {100, kSlenderViewMinHeight}, view.MaxSize());
+                };
+            }
         }
         // Two lines of comment: the view above takes the rest of the pane.
         comment = NewCommentBox(*pane, commentName, {100, kSlenderCommentMinHeight});
@@ -818,8 +847,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     DressWindow(window);
     SetMinMax(window, {600, 400});
     SetBoxLayout(*window.ClientComposite(), Orientation::Horizontal, Box::Tight);
-    // One layout pass once everything is in place, not one per widget added: the window stays
-    // suspended until the settings have hidden what they hide (RunBuiltWindow).
+    // One layout pass once everything is in place, not one per widget added.
     window.SetSuspended(true);
 
     gui::Splitter* main =
@@ -855,6 +883,8 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     window.KeyUp().Attach([&context](std::uint16_t key) { OnBooksKeyUp(context, key); });
     window.Starting().Attach(
         WhileAlive(reach, [&context](MainScreen& shown) { OnStarted(context, shown); }));
+    window.SetSuspended(false);
+    window.Show();
 }
 
 void RunBuiltWindow(ProgramContext& context) {
@@ -867,11 +897,10 @@ void RunBuiltWindow(ProgramContext& context) {
         screen->holdingMainTabChanges = true;
         const data::ScopeExit release([&screen] { screen->holdingMainTabChanges = false; });
         BuildMainWindow(context, screen);
-        // The panes and the settings tabs that the settings hide go before the window's one
-        // layout pass, which then leaves them out, and before it shows.
+        // Settings tabs taken out at the start cost one layout pass, not one each.
+        context.window.mainWindow->SetSuspended(true);
         CheckViewSettings(context.window);
         context.window.mainWindow->SetSuspended(false);
-        context.window.mainWindow->Show();
         CheckSpeechSettings(context.speech);
         CheckDiarySettings(context.window);
     }
