@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -97,6 +98,7 @@ std::optional<std::string> ReadFontFile(const std::filesystem::path& path) {
 }
 
 std::vector<std::string> fontNames;
+std::once_flag fontNamesLoaded;
 
 }  // namespace
 
@@ -158,11 +160,12 @@ std::vector<std::string> TrueTypeFontNames() {
 }
 
 const std::vector<std::string>& FontNames() {
+    LoadFontNames();
     return fontNames;
 }
 
 void LoadFontNames() {
-    fontNames = TrueTypeFontNames();
+    std::call_once(fontNamesLoaded, [] { fontNames = TrueTypeFontNames(); });
 }
 
 std::vector<std::string> FontNamesKeeping(std::vector<std::string> names,

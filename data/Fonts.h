@@ -27,8 +27,9 @@ std::string FontsFolder();
 // TrueTypeFontNamesIn the system's fonts folder.
 std::vector<std::string> TrueTypeFontNames();
 
-// The program-wide list of font family names, filled once at start-up (LoadFontNames) before any
-// window exists and only read afterwards.
+// The program-wide list of font family names, read from the font files once: by LoadFontNames,
+// which the start runs as a task beside the main window's build, or by the first FontNames, which
+// waits for a load on its way. Any thread.
 const std::vector<std::string>& FontNames();
 void LoadFontNames();
 

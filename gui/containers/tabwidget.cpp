@@ -22,9 +22,12 @@ namespace {
 
 // Page windows change between a parentless popup and a child of the tab widget.
 data::Status SetChildStyle(HWND hwnd, bool child) {
-    LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
-    if (style == 0) return data::Fail(win::LastError("GetWindowLong"));
-    style = child ? ((style & ~WS_POPUP) | WS_CHILD) : ((style & ~WS_CHILD) | WS_POPUP);
+    const LONG before = ::GetWindowLongW(hwnd, GWL_STYLE);
+    if (before == 0) return data::Fail(win::LastError("GetWindowLong"));
+    const LONG style =
+        child ? ((before & ~WS_POPUP) | WS_CHILD) : ((before & ~WS_CHILD) | WS_POPUP);
+    // A page made for this tab widget is a child already: setting the style costs a round trip.
+    if (style == before) return {};
     ::SetLastError(0);
     if (!::SetWindowLongW(hwnd, GWL_STYLE, style) && ::GetLastError() != 0)
         return data::Fail(win::LastError("SetWindowLong"));
@@ -208,11 +211,13 @@ data::Status TabWidget::resizePages() {
     if (!::ScreenToClient(Handle(), &p)) return data::Fail("ScreenToClient failed");
     RECT area{p.x, p.y, p.x + (r.right - r.left), p.y + (r.bottom - r.top)};
     win::SendMessage(hWndTab_, TCM_ADJUSTRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const gui::Rectangle bounds{area.left - 2, area.top, area.right - area.left + 2,
+                                area.bottom - area.top};
+    // Each page added places them all again: those already in place stay where they are, which
+    // spares a window move and its repaint for every page before it.
     for (auto* page : pages_.Items()) {
-        if (auto s = page->SetBoundsPixels(
-                {area.left - 2, area.top, area.right - area.left + 2, area.bottom - area.top});
-            !s)
-            return s;
+        if (page->BoundsPixels() == bounds) continue;
+        if (auto s = page->SetBoundsPixels(bounds); !s) return s;
     }
     return {};
 }
@@ -232,7 +237,8 @@ data::Status TabWidget::onInsertedPage(int index, TabPage& page) {
         return data::Fail("SendMessage(TCM_INSERTITEM) failed");
     win::ShowWindow(page.Handle(), SW_HIDE);
     if (auto s = SetChildStyle(page.Handle(), true); !s) return s;
-    if (!::SetParent(page.Handle(), Handle())) return data::Fail(win::LastError("SetParent"));
+    if (::GetParent(page.Handle()) != Handle() && !::SetParent(page.Handle(), Handle()))
+        return data::Fail(win::LastError("SetParent"));
     win::SetWindowPos(page.Handle(), HWND_TOP, 0, 0, 0, 0,
                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     page.tabWidget_ = this;

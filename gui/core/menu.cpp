@@ -101,10 +101,9 @@ void Menu::initMenuItemInfo(MENUITEMINFOW& mii, Action& action, std::wstring& te
         mii.fMask |= MIIM_BITMAP;
         // Drawn by the window the menu opens for (WM_MEASUREITEM, WM_DRAWITEM), with its alpha:
         // a plain item bitmap is copied without it, transparent parts black (and inverted when
-        // the item is highlighted under Wine).
-        int dpi = window_ ? window_->DPI() : 96;
-        if (auto bmp = iconCache().Bitmap(action.Image(), dpi); bmp && *bmp)
-            mii.hbmpItem = HBMMENU_CALLBACK;
+        // the item is highlighted under Wine). The picture is made there, as the menu first
+        // opens: made for every entry of a menu bar as it is built, they held up a window's start.
+        mii.hbmpItem = HBMMENU_CALLBACK;
     }
     if (action.Checkable()) mii.fMask |= MIIM_CHECKMARKS;
     if (action.Menu()) {
@@ -125,8 +124,11 @@ void Menu::initMenuItemInfo(MENUITEMINFOW& mii, Action& action, std::wstring& te
 }
 
 void Menu::redrawMenuBar() {
-    // Only a window's menu bar needs redrawing; popups draw when they open.
-    if (window_ && window_->Handle() && ::GetMenu(window_->Handle()) == hMenu_.get())
+    // Only a window's menu bar needs redrawing; popups draw when they open. A hidden window's bar
+    // waits for its showing (MainWindow::SetVisible draws it): each redraw recomputes the frame
+    // and the visible region of every child, once for every menu of the bar built.
+    if (window_ && window_->Handle() && ::IsWindowVisible(window_->Handle()) &&
+        ::GetMenu(window_->Handle()) == hMenu_.get())
         ::DrawMenuBar(window_->Handle());
 }
 

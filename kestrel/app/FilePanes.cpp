@@ -142,7 +142,9 @@ struct SidePaneParts {
             auto* node = dynamic_cast<DirNode*>(tree.View()->CurrentItem());
             if (!node || node->Dir() != dir) (void)tree.Select(dir);
         }
-        if (tableBuilt && table->Dir() != dir) table->SetDir(dir);
+        // The file model follows the folder whether its table is built or not: the file comments
+        // and the other screens read the folder's files through it.
+        if (table->Dir() != dir) table->SetDir(dir);
         CheckPurgeEntries(dir);
         clipboard.Refresh();
         DirCommentShow(window, current);
@@ -153,9 +155,7 @@ struct SidePaneParts {
         ClipboardSeams seams;
         seams.currentDir = [this] { return selection.DataDir(); };
         seams.currentFile = [this] { return selection.DataFile(); };
-        seams.showDir = [this](data::Dir* dir) {
-            if (tableBuilt) table->SetDir(dir);
-        };
+        seams.showDir = [this](data::Dir* dir) { table->SetDir(dir); };
         seams.selectDir = [this](data::Dir* dir) {
             if (treeBuilt) (void)tree.Select(dir);
         };
@@ -261,6 +261,8 @@ void SidePanes::BuildDirTree(gui::ContainerBase& parent, std::function<void(std:
     }
     panes_->treeBuilt = true;
     if (keyUp) panes_->tree.View()->KeyUp().Attach(std::move(keyUp));
+    // A tree built when the panes first show, after the start, catches up with the folder.
+    if (data::Dir* dir = panes_->selection.DataDir()) (void)panes_->tree.Select(dir);
 }
 
 void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
@@ -272,6 +274,8 @@ void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
     if (auto menu = panes_->documents.AttachTo(**built); !menu)
         data::Log("FileTableView", "ERROR", menu.error().Text());
     panes_->tableBuilt = true;
+    // The model has followed the folder all along: a table built later marks the current file.
+    if (data::File* file = panes_->selection.DataFile()) (void)panes_->table->SetFile(file);
 }
 
 void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation) {
@@ -301,7 +305,6 @@ void SidePanes::ExpandDir(std::string_view path) {
 
 void SidePanes::ShowFile(std::string_view path) {
     SidePaneParts* panes = panes_.get();
-    if (!panes->tableBuilt) return;
     if (data::File* file = FileOf(panes->table->Dir(), path)) (void)panes->table->SetFile(file);
     panes->clipboard.Refresh();
     FileCommentShow(panes->window, panes->current);
@@ -318,7 +321,7 @@ void SidePanes::ForwardDir() {
 
 void SidePanes::StartDataDirMonitor() {
     SidePaneParts* panes = panes_.get();
-    if (!panes->tableBuilt || panes->monitor) return;
+    if (panes->monitor) return;
     panes->monitor = std::make_unique<DataDirMonitor>(
         *panes->table, [panes] { return panes->selection.DataDir(); });
 }

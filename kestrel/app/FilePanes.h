@@ -32,15 +32,16 @@ class SidePanes {
     SidePanes(const SidePanes&) = delete;
     SidePanes& operator=(const SidePanes&) = delete;
 
-    // The views in their places of the main window: "DirTreeView" and the file table; a failure
-    // is logged and leaves the place empty.
+    // The views in their places of the main window: "DirTreeView" and the file table, showing the
+    // current folder and file; a failure is logged and leaves the place empty.
     void BuildDirTree(gui::ContainerBase& parent, std::function<void(std::uint16_t)> keyUp = {});
     void BuildFileTable(gui::ContainerBase& parent);
     // The bookings table in the bookings pane.
     void BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation);
 
-    // The panes show the current folder, or the current file within it; nothing of the views
-    // that were not built. GUI thread (the current values' followers call them after each change).
+    // The panes show the current folder, or the current file within it: the file model follows
+    // either way, the views once they are built. GUI thread (the current values' followers call
+    // them after each change).
     void ShowDir(std::string_view path);
     void ShowFile(std::string_view path);
     // Opens the folder's node in the tree so that its subfolders show; nothing for a folder
@@ -53,8 +54,8 @@ class SidePanes {
     void BackwardDir();
     void ForwardDir();
 
-    // Starts, once the file table was built, the monitor that shows the current folder again when
-    // it changed on disk; it ends with the panes.
+    // Starts the monitor that reads the current folder again into the file model when it changed
+    // on disk; it ends with the panes.
     void StartDataDirMonitor();
 
     // The folder and file comment boxes show the current folder's and file's comments of the

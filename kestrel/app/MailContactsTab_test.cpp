@@ -62,6 +62,8 @@ TEST(MailContactsTab, ChoosingAContactMakesItsCorrespondentFolderCurrentOpensItA
 
     std::string chosenDir, statusLine, contactOfOffer;
     bool chosenOpened = false;
+    // The folder tree, which the choice opens, shows with the panes.
+    const PanesShown panes;
     TestProgram program;
     program.context.mail = &model;
     std::thread task([&] {

@@ -107,22 +107,75 @@ bool ShowingNav(const MainWindowParts& h) {
     return !panes || gui::OwnVisible(*panes);
 }
 
+// Builds the side panes' views that wait for the panes to show, in one layout pass.
+void BuildPaneViews(MainWindowParts& h) {
+    if (std::none_of(h.paneViews.begin(), h.paneViews.end(),
+                     [](const std::function<void()>& build) { return bool(build); }))
+        return;
+    gui::Composite* client = h.mainWindow ? h.mainWindow->ClientComposite() : nullptr;
+    const bool held = !client || client->Suspended();
+    if (!held) client->SetSuspended(true);
+    for (std::function<void()>& build : h.paneViews) {
+        if (const std::function<void()> view = std::exchange(build, {})) view();
+    }
+    if (!held) client->SetSuspended(false);
+}
+
 // What the description reads of the settings, once, when the window is built.
 struct BuildSettings {
-    bool slender = false, editURL = false, quickView = false;
+    bool slender = false, editURL = false, quickView = false, panes = false;
 };
 
 BuildSettings ReadBuildSettings() {
     KestrelSettings& settings = kestrelSettings();
     return settings.Exclusive([&] {
         return BuildSettings{settings.Visual.SlenderLayout, settings.Visual.EditURL,
-                             settings.Mail.QuickView};
+                             settings.Mail.QuickView, settings.ViewNav};
     });
 }
 
-// A pane's view from its area, or an empty stand-in of the same place.
+// The place of a side pane's view while the panes are hidden: the view is built into it when they
+// first show (BuildPaneViews). It is left out of the saved layout's paths, so that the view keeps
+// the state it would have had built at once.
+class PanePlace : public gui::Composite {
+  public:
+    bool LeftOutOfStatePaths() const override { return true; }
+    // Once built, the view's sizes and growth are the place's: the pane shares the splitter as
+    // it would have with the view in it at once.
+    gui::LayoutFlags LayoutFlags() const override {
+        return view ? view->LayoutFlags() : gui::Composite::LayoutFlags();
+    }
+    gui::Size MinSizeHint() const override {
+        return view ? view->MinSizeHint() : gui::Composite::MinSizeHint();
+    }
+    gui::Size SizeHint() const override {
+        return view ? view->SizeHint() : gui::Composite::SizeHint();
+    }
+
+    gui::WidgetBase* view = nullptr;  // the view built into it, which it owns
+};
+
+// A pane's view from its area, or an empty stand-in of the same place. With `later`, the view
+// waits in a place of its own and `later` builds it.
 void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::ContainerBase&)>& hook,
-                 std::string name) {
+                 std::string name, std::function<void()>* later) {
+    if (hook && later) {
+        PanePlace* place = data::Must(gui::New<PanePlace>(parent));
+        place->SetName(std::move(name));
+        // No margins: the view fills the place as it would have filled the pane.
+        gui::BoxLayout& layout = SetBoxLayout(*place, Orientation::Vertical, Box::Tight);
+        data::Must(layout.SetMargins({0, 0, 0, 0}));
+        data::Must(layout.SetSpacing(0));
+        SetStretch(*place, 1);
+        *later = [hook, weak = gui::Weak(*place)] {
+            PanePlace* shown = weak.Get();
+            if (!shown) return;
+            hook(*shown);
+            if (!shown->Children()->Items().empty())
+                shown->view = shown->Children()->Items().back();
+        };
+        return;
+    }
     if (hook) {
         hook(parent);
         return;
@@ -149,7 +202,8 @@ struct PaneSpec {
 // above the box in a splitter of their own).
 gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bool slender,
                             gui::Label*& label, gui::TextEdit*& comment,
-                            const std::function<void(gui::ContainerBase&)>& view) {
+                            const std::function<void(gui::ContainerBase&)>& view,
+                            std::function<void()>* later) {
     gui::Composite* pane = NewComposite(parent, spec.name, Orientation::Vertical);
     if (slender) {
         // Stacked, the panes share the window's height: margins around each would take the rows
@@ -162,7 +216,7 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
     label = NewTitleLabel(*pane, spec.title);
     std::string commentName = std::string(spec.name) + "Comment";
     if (slender) {
-        AddPaneView(*pane, view, "View");
+        AddPaneView(*pane, view, "View", later);
         // Stacked, the three panes share the window's height: each view asks for less than its
         // own smallest height beside the others, so that every pane keeps its whole caption,
         // view and comment box.
@@ -170,6 +224,18 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
             SetMinMax(*shown, {100, kSlenderViewMinHeight}, shown->MaxSize());
             // The view takes what the pane has beyond its caption and comment box.
             SetStretch(*shown, 1);
+            // A view built later into its place gives way as the place does, or its own smallest
+            // height would take the other panes' share.
+            auto* place = dynamic_cast<PanePlace*>(shown);
+            if (place && later && *later) {
+                *later = [build = std::move(*later), weak = gui::Weak(*place)] {
+                    build();
+                    PanePlace* built = weak.Get();
+                    if (!built || built->Children()->Items().empty()) return;
+                    gui::WidgetBase& view = *built->Children()->Items().back();
+                    SetMinMax(view, {100, kSlenderViewMinHeight}, view.MaxSize());
+                };
+            }
         }
         // Two lines of comment: the view above takes the rest of the pane.
         comment = NewCommentBox(*pane, commentName, {100, kSlenderCommentMinHeight});
@@ -177,13 +243,15 @@ gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bo
     } else {
         gui::Splitter* split = NewSplitter(*pane, "Splitter", Orientation::Vertical);
         SetStretch(*split, 1);
-        AddPaneView(*split, view, "View");
+        AddPaneView(*split, view, "View", later);
         comment = NewCommentBox(*split, commentName, spec.commentMin);
     }
     return pane;
 }
 
-void AddSidePanes(gui::ContainerBase& parent, bool slender, ProgramContext& context) {
+// The side panes; hidden at the start, their views wait until they first show (their trees and
+// tables cost the start more than the rest of the window).
+void AddSidePanes(gui::ContainerBase& parent, bool slender, bool shown, ProgramContext& context) {
     MainWindowParts& h = context.window;
     SidePanes& panes = context.panes;
     ScreenExtent screen = Screensize(50, 0.5, 0);
@@ -211,18 +279,23 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, ProgramContext& cont
         SetStretch(*h.comSplit, 2);
         holder = h.comSplit;
     }
-    h.com[0] = AddSidePane(*holder, specs[0], slender, h.dirsLabel, h.dirComment,
-                           [&context](gui::ContainerBase& place) {
-                               context.panes.BuildDirTree(place, [&context](std::uint16_t key) {
-                                   OnBooksKeyUp(context, key);
-                               });
-                           });
-    h.com[1] = AddSidePane(*holder, specs[1], slender, h.filesLabel, h.fileComment,
-                           [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); });
-    h.com[2] = AddSidePane(*holder, specs[2], slender, h.bookingLabel, h.bookingComment,
-                           [&context](gui::ContainerBase& place) {
-                               context.panes.BuildBookingTable(place, context.navigation);
-                           });
+    const auto later = [&h, shown](int pane) { return shown ? nullptr : &h.paneViews[pane]; };
+    h.com[0] = AddSidePane(
+        *holder, specs[0], slender, h.dirsLabel, h.dirComment,
+        [&context](gui::ContainerBase& place) {
+            context.panes.BuildDirTree(
+                place, [&context](std::uint16_t key) { OnBooksKeyUp(context, key); });
+        },
+        later(0));
+    h.com[1] = AddSidePane(
+        *holder, specs[1], slender, h.filesLabel, h.fileComment,
+        [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); }, later(1));
+    h.com[2] = AddSidePane(
+        *holder, specs[2], slender, h.bookingLabel, h.bookingComment,
+        [&context](gui::ContainerBase& place) {
+            context.panes.BuildBookingTable(place, context.navigation);
+        },
+        later(2));
     if (slender) {
         FixSplitterItems(*h.comSplit, 1, 0);
     }
@@ -782,7 +855,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     gui::Splitter* main =
         NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
     SetBackground(*main, palette::vlyellow);
-    AddSidePanes(*main, build.slender, context);
+    AddSidePanes(*main, build.slender, build.panes, context);
     AddViewArea(context, *main, screen, build);
     FixSplitterItems(*main, build.slender ? 1 : 2, 0);
 
@@ -933,6 +1006,7 @@ void CheckViewSettings(MainWindowParts& h) {
         copy.Visual = settings.Visual;
         return copy;
     });
+    if (view.ViewNav) BuildPaneViews(h);
     if (view.ViewNav != ShowingNav(h)) {
         if (h.comSplit) {
             h.comSplit->SetVisible(view.ViewNav);

@@ -4,6 +4,7 @@
 // start-up, and the services other code uses (GotoTab, CloseProgram, the view checks).
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -53,6 +54,8 @@ struct MainWindowParts {
     gui::TextEdit* bookingComment = nullptr;
     std::array<gui::WidgetBase*, 3> com{};  // the Directories, Files and Bookings panes
     gui::Splitter* comSplit = nullptr;      // the slender layout's stack of the panes
+    // The panes' views still to be built, when the panes first show (CheckViewSettings).
+    std::array<std::function<void()>, 3> paneViews{};
     // Post types, Booking types, Document types, Styles and Settings.
     std::array<gui::TabPage*, 5> settingsTabs{};
     const Diary* diary = nullptr;        // the loaded diary, whose file the status line names

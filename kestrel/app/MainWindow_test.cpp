@@ -107,6 +107,51 @@ std::vector<std::string> Texts(gui::Menu& menu) {
     return texts;
 }
 
+// With the side panes hidden the window starts without their views; View ▸ "Files, Dirs,
+// Bookings" builds them, and they show the folder and the file made current meanwhile.
+TEST(MainWindow, ThePanesViewsAreBuiltWhenThePanesFirstShowOnTheCurrentFolderAndFile) {
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("sub");
+    temp.Write("sub/a.txt");
+    temp.Write("sub/b.txt");
+    KestrelSettings& settings = kestrelSettings();
+    const bool navBefore =
+        settings.Exclusive([&] { return std::exchange(settings.ViewNav, false); });
+    bool treeBefore = true, tableBefore = true;
+    std::string treeDir, tableDir, tableFile;
+    TestProgram program;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        OnGui([&] {
+            MainWindowParts& h = program.context.window;
+            treeBefore = FindNamed<gui::TreeView>(h.com[0], "DirTreeView") != nullptr;
+            tableBefore = FindNamed<gui::TableView>(h.com[1], "FileTableView") != nullptr;
+            GotoDir(program.context.current, temp / "sub");
+            GotoFile(program.context.current, data::JoinPath(temp / "sub", "b.txt"));
+            ToggleView(h, program.context.navigation, ViewToggle::ShowNav);
+            auto* tree = FindNamed<gui::TreeView>(h.com[0], "DirTreeView");
+            auto* table = FindNamed<gui::TableView>(h.com[1], "FileTableView");
+            if (auto* node = tree ? dynamic_cast<DirNode*>(tree->CurrentItem()) : nullptr)
+                treeDir = node->Dir()->Title.Str();
+            auto* files =
+                table ? dynamic_cast<FileTableModel*>(table->TableModel().get()) : nullptr;
+            if (files && files->Dir()) tableDir = files->Dir()->Title.Str();
+            if (data::File* file = files ? files->FileAt(table->CurrentIndex()) : nullptr)
+                tableFile = file->ID.Str() + "." + file->Ext.Str();
+        });
+        GUA([&] { CloseProgram(program.context.window); });
+    });
+    program.RunWindow();
+    task.join();
+    settings.Exclusive([&] { settings.ViewNav = navBefore; });
+
+    EXPECT_FALSE(treeBefore);
+    EXPECT_FALSE(tableBefore);
+    EXPECT_EQ(treeDir, temp / "sub");
+    EXPECT_EQ(tableDir, temp / "sub");
+    EXPECT_EQ(tableFile, "b.txt");
+}
+
 // A key pressed in the main window, with Ctrl held in the thread's keyboard state or not.
 void Key(const MainWindowParts& window, int key, bool control) {
     BYTE state[256];
@@ -359,6 +404,7 @@ TEST(MainWindow, ThePanesShowTheTreeAndTheFilesOfTheFolderChosen) {
     bool treeInDirs = false, tableInFiles = false;
     std::string dirAfter, title;
     std::vector<std::string> listed;
+    const PanesShown panes;
     TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
@@ -502,6 +548,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
     std::string dirShown;
     bool dirEnabled = false, fileEnabledInDir = true, fileEnabled = false;
     bool dirEnabledOutside = true, fileEnabledOutside = true;
+    const PanesShown panes;
     TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;

@@ -194,7 +194,8 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     LoadSettings(paths, arguments, guiFile);
     // The cues know their files from here on; the IDs are for the sound settings' choosers.
     (void)speech->LoadSoundFiles();
-    data::LoadFontNames();  // the font choosers' entries
+    // The font choosers' entries, read beside the window's build.
+    tasks.Start(data::LoadFontNames);
     MakeDownloadsFolder();
     auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
     // What the areas made here take; its tasks are the program's, joined before the end. The

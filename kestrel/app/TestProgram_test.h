@@ -9,11 +9,13 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "gui/core/menu.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramContext.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/core/WeatherPlaceCheck.h"
 #include "kestrel/shell/core/WeatherService.h"
@@ -59,6 +61,23 @@ inline bool WaitForProgramWindow() {
     }
     return true;
 }
+
+// The side panes shown while it lives, as View ▸ "Files, Dirs, Bookings" shows them: their views
+// are built when they first show. The setting as it was afterwards.
+class PanesShown {
+  public:
+    PanesShown()
+        : before_(settings_.Exclusive([&] { return std::exchange(settings_.ViewNav, true); })) {}
+    ~PanesShown() {
+        settings_.Exclusive([&] { settings_.ViewNav = before_; });
+    }
+    PanesShown(const PanesShown&) = delete;
+    PanesShown& operator=(const PanesShown&) = delete;
+
+  private:
+    KestrelSettings& settings_ = kestrelSettings();
+    bool before_;
+};
 
 class TestProgram final : public UpdateCheck {
   public:

@@ -1,8 +1,9 @@
 // Drives Kestrel's windows from outside, for screenshots and the start-up benchmark:
 //   WindowTool close <title>                 closes the window and waits until it has gone
 //   WindowTool keys <title> <key>...         sends keys ("ctrl+N", "F6", "enter") to it
-//   WindowTool bench <runs> <program> <bare> starts the program and the bare window program in
-//                                            turn; the program's times run to its window shown
+//   WindowTool bench <runs> <program> <bare> [<program>...]
+//                                            starts the bare window program and each program in
+//                                            turn; a program's times run to its window shown
 //                                            and to its window answering (its loop running, so
 //                                            its started handler has run)
 // A window is found by the beginning of its title.
@@ -151,8 +152,41 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-int Bench(int runs, const std::wstring& program, const std::wstring& bare) {
-    std::vector<double> programTimes, answerTimes, bareTimes;
+// One program's times over the runs: to its window shown and to its window answering.
+struct Measured {
+    std::wstring program;
+    std::vector<double> shown, answering;
+};
+
+// Starts the program and waits for its main window; both times are pushed (the answering one the
+// same as the shown one when no window came).
+void MeasureStart(Measured& measured) {
+    auto start = Clock::now();
+    PROCESS_INFORMATION started = Start(measured.program);
+    HWND window = WaitForWindow(L"QVN Kestrel", started.dwProcessId, 60);
+    measured.shown.push_back(Milliseconds(start));
+    if (window) {
+        // A sent message is answered once the program's thread takes messages again.
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+        measured.answering.push_back(Milliseconds(start));
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+    } else {
+        measured.answering.push_back(measured.shown.back());
+    }
+    ::WaitForSingleObject(started.hProcess, 60000);
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+}
+
+// The programs and the bare window take turns in every run, so that a change in the machine's
+// load falls on all of them alike.
+int Bench(int runs, const std::vector<std::wstring>& programs, const std::wstring& bare) {
+    std::vector<Measured> measured;
+    for (const std::wstring& program : programs) {
+        measured.push_back({program, {}, {}});
+    }
+    std::vector<double> bareTimes;
     for (int run = 0; run < runs; ++run) {
         auto start = Clock::now();
         PROCESS_INFORMATION yardstick = Start(bare);
@@ -160,31 +194,22 @@ int Bench(int runs, const std::wstring& program, const std::wstring& bare) {
         bareTimes.push_back(Milliseconds(start));
         ::CloseHandle(yardstick.hThread);
         ::CloseHandle(yardstick.hProcess);
-
-        start = Clock::now();
-        PROCESS_INFORMATION measured = Start(program);
-        HWND window = WaitForWindow(L"QVN Kestrel", measured.dwProcessId, 60);
-        programTimes.push_back(Milliseconds(start));
-        if (window) {
-            // A sent message is answered once the program's thread takes messages again.
-            DWORD_PTR answer = 0;
-            ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
-            answerTimes.push_back(Milliseconds(start));
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        } else {
-            answerTimes.push_back(programTimes.back());
+        std::printf("run %d:", run + 1);
+        for (Measured& one : measured) {
+            MeasureStart(one);
+            std::printf(" program %.0f ms (answering %.0f ms),", one.shown.back(),
+                        one.answering.back());
         }
-        ::WaitForSingleObject(measured.hProcess, 60000);
-        ::CloseHandle(measured.hThread);
-        ::CloseHandle(measured.hProcess);
-        std::printf("run %d: program %.0f ms (answering %.0f ms), bare %.0f ms\n", run + 1,
-                    programTimes.back(), answerTimes.back(), bareTimes.back());
+        std::printf(" bare %.0f ms\n", bareTimes.back());
+        std::fflush(stdout);
     }
-    double programMedian = Median(programTimes), answerMedian = Median(answerTimes),
-           bareMedian = Median(bareTimes);
-    std::printf("median: program %.0f ms (answering %.0f ms), bare %.0f ms, ratio %.2f (%.2f)\n",
-                programMedian, answerMedian, bareMedian, programMedian / bareMedian,
-                answerMedian / bareMedian);
+    const double bareMedian = Median(bareTimes);
+    for (const Measured& one : measured) {
+        const double shown = Median(one.shown), answering = Median(one.answering);
+        std::printf("median: program %.0f ms (answering %.0f ms), bare %.0f ms, ratio %.2f (%.2f)",
+                    shown, answering, bareMedian, shown / bareMedian, answering / bareMedian);
+        std::printf(measured.size() > 1 ? ": %ls\n" : "\n", one.program.c_str());
+    }
     return 0;
 }
 
@@ -198,7 +223,9 @@ int wmain(int count, wchar_t** words) {
         return Keys(words[2], count - 3, words + 3);
     }
     if (count >= 5 && std::wstring(words[1]) == L"bench") {
-        return Bench(std::max(1, static_cast<int>(std::wcstol(words[2], nullptr, 10))), words[3],
+        std::vector<std::wstring> programs{words[3]};
+        programs.insert(programs.end(), words + 5, words + count);
+        return Bench(std::max(1, static_cast<int>(std::wcstol(words[2], nullptr, 10))), programs,
                      words[4]);
     }
     std::fprintf(stderr, "usage: WindowTool close|keys|bench ...\n");
