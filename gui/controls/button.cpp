@@ -113,12 +113,25 @@ data::Status Button::RestoreState() {
     return {};
 }
 
-gui::Size Button::MinSizeHint() const {
+namespace {
+
+gui::Size ButtonIdealSize(HWND button) {
     SIZE ideal{};
-    if (Handle()) win::SendMessage(Handle(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
-    gui::Size min = DialogBaseUnitsToPixels({50, 14});
-    return {std::max(static_cast<int>(ideal.cx), min.Width),
-            std::max(static_cast<int>(ideal.cy), min.Height)};
+    if (button) win::SendMessage(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+    return {static_cast<int>(ideal.cx), static_cast<int>(ideal.cy)};
+}
+
+}  // namespace
+
+gui::Size Button::MinSizeHint() const {
+    const gui::Size ideal = ButtonIdealSize(Handle());
+    const gui::Size min = DialogBaseUnitsToPixels({50, 14});
+    return {std::max(ideal.Width, min.Width), std::max(ideal.Height, min.Height)};
+}
+
+gui::Size Button::ContentMinSize() const {
+    if (!Handle() || ::GetWindowTextLengthW(Handle()) == 0) return {};
+    return ButtonIdealSize(Handle());
 }
 
 void Button::ApplyDPI(int dpi) {

@@ -50,6 +50,9 @@ class Button : public WidgetBase {
 
     // The larger, per axis, of the control's ideal size and 50 by 14 dialog units.
     gui::Size MinSizeHint() const override;
+    // The control's ideal size when it has a caption: a caption is never cut, whatever maximum
+    // the button is given.
+    gui::Size ContentMinSize() const override;
     void ApplyDPI(int dpi) override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
