@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <commdlg.h>
@@ -10,6 +11,7 @@
 #include "gui/core/action.h"
 #include "gui/core/clipboard.h"
 #include "gui/core/commondialogs.h"
+#include "gui/core/hand_test.h"
 #include "gui/core/menu.h"
 #include "gui/core/messagebox.h"
 #include "gui/core/testing_test.h"
@@ -192,56 +194,15 @@ TEST_F(GuiTest, DialogTakesTheMouseFromAWindowOfItsOwner) {
     EXPECT_EQ(heldWhileRunning, nullptr);
 }
 
-// The user's hand: moves the pointer to the screen point through the system's input, then
-// presses and releases the button there, a moment apart as a hand does.
-void ClickOnScreen(POINT at, bool right = false) {
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = ::MulDiv(at.x, 65535, width - 1);
-    input.mi.dy = ::MulDiv(at.y, 65535, height - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof input);
-    for (DWORD flag : {right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN,
-                       right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP}) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        input.mi = {};
-        input.mi.dwFlags = flag;
-        ::SendInput(1, &input, sizeof input);
-    }
-}
-
-POINT CentreOnScreen(HWND window) {
-    RECT r{};
-    ::GetWindowRect(window, &r);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-// Clicks the window's centre until it is gone; the number of clicks it took (0: still there).
-int ClicksUntilGone(HWND gone, HWND button) {
-    for (int clicks = 1; clicks <= 2; ++clicks) {
-        ClickOnScreen(CentreOnScreen(button));
-        if (WaitFor([gone] { return !::IsWindow(gone) || !::IsWindowVisible(gone); }, 3000))
-            return clicks;
-    }
-    return 0;
-}
-
 // Regression: the dialogs opened from a context menu of a dialog (a list's booking types, the
 // folder chooser of the duplicates' search) took no clicks, only keys, and a new message box let
 // its first click go. A hand clicks through the system's input: in a running dialog the menu
-// opened with the right button, its entry, the inner dialog's button, the box's OK and the outer
-// dialog's OK, each once.
+// opened with the right button, its entry, the inner dialog's button, the folder chooser's
+// Cancel, the box's OK and the outer dialog's OK, each once.
 TEST_F(GuiTest, DialogsOpenedFromAContextMenuInADialogTakeTheirFirstClick) {
+    using testing::ClickOnScreen;
+    using testing::ClicksUntilGone;
+    using testing::WaitFor;
     DialogFixture f;
     f.owner.Show();
     auto made = newDialogWithStyle(f.dlg.get(), 0);
@@ -257,52 +218,61 @@ TEST_F(GuiTest, DialogsOpenedFromAContextMenuInADialogTakeTheirFirstClick) {
     ASSERT_TRUE((*menu)->Actions()->Add(open));
     f.dlg->ClientComposite()->SetContextMenu(*menu);
     int innerRan = -1, answered = -1;
+    std::optional<bool> chosen;
     open->Triggered().Attach([&] {
         innerRan = inner.Run();
+        FileDialog chooser;
+        chooser.Title = "Clicks folder";
+        auto picked = chooser.ShowBrowseFolder(f.dlg.get());
+        chosen = picked.value_or(true);
         answered = MsgBox(f.dlg.get(), "Clicks", "Take this click?", MsgBoxOKCancel);
     });
 
     const HWND outer = f.dlg->Handle(), outerOk = f.ok->Handle();
     const HWND innerWindow = inner.Handle(), pressButton = press->Handle();
     const HWND composite = f.dlg->ClientComposite()->Handle();
-    const auto shown = [](HWND window) { return ::IsWindow(window) && ::IsWindowVisible(window); };
     bool menuShown = false;
-    int innerClicks = -1, boxClicks = -1, outerClicks = -1;
+    int innerClicks = -1, chooserClicks = -1, boxClicks = -1, outerClicks = -1;
     std::thread hand([&] {
         // Whatever is left open when a step fails is closed, so the test ends.
         struct CloseLeft {
             HWND inner, outer;
             ~CloseLeft() {
-                if (HWND box = ::FindWindowW(L"#32770", L"Clicks"))
-                    ::PostMessageW(box, WM_CLOSE, 0, 0);
+                // The folder chooser, then the message box.
+                for (int i = 0; i < 2; ++i)
+                    if (HWND box = ::FindWindowW(L"#32770", nullptr))
+                        ::PostMessageW(box, WM_CLOSE, 0, 0);
                 for (HWND window : {inner, outer})
                     if (::IsWindow(window)) ::PostMessageW(window, WM_CLOSE, 0, 0);
             }
         } closeLeft{innerWindow, outer};
-        if (!WaitFor([&] { return shown(outer); }, 5000)) return;
+        if (!WaitFor([&] { return testing::Shown(outer); }, 5000)) return;
         // On the dialog's client area below its buttons.
         RECT client{};
         ::GetWindowRect(composite, &client);
         ClickOnScreen({client.left + 10, client.bottom - 6}, true);
-        HWND menuWindow = nullptr;
-        menuShown = WaitFor(
-            [&] {
-                menuWindow = ::FindWindowW(L"#32768", nullptr);
-                return menuWindow && ::IsWindowVisible(menuWindow);
-            },
-            5000);
+        menuShown = testing::ClickMenuEntry((*menu)->Handle(), 0);
         if (!menuShown) return;
-        RECT item{};
-        ::GetMenuItemRect(nullptr, (*menu)->Handle(), 0, &item);
-        ClickOnScreen({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-        if (!WaitFor([&] { return shown(innerWindow); }, 5000)) return;
+        if (!WaitFor([&] { return testing::Shown(innerWindow); }, 5000)) return;
         innerClicks = ClicksUntilGone(innerWindow, pressButton);
+        // The system's folder chooser: a dialog of the process beside the outer one.
+        HWND chooser = nullptr, chooserCancel = nullptr;
+        if (!WaitFor(
+                [&] {
+                    chooser = ::FindWindowW(L"#32770", nullptr);
+                    chooserCancel =
+                        chooser ? ::FindWindowExW(chooser, nullptr, L"Button", L"Cancel") : nullptr;
+                    return chooserCancel && testing::Shown(chooser);
+                },
+                5000))
+            return;
+        chooserClicks = ClicksUntilGone(chooser, chooserCancel);
         HWND box = nullptr, boxOk = nullptr;
         if (!WaitFor(
                 [&] {
                     box = ::FindWindowW(L"#32770", L"Clicks");
                     boxOk = box ? ::FindWindowExW(box, nullptr, L"Button", L"OK") : nullptr;
-                    return boxOk && shown(box);
+                    return boxOk && testing::Shown(box);
                 },
                 5000))
             return;
@@ -315,6 +285,8 @@ TEST_F(GuiTest, DialogsOpenedFromAContextMenuInADialogTakeTheirFirstClick) {
     EXPECT_TRUE(menuShown) << "no menu after the right click";
     EXPECT_EQ(innerRan, DlgCmdOK);
     EXPECT_EQ(innerClicks, 1) << "clicks the inner dialog's button took (0: none took)";
+    EXPECT_EQ(chosen, std::optional<bool>(false));
+    EXPECT_EQ(chooserClicks, 1) << "clicks the folder chooser's Cancel took (0: none took)";
     EXPECT_EQ(answered, IDOK);
     EXPECT_EQ(boxClicks, 1) << "clicks the message box's OK took (0: none took)";
     EXPECT_EQ(outerRan, DlgCmdOK);
