@@ -134,6 +134,19 @@ gui::Size Button::ContentMinSize() const {
     return ButtonIdealSize(Handle());
 }
 
+gui::Rectangle Button::EffectBoundsPixels() const {
+    gui::Rectangle bounds = BoundsPixels();
+    const DWORD own = style();
+    const DWORD type = own & BS_TYPEMASK;
+    const bool marked = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                        type == BS_AUTO3STATE || type == BS_RADIOBUTTON ||
+                        type == BS_AUTORADIOBUTTON;
+    if (!marked || (own & BS_RIGHTBUTTON)) return bounds;
+    const int shown = ContentMinSize().Width;
+    if (shown > 0) bounds.Width = std::min(bounds.Width, shown);
+    return bounds;
+}
+
 void Button::ApplyDPI(int dpi) {
     WidgetBase::ApplyDPI(dpi);
     (void)SetImage(image_);

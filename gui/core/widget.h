@@ -92,6 +92,9 @@ class WidgetBase : public WindowBase {
     // The least size that shows the content whole (a button's caption), which no maximum given
     // to the widget cuts; none by default (pixels).
     virtual gui::Size ContentMinSize() const { return {}; }
+    // What the widget shows of itself, around which its effects are drawn (pixels of the parent's
+    // client area): its bounds unless it shows less of them.
+    virtual gui::Rectangle EffectBoundsPixels() const { return BoundsPixels(); }
     // Moves the widget to another container (which then owns it) or out of any (null).
     data::Status SetParent(ContainerBase* parent);
 
