@@ -97,7 +97,7 @@ std::vector<SplitterPane> SplitterLayout::Panes() {
         SplitterPane pane;
         pane.visible = AnyVisibleWidgetInHierarchy(w);
         pane.minSize = MinSizeEffective(w);
-        pane.maxExtent = Along(orientation_, w.MaxSizePixels());
+        pane.maxExtent = Along(orientation_, MaxSizeEffective(w));
         gui::LayoutFlags growable =
             orientation_ == Orientation::Horizontal ? GrowableHorz : GrowableVert;
         pane.growable = (w.LayoutFlags() & growable) != 0;

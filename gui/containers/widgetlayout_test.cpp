@@ -6,6 +6,7 @@
 
 #include "gui/core/widgetlayout.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -17,8 +18,10 @@
 #include "gui/containers/scrollview.h"
 #include "gui/containers/splitter.h"
 #include "gui/containers/tabwidget.h"
+#include "gui/controls/pushbutton.h"
 #include "gui/controls/spacer.h"
 #include "gui/core/widgetlayout_test.h"
+#include "gui/graphics/bitmap.h"
 
 namespace gui {
 namespace {
@@ -93,6 +96,70 @@ TEST_F(GuiTest, LookLayouts) {
     ASSERT_TRUE(form.Activate());
     testing::CloseAfterShowSeconds(form);
     form.Run();
+}
+
+// Regression: a caller's fixed size cut a push button's caption ("Complete + Check", "reveal
+// password" at 100 x 40, a playlist's "YouTube Subscriptions" at 300 x 30 at 144 DPI): the maximum
+// capped the minimum. In a box, a grid and a flow a captioned button is at least as large as its
+// caption needs; one whose caption fits keeps the size it was given, and a button without a
+// caption keeps its maximum below the size of its picture.
+TEST_F(GuiTest, LayoutsNeverCutAButtonsCaption) {
+    enum class Kind { Box, Grid, Flow };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* text;
+        Size fixed;  // 1/96 inch, as minimum and maximum
+        bool image = false;
+    };
+    const char* const longText = "A caption far wider than the fixed size of a dialog's buttons";
+    const Case cases[] = {
+        {"box, long caption", Kind::Box, longText, {100, 40}},
+        {"grid, long caption", Kind::Grid, longText, {100, 40}},
+        {"flow, long caption", Kind::Flow, longText, {100, 40}},
+        {"box, a row of short height", Kind::Box, longText, {300, 8}},
+        {"box, short caption keeps its size", Kind::Box, "OK", {100, 40}},
+        {"flow, short caption keeps its size", Kind::Flow, "OK", {100, 40}},
+        {"box, picture without a caption", Kind::Box, "", {16, 16}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormBase form;
+        ASSERT_TRUE(form.Create());
+        std::unique_ptr<Layout> layout;
+        GridLayout* grid = nullptr;
+        if (c.kind == Kind::Box) layout = BoxLayout::NewHBoxLayout();
+        if (c.kind == Kind::Flow) layout = FlowLayout::NewFlowLayout();
+        if (c.kind == Kind::Grid) {
+            auto made = GridLayout::NewGridLayout();
+            grid = made.get();
+            layout = std::move(made);
+        }
+        ASSERT_TRUE(form.SetLayout(std::move(layout)));
+        auto* button = testing::MustNew(PushButton::New(*form.ClientComposite()));
+        ASSERT_TRUE(button->SetText(c.text));
+        if (c.image) {
+            ASSERT_TRUE(button->SetImage(*NewBitmap({48, 48})));
+        }
+        ASSERT_TRUE(button->SetMinMaxSize(c.fixed, c.fixed));
+        if (grid) {
+            ASSERT_TRUE(grid->SetRange(button, {0, 0, 1, 1}));
+        }
+        NewBlock(*form.ClientComposite(), {40, 20}, GrowableHorz);
+        ASSERT_TRUE(form.SetClientSizePixels({1200, 300}));
+
+        const Size placed = Placed(*button).Size();
+        const Size given = button->SizeFrom96DPI(c.fixed);
+        const Size content = button->ContentMinSize();
+        EXPECT_EQ(placed, (Size{std::max(given.Width, content.Width),
+                                std::max(given.Height, content.Height)}));
+        // The control's own measure holds the caption in the button's font, with room beside it.
+        if (*c.text) {
+            const Size caption = button->CalculateTextSizeImplForWidth(c.text, 0);
+            EXPECT_GT(placed.Width, caption.Width);
+            EXPECT_GE(placed.Height, caption.Height);
+        }
+    }
 }
 
 using testing::Milliseconds;

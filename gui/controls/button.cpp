@@ -113,15 +113,40 @@ data::Status Button::RestoreState() {
     return {};
 }
 
+namespace {
+
+gui::Size ButtonIdealSize(HWND button) {
+    SIZE ideal{};
+    if (button) win::SendMessage(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+    return {static_cast<int>(ideal.cx), static_cast<int>(ideal.cy)};
+}
+
+}  // namespace
+
 gui::Size Button::MinSizeHint() const {
     return rememberedHint([this]() -> gui::Size {
-        SIZE ideal{};
-        if (Handle())
-            win::SendMessage(Handle(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
-        gui::Size min = DialogBaseUnitsToPixels({50, 14});
-        return {std::max(static_cast<int>(ideal.cx), min.Width),
-                std::max(static_cast<int>(ideal.cy), min.Height)};
+        const gui::Size ideal = ButtonIdealSize(Handle());
+        const gui::Size min = DialogBaseUnitsToPixels({50, 14});
+        return {std::max(ideal.Width, min.Width), std::max(ideal.Height, min.Height)};
     });
+}
+
+gui::Size Button::ContentMinSize() const {
+    if (!Handle() || ::GetWindowTextLengthW(Handle()) == 0) return {};
+    return ButtonIdealSize(Handle());
+}
+
+gui::Rectangle Button::EffectBoundsPixels() const {
+    gui::Rectangle bounds = BoundsPixels();
+    const DWORD own = style();
+    const DWORD type = own & BS_TYPEMASK;
+    const bool marked = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                        type == BS_AUTO3STATE || type == BS_RADIOBUTTON ||
+                        type == BS_AUTORADIOBUTTON;
+    if (!marked || (own & BS_RIGHTBUTTON)) return bounds;
+    const int shown = ContentMinSize().Width;
+    if (shown > 0) bounds.Width = std::min(bounds.Width, shown);
+    return bounds;
 }
 
 void Button::ApplyDPI(int dpi) {

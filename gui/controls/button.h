@@ -51,6 +51,13 @@ class Button : public WidgetBase {
 
     // The larger, per axis, of the control's ideal size and 50 by 14 dialog units.
     gui::Size MinSizeHint() const override;
+    // The control's ideal size when it has a caption: a caption is never cut, whatever maximum
+    // the button is given.
+    gui::Size ContentMinSize() const override;
+    // A check box or radio button shows its mark and caption from its left edge: its effects
+    // stand around them, not at the far end of a row it was stretched along (a stray bar after
+    // the caption). With its mark on the right it shows its whole width.
+    gui::Rectangle EffectBoundsPixels() const override;
     void ApplyDPI(int dpi) override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 

@@ -96,6 +96,47 @@ TEST_F(GuiTest, PushButtonSizesToItsCaptionAndImage) {
     EXPECT_EQ(button->SendMessage(BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
 }
 
+// Regression: at 144 DPI a stray vertical bar stood after the captions of check boxes, the drop
+// shadow at the right edge of a box stretched along its row. A check box or radio button has its
+// effects drawn around its mark and caption; one with its mark on the right, and a push button,
+// around their whole bounds.
+TEST_F(GuiTest, MarkedButtonsDrawTheirEffectsAroundWhatTheyShow) {
+    struct Case {
+        const char* name;
+        int kind;  // 0 check box, 1 check box with its mark on the right, 2 radio, 3 push button
+        bool narrower;
+    };
+    const Case cases[] = {{"check box", 0, true},
+                          {"check box, mark on the right", 1, false},
+                          {"radio button", 2, true},
+                          {"push button", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonForm t;
+        Button* button = nullptr;
+        if (c.kind <= 1) {
+            auto* box = testing::MustNew(CheckBox::New(t.client()));
+            if (c.kind == 1) {
+                ASSERT_TRUE(box->SetTextOnLeftSide(true));
+            }
+            button = box;
+        } else if (c.kind == 2) {
+            button = testing::MustNew(RadioButton::New(t.client()));
+        } else {
+            button = testing::MustNew(PushButton::New(t.client()));
+        }
+        ASSERT_TRUE(button->SetText("Show totals"));
+        ASSERT_TRUE(t.form.SetClientSizePixels({500, 200}));
+        const Rectangle bounds = button->BoundsPixels();
+        const Rectangle effect = button->EffectBoundsPixels();
+        ASSERT_GT(bounds.Width, button->ContentMinSize().Width) << "stretched along the row";
+        EXPECT_EQ(effect.X, bounds.X);
+        EXPECT_EQ(effect.Y, bounds.Y);
+        EXPECT_EQ(effect.Height, bounds.Height);
+        EXPECT_EQ(effect.Width, c.narrower ? button->ContentMinSize().Width : bounds.Width);
+    }
+}
+
 // The control's own width of a button: caption, image and margins, without the dialog-unit floor.
 int IdealWidth(PushButton& button) {
     SIZE ideal{};

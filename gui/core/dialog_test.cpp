@@ -2,12 +2,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include <commdlg.h>
 
+#include "gui/core/action.h"
 #include "gui/core/clipboard.h"
 #include "gui/core/commondialogs.h"
+#include "gui/core/hand_test.h"
+#include "gui/core/menu.h"
 #include "gui/core/messagebox.h"
 #include "gui/core/testing_test.h"
 #include "gui/core/tooltip.h"
@@ -187,6 +192,105 @@ TEST_F(GuiTest, DialogTakesTheMouseFromAWindowOfItsOwner) {
     });
     EXPECT_EQ(f.dlg->Run(), DlgCmdOK);
     EXPECT_EQ(heldWhileRunning, nullptr);
+}
+
+// Regression: the dialogs opened from a context menu of a dialog (a list's booking types, the
+// folder chooser of the duplicates' search) took no clicks, only keys, and a new message box let
+// its first click go. A hand clicks through the system's input: in a running dialog the menu
+// opened with the right button, its entry, the inner dialog's button, the folder chooser's
+// Cancel, the box's OK and the outer dialog's OK, each once.
+TEST_F(GuiTest, DialogsOpenedFromAContextMenuInADialogTakeTheirFirstClick) {
+    using testing::ClickOnScreen;
+    using testing::ClicksUntilGone;
+    using testing::WaitFor;
+    DialogFixture f;
+    f.owner.Show();
+    auto made = newDialogWithStyle(f.dlg.get(), 0);
+    ASSERT_TRUE(made);
+    Dialog& inner = **made;
+    ASSERT_TRUE(inner.SetLayout(std::make_unique<StackLayout>()));
+    auto* press = *New<TestButton>(*inner.ClientComposite());
+    press->onClick = [&inner] { inner.Accept(); };
+    auto menu = NewMenu();
+    ASSERT_TRUE(menu);
+    auto open = NewAction();
+    ASSERT_TRUE(open->SetText("Open"));
+    ASSERT_TRUE((*menu)->Actions()->Add(open));
+    f.dlg->ClientComposite()->SetContextMenu(*menu);
+    int innerRan = -1, answered = -1;
+    std::optional<bool> chosen;
+    open->Triggered().Attach([&] {
+        innerRan = inner.Run();
+        FileDialog chooser;
+        chooser.Title = "Clicks folder";
+        auto picked = chooser.ShowBrowseFolder(f.dlg.get());
+        chosen = picked.value_or(true);
+        answered = MsgBox(f.dlg.get(), "Clicks", "Take this click?", MsgBoxOKCancel);
+    });
+
+    const HWND outer = f.dlg->Handle(), outerOk = f.ok->Handle();
+    const HWND innerWindow = inner.Handle(), pressButton = press->Handle();
+    const HWND composite = f.dlg->ClientComposite()->Handle();
+    bool menuShown = false;
+    int innerClicks = -1, chooserClicks = -1, boxClicks = -1, outerClicks = -1;
+    std::thread hand([&] {
+        // Whatever is left open when a step fails is closed, so the test ends.
+        struct CloseLeft {
+            HWND inner, outer;
+            ~CloseLeft() {
+                // The folder chooser, then the message box.
+                for (int i = 0; i < 2; ++i)
+                    if (HWND box = ::FindWindowW(L"#32770", nullptr))
+                        ::PostMessageW(box, WM_CLOSE, 0, 0);
+                for (HWND window : {inner, outer})
+                    if (::IsWindow(window)) ::PostMessageW(window, WM_CLOSE, 0, 0);
+            }
+        } closeLeft{innerWindow, outer};
+        if (!WaitFor([&] { return testing::Shown(outer); }, 5000)) return;
+        // On the dialog's client area below its buttons.
+        RECT client{};
+        ::GetWindowRect(composite, &client);
+        ClickOnScreen({client.left + 10, client.bottom - 6}, true);
+        menuShown = testing::ClickMenuEntry((*menu)->Handle(), 0);
+        if (!menuShown) return;
+        if (!WaitFor([&] { return testing::Shown(innerWindow); }, 5000)) return;
+        innerClicks = ClicksUntilGone(innerWindow, pressButton);
+        // The system's folder chooser: a dialog of the process beside the outer one.
+        HWND chooser = nullptr, chooserCancel = nullptr;
+        if (!WaitFor(
+                [&] {
+                    chooser = ::FindWindowW(L"#32770", nullptr);
+                    chooserCancel =
+                        chooser ? ::FindWindowExW(chooser, nullptr, L"Button", L"Cancel") : nullptr;
+                    return chooserCancel && testing::Shown(chooser);
+                },
+                5000))
+            return;
+        chooserClicks = ClicksUntilGone(chooser, chooserCancel);
+        HWND box = nullptr, boxOk = nullptr;
+        if (!WaitFor(
+                [&] {
+                    box = ::FindWindowW(L"#32770", L"Clicks");
+                    boxOk = box ? ::FindWindowExW(box, nullptr, L"Button", L"OK") : nullptr;
+                    return boxOk && testing::Shown(box);
+                },
+                5000))
+            return;
+        boxClicks = ClicksUntilGone(box, boxOk);
+        if (!WaitFor([&] { return ::GetForegroundWindow() == outer; }, 5000)) return;
+        outerClicks = ClicksUntilGone(outer, outerOk);
+    });
+    const int outerRan = f.dlg->Run();
+    hand.join();
+    EXPECT_TRUE(menuShown) << "no menu after the right click";
+    EXPECT_EQ(innerRan, DlgCmdOK);
+    EXPECT_EQ(innerClicks, 1) << "clicks the inner dialog's button took (0: none took)";
+    EXPECT_EQ(chosen, std::optional<bool>(false));
+    EXPECT_EQ(chooserClicks, 1) << "clicks the folder chooser's Cancel took (0: none took)";
+    EXPECT_EQ(answered, IDOK);
+    EXPECT_EQ(boxClicks, 1) << "clicks the message box's OK took (0: none took)";
+    EXPECT_EQ(outerRan, DlgCmdOK);
+    EXPECT_EQ(outerClicks, 1) << "clicks the outer dialog's OK took (0: none took)";
 }
 
 TEST(WorkArea, KeepsARectangleInsideMovingItInAndCuttingItDown) {

@@ -31,7 +31,7 @@ class WidgetGraphicsEffectBase : public WidgetGraphicsEffect {
     // Draws the pieces around the bounds (pixels of the parent's client area).
     virtual data::Status drawAround(Canvas& canvas, gui::Rectangle bounds) = 0;
     data::Status Draw(WidgetBase& widget, Canvas& canvas) override {
-        return drawAround(canvas, widget.BoundsPixels());
+        return drawAround(canvas, widget.EffectBoundsPixels());
     }
 
   protected:

@@ -96,10 +96,19 @@ FormBase* Ancestor(const WindowBase& widget) {
     return root ? root->AsForm() : nullptr;
 }
 
+gui::Size MaxSizeEffective(const WidgetBase& widget) {
+    gui::Size max = widget.MaxSizePixels();
+    if (max.Width <= 0 && max.Height <= 0) return max;
+    const gui::Size content = widget.ContentMinSize();
+    if (max.Width > 0) max.Width = std::max(max.Width, content.Width);
+    if (max.Height > 0) max.Height = std::max(max.Height, content.Height);
+    return max;
+}
+
 gui::Size MinSizeEffective(const WidgetBase& widget) {
     gui::Size min = widget.MinSizePixels();
     gui::Size hint = widget.MinSizeHint();
-    gui::Size max = widget.MaxSizePixels();
+    gui::Size max = MaxSizeEffective(widget);
     gui::Size result{std::max(min.Width, hint.Width), std::max(min.Height, hint.Height)};
     if (max.Width > 0 && max.Width < result.Width) result.Width = max.Width;
     if (max.Height > 0 && max.Height < result.Height) result.Height = max.Height;

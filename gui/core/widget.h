@@ -89,6 +89,12 @@ class WidgetBase : public WindowBase {
     // In pixels.
     virtual gui::Size MinSizeHint() const { return {10, 10}; }
     virtual gui::Size SizeHint() const { return MinSizeHint(); }
+    // The least size that shows the content whole (a button's caption), which no maximum given
+    // to the widget cuts; none by default (pixels).
+    virtual gui::Size ContentMinSize() const { return {}; }
+    // What the widget shows of itself, around which its effects are drawn (pixels of the parent's
+    // client area): its bounds unless it shows less of them.
+    virtual gui::Rectangle EffectBoundsPixels() const { return BoundsPixels(); }
     // Moves the widget to another container (which then owns it) or out of any (null).
     data::Status SetParent(ContainerBase* parent);
 
@@ -151,7 +157,11 @@ using Widget = WidgetBase;
 
 // The root form of a widget's window, or null.
 FormBase* Ancestor(const WindowBase& widget);
-// Per axis the larger of the minimum size and the hint, capped by a positive maximum (pixels).
+// Per axis the larger of the minimum size and the hint, capped by a positive maximum, but never
+// below the content's own minimum (pixels).
 gui::Size MinSizeEffective(const WidgetBase& widget);
+// The maximum size given to the widget, raised where it is positive to the content's own minimum,
+// so that a caller's fixed size never cuts a caption (pixels; 0 in a dimension means none).
+gui::Size MaxSizeEffective(const WidgetBase& widget);
 
 }  // namespace gui

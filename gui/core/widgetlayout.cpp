@@ -54,7 +54,7 @@ bool AnyVisibleWidgetInHierarchy(WidgetBase& widget) {
 LayoutItem WidgetLayoutItem(WidgetBase& widget, int stretch) {
     LayoutItem item;
     item.minSize = MinSizeEffective(widget);
-    item.maxSize = widget.MaxSizePixels();
+    item.maxSize = MaxSizeEffective(widget);
     item.sizeHint = widget.SizeHint();
     item.flags = widget.LayoutFlags();
     item.alignment = widget.Alignment();

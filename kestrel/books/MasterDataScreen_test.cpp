@@ -6,15 +6,21 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/controls/combobox.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/numberedit.h"
+#include "gui/core/hand_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/builder.h"
 #include "gui/declarative/forms.h"
@@ -204,6 +210,76 @@ TEST_F(MasterDataScreenTest, APostMadeElsewhereIsListedAtOnce) {
     EXPECT_EQ(posts.Table().RowCount(), before + 1);
     EXPECT_EQ(posts.View()->ItemCount(), before + 1);
     EXPECT_GE(PostRowOf(static_cast<PostTable&>(posts.Table()).Items(), "5580"), 0);
+}
+
+// The centre of the table's first row on the screen, in the list part that shows it.
+POINT FirstRowOnScreen(gui::TableView& view) {
+    for (HWND part = ::FindWindowExW(view.Handle(), nullptr, WC_LISTVIEWW, nullptr); part;
+         part = ::FindWindowExW(view.Handle(), part, WC_LISTVIEWW, nullptr)) {
+        RECT row{.left = LVIR_BOUNDS};
+        RECT client{};
+        ::GetClientRect(part, &client);
+        if (!::IsWindowVisible(part) ||
+            !::SendMessageW(part, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)) ||
+            std::min(row.right, client.right) <= row.left)
+            continue;
+        POINT at{(row.left + std::min(row.right, client.right)) / 2, (row.top + row.bottom) / 2};
+        ::ClientToScreen(part, &at);
+        return at;
+    }
+    return {};
+}
+
+// Regression: the booking-type dialog opened from the table's context menu took no clicks, only
+// keys. A hand clicks through the system's input: the first row with the right button, "Edit",
+// the dialog's Name field, which takes the focus, and Cancel, each once.
+TEST_F(MasterDataScreenTest, TheBookingTypeDialogOpenedFromTheContextMenuTakesClicks) {
+    using gui::testing::ClickOnScreen;
+    using gui::testing::WaitFor;
+    MasterDataScreen& types = Build(BookingTypeScreen([]() -> const Booking* { return nullptr; }));
+    gui::TableView& view = *types.View();
+    const POINT row = FirstRowOnScreen(view);
+    ASSERT_NE(row.x, 0) << "the first row is not shown";
+    const HMENU menu = view.ContextMenu()->Handle();
+    const DWORD guiThread = ::GetCurrentThreadId();
+    std::atomic<bool> ended = false;
+    bool menuShown = false, nameFocused = false;
+    int cancelClicks = -1;
+    std::thread hand([&] {
+        // Whatever is left open when a step fails is closed, so the test ends.
+        struct End {
+            std::atomic<bool>& ended;
+            ~End() {
+                if (HWND dialog = ::FindWindowW(nullptr, L"Booking Type"))
+                    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+                ended = true;
+            }
+        } end{ended};
+        ClickOnScreen(row, true);
+        menuShown = gui::testing::ClickMenuEntry(menu, 0);  // "Edit"
+        if (!menuShown) return;
+        HWND dialog = nullptr;
+        if (!WaitFor(
+                [&] {
+                    dialog = ::FindWindowW(nullptr, L"Booking Type");
+                    return gui::testing::Shown(dialog);
+                },
+                5000))
+            return;
+        const std::vector<HWND> edits = testing::ChildrenOfClass(dialog, "Edit");
+        if (edits.size() < 2) return;
+        gui::testing::ClickWhenShown(edits[1]);
+        nameFocused = WaitFor([&] { return gui::testing::FocusOf(guiThread) == edits[1]; }, 3000);
+        HWND cancel = nullptr;
+        for (HWND button : testing::ChildrenOfClass(dialog, "Button"))
+            if (testing::WindowText(button) == "Cancel") cancel = button;
+        if (cancel) cancelClicks = gui::testing::ClicksUntilGone(dialog, cancel);
+    });
+    gui::testing::PumpUntil([&] { return ended.load(); }, 30000);
+    hand.join();
+    EXPECT_TRUE(menuShown) << "no menu after the right click";
+    EXPECT_TRUE(nameFocused) << "the click on the Name field left the focus where it was";
+    EXPECT_EQ(cancelClicks, 1) << "clicks Cancel took (0: none took)";
 }
 
 TEST_F(MasterDataScreenTest, DeletingPostFortyAsksToProceedWithSevenPosts) {

@@ -29,10 +29,12 @@
 #include "gui/controls/label.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/textedit.h"
+#include "gui/core/dpichild_test.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
 #include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/mail/MailFilterDialog.h"
 #include "kestrel/mail/MailScreen.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/MailCommands.h"
@@ -715,6 +717,62 @@ TEST_F(MailDialogTest, MailDialogViewShot) {
         testing::ClickButton(dialog, "Cancel");
     });
     screen_->Commands().OpenMail();
+}
+
+// The window and its buttons inside the work area of its monitor.
+void ExpectInsideWorkArea(gui::FormBase& window, const std::vector<std::string>& buttons) {
+    MONITORINFO monitor{.cbSize = sizeof(MONITORINFO)};
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(window.Handle(), MONITOR_DEFAULTTOPRIMARY),
+                                  &monitor));
+    const RECT& work = monitor.rcWork;
+    const auto inside = [&work](HWND handle, const std::string& what) {
+        RECT r{};
+        ::GetWindowRect(handle, &r);
+        EXPECT_TRUE(r.left >= work.left && r.top >= work.top && r.right <= work.right &&
+                    r.bottom <= work.bottom)
+            << what << " at (" << r.left << "," << r.top << ") " << r.right - r.left << "x"
+            << r.bottom - r.top << ", the work area ends at " << work.right << "," << work.bottom;
+    };
+    inside(window.Handle(), window.Name());
+    for (const std::string& text : buttons) {
+        HWND button = testing::FindChild(window.Handle(), L"Button", text);
+        ASSERT_NE(button, nullptr) << text;
+        EXPECT_TRUE(::IsWindowVisible(button)) << text;
+        inside(button, text);
+    }
+}
+
+// Runs in the child process only, at 144 DPI.
+TEST_F(MailDialogTest, MailWindowAndFilterEditorInsideTheWorkAreaDpiChild) {
+    if (!gui::testing::InDpiChild()) GTEST_SKIP() << "child only";
+    AddReceived();
+    Show();
+    gui::testing::TellDpiChildStarted();
+    ASSERT_EQ(form_.DPI(), 144);
+    ASSERT_TRUE(screen_->Table().SetCurrentIndex(0));
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        ExpectInsideWorkArea(dialog, {"Send", "Save", "Cancel"});
+        testing::ClickButton(dialog, "Cancel");
+    });
+    screen_->Commands().OpenMail();
+    ASSERT_TRUE(testing::AllStepsRan());
+
+    mail::MailFilter fresh(account_.account, {});
+    WhenFormRuns("MailFilterDialog", [](gui::FormBase& dialog) {
+        ExpectInsideWorkArea(dialog, {"OK", "Cancel", "Test", "Run now"});
+        testing::ClickButton(dialog, "Cancel");
+    });
+    auto result = RunMailFilterDialog(fresh, false);
+    ASSERT_TRUE(result) << result.error().Text();
+    EXPECT_TRUE(testing::AllStepsRan());
+}
+
+// Regression: at 144 DPI on a screen of 1280×1024 the mail window (1021×562 at (298,341)) ran off
+// its right edge and the filter editor (890×911) hid OK, Cancel, Test and "Run now" below it.
+TEST_F(MailDialogTest, MailWindowAndFilterEditorLieInsideTheWorkAreaAt144Dpi) {
+    if (gui::testing::InDpiChild()) GTEST_SKIP() << "parent only";
+    gui::testing::ExpectPassesAt144Dpi(
+        L"MailDialogTest.MailWindowAndFilterEditorInsideTheWorkAreaDpiChild");
 }
 
 }  // namespace
