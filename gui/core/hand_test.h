@@ -50,13 +50,17 @@ inline bool Shown(HWND window) {
 }
 
 // Clicks the window's centre once it shows laid out, as the user clicks what they see: a dialog
-// shows a moment before its layout has placed its fields.
+// shows a moment before its layout has placed its fields (longer on a loaded machine), so the
+// click waits until the point under it is the window itself.
 inline void ClickWhenShown(HWND window) {
     (void)WaitFor(
         [window] {
             RECT r{};
-            return Shown(window) && ::GetWindowRect(window, &r) && r.right > r.left &&
-                   r.bottom > r.top;
+            if (!Shown(window) || !::GetWindowRect(window, &r) || r.right <= r.left ||
+                r.bottom <= r.top)
+                return false;
+            const HWND hit = ::WindowFromPoint(CentreOnScreen(window));
+            return hit == window || ::IsChild(window, hit);
         },
         5000);
     ClickOnScreen(CentreOnScreen(window));

@@ -839,7 +839,13 @@ TEST_F(KestrelMailTest, AUsersJourneyFromANewAccountToARestartKeepsServerDiskAnd
     ASSERT_TRUE(main);
     process = kestrel->process.get();
     Type(main, 0, {VK_F4});
-    const std::vector<std::string> after = TreeOnceInbox(main, process, "INBOX [4]");
+    // The tree first shows the folders kept from the last run, in name order and without the
+    // account's total; the listing at the start brings the server's special folders and counts.
+    std::vector<std::string> after;
+    EXPECT_TRUE(WaitUntil([&] {
+        after = AccountTreeTexts(main, process, L"Test");
+        return after == before;
+    }));
     ASSERT_TRUE(WaitUntil([&] { return ClickFolder(main, process, L"Test", L"INBOX"); }));
     std::vector<std::string> listed;
     EXPECT_TRUE(WaitUntil([&] { return (listed = ListedSubjects(main, process)).size() == 4; }));
