@@ -570,7 +570,8 @@ void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email
                                .navigation = &context.navigation,
                                .folderChanged = &context.current.Folder.Changed(),
                                .shown = [] { return CurrentMainTab() == kTabEmail; },
-                               .dialog = MailDialogLinksOf(context)});
+                               .dialog = MailDialogLinksOf(context),
+                               .settings = &context.settings});
     context.window.mailScreen = screen.weak_from_this();
     preview->SetVisible(quickView);
     if (quickView) {

@@ -20,6 +20,7 @@ namespace {
 
 // The description of the table over the settings' list.
 struct PlayListButtonTableDescription {
+    KestrelSettings* settings = nullptr;  // the record whose list is shown and told changed
     gui::decl::WindowFields Window{.MaxSize = {800, 600}, .MinSize = {400, 200}};
     gui::decl::WidgetFields Place;
 
@@ -28,9 +29,9 @@ struct PlayListButtonTableDescription {
         return std::tuple{data::Embed(&T::Window), data::Embed(&T::Place)};
     }
     data::Status Create(gui::decl::Builder& b) const {
-        KestrelSettings& settings = kestrelSettings();
-        auto made = PlayListButtonTable::New(*b.Parent(), settings.Play.ListButtons, [&settings] {
-            settings.TellChanged(SettingsPart::PlayListButtons);
+        KestrelSettings& record = *settings;
+        auto made = PlayListButtonTable::New(*b.Parent(), record.Play.ListButtons, [&record] {
+            record.TellChanged(SettingsPart::PlayListButtons);
         });
         if (!made) return data::Fail(made.error());
         return b.InitWidget(*this, **made);
@@ -99,8 +100,8 @@ void PlayListButtonTable::SwapAt(int row, int other) {
     Changed();
 }
 
-gui::decl::Widget PlayListButtonTableView() {
-    return PlayListButtonTableDescription{};
+gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings) {
+    return PlayListButtonTableDescription{.settings = &settings};
 }
 
 data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button) {

@@ -15,6 +15,8 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 using PlayListButtons = data::List<std::shared_ptr<MediaPlayListButton>>;
 
 // The rows: the buttons of the list, column 0 the name and 1 the address; each row's image is the
@@ -61,9 +63,9 @@ class PlayListButtonTable : public RecordListTable {
     std::function<void()> changed_;
 };
 
-// The table over the settings' Play.ListButtons, as a window description; its changes are told
+// The table over the record's Play.ListButtons, as a window description; its changes are told
 // to the screens that show the buttons (SettingsPart::PlayListButtons).
-gui::decl::Widget PlayListButtonTableView();
+gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings);
 
 // Edits the button in place: OK runs Validate and closes (1) only when it accepts, else the
 // button is put back as it was and the dialog stays open; Cancel (2) and the close box (0) leave

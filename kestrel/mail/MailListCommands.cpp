@@ -185,8 +185,9 @@ void MailListCommands::Archive() {
     std::vector<std::string> dirs;
     for (const mail::MailRef& mail : SelectedMails())
         dirs.push_back(mail::MailDirName(*mail));
-    KestrelSettings& settings = kestrelSettings();
-    std::string sound = settings.Exclusive([&] { return settings.Sound.Done; });
+    std::string sound;
+    if (KestrelSettings* settings = screen_.Links().settings)
+        sound = settings->Exclusive([&] { return settings->Sound.Done; });
     engine_->Pool().Queue(
         [dirs = std::move(dirs), images = screen_.Links().images, sound = std::move(sound)] {
             SpeakAssist("Archiving mails");

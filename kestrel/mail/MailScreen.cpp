@@ -265,8 +265,10 @@ void MailScreen::OpenTree(mail::MailProvider& account) {
 }
 
 void MailScreen::ChooseMailDir() {
-    if (disposed_ || !mail_ || !links_.navigation || !links_.shown || !links_.shown()) return;
-    KestrelSettings& settings = kestrelSettings();
+    if (disposed_ || !mail_ || !links_.settings || !links_.navigation || !links_.shown ||
+        !links_.shown())
+        return;
+    KestrelSettings& settings = *links_.settings;
     if (!settings.Exclusive([&] { return settings.Mail.SelectDir; })) return;
     if (mail_->FlaggedJunk()) return;
     const std::string dir = mail::MailDirName(*mail_);

@@ -34,6 +34,8 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // What the screen reaches beyond the model: the running engine, which lists a chosen folder and
 // downloads a chosen mail (none: the screen only shows what the model holds), and the place of
 // the mail view (none: no mail view), and what the mail dialog reaches beyond the list (its
@@ -52,6 +54,9 @@ struct MailScreenLinks {
     // How the pictures a mail's HTML links to are fetched (the program's web client by default).
     mail::MailImageOptions images;
     MailDialogLinks dialog;
+    // The program's settings record: whether a chosen mail makes its folder current
+    // (Mail.SelectDir) and the sound Archive ends with (none: no folder follows, no sound).
+    KestrelSettings* settings = nullptr;
 };
 
 class MailScreen : public std::enable_shared_from_this<MailScreen> {

@@ -125,6 +125,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         MailScreenLinks links = links_;
         links.engine = engine_.get();
         links.viewPlace = view;
+        links.settings = &kestrelSettings();
         screen_ = &MailScreen::BuildInto(*boxes, &engine_->Model(), nullptr, std::move(links));
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 700}));
         form_.Show();
