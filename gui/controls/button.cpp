@@ -132,8 +132,11 @@ gui::Size Button::MinSizeHint() const {
 }
 
 gui::Size Button::ContentMinSize() const {
-    if (!Handle() || ::GetWindowTextLengthW(Handle()) == 0) return {};
-    return ButtonIdealSize(Handle());
+    if (!Handle()) return {};
+    return remembered(content_, [this]() -> gui::Size {
+        if (::GetWindowTextLengthW(Handle()) == 0) return {};
+        return ButtonIdealSize(Handle());
+    });
 }
 
 gui::Rectangle Button::EffectBoundsPixels() const {
@@ -160,10 +163,10 @@ LRESULT Button::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_STYLECHANGED:
         case WM_THEMECHANGED:
         case BM_SETIMAGE:
-            hint_.reset();
+            hint_ = content_ = {};
             break;
         case WM_SETTEXT:
-            hint_.reset();
+            hint_ = content_ = {};
             textChanged_.Publish();
             break;
         case WM_COMMAND:

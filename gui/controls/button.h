@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "gui/core/widget.h"
 #include "gui/graphics/image.h"
@@ -82,20 +83,26 @@ class Button : public WidgetBase {
     // control (its text, its ideal size, a device context) costs server round trips.
     template <class Measure>
     gui::Size rememberedHint(Measure&& measure) const {
-        if (!Handle()) return measure();
-        const int dpi = DPI();
-        if (!hint_ || hintFont_ != FontHandle() || hintDpi_ != dpi) {
-            hint_ = measure();
-            hintFont_ = FontHandle();
-            hintDpi_ = dpi;
-        }
-        return *hint_;
+        return remembered(hint_, std::forward<Measure>(measure));
     }
 
   private:
-    mutable std::optional<gui::Size> hint_;
-    mutable HFONT hintFont_ = nullptr;
-    mutable int hintDpi_ = 0;
+    // A measure kept with the font and DPI it was taken at.
+    struct Remembered {
+        std::optional<gui::Size> size;
+        HFONT font = nullptr;
+        int dpi = 0;
+    };
+    template <class Measure>
+    gui::Size remembered(Remembered& kept, Measure&& measure) const {
+        if (!Handle()) return measure();
+        const int dpi = DPI();
+        if (!kept.size || kept.font != FontHandle() || kept.dpi != dpi)
+            kept = {measure(), FontHandle(), dpi};
+        return *kept.size;
+    }
+    // The layouts' minimum and the caption's own size, both measured again after a change.
+    mutable Remembered hint_, content_;
     std::shared_ptr<gui::Image> image_;
     bool persistent_ = false;
     EventPublisher checkedChanged_, clicked_, textChanged_, imageChanged_;
