@@ -157,10 +157,14 @@ TEST_F(SoftwareUpdateServiceTest, ForcedCheckDownloadsAndShutdownStartsTheInstal
 
     updater_->StartPending();
     const std::string recorded = updater_->InstallerPath() + ".args";
-    for (int i = 0; i < 300 && !data::FileExists(recorded); ++i)
-        std::this_thread::sleep_for(100ms);
+    // The helper renames its record into place; while the rename still holds the file open a
+    // read is refused, so wait for a read that succeeds, not only for the name.
     auto arguments = data::ReadWholeFile(recorded, 4096);
-    ASSERT_TRUE(arguments);
+    for (int i = 0; i < 300 && !arguments; ++i) {
+        std::this_thread::sleep_for(100ms);
+        arguments = data::ReadWholeFile(recorded, 4096);
+    }
+    ASSERT_TRUE(arguments) << arguments.error().Text();
     EXPECT_EQ(*arguments, "/closeapplications\n/silent\n/nocancel\n/norestart\n");
 }
 
