@@ -56,6 +56,10 @@ void DiaryScreen::Build(gui::ContainerBase& page) {
     FixSplitterItems(*vertical, 1, 0);
     entryModel_->Show(nullptr);
     CheckDiarySettings();
+    if (diary_) {
+        diaryFollowed_ = diary_->Changed().Subscribe(
+            [this](DiaryChange change, DiaryEntry* entry) { EntriesChanged(change, entry); });
+    }
 }
 
 void DiaryScreen::BuildView(gui::ContainerBase& parent) {
@@ -140,6 +144,21 @@ void DiaryScreen::ReloadTree() {
         shown ? std::optional(std::pair(shown->Type, shown->Period.Start)) : std::nullopt;
     treeModel_->Reload();
     entryModel_->Show(period ? treeModel_->FindPeriod(period->first, period->second) : nullptr);
+}
+
+void DiaryScreen::EntriesChanged(DiaryChange change, DiaryEntry* entry) {
+    if (change == DiaryChange::EntryRemoved) LeaveEntry(*diary_, entry, current_);
+    ReloadTree();
+    DiaryEntry* current = current_.entry;
+    if (!current) return;
+    // Selected again in the table where it is listed (which selects its node and shows its text),
+    // else in the tree alone.
+    if (const int row = entryModel_->RowOf(current); row >= 0) {
+        (void)entryTable_->SetCurrentIndex(row);
+    }
+    if (tree_->CurrentItem() != treeModel_->ItemOf(current)) {
+        (void)tree_->SetCurrentItem(treeModel_->ItemOf(current));
+    }
 }
 
 void DiaryScreen::TreeReload() {

@@ -2,8 +2,10 @@
 // The Diary tab: the period tree, the entry table and the value table across the top, the web
 // view showing the current topic's or entry's text below. The screen holds the current topic and
 // entry, runs the tree's topic commands and the entry table's commands, and writes the text shown
-// into the diary's display page. It is built into its page on the page's first show and lives as
-// long as the page. GUI thread only.
+// into the diary's display page. It follows the diary's entries wherever they change: an entry
+// added, removed or edited, by this screen or elsewhere, shows in the tree and the table at once.
+// It is built into its page on the page's first show and lives as long as the page. GUI thread
+// only.
 
 #include <array>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "data/Error.h"
+#include "data/Event.h"
 #include "data/Time.h"
 #include "gui/containers/splitter.h"
 #include "gui/core/action.h"
@@ -43,8 +46,8 @@ class DiaryScreen {
     static DiaryScreen& BuildInto(gui::ContainerBase& page, const AreaContext& context,
                                   Diary* diary);
 
-    // The page lets go of the screen: nothing more to do.
-    void Dispose() {}
+    // The page lets go of the screen: it follows the diary no more.
+    void Dispose() { diaryFollowed_.Reset(); }
 
     // The nine option check marks from the diary's options.
     void CheckDiarySettings();
@@ -98,6 +101,9 @@ class DiaryScreen {
     void OptionToggled(std::size_t option);
     // Tree reset, then the entry table shown again over the new period nodes.
     void ReloadTree();
+    // An entry of the diary changed: the tree and the table list the entries as they are now,
+    // with the current entry selected again (none when it was removed).
+    void EntriesChanged(DiaryChange change, DiaryEntry* entry);
     int RunTopicDialog(DiaryTopic& topic);
 
     Diary* diary_;
@@ -114,6 +120,7 @@ class DiaryScreen {
     gui::TableView* valueTable_ = nullptr;
     gui::WebView* view_ = nullptr;
     std::array<gui::ActionPtr, 9> options_;
+    data::Subscription diaryFollowed_;
 };
 
 }  // namespace kestrel

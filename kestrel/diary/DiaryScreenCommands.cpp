@@ -51,7 +51,8 @@ void DiaryScreen::EditEntry() {
     if (!entry || !diary_) return;
     const data::Result<int> result = RunDiaryEntryDialog(
         *entry, [this](std::string_view text) { SetDiaryText(text); }, DialogStarted);
-    if (result && *result == gui::DlgCmdOK) diary_->MarkChanged();
+    // The diary tells the edit: the tree and the table show the entry as it is now.
+    if (result && *result == gui::DlgCmdOK) diary_->EntryEdited(*entry);
 }
 
 void DiaryScreen::InsertEntry() {
@@ -60,20 +61,18 @@ void DiaryScreen::InsertEntry() {
     const data::Result<int> result = RunDiaryEntryDialog(
         *entry, [this](std::string_view text) { SetDiaryText(text); }, DialogStarted);
     if (!result || *result != gui::DlgCmdOK) return;
+    // The diary tells the addition: the tree is rebuilt, so the entry shows even under a period
+    // that is new at the top.
     DiaryEntry* added = diary_->AddEntry(std::move(entry));
-    // A full rebuild, so the entry shows even under a period that is new at the top.
-    ReloadTree();
     (void)tree_->SetCurrentItem(treeModel_->ItemOf(added));
-    entryModel_->ResetRows();
 }
 
 void DiaryScreen::DeleteEntry() {
     DiaryEntry* entry = entryModel_->EntryAt(entryTable_->CurrentIndex());
     if (!entry || !diary_) return;
     if (!asker_.Confirm(EntryDeleteQuestion(*entry))) return;
-    if (!DeleteDiaryEntry(*diary_, entry, current_)) return;
-    TreeReload();
-    entryModel_->ResetRows();
+    // The diary tells the removal: the tree and the table list the entries left.
+    (void)DeleteDiaryEntry(*diary_, entry, current_);
 }
 
 }  // namespace kestrel

@@ -103,6 +103,16 @@ class DiaryScreenTest : public testing::ServiceWindowTest {
         });
     }
 
+    // Writes the text into the entry dialog and presses OK, once it runs.
+    static void AnswerEntryDialog(std::string text) {
+        WhenFormRuns("DiaryEntryDialog", [text](gui::FormBase& form) {
+            auto texts = gui::testing::All<gui::TextEdit>(form);
+            ASSERT_EQ(texts.size(), 1u);
+            ASSERT_TRUE(texts[0]->SetText(text));
+            ClickButton(form, "OK");
+        });
+    }
+
     data::ScopedClock clock_{[] { return Local(2024, 6, 10, 12); }};
     Diary diary_;
     InstalledAssist speech_;
@@ -398,12 +408,7 @@ TEST_F(DiaryScreenTest, InsertThenCancelAddsNoEntryAndOkFilesItUnderItsPeriod) {
     WhenFormRuns("DiaryEntryDialog", [](gui::FormBase& form) { ClickButton(form, "Cancel"); });
     KeyUp(screen.Entries().NormalListView(), VK_INSERT, false);
     EXPECT_TRUE(diary_.Entries.empty());
-    WhenFormRuns("DiaryEntryDialog", [](gui::FormBase& form) {
-        auto texts = gui::testing::All<gui::TextEdit>(form);
-        ASSERT_EQ(texts.size(), 1u);
-        ASSERT_TRUE(texts[0]->SetText("# New"));
-        ClickButton(form, "OK");
-    });
+    AnswerEntryDialog("# New");
     KeyUp(screen.Entries().NormalListView(), VK_INSERT, false);
     EXPECT_TRUE(testing::AllStepsRan());
     ASSERT_EQ(diary_.Entries.size(), 1u);
@@ -411,6 +416,73 @@ TEST_F(DiaryScreenTest, InsertThenCancelAddsNoEntryAndOkFilesItUnderItsPeriod) {
     EXPECT_EQ(screen.EntryModel().RowCount(), 1);
     EXPECT_EQ(screen.TreeModel().RootAt(1)->Text(), "2024");
     EXPECT_EQ(screen.Tree().CurrentItem(), ItemOf(diary_.Entries[0].get()));
+}
+
+// The years the tree lists under the catalogue.
+std::vector<std::string> PeriodRoots(const DiaryTreeModel& model) {
+    std::vector<std::string> roots;
+    for (int i = 1; i < model.RootCount(); ++i)
+        roots.push_back(model.RootAt(i)->Text());
+    return roots;
+}
+
+// An entry made on one Diary screen shows on another over the same diary at once, and one made,
+// edited or removed by the diary's own verbs (as any other command does) shows at once in the
+// tree and the table, the current entry selected again; the entry dialog's OK used to leave the
+// old text and period shown until the tab was built again.
+TEST_F(DiaryScreenTest, EntriesMadeEditedOrRemovedShowAtOnceWhereverTheDiaryIsShown) {
+    diary_.Option.ByYear = true;
+    DiaryEntry* trip = AddEntry(Local(2024, 1, 15, 14, 5), "# Trip");
+    DiaryScreen& screen = Show();
+    gui::FormBase otherForm;
+    ASSERT_TRUE(otherForm.Create());
+    ASSERT_TRUE(otherForm.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    DiaryScreen& other =
+        DiaryScreen::BuildInto(*otherForm.ClientComposite(), area_.Context(), &diary_);
+
+    // Inserted on the first screen: listed on the other.
+    AnswerEntryDialog("# New");
+    KeyUp(screen.Entries().NormalListView(), VK_INSERT, false);
+    EXPECT_TRUE(testing::AllStepsRan());
+    ASSERT_EQ(diary_.Entries.size(), 2u);
+    DiaryEntry* made = diary_.Entries[1].get();
+    EXPECT_EQ(other.EntryModel().RowCount(), 2);
+    EXPECT_EQ(other.EntryModel().RowOf(made), 1);
+    EXPECT_EQ(other.TreeModel().RootAt(1)->ChildCount(), 2);
+
+    // Edited in its dialog: the row reads the new text and stays selected.
+    ASSERT_TRUE(screen.Entries().SetCurrentIndex(screen.EntryModel().RowOf(trip)));
+    ASSERT_TRUE(PumpUntil([&] { return screen.Current().entry == trip; }, 2000));
+    AnswerEntryDialog("# Tour");
+    screen.EditEntry();
+    EXPECT_TRUE(testing::AllStepsRan());
+    EXPECT_EQ(Cell(screen.EntryModel().RowOf(trip), 2), "Tour");
+    const data::Value otherCell = other.EntryModel().Value(other.EntryModel().RowOf(trip), 2);
+    EXPECT_EQ(otherCell.If<std::string>() ? *otherCell.If<std::string>() : "", "Tour");
+    EXPECT_EQ(screen.Current().entry, trip);
+    EXPECT_EQ(screen.Entries().CurrentIndex(), screen.EntryModel().RowOf(trip));
+    EXPECT_EQ(screen.Tree().CurrentItem(), ItemOf(trip));
+
+    // Moved to another year elsewhere: filed under it on both screens.
+    trip->When = Local(2022, 7, 1, 10);
+    diary_.EntryEdited(*trip);
+    EXPECT_EQ(PeriodRoots(screen.TreeModel()), (std::vector<std::string>{"2022", "2024"}));
+    EXPECT_EQ(PeriodRoots(other.TreeModel()), (std::vector<std::string>{"2022", "2024"}));
+    EXPECT_EQ(screen.Tree().CurrentItem(), ItemOf(trip));
+
+    // Made and removed elsewhere: listed, then gone, and the removed current entry is no more
+    // current.
+    DiaryEntry* note = AddEntry(Local(2023, 2, 2, 9), "# Note");
+    EXPECT_EQ(screen.EntryModel().RowCount(), 3);
+    EXPECT_GE(screen.EntryModel().RowOf(note), 0);
+    ASSERT_TRUE(diary_.RemoveEntry(trip));
+    EXPECT_EQ(screen.EntryModel().RowCount(), 2);
+    EXPECT_EQ(screen.EntryModel().RowOf(trip), -1);
+    EXPECT_EQ(other.EntryModel().RowOf(trip), -1);
+    EXPECT_EQ(PeriodRoots(screen.TreeModel()), (std::vector<std::string>{"2023", "2024"}));
+    EXPECT_EQ(screen.Current().entry, nullptr);
+    EXPECT_EQ(screen.Current().topic, &diary_.Topic);
+    otherForm.Dispose();
 }
 
 TEST_F(DiaryScreenTest, TypingPreviewsOnceASecondAfterTheLastKeyAndClosingFirstKeepsThePage) {

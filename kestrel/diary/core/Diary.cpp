@@ -125,7 +125,10 @@ void Diary::Clear() {
 DiaryEntry* Diary::AddEntry(std::unique_ptr<DiaryEntry> entry) {
     entry->topic.entry = entry.get();
     entry->topic.parent = nullptr;
-    return Entries.emplace_back(std::move(entry)).get();
+    DiaryEntry* added = Entries.emplace_back(std::move(entry)).get();
+    MarkChanged();
+    entriesChanged_.Publish(DiaryChange::EntryAdded, added);
+    return added;
 }
 
 bool Diary::RemoveEntry(const DiaryEntry* entry) {
@@ -135,8 +138,15 @@ bool Diary::RemoveEntry(const DiaryEntry* entry) {
     std::unique_ptr<DiaryEntry> taken = std::move(*it);
     Entries.erase(it);
     taken->filter = nullptr;  // the period nodes it hung under are rebuilt without it
-    retiredEntries_.push_back(std::move(taken));
+    DiaryEntry* removed = retiredEntries_.emplace_back(std::move(taken)).get();
+    MarkChanged();
+    entriesChanged_.Publish(DiaryChange::EntryRemoved, removed);
     return true;
+}
+
+void Diary::EntryEdited(DiaryEntry& entry) {
+    MarkChanged();
+    entriesChanged_.Publish(DiaryChange::EntryEdited, &entry);
 }
 
 void Diary::Retire(std::unique_ptr<DiaryTopic> topic) {

@@ -7,7 +7,10 @@
 // Ownership: the diary owns everything reachable through its stored fields, each topic, entry and
 // value through exactly one list (or by value). A topic or entry taken out of the diary for good
 // goes to the diary's retired records, which live until the diary ends, so that a view or a
-// current-item pointer that still refers to it never reaches freed memory. GUI thread only.
+// current-item pointer that still refers to it never reaches freed memory.
+//
+// The diary tells its entries' changes (added, removed, edited in place) to the screens that show
+// them, so an entry made anywhere shows everywhere at once. GUI thread only.
 
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "data/Event.h"
 #include "data/Fields.h"
 #include "data/List.h"
 #include "data/Time.h"
@@ -141,6 +145,10 @@ struct DiaryOption {
     }
 };
 
+// How the diary's entries changed: one added at the end, one taken out (it lives on among the
+// retired records), one edited in place (its time, place or text).
+enum class DiaryChange { EntryAdded, EntryRemoved, EntryEdited };
+
 // The whole diary. It stays where it was made (the catalogue root is held by value and its
 // sub-topics point at it), so it is handed around by pointer.
 class Diary {
@@ -161,10 +169,16 @@ class Diary {
     // Forgets every stored field, as a new diary has them.
     void Clear();
 
-    // Appends an entry; the entry as held.
+    // Appends an entry and tells it; the entry as held.
     DiaryEntry* AddEntry(std::unique_ptr<DiaryEntry> entry);
-    // Takes that very entry out of Entries into the retired records; false when it isn't there.
+    // Takes that very entry out of Entries into the retired records and tells it; false (nothing
+    // told) when it isn't there.
     bool RemoveEntry(const DiaryEntry* entry);
+    // The entry was edited in place: marks the diary changed and tells it.
+    void EntryEdited(DiaryEntry& entry);
+    // Told after an entry was added, removed or edited, with that entry. The entry is alive while
+    // the diary is, also a removed one.
+    data::EventT<DiaryChange, DiaryEntry*>& Changed() { return entriesChanged_.Event(); }
     // Keeps a topic taken out of the catalogue or of an entry until the diary ends.
     void Retire(std::unique_ptr<DiaryTopic> topic);
 
@@ -191,6 +205,7 @@ class Diary {
     std::string displayPath_;
     bool writable_ = true;
     bool changed_ = false;
+    data::PublisherT<DiaryChange, DiaryEntry*> entriesChanged_;
     std::vector<std::unique_ptr<DiaryTopic>> retiredTopics_;
     std::vector<std::unique_ptr<DiaryEntry>> retiredEntries_;
 };

@@ -2,12 +2,15 @@
 
 namespace kestrel {
 
+void LeaveEntry(Diary& diary, const DiaryEntry* entry, DiaryCurrent& current) {
+    // A retired entry's held topic keeps its link back to it.
+    if (entry && (current.entry == entry || EntryOfTopic(current.topic) == entry))
+        current = {.topic = &diary.Topic, .entry = nullptr};
+}
+
 bool DeleteDiaryEntry(Diary& diary, const DiaryEntry* entry, DiaryCurrent& current) {
-    if (!entry) return false;
-    const bool leavesCurrent = current.entry == entry || EntryOfTopic(current.topic) == entry;
-    if (!diary.RemoveEntry(entry)) return false;
-    if (leavesCurrent) current = {.topic = &diary.Topic, .entry = nullptr};
-    diary.MarkChanged();
+    if (!entry || !diary.RemoveEntry(entry)) return false;
+    LeaveEntry(diary, entry, current);
     return true;
 }
 

@@ -15,9 +15,13 @@ struct DiaryCurrent {
     DiaryEntry* entry = nullptr;
 };
 
-// Retires the entry from the diary and marks it changed; when the current entry is that entry,
-// or the current topic is its held topic or below it, no entry is current and the catalogue root
-// is the current topic. False (nothing changed) when the entry is not the diary's.
+// Moves the current topic and entry off an entry that left the diary: when the current entry is
+// that entry, or the current topic is its held topic or below it, no entry is current and the
+// catalogue root is the current topic.
+void LeaveEntry(Diary& diary, const DiaryEntry* entry, DiaryCurrent& current);
+
+// Retires the entry from the diary (which marks it changed and tells it) and leaves it as
+// LeaveEntry does. False (nothing changed) when the entry is not the diary's.
 bool DeleteDiaryEntry(Diary& diary, const DiaryEntry* entry, DiaryCurrent& current);
 
 }  // namespace kestrel

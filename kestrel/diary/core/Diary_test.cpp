@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrel/diary/core/DiaryTestSupport.h"
@@ -168,6 +169,26 @@ TEST(Diary, SetParentsLinksEveryDepthAndRemoveEntryRetires) {
     EXPECT_TRUE(diary.Entries.empty());
     EXPECT_FALSE(diary.Entries.IsNull());  // emptied, not never created
     EXPECT_EQ(z->ID, "z");                 // retired, still alive
+}
+
+// Every change of the entries is told with its entry, so each screen showing them follows; what
+// changes nothing tells nothing.
+TEST(Diary, TellsEachEntryAddedRemovedAndEdited) {
+    Diary diary;
+    std::vector<std::pair<DiaryChange, const DiaryEntry*>> told;
+    const data::Subscription followed = diary.Changed().Subscribe(
+        [&told](DiaryChange change, DiaryEntry* entry) { told.emplace_back(change, entry); });
+    DiaryEntry* first = diary.AddEntry(NewDiaryEntry(data::Time::Unix(1710000000)));
+    DiaryEntry* second = diary.AddEntry(NewDiaryEntry(data::Time::Unix(1710090000)));
+    diary.EntryEdited(*first);
+    EXPECT_TRUE(diary.RemoveEntry(second));
+    EXPECT_FALSE(diary.RemoveEntry(second));
+    EXPECT_TRUE(diary.IsChanged());
+    using Told = std::pair<DiaryChange, const DiaryEntry*>;
+    EXPECT_EQ(told, (std::vector<Told>{{DiaryChange::EntryAdded, first},
+                                       {DiaryChange::EntryAdded, second},
+                                       {DiaryChange::EntryEdited, first},
+                                       {DiaryChange::EntryRemoved, second}}));
 }
 
 }  // namespace
