@@ -10,8 +10,6 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/MainWindow.h"
-#include "kestrel/app/PlayCommands.h"
-#include "kestrel/app/PlayMenu.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramTasks.h"
@@ -29,9 +27,11 @@
 #include "kestrel/common/core/Tool.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/media/PlayCommands.h"
 #include "kestrel/media/core/AlbumCover.h"
 #include "kestrel/media/core/PlayedTitle.h"
 #include "kestrel/shell/CalculatorDialog.h"
+#include "kestrel/shell/MenuActionEntries.h"
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/tools/BackupDialog.h"
@@ -102,6 +102,25 @@ void ManageFileTool(const AreaContext& area, const CurrentPaths& paths,
 // The Editor page's viewer while its page keeps it; null before the page was first shown.
 ViewerScreen* LiveViewer(const MainWindowParts& h) {
     return h.viewerAlive.expired() ? nullptr : h.viewer;
+}
+
+// What the play commands reach of the window: the current paths, the Editor page and its viewer,
+// the View tabs.
+PlayWindow PlayWindowOf(ProgramContext& context) {
+    MainWindowParts& h = context.window;
+    return {.folder = context.current.Folder,
+            .file = context.current.File,
+            .editorShown =
+                [] { return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor; },
+            .viewerFile =
+                [&h] {
+                    const ViewerScreen* viewer = LiveViewer(h);
+                    return viewer ? viewer->ShownFile() : std::string();
+                },
+            .showPlayList =
+                [&h] {
+                    if (h.viewTabs) (void)h.viewTabs->SetCurrentIndex(kViewTabPlaylist);
+                }};
 }
 
 gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
@@ -360,50 +379,6 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
 
 }  // namespace
 
-std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
-                                                const std::vector<std::string>& values,
-                                                bool checked, bool multiple,
-                                                MenuFunction callback) {
-    const int count = static_cast<int>(values.size());
-    auto actions = std::make_shared<MenuActions>(count, checked, multiple, std::move(callback));
-    std::vector<gui::ActionPtr> entries;
-    std::weak_ptr<MenuActions> weak = actions;
-    for (int i = 0; i < count; ++i) {
-        gui::ActionPtr entry = NewEntry("-");
-        data::Must(entry->SetVisible(false));
-        if (checked) {
-            data::Must(entry->SetCheckable(true));
-        }
-        std::weak_ptr<gui::Action> self = entry;
-        entry->Triggered().Attach([weak, self, i] {
-            auto menuActions = weak.lock();
-            auto action = self.lock();
-            if (!menuActions || !action) {
-                return;
-            }
-            if (action->Checkable()) {
-                menuActions->SetChecked(i, action->Checked());
-            }
-            menuActions->DoAction(i);
-        });
-        AddEntry(menu, entry);
-        entries.push_back(entry);
-    }
-    actions->Bind([entries](int index, const MenuEntry& state) {
-        if (index < 0 || index >= static_cast<int>(entries.size())) {
-            return;
-        }
-        const gui::ActionPtr& entry = entries[index];
-        (void)entry->SetText(state.Text);
-        (void)entry->SetVisible(state.Visible);
-        if (entry->Checkable()) {
-            (void)entry->SetChecked(state.Checked);
-        }
-    });
-    actions->Declares(values);
-    return actions;
-}
-
 void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     // The viewer's commands: a file step selects the file, and the shell then shows it.
     const ProgramMedia* media = context.media;
@@ -429,10 +404,8 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     BuildFileMenu(*AddSubMenu(bar, "&File", {}), context);
     h.viewerCommands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
     BuildViewMenu(*AddSubMenu(bar, "&View", {}), context);
-    h.playCommands = PlayCommands::Make(context.media, context.current, h);
-    h.playMenu = PlayMenu::Build(*AddSubMenu(bar, "&Play", {}), context.media,
-                                 h.playCommands->MenuCommands());
-    h.playCommands->SetMenu(h.playMenu);
+    h.playCommands = AddPlayMenu(bar, context.area, context.media, PlayWindowOf(context));
+    h.playMenu = h.playCommands->Menu();
     // A Speak menu that could not be made is left out of the bar.
     if (auto speak = context.speech.MakeSpeakMenu()) {
         AddMenu(bar, std::move(*speak), "&Speak");

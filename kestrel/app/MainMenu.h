@@ -17,12 +17,6 @@ struct ProgramContext;
 // actions other code reaches go into the window's handles. GUI thread.
 void BuildMainMenu(gui::Menu& bar, ProgramContext& context);
 
-// A menu of values: `values.size()` hidden entries appended to `menu`, given titles and values
-// later through the returned MenuActions.
-std::shared_ptr<MenuActions> DeclareMenuActions(gui::Menu& menu,
-                                                const std::vector<std::string>& values,
-                                                bool checked, bool multiple, MenuFunction callback);
-
 // The maker's web site, opened by About ▸ "QVN".
 inline constexpr const char* kMakerWebsite = "https://www.qvn.be/";
 

@@ -2,7 +2,7 @@
 // Editor page following the internal player, its refresh coalesced and silent at the end, the
 // responsibility questions for stream heights and imports, and the Play List entries.
 
-#include "kestrel/app/PlayCommands.h"
+#include "kestrel/media/PlayCommands.h"
 
 #include <windows.h>
 

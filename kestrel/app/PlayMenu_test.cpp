@@ -2,7 +2,7 @@
 // by the first play request, the selected one following the View tabs; the Play menu's track menus
 // filled when a film's track list settles, and its entries reaching the selected player.
 
-#include "kestrel/app/PlayMenu.h"
+#include "kestrel/media/PlayMenu.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

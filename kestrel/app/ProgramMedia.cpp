@@ -16,7 +16,6 @@
 #include "data/Path.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
-#include "kestrel/app/PlayCommands.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/ProgressWindow.h"
@@ -26,6 +25,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/media/PlayCommands.h"
 #include "kestrel/media/WebPicture.h"
 #include "kestrel/media/WebStreamDownload.h"
 #include "kestrel/media/core/EngineApi.h"
@@ -513,8 +513,7 @@ void ProgramMedia::DisplayWebImage(const std::string& logoAddress) {
     });
 }
 
-void ProgramMedia::ImportStream(
-    const std::function<media::Responsibility(std::string_view title)>& ask) {
+void ProgramMedia::ImportStream(const ResponsibilityAsk& ask) {
     const auto internal = players_->Internal();
     const std::string address =
         internal ? internal->Read([](const media::PlayerFields& fields) { return fields.url; })

@@ -20,6 +20,7 @@
 #include "kestrel/app/ProgramNavigation.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/common/core/Current.h"
+#include "kestrel/media/PlayerAccess.h"
 #include "kestrel/media/WebStreamDownload.h"
 #include "kestrel/media/core/MediaGuides.h"
 #include "kestrel/media/core/MediaPlayList.h"
@@ -37,11 +38,8 @@ namespace kestrel {
 class ViewerCommands;
 class ViewerScreen;
 
-class ProgramMedia {
+class ProgramMedia final : public PlayerAccess {
   public:
-    using SelectedPlayer = std::shared_ptr<media::MediaPlayer>;
-    using PlayerNotices = data::EventT<media::PlayerNotice, const SelectedPlayer&>;
-
     // `downloads` is the folder "Kestrel" of the user's downloads (empty: none; guides are then
     // neither cached nor archived, and logo pictures give "camera.png"). `engineFile` is the
     // media engine's library (empty: the resource folder's). `importTools` is the folder of the
@@ -59,29 +57,29 @@ class ProgramMedia {
     // The folder "Kestrel" of the user's downloads; empty: none.
     const std::string& Downloads() const { return downloads_; }
     media::MediaGuides& Guides() { return guides_; }
-    media::MediaPlayers& Players() { return *players_; }
-    media::MediaEngine& Engine() { return *engine_; }
+    media::MediaPlayers& Players() override { return *players_; }
+    media::MediaEngine& Engine() override { return *engine_; }
 
     // The player the Play menu and the controls act on; none until a player exists. Follows the
     // main tabs, the View tabs and the players made anew. Set on the GUI thread.
-    Current<SelectedPlayer>& Selected() { return selected_; }
+    Current<SelectedPlayer>& Selected() override { return selected_; }
     // Makes the players that are missing or have no engine: the external one when allowed (on the
     // desktop, resuming its file, in desktop mode), the internal one once the viewer's image view
     // exists; none without the engine's library. GUI thread.
-    void InitMediaPlayer();
+    void InitMediaPlayer() override;
     // The player a play request goes to: the players made when missing, then the one the tabs
     // choose; none when it can't be made. GUI thread.
-    SelectedPlayer SelectedMediaPlayer();
+    SelectedPlayer SelectedMediaPlayer() override;
     // Chooses the selected player again among the players there are, making none. GUI thread.
     void FollowSelection();
     // What a player asks the GUI to refresh (its track menus, the crop mark, the render methods,
     // the controls), told on the GUI thread with the player concerned.
-    PlayerNotices& Notices() { return notices_->Event(); }
+    PlayerNotices& Notices() override { return notices_->Event(); }
     // The viewer's hold on the internal player.
     ViewerPlayer ViewerCalls();
     // Whether the media engine's library is bound (bound now at the first ask); the first time
     // in a run it is not, the user is told what is missing and where it belongs. GUI thread.
-    bool EngineReady();
+    bool EngineReady() override;
     // The libraries of the resource folder the user was told are missing, once each a run.
     MissingLibraries& Missing() { return missing_; }
     // The edit window's viewer and its commands while the edit window shows them (null: none):
@@ -119,9 +117,9 @@ class ProgramMedia {
     // user has taken the responsibility, asked with `ask` 12 hours after the last acceptance:
     // rejecting turns imports off, closing the question goes on unstored. Nothing without a web
     // stream. GUI thread.
-    void ImportStream(const std::function<media::Responsibility(std::string_view title)>& ask);
+    void ImportStream(const ResponsibilityAsk& ask) override;
     // The stream import, which runs one import at a time.
-    media::WebStreamImport& StreamImport() { return import_; }
+    media::WebStreamImport& StreamImport() override { return import_; }
     // The program session the media serve while its main window runs: where an imported file and
     // a player's next file are made current, whose current folder and file they read, and whose
     // viewer and menus they reach.

@@ -13,13 +13,15 @@
 
 #include "data/Event.h"
 #include "gui/core/menu.h"
+#include "kestrel/media/PlayerAccess.h"
 #include "kestrel/media/core/MediaTrackMenus.h"
 #include "kestrel/media/core/PlayMenuChoices.h"
 #include "kestrel/shell/core/MenuActions.h"
 
 namespace kestrel {
 
-class ProgramMedia;
+class KestrelSettings;
+struct PlayRender;
 namespace media {
 class MediaPlayer;
 }
@@ -34,7 +36,7 @@ struct PlayMenuCommands {
 
 // The question whether the user takes the responsibility for what a feature fetches, titled
 // `title`, with its help page.
-using ResponsibilityQuestion = std::function<media::Responsibility(std::string_view title)>;
+using ResponsibilityQuestion = PlayerAccess::ResponsibilityAsk;
 
 class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
   public:
@@ -51,10 +53,11 @@ class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
         std::shared_ptr<MenuActions> videoColors, audioColors;
     };
 
-    // Builds the entries into `play`, with the permissions of the settings and the screen's
-    // height. `media` null: there are no players, and the choices are only stored.
-    static std::shared_ptr<PlayMenu> Build(gui::Menu& play, ProgramMedia* media,
-                                           const PlayMenuCommands& commands);
+    // Builds the entries into `play`, with the permissions of `settings` (which outlives the
+    // menu and keeps its choices) and the screen's height. `media` null: there are no players,
+    // and the choices are only stored.
+    static std::shared_ptr<PlayMenu> Build(gui::Menu& play, KestrelSettings& settings,
+                                           PlayerAccess* media, const PlayMenuCommands& commands);
     PlayMenu(const PlayMenu&) = delete;
     PlayMenu& operator=(const PlayMenu&) = delete;
 
@@ -72,7 +75,7 @@ class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
     void SetResponsibilityQuestion(ResponsibilityQuestion ask) { ask_ = std::move(ask); }
 
   private:
-    explicit PlayMenu(ProgramMedia* media) : media_(media) {}
+    PlayMenu(KestrelSettings& settings, PlayerAccess* media) : settings_(settings), media_(media) {}
     std::shared_ptr<media::MediaPlayer> Selected() const;
 
     void BuildVolume(gui::Menu& play);
@@ -95,9 +98,13 @@ class PlayMenu : public std::enable_shared_from_this<PlayMenu> {
     void ToggleLowBandwidth();
     // The selected player builds its display anew.
     void Redisplay();
-    void Follow(ProgramMedia& media);
+    void Follow(PlayerAccess& media);
+    PlayRender StoredRender() const;
+    // Changes the render settings under the settings' lock.
+    void ChangeRender(const std::function<void(PlayRender&)>& change);
 
-    ProgramMedia* const media_;
+    KestrelSettings& settings_;
+    PlayerAccess* const media_;
     Entries entries_;
     ResponsibilityQuestion ask_;
     int previousStream_ = media::kFreeStreamHeight;  // the height the last check saw

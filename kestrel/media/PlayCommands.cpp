@@ -1,4 +1,4 @@
-#include "kestrel/app/PlayCommands.h"
+#include "kestrel/media/PlayCommands.h"
 
 #include <windows.h>
 
@@ -9,18 +9,16 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "data/Time.h"
-#include "kestrel/app/CurrentData.h"
-#include "kestrel/app/MainWindow.h"
-#include "kestrel/app/ProgramMedia.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
-#include "kestrel/files/core/FileModel.h"
-#include "kestrel/files/core/FileNames.h"
+#include "kestrel/media/core/MediaEngine.h"
 #include "kestrel/media/core/MediaPlayer.h"
-#include "kestrel/viewer/ViewerScreen.h"
+#include "kestrel/media/core/MediaPlayers.h"
+#include "kestrel/media/core/WebStreamImport.h"
 
 namespace kestrel {
 namespace {
@@ -28,34 +26,8 @@ namespace {
 constexpr int kFrameStep = 10;  // the "1 second" buttons step ten frames
 constexpr int kMinuteStep = 60;
 
-bool IsEditorViewed() {
-    return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor;
-}
-
-template <class Pick>
-auto CommandSetting(Pick pick) {
-    KestrelSettings& settings = kestrelSettings();
-    return settings.Exclusive([&] { return pick(settings); });
-}
-
-template <class Change>
-void ChangeCommandSetting(Change change) {
-    KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&] { change(settings); });
-}
-
 void CheckEntry(const gui::ActionPtr& entry, bool checked) {
     if (entry) (void)entry->SetChecked(checked);
-}
-
-// The paths of the current folder's files, in the order of its list.
-std::vector<std::string> CurrentFolderFiles(const std::string& folder) {
-    std::vector<std::string> paths;
-    data::Dir* dir = FileTree().ExistingDir(folder);
-    if (!dir) return paths;
-    for (const data::File* file : dir->Files())
-        paths.push_back(file->Title.Str());
-    return paths;
 }
 
 }  // namespace
@@ -66,19 +38,25 @@ media::Responsibility AskResponsibility(std::string_view title) {
                 {media::kAcceptResponsibility, media::kRejectResponsibility}));
 }
 
-std::shared_ptr<PlayCommands> PlayCommands::Make(ProgramMedia* media, const CurrentPaths& current,
-                                                 const MainWindowParts& window) {
-    std::shared_ptr<PlayCommands> commands(new PlayCommands(media, current, window));
+PlayCommands::PlayCommands(const AreaContext& context, PlayerAccess* media, PlayWindow window)
+    : settings_(context.settings),
+      files_(context.files),
+      media_(media),
+      window_(std::move(window)) {}
+
+std::shared_ptr<PlayCommands> PlayCommands::Make(const AreaContext& context, PlayerAccess* media,
+                                                 PlayWindow window) {
+    std::shared_ptr<PlayCommands> commands(new PlayCommands(context, media, std::move(window)));
     if (!media) return commands;
     std::weak_ptr<PlayCommands> weak = commands;
     // The players ask for a refresh under one name: a burst of requests gives one refresh.
     commands->subscriptions_.push_back(media->Notices().Subscribe(
-        [weak](media::PlayerNotice notice, const ProgramMedia::SelectedPlayer&) {
+        [weak](media::PlayerNotice notice, const PlayerAccess::SelectedPlayer&) {
             if (notice != media::PlayerNotice::Controls) return;
             if (const auto self = weak.lock()) self->UpdateMediaPlayerControls();
         }));
     commands->subscriptions_.push_back(
-        media->Selected().Changed().Subscribe([weak](const ProgramMedia::SelectedPlayer&) {
+        media->Selected().Changed().Subscribe([weak](const PlayerAccess::SelectedPlayer&) {
             if (const auto self = weak.lock()) self->UpdateMediaPlayerControls();
         }));
     // The strip's import button shows whether an import runs.
@@ -191,8 +169,8 @@ void PlayCommands::UpdateMediaPlayerControls() {
     }
     const auto external = External();
     const bool fullScreen = !external || external->Get("fs") != "no";
-    ChangeCommandSetting([&](KestrelSettings& s) { s.Play.FullScreen = fullScreen; });
-    if (!IsEditorViewed()) return;  // the strip is not on screen
+    settings_.Exclusive([&] { settings_.Play.FullScreen = fullScreen; });
+    if (!window_.editorShown()) return;  // the strip is not on screen
     RefreshStrip();
 }
 
@@ -204,7 +182,7 @@ void PlayCommands::RefreshStrip() {
     if (!menu_) return;
     const PlayMenu::Entries& entries = menu_->Actions();
     const auto [mute, pause, fullScreen, desktop, allowExtern] =
-        CommandSetting([](KestrelSettings& s) {
+        settings_.Exclusive([&s = settings_] {
             return std::tuple{s.Play.mute, s.Play.pause, s.Play.FullScreen, s.Play.Desktop.Use,
                               s.MediaPlayer.Allow.Extern};
         });
@@ -234,8 +212,7 @@ void PlayCommands::StartStop() {
         if (const auto strip = strip_.lock()) strip->SetIcon("startStop", "start");
         return;
     }
-    const ViewerScreen* viewer = window_.viewerAlive.expired() ? nullptr : window_.viewer;
-    const std::string file = viewer ? viewer->ShownFile() : std::string();
+    const std::string file = window_.viewerFile();
     if (!media::IsMediaFile(file) || !media_ || !media_->EngineReady()) return;
     media_->InitMediaPlayer();
     if (const auto internal = Internal()) (void)internal->Load(file);
@@ -247,8 +224,7 @@ void PlayCommands::ExpandToFullScreen() {
     if (!media_) return;
     media_->InitMediaPlayer();
     const bool moved = media::ExpandToFullScreen(Internal().get(), External().get());
-    if (moved && IsEditorViewed() && window_.viewTabs)
-        (void)window_.viewTabs->SetCurrentIndex(kViewTabPlaylist);
+    if (moved && window_.editorShown()) window_.showPlayList();
 }
 
 void PlayCommands::Mute() {
@@ -272,8 +248,8 @@ void PlayCommands::FullScreen() {
 
 void PlayCommands::Desktop() {
     bool onDesktop = false;
-    ChangeCommandSetting(
-        [&](KestrelSettings& s) { onDesktop = s.Play.Desktop.Use = !s.Play.Desktop.Use; });
+    settings_.Exclusive(
+        [&s = settings_, &onDesktop] { onDesktop = s.Play.Desktop.Use = !s.Play.Desktop.Use; });
     UpdateMediaPlayerControls();
     const auto external = External();
     if (!external || !external->HasEngine()) return;
@@ -286,7 +262,7 @@ void PlayCommands::Desktop() {
 
 void PlayCommands::Start() {
     const auto player = Selected();
-    if (player && player->Load(current_.File.Get())) player->Start();
+    if (player && player->Load(window_.file.Get())) player->Start();
 }
 
 void PlayCommands::Stop() {
@@ -327,9 +303,25 @@ void PlayCommands::LastFile() {
 
 void PlayCommands::List(media::ListedKind kind) {
     const auto player = Selected();
-    const std::string folder = current_.Folder.Get();
-    if (!player || folder.empty()) return;
-    selectedFiles_ = player->LoadFiles(media::PathsOfKind(CurrentFolderFiles(folder), kind));
+    if (!player || window_.folder.Get().empty()) return;
+    selectedFiles_ = player->LoadFiles(media::PathsOfKind(CurrentFolderFiles(), kind));
+}
+
+std::vector<std::string> PlayCommands::CurrentFolderFiles() const {
+    std::vector<std::string> paths;
+    data::Dir* dir = files_.ExistingDir(window_.folder.Get());
+    if (!dir) return paths;
+    for (const data::File* file : dir->Files())
+        paths.push_back(file->Title.Str());
+    return paths;
+}
+
+std::shared_ptr<PlayCommands> AddPlayMenu(gui::Menu& bar, const AreaContext& context,
+                                          PlayerAccess* media, PlayWindow window) {
+    const auto commands = PlayCommands::Make(context, media, std::move(window));
+    commands->SetMenu(PlayMenu::Build(*AddSubMenu(bar, "&Play", {}), context.settings, media,
+                                      commands->MenuCommands()));
+    return commands;
 }
 
 }  // namespace kestrel

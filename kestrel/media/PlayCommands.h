@@ -2,8 +2,8 @@
 // The play commands of the main window: the control strip's buttons and the Play menu's plain
 // entries run them on the selected player (made when missing) or on the internal one, and the
 // controls' refresh brings the strip's icons and buttons and the menu's check marks in line with
-// the players. Made once with the window's menu; the Editor page hands in its strip when built.
-// GUI thread only.
+// the players. Made once with the window's menu (AddPlayMenu); the Editor page hands in its strip
+// when built. GUI thread only.
 
 #include <functional>
 #include <memory>
@@ -12,33 +12,52 @@
 #include <vector>
 
 #include "data/Event.h"
-#include "kestrel/app/PlayMenu.h"
+#include "gui/core/menu.h"
+#include "kestrel/common/core/Current.h"
+#include "kestrel/media/PlayMenu.h"
 #include "kestrel/media/PlayStripView.h"
+#include "kestrel/media/PlayerAccess.h"
 #include "kestrel/media/core/PlayCommands.h"
 #include "kestrel/media/core/PlayMenuChoices.h"
 
+namespace data {
+class DirTree;
+}
+
 namespace kestrel {
 
-class CurrentPaths;
-struct MainWindowParts;
-class ProgramMedia;
+struct AreaContext;
+
+// What the play commands reach of the main window; the window outlives the commands.
+struct PlayWindow {
+    // The current folder, whose files the Play List entries play, and the current file, which
+    // Start plays.
+    const Current<std::string>& folder;
+    const Current<std::string>& file;
+    // Whether the View tab's Editor page shows, and with it the control strip.
+    std::function<bool()> editorShown;
+    // The file the Editor page's viewer shows; empty: none, or no viewer.
+    std::function<std::string()> viewerFile;
+    // Brings the View tab's Play List page forward.
+    std::function<void()> showPlayList;
+};
 
 // Asks with the help page "<title>.md" whether the user takes the responsibility; the answer.
 media::Responsibility AskResponsibility(std::string_view title);
 
 class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
   public:
-    // `media` null: there are no players and the commands do nothing.
-    // `current`: the current folder and file that Start and List play; `window`: the main
-    // window's viewer and View tabs.
-    static std::shared_ptr<PlayCommands> Make(ProgramMedia* media, const CurrentPaths& current,
-                                              const MainWindowParts& window);
+    // `media` null: there are no players and the commands do nothing. The settings and the
+    // mirror of the folders come from `context`.
+    static std::shared_ptr<PlayCommands> Make(const AreaContext& context, PlayerAccess* media,
+                                              PlayWindow window);
     PlayCommands(const PlayCommands&) = delete;
     PlayCommands& operator=(const PlayCommands&) = delete;
 
     PlayMenuCommands MenuCommands();
     PlayStripView::Commands StripCommands();
     void SetMenu(std::shared_ptr<PlayMenu> menu);
+    const std::shared_ptr<PlayMenu>& Menu() const { return menu_; }
     // The Editor page's strip, its slider choice and the subscription that shows it with the
     // viewer's play controls; the strip lives as long as its page.
     void SetStrip(std::weak_ptr<PlayStripView> strip,
@@ -76,18 +95,20 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     const media::MediaPlayList* SelectedFiles() const { return selectedFiles_; }
 
   private:
-    PlayCommands(ProgramMedia* media, const CurrentPaths& current, const MainWindowParts& window)
-        : media_(media), current_(current), window_(window) {}
+    PlayCommands(const AreaContext& context, PlayerAccess* media, PlayWindow window);
     std::shared_ptr<media::MediaPlayer> Selected();
     std::shared_ptr<media::MediaPlayer> Internal() const;
     std::shared_ptr<media::MediaPlayer> External() const;
     // A command bound to this object while it lives.
     std::function<void()> Bound(void (PlayCommands::*command)());
     void RefreshStrip();
+    // The paths of the current folder's files, in the order of its list.
+    std::vector<std::string> CurrentFolderFiles() const;
 
-    ProgramMedia* const media_;
-    const CurrentPaths& current_;
-    const MainWindowParts& window_;
+    KestrelSettings& settings_;
+    data::DirTree& files_;
+    PlayerAccess* const media_;
+    const PlayWindow window_;
     std::shared_ptr<PlayMenu> menu_;
     std::weak_ptr<PlayStripView> strip_;
     std::function<void(std::string_view)> selectSlider_;
@@ -96,5 +117,10 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     data::Subscription stripTracking_;
     int refreshes_ = 0;
 };
+
+// The Play menu, titled "&Play", appended to the menu bar `bar`, with the play commands behind
+// its entries; the commands hold the menu. GUI thread.
+std::shared_ptr<PlayCommands> AddPlayMenu(gui::Menu& bar, const AreaContext& context,
+                                          PlayerAccess* media, PlayWindow window);
 
 }  // namespace kestrel

@@ -1,4 +1,4 @@
-#include "kestrel/app/PlayMenu.h"
+#include "kestrel/media/PlayMenu.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,29 +7,16 @@
 
 #include "data/Log.h"
 #include "data/Must.h"
-#include "kestrel/app/MainMenu.h"
-#include "kestrel/app/ProgramMedia.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/PlayMenuChoices.h"
 #include "kestrel/media/core/WaveGraph.h"
+#include "kestrel/shell/MenuActionEntries.h"
 
 namespace kestrel {
 namespace {
-
-PlayRender StoredRender() {
-    KestrelSettings& settings = kestrelSettings();
-    return settings.Exclusive([&settings] { return settings.Play.Render; });
-}
-
-// Changes the render settings under the settings' lock.
-template <class Change>
-void ChangeRender(Change change) {
-    KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&] { change(settings.Play.Render); });
-}
 
 void CheckEach(const std::vector<gui::ActionPtr>& entries, const auto& checks) {
     for (std::size_t i = 0; i < entries.size() && i < checks.size(); ++i)
@@ -46,12 +33,20 @@ std::vector<std::string> Texts(auto&& list) {
 
 }  // namespace
 
-std::shared_ptr<PlayMenu> PlayMenu::Build(gui::Menu& play, ProgramMedia* media,
-                                          const PlayMenuCommands& commands) {
-    const std::shared_ptr<PlayMenu> menu(new PlayMenu(media));
+PlayRender PlayMenu::StoredRender() const {
+    return settings_.Exclusive([this] { return settings_.Play.Render; });
+}
+
+void PlayMenu::ChangeRender(const std::function<void(PlayRender&)>& change) {
+    settings_.Exclusive([&] { change(settings_.Play.Render); });
+}
+
+std::shared_ptr<PlayMenu> PlayMenu::Build(gui::Menu& play, KestrelSettings& settings,
+                                          PlayerAccess* media, const PlayMenuCommands& commands) {
+    const std::shared_ptr<PlayMenu> menu(new PlayMenu(settings, media));
     Entries& e = menu->entries_;
     const MediaPermissions allow =
-        kestrelSettings().Exclusive([] { return kestrelSettings().MediaPlayer.Allow; });
+        settings.Exclusive([&settings] { return settings.MediaPlayer.Allow; });
     const auto entry = [](gui::Menu& in, std::string text, std::string_view icon,
                           const std::function<void()>& run, bool checkable,
                           gui::Shortcut shortcut = {}) {
@@ -121,7 +116,7 @@ namespace {
 
 // A track menu: its entries follow the player's tracks, and choosing one switches the selected
 // player.
-std::shared_ptr<MenuActions> TrackMenu(gui::Menu& menu, ProgramMedia* media,
+std::shared_ptr<MenuActions> TrackMenu(gui::Menu& menu, PlayerAccess* media,
                                        void (media::MediaPlayer::*select)(const std::string&)) {
     return DeclareMenuActions(menu, std::vector<std::string>(media::kTrackMenuEntries), true, false,
                               [media, select](MenuActions&, const std::string& id, bool checked) {
@@ -141,9 +136,10 @@ void PlayMenu::BuildRenderVideo(gui::Menu& video) {
     entries_.tracks.aspect = DeclareMenuActions(
         *AddSubMenu(video, "Width/Height ratio", {}), Texts(media::kAspects), true, false,
         [weak = weak_from_this()](MenuActions&, const std::string& aspect, bool checked) {
-            if (!checked) return;
-            ChangeRender([&](PlayRender& render) { render.VideoAspect = aspect; });
-            if (const auto self = weak.lock()) self->Redisplay();
+            const auto self = weak.lock();
+            if (!checked || !self) return;
+            self->ChangeRender([&](PlayRender& render) { render.VideoAspect = aspect; });
+            self->Redisplay();
         });
     AddSeparator(video);
     entries_.tracks.subtitle = TrackMenu(video, media_, &media::MediaPlayer::SelectSubtitleTrack);
@@ -189,11 +185,12 @@ void PlayMenu::AddRenderChoices(gui::Menu& menu, bool video) {
         *AddSubMenu(menu, video ? "spectrum scheme" : "spectrum color scheme", {}),
         Texts(media::kSpectrumColors), true, false,
         [weak = weak_from_this(), video](MenuActions&, const std::string& color, bool checked) {
-            if (!checked) return;
-            ChangeRender([&](PlayRender& render) {
+            const auto self = weak.lock();
+            if (!checked || !self) return;
+            self->ChangeRender([&](PlayRender& render) {
                 (video ? render.VideoSpectrumColor : render.AudioSpectrumColor) = color;
             });
-            if (const auto self = weak.lock()) self->Redisplay();
+            self->Redisplay();
         });
 }
 
@@ -208,7 +205,7 @@ void PlayMenu::BuildRenderStream(gui::Menu& stream) {
         Choice(stream, "Low BW", {}, [](PlayMenu& self) { self.ToggleLowBandwidth(); });
 }
 
-void PlayMenu::Follow(ProgramMedia& media) {
+void PlayMenu::Follow(PlayerAccess& media) {
     subscriptions_.push_back(media.Notices().Subscribe(
         [weak = weak_from_this()](media::PlayerNotice notice,
                                   const std::shared_ptr<media::MediaPlayer>& player) {
@@ -254,8 +251,7 @@ void PlayMenu::Redisplay() {
 
 void PlayMenu::ChooseVolume(int percent) {
     data::Log("volume <-", percent);
-    KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&] { settings.Play.Volume = percent; });
+    settings_.Exclusive([&] { settings_.Play.Volume = percent; });
     if (const auto player = Selected()) player->SetVolume(percent);
     CheckPlayVolume();
 }
@@ -328,9 +324,8 @@ void PlayMenu::CheckPlayVolume() {
     if (const auto player = Selected(); player && player->HasEngine()) {
         volume = player->Volume();
     } else {
-        KestrelSettings& settings = kestrelSettings();
         volume = std::clamp<std::int64_t>(
-            settings.Exclusive([&settings] { return settings.Play.Volume; }), 0, 100);
+            settings_.Exclusive([this] { return settings_.Play.Volume; }), 0, 100);
     }
     for (const gui::ActionPtr& entry : entries_.volume)
         (void)entry->SetChecked(media::VolumeEntryChecked(entry->Text(), volume));
@@ -338,7 +333,7 @@ void PlayMenu::CheckPlayVolume() {
 
 void PlayMenu::CheckPlayRenderMethods() {
     // The stream height first: a height above 720 lines may be taken back by the question.
-    KestrelSettings& settings = kestrelSettings();
+    KestrelSettings& settings = settings_;
     const auto [height, accepted] = settings.Exclusive([&settings] {
         return std::pair{settings.Play.Render.Stream, settings.MediaPlayer.PrevSRW};
     });
@@ -373,8 +368,7 @@ void PlayMenu::CheckCropMenuAction() {
 void PlayMenu::CheckPaused() {
     const auto player = Selected();
     const bool paused = !player || player->IsPaused();
-    KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&] { settings.Play.pause = paused; });
+    settings_.Exclusive([&] { settings_.Play.pause = paused; });
     // The mark shows a player's state: without a player (none made, or no engine) there is none.
     CheckOne(entries_.pause, paused && player && player->HasEngine());
 }
