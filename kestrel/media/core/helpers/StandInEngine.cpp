@@ -21,8 +21,8 @@
 // "playlist-next" and "playlist-prev" move through; "stop" empties it, "playlist-clear" keeps the
 // file that plays.
 //
-// Tests reach the stand-in through the standin_* functions below. Built with
-// STANDIN_WITHOUT_WAIT_EVENT or STANDIN_WITHOUT_FREE it lacks that export.
+// Tests reach the stand-in through the standin_* functions below. The exports that a variant may
+// lack are made by StandInEngineExports.cpp, the one file compiled for each variant.
 
 #include <algorithm>
 #include <chrono>
@@ -40,13 +40,8 @@
 #include <vector>
 
 #include "kestrel/media/core/EngineApi.h"
+#include "kestrel/media/core/helpers/StandInEngine.h"
 #include "kestrel/media/core/helpers/StandInPicture.h"
-
-#define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
-#if defined(_WIN32)
-#undef STANDIN_EXPORT
-#define STANDIN_EXPORT extern "C" __declspec(dllexport)
-#endif
 
 namespace {
 
@@ -436,9 +431,7 @@ STANDIN_EXPORT char* mpv_get_property_string(void* handle, const char* name) {
     if (found == instance->properties.end()) return nullptr;
     ++engine().unreleased;
     char* text = strdup(found->second.c_str());
-#ifdef STANDIN_WITHOUT_FREE
-    engine().kept.push_back(text);
-#endif
+    if (!standin::HasFree()) engine().kept.push_back(text);
     return text;
 }
 
@@ -494,8 +487,7 @@ STANDIN_EXPORT int mpv_unobserve_property(void* handle, std::uint64_t reply) {
     return 0;
 }
 
-#ifndef STANDIN_WITHOUT_WAIT_EVENT
-STANDIN_EXPORT MpEvent* mpv_wait_event(void* handle, double timeout) {
+MpEvent* standin::WaitEvent(void* handle, double timeout) {
     auto* instance = static_cast<Instance*>(handle);
     std::unique_lock lock(engine().mutex);
     ++instance->waiting;
@@ -525,7 +517,6 @@ STANDIN_EXPORT MpEvent* mpv_wait_event(void* handle, double timeout) {
     }
     return &instance->current->event;
 }
-#endif
 
 STANDIN_EXPORT void mpv_wakeup(void* handle) {
     auto* instance = static_cast<Instance*>(handle);
@@ -546,13 +537,11 @@ STANDIN_EXPORT int mpv_request_log_messages(void* handle, const char* level) {
     return 0;
 }
 
-#ifndef STANDIN_WITHOUT_FREE
-STANDIN_EXPORT void mpv_free(void* text) {
+void standin::FreeText(void* text) {
     std::lock_guard lock(engine().mutex);
     if (text) --engine().unreleased;
     std::free(text);
 }
-#endif
 
 // ---- For the tests ----
 
