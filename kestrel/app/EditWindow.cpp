@@ -36,7 +36,7 @@ void ShowFile(EditWindow& edit, std::string_view path) {
     (void)edit.viewer->Open(path);
 }
 
-void BuildMenus(EditWindow& edit, gui::Menu& bar, ProgramTasks& tasks) {
+void BuildMenus(EditWindow& edit, gui::Menu& bar, Asker& asker, ProgramTasks& tasks) {
     edit.commands->AddFileMenu(*AddSubMenu(bar, "&File", {}));
     edit.commands->AddEditMenu(*AddSubMenu(bar, "&Edit", {}));
     auto about = AddSubMenu(bar, "&About", {});
@@ -44,7 +44,7 @@ void BuildMenus(EditWindow& edit, gui::Menu& bar, ProgramTasks& tasks) {
     qvn->Triggered().Attach([&tasks] { tasks.Start([] { OpenWebsite(kMakerWebsite); }); });
     AddEntry(*about, qvn);
     gui::ActionPtr kestrel = NewEntry("Kestrel", "info");
-    kestrel->Triggered().Attach(AboutKestrel);
+    kestrel->Triggered().Attach([&asker] { AboutKestrel(asker); });
     AddEntry(*about, kestrel);
 }
 
@@ -67,7 +67,7 @@ void Build(EditWindow& edit, const AreaContext& area, ProgramTasks& tasks, Progr
                .form = &window});
     edit.commands->Follow(*edit.viewer);
     if (media) media->SetEditViewer(edit.viewer, edit.commands);
-    BuildMenus(edit, *window.Menu(), tasks);
+    BuildMenus(edit, *window.Menu(), area.asker, tasks);
     // In pixels, once the menu bar is in place.
     data::Must(window.SetSizePixels({1280, 640}));
     window.DropFiles().Attach([&edit](const std::vector<std::string>& names) {

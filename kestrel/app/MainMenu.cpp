@@ -188,7 +188,7 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
                                    navigation.GotoDir(path);
                                }
                            });
-    SetRecentMenus(h.actionRecentFiles, h.actionRecentDirs);
+    SetRecentMenus(context.area.gui, h.actionRecentFiles, h.actionRecentDirs);
     h.viewerCommands->AddFileStepEntries(file, "go ");
     h.actionEditorSlideShow = h.viewerCommands->SlideShowEntry();
     AddSeparator(file);
@@ -328,8 +328,9 @@ void ShowProperties(const MainWindowParts& window, const std::string& path) {
     (void)FileShowProperties(owner, path);
 }
 
-void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weather,
-                    ProgramTasks& tasks, const CurrentPaths& current, MainWindowParts& h) {
+void BuildAboutMenu(gui::Menu& about, const AreaContext& area, UpdateCheck& updates,
+                    WeatherService& weather, ProgramTasks& tasks, const CurrentPaths& current,
+                    MainWindowParts& h) {
     Entry(about, "Tools", "work", [&h] {
         if (h.mainTabs) {
             (void)h.mainTabs->SetCurrentIndex(kTabTools);
@@ -342,7 +343,7 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
     Entry(about, "Know How", "about", KnowShowHelp);
     Entry(about, "Settings", "about", SettingsShowHelp);
     Entry(about, "MarkDown", "about", AboutMarkdown);
-    Entry(about, "Calculator", "about", RunCalculator);
+    Entry(about, "Calculator", "about", [&area] { RunCalculator(area.settings, area.asker); });
     auto played = AddSubMenu(about, "Played title", "WWW");
     // Titles arrive from the media player; until it plays, the menu stays empty. A chosen title
     // looks up its album cover and opens the web search for it, both on tasks.
@@ -365,7 +366,7 @@ void BuildAboutMenu(gui::Menu& about, UpdateCheck& updates, WeatherService& weat
         tasks.Start([] { OpenWebsite(kMakerWebsite); });
     });
     Entry(about, "Update software", "WWW", [&updates] { updates.CheckForUpdate(true); });
-    Entry(about, "Software version", "info", AboutKestrel);
+    Entry(about, "Software version", "info", [&asker = area.asker] { AboutKestrel(asker); });
     Entry(about, "selected File", "info",
           [&h, &current] { ShowProperties(h, current.File.Get()); });
     Entry(about, "selected Dir", "info",
@@ -413,8 +414,8 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
         data::Log("SpeakMenu", "ERROR", speak.error().Text());
     }
     BuildRunMenu(*AddSubMenu(bar, "&Run", {}), context.settings);
-    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.updates, context.weather, context.tasks,
-                   context.current, h);
+    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.area, context.updates, context.weather,
+                   context.tasks, context.current, h);
 }
 
 }  // namespace kestrel

@@ -698,6 +698,7 @@ void BuildBookingTypesPage(gui::TabPage& page) {
 // The 22 groups of the settings cost more than the rest of the window together.
 void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
     const SettingsPageServices services{
+        .area = context.area,
         .speech = context.speech,
         .weather = context.weather,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
@@ -938,7 +939,8 @@ void RunMainWindow(ProgramContext& context) {
     });
     if (IsDebugMode()) {
         RunBuiltWindow(context);  // a fault is the developer's to see
-    } else if (!RunRecovering(SettingsRunTimeErrors(), [&context] { RunBuiltWindow(context); })) {
+    } else if (!RunRecovering(SettingsRunTimeErrors(context.settings), context.area.asker,
+                              [&context] { RunBuiltWindow(context); })) {
         data::Log("RunMainWindow", "recovered from a fault");
     }
     ProgramPoster()->Close();

@@ -1272,7 +1272,7 @@ TEST(MainWindow, AboutNoteShot) {
     TestProgram program;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUA(AboutKestrel);
+        GUA([&program] { AboutKestrel(program.context.area.asker); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         // The note is the window in front; closing it lets the main window close.
         ::PostMessageW(::GetForegroundWindow(), WM_CLOSE, 0, 0);

@@ -27,6 +27,7 @@
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
@@ -82,7 +83,8 @@ void LoadSettings(const ProgramPaths& paths, const std::vector<std::string>& arg
         settings.prevDataDirName = dir;
         settings.prevDataFileName = file;
     });
-    (void)TakeCrashFile(paths.SettingsDir, SettingsRunTimeErrors());
+    InstalledAsker asker;
+    (void)TakeCrashFile(paths.SettingsDir, SettingsRunTimeErrors(settings), asker);
 }
 
 void SaveGuiSettings(GuiSettingsFile& guiFile) {
@@ -197,11 +199,11 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     // The font choosers' entries, read beside the window's build.
     tasks.Start(data::LoadFontNames);
     MakeDownloadsFolder();
-    auto updates = std::make_unique<ProgramUpdates>(paths.SettingsDir);
     // What the areas made here take; its tasks are the program's, joined before the end. The
     // mail accounts join it once the mail engine is made.
     ProgramAreaServices areaServices(tasks.Spawner(), nullptr);
     AreaContext& area = areaServices.Context();
+    auto updates = std::make_unique<ProgramUpdates>(area, paths.SettingsDir);
     // Loaded before the main window exists; a file that can't be read is set aside first.
     const std::unique_ptr<Diary> diary = LoadDiary(kDiaryFolder, area.clock(), area.asker);
     ProgramMedia media(DownloadsFolder(), FileTree(), tasks);

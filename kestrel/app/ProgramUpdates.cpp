@@ -57,11 +57,12 @@ class ProgramUpdates::System : public WindowsUpdateSystem {
     bool stopping_ = false;
 };
 
-ProgramUpdates::ProgramUpdates(std::string settingsDir) : settings_(kestrelSettings()) {
+ProgramUpdates::ProgramUpdates(AreaContext& area, std::string settingsDir)
+    : settings_(area.settings) {
     auto system = std::make_unique<System>();
     system_ = system.get();
-    updates_ =
-        std::make_unique<SoftwareUpdates>(std::move(system), std::move(settingsDir), settings_);
+    updates_ = std::make_unique<SoftwareUpdates>(std::move(system), std::move(settingsDir),
+                                                 settings_, area.asker, area.speech);
 }
 
 ProgramUpdates::~ProgramUpdates() {

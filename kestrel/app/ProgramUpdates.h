@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/shell/SoftwareUpdateService.h"
 #include "kestrel/shell/core/RecordUpdateSettings.h"
 #include "kestrel/shell/core/UpdateCheck.h"
@@ -16,8 +17,8 @@ namespace kestrel {
 class ProgramUpdates final : public UpdateCheck {
   public:
     // The installer goes to `settingsDir`; a completed check stamps the settings' time of the
-    // last check.
-    explicit ProgramUpdates(std::string settingsDir);
+    // last check. The checks ask and speak through the context's asker and speech.
+    ProgramUpdates(AreaContext& area, std::string settingsDir);
     ~ProgramUpdates() override;  // stops and waits for the checks
     ProgramUpdates(const ProgramUpdates&) = delete;
     ProgramUpdates& operator=(const ProgramUpdates&) = delete;

@@ -8,6 +8,8 @@
 #include "kestrel/app/SettingsGroupFrame.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/InstalledServices.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/RunTimeError.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 // The list's entries: one title per stored report, then the empty entry, which is chosen.
 std::vector<std::string> RunTimeErrorEntries() {
-    std::vector<std::string> entries = TitlesOfRunTimeErrors();
+    std::vector<std::string> entries = TitlesOfRunTimeErrors(kestrelSettings());
     entries.emplace_back();
     return entries;
 }
@@ -41,7 +43,8 @@ void SettingsProgramGroups::ShowRunTimeError() {
         GUA([list] {
             gui::ComboBox* shown = list.Get();
             if (!shown) return;
-            if (std::optional<std::string> entry = RunTimeErrorAt(shown->CurrentIndex()))
+            if (std::optional<std::string> entry =
+                    RunTimeErrorAt(kestrelSettings(), shown->CurrentIndex()))
                 AskNote(*entry);
         });
     });
@@ -66,20 +69,23 @@ decl::Widget SettingsProgramGroups::RunTimeErrorsGroup() {
                   decl::PushButton{.Window = {.Enabled = reports},
                                    .OnClicked = WhileAlive(self,
                                                            [](auto& g) {
-                                                               ResetRunTimeErrors();
+                                                               ResetRunTimeErrors(
+                                                                   kestrelSettings());
                                                                g.ShowRunTimeErrorEntries();
                                                            }),
                                    .Text = "Clear list"},
                   decl::Label{.Place = {.StretchFactor = 10}, .Text = " "},
-                  decl::PushButton{
-                      .Window = {.Enabled = reports},
-                      .OnClicked = WhileAlive(self,
-                                              [](auto& g) {
-                                                  (void)ReportRunTimeErrors(
-                                                      data::SplitPath(SettingsFileName()).Folder);
-                                                  g.ShowRunTimeErrorEntries();
-                                              }),
-                      .Text = "Send error report"}}});
+                  decl::PushButton{.Window = {.Enabled = reports},
+                                   .OnClicked = WhileAlive(
+                                       self,
+                                       [](auto& g) {
+                                           InstalledAsker asker;
+                                           (void)ReportRunTimeErrors(
+                                               kestrelSettings(),
+                                               data::SplitPath(SettingsFileName()).Folder, asker);
+                                           g.ShowRunTimeErrorEntries();
+                                       }),
+                                   .Text = "Send error report"}}});
 }
 
 }  // namespace kestrel

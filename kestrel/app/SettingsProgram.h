@@ -14,6 +14,7 @@
 #include "gui/core/databinder.h"
 #include "gui/declarative/builder.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/DisplayFontEditor.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
@@ -28,8 +29,9 @@ namespace kestrel {
 // sound IDs and sound folder, the weather's place lookup and forecast reset, and the waits and
 // background tasks of the weather check, the sound preview and the error list (the program's: a
 // plain sleep and its tasks that are joined at its end). The speech and the weather outlive the
-// page and the tasks it starts.
+// page and the tasks it starts, as does the program's area context.
 struct SettingsPageServices {
+    const AreaContext& area;
     SpeechServices& speech;
     WeatherService& weather;
     std::function<void(std::chrono::milliseconds)> sleep;

@@ -26,6 +26,7 @@
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/InitGui.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/WeatherCheckFakes.h"
 
@@ -66,7 +67,9 @@ class SettingsProgramGroupsTest : public ::testing::Test {
         TestSpeech speech;
         TestWeather weather;
         CurrentPaths current;
-        SettingsPageServices services{.speech = speech,
+        TestAreaContext area{kestrelSettings()};
+        SettingsPageServices services{.area = area.Context(),
+                                      .speech = speech,
                                       .weather = weather,
                                       .sleep = clock.Sleeper(),
                                       .spawn = tasks.Spawner(),

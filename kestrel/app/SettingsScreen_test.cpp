@@ -36,6 +36,7 @@
 #include "kestrel/app/SettingsTestServices_test.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
@@ -376,7 +377,8 @@ TEST_F(SettingsScreenTest, RepairedPeriodNamesShowAndAreNotWrittenBack) {
     settings.Exclusive([&] { settings.Period.Years = "2020"; });
     ASSERT_TRUE(Names(0)->SetText("2020"));
     Settle();
-    KestrelSettingsValidate();
+    InstalledAsker asker;
+    KestrelSettingsValidate(settings, asker);
     EXPECT_EQ(Names(0)->Text(), "2026 2020");
     ASSERT_TRUE(Names(3)->SetText("In Out Doc"));
     Settle();

@@ -10,15 +10,19 @@
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 
 struct SettingsTestServices {
+    TestAreaContext area{kestrelSettings()};
     TestSpeech speech;
     TestWeather weather;
     ProgramTasks tasks;
     CurrentPaths current;
     SettingsPageServices services{
+        .area = area.Context(),
         .speech = speech,
         .weather = weather,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },

@@ -53,7 +53,8 @@ decl::Widget SettingsWeatherGroup::Description() {
     // A check that finds a place after the page has gone still stores it (in the record and in
     // the copy it keeps) and resets the forecast, but shows nothing.
     check_ = WeatherPlaceCheck::New(
-        {services_.weather.Places(), services_.sleep, services_.spawn},
+        {services_.weather.Places(), services_.sleep, services_.spawn, services_.area.gui,
+         services_.area.asker, services_.area.speech},
         {&kestrelSettings().Weather, previous_.get(),
          [group = weak_from_this(), previous = previous_, &weather = services_.weather] {
              weather.Forget();

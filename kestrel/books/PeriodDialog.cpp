@@ -15,6 +15,7 @@
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/KestrelSettingsValidate.h"
 
@@ -159,8 +160,9 @@ data::Result<int> PeriodDialog::Run(std::function<void(gui::Dialog&)> started) {
 
 data::Result<int> RunPeriodDialog(Period& period, bool isNew,
                                   std::function<void(gui::Dialog&)> started) {
-    (void)KestrelSettingsValidate();
     KestrelSettings& settings = kestrelSettings();
+    InstalledAsker asker;
+    (void)KestrelSettingsValidate(settings, asker);
     PeriodDialog dialog(
         period, isNew,
         SplitPeriodWords(settings.Exclusive([&settings] { return settings.Period; })),

@@ -82,13 +82,14 @@ std::string ResultsBesideExpressions(HWND input, std::string_view results) {
 
 }  // namespace
 
-data::Result<int> RunCalcDialog(data::Calculator& calculator) {
+data::Result<int> RunCalcDialog(data::Calculator& calculator, KestrelSettings& settings,
+                                Asker& asker) {
     win::CheckMessageThread();
-    Calculations& saved = kestrelSettings().Calculations;
+    Calculations& saved = settings.Calculations;
     CalculatorSession session(calculator, saved);
     // The saved list belongs to the settings: every change is made under their lock.
-    const auto withSettings = [](auto&& action) {
-        return kestrelSettings().Exclusive(std::forward<decltype(action)>(action));
+    const auto withSettings = [&settings](auto&& action) {
+        return settings.Exclusive(std::forward<decltype(action)>(action));
     };
 
     auto made = NewProgramDialog("CalcDialog", calculator.Title, {500, 350});
@@ -137,12 +138,12 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
         }
     });
     AddImageButton(*nameRow, "create", [&] {
-        const std::string answer = AskQuestion("Name for this calculation", calculator.Title);
+        const std::string answer = asker.Question("Name for this calculation", calculator.Title);
         withSettings([&] { session.Rename(answer); });
         if (!calculator.Title.empty()) refresh(true);
     });
     AddImageButton(*nameRow, "delete", [&] {
-        if (!AskConfirm("Delete " + calculator.Title)) return;
+        if (!asker.Confirm("Delete " + calculator.Title)) return;
         withSettings([&] { session.Delete(); });
         refresh(true);
     });
@@ -180,9 +181,9 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator) {
     }
 }
 
-void RunCalculator() {
+void RunCalculator(KestrelSettings& settings, Asker& asker) {
     data::Calculator calculator = data::NewCalculator("Calculator", "");
-    (void)RunCalcDialog(calculator);
+    (void)RunCalcDialog(calculator, settings, asker);
 }
 
 }  // namespace kestrel

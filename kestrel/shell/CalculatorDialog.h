@@ -7,10 +7,15 @@
 
 namespace kestrel {
 
-// The modal dialog over the calculator, owned by the current form; its result code.
-data::Result<int> RunCalcDialog(data::Calculator& calculator);
+class Asker;
+class KestrelSettings;
+
+// The modal dialog over the calculator, owned by the current form; its result code. The named
+// calculations are the record's; a name and a deletion are asked through `asker`.
+data::Result<int> RunCalcDialog(data::Calculator& calculator, KestrelSettings& settings,
+                                Asker& asker);
 
 // The About menu's calculator: a new one named "Calculator", so its input is kept under that name.
-void RunCalculator();
+void RunCalculator(KestrelSettings& settings, Asker& asker);
 
 }  // namespace kestrel

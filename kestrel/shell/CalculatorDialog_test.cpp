@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/core/testing_test.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/Settings.h"
 #include "win/win.h"
 
@@ -136,13 +137,14 @@ class CalculatorDialogTest : public gui::testing::GuiTest {
     }
 
     UINT_PTR timer_ = 0;
+    InstalledAsker asker_;
 };
 
 TEST_F(CalculatorDialogTest, SumsTheLinesAndKeepsTheCalculationUnderItsName) {
     Evaluate("2\r\n3\r\n=", "2\r\n3\r\n5");
     Press("OK");
     data::Calculator calculator = data::NewCalculator("Calculator", "");
-    auto result = RunCalcDialog(calculator);
+    auto result = RunCalcDialog(calculator, kestrelSettings(), asker_);
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, IDOK);
     EXPECT_TRUE(steps.empty());
@@ -154,7 +156,7 @@ TEST_F(CalculatorDialogTest, SumsTheLinesAndKeepsTheCalculationUnderItsName) {
 TEST_F(CalculatorDialogTest, FirstOpeningSavesTheEmptyCalculator) {
     Press("Cancel");
     data::Calculator calculator = data::NewCalculator("Calculator", "");
-    ASSERT_TRUE(RunCalcDialog(calculator));
+    ASSERT_TRUE(RunCalcDialog(calculator, kestrelSettings(), asker_));
     ASSERT_EQ(kestrelSettings().Calculations.size(), 1u);
     EXPECT_EQ(kestrelSettings().Calculations[0].Name, "Calculator");
     EXPECT_EQ(kestrelSettings().Calculations[0].Value, "");
@@ -175,7 +177,7 @@ TEST_F(CalculatorDialogTest, CopyPutsTheShortestTextOnTheClipboard) {
     }
     Press("Cancel");
     data::Calculator calculator = data::NewCalculator("Calculator", "");
-    ASSERT_TRUE(RunCalcDialog(calculator));
+    ASSERT_TRUE(RunCalcDialog(calculator, kestrelSettings(), asker_));
     EXPECT_TRUE(steps.empty());
 }
 
@@ -197,7 +199,7 @@ TEST_F(CalculatorDialogTest, TheResultReadsAsTextAndCopyIsSizedAsOK) {
     });
     Press("Cancel");
     data::Calculator calculator = data::NewCalculator("Calculator", "");
-    ASSERT_TRUE(RunCalcDialog(calculator));
+    ASSERT_TRUE(RunCalcDialog(calculator, kestrelSettings(), asker_));
     EXPECT_TRUE(readable);
     EXPECT_TRUE(readOnly);
     EXPECT_GT(okHeight, 0);
@@ -231,7 +233,7 @@ TEST_F(CalculatorDialogTest, EachResultStaysBesideItsExpressionWhenALineIsLong) 
     });
     Press("Cancel");
     data::Calculator calculator = data::NewCalculator("Calculator", "");
-    ASSERT_TRUE(RunCalcDialog(calculator));
+    ASSERT_TRUE(RunCalcDialog(calculator, kestrelSettings(), asker_));
     EXPECT_TRUE(steps.empty());
     EXPECT_GT(wrapped, 3) << "the long sum should wrap in the input";
     EXPECT_EQ(outputLine, inputLine);

@@ -48,14 +48,14 @@ TEST(CrashFile, TheNextStartStoresAndShowsTheWrittenEntry) {
     ASSERT_TRUE(WriteCrashFile(file, entry));
 
     auto asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scoped(asker);
     std::vector<std::string> stored;
-    EXPECT_TRUE(TakeCrashFile(folder, [&](std::string e) { stored.push_back(std::move(e)); }));
+    EXPECT_TRUE(TakeCrashFile(
+        folder, [&](std::string e) { stored.push_back(std::move(e)); }, *asker));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_NE(stored[0].find("access violation"), std::string::npos);
     EXPECT_EQ(asker->Asked().size(), 1u);
     EXPECT_FALSE(data::FileExists(file));
-    EXPECT_FALSE(TakeCrashFile(folder, {}));  // gone: nothing the next time
+    EXPECT_FALSE(TakeCrashFile(folder, {}, *asker));  // gone: nothing the next time
 }
 
 // A real fault in a program of its own: the filter leaves the crash file and ends the process.
@@ -82,9 +82,9 @@ TEST(CrashFile, AnAccessViolationLeavesTheCrashFileAndEndsTheProcess) {
     EXPECT_EQ(code, 3u);
 
     auto asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scoped(asker);
     std::vector<std::string> stored;
-    ASSERT_TRUE(TakeCrashFile(folder, [&](std::string e) { stored.push_back(std::move(e)); }));
+    ASSERT_TRUE(TakeCrashFile(
+        folder, [&](std::string e) { stored.push_back(std::move(e)); }, *asker));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_NE(stored[0].find("access violation at kestrel_shell_crash_helper.exe+0x"),
               std::string::npos)

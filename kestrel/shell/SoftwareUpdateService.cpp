@@ -69,9 +69,9 @@ void WindowsUpdateSystem::WaitBeforeCheck() {
 }
 
 SoftwareUpdates::SoftwareUpdates(std::unique_ptr<UpdateSystem> system, std::string settingsDir,
-                                 UpdateSettings& settings)
+                                 UpdateSettings& settings, Asker& asker, Assist& speech)
     : system_(std::move(system)),
-      updater_(*system_, AppRelease(), std::move(settingsDir), settings) {}
+      updater_(*system_, AppRelease(), std::move(settingsDir), settings, asker, speech) {}
 
 SoftwareUpdates::~SoftwareUpdates() {
     Wait();

@@ -47,7 +47,7 @@ class WindowsUpdateSystem : public UpdateSystem {
 class SoftwareUpdates {
   public:
     SoftwareUpdates(std::unique_ptr<UpdateSystem> system, std::string settingsDir,
-                    UpdateSettings& settings);
+                    UpdateSettings& settings, Asker& asker, Assist& speech);
     ~SoftwareUpdates();  // waits for running checks
 
     void DownloadSoftwareUpdate(bool force) { updater_.Start(force); }

@@ -15,6 +15,7 @@
 #include "data/ToolBox.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
@@ -99,8 +100,8 @@ class SoftwareUpdateServiceTest : public ::testing::Test {
         ASSERT_TRUE(data::MakeDirs(settingsDir_));
         system_ = std::make_unique<NoWaitUpdateSystem>(
             UpdateSystemPaths{slot_.Base(), reference_, folder_ / "youtube-dl.exe"});
-        updater_ =
-            std::make_unique<SoftwareUpdater>(*system_, AppRelease(), settingsDir_, settings_);
+        updater_ = std::make_unique<SoftwareUpdater>(*system_, AppRelease(), settingsDir_,
+                                                     settings_, installedAsker_, installedSpeech_);
     }
     void TearDown() override {
         if (previousAsker_) SetAsker(previousAsker_);
@@ -136,6 +137,8 @@ class SoftwareUpdateServiceTest : public ::testing::Test {
     data::Time& lastCheck_ = record_.LastSoftwareUpdateCheck;
     RecordUpdateSettings settings_{record_};
     std::unique_ptr<NoWaitUpdateSystem> system_;
+    InstalledAsker installedAsker_;
+    InstalledAssist installedSpeech_;
     std::unique_ptr<SoftwareUpdater> updater_;
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
     std::shared_ptr<Asker> previousAsker_;

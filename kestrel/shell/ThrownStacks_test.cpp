@@ -60,8 +60,7 @@ bool NamesFrameAfter(const std::string& stack, const void* site) {
 class ThrownStacksTest : public ::testing::Test {
   protected:
     void SetUp() override { RecordThrownStacks(); }
-    std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
-    ScopedAsker scopedAsker_{asker_};
+    ScriptedAsker asker_;
 };
 
 TEST_F(ThrownStacksTest, ARecoveredFaultIsRecordedWithTheStackWhereItWasThrown) {
@@ -79,7 +78,8 @@ TEST_F(ThrownStacksTest, ARecoveredFaultIsRecordedWithTheStackWhereItWasThrown) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string entry;
-        EXPECT_FALSE(RunRecovering([&](std::string e) { entry = std::move(e); }, c.thrower));
+        EXPECT_FALSE(
+            RunRecovering([&](std::string e) { entry = std::move(e); }, asker_, c.thrower));
         EXPECT_NE(entry.find(c.text), std::string::npos) << entry;
         EXPECT_TRUE(NamesFrameAfter(entry, c.site)) << entry;
     }
@@ -87,10 +87,10 @@ TEST_F(ThrownStacksTest, ARecoveredFaultIsRecordedWithTheStackWhereItWasThrown) 
 
 TEST_F(ThrownStacksTest, EachThreadKeepsTheStackOfItsOwnThrow) {
     std::string here, other;
-    EXPECT_FALSE(RunRecovering([&](std::string e) { here = std::move(e); }, PanicHere));
+    EXPECT_FALSE(RunRecovering([&](std::string e) { here = std::move(e); }, asker_, PanicHere));
     std::thread([&] {
         EXPECT_FALSE(
-            RunRecovering([&](std::string e) { other = std::move(e); }, ThrowRuntimeError));
+            RunRecovering([&](std::string e) { other = std::move(e); }, asker_, ThrowRuntimeError));
     }).join();
     EXPECT_TRUE(NamesFrameAfter(here, panicSite)) << here;
     EXPECT_TRUE(NamesFrameAfter(other, runtimeSite)) << other;

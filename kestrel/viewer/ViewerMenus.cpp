@@ -53,15 +53,13 @@ class CommandsWatch final : public WatchedViewer {
                             .player = player_ ? player_() : nullptr};
     }
     void PostSlideShowOff() override {
-        gui_.PostOnce("EditSlideShowOff", [commands = commands_] {
-            if (auto self = commands.lock()) self->SetSlideShow(false);
-        });
+        gui_.PostOnceTo("EditSlideShowOff", commands_,
+                        [](ViewerCommands& commands) { commands.SetSlideShow(false); });
     }
     void PostNextFile() override {
-        gui_.PostOnce("EditNextFile", [commands = commands_] {
+        gui_.PostOnceTo("EditNextFile", commands_, [](ViewerCommands& commands) {
             // The user may have ended the slide show since the pass.
-            if (auto self = commands.lock(); self && self->SlideShowOn())
-                self->StepFile(FileStep::Next);
+            if (commands.SlideShowOn()) commands.StepFile(FileStep::Next);
         });
     }
 

@@ -88,28 +88,24 @@ class ViewerScreen::TrackingWindows final : public TrackingViewer {
 
     TrackedBar Bar() const override { return bar_->Read(); }
     void PostStarted(const TrackingButtons& buttons) override {
-        gui_.Post([screen = screen_, buttons] {
-            if (auto self = screen.lock())
-                self->SetTrackingLook({.shown = true, .buttons = buttons});
+        gui_.PostTo("ViewerScreen.TrackingStarted", screen_, [buttons](ViewerScreen& self) {
+            self.SetTrackingLook({.shown = true, .buttons = buttons});
         });
     }
     void PostPositionLabel(std::int64_t seconds) override {
-        gui_.PostOnce("pageSliderLabel", [screen = screen_, seconds] {
-            auto self = screen.lock();
-            if (!self || !self->bar_.bar) return;
-            const ViewerControls& controls = self->controls_;
-            (void)self->bar_.pageLabel->SetText(
+        gui_.PostOnceTo("pageSliderLabel", screen_, [seconds](ViewerScreen& self) {
+            if (!self.bar_.bar) return;
+            const ViewerControls& controls = self.controls_;
+            (void)self.bar_.pageLabel->SetText(
                 PositionLabel({.tracking = true,
-                               .hasFrames = self->player_.PlayerFigures().durationFrames > 0,
+                               .hasFrames = self.player_.PlayerFigures().durationFrames > 0,
                                .positionSeconds = static_cast<double>(seconds),
                                .currentPage = controls.CurrentPage,
                                .pageCount = controls.PageCount}));
         });
     }
     void PostFormUpdate() override {
-        gui_.PostOnce("editorFormUpdate", [screen = screen_] {
-            if (auto self = screen.lock()) self->UpdateBar();
-        });
+        gui_.PostOnceTo("editorFormUpdate", screen_, [](ViewerScreen& self) { self.UpdateBar(); });
     }
     void UpdateStatus() override { player_.UpdateStatus(); }
     void PostEnded(std::function<void()> ended) override {
@@ -341,10 +337,8 @@ bool ViewerScreen::Open(std::string_view path) {
     }();
     if (!shown && !picture_ && !pdf_ && !player_.HasMedia()) file_.clear();
     TellShown();
-    auto self = weak_from_this();
-    gui_.Post([self] {
-        if (auto screen = self.lock()) screen->UpdateBar();
-    });
+    gui_.PostTo("ViewerScreen.UpdateBar", weak_from_this(),
+                [](ViewerScreen& screen) { screen.UpdateBar(); });
     return shown;
 }
 
@@ -398,10 +392,8 @@ void ViewerScreen::Close() {
     ControlsAtClose(controls_);
     PublishBar();
     TellShown();
-    auto self = weak_from_this();
-    gui_.PostOnce("editorFormUpdate", [self] {
-        if (auto screen = self.lock()) screen->UpdateBar();
-    });
+    gui_.PostOnceTo("editorFormUpdate", weak_from_this(),
+                    [](ViewerScreen& screen) { screen.UpdateBar(); });
 }
 
 void ViewerScreen::TellShown() {
@@ -751,20 +743,19 @@ void ViewerScreen::Resized() {
     if (!idleResize_) return;
     auto self = weak_from_this();
     idleResize_->Call(kResizeDelay, [self, &gui = gui_] {
-        gui.PostOnce("Editor.delayedResize", [self] {
-            auto screen = self.lock();
-            if (!screen || !screen->bar_.bar) return;
-            if (gui::FormBase* form = screen->view_->Form(); form && ::IsIconic(form->Handle())) {
-                screen->player_.ResetWaveDisplay();
+        gui.PostOnceTo("Editor.delayedResize", self, [](ViewerScreen& screen) {
+            if (!screen.bar_.bar) return;
+            if (gui::FormBase* form = screen.view_->Form(); form && ::IsIconic(form->Handle())) {
+                screen.player_.ResetWaveDisplay();
                 return;
             }
-            if (!screen->controls_.AutoScale) return;
+            if (!screen.controls_.AutoScale) return;
             data::Log("Editor.delayedResize");
-            screen->player_.UpdateSize();
-            screen->controls_.AutoScaleUsed = false;
-            screen->Submitted();
+            screen.player_.UpdateSize();
+            screen.controls_.AutoScaleUsed = false;
+            screen.Submitted();
             // Behind another tab the sound keeps no picture: the watch gives it back with the page.
-            if (!::IsWindowVisible(screen->view_->Handle())) screen->player_.ResetWaveDisplay();
+            if (!::IsWindowVisible(screen.view_->Handle())) screen.player_.ResetWaveDisplay();
         });
     });
 }

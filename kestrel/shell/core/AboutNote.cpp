@@ -24,8 +24,8 @@ std::string AboutNote(const SoftwareRelease& release) {
            std::string(RightsNotice()) + "\r\nVersion " + release.Version;
 }
 
-void AboutKestrel() {
-    AskNote(AboutNote(AppRelease()));
+void AboutKestrel(Asker& asker) {
+    asker.Note(AboutNote(AppRelease()));
 }
 
 }  // namespace kestrel

@@ -8,6 +8,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 // The maker's firm name and rights notice: values of the build (-DKESTREL_FIRM_NAME="..." and
 // -DKESTREL_RIGHTS_NOTICE="...").
 std::string_view FirmName();
@@ -18,6 +20,6 @@ std::string_view RightsNotice();
 std::string AboutNote(const SoftwareRelease& release);
 
 // Shows the note of this release as information.
-void AboutKestrel();
+void AboutKestrel(Asker& asker);
 
 }  // namespace kestrel

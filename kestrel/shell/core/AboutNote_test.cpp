@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "data/Strings.h"
-#include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 
 namespace kestrel {
@@ -24,11 +21,9 @@ TEST(AboutNoteTest, SevenLinesEndingInTheVersion) {
 }
 
 TEST(AboutNoteTest, AboutKestrelShowsTheNote) {
-    auto asker = std::make_shared<ScriptedAsker>();
-    auto previous = SetAsker(asker);
-    AboutKestrel();
-    SetAsker(previous);
-    EXPECT_EQ(asker->Asked(), std::vector<std::string>{"Note: " + AboutNote(AppRelease())});
+    ScriptedAsker asker;
+    AboutKestrel(asker);
+    EXPECT_EQ(asker.Asked(), std::vector<std::string>{"Note: " + AboutNote(AppRelease())});
 }
 
 }  // namespace

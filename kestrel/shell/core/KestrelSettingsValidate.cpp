@@ -17,11 +17,11 @@ data::PublisherT<const PeriodRepairs&>& Repairs() {
 
 }  // namespace
 
-PeriodRepairs KestrelSettingsValidate(PeriodSettings& period) {
+PeriodRepairs KestrelSettingsValidate(PeriodSettings& period, Asker& asker) {
     PeriodRepairs repairs;
 
     if (data::SplitWords(period.Months).size() != 12) {
-        AskNote("Period Month Names did not contain 12 names!");
+        asker.Note("Period Month Names did not contain 12 names!");
         period.Months = kTimeMonthNames;
         repairs.Months = true;
     }
@@ -29,7 +29,7 @@ PeriodRepairs KestrelSettingsValidate(PeriodSettings& period) {
     const data::Strings quarters = data::SplitWords(period.Quarters);
     for (const auto& required : data::SplitWords(kTimeQuarterNames)) {
         if (!data::StringsContains(quarters, required)) {
-            AskNote("Period Quarter Names did not contain Q1,Q2,Q3,Q4!");
+            asker.Note("Period Quarter Names did not contain Q1,Q2,Q3,Q4!");
             period.Quarters = "Start Q1 Q2 Q3 Q4 End";
             repairs.Quarters = true;
             break;
@@ -39,7 +39,7 @@ PeriodRepairs KestrelSettingsValidate(PeriodSettings& period) {
     const std::string year = std::to_string(data::Now().Year());
     data::Strings years = data::SplitWords(period.Years);
     if (!data::StringsContains(years, year)) {
-        AskNote("Period Year Names did not contain current year!");
+        asker.Note("Period Year Names did not contain current year!");
         years.insert(years.begin(), year);
         period.Years = data::JoinWords(years);
         repairs.Years = true;
@@ -47,8 +47,8 @@ PeriodRepairs KestrelSettingsValidate(PeriodSettings& period) {
     return repairs;
 }
 
-PeriodRepairs KestrelSettingsValidate() {
-    const PeriodRepairs repairs = KestrelSettingsValidate(kestrelSettings().Period);
+PeriodRepairs KestrelSettingsValidate(KestrelSettings& settings, Asker& asker) {
+    const PeriodRepairs repairs = KestrelSettingsValidate(settings.Period, asker);
     if (repairs.Any()) Repairs().Publish(repairs);
     return repairs;
 }

@@ -6,6 +6,7 @@
 
 #include "data/Event.h"
 
+#include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
@@ -23,11 +24,11 @@ struct PeriodRepairs {
 
 // Months without exactly 12 words become the month names; Quarters missing one of Q1 to Q4
 // become "Start Q1 Q2 Q3 Q4 End"; Years without this year get it in front. One note per repair.
-PeriodRepairs KestrelSettingsValidate(PeriodSettings& period);
+PeriodRepairs KestrelSettingsValidate(PeriodSettings& period, Asker& asker);
 // The same on the program's settings record (on the GUI thread, which alone edits the periods);
 // after a repair the subscribers are told, so that a page showing the texts shows the repaired
 // ones and never writes the old ones back.
-PeriodRepairs KestrelSettingsValidate();
+PeriodRepairs KestrelSettingsValidate(KestrelSettings& settings, Asker& asker);
 // Follows the repairs of the record until the subscription is dropped. GUI thread.
 data::Subscription SubscribePeriodRepairs(std::function<void(const PeriodRepairs&)> callback);
 

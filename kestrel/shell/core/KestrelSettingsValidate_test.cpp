@@ -53,44 +53,40 @@ TEST(KestrelSettingsValidate, RepairsAndNotes) {
           "Note: Period Year Names did not contain current year!"}},
     };
     for (const auto& c : cases) {
-        auto asker = std::make_shared<ScriptedAsker>();
-        ScopedAsker scoped(asker);
+        ScriptedAsker asker;
         PeriodSettings period;
         period.Years = c.period.Years;
         period.Quarters = c.period.Quarters;
         period.Months = c.period.Months;
         period.Groups = "A B";
-        PeriodRepairs repairs = KestrelSettingsValidate(period);
+        PeriodRepairs repairs = KestrelSettingsValidate(period, asker);
         EXPECT_EQ(period.Years, c.repaired.Years) << c.what;
         EXPECT_EQ(period.Quarters, c.repaired.Quarters) << c.what;
         EXPECT_EQ(period.Months, c.repaired.Months) << c.what;
-        EXPECT_EQ(asker->Asked(), c.notes) << c.what;
+        EXPECT_EQ(asker.Asked(), c.notes) << c.what;
         EXPECT_EQ(period.Groups, "A B") << c.what;
         EXPECT_EQ(repairs.Any(), !c.notes.empty()) << c.what;
         // A second check finds nothing more to repair.
-        EXPECT_FALSE(KestrelSettingsValidate(period).Any()) << c.what;
+        EXPECT_FALSE(KestrelSettingsValidate(period, asker).Any()) << c.what;
     }
 }
 
 // A page that shows the period texts is told of a repair of the record, and only then.
 TEST(KestrelSettingsValidate, TheRecordsRepairsAreTold) {
     data::ScopedClock clock([] { return data::Time::Date(2026, 6, 1); });
-    auto asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scoped(asker);
-    KestrelSettings& settings = kestrelSettings();
-    const PeriodSettings before = settings.Period;
+    ScriptedAsker asker;
+    KestrelSettings settings;
     std::vector<std::string> told;
     data::Subscription repaired = SubscribePeriodRepairs([&](const PeriodRepairs& repairs) {
         told.push_back(std::string(repairs.Years ? "Years " : "") +
                        (repairs.Quarters ? "Quarters " : "") + (repairs.Months ? "Months" : ""));
     });
     settings.Period = {"2025", kQuarters, kMonths, "In Out"};
-    KestrelSettingsValidate();
-    KestrelSettingsValidate();
+    KestrelSettingsValidate(settings, asker);
+    KestrelSettingsValidate(settings, asker);
     repaired.Reset();
     settings.Period = {"2025", kQuarters, kMonths, "In Out"};
-    KestrelSettingsValidate();  // no one follows any more
-    settings.Period = before;
+    KestrelSettingsValidate(settings, asker);  // no one follows any more
     EXPECT_EQ(told, (std::vector<std::string>{"Years "}));
 }
 

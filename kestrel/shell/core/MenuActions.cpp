@@ -7,7 +7,7 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "data/WildCard.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 
@@ -142,16 +142,17 @@ std::optional<std::vector<std::string>> RecentList(const std::vector<std::string
 namespace {
 
 std::mutex recentLock;
+GuiHandOver* recentGui = nullptr;
 std::shared_ptr<MenuActions> recentFiles;
 std::shared_ptr<MenuActions> recentDirs;
 
-void SetRecent(const std::shared_ptr<MenuActions>& menu, std::string_view path) {
-    if (!menu || !RecentList({}, path, kRecentCount)) {
+void SetRecent(GuiHandOver* gui, const std::shared_ptr<MenuActions>& menu, std::string_view path) {
+    if (!gui || !menu || !RecentList({}, path, kRecentCount)) {
         return;
     }
     // Reading the list, moving the item to the top and installing the result form one action,
     // so that updates from several tasks apply one after the other.
-    GUA([menu, path = std::string(path)] {
+    gui->Post([menu, path = std::string(path)] {
         if (auto list = RecentList(menu->Values(), path, menu->Count())) {
             menu->Declares(*list);
         }
@@ -160,28 +161,34 @@ void SetRecent(const std::shared_ptr<MenuActions>& menu, std::string_view path) 
 
 }  // namespace
 
-void SetRecentMenus(std::shared_ptr<MenuActions> files, std::shared_ptr<MenuActions> dirs) {
+void SetRecentMenus(GuiHandOver& gui, std::shared_ptr<MenuActions> files,
+                    std::shared_ptr<MenuActions> dirs) {
     std::lock_guard lock(recentLock);
+    recentGui = files || dirs ? &gui : nullptr;
     recentFiles = std::move(files);
     recentDirs = std::move(dirs);
 }
 
 void SetRecentFile(std::string_view path) {
     std::shared_ptr<MenuActions> menu;
+    GuiHandOver* gui = nullptr;
     {
         std::lock_guard lock(recentLock);
         menu = recentFiles;
+        gui = recentGui;
     }
-    SetRecent(menu, path);
+    SetRecent(gui, menu, path);
 }
 
 void SetRecentDir(std::string_view path) {
     std::shared_ptr<MenuActions> menu;
+    GuiHandOver* gui = nullptr;
     {
         std::lock_guard lock(recentLock);
         menu = recentDirs;
+        gui = recentGui;
     }
-    SetRecent(menu, path);
+    SetRecent(gui, menu, path);
 }
 
 std::vector<PlayedSong> PlayedSongs(std::string_view playedTitle) {

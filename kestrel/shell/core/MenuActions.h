@@ -13,6 +13,8 @@
 
 namespace kestrel {
 
+class GuiHandOver;
+
 // One entry as the menu shows it.
 struct MenuEntry {
     std::string Text = "-";
@@ -79,8 +81,10 @@ inline constexpr int kRecentCount = 20;
 std::optional<std::vector<std::string>> RecentList(const std::vector<std::string>& values,
                                                    std::string_view path, int count);
 
-// The recent-files and recent-folders menus of the main window; none in the edit-only mode.
-void SetRecentMenus(std::shared_ptr<MenuActions> files, std::shared_ptr<MenuActions> dirs);
+// The recent-files and recent-folders menus of the main window, changed through the GUI
+// hand-over `gui` (which outlives them); none in the edit-only mode.
+void SetRecentMenus(GuiHandOver& gui, std::shared_ptr<MenuActions> files,
+                    std::shared_ptr<MenuActions> dirs);
 // Put a full path at the top of its recent menu; callable from any thread (the menu changes on
 // the GUI thread, one whole update at a time).
 void SetRecentFile(std::string_view path);

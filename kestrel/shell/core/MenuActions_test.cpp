@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Log.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/shell/core/TestGuiLoop.h"
 
 namespace kestrel {
@@ -104,7 +105,8 @@ TEST(MenuActions, SetWithMultipleChecksEachValue) {
 TEST(MenuActions, RecentFilesFromTasks) {
     auto files = std::make_shared<MenuActions>(kRecentCount, false, false, nullptr);
     files->Declares(Paths(20));
-    SetRecentMenus(files, nullptr);
+    GuiHandOver handOver;
+    SetRecentMenus(handOver, files, nullptr);
     {
         GuiLoop gui;
         std::thread task([] {
@@ -114,7 +116,7 @@ TEST(MenuActions, RecentFilesFromTasks) {
         });
         task.join();
     }
-    SetRecentMenus(nullptr, nullptr);
+    SetRecentMenus(handOver, nullptr, nullptr);
     std::vector<std::string> expected = Paths(20);
     std::rotate(expected.begin(), expected.begin() + 2, expected.begin() + 3);
     EXPECT_EQ(files->Values(), expected);

@@ -63,7 +63,7 @@ std::optional<std::string> RunTimeErrorAt(const std::vector<std::string>& errors
 }
 
 data::Result<std::string> ReportRunTimeErrors(std::vector<std::string>& errors,
-                                              std::string_view settingsDir) {
+                                              std::string_view settingsDir, Asker& asker) {
     std::string name =
         "Kestrel errors " + data::PathTimeStamp(data::TimeStamp(data::Now())) + ".txt";
     std::string path = data::JoinPath(settingsDir, name);
@@ -73,43 +73,39 @@ data::Result<std::string> ReportRunTimeErrors(std::vector<std::string>& errors,
     }
     if (auto written = data::WriteNewFile(path, report); !written) {
         data::Log("ReportRunTimeErrors", "ERROR", written.error().Text());
-        AskNote("!ERROR writing " + path + "\n" + written.error().Text());
+        asker.Note("!ERROR writing " + path + "\n" + written.error().Text());
         return data::Fail(written.error());
     }
     errors.clear();
-    AskNote("The error report is written to\n" + path);
+    asker.Note("The error report is written to\n" + path);
     return path;
 }
 
-RunTimeErrorStore SettingsRunTimeErrors() {
-    return [](std::string entry) {
-        KestrelSettings& settings = kestrelSettings();
+RunTimeErrorStore SettingsRunTimeErrors(KestrelSettings& settings) {
+    return [&settings](std::string entry) {
         settings.Exclusive([&] { AddRunTimeError(settings.RTE.Items(), std::move(entry)); });
     };
 }
 
-std::vector<std::string> TitlesOfRunTimeErrors() {
-    KestrelSettings& settings = kestrelSettings();
+std::vector<std::string> TitlesOfRunTimeErrors(KestrelSettings& settings) {
     return settings.Exclusive([&] { return TitlesOfRunTimeErrors(settings.RTE.Items()); });
 }
 
-std::optional<std::string> RunTimeErrorAt(int index) {
-    KestrelSettings& settings = kestrelSettings();
+std::optional<std::string> RunTimeErrorAt(KestrelSettings& settings, int index) {
     return settings.Exclusive([&] { return RunTimeErrorAt(settings.RTE.Items(), index); });
 }
 
-void ResetRunTimeErrors() {
-    KestrelSettings& settings = kestrelSettings();
+void ResetRunTimeErrors(KestrelSettings& settings) {
     settings.Exclusive([&] { settings.RTE.clear(); });
 }
 
-data::Result<std::string> ReportRunTimeErrors(std::string_view settingsDir) {
-    KestrelSettings& settings = kestrelSettings();
+data::Result<std::string> ReportRunTimeErrors(KestrelSettings& settings,
+                                              std::string_view settingsDir, Asker& asker) {
     const std::vector<std::string> entries =
         settings.Exclusive([&] { return settings.RTE.Items(); });
     // Written and noted outside the lock: the note waits for the user.
     std::vector<std::string> reported = entries;
-    auto written = ReportRunTimeErrors(reported, settingsDir);
+    auto written = ReportRunTimeErrors(reported, settingsDir, asker);
     if (written) {
         settings.Exclusive([&] {
             // Faults recorded while the report was written stay in the list.
@@ -125,7 +121,7 @@ std::string CrashFileName(std::string_view settingsDir) {
     return data::JoinPath(settingsDir, "Kestrel crash.txt");
 }
 
-bool TakeCrashFile(std::string_view settingsDir, const RunTimeErrorStore& store) {
+bool TakeCrashFile(std::string_view settingsDir, const RunTimeErrorStore& store, Asker& asker) {
     const std::string path = CrashFileName(settingsDir);
     auto content = data::ReadWholeFile(path, kMaxCrashFileSize);
     if (!content) {
@@ -141,7 +137,7 @@ bool TakeCrashFile(std::string_view settingsDir, const RunTimeErrorStore& store)
     if (auto removed = data::RemoveFile(path); !removed) {
         data::Log("TakeCrashFile", "ERROR", removed.error().Text());
     }
-    AskNote("!" + entry);
+    asker.Note("!" + entry);
     return true;
 }
 
@@ -170,14 +166,14 @@ std::string ThrownStack() {
     return StackSource() ? StackSource()() : std::string();
 }
 
-void RecordRunTimeError(const RunTimeErrorStore& store, std::string_view fault,
+void RecordRunTimeError(const RunTimeErrorStore& store, Asker& asker, std::string_view fault,
                         std::string_view stack) {
     std::string entry = RunTimeErrorEntry(fault, stack);
     data::Log("RecoverFromRuntimeError", "ERROR", fault);
     if (store) {
         store(entry);
     }
-    AskNote("!" + entry);
+    asker.Note("!" + entry);
 }
 
 }  // namespace kestrel

@@ -18,6 +18,9 @@
 
 namespace kestrel {
 
+class Asker;
+class KestrelSettings;
+
 inline constexpr std::size_t kMaxRunTimeErrors = 10;
 
 // One entry: "YYYY-MM-DD hh:mm:ss" of now, CR LF, the fault's text, CR LF, the stack; cleaned of
@@ -39,20 +42,23 @@ std::optional<std::string> RunTimeErrorAt(const std::vector<std::string>& errors
 // folder, names the file in a note and empties the list. A failed write keeps the list and is
 // returned.
 [[nodiscard]] data::Result<std::string> ReportRunTimeErrors(std::vector<std::string>& errors,
-                                                            std::string_view settingsDir);
+                                                            std::string_view settingsDir,
+                                                            Asker& asker);
 
 // Where a recovered fault goes: the owner of the list adds the entry under its lock.
 using RunTimeErrorStore = std::function<void(std::string entry)>;
 // The settings record's list.
-RunTimeErrorStore SettingsRunTimeErrors();
+RunTimeErrorStore SettingsRunTimeErrors(KestrelSettings& settings);
 
 // The settings screen's operations on the settings record: the titles, the entry to show
 // (ShowRunTimeError), "Clear list" and "Send error report" (the entries added while the report
 // was written stay).
-std::vector<std::string> TitlesOfRunTimeErrors();
-std::optional<std::string> RunTimeErrorAt(int index);
-void ResetRunTimeErrors();
-[[nodiscard]] data::Result<std::string> ReportRunTimeErrors(std::string_view settingsDir);
+std::vector<std::string> TitlesOfRunTimeErrors(KestrelSettings& settings);
+std::optional<std::string> RunTimeErrorAt(KestrelSettings& settings, int index);
+void ResetRunTimeErrors(KestrelSettings& settings);
+[[nodiscard]] data::Result<std::string> ReportRunTimeErrors(KestrelSettings& settings,
+                                                            std::string_view settingsDir,
+                                                            Asker& asker);
 
 // The text of the fault that is unwinding, for use inside a catch block.
 std::string FaultText(const std::exception_ptr& fault);
@@ -64,7 +70,7 @@ void SetThrownStackSource(ThrownStackSource source);
 std::string ThrownStack();
 
 // Records the entry through `store` and shows it as a warning ("!" and the entry).
-void RecordRunTimeError(const RunTimeErrorStore& store, std::string_view fault,
+void RecordRunTimeError(const RunTimeErrorStore& store, Asker& asker, std::string_view fault,
                         std::string_view stack);
 
 // A hardware fault cannot be continued from: the last-resort filter writes its entry to the
@@ -73,19 +79,19 @@ void RecordRunTimeError(const RunTimeErrorStore& store, std::string_view fault,
 std::string CrashFileName(std::string_view settingsDir);  // "Kestrel crash.txt" there
 // True when a crash file was found and its entry stored. A file that cannot be read is reported
 // and left in place for the next start.
-bool TakeCrashFile(std::string_view settingsDir, const RunTimeErrorStore& store);
+bool TakeCrashFile(std::string_view settingsDir, const RunTimeErrorStore& store, Asker& asker);
 
 // Runs the action and recovers from a fault that unwinds out of it: the fault is recorded and
 // shown, and false returned. True when the action returned normally.
 template <class Action>
-bool RunRecovering(const RunTimeErrorStore& store, Action&& action) {
+bool RunRecovering(const RunTimeErrorStore& store, Asker& asker, Action&& action) {
     try {
         std::forward<Action>(action)();
         return true;
     } catch (...) {
         // Naming the fault rethrows it: its stack is taken first.
         const std::string stack = ThrownStack();
-        RecordRunTimeError(store, FaultText(std::current_exception()), stack);
+        RecordRunTimeError(store, asker, FaultText(std::current_exception()), stack);
         return false;
     }
 }

@@ -21,7 +21,7 @@ class RunTimeErrorTest : public ::testing::Test {
   protected:
     data::ScopedClock clock_{[] { return data::Time::Date(2026, 3, 5, 7, 8, 9); }};
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
-    ScopedAsker scopedAsker_{asker_};
+    KestrelSettings settings_;
 };
 
 TEST_F(RunTimeErrorTest, AnEntryIsTimeFaultAndStackOnThreeLines) {
@@ -33,7 +33,7 @@ TEST_F(RunTimeErrorTest, ElevenRecoveredFaultsLeaveTheTenNewest) {
     std::vector<std::string> errors;
     for (int i = 1; i <= 11; ++i) {
         bool returned = RunRecovering(
-            [&errors](std::string entry) { AddRunTimeError(errors, std::move(entry)); },
+            [&errors](std::string entry) { AddRunTimeError(errors, std::move(entry)); }, *asker_,
             [i] { throw std::out_of_range("fault " + std::to_string(i)); });
         EXPECT_FALSE(returned);
     }
@@ -46,7 +46,7 @@ TEST_F(RunTimeErrorTest, ElevenRecoveredFaultsLeaveTheTenNewest) {
 
 TEST_F(RunTimeErrorTest, AnActionThatReturnsRecordsNothing) {
     std::vector<std::string> errors;
-    EXPECT_TRUE(RunRecovering([&](std::string entry) { errors.push_back(entry); }, [] {}));
+    EXPECT_TRUE(RunRecovering([&](std::string entry) { errors.push_back(entry); }, *asker_, [] {}));
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(asker_->Asked().empty());
 }
@@ -82,7 +82,7 @@ TEST_F(RunTimeErrorTest, TheReportIsWrittenToADatedFileBeforeTheListIsEmptied) {
     fs::create_directories(dir);
     std::vector<std::string> errors = {"2026-03-05 07:08:09\r\nfault 1\r\n",
                                        "2026-03-05 07:08:10\r\nfault 2\r\n"};
-    auto written = ReportRunTimeErrors(errors, dir.string());
+    auto written = ReportRunTimeErrors(errors, dir.string(), *asker_);
     ASSERT_TRUE(written) << written.error().Text();
     const fs::path expected = dir / "Kestrel errors 2026-03-05 07.08.09.txt";
     EXPECT_EQ(fs::path(*written), expected);
@@ -104,7 +104,7 @@ TEST_F(RunTimeErrorTest, AFailedReportKeepsTheList) {
     const fs::path dir =
         fs::temp_directory_path() / ("kestrel-rte-missing-" + std::to_string(data::RandomNumber()));
     std::vector<std::string> errors = {"2026-03-05 07:08:09\r\nfault 1\r\n"};
-    auto written = ReportRunTimeErrors(errors, dir.string());
+    auto written = ReportRunTimeErrors(errors, dir.string(), *asker_);
     EXPECT_FALSE(written);
     EXPECT_EQ(errors.size(), 1u);
     ASSERT_EQ(asker_->Asked().size(), 1u);
@@ -122,37 +122,37 @@ TEST_F(RunTimeErrorTest, TheNextStartStoresAndShowsTheCrashFile) {
     }
     std::vector<std::string> errors;
     auto store = [&errors](std::string stored) { AddRunTimeError(errors, std::move(stored)); };
-    EXPECT_TRUE(TakeCrashFile(dir.string(), store));
+    EXPECT_TRUE(TakeCrashFile(dir.string(), store, *asker_));
     EXPECT_EQ(errors, std::vector<std::string>{entry});
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{"Note: !" + entry});
     EXPECT_FALSE(fs::exists(dir / "Kestrel crash.txt"));
-    EXPECT_FALSE(TakeCrashFile(dir.string(), store));  // taken once
+    EXPECT_FALSE(TakeCrashFile(dir.string(), store, *asker_));  // taken once
     EXPECT_EQ(errors.size(), 1u);
     fs::remove_all(dir);
 }
 
 TEST_F(RunTimeErrorTest, TheSettingsRecordKeepsTheTenNewestAndClearsOnReport) {
-    ResetRunTimeErrors();
+    ResetRunTimeErrors(settings_);
     for (int i = 1; i <= 11; ++i) {
-        RunRecovering(SettingsRunTimeErrors(),
+        RunRecovering(SettingsRunTimeErrors(settings_), *asker_,
                       [i] { throw data::Fault(data::Error("fault " + std::to_string(i))); });
     }
-    std::vector<std::string> titles = TitlesOfRunTimeErrors();
+    std::vector<std::string> titles = TitlesOfRunTimeErrors(settings_);
     ASSERT_EQ(titles.size(), 10u);
     EXPECT_EQ(titles.front(), "2026-03-05 07:08:09 fault 2");
-    EXPECT_EQ(RunTimeErrorAt(9), "2026-03-05 07:08:09\r\nfault 11\r\n");
-    EXPECT_EQ(RunTimeErrorAt(10), std::nullopt);
+    EXPECT_EQ(RunTimeErrorAt(settings_, 9), "2026-03-05 07:08:09\r\nfault 11\r\n");
+    EXPECT_EQ(RunTimeErrorAt(settings_, 10), std::nullopt);
 
     const fs::path dir = fs::temp_directory_path() /
                          ("kestrel-rte-settings-" + std::to_string(data::RandomNumber()));
     fs::create_directories(dir);
-    ASSERT_TRUE(ReportRunTimeErrors(dir.string()));
-    EXPECT_TRUE(TitlesOfRunTimeErrors().empty());
+    ASSERT_TRUE(ReportRunTimeErrors(settings_, dir.string(), *asker_));
+    EXPECT_TRUE(TitlesOfRunTimeErrors(settings_).empty());
     fs::remove_all(dir);
 
-    SettingsRunTimeErrors()("2026-03-05 07:08:09\r\nlater\r\n");
-    ResetRunTimeErrors();
-    EXPECT_TRUE(TitlesOfRunTimeErrors().empty());
+    SettingsRunTimeErrors(settings_)("2026-03-05 07:08:09\r\nlater\r\n");
+    ResetRunTimeErrors(settings_);
+    EXPECT_TRUE(TitlesOfRunTimeErrors(settings_).empty());
 }
 
 }  // namespace

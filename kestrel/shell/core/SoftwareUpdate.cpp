@@ -63,11 +63,14 @@ const std::vector<std::string>& InstallerArguments() {
 }
 
 SoftwareUpdater::SoftwareUpdater(UpdateSystem& system, SoftwareRelease own,
-                                 std::string settingsFolder, UpdateSettings& settings)
+                                 std::string settingsFolder, UpdateSettings& settings, Asker& asker,
+                                 Assist& speech)
     : system_(system),
       own_(std::move(own)),
       settingsFolder_(std::move(settingsFolder)),
-      settings_(settings) {}
+      settings_(settings),
+      asker_(asker),
+      speech_(speech) {}
 
 SoftwareUpdater::~SoftwareUpdater() {
     Wait();
@@ -101,15 +104,15 @@ void SoftwareUpdater::Check(bool force, const UpdateSounds& sounds) {
     std::lock_guard checking(checking_);
     const std::string& announce = sounds.announcement;
     if (pending_) {
-        SoundAssist(announce);
-        SpeakAssist(kPendingAtExit);
+        speech_.SoundAssist(announce);
+        speech_.SpeakAssist(kPendingAtExit);
         return;
     }
     const data::Time checkTime = data::Now();
     if (!force) {
         if (checkTime <= settings_.LastCheck().Add(kCheckInterval)) return;
         system_.WaitBeforeCheck();
-    } else if (system_.DownloaderInstalled() && AskConfirm(kUpdateDownloaderQuestion)) {
+    } else if (system_.DownloaderInstalled() && asker_.Confirm(kUpdateDownloaderQuestion)) {
         // Code fetched by another program runs only when the user asked for it.
         system_.StartDownloaderSelfUpdate();
     }
@@ -119,31 +122,31 @@ void SoftwareUpdater::Check(bool force, const UpdateSounds& sounds) {
     data::Log("VERSION/UPDATE =", ReleaseText(own_), ReleaseText(fetched));
     if (force && !answer.Problem) {
         // Not knowing is no reason to say that the latest version is installed.
-        AskNote("Could not check for a newer version: " + answer.Problem.error().Text());
+        asker_.Note("Could not check for a newer version: " + answer.Problem.error().Text());
         return;
     }
 
     if (IsNewerRelease(own_, fetched)) {
-        if (force && !AskConfirm(kNewerFound)) return;
+        if (force && !asker_.Confirm(kNewerFound)) return;
         const std::string installer = InstallerPath();
         if (data::FileExists(installer) && data::PathModified(installer) > fetched.Released) {
-            SoundAssist(announce);
-            SpeakAssist(Announcement("_Pending version update", fetched));
+            speech_.SoundAssist(announce);
+            speech_.SpeakAssist(Announcement("_Pending version update", fetched));
         } else {
-            SoundAssist(announce);
-            SpeakAssist(Announcement("_Downloading version update", fetched));
+            speech_.SoundAssist(announce);
+            speech_.SpeakAssist(Announcement("_Downloading version update", fetched));
             if (!DownloadInstaller()) return;
             data::Log("DownloadSoftwareUpdate", "CREATED", installer);
-            SoundAssist(sounds.done);
-            SpeakAssist(kDownloadComplete);
+            speech_.SoundAssist(sounds.done);
+            speech_.SpeakAssist(kDownloadComplete);
         }
         if (force) {
-            SoundAssist(announce);
-            SpeakAssist(kPendingAtExit);
+            speech_.SoundAssist(announce);
+            speech_.SpeakAssist(kPendingAtExit);
         }
         pending_ = true;
     } else if (force) {
-        AskNote(kLatestInstalled);
+        asker_.Note(kLatestInstalled);
     }
     settings_.StampCheck(checkTime);
 }
@@ -185,9 +188,9 @@ void SoftwareUpdater::StartPending() {
         return;
     }
     if (settings_.SpeechAssist()) {
-        Speak(kStartingUpdate);
+        speech_.Speak(kStartingUpdate);
     } else {
-        AskNote(kStartingUpdate);
+        asker_.Note(kStartingUpdate);
     }
     if (auto started = system_.StartInstaller(installer, InstallerArguments()); !started) {
         data::Log("StartPendingUpdate", "ERR =", started.error());

@@ -18,6 +18,9 @@
 
 namespace kestrel {
 
+class Asker;
+class Assist;
+
 // This program's release record.
 const SoftwareRelease& AppRelease();
 // The record as logged: its four fields between braces.
@@ -97,9 +100,9 @@ class UpdateSettings {
 class SoftwareUpdater {
   public:
     // `settingsFolder` holds the installer; a completed check stamps the settings' time of the
-    // last check.
+    // last check. The checks ask and speak through `asker` and `speech` from their tasks.
     SoftwareUpdater(UpdateSystem& system, SoftwareRelease own, std::string settingsFolder,
-                    UpdateSettings& settings);
+                    UpdateSettings& settings, Asker& asker, Assist& speech);
     ~SoftwareUpdater();  // waits for the checks started
     SoftwareUpdater(const SoftwareUpdater&) = delete;
     SoftwareUpdater& operator=(const SoftwareUpdater&) = delete;
@@ -130,6 +133,8 @@ class SoftwareUpdater {
     SoftwareRelease own_;
     std::string settingsFolder_;
     UpdateSettings& settings_;
+    Asker& asker_;
+    Assist& speech_;
     std::mutex checking_;
     std::atomic<bool> pending_{false};
     std::mutex checksLock_;

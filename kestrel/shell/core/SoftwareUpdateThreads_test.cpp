@@ -9,6 +9,7 @@
 
 #include "data/FileOps.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/shell/core/SoftwareUpdate.h"
@@ -69,7 +70,9 @@ TEST(SoftwareUpdateThreadsTest, ACheckPlaysTheSoundsOfItsStartBesideTheSoundGrou
     const ScopedAssist installed(assist);
     GuiThreadSettings settings;
     NewerReleaseSystem system;
-    SoftwareUpdater updater(system, AppRelease(), folder.Path().string(), settings);
+    InstalledAsker asker;
+    InstalledAssist speech;
+    SoftwareUpdater updater(system, AppRelease(), folder.Path().string(), settings, asker, speech);
 
     updater.Start(false);
     // The user picks other sounds while the check runs, and the settings are saved.

@@ -9,6 +9,7 @@
 #include "data/Version.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
@@ -137,7 +138,8 @@ class SoftwareUpdaterTest : public ::testing::Test {
     SoftwareUpdaterTest()
         : folder_("kestrel-update"),
           clock_([this] { return now_; }),
-          updater_(system_, AppRelease(), folder_.Path().string(), settings_) {
+          updater_(system_, AppRelease(), folder_.Path().string(), settings_, installedAsker_,
+                   installedSpeech_) {
         previousAsker_ = SetAsker(asker_);
         previousAssist_ = SetAssist(assist_);
         record_.Sound.Announcement = "note";
@@ -172,6 +174,8 @@ class SoftwareUpdaterTest : public ::testing::Test {
     Time& lastCheck_ = record_.LastSoftwareUpdateCheck;
     RecordUpdateSettings settings_{record_};
     FakeUpdateSystem system_;
+    InstalledAsker installedAsker_;
+    InstalledAssist installedSpeech_;
     SoftwareUpdater updater_;
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();

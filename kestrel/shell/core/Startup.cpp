@@ -14,7 +14,7 @@ void Run(const std::function<void()>& step) {
     }
 }
 
-void Speak(const ShutdownSteps& steps, std::string_view text) {
+void SpeakStep(const ShutdownSteps& steps, std::string_view text) {
     if (steps.SpeakAssist) {
         steps.SpeakAssist(text);
     }
@@ -49,7 +49,7 @@ void RunShutdown(const ShutdownSteps& steps) {
         data::Panic("shutdown without the books' or the settings' save");
     }
     SetPsMain(ProgramState::Stopping);
-    Speak(steps, "Stopping");
+    SpeakStep(steps, "Stopping");
     Run(steps.SaveBooks);
     Run(steps.ExitMediaPlayer);
     Run(steps.ExitMediaGuide);
@@ -57,7 +57,7 @@ void RunShutdown(const ShutdownSteps& steps) {
     Run(steps.SaveMails);
     Run(steps.SaveDiary);
     SetPsMain(ProgramState::Stopped);
-    Speak(steps, "...Stopped");
+    SpeakStep(steps, "...Stopped");
     Run(steps.PrintMemUsage);
     Run(steps.StartPendingUpdate);
     Run(steps.StopLog);

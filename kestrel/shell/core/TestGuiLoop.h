@@ -89,7 +89,7 @@ class GuiLoop {
     // Ends the loop after the actions queued so far and waits until it has ended.
     void Stop() {
         if (thread_.joinable()) {
-            GUA([this] { loop_->Quit(); });
+            (void)poster_->Post([this] { loop_->Quit(); });
             thread_.join();
         }
     }

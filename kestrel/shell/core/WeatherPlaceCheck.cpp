@@ -3,8 +3,9 @@
 #include <optional>
 #include <utility>
 
+#include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/shell/core/SettingsTabRules.h"
 
 namespace kestrel {
@@ -39,7 +40,7 @@ void WeatherPlaceCheck::Run() {
         std::string country, location;
     };
     // Nothing to look up while the place is the one last found.
-    std::optional<std::optional<Place>> place = GUI([self = shared_from_this()] {
+    std::optional<std::optional<Place>> place = services_.gui.Run([self = shared_from_this()] {
         const WeatherSettings& now = *self->target_.record;
         const WeatherSettings& last = *self->target_.previous;
         if (now.Country == last.Country && now.Location == last.Location)
@@ -49,7 +50,8 @@ void WeatherPlaceCheck::Run() {
     if (!place || !*place) return;
 
     if (data::Status ready = services_.lookup->Ready(); !ready) {
-        GUA([self = shared_from_this(), reason = ready.error().Text()] { self->Refused(reason); });
+        services_.gui.Post(
+            [self = shared_from_this(), reason = ready.error().Text()] { self->Refused(reason); });
         return;
     }
     const WeatherLookup how = WeatherLookupFor((*place)->country, (*place)->location);
@@ -58,13 +60,14 @@ void WeatherPlaceCheck::Run() {
                                             : services_.lookup->ByName(how.query);
     // A place the service doesn't know, or a failed request, leaves the coordinates 0.
     const PlacePosition position = found ? *found : PlacePosition{};
-    GUA([self = shared_from_this(), position] { self->Accept(position); });
+    // The check stays until it has stored what it found, also when the page has gone.
+    services_.gui.Post([self = shared_from_this(), position] { self->Accept(position); });
 }
 
 void WeatherPlaceCheck::Refused(const std::string& reason) {
     if (reason == told_) return;
     told_ = reason;
-    AskNote("The weather place cannot be looked up: " + reason);
+    services_.asker.Note("The weather place cannot be looked up: " + reason);
 }
 
 void WeatherPlaceCheck::Accept(PlacePosition found) {
@@ -75,8 +78,9 @@ void WeatherPlaceCheck::Accept(PlacePosition found) {
     record.coordinates.lat = found.Latitude;
     *target_.previous = record;
     if (target_.placeChanged) target_.placeChanged();
-    SpeakAssist(found.Longitude != 0 && found.Latitude != 0 ? "New Weather location selected"
-                                                            : "Unknown location");
+    services_.speech.SpeakAssist(found.Longitude != 0 && found.Latitude != 0
+                                     ? "New Weather location selected"
+                                     : "Unknown location");
 }
 
 }  // namespace kestrel

@@ -7,8 +7,8 @@
 //
 // Each change starts a check on a task of its own; the checks count themselves, and only the one
 // that finds no later change waiting goes on. The settings' weather section and the copy of the
-// last place found belong to the GUI thread: a check reads them through GUI and writes them
-// through GUA, and only the lookup itself runs on its task.
+// last place found belong to the GUI thread: a check reads them through the hand-over's Run and
+// writes them through its Post, and only the lookup itself runs on its task.
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +21,10 @@
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
+
+class Asker;
+class Assist;
+class GuiHandOver;
 
 // Where a place lies; 0 and 0 when no place was found.
 struct PlacePosition {
@@ -52,13 +56,17 @@ class UnknownPlaces : public PlaceLookup {
                                           std::string_view countryCode) override;
 };
 
-// What a check uses besides the settings: the lookup, the wait before it and the tasks it runs on.
+// What a check uses besides the settings: the lookup, the wait before it and the tasks it runs on,
+// and the program's hand-over to the GUI thread, asker and speech, which outlive every check.
 struct WeatherCheckServices {
     std::shared_ptr<PlaceLookup> lookup;
     // Sleeps the given time (tests hand in a clock of their own).
     std::function<void(std::chrono::milliseconds)> sleep;
     // Runs the work on a background task that the owner joins.
     std::function<void(std::function<void()>)> spawn;
+    GuiHandOver& gui;
+    Asker& asker;
+    Assist& speech;
 };
 
 // The settings the checks work on, all of the GUI thread: the weather section, the copy of it

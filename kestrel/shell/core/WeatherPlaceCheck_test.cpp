@@ -4,6 +4,7 @@
 
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/shell/core/TestGuiLoop.h"
 #include "kestrel/shell/core/WeatherCheckFakes.h"
 
@@ -20,8 +21,9 @@ class WeatherPlaceCheckTest : public ::testing::Test {
         record_.Country = previous_.Country = "BE: Belgium";
         lookup_->Know("ByName: Gent,BE", {3.72, 51.05});
         lookup_->Know("ByZipcode: 9000 BE", {3.7, 51.0});
-        check_ = WeatherPlaceCheck::New({lookup_, clock_.Sleeper(), tasks_.Spawner()},
-                                        {&record_, &previous_, [this] { ++placeChanges_; }});
+        check_ = WeatherPlaceCheck::New(
+            {lookup_, clock_.Sleeper(), tasks_.Spawner(), gui_, asker_, *assist_},
+            {&record_, &previous_, [this] { ++placeChanges_; }});
     }
     ~WeatherPlaceCheckTest() override { loop_.Stop(); }
 
@@ -42,7 +44,8 @@ class WeatherPlaceCheckTest : public ::testing::Test {
     }
 
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
-    ScopedAssist scopedAssist_{assist_};
+    ScriptedAsker asker_;
+    GuiHandOver gui_;
     std::shared_ptr<RecordingPlaceLookup> lookup_ = std::make_shared<RecordingPlaceLookup>();
     ManualSleepClock clock_;
     WeatherSettings record_, previous_;
@@ -127,16 +130,13 @@ TEST(UnknownPlacesTest, FindsNoPlace) {
 // Regression: without the service's settings file a place was "Unknown location" in speech only,
 // and the user never learnt why. The reason is told once, and nothing is looked up.
 TEST_F(WeatherPlaceCheckTest, AServiceNotSetUpIsToldOnceAndLooksNothingUp) {
-    auto asker = std::make_shared<ScriptedAsker>();
-    auto previous = SetAsker(asker);
     lookup_->Refuse("weather service key not configured (in \"WeatherService.ini\")");
     Change([](WeatherSettings& w) { w.Location = "Gent"; });
     Settle(1);
     Change([](WeatherSettings& w) { w.Location = "Brugge"; });
     Settle(2);
-    SetAsker(previous);
     EXPECT_TRUE(lookup_->Calls().empty());
-    EXPECT_EQ(asker->Asked(),
+    EXPECT_EQ(asker_.Asked(),
               std::vector<std::string>{"Note: The weather place cannot be looked up: weather "
                                        "service key not configured (in \"WeatherService.ini\")"});
     EXPECT_EQ(Record().coordinates.lon, 0);
