@@ -24,6 +24,8 @@
 
 namespace kestrel {
 
+struct AreaContext;
+
 // What the groups take of the running program, handed to the page when it is built: the speech's
 // sound IDs and sound folder, the weather's place lookup and forecast reset, and the waits and
 // background tasks of the weather check, the sound preview and the error list (the program's: a
@@ -38,6 +40,9 @@ struct SettingsPageServices {
     const CurrentPaths& current;
     // The mail engine's accounts, which the account list edits; none: the settings' own.
     mail::MailModel* mail = nullptr;
+    // What the areas' groups take of the program: the account list's settings record, asker and
+    // speech.
+    const AreaContext& area;
 };
 
 // The weather group: the place typed is looked up a moment after the last change

@@ -26,6 +26,7 @@
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/InitGui.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/WeatherCheckFakes.h"
 
@@ -66,11 +67,13 @@ class SettingsProgramGroupsTest : public ::testing::Test {
         TestSpeech speech;
         TestWeather weather;
         CurrentPaths current;
+        TestAreaContext area{kestrelSettings()};
         SettingsPageServices services{.speech = speech,
                                       .weather = weather,
                                       .sleep = clock.Sleeper(),
                                       .spawn = tasks.Spawner(),
-                                      .current = current};
+                                      .current = current,
+                                      .area = area.Context()};
         std::shared_ptr<SettingsProgramGroups> groups;
         std::unique_ptr<gui::MainWindow> window;
         Suite() {

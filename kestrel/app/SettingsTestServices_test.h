@@ -10,6 +10,7 @@
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 
@@ -18,12 +19,14 @@ struct SettingsTestServices {
     TestWeather weather;
     ProgramTasks tasks;
     CurrentPaths current;
+    TestAreaContext area{kestrelSettings()};
     SettingsPageServices services{
         .speech = speech,
         .weather = weather,
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
         .spawn = tasks.Spawner(),
-        .current = current};
+        .current = current,
+        .area = area.Context()};
     ~SettingsTestServices() { tasks.Join(); }
 };
 
