@@ -49,6 +49,7 @@
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/DiaryScreen.h"
@@ -556,6 +557,11 @@ bool IsBooksContact(std::string_view id) {
 
 MailDialogLinks MailDialogLinksOf(ProgramContext& context);
 
+// Whether the program's own viewer shows files of the extension (the mail view's attachments).
+bool ViewsInside(std::string_view extension) {
+    return FileTypes().Find(extension).ViewIntern;
+}
+
 void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email) {
     gui::Splitter* mail = NewSplitter(email, "Vsplitter", Orientation::Vertical);
     SetStretch(*mail, 1);
@@ -564,14 +570,14 @@ void BuildEmailPage(ProgramContext& context, bool quickView, gui::TabPage& email
     gui::Composite* preview = NewComposite(*mail, "View", Orientation::Vertical, Box::Tight);
     SetMinMax(*preview, {200, 200});
     MailScreen& screen =
-        MailScreen::BuildInto(*boxes, context.mail, IsBooksContact,
+        MailScreen::BuildInto(*boxes, context.area, context.mail, IsBooksContact,
                               {.engine = context.mailEngine,
                                .viewPlace = preview,
                                .navigation = &context.navigation,
                                .folderChanged = &context.current.Folder.Changed(),
                                .shown = [] { return CurrentMainTab() == kTabEmail; },
                                .dialog = MailDialogLinksOf(context),
-                               .settings = &context.settings});
+                               .viewsInside = ViewsInside});
     context.window.mailScreen = screen.weak_from_this();
     preview->SetVisible(quickView);
     if (quickView) {
@@ -638,7 +644,7 @@ void BuildContactsPage(ProgramContext& context, gui::TabPage& contacts) {
     gui::TabPage* email =
         AddTabPage(*h.contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
     MailContactScreen& mailContacts =
-        MailContactScreen::BuildInto(*email, MailContactScreenLinksOf(context));
+        MailContactScreen::BuildInto(*email, context.area, MailContactScreenLinksOf(context));
     h.mailContacts = mailContacts.weak_from_this();
     h.contactTabs->CurrentIndexChanged().Attach(
         [&h, &current = context.current] { UpdateStatus(h, current); });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Log.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileModel.h"
@@ -44,7 +45,7 @@ mail::MailCacheOptions MailCacheOwner() {
     return {.host = ComputerName(), .user = WindowsUserName()};
 }
 
-ProgramMail::ProgramMail(std::string_view settingsFolder) {
+ProgramMail::ProgramMail(std::string_view settingsFolder, const AreaContext& area) {
     KestrelSettings& settings = kestrelSettings();
     mail::MailEngineOptions options;
     settings.Exclusive([&] {
@@ -54,6 +55,8 @@ ProgramMail::ProgramMail(std::string_view settingsFolder) {
         options.session.preFetch = settings.Mail.PreFetch;
     });
     options.session.debug = IsDebugMode();
+    options.session.asker = &area.asker;
+    options.session.speech = &area.speech;
     const mail::MailCacheOptions owner = MailCacheOwner();
     options.cache.host = owner.host;
     options.cache.user = owner.user;

@@ -13,14 +13,17 @@
 
 namespace kestrel {
 
+struct AreaContext;
+
 // The computer and the user whose names the cache files carry.
 mail::MailCacheOptions MailCacheOwner();
 
 class ProgramMail {
   public:
     // Reads the accounts and the credential key of the settings folder; a cache or key that could
-    // not be read is told in a note once the main window runs.
-    explicit ProgramMail(std::string_view settingsFolder);
+    // not be read is told in a note once the main window runs. The engine notes and speaks
+    // through the asker and the speech of `area`, which outlive it.
+    ProgramMail(std::string_view settingsFolder, const AreaContext& area);
     ~ProgramMail();
     ProgramMail(const ProgramMail&) = delete;
     ProgramMail& operator=(const ProgramMail&) = delete;

@@ -209,7 +209,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     ProgramMedia media(DownloadsFolder(), FileTree(), tasks);
     // The accounts' caches are read before the main window exists; their servers are asked once
     // it runs.
-    ProgramMail mail(paths.SettingsDir);
+    ProgramMail mail(paths.SettingsDir, area);
     mail.Connect();
     area.mail = &mail.Engine().Model();
     ProgramWeather weather(area);

@@ -16,7 +16,7 @@ decl::Widget EmailProvidersGroup(const SettingsPageServices& services) {
                           .maxSize = {800, 600},
                           .minSize = {400, 200},
                           .vertical = true,
-                          .rows = {ProgramMailProviderTableView(services.mail)}});
+                          .rows = {ProgramMailProviderTableView(services.area, services.mail)}});
 }
 
 decl::Widget EmailOptionsGroup() {

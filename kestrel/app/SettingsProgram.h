@@ -25,6 +25,8 @@
 
 namespace kestrel {
 
+struct AreaContext;
+
 // What the groups take of the running program, handed to the page when it is built: the speech's
 // sound IDs and sound folder, the weather's place lookup and forecast reset, and the waits and
 // background tasks of the weather check, the sound preview and the error list (the program's: a

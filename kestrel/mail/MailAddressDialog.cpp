@@ -15,6 +15,7 @@
 #include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/mail/MailContactDialog.h"
 #include "kestrel/mail/MailTableParts.h"
@@ -66,15 +67,19 @@ class MailAddressViewModel final : public gui::TableModelBase, public gui::CellS
 
 class MailAddressDialog {
   public:
-    MailAddressDialog(const mail::MailWho& who, bool readonly, const MailContactLinks& links)
-        : links_(links),
+    MailAddressDialog(const AreaContext& area, const mail::MailWho& who, bool readonly,
+                      const MailContactLinks& links)
+        : area_(area),
+          links_(links),
           readonly_(readonly),
-          editor_(who, {.find =
-                            [this](std::string_view name, std::string_view usage,
-                                   const std::vector<std::string>& usages) {
-                                return Find(name, usage, usages);
-                            },
-                        .edit = [this](mail::MailContact& contact) { return Edit(contact); }}),
+          editor_(who,
+                  {.find =
+                       [this](std::string_view name, std::string_view usage,
+                              const std::vector<std::string>& usages) {
+                           return Find(name, usage, usages);
+                       },
+                   .edit = [this](mail::MailContact& contact) { return Edit(contact); }},
+                  area.asker),
           viewModel_(std::make_shared<MailAddressViewModel>(editor_, links.labels)) {}
     ~MailAddressDialog() { viewModel_->Detach(); }
 
@@ -150,15 +155,16 @@ class MailAddressDialog {
     data::Result<mail::FoundContact> Find(std::string_view name, std::string_view usage,
                                           const std::vector<std::string>& usages) {
         std::string chosen(usage);
-        auto found = RunMailContactFinder(name, chosen, usages, links_);
+        auto found = RunMailContactFinder(area_, name, chosen, usages, links_);
         if (!found) return std::unexpected(found.error());
         return mail::FoundContact{.contact = *found, .usage = chosen};
     }
 
     data::Result<bool> Edit(mail::MailContact& contact) {
-        return EditInMailContactDialog(contact, "Edit", LabelChoices(links_));
+        return EditInMailContactDialog(area_, contact, "Edit", LabelChoices(links_));
     }
 
+    const AreaContext& area_;
     const MailContactLinks& links_;
     bool readonly_;
     mail::MailAddressEditor editor_;
@@ -171,10 +177,10 @@ class MailAddressDialog {
 
 }  // namespace
 
-data::Result<int> RunMailAddressDialog(mail::MailWho& who, bool readonly,
+data::Result<int> RunMailAddressDialog(const AreaContext& area, mail::MailWho& who, bool readonly,
                                        const MailContactLinks& links,
                                        const std::function<void(gui::Dialog&)>& started) {
-    MailAddressDialog dialog(who, readonly, links);
+    MailAddressDialog dialog(area, who, readonly, links);
     const data::Result<int> ran = dialog.Run(who, started);
     if (!ran) data::Log("RunMailWhoDialog", "ERROR =", ran.error());
     return ran;

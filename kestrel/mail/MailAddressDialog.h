@@ -17,8 +17,8 @@ namespace kestrel {
 // the copy was written into `who`; another value otherwise, `who` untouched. With `readonly` OK is
 // disabled (a contact edited in the contact dialog keeps its edits all the same). An error only
 // when the dialog could not be built, and then nothing was shown. `started` (for tests) runs once
-// the dialog runs.
-data::Result<int> RunMailAddressDialog(mail::MailWho& who, bool readonly,
+// the dialog runs. Its questions, notes and dialogs take the services of `area`.
+data::Result<int> RunMailAddressDialog(const AreaContext& area, mail::MailWho& who, bool readonly,
                                        const MailContactLinks& links,
                                        const std::function<void(gui::Dialog&)>& started = {});
 

@@ -22,6 +22,7 @@
 #include "kestrel/mail/core/MailStartup.h"
 #include "kestrel/mail/core/contact_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -69,6 +70,7 @@ bool OkEnabled(gui::FormBase& dialog) {
 
 class MailAddressDialogTest : public testing::ServiceWindowTest {
   protected:
+    TestAreaContext area_{kestrelSettings()};
     void SetUp() override {
         ServiceWindowTest::SetUp();
         ann_ = mail::testing::Contact("Ann Lee", "ann@x.org");
@@ -107,7 +109,7 @@ TEST_F(MailAddressDialogTest, AContactBothFromAndToHasTwoRowsAndDeletingFromClea
                   (std::vector<std::string>{"Confirm: Remove: Ann Lee", "Note: ![From] missing"}));
         testing::ClickButton(dialog, "Cancel");
     });
-    const data::Result<int> ran = RunMailAddressDialog(who, false, links_);
+    const data::Result<int> ran = RunMailAddressDialog(area_.Context(), who, false, links_);
     ASSERT_TRUE(ran);
     EXPECT_EQ(*ran, gui::DlgCmdCancel);
     EXPECT_TRUE(testing::AllStepsRan());
@@ -138,7 +140,7 @@ TEST_F(MailAddressDialogTest, OKNeedsARecipientAndTakesABccAlone) {
         EXPECT_EQ(AddressTableRows(dialog), (std::vector<std::string>{"From Ann Lee", "BCC Carl"}));
         testing::ClickButton(dialog, "OK");
     });
-    const data::Result<int> ran = RunMailAddressDialog(who, false, links_);
+    const data::Result<int> ran = RunMailAddressDialog(area_.Context(), who, false, links_);
     ASSERT_TRUE(ran);
     EXPECT_EQ(*ran, gui::DlgCmdOK);
     EXPECT_TRUE(testing::AllStepsRan());
@@ -152,7 +154,7 @@ TEST_F(MailAddressDialogTest, ReadOnlyDisablesOK) {
         EXPECT_FALSE(OkEnabled(dialog));
         testing::ClickButton(dialog, "Cancel");
     });
-    ASSERT_TRUE(RunMailAddressDialog(who, true, links_));
+    ASSERT_TRUE(RunMailAddressDialog(area_.Context(), who, true, links_));
     EXPECT_TRUE(testing::AllStepsRan());
 }
 
@@ -177,7 +179,7 @@ TEST_F(MailAddressDialogTest, NewInTheFinderMakesAContactFromTheTypedText) {
         });
         std::string usage = "To";
         const data::Result<mail::ContactRef> found =
-            RunMailContactFinder("", usage, mail::ReceiveUsages(), links_);
+            RunMailContactFinder(area_.Context(), "", usage, mail::ReceiveUsages(), links_);
         ASSERT_TRUE(found);
         ASSERT_NE(*found, nullptr) << c.typed;
         EXPECT_EQ((*found)->Name, c.name);
@@ -198,7 +200,7 @@ TEST_F(MailAddressDialogTest, ACancelledFinderLeavesTheUsageAlone) {
     });
     std::string usage = "Sender";
     const data::Result<mail::ContactRef> found =
-        RunMailContactFinder("Ann", usage, mail::SendUsages(), links_);
+        RunMailContactFinder(area_.Context(), "Ann", usage, mail::SendUsages(), links_);
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, nullptr);
     EXPECT_EQ(usage, "Sender");
@@ -214,7 +216,7 @@ TEST_F(MailAddressDialogTest, MailAddressDialogShot) {
         gui::testing::KeepUpForLooking();
         testing::ClickButton(dialog, "Cancel");
     });
-    (void)RunMailAddressDialog(who, false, links_);
+    (void)RunMailAddressDialog(area_.Context(), who, false, links_);
 }
 
 TEST_F(MailAddressDialogTest, MailContactFinderShot) {
@@ -230,7 +232,7 @@ TEST_F(MailAddressDialogTest, MailContactFinderShot) {
         testing::ClickButton(finder, "Cancel");
     });
     std::string usage = "To";
-    (void)RunMailContactFinder("", usage, mail::ReceiveUsages(), links_);
+    (void)RunMailContactFinder(area_.Context(), "", usage, mail::ReceiveUsages(), links_);
 }
 
 }  // namespace

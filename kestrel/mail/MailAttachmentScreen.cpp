@@ -10,6 +10,7 @@
 #include "gui/declarative/builder.h"
 #include "gui/declarative/itemviews.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/mail/MailTableParts.h"
 
 namespace kestrel {
@@ -49,8 +50,9 @@ void MailAttachmentViewModel::ResetRows() {
     PublishRowsReset();
 }
 
-MailAttachmentScreen::MailAttachmentScreen(mail::Mail& mail, std::function<void()> releaseViewer)
-    : table_(mail, {.releaseViewer = std::move(releaseViewer)}),
+MailAttachmentScreen::MailAttachmentScreen(const AreaContext& area, mail::Mail& mail,
+                                           std::function<void()> releaseViewer)
+    : table_(mail, area.asker, {.releaseViewer = std::move(releaseViewer)}),
       viewModel_(std::make_shared<MailAttachmentViewModel>(table_)) {
     table_.Sort(static_cast<int>(mail::MailAttachmentColumn::Usage), data::SortAscending);
 }
@@ -101,8 +103,8 @@ namespace {
 
 class AttachmentScreenFiles final : public MailDialogFiles {
   public:
-    explicit AttachmentScreenFiles(mail::MailRef working)
-        : working_(std::move(working)), screen_(*working_) {}
+    AttachmentScreenFiles(const AreaContext& area, mail::MailRef working)
+        : working_(std::move(working)), screen_(area, *working_) {}
     MailAttachmentScreen& Screen() { return screen_; }
     void AddMailFile(std::string_view path) override { screen_.AddFile(path); }
     void RemoveMailFile(std::string_view path) override { screen_.RemoveFile(path); }
@@ -115,9 +117,10 @@ class AttachmentScreenFiles final : public MailDialogFiles {
 
 }  // namespace
 
-MailDialogFilesRef NewMailAttachmentFiles(gui::ContainerBase& place, const mail::MailRef& working) {
+MailDialogFilesRef NewMailAttachmentFiles(const AreaContext& area, gui::ContainerBase& place,
+                                          const mail::MailRef& working) {
     if (!working) return nullptr;
-    auto files = std::make_shared<AttachmentScreenFiles>(working);
+    auto files = std::make_shared<AttachmentScreenFiles>(area, working);
     if (auto built = decl::BuildInto(place, {files->Screen().Description()}); !built) {
         data::Log("MailDialog", "Files table", built.error());
         return nullptr;

@@ -49,8 +49,9 @@ class MailAttachmentScreen {
   public:
     // A table over the mail's attachment list (the dialog's working copy, which must outlive the
     // screen), sorted by usage. `releaseViewer` lets go of a file the document viewer may show
-    // before a rename (may be empty).
-    MailAttachmentScreen(mail::Mail& mail, std::function<void()> releaseViewer = {});
+    // before a rename (may be empty). The table asks and notes through `area`, which outlives it.
+    MailAttachmentScreen(const AreaContext& area, mail::Mail& mail,
+                         std::function<void()> releaseViewer = {});
     ~MailAttachmentScreen();
     MailAttachmentScreen(const MailAttachmentScreen&) = delete;
     MailAttachmentScreen& operator=(const MailAttachmentScreen&) = delete;
@@ -85,7 +86,8 @@ class MailAttachmentScreen {
 };
 
 // The attachment table built into the mail dialog's Files tab, as the dialog drives it. The
-// working copy must outlive it.
-MailDialogFilesRef NewMailAttachmentFiles(gui::ContainerBase& place, const mail::MailRef& working);
+// working copy must outlive it; its questions and notes go through `area`.
+MailDialogFilesRef NewMailAttachmentFiles(const AreaContext& area, gui::ContainerBase& place,
+                                          const mail::MailRef& working);
 
 }  // namespace kestrel

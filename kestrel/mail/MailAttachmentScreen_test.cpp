@@ -23,6 +23,7 @@
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/mail/core/mail_attachment_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -31,6 +32,7 @@ using testing::PumpFor;
 
 class MailAttachmentScreenTest : public testing::ServiceWindowTest {
   protected:
+    TestAreaContext area_{kestrelSettings()};
     void SetUp() override {
         ServiceWindowTest::SetUp();
         previousBytesPerKB_ = data::BytesPerKB();
@@ -52,7 +54,7 @@ class MailAttachmentScreenTest : public testing::ServiceWindowTest {
     }
     // The table over every file of the mail folder, as the dialog lists them.
     MailAttachmentScreen& Show() {
-        screen_ = std::make_unique<MailAttachmentScreen>(mail_);
+        screen_ = std::make_unique<MailAttachmentScreen>(area_.Context(), mail_);
         screen_->AddFolderFiles();
         data::Must(gui::decl::BuildInto(*form_.ClientComposite(), {screen_->Description()}));
         screen_->ResetRows();

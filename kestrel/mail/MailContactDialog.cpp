@@ -13,8 +13,9 @@
 #include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/TypeAheadComboBox.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 
@@ -30,13 +31,13 @@ decl::Widget ContactCaption(std::string text, int row) {
 
 class MailContactDialog {
   public:
-    MailContactDialog(mail::MailContact& contact, std::string_view usage,
+    MailContactDialog(GuiHandOver& gui, mail::MailContact& contact, std::string_view usage,
                       std::vector<std::string> labels)
         : contact_(contact), title_(std::string(usage) + " MailContact") {
-        labels_ =
-            NewComboBoxModel(std::move(labels), [](std::string name, std::function<void()> step) {
-                GUAS(std::move(name), std::move(step));
-            });
+        labels_ = NewComboBoxModel(std::move(labels),
+                                   [&gui](std::string name, std::function<void()> step) {
+                                       gui.PostOnce(name, std::move(step));
+                                   });
     }
 
     data::Result<int> Run(const std::function<void(gui::Dialog&)>& started) {
@@ -150,19 +151,20 @@ class MailContactDialog {
 
 }  // namespace
 
-data::Result<int> RunMailContactDialog(mail::MailContact& contact, std::string_view usage,
-                                       std::vector<std::string> labels,
+data::Result<int> RunMailContactDialog(const AreaContext& area, mail::MailContact& contact,
+                                       std::string_view usage, std::vector<std::string> labels,
                                        const std::function<void(gui::Dialog&)>& started) {
-    MailContactDialog dialog(contact, usage, std::move(labels));
+    MailContactDialog dialog(area.gui, contact, usage, std::move(labels));
     return dialog.Run(started);
 }
 
-data::Result<bool> EditInMailContactDialog(mail::MailContact& contact, std::string_view usage,
+data::Result<bool> EditInMailContactDialog(const AreaContext& area, mail::MailContact& contact,
+                                           std::string_view usage,
                                            std::vector<std::string> labels) {
-    auto ran = RunMailContactDialog(contact, usage, std::move(labels));
+    auto ran = RunMailContactDialog(area, contact, usage, std::move(labels));
     if (!ran) {
         data::Log("RunMailContactDialog", "ERROR =", ran.error());
-        AskNote("!" + ran.error().Text());
+        area.asker.Note("!" + ran.error().Text());
         return std::unexpected(ran.error());
     }
     return *ran == gui::DlgCmdOK;

@@ -14,18 +14,21 @@
 
 namespace kestrel {
 
+struct AreaContext;
+
 // Runs the dialog over the contact, owned by the current form, titled with the usage word ("Edit",
 // "New", ...) and "MailContact". `labels` are the label choices ("ID# Title"). Gives
 // gui::DlgCmdOK after "OK", gui::DlgCmdCancel after "Cancel", another value when the window was
 // closed otherwise; an error only when the dialog could not be built, and then nothing was shown.
-// `started` (for tests) runs once the dialog runs.
-data::Result<int> RunMailContactDialog(mail::MailContact& contact, std::string_view usage,
-                                       std::vector<std::string> labels,
+// Its label box hands its work to the GUI thread through `area`. `started` (for tests) runs once
+// the dialog runs.
+data::Result<int> RunMailContactDialog(const AreaContext& area, mail::MailContact& contact,
+                                       std::string_view usage, std::vector<std::string> labels,
                                        const std::function<void(gui::Dialog&)>& started = {});
 
 // The dialog as the mail screens run it: true after "OK"; a dialog that could not be built is
-// logged and shown as a warning, and gives its error.
-data::Result<bool> EditInMailContactDialog(mail::MailContact& contact, std::string_view usage,
-                                           std::vector<std::string> labels);
+// logged and shown as a warning through `area`, and gives its error.
+data::Result<bool> EditInMailContactDialog(const AreaContext& area, mail::MailContact& contact,
+                                           std::string_view usage, std::vector<std::string> labels);
 
 }  // namespace kestrel

@@ -12,10 +12,11 @@
 #include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/TypeAheadComboBox.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/mail/MailContactDialog.h"
 #include "kestrel/mail/core/MailContactFinder.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 
@@ -25,18 +26,20 @@ namespace {
 
 class MailContactFinder {
   public:
-    MailContactFinder(std::string_view name, std::string usage, std::vector<std::string> usages,
-                      const MailContactLinks& links)
-        : links_(links),
+    MailContactFinder(const AreaContext& area, std::string_view name, std::string usage,
+                      std::vector<std::string> usages, const MailContactLinks& links)
+        : area_(area),
+          links_(links),
           list_(links.model ? links.model->storedContacts : noContacts_),
           registry_(links.model ? links.model->contacts : noRegistry_),
           entry_(name),
           usage_(data::IsBlank(usage) ? std::string("From") : std::move(usage)),
           usages_(std::move(usages)) {
-        contacts_ = NewComboBoxModel(mail::EmailContactsLike(*list_.Load(), name),
-                                     [](std::string task, std::function<void()> step) {
-                                         GUAS(std::move(task), std::move(step));
-                                     });
+        contacts_ =
+            NewComboBoxModel(mail::EmailContactsLike(*list_.Load(), name),
+                             [&gui = area.gui](std::string task, std::function<void()> step) {
+                                 gui.PostOnce(task, std::move(step));
+                             });
     }
 
     data::Result<int> Run(const std::function<void(gui::Dialog&)>& started) {
@@ -112,7 +115,8 @@ class MailContactFinder {
                      .registry = registry_,
                      .dialog =
                          [this](mail::MailContact& contact) {
-                             return EditInMailContactDialog(contact, "New", LabelChoices(links_));
+                             return EditInMailContactDialog(area_, contact, "New",
+                                                            LabelChoices(links_));
                          },
                      .listChanged = links_.contactsChanged,
                      .now = links_.now});
@@ -123,6 +127,7 @@ class MailContactFinder {
         dialog_->Accept();
     }
 
+    const AreaContext& area_;
     const MailContactLinks& links_;
     // Without a mail model the finder lists these, empty.
     mail::MailContactList noContacts_;
@@ -144,13 +149,14 @@ std::vector<std::string> LabelChoices(const MailContactLinks& links) {
 }
 
 data::Result<mail::ContactRef> RunMailContactFinder(
-    std::string_view name, std::string& usage, std::vector<std::string> usages,
-    const MailContactLinks& links, const std::function<void(gui::Dialog&)>& started) {
-    MailContactFinder finder(name, usage, std::move(usages), links);
+    const AreaContext& area, std::string_view name, std::string& usage,
+    std::vector<std::string> usages, const MailContactLinks& links,
+    const std::function<void(gui::Dialog&)>& started) {
+    MailContactFinder finder(area, name, usage, std::move(usages), links);
     const data::Result<int> ran = finder.Run(started);
     if (!ran) {
         data::Log("FindMailContactDialog", "ERROR =", ran.error());
-        AskNote("!" + ran.error().Text());
+        area.asker.Note("!" + ran.error().Text());
         return std::unexpected(ran.error());
     }
     if (*ran != gui::DlgCmdOK) return mail::ContactRef{};

@@ -17,6 +17,8 @@
 
 namespace kestrel {
 
+struct AreaContext;
+
 // What the finder and the address editor reach of the running program.
 struct MailContactLinks {
     // The stored contacts and the registry; none: an empty list, and New stores nothing.
@@ -37,9 +39,11 @@ std::vector<std::string> LabelChoices(const MailContactLinks& links);
 // the usage proposed ("From" when blank) and, after OK, the usage chosen; `usages` are the words
 // offered. Gives the contact whose text the entry holds after OK, null otherwise (Cancel, or an
 // entry that is no contact's text). A finder that cannot open is logged and shown as a warning,
-// and gives the error. `started` (for tests) runs once the dialog runs.
+// and gives the error. It notes and hands work to the GUI thread through the services of `area`.
+// `started` (for tests) runs once the dialog runs.
 data::Result<mail::ContactRef> RunMailContactFinder(
-    std::string_view name, std::string& usage, std::vector<std::string> usages,
-    const MailContactLinks& links, const std::function<void(gui::Dialog&)>& started = {});
+    const AreaContext& area, std::string_view name, std::string& usage,
+    std::vector<std::string> usages, const MailContactLinks& links,
+    const std::function<void(gui::Dialog&)>& started = {});
 
 }  // namespace kestrel

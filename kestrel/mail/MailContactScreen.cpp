@@ -15,11 +15,12 @@
 #include "gui/declarative/widgets.h"
 #include "gui/graphics/color.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/mail/MailContactDialog.h"
 #include "kestrel/mail/MailTableParts.h"
 #include "kestrel/mail/core/MailCorrespondents.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 
@@ -58,7 +59,8 @@ int MailContactViewModel::SortedColumn() const {
     return table_ ? table_->SortedColumn() : 0;
 }
 
-MailContactScreen::MailContactScreen(MailContactScreenLinks links) : links_(std::move(links)) {
+MailContactScreen::MailContactScreen(const AreaContext& area, MailContactScreenLinks links)
+    : area_(area), links_(std::move(links)) {
     mail::MailModel* model = links_.model;
     table_ = std::make_unique<mail::MailContactTable>(mail::MailContactTableOptions{
         .list = model ? model->storedContacts : noContacts_,
@@ -66,7 +68,8 @@ MailContactScreen::MailContactScreen(MailContactScreenLinks links) : links_(std:
         .model = model,
         .dialog = [this](mail::MailContact& contact,
                          std::string_view usage) { return RunDialog(contact, usage); },
-        .confirm = [](std::string_view question) { return AskConfirm(question); },
+        .confirm = [&asker =
+                        area.asker](std::string_view question) { return asker.Confirm(question); },
         .now = data::Now});
     viewModel_ = std::make_shared<MailContactViewModel>(*table_, links_.labels);
 }
@@ -76,9 +79,9 @@ MailContactScreen::~MailContactScreen() {
     refresh_.reset();
 }
 
-MailContactScreen& MailContactScreen::BuildInto(gui::ContainerBase& page,
+MailContactScreen& MailContactScreen::BuildInto(gui::ContainerBase& page, const AreaContext& area,
                                                 MailContactScreenLinks links) {
-    auto screen = std::make_shared<MailContactScreen>(std::move(links));
+    auto screen = std::make_shared<MailContactScreen>(area, std::move(links));
     screen->Build(page);
     page.AddDisposable(screen);
     return *screen;
@@ -89,7 +92,7 @@ void MailContactScreen::Build(gui::ContainerBase& page) {
     refresh_ = std::make_unique<mail::MailContactRefresh>(mail::MailContactRefreshOptions{
         .spawn = links_.spawn,
         .sleep = [](std::chrono::milliseconds span) { std::this_thread::sleep_for(span); },
-        .post = [](std::function<void()> work) { GUA(std::move(work)); },
+        .post = [&gui = area_.gui](std::function<void()> work) { gui.Post(std::move(work)); },
         .refresh =
             [weak] {
                 auto screen = weak.lock();
@@ -185,7 +188,7 @@ data::Result<bool> MailContactScreen::RunDialog(mail::MailContact& contact,
                                                 std::string_view usage) {
     std::vector<std::string> choices =
         links_.labelChoices ? links_.labelChoices() : std::vector<std::string>{};
-    return EditInMailContactDialog(contact, usage, std::move(choices));
+    return EditInMailContactDialog(area_, contact, usage, std::move(choices));
 }
 
 void MailContactScreen::Edit() {

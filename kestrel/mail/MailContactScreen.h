@@ -26,6 +26,8 @@
 
 namespace kestrel {
 
+struct AreaContext;
+
 // What the page reaches of the running program.
 struct MailContactScreenLinks {
     // The stored contacts, the registry and the accounts' folders; none: an empty table.
@@ -74,13 +76,16 @@ class MailContactViewModel final : public gui::TableModelBase,
 
 class MailContactScreen : public std::enable_shared_from_this<MailContactScreen> {
   public:
-    explicit MailContactScreen(MailContactScreenLinks links);
+    // It asks, opens its dialogs and hands work to the GUI thread through `area`, which outlives
+    // it.
+    MailContactScreen(const AreaContext& area, MailContactScreenLinks links);
     ~MailContactScreen();
     MailContactScreen(const MailContactScreen&) = delete;
     MailContactScreen& operator=(const MailContactScreen&) = delete;
 
     // Builds the page's content; the page owns the screen.
-    static MailContactScreen& BuildInto(gui::ContainerBase& page, MailContactScreenLinks links);
+    static MailContactScreen& BuildInto(gui::ContainerBase& page, const AreaContext& area,
+                                        MailContactScreenLinks links);
     void Dispose();
 
     // Lists the contacts matching the search field's text; no row is current afterwards.
@@ -113,6 +118,7 @@ class MailContactScreen : public std::enable_shared_from_this<MailContactScreen>
     int CurrentRow() const;
     data::Result<bool> RunDialog(mail::MailContact& contact, std::string_view usage);
 
+    const AreaContext& area_;
     MailContactScreenLinks links_;
     // Without a mail model the table lists these, empty.
     mail::MailContactList noContacts_;

@@ -24,6 +24,7 @@
 #include "kestrel/mail/core/MailStartup.h"
 #include "kestrel/mail/core/contact_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -73,6 +74,7 @@ std::vector<HWND> ContactDialogEdits(gui::FormBase& dialog) {
 
 class MailContactScreenTest : public testing::ServiceWindowTest {
   protected:
+    TestAreaContext area_{kestrelSettings()};
     void SetUp() override {
         ServiceWindowTest::SetUp();
         previousPoster_ = SetPoster(std::make_shared<ContactScreenPoster>());
@@ -118,7 +120,8 @@ class MailContactScreenTest : public testing::ServiceWindowTest {
                 [] {
                     return std::vector<std::string>{"1# Friend", "2# Customer"};
                 }};
-        screen_ = &MailContactScreen::BuildInto(*form_.ClientComposite(), std::move(links));
+        screen_ = &MailContactScreen::BuildInto(*form_.ClientComposite(), area_.Context(),
+                                                std::move(links));
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 800, 300}));
         form_.Show();
         PumpFor(50);
@@ -295,7 +298,7 @@ TEST_F(MailContactScreenTest, MailContactDialogShot) {
         gui::testing::KeepUpForLooking();
         testing::ClickButton(dialog, "Cancel");
     });
-    (void)RunMailContactDialog(contact, "Edit", {"1# Friend", "2# Customer"});
+    (void)RunMailContactDialog(area_.Context(), contact, "Edit", {"1# Friend", "2# Customer"});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/WebStyle.h"
@@ -32,7 +33,7 @@
 #include "kestrel/mail/MailAttachmentScreen.h"
 #include "kestrel/mail/MailContactDialog.h"
 #include "kestrel/mail/core/MailDialogEditor.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -99,15 +100,23 @@ decl::Widget FixedButton(gui::PushButton** slot, std::string text, decl::Handler
         .AssignTo = slot};
 }
 
+// The send options the dialog was given, speaking through the program's speech.
+mail::MailSendOptions SendOptions(const AreaContext& area, mail::MailSendOptions send) {
+    send.speech = &area.speech;
+    return send;
+}
+
 class MailDialog : public std::enable_shared_from_this<MailDialog> {
   public:
-    MailDialog(mail::MailRef mail, bool readonly, const MailDialogLinks& links)
-        : mail_(std::move(mail)),
+    MailDialog(const AreaContext& area, mail::MailRef mail, bool readonly,
+               const MailDialogLinks& links)
+        : area_(area),
+          mail_(std::move(mail)),
           links_(links),
           editor_(readonly, {.templatesFolder = links.templatesFolder,
                              .headerTemplate = links.headerTemplate.empty() ? EmailHeaderTemplate()
                                                                             : links.headerTemplate,
-                             .send = links.send}) {}
+                             .send = SendOptions(area, links.send)}) {}
 
     data::Result<int> Run() {
         // The list's current mail at the moment the dialog is built: only then can it step.
@@ -263,7 +272,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         send_->SetEnabled(!readonly);
         save_->SetEnabled(!readonly);
         files_ = links_.newFiles ? links_.newFiles(*filesPlace_, editor_.Working())
-                                 : NewMailAttachmentFiles(*filesPlace_, editor_.Working());
+                                 : NewMailAttachmentFiles(area_, *filesPlace_, editor_.Working());
         if (!files_) (void)gui::Label::New(*filesPlace_);
         dialog_->Starting().Attach([this] {
             Start();
@@ -305,11 +314,12 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         TabChanged();
         // One pending selection at most, however often the dialog starts; none once it closed.
         if (!tabDelay_) {
-            tabDelay_ = std::make_unique<data::OneShotTimer>([weak = weak_from_this()] {
-                GUAS("SelectMailDialogTab", [weak] {
-                    if (auto self = weak.lock()) self->SelectDelayedTab();
+            tabDelay_ =
+                std::make_unique<data::OneShotTimer>([&gui = area_.gui, weak = weak_from_this()] {
+                    gui.PostOnce("SelectMailDialogTab", [weak] {
+                        if (auto self = weak.lock()) self->SelectDelayedTab();
+                    });
                 });
-            });
         }
         tabDelay_->Start(kTabSelectionDelay);
     }
@@ -390,14 +400,14 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         Submit();
         const std::string warning = mail::ValidateMailForm(editor_.Form());
         if (warning.empty()) return true;
-        AskNote(warning);
+        area_.asker.Note(warning);
         return false;
     }
 
     void Save() {
         if (editor_.ReadOnly() || !Valid()) return;
         if (auto saved = editor_.Save(); !saved) {
-            AskNote("!" + saved.error().Text());
+            area_.asker.Note("!" + saved.error().Text());
             return;
         }
         editor_.GenerateHtml(editor_.Form().Text);
@@ -408,7 +418,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
     void Send() {
         if (editor_.ReadOnly() || !Valid()) return;
         if (const std::string note = editor_.Send(editor_.Form().Text); !note.empty())
-            AskNote(note);
+            area_.asker.Note(note);
         dialog_->Accept();
     }
 
@@ -416,9 +426,9 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         if (!editor_.Original()) return;
         MailDialogLinks links = links_;
         links.started = {};
-        if (auto shown = RunMailDialog(editor_.Original(), true, links); !shown) {
+        if (auto shown = RunMailDialog(area_, editor_.Original(), true, links); !shown) {
             data::Log("MailDialog", "Original", shown.error());
-            AskNote("!" + shown.error().Text());
+            area_.asker.Note("!" + shown.error().Text());
         }
     }
 
@@ -429,8 +439,8 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         const auto [contacts, usages] = senders ? who.FromContacts() : who.ToContacts();
         const std::vector<std::string> labels = LabelChoices(links_.contacts);
         for (std::size_t i = 0; i < contacts.size(); ++i) {
-            if (auto ran = RunMailContactDialog(*contacts[i], usages[i], labels); !ran) {
-                AskNote("!" + ran.error().Text());
+            if (auto ran = RunMailContactDialog(area_, *contacts[i], usages[i], labels); !ran) {
+                area_.asker.Note("!" + ran.error().Text());
                 return;
             }
         }
@@ -442,7 +452,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         const std::string_view* words = senders ? mail::kContactSendTypes : mail::kContactRecvTypes;
         std::string usage(words[0]);
         auto found =
-            RunMailContactFinder(editor_.FinderName(senders), usage,
+            RunMailContactFinder(area_, editor_.FinderName(senders), usage,
                                  std::vector<std::string>(words, words + 3), links_.contacts);
         // A finder that could not open has shown why already.
         if (!found || !*found) return;
@@ -453,9 +463,10 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
     // The address editor over the form's contacts; OK writes both header lines anew.
     void EditAddresses() {
         Submit();
-        auto ran = RunMailAddressDialog(editor_.Form().Who, editor_.ReadOnly(), links_.contacts);
+        auto ran =
+            RunMailAddressDialog(area_, editor_.Form().Who, editor_.ReadOnly(), links_.contacts);
         if (!ran) {
-            AskNote("!" + ran.error().Text());
+            area_.asker.Note("!" + ran.error().Text());
             return;
         }
         if (*ran != gui::DlgCmdOK) return;
@@ -473,11 +484,12 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
             data::Log("Mail", "Drag+Drop", path);
             const data::PathParts parts = data::SplitPath(path);
             if (parts.Extension.empty() || !data::FileExists(path)) continue;
-            if (!AskConfirm("Add " + parts.Name + " to mail")) continue;
+            if (!area_.asker.Confirm("Add " + parts.Name + " to mail")) continue;
             auto added = editor_.AddDroppedFile(path);
             if (!added) {
-                AskNote(added.error().Text().starts_with('!') ? added.error().Text()
-                                                              : "!" + added.error().Text());
+                area_.asker.Note(added.error().Text().starts_with('!')
+                                     ? added.error().Text()
+                                     : "!" + added.error().Text());
                 continue;
             }
             if (files_) files_->AddMailFile(*added);
@@ -497,13 +509,15 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         const auto row = mail::MailStepRow(step, links_.list.currentRow(), links_.list.rowCount());
         if (!row) return;
         Submit();
-        if (editor_.Changed() && !AskConfirm("The mail was changed.\nLeave it without saving?"))
+        if (editor_.Changed() &&
+            !area_.asker.Confirm("The mail was changed.\nLeave it without saving?"))
             return;
         links_.list.setCurrentRow(*row);
         mail_ = links_.list.mailAt(*row);
         Start();
     }
 
+    const AreaContext& area_;
     mail::MailRef mail_;
     MailDialogLinks links_;
     mail::MailDialogEditor editor_;
@@ -531,9 +545,9 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
 
 }  // namespace
 
-data::Result<int> RunMailDialog(const mail::MailRef& mail, bool readonly,
+data::Result<int> RunMailDialog(const AreaContext& area, const mail::MailRef& mail, bool readonly,
                                 const MailDialogLinks& links) {
-    auto dialog = std::make_shared<MailDialog>(mail, readonly, links);
+    auto dialog = std::make_shared<MailDialog>(area, mail, readonly, links);
     return dialog->Run();
 }
 

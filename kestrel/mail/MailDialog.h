@@ -23,6 +23,8 @@
 
 namespace kestrel {
 
+struct AreaContext;
+
 // The Files tab's table as the dialog drives it: rows added and removed by path, then reset.
 class MailDialogFiles {
   public:
@@ -78,8 +80,9 @@ struct MailDialogLinks {
 
 // Runs the dialog on the mail; viewing (`readonly`) can neither save nor send. Gives 1 when Save
 // or Send closed it (the mail then holds what was saved, also when sending failed: it is a saved
-// draft), another value when it was cancelled; an error only when it could not be built.
-data::Result<int> RunMailDialog(const mail::MailRef& mail, bool readonly,
+// draft), another value when it was cancelled; an error only when it could not be built. It asks,
+// notes and speaks (a send) through the services of `area`.
+data::Result<int> RunMailDialog(const AreaContext& area, const mail::MailRef& mail, bool readonly,
                                 const MailDialogLinks& links = {});
 
 }  // namespace kestrel

@@ -44,6 +44,7 @@
 #include "kestrel/mail/core/mail_list_test.h"
 #include "kestrel/mail/core/mail_servers_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -134,6 +135,7 @@ class RecordingMailFiles : public MailDialogFiles {
 
 class MailDialogTest : public testing::ServiceWindowTest {
   protected:
+    TestAreaContext area_{kestrelSettings()};
     void SetUp() override {
         ServiceWindowTest::SetUp();
         previousPoster_ = SetPoster(std::make_shared<MailDialogPoster>());
@@ -173,8 +175,8 @@ class MailDialogTest : public testing::ServiceWindowTest {
     MailScreen& Show(MailDialogLinks dialog = {}) {
         gui::Splitter* boxes =
             NewSplitter(*form_.ClientComposite(), "Hsplitter", gui::Orientation::Horizontal);
-        screen_ =
-            &MailScreen::BuildInto(*boxes, &account_.model, nullptr, {.dialog = std::move(dialog)});
+        screen_ = &MailScreen::BuildInto(*boxes, area_.Context(), &account_.model, nullptr,
+                                         {.dialog = std::move(dialog)});
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 500}));
         form_.Show();
         EXPECT_TRUE(screen_->Tree().SetCurrentItem(screen_->TreeModel().ItemOf(account_.inbox)));
@@ -268,7 +270,7 @@ TEST_F(MailDialogTest, SaveFilesTheDraftInItsOwnFolderAndItOpensAgainWhole) {
         MailDialogWidgets widgets(dialog);
         WritePlanAndClick(dialog, widgets);
     });
-    auto result = RunMailDialog(draft, false, links);
+    auto result = RunMailDialog(area_.Context(), draft, false, links);
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, 1);
     const std::string own =
@@ -288,7 +290,7 @@ TEST_F(MailDialogTest, SaveFilesTheDraftInItsOwnFolderAndItOpensAgainWhole) {
         EXPECT_TRUE(widgets.checks[1]->Checked());
         testing::ClickButton(dialog, "Cancel");
     });
-    result = RunMailDialog(draft, false, links);
+    result = RunMailDialog(area_.Context(), draft, false, links);
     ASSERT_TRUE(result);
     EXPECT_NE(*result, 1);
     std::vector<std::string> names;
@@ -324,7 +326,7 @@ TEST_F(MailDialogTest, AnInvalidHeaderIsShownAndTheDialogStaysOpen) {
         SetHeader(widgets, "Me <me@test.org>", "Ann <ann@x.org>, CC: Cy <cy@x.org>", "Plan");
         testing::ClickButton(dialog, "Save");
     });
-    auto result = RunMailDialog(draft, false, {});
+    auto result = RunMailDialog(area_.Context(), draft, false, {});
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, 1);
     EXPECT_EQ(asker_->Asked().size(), cases.size());
@@ -359,7 +361,7 @@ TEST_F(MailDialogTest, ASentMailReachesTheServerWithItsHeadersAndTheDialogCloses
     WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
         WritePlanAndClick(dialog, MailDialogWidgets(dialog), "Send");
     });
-    auto result = RunMailDialog(draft, false, {});
+    auto result = RunMailDialog(area_.Context(), draft, false, {});
     pool.Wait();
     session.reset();
     ASSERT_TRUE(result);
@@ -395,7 +397,7 @@ TEST_F(MailDialogTest, ARefusedSendShowsItsWarningAndClosesAsASavedDraft) {
     WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
         WritePlanAndClick(dialog, MailDialogWidgets(dialog), "Send");
     });
-    auto result = RunMailDialog(draft, false, {});
+    auto result = RunMailDialog(area_.Context(), draft, false, {});
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, 1);
     EXPECT_EQ(asker_->Asked(), (std::vector<std::string>{"Note: !mail provider is locked"}));
@@ -519,7 +521,7 @@ TEST_F(MailDialogTest, TheOriginalOpensReadOnlyAndGivesTheOuterTableBack) {
         EXPECT_EQ(widgets.subject->Text(), "Offer 1");
         testing::ClickButton(dialog, "Cancel");
     });
-    auto result = RunMailDialog(reply, false, links);
+    auto result = RunMailDialog(area_.Context(), reply, false, links);
     ASSERT_TRUE(result);
     EXPECT_TRUE(testing::AllStepsRan());
     EXPECT_EQ(current.Get(), nullptr);
@@ -530,7 +532,7 @@ TEST_F(MailDialogTest, ATabSelectionDueAfterTheDialogClosedDoesNothing) {
     const mail::MailRef draft = DraftToAnn();
     WhenFormRuns("MailDialog",
                  [](gui::FormBase& dialog) { testing::ClickButton(dialog, "Cancel"); });
-    ASSERT_TRUE(RunMailDialog(draft, false, {}));
+    ASSERT_TRUE(RunMailDialog(area_.Context(), draft, false, {}));
     PumpFor(1500);
     EXPECT_TRUE(testing::AllStepsRan());
 }
@@ -588,7 +590,7 @@ TEST_F(MailDialogTest, ANewMailIsAddressedInTheWindowGetsAFileAndSavesWithIt) {
         EXPECT_EQ(tables.front()->ItemCount(), before + 1);
         WritePlanAndClick(dialog, widgets);
     });
-    auto result = RunMailDialog(draft, false, links);
+    auto result = RunMailDialog(area_.Context(), draft, false, links);
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, 1);
     EXPECT_TRUE(testing::AllStepsRan());
@@ -657,7 +659,7 @@ void MailDialogTest::ComposeShot(int tab) {
         gui::testing::KeepUpForLooking();
         testing::ClickButton(dialog, "Cancel");
     });
-    (void)RunMailDialog(draft, false, {});
+    (void)RunMailDialog(area_.Context(), draft, false, {});
 }
 
 TEST_F(MailDialogTest, MailDialogComposeTextShot) {
@@ -692,7 +694,7 @@ void MailDialogTest::ToolShot(std::size_t image, const char* form) {
         ClickImage(*WidgetsBelow<gui::ImageView>(dialog.Handle()).at(image));
         testing::ClickButton(dialog, "Cancel");
     });
-    (void)RunMailDialog(draft, false, links);
+    (void)RunMailDialog(area_.Context(), draft, false, links);
 }
 
 TEST_F(MailDialogTest, MailDialogAddressEditorShot) {
@@ -762,7 +764,7 @@ TEST_F(MailDialogTest, MailWindowAndFilterEditorInsideTheWorkAreaDpiChild) {
         ExpectInsideWorkArea(dialog, {"OK", "Cancel", "Test", "Run now"});
         testing::ClickButton(dialog, "Cancel");
     });
-    auto result = RunMailFilterDialog(fresh, false);
+    auto result = RunMailFilterDialog(area_.Context(), fresh, false);
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_TRUE(testing::AllStepsRan());
 }

@@ -9,6 +9,7 @@
 #include "gui/graphics/color.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -135,9 +136,9 @@ void ShowFilterFlagValue(const std::array<gui::RadioButton*, 3>& buttons, std::s
 
 }  // namespace
 
-MailFilterDialog::MailFilterDialog(mail::MailFilter& filter, bool isView,
+MailFilterDialog::MailFilterDialog(const AreaContext& area, mail::MailFilter& filter, bool isView,
                                    std::function<void()> refill)
-    : filter_(filter), editor_(filter, isView), refill_(std::move(refill)) {}
+    : filter_(filter), editor_(filter, isView, area.asker), refill_(std::move(refill)) {}
 
 decl::Widget MailFilterDialog::NamePart() {
     return decl::Composite{
@@ -369,9 +370,9 @@ data::Result<int> MailFilterDialog::Run(std::function<void(gui::Dialog&)> starte
     return (*made)->Run() == gui::DlgCmdOK ? gui::DlgCmdOK : gui::DlgCmdCancel;
 }
 
-data::Result<int> RunMailFilterDialog(mail::MailFilter& filter, bool isView,
-                                      std::function<void()> refill) {
-    MailFilterDialog dialog(filter, isView, std::move(refill));
+data::Result<int> RunMailFilterDialog(const AreaContext& area, mail::MailFilter& filter,
+                                      bool isView, std::function<void()> refill) {
+    MailFilterDialog dialog(area, filter, isView, std::move(refill));
     return dialog.Run();
 }
 

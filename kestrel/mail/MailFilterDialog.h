@@ -24,13 +24,17 @@
 
 namespace kestrel {
 
+struct AreaContext;
+
 // The five flags as the editor's Set pages show them, in their order.
 inline constexpr std::size_t kMailFilterFlags = 5;
 
 class MailFilterDialog {
   public:
     // `refill` shows the mail list anew once a Run now is done (none: nothing to show).
-    MailFilterDialog(mail::MailFilter& filter, bool isView, std::function<void()> refill = {});
+    // Its warnings, notes and questions go through `area`, which outlives the runs it starts.
+    MailFilterDialog(const AreaContext& area, mail::MailFilter& filter, bool isView,
+                     std::function<void()> refill = {});
 
     // Runs the dialog, owned by the current form: gui::DlgCmdOK when the filter was valid and
     // written, gui::DlgCmdCancel otherwise; an error only when the dialog could not be built, and
@@ -78,7 +82,7 @@ class MailFilterDialog {
 };
 
 // Runs the editor on the filter; `refill` as for the dialog.
-data::Result<int> RunMailFilterDialog(mail::MailFilter& filter, bool isView,
-                                      std::function<void()> refill = {});
+data::Result<int> RunMailFilterDialog(const AreaContext& area, mail::MailFilter& filter,
+                                      bool isView, std::function<void()> refill = {});
 
 }  // namespace kestrel

@@ -29,6 +29,7 @@
 #include "kestrel/mail/core/MailSettings.h"
 #include "kestrel/mail/core/mail_servers_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -98,6 +99,7 @@ class MailFilterPoster : public Poster {
 
 class MailFilterServerTest : public testing::ServiceWindowTest {
   protected:
+    TestAreaContext area_{kestrelSettings()};
     static void SetUpTestSuite() { trust_ = std::make_unique<data::testing::TestAuthorityTrust>(); }
     static void TearDownTestSuite() { trust_.reset(); }
     void SetUp() override {
@@ -168,8 +170,8 @@ class MailFilterServerTest : public testing::ServiceWindowTest {
         gui::Splitter* mail =
             NewSplitter(*form_.ClientComposite(), "Vsplitter", gui::Orientation::Vertical);
         gui::Splitter* boxes = NewSplitter(*mail, "Hsplitter", gui::Orientation::Horizontal);
-        screen_ =
-            &MailScreen::BuildInto(*boxes, &engine_->Model(), nullptr, {.engine = engine_.get()});
+        screen_ = &MailScreen::BuildInto(*boxes, area_.Context(), &engine_->Model(), nullptr,
+                                         {.engine = engine_.get()});
         ASSERT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 700}));
         form_.Show();
         ASSERT_TRUE(PumpUntil([&] { return Account().inbox != nullptr; }, 15000));
@@ -262,7 +264,7 @@ TEST_F(MailFilterServerTest, TheEditorTestsAnInvoiceActionAndRefusesWhatIsInvali
         EXPECT_TRUE(LastNote().ends_with("\r\n\r\nMatches 0 emails")) << LastNote();
         testing::ClickButton(dialog, "Cancel");
     });
-    auto result = RunMailFilterDialog(fresh, false);
+    auto result = RunMailFilterDialog(area_.Context(), fresh, false);
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_EQ(*result, gui::DlgCmdCancel);
     EXPECT_TRUE(testing::AllStepsRan());
@@ -285,7 +287,7 @@ TEST_F(MailFilterServerTest, ATestedViewLeavesItsFoldersInTheTreeAfterCancel) {
         testing::ClickButton(dialog, "Test");
         testing::ClickButton(dialog, "Cancel");
     });
-    auto result = RunMailFilterDialog(view, true);
+    auto result = RunMailFilterDialog(area_.Context(), view, true);
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_EQ(*result, gui::DlgCmdCancel);
     EXPECT_EQ(LastNote(),
@@ -343,7 +345,7 @@ TEST_F(MailFilterServerTest, TheListSortsCountsShowsEachRowsFolderAndDeletes) {
         ::PostMessageW(list.Handle(), WM_CLOSE, 0, 0);
     });
     auto result = RunMailFilterTableDialog(
-        Account(), false, nullptr, ScreenMailFilterServices(*screen_),
+        area_.Context(), Account(), false, nullptr, ScreenMailFilterServices(*screen_),
         [&table](gui::Dialog&, MailFilterTable& shown) { table = &shown; });
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_TRUE(testing::AllStepsRan());
@@ -376,7 +378,8 @@ TEST_F(MailFilterServerTest, RunNowFlagsTheMatchingMailsOnTheServerAndCancelKeep
         testing::ClickButton(dialog, "Run now");
         testing::ClickButton(dialog, "Cancel");
     });
-    auto result = RunMailFilterDialog(fresh, false, ScreenMailFilterServices(*screen_).refill);
+    auto result = RunMailFilterDialog(area_.Context(), fresh, false,
+                                      ScreenMailFilterServices(*screen_).refill);
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_EQ(*result, gui::DlgCmdCancel);
     const auto serverFlagged = [this] {
@@ -427,7 +430,7 @@ TEST_F(MailFilterServerTest, AClickOnAConditionsLabelTurnsItRound) {
         EXPECT_TRUE(LastNote().starts_with("If from ( Ann ) then set todo ON.")) << LastNote();
         testing::ClickButton(dialog, "Cancel");
     });
-    auto result = RunMailFilterDialog(fresh, false);
+    auto result = RunMailFilterDialog(area_.Context(), fresh, false);
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_FALSE(fresh.Check.Not.From);
 }
@@ -452,9 +455,9 @@ TEST_F(MailFilterServerTest, AViewRowMakesItsFolderAndShowsItInTheTree) {
         shown = screen_->Folder();
         ::PostMessageW(list.Handle(), WM_CLOSE, 0, 0);
     });
-    auto result =
-        RunMailFilterTableDialog(Account(), true, nullptr, ScreenMailFilterServices(*screen_),
-                                 [&table](gui::Dialog&, MailFilterTable& made) { table = &made; });
+    auto result = RunMailFilterTableDialog(
+        area_.Context(), Account(), true, nullptr, ScreenMailFilterServices(*screen_),
+        [&table](gui::Dialog&, MailFilterTable& made) { table = &made; });
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_TRUE(testing::AllStepsRan());
     ASSERT_NE(shown, nullptr);
@@ -476,7 +479,7 @@ TEST_F(MailFilterServerTest, TheListClosesWithItsCloseButtonWhichEscapePresses) 
         testing::ClickButton(list, "Close");
     });
     auto result =
-        RunMailFilterTableDialog(Account(), false, nullptr, {},
+        RunMailFilterTableDialog(area_.Context(), Account(), false, nullptr, {},
                                  [&](gui::Dialog& dialog, MailFilterTable&) { shown = &dialog; });
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_EQ(*result, gui::DlgCmdCancel);
@@ -524,7 +527,7 @@ TEST_F(MailFilterServerTest, AnInsertedFilterIsTheLastRowAndReachesTheSettings) 
         ::PostMessageW(list.Handle(), WM_CLOSE, 0, 0);
     });
     auto result = RunMailFilterTableDialog(
-        Account(), false, nullptr, ScreenMailFilterServices(*screen_),
+        area_.Context(), Account(), false, nullptr, ScreenMailFilterServices(*screen_),
         [&table](gui::Dialog&, MailFilterTable& shown) { table = &shown; });
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_TRUE(testing::AllStepsRan());
@@ -562,8 +565,8 @@ TEST_F(MailFilterServerTest, AFilterFromAMailStartsWithItsSenderSubjectAndMailbo
         rowsAfterCancel = static_cast<int>(Filters().actions.size());
         ::PostMessageW(list.Handle(), WM_CLOSE, 0, 0);
     });
-    auto result =
-        RunMailFilterTableDialog(Account(), false, ann, ScreenMailFilterServices(*screen_));
+    auto result = RunMailFilterTableDialog(area_.Context(), Account(), false, ann,
+                                           ScreenMailFilterServices(*screen_));
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_TRUE(testing::AllStepsRan());
     EXPECT_EQ(rowsAfterCancel, 0);
@@ -613,7 +616,7 @@ class MailFilterLookTest : public MailFilterServerTest {
             gui::testing::KeepUpForLooking();
             testing::ClickButton(dialog, "Cancel");
         });
-        (void)RunMailFilterDialog(filter, isView);
+        (void)RunMailFilterDialog(area_.Context(), filter, isView);
     }
 };
 
@@ -636,7 +639,8 @@ TEST_F(MailFilterLookTest, FilterListWithCountsAndSentencesShot) {
         gui::testing::KeepUpForLooking();
         ::PostMessageW(list.Handle(), WM_CLOSE, 0, 0);
     });
-    (void)RunMailFilterTableDialog(Account(), false, nullptr, ScreenMailFilterServices(*screen_));
+    (void)RunMailFilterTableDialog(area_.Context(), Account(), false, nullptr,
+                                   ScreenMailFilterServices(*screen_));
 }
 
 // The Mail page of IF beside the Set page of THEN.

@@ -8,6 +8,7 @@
 #include "gui/controls/pushbutton.h"
 #include "gui/core/container.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/mail/MailFilterDialog.h"
 #include "kestrel/mail/MailProviderTable.h"
@@ -50,15 +51,17 @@ void MailFilterTableModel::ResetRows(data::Throttle& throttle) {
 // ---- MailFilterTable ----
 
 data::Result<MailFilterTable*> MailFilterTable::New(gui::ContainerBase& parent,
+                                                    const AreaContext& area,
                                                     std::shared_ptr<MailFilterTableModel> model,
                                                     mail::MailProvider& account,
                                                     MailFilterListServices services) {
-    return gui::New<MailFilterTable>(parent, std::move(model), account, std::move(services));
+    return gui::New<MailFilterTable>(parent, area, std::move(model), account, std::move(services));
 }
 
-data::Status MailFilterTable::Create(gui::ContainerBase& parent,
+data::Status MailFilterTable::Create(gui::ContainerBase& parent, const AreaContext& area,
                                      std::shared_ptr<MailFilterTableModel> model,
                                      mail::MailProvider& account, MailFilterListServices services) {
+    area_ = &area;
     model_ = std::move(model);
     account_ = &account;
     services_ = std::move(services);
@@ -83,7 +86,7 @@ std::vector<ContextMenuEntry> MailFilterTable::MenuEntries() {
 }
 
 data::Result<int> MailFilterTable::RunEditor(mail::MailFilter& filter) {
-    auto result = RunMailFilterDialog(filter, model_->IsView(), services_.refill);
+    auto result = RunMailFilterDialog(*area_, filter, model_->IsView(), services_.refill);
     if (!result) data::Log("RunMailFilterDialog", "ERROR =", result.error());
     return result;
 }
@@ -136,7 +139,7 @@ int MailFilterTable::CurrentAfterDelete(int row) const {
 }
 
 void MailFilterTable::InsertFromMail(const mail::Mail& mail) {
-    AskNote(mail::MailFilterFromMailNote(model_->IsView()));
+    area_->asker.Note(mail::MailFilterFromMailNote(model_->IsView()));
     fromMail_ = mail::MailFilterFromMail(mail, model_->IsView());
     InsertRecord();
     fromMail_.reset();
@@ -153,7 +156,7 @@ void MailFilterTable::ShowFolder() {
 // ---- opening ----
 
 data::Result<int> RunMailFilterTableDialog(
-    mail::MailProvider& account, bool isView, const mail::MailRef& example,
+    const AreaContext& area, mail::MailProvider& account, bool isView, const mail::MailRef& example,
     MailFilterListServices services, std::function<void(gui::Dialog&, MailFilterTable&)> started) {
     auto* filters = dynamic_cast<mail::MailFilters*>(account.filters);
     if (!filters) return data::Fail("the account has no filters: mail is not started");
@@ -174,7 +177,7 @@ data::Result<int> RunMailFilterTableDialog(
     if (!made) return std::unexpected(made.error());
     gui::Dialog& dialog = **made;
     auto placed =
-        MailFilterTable::New(*dialog.ClientComposite(), model, account, std::move(services));
+        MailFilterTable::New(*dialog.ClientComposite(), area, model, account, std::move(services));
     if (!placed) return std::unexpected(placed.error());
     // "Close" at the bottom right; Escape presses it.
     auto row = gui::Composite::New(*dialog.ClientComposite());
@@ -204,16 +207,16 @@ MailFilterListServices ScreenMailFilterServices(MailScreen& screen) {
         (void)alive->Tree().SetCurrentItem(tree.ItemOf(&folder));
     };
     // After a run: the tree's counts and the list as the server holds them.
-    services.refill = [weak = screen.weak_from_this()] {
-        GUA([weak] {
+    services.refill = [&gui = screen.Area().gui, weak = screen.weak_from_this()] {
+        gui.Post([weak] {
             if (auto alive = weak.lock()) {
                 alive->ShowTreeBelow(nullptr);
                 alive->ResetRows();
             }
         });
     };
-    services.changed = [](mail::MailProvider& account) {
-        StoreMailAccountsInSettings(account.model);
+    services.changed = [&settings = screen.Area().settings](mail::MailProvider& account) {
+        StoreMailAccountsInSettings(account.model, settings);
     };
     return services;
 }

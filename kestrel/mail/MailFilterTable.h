@@ -23,6 +23,7 @@
 namespace kestrel {
 
 class MailScreen;
+struct AreaContext;
 
 // The rows: the filters of the list as it stands now.
 class MailFilterTableModel : public gui::TableModelBase, public gui::ImageProvider {
@@ -61,12 +62,14 @@ struct MailFilterListServices {
 class MailFilterTable : public RecordListTable {
   public:
     // The table over the model's filters, named "MailFilterTableView".
-    static data::Result<MailFilterTable*> New(gui::ContainerBase& parent,
+    // Its notes and dialogs take the services of `area`, which outlives it.
+    static data::Result<MailFilterTable*> New(gui::ContainerBase& parent, const AreaContext& area,
                                               std::shared_ptr<MailFilterTableModel> model,
                                               mail::MailProvider& account,
                                               MailFilterListServices services);
-    data::Status Create(gui::ContainerBase& parent, std::shared_ptr<MailFilterTableModel> model,
-                        mail::MailProvider& account, MailFilterListServices services);
+    data::Status Create(gui::ContainerBase& parent, const AreaContext& area,
+                        std::shared_ptr<MailFilterTableModel> model, mail::MailProvider& account,
+                        MailFilterListServices services);
 
     // A new filter filled in from the mail, after a note; appended as Insert does on OK.
     void InsertFromMail(const mail::Mail& mail);
@@ -89,6 +92,7 @@ class MailFilterTable : public RecordListTable {
     void Changed();
     void ShowFolder();
 
+    const AreaContext* area_ = nullptr;
     std::shared_ptr<MailFilterTableModel> model_;
     mail::MailProvider* account_ = nullptr;
     MailFilterListServices services_;
@@ -98,9 +102,10 @@ class MailFilterTable : public RecordListTable {
 // Runs the modal list of the account's views (`isView`) or actions, once every filter has been
 // recounted; with an example mail a new filter from it is started at once. An error when the
 // account has no filters (mail not started) or the window could not be built. `started` (for
-// tests) runs once the window runs, before the filter from the mail.
+// tests) runs once the window runs, before the filter from the mail. The list and its dialogs take
+// the services of `area`.
 data::Result<int> RunMailFilterTableDialog(
-    mail::MailProvider& account, bool isView, const mail::MailRef& example,
+    const AreaContext& area, mail::MailProvider& account, bool isView, const mail::MailRef& example,
     MailFilterListServices services,
     std::function<void(gui::Dialog&, MailFilterTable&)> started = {});
 

@@ -10,6 +10,7 @@
 #include "data/Time.h"
 #include "gui/core/keyboard.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
@@ -24,10 +25,10 @@
 namespace kestrel {
 namespace {
 
-void SayDone() {
-    KestrelSettings& settings = kestrelSettings();
-    SoundAssist(settings.Exclusive([&] { return settings.Sound.Done; }));
-    SpeakAssist("Done");
+void SayDone(const AreaContext& area) {
+    KestrelSettings& settings = area.settings;
+    area.speech.SoundAssist(settings.Exclusive([&] { return settings.Sound.Done; }));
+    area.speech.SpeakAssist("Done");
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ MailListCommands::MailListCommands(MailScreen& screen, mail::MailEngine* engine)
 MailDialogLinks MailListCommands::DialogLinks() const {
     MailDialogLinks links = screen_.Links().dialog;
     // The settings as they are when the dialog opens.
-    KestrelSettings& settings = kestrelSettings();
+    KestrelSettings& settings = screen_.Area().settings;
     links.send = settings.Exclusive([&] {
         return mail::MailSendOptions{.saveMIME = settings.Mail.SaveMIME,
                                      .sentSound = settings.Sound.MessageSend};
@@ -102,7 +103,7 @@ void MailListCommands::NewMail() {
         mail::NewMailDraft(mail::MailDraftKind::New, *folder, nullptr, data::Now());
     auto dir = mail::DirForNewMail(*folder->provider, "");
     if (!dir) {
-        AskNote("!" + dir.error().Text());
+        screen_.Area().asker.Note("!" + dir.error().Text());
         return;
     }
     draft->dir = *dir;
@@ -126,10 +127,10 @@ void MailListCommands::Answer(mail::MailDraftKind kind) {
 }
 
 void MailListCommands::Compose(const mail::MailRef& draft) {
-    auto result = RunMailDialog(draft, false, DialogLinks());
+    auto result = RunMailDialog(screen_.Area(), draft, false, DialogLinks());
     if (!result) {
         data::Log("MailDialog", result.error());
-        AskNote("!" + result.error().Text());
+        screen_.Area().asker.Note("!" + result.error().Text());
         return;
     }
     if (*result != gui::DlgCmdOK) return;
@@ -140,10 +141,10 @@ void MailListCommands::Compose(const mail::MailRef& draft) {
 void MailListCommands::OpenMail() {
     const mail::MailRef mail = screen_.Mail();
     if (!mail) return;
-    auto result = RunMailDialog(mail, !mail->IsLocalDraft(), DialogLinks());
+    auto result = RunMailDialog(screen_.Area(), mail, !mail->IsLocalDraft(), DialogLinks());
     if (!result) {
         data::Log("MailDialog", result.error());
-        AskNote("!" + result.error().Text());
+        screen_.Area().asker.Note("!" + result.error().Text());
         return;
     }
     if (*result == gui::DlgCmdOK) screen_.ResetRows();
@@ -168,7 +169,7 @@ void MailListCommands::Toggle(mail::MailFlagSwitch which) {
     const mail::MailRef& mail = screen_.Mail();
     if (!mail) return;
     const bool state = !mail::FlagSwitchState(*mail, which);
-    mail::ApplyFlagSwitch(SelectedMails(), which, state);
+    mail::ApplyFlagSwitch(SelectedMails(), which, state, screen_.Area().asker);
     CheckMarks();
     (void)screen_.Table().Invalidate();
 }
@@ -185,34 +186,34 @@ void MailListCommands::Archive() {
     std::vector<std::string> dirs;
     for (const mail::MailRef& mail : SelectedMails())
         dirs.push_back(mail::MailDirName(*mail));
-    std::string sound;
-    if (KestrelSettings* settings = screen_.Links().settings)
-        sound = settings->Exclusive([&] { return settings->Sound.Done; });
-    engine_->Pool().Queue(
-        [dirs = std::move(dirs), images = screen_.Links().images, sound = std::move(sound)] {
-            SpeakAssist("Archiving mails");
-            for (const std::string& dir : dirs)
-                (void)mail::FetchImages(std::string_view(dir), images);
-            SoundAssist(sound);
-            SpeakAssist("Done");
-        });
+    KestrelSettings& settings = screen_.Area().settings;
+    std::string sound = settings.Exclusive([&] { return settings.Sound.Done; });
+    engine_->Pool().Queue([dirs = std::move(dirs), images = screen_.Links().images,
+                           sound = std::move(sound), &speech = screen_.Area().speech] {
+        speech.SpeakAssist("Archiving mails");
+        for (const std::string& dir : dirs)
+            (void)mail::FetchImages(std::string_view(dir), images);
+        speech.SoundAssist(sound);
+        speech.SpeakAssist("Done");
+    });
 }
 
 void MailListCommands::Move() {
+    const AreaContext& area = screen_.Area();
     const mail::MailRef mail = ServerMail();
     mail::MailMap* source = mail ? mail->Folder() : nullptr;
     const std::vector<std::string> targets =
         source ? mail::MoveMailTargets(*source) : std::vector<std::string>{};
     if (targets.empty()) {
-        SpeakAssist(mail::kNotMoved);
+        area.speech.SpeakAssist(mail::kNotMoved);
         return;
     }
     const std::vector<mail::MailRef> selected = SelectedMails();
-    const Selection chosen = AskSelect(mail::MoveMailsQuestion(selected.size(), *source), targets,
-                                       targets.front(), false);
+    const Selection chosen = area.asker.Select(mail::MoveMailsQuestion(selected.size(), *source),
+                                               targets, targets.front(), false);
     mail::MailMap* target = chosen.index < 0 ? nullptr : source->provider->MapByName(chosen.answer);
     if (!target || !target->IsSelectable()) {
-        SpeakAssist(mail::kNotMoved);
+        area.speech.SpeakAssist(mail::kNotMoved);
         return;
     }
     engine_->MoveMails(
@@ -233,11 +234,12 @@ void MailListCommands::Expunge() {
     if (!mail) return;
     mail::MailMap& folder = *mail->Folder();
     std::vector<mail::MailRef> candidates = mail::ExpungeCandidates(folder);
+    Asker& asker = screen_.Area().asker;
     if (candidates.empty()) {
-        AskNote(mail::kNothingToExpunge);
+        asker.Note(mail::kNothingToExpunge);
         return;
     }
-    if (!AskConfirm(mail::ExpungeQuestion(candidates))) return;
+    if (!asker.Confirm(mail::ExpungeQuestion(candidates))) return;
     engine_->ExpungeMails(folder, std::move(candidates),
                           [screen = screen_.weak_from_this()](const data::Status& status) {
                               if (auto alive = screen.lock())
@@ -248,11 +250,12 @@ void MailListCommands::Expunge() {
 void MailListCommands::Delete() {
     const mail::MailRef mail = ServerMail();
     if (!mail) return;
+    Asker& asker = screen_.Area().asker;
     if (const std::string refusal = mail::DeleteRefusal(*mail->Folder()); !refusal.empty()) {
-        AskNote(refusal);
+        asker.Note(refusal);
         return;
     }
-    if (!AskConfirm(mail::DeleteMailQuestion(*mail))) return;
+    if (!asker.Confirm(mail::DeleteMailQuestion(*mail))) return;
     engine_->DeleteMail(mail, [screen = screen_.weak_from_this()](const data::Status& status) {
         if (auto alive = screen.lock()) alive->Commands().Ended(status, false);
     });
@@ -260,11 +263,11 @@ void MailListCommands::Delete() {
 
 void MailListCommands::Rebuild() {
     if (const mail::MailRef& mail = screen_.Mail(); mail && engine_) {
-        KestrelSettings& settings = kestrelSettings();
+        KestrelSettings& settings = screen_.Area().settings;
         const bool saveMIME = settings.Exclusive([&] { return settings.Mail.SaveMIME; });
         (void)mail::RebuildMail(mail, {.saveMIME = saveMIME, .quickView = false});
     }
-    SayDone();
+    SayDone(screen_.Area());
 }
 
 void MailListCommands::CreateFilter(bool isView) {
@@ -272,20 +275,21 @@ void MailListCommands::CreateFilter(bool isView) {
     mail::MailMap* folder = screen_.Folder();
     if (!mail || screen_.Table().CurrentIndex() < 0 || !folder || !folder->provider) return;
     // What the list ends with, an error included (it is logged), changes nothing here.
-    (void)RunMailFilterTableDialog(*folder->provider, isView, mail,
+    (void)RunMailFilterTableDialog(screen_.Area(), *folder->provider, isView, mail,
                                    ScreenMailFilterServices(screen_));
 }
 
 void MailListCommands::Ended(const data::Status& status, bool moved) {
+    const AreaContext& area = screen_.Area();
     if (!status) {
-        if (moved) SpeakAssist(mail::kNotMoved);
-        AskNote("!" + status.error().Text());
+        if (moved) area.speech.SpeakAssist(mail::kNotMoved);
+        area.asker.Note("!" + status.error().Text());
         return;
     }
     // The tree's counts are the server's now, as the lists are.
     screen_.ShowTreeBelow(nullptr);
     screen_.ResetRows();
-    SayDone();
+    SayDone(area);
 }
 
 void MailListCommands::KeyReleased(std::uint16_t key, bool ctrl, bool shift) {

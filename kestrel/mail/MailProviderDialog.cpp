@@ -15,6 +15,7 @@
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 
 namespace kestrel {
 
@@ -74,10 +75,11 @@ decl::Widget FixedIcon(std::string_view name, int row) {
 
 }  // namespace
 
-MailProviderDialog::MailProviderDialog(mail::MailProvider& account, MailProviderServices services)
+MailProviderDialog::MailProviderDialog(const AreaContext& area, mail::MailProvider& account,
+                                       MailProviderServices services)
     : account_(account),
       services_(std::move(services)),
-      editor_(account, services_.credentialKey) {}
+      editor_(account, services_.credentialKey, area.asker, area.speech) {}
 
 decl::Dialog MailProviderDialog::Description() {
     constexpr const char* kCredentialTip = "Login credentials for mail server";

@@ -19,6 +19,8 @@
 
 namespace kestrel {
 
+struct AreaContext;
+
 // What the dialog takes of the running program.
 struct MailProviderServices {
     std::string credentialKey;      // the mail core's credential key
@@ -28,7 +30,9 @@ struct MailProviderServices {
 
 class MailProviderDialog {
   public:
-    MailProviderDialog(mail::MailProvider& account, MailProviderServices services);
+    // The editor asks, notes and speaks through `area`, which outlives the dialog.
+    MailProviderDialog(const AreaContext& area, mail::MailProvider& account,
+                       MailProviderServices services);
 
     // Runs the dialog, owned by the current form: gui::DlgCmdOK when the account was written,
     // gui::DlgCmdCancel otherwise; an error only when the dialog could not be built, and then

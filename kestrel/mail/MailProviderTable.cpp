@@ -7,6 +7,7 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/MailFilter.h"
@@ -19,6 +20,7 @@ namespace {
 struct MailProviderTableDescription {
     gui::decl::WindowFields Window{.MaxSize = {800, 600}, .MinSize = {200, 100}};
     gui::decl::WidgetFields Place;
+    const AreaContext* area = nullptr;
     mail::MailModel* model = nullptr;
     std::shared_ptr<MailProviderTableServices> services;
 
@@ -27,7 +29,7 @@ struct MailProviderTableDescription {
         return std::tuple{data::Embed(&T::Window), data::Embed(&T::Place)};
     }
     data::Status Create(gui::decl::Builder& b) const {
-        auto made = MailProviderTable::New(*b.Parent(), *model, *services);
+        auto made = MailProviderTable::New(*b.Parent(), *area, *model, *services);
         if (!made) return data::Fail(made.error());
         return b.InitWidget(*this, **made);
     }
@@ -51,13 +53,15 @@ gui::PropertyValue MailProviderTableModel::Image(int row) const {
 }
 
 data::Result<MailProviderTable*> MailProviderTable::New(gui::ContainerBase& parent,
+                                                        const AreaContext& area,
                                                         mail::MailModel& model,
                                                         MailProviderTableServices services) {
-    return gui::New<MailProviderTable>(parent, model, std::move(services));
+    return gui::New<MailProviderTable>(parent, area, model, std::move(services));
 }
 
-data::Status MailProviderTable::Create(gui::ContainerBase& parent, mail::MailModel& model,
-                                       MailProviderTableServices services) {
+data::Status MailProviderTable::Create(gui::ContainerBase& parent, const AreaContext& area,
+                                       mail::MailModel& model, MailProviderTableServices services) {
+    area_ = &area;
     model_ = std::make_shared<MailProviderTableModel>(model);
     services_ = std::move(services);
     if (auto made = CreateTable(parent, "MailProviderTableView", model_, {{"email", 200}}); !made)
@@ -67,7 +71,7 @@ data::Status MailProviderTable::Create(gui::ContainerBase& parent, mail::MailMod
 
 data::Result<int> MailProviderTable::RunDialog(mail::MailProvider& account) {
     auto result = services_.run ? services_.run(account, services_.dialog)
-                                : RunMailProviderDialog(account, services_.dialog);
+                                : RunMailProviderDialog(*area_, account, services_.dialog);
     if (!result) data::Log("RunMailProviderDialog", "ERROR =", result.error());
     return result;
 }
@@ -135,7 +139,7 @@ mail::MailAccount NewMailAccount() {
     return account;
 }
 
-void StoreMailAccountsInSettings(mail::MailModel& model) {
+void StoreMailAccountsInSettings(mail::MailModel& model, KestrelSettings& settings) {
     std::vector<mail::MailAccount> copies;
     for (mail::MailProvider* account : model.ProviderList()) {
         std::lock_guard lock(account->mailMutex);
@@ -150,35 +154,39 @@ void StoreMailAccountsInSettings(mail::MailModel& model) {
         data::Log("StoreMailAccounts", "ERROR =", written.error());
         return;
     }
-    KestrelSettings& settings = kestrelSettings();
     settings.Exclusive([&] { settings.Mail.Providers = std::move(*written); });
 }
 
-gui::decl::Widget MailProviderTableView(mail::MailModel& model,
+gui::decl::Widget MailProviderTableView(const AreaContext& area, mail::MailModel& model,
                                         MailProviderTableServices services) {
     return MailProviderTableDescription{
+        .area = &area,
         .model = &model,
         .services = std::make_shared<MailProviderTableServices>(std::move(services))};
 }
 
-gui::decl::Widget ProgramMailProviderTableView(mail::MailModel* engine) {
+gui::decl::Widget ProgramMailProviderTableView(const AreaContext& area, mail::MailModel* engine) {
+    KestrelSettings& settings = area.settings;
     MailProviderTableServices services;
     services.dialog.folders = mail::DiskFolderMaker();
-    services.changed = StoreMailAccountsInSettings;
+    services.changed = [&settings](mail::MailModel& model) {
+        StoreMailAccountsInSettings(model, settings);
+    };
     // The key is made on its first need, which is a dialog's opening, not the page's.
-    services.run = [](mail::MailProvider& account, const MailProviderServices& given) {
+    services.run = [&area](mail::MailProvider& account, const MailProviderServices& given) {
         MailProviderServices services = given;
         auto key = mail::LoadCredentialKey(data::SplitPath(SettingsFileName()).Folder);
         if (!key) return data::Result<int>(std::unexpected(key.error()));
         services.credentialKey = std::move(*key);
         mail::MailSessionOptions options;
         options.credentialKey = services.credentialKey;
+        options.asker = &area.asker;
+        options.speech = &area.speech;
         services.check = mail::SessionAccountCheck(std::move(options));
-        return RunMailProviderDialog(account, services);
+        return RunMailProviderDialog(area, account, services);
     };
-    if (engine) return MailProviderTableView(*engine, std::move(services));
+    if (engine) return MailProviderTableView(area, *engine, std::move(services));
     auto own = std::make_shared<mail::MailModel>();
-    KestrelSettings& settings = kestrelSettings();
     const JsonNode stored = settings.Exclusive([&settings] { return settings.Mail.Providers; });
     if (auto accounts = mail::ReadMailAccounts(stored)) {
         for (mail::MailAccount& account : *accounts)
@@ -188,12 +196,12 @@ gui::decl::Widget ProgramMailProviderTableView(mail::MailModel* engine) {
     }
     mail::MailModel& model = *own;
     services.keep = std::move(own);
-    return MailProviderTableView(model, std::move(services));
+    return MailProviderTableView(area, model, std::move(services));
 }
 
-data::Result<int> RunMailProviderDialog(mail::MailProvider& account,
+data::Result<int> RunMailProviderDialog(const AreaContext& area, mail::MailProvider& account,
                                         const MailProviderServices& services) {
-    MailProviderDialog dialog(account, services);
+    MailProviderDialog dialog(area, account, services);
     return dialog.Run();
 }
 

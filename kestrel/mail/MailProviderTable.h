@@ -17,6 +17,8 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // The rows: the model's accounts as they stand now; column 0 the own address.
 class MailProviderTableModel : public gui::TableModelBase, public gui::ImageProvider {
   public:
@@ -45,9 +47,11 @@ struct MailProviderTableServices {
 class MailProviderTable : public RecordListTable {
   public:
     // The table over the model, named "MailProviderTableView".
-    static data::Result<MailProviderTable*> New(gui::ContainerBase& parent, mail::MailModel& model,
+    // Its dialogs take the services of `area`, which outlives it.
+    static data::Result<MailProviderTable*> New(gui::ContainerBase& parent, const AreaContext& area,
+                                                mail::MailModel& model,
                                                 MailProviderTableServices services);
-    data::Status Create(gui::ContainerBase& parent, mail::MailModel& model,
+    data::Status Create(gui::ContainerBase& parent, const AreaContext& area, mail::MailModel& model,
                         MailProviderTableServices services);
 
     MailProviderTableModel& Accounts() { return *model_; }
@@ -64,6 +68,7 @@ class MailProviderTable : public RecordListTable {
     data::Result<int> RunDialog(mail::MailProvider& account);
     void Changed();
 
+    const AreaContext* area_ = nullptr;
     std::shared_ptr<MailProviderTableModel> model_;
     MailProviderTableServices services_;
 };
@@ -73,18 +78,20 @@ class MailProviderTable : public RecordListTable {
 mail::MailAccount NewMailAccount();
 
 // Writes the model's accounts into the settings' account list (each copied under its lock).
-void StoreMailAccountsInSettings(mail::MailModel& model);
+void StoreMailAccountsInSettings(mail::MailModel& model, KestrelSettings& settings);
 
-// The table over the model as a window description.
-gui::decl::Widget MailProviderTableView(mail::MailModel& model, MailProviderTableServices services);
+// The table over the model as a window description; its dialogs take the services of `area`.
+gui::decl::Widget MailProviderTableView(const AreaContext& area, mail::MailModel& model,
+                                        MailProviderTableServices services);
 // The program's table: over the engine's model, or without one (mail not started) over a model
 // of the settings' accounts that the table keeps; the credential key of the settings folder (read
 // when a dialog opens), the check through a session of its own, the folders on disk, each change
 // into the settings.
-gui::decl::Widget ProgramMailProviderTableView(mail::MailModel* engine);
+// The settings record, the questions and the speech are those of `area`.
+gui::decl::Widget ProgramMailProviderTableView(const AreaContext& area, mail::MailModel* engine);
 
-// Runs the account dialog on the account.
-data::Result<int> RunMailProviderDialog(mail::MailProvider& account,
+// Runs the account dialog on the account, asking and speaking through `area`.
+data::Result<int> RunMailProviderDialog(const AreaContext& area, mail::MailProvider& account,
                                         const MailProviderServices& services);
 
 }  // namespace kestrel

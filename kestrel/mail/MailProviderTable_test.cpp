@@ -21,6 +21,7 @@
 #include "kestrel/mail/core/Credential.h"
 #include "kestrel/mail/core/MailSettings.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -68,6 +69,7 @@ HWND LockBox(gui::FormBase& dialog) {
 
 class MailProviderTableTest : public testing::ServiceWindowTest {
   protected:
+    TestAreaContext area_{kestrelSettings()};
     void SetUp() override {
         ServiceWindowTest::SetUp();
         ASSERT_TRUE(form_.Create());
@@ -92,7 +94,7 @@ class MailProviderTableTest : public testing::ServiceWindowTest {
     }
     MailProviderTable& MakeTable() {
         table_ = gui::testing::MustNew(
-            MailProviderTable::New(*form_.ClientComposite(), model_, Services()));
+            MailProviderTable::New(*form_.ClientComposite(), area_.Context(), model_, Services()));
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 600, 300}));
         form_.Show();
         return *table_;
@@ -260,7 +262,7 @@ TEST_F(MailProviderTableTest, OkStoresTheTypedCredentialEnciphered) {
     EXPECT_EQ(text->find("Sw0rdfish!"), std::string::npos);
     EXPECT_EQ(text->find("ann.login"), std::string::npos);
     // The settings' list as the settings file will hold it.
-    StoreMailAccountsInSettings(model_);
+    StoreMailAccountsInSettings(model_, kestrelSettings());
     auto stored = data::ToCompactJson(kestrelSettings().Mail.Providers);
     kestrelSettings().Mail.Providers = {};
     ASSERT_TRUE(stored);
@@ -295,7 +297,7 @@ TEST_F(MailProviderTableTest, MailProviderDialogShot) {
         gui::testing::KeepUpForLooking();
         testing::ClickButton(dialog, "Cancel");
     });
-    (void)RunMailProviderDialog(account, services);
+    (void)RunMailProviderDialog(area_.Context(), account, services);
 }
 
 }  // namespace

@@ -14,13 +14,13 @@
 #include "gui/graphics/color.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WebViewPolicy.h"
-#include "kestrel/common/core/DocumentTypes.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/core/MailFilter.h"
 #include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/MailTreeRules.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 
@@ -43,16 +43,15 @@ gui::Color MailFieldColour(std::uint32_t value) {
     return gui::RGB(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-MailLastUsed SettingsLastUsed() {
-    KestrelSettings& settings = kestrelSettings();
+MailLastUsed SettingsLastUsed(KestrelSettings& settings) {
     return settings.Exclusive([&] { return settings.Mail.LastUsed; });
 }
 
 // Runs the screen's member on the GUI thread while the screen lives.
-std::function<void()> OnGuiWhileAlive(const std::weak_ptr<MailScreen>& screen,
+std::function<void()> OnGuiWhileAlive(GuiHandOver& gui, const std::weak_ptr<MailScreen>& screen,
                                       void (MailScreen::*member)()) {
-    return [screen, member] {
-        GUA([screen, member] {
+    return [&gui, screen, member] {
+        gui.Post([screen, member] {
             if (auto alive = screen.lock()) ((*alive).*member)();
         });
     };
@@ -60,12 +59,14 @@ std::function<void()> OnGuiWhileAlive(const std::weak_ptr<MailScreen>& screen,
 
 }  // namespace
 
-MailScreen::MailScreen(mail::MailModel* model, mail::BooksContactTest isBooksContact,
-                       MailScreenLinks links)
-    : model_(model),
-      links_(links),
+MailScreen::MailScreen(const AreaContext& area, mail::MailModel* model,
+                       mail::BooksContactTest isBooksContact, MailScreenLinks links)
+    : area_(area),
+      model_(model),
+      links_(std::move(links)),
       treeModel_(std::make_shared<MailTreeModel>(model, std::move(isBooksContact))),
-      tableModel_(std::make_shared<MailTableModel>(SettingsLastUsed)) {}
+      tableModel_(std::make_shared<MailTableModel>(
+          [&settings = area.settings] { return SettingsLastUsed(settings); })) {}
 
 // The timers join their threads before the views go.
 MailScreen::~MailScreen() {
@@ -84,9 +85,11 @@ void MailScreen::Dispose() {
     chooseDirDelay_.reset();
 }
 
-MailScreen& MailScreen::BuildInto(gui::Splitter& splitter, mail::MailModel* model,
-                                  mail::BooksContactTest isBooksContact, MailScreenLinks links) {
-    auto screen = std::make_shared<MailScreen>(model, std::move(isBooksContact), links);
+MailScreen& MailScreen::BuildInto(gui::Splitter& splitter, const AreaContext& area,
+                                  mail::MailModel* model, mail::BooksContactTest isBooksContact,
+                                  MailScreenLinks links) {
+    auto screen =
+        std::make_shared<MailScreen>(area, model, std::move(isBooksContact), std::move(links));
     screen->Build(splitter);
     FixSplitterItems(splitter, 1, 0);
     splitter.AddDisposable(screen);
@@ -95,11 +98,11 @@ MailScreen& MailScreen::BuildInto(gui::Splitter& splitter, mail::MailModel* mode
 
 void MailScreen::Build(gui::ContainerBase& splitter) {
     searchDelay_ = std::make_unique<data::OneShotTimer>(
-        OnGuiWhileAlive(weak_from_this(), &MailScreen::ApplySearch));
+        OnGuiWhileAlive(area_.gui, weak_from_this(), &MailScreen::ApplySearch));
     tintDelay_ = std::make_unique<data::OneShotTimer>(
-        OnGuiWhileAlive(weak_from_this(), &MailScreen::RestoreSearchField));
+        OnGuiWhileAlive(area_.gui, weak_from_this(), &MailScreen::RestoreSearchField));
     chooseDirDelay_ = std::make_unique<data::OneShotTimer>(
-        OnGuiWhileAlive(weak_from_this(), &MailScreen::ChooseMailDir));
+        OnGuiWhileAlive(area_.gui, weak_from_this(), &MailScreen::ChooseMailDir));
 
     tree_ = data::Must(gui::TreeView::New(splitter));
     tree_->SetName("MailTreeView");
@@ -258,17 +261,16 @@ void MailScreen::ShowTreeBelow(mail::MailMap* folder) {
 
 void MailScreen::OpenTree(mail::MailProvider& account) {
     if (!treeOpened_.insert(&account).second) return;
-    const mail::OpenedMailTree opened = mail::OpenMailTree(account.TopMap(), SettingsLastUsed());
+    const mail::OpenedMailTree opened =
+        mail::OpenMailTree(account.TopMap(), SettingsLastUsed(area_.settings));
     for (mail::MailMap* node : opened.expanded)
         (void)tree_->SetExpanded(treeModel_->ItemOf(node), true);
     if (opened.current && !folder_) ShowFolder(*opened.current);
 }
 
 void MailScreen::ChooseMailDir() {
-    if (disposed_ || !mail_ || !links_.settings || !links_.navigation || !links_.shown ||
-        !links_.shown())
-        return;
-    KestrelSettings& settings = *links_.settings;
+    if (disposed_ || !mail_ || !links_.navigation || !links_.shown || !links_.shown()) return;
+    KestrelSettings& settings = area_.settings;
     if (!settings.Exclusive([&] { return settings.Mail.SelectDir; })) return;
     if (mail_->FlaggedJunk()) return;
     const std::string dir = mail::MailDirName(*mail_);
@@ -344,7 +346,7 @@ void MailScreen::SetFolder(mail::MailMap* folder) {
                                              !folder->provider->initialized);
     }
     if (folder->IsRoot() || !folder->provider) return;
-    KestrelSettings& settings = kestrelSettings();
+    KestrelSettings& settings = area_.settings;
     settings.Exclusive([&] {
         settings.Mail.LastUsed.Provider = folder->provider->Name;
         settings.Mail.LastUsed.Mailbox = folder->Mailbox;
@@ -356,7 +358,7 @@ void MailScreen::SetMail(const mail::MailRef& mail) {
     mail_ = mail;
     commands_->CheckMarks();
     const MailLastUsed lastUsed = mail::LastUsedOf(*mail);
-    KestrelSettings& settings = kestrelSettings();
+    KestrelSettings& settings = area_.settings;
     const auto [saveMIME, quickView, fetchImages] = settings.Exclusive([&] {
         settings.Mail.LastUsed = lastUsed;
         return std::tuple{settings.Mail.SaveMIME, settings.Mail.QuickView,
@@ -364,18 +366,17 @@ void MailScreen::SetMail(const mail::MailRef& mail) {
     });
     if (chooseDirDelay_) chooseDirDelay_->Start(kChooseDirDelay);
     if (!links_.engine || !mailView_) return;
-    links_.engine->DownloadMail(
-        mail,
-        {.saveMIME = saveMIME,
-         .quickView = quickView,
-         .show =
-             [screen = weak_from_this(), mail](std::string_view path) {
-                 if (auto alive = screen.lock()) alive->ShowFile(mail, path);
-             },
-         .viewsInside =
-             [](std::string_view extension) { return FileTypes().Find(extension).ViewIntern; },
-         .fetchImages = fetchImages,
-         .images = links_.images});
+    links_.engine->DownloadMail(mail,
+                                {.saveMIME = saveMIME,
+                                 .quickView = quickView,
+                                 .show =
+                                     [screen = weak_from_this(), mail](std::string_view path) {
+                                         if (auto alive = screen.lock())
+                                             alive->ShowFile(mail, path);
+                                     },
+                                 .viewsInside = links_.viewsInside,
+                                 .fetchImages = fetchImages,
+                                 .images = links_.images});
 }
 
 void MailScreen::ShowFile(const mail::MailRef& mail, std::string_view path) {

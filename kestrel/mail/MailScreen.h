@@ -34,7 +34,7 @@
 
 namespace kestrel {
 
-class KestrelSettings;
+struct AreaContext;
 
 // What the screen reaches beyond the model: the running engine, which lists a chosen folder and
 // downloads a chosen mail (none: the screen only shows what the model holds), and the place of
@@ -54,25 +54,28 @@ struct MailScreenLinks {
     // How the pictures a mail's HTML links to are fetched (the program's web client by default).
     mail::MailImageOptions images;
     MailDialogLinks dialog;
-    // The program's settings record: whether a chosen mail makes its folder current
-    // (Mail.SelectDir) and the sound Archive ends with (none: no folder follows, no sound).
-    KestrelSettings* settings = nullptr;
+    // Whether the program's own viewer shows files of the extension (the document types); none:
+    // pictures alone are shown besides a mail's text.
+    std::function<bool(std::string_view extension)> viewsInside;
 };
 
 class MailScreen : public std::enable_shared_from_this<MailScreen> {
   public:
     // `model` may be null (mail not started: empty views); `isBooksContact` names the folders of
-    // the books' contacts (may be empty).
-    MailScreen(mail::MailModel* model, mail::BooksContactTest isBooksContact,
-               MailScreenLinks links = {});
+    // the books' contacts (may be empty). The screen keeps the last-used account, mailbox and
+    // mail in the settings record of `area`, asks, speaks and hands work to the GUI thread
+    // through its services; the area outlives the screen.
+    MailScreen(const AreaContext& area, mail::MailModel* model,
+               mail::BooksContactTest isBooksContact, MailScreenLinks links = {});
     ~MailScreen();
     MailScreen(const MailScreen&) = delete;
     MailScreen& operator=(const MailScreen&) = delete;
 
     // Builds the tree and the list pane into the splitter, which then owns the screen; the tree
     // keeps its width when the splitter is resized.
-    static MailScreen& BuildInto(gui::Splitter& splitter, mail::MailModel* model,
-                                 mail::BooksContactTest isBooksContact, MailScreenLinks links = {});
+    static MailScreen& BuildInto(gui::Splitter& splitter, const AreaContext& area,
+                                 mail::MailModel* model, mail::BooksContactTest isBooksContact,
+                                 MailScreenLinks links = {});
     // The splitter is going: the timers stop and what they posted finds nothing to do.
     void Dispose();
 
@@ -113,6 +116,8 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     gui::WebView* MailView() const { return mailView_; }
     MailListCommands& Commands() const { return *commands_; }
     const MailScreenLinks& Links() const { return links_; }
+    // The program's services the screen and its commands use.
+    const AreaContext& Area() const { return area_; }
     MailTreeCommands& TreeCommands() const { return *treeCommands_; }
     // The file the mail view was last sent ("" for none).
     const std::string& ShownFile() const { return shownFile_; }
@@ -149,6 +154,7 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
     // (so the directory tree shows it) when the setting asks for it and the tab is shown.
     void ChooseMailDir();
 
+    const AreaContext& area_;
     mail::MailModel* model_;
     MailScreenLinks links_;
     mail::MailMap* folder_ = nullptr;

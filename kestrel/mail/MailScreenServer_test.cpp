@@ -20,6 +20,7 @@
 #include "gui/webview/fakebrowser_test.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/Settings.h"
@@ -29,6 +30,7 @@
 #include "kestrel/mail/core/ImapReply.h"
 #include "kestrel/mail/core/mail_servers_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -41,6 +43,7 @@ constexpr const char* kServerScreenPassword = "secret";
 
 class MailScreenServerTest : public testing::ServiceWindowTest {
   protected:
+    TestAreaContext area_{kestrelSettings()};
     static void SetUpTestSuite() { trust_ = std::make_unique<data::testing::TestAuthorityTrust>(); }
     static void TearDownTestSuite() { trust_.reset(); }
     void SetUp() override {
@@ -125,8 +128,11 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         MailScreenLinks links = links_;
         links.engine = engine_.get();
         links.viewPlace = view;
-        links.settings = &kestrelSettings();
-        screen_ = &MailScreen::BuildInto(*boxes, &engine_->Model(), nullptr, std::move(links));
+        links.viewsInside = [](std::string_view extension) {
+            return FileTypes().Find(extension).ViewIntern;
+        };
+        screen_ = &MailScreen::BuildInto(*boxes, area_.Context(), &engine_->Model(), nullptr,
+                                         std::move(links));
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 700}));
         form_.Show();
         return *screen_;

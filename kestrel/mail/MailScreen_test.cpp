@@ -26,6 +26,7 @@
 #include "kestrel/mail/core/MailStartup.h"
 #include "kestrel/mail/core/mail_list_test.h"
 #include "kestrel/shell/InstallerSignature.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
@@ -45,6 +46,7 @@ class MailScreenPoster : public Poster {
 
 class MailScreenTest : public testing::ServiceWindowTest {
   protected:
+    TestAreaContext area_{kestrelSettings()};
     void SetUp() override {
         ServiceWindowTest::SetUp();
         previousPoster_ = SetPoster(std::make_shared<MailScreenPoster>());
@@ -91,7 +93,7 @@ class MailScreenTest : public testing::ServiceWindowTest {
     MailScreen& Show() {
         gui::Splitter* boxes =
             NewSplitter(*form_.ClientComposite(), "Hsplitter", gui::Orientation::Horizontal);
-        screen_ = &MailScreen::BuildInto(*boxes, &model_, nullptr);
+        screen_ = &MailScreen::BuildInto(*boxes, area_.Context(), &model_, nullptr);
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 1000, 500}));
         form_.Show();
         PumpFor(50);

@@ -7,6 +7,7 @@
 #include "data/Must.h"
 #include "data/Strings.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
@@ -19,17 +20,17 @@ namespace kestrel {
 namespace {
 
 // The server refused: the spoken words (if any), and the server's as a warning.
-bool ServerRefused(const data::Status& status, std::string_view words) {
+bool ServerRefused(const AreaContext& area, const data::Status& status, std::string_view words) {
     if (status) return false;
-    if (!words.empty()) SpeakAssist(words);
-    AskNote("!" + status.error().Text());
+    if (!words.empty()) area.speech.SpeakAssist(words);
+    area.asker.Note("!" + status.error().Text());
     return true;
 }
 
 // The completion of an account's lists shows each folder in the tree as its turn comes and ends
 // with the settings' sound of a finished command.
 mail::MailCompletionOptions MailTreeCompletion(MailScreen& screen) {
-    KestrelSettings& settings = kestrelSettings();
+    KestrelSettings& settings = screen.Area().settings;
     return {.done = settings.Exclusive([&] { return settings.Sound.Done; }),
             .show = [shown = screen.weak_from_this()](mail::MailMap& folder) {
                 if (auto alive = shown.lock()) alive->ShowFolder(folder);
@@ -80,18 +81,20 @@ void MailTreeCommands::Refresh() {
 }
 
 void MailTreeCommands::Rebuild() {
+    const AreaContext& area = screen_.Area();
     mail::MailMap* folder = screen_.Folder();
     if (!folder || !engine_) return;
     if (!folder->IsRoot() && mail::RebuildAsksFirst(*folder) &&
-        !AskConfirm(mail::RebuildMailMapQuestion(*folder)))
+        !area.asker.Confirm(mail::RebuildMailMapQuestion(*folder)))
         return;
     engine_->RebuildFolder(*folder, MailTreeCompletion(screen_));
 }
 
 void MailTreeCommands::ToggleView() {
+    const AreaContext& area = screen_.Area();
     mail::MailMap* folder = screen_.Folder();
     // An account's root gathers its folders' mails: it is never a view of them.
-    if (folder && !folder->IsRoot() && AskConfirm(mail::ViewSwitchQuestion(*folder))) {
+    if (folder && !folder->IsRoot() && area.asker.Confirm(mail::ViewSwitchQuestion(*folder))) {
         folder->IsView = !folder->IsView;
         // The folder sorts among the views now (or leaves them), and the root counts anew.
         screen_.ShowTreeBelow(folder->Parent());
@@ -109,22 +112,24 @@ void MailTreeCommands::EditFilters(bool isView) {
     mail::MailMap* folder = screen_.Folder();
     if (!folder || !folder->provider) return;
     // What the list ends with, an error included (it is logged), changes nothing here.
-    (void)RunMailFilterTableDialog(*folder->provider, isView, nullptr,
+    (void)RunMailFilterTableDialog(screen_.Area(), *folder->provider, isView, nullptr,
                                    ScreenMailFilterServices(screen_));
 }
 
 void MailTreeCommands::Create() {
+    const AreaContext& area = screen_.Area();
     mail::MailMap* parent = screen_.Folder();
     if (!parent || !parent->provider || !engine_) return;
     mail::MailProvider& account = *parent->provider;
-    const std::string name = AskQuestion(mail::kNewMailMapQuestion, mail::kNewMailMapDefault);
+    const std::string name =
+        area.asker.Question(mail::kNewMailMapQuestion, mail::kNewMailMapDefault);
     if (const std::string refusal = mail::MailMapNameRefusal(name, mail::MailSeparator(account));
         !refusal.empty()) {
-        AskNote(refusal);
+        area.asker.Note(refusal);
         return;
     }
     if (mail::MailMapNameUsed(account, name, nullptr) &&
-        !AskConfirm(mail::kMailMapNameUsedQuestion))
+        !area.asker.Confirm(mail::kMailMapNameUsedQuestion))
         return;
     engine_->CreateFolder(
         *parent, name,
@@ -132,7 +137,7 @@ void MailTreeCommands::Create() {
             auto alive = screen.lock();
             if (!alive) return;
             if (!made) {
-                (void)ServerRefused(data::Fail(made.error()), {});
+                (void)ServerRefused(alive->Area(), data::Fail(made.error()), {});
                 return;
             }
             MailTreeModel& model = alive->TreeModel();
@@ -144,28 +149,29 @@ void MailTreeCommands::Create() {
 }
 
 void MailTreeCommands::Move() {
+    const AreaContext& area = screen_.Area();
     mail::MailMap* folder = screen_.Folder();
     const std::vector<std::string> targets = folder && folder->IsSelectable() && engine_
                                                  ? mail::MailMapMoveTargets(*folder)
                                                  : std::vector<std::string>{};
     if (targets.empty()) {
-        SpeakAssist(mail::kNotMoved);
+        area.speech.SpeakAssist(mail::kNotMoved);
         return;
     }
     const mail::MailMap* parent = folder->Parent();
-    const Selection chosen = AskSelect(mail::MoveMailMapQuestion(*folder), targets,
-                                       parent ? parent->Mailbox : std::string(), false);
+    const Selection chosen = area.asker.Select(mail::MoveMailMapQuestion(*folder), targets,
+                                               parent ? parent->Mailbox : std::string(), false);
     mail::MailMap* target = chosen.index < 0 ? nullptr : folder->provider->MapByName(chosen.answer);
     if (!target) {
-        SpeakAssist(mail::kNotMoved);
+        area.speech.SpeakAssist(mail::kNotMoved);
         return;
     }
     engine_->MoveFolder(
         *folder, *target, [screen = screen_.weak_from_this(), folder](const data::Status& status) {
             auto alive = screen.lock();
-            if (!alive || ServerRefused(status, mail::kNotRenamed)) return;
+            if (!alive || ServerRefused(alive->Area(), status, mail::kNotRenamed)) return;
             if (alive->Folder() == folder) {
-                KestrelSettings& settings = kestrelSettings();
+                KestrelSettings& settings = alive->Area().settings;
                 settings.Exclusive([&] { settings.Mail.LastUsed.Mailbox = folder->Mailbox; });
             }
             alive->ShowTreeBelow(&folder->provider->TopMap());
@@ -174,33 +180,34 @@ void MailTreeCommands::Move() {
 }
 
 void MailTreeCommands::Rename() {
+    const AreaContext& area = screen_.Area();
     mail::MailMap* folder = screen_.Folder();
     // Only a folder the server holds and may be asked about is renamed: anything else would
     // change the names here and nowhere else.
     if (!folder || folder->IsRoot() || !folder->IsSelectable() || !engine_) {
-        SpeakAssist(mail::kNotRenamed);
+        area.speech.SpeakAssist(mail::kNotRenamed);
         return;
     }
     const std::string name =
-        AskQuestion(data::JoinWords({"New name for MailMap", folder->Name}), folder->Name);
+        area.asker.Question(data::JoinWords({"New name for MailMap", folder->Name}), folder->Name);
     if (const std::string refusal =
             mail::MailMapNameRefusal(name, mail::MailSeparator(*folder->provider));
         !refusal.empty()) {
-        AskNote(refusal);
-        SpeakAssist(mail::kNotRenamed);
+        area.asker.Note(refusal);
+        area.speech.SpeakAssist(mail::kNotRenamed);
         return;
     }
     if (name == folder->Name || (mail::MailMapNameUsed(*folder->provider, name, folder) &&
-                                 !AskConfirm(mail::kMailMapNameUsedQuestion))) {
-        SpeakAssist(mail::kNotRenamed);
+                                 !area.asker.Confirm(mail::kMailMapNameUsedQuestion))) {
+        area.speech.SpeakAssist(mail::kNotRenamed);
         return;
     }
     engine_->RenameFolder(
         *folder, name, [screen = screen_.weak_from_this(), folder](const data::Status& status) {
             auto alive = screen.lock();
-            if (!alive || ServerRefused(status, mail::kNotRenamed)) return;
+            if (!alive || ServerRefused(alive->Area(), status, mail::kNotRenamed)) return;
             if (alive->Folder() == folder) {
-                KestrelSettings& settings = kestrelSettings();
+                KestrelSettings& settings = alive->Area().settings;
                 settings.Exclusive([&] { settings.Mail.LastUsed.Mailbox = folder->Mailbox; });
             }
             MailTreeModel& model = alive->TreeModel();
@@ -211,21 +218,22 @@ void MailTreeCommands::Rename() {
 }
 
 void MailTreeCommands::Delete() {
+    const AreaContext& area = screen_.Area();
     mail::MailMap* folder = screen_.Folder();
     if (!folder || folder->IsRoot() || !folder->provider || !engine_) {
-        SpeakAssist(mail::kNotDeleted);
+        area.speech.SpeakAssist(mail::kNotDeleted);
         return;
     }
     const std::uint32_t messages = folder->MessageCount(true);
-    if (!AskConfirm(mail::DeleteMailMapQuestion(*folder, messages))) {
-        SpeakAssist(mail::kNotDeleted);
+    if (!area.asker.Confirm(mail::DeleteMailMapQuestion(*folder, messages))) {
+        area.speech.SpeakAssist(mail::kNotDeleted);
         return;
     }
     if (messages > 0 &&
-        (!mail::IsSureAnswer(
-             AskQuestion(mail::kDeleteMailMapSureQuestion, mail::kDeleteMailMapSureDefault)) ||
-         !AskConfirm(mail::DeleteMailMapFinalQuestion(folder->MapCount(), messages)))) {
-        SpeakAssist(mail::kNotDeleted);
+        (!mail::IsSureAnswer(area.asker.Question(mail::kDeleteMailMapSureQuestion,
+                                                 mail::kDeleteMailMapSureDefault)) ||
+         !area.asker.Confirm(mail::DeleteMailMapFinalQuestion(folder->MapCount(), messages)))) {
+        area.speech.SpeakAssist(mail::kNotDeleted);
         return;
     }
     // A folder the server never held leaves the tree without a word to it.
@@ -237,9 +245,10 @@ void MailTreeCommands::Delete() {
     engine_->DeleteFolder(*folder,
                           [screen = screen_.weak_from_this(), folder](const data::Status& status) {
                               auto alive = screen.lock();
-                              if (!alive || ServerRefused(status, mail::kNotDeleted)) return;
+                              if (!alive || ServerRefused(alive->Area(), status, mail::kNotDeleted))
+                                  return;
                               alive->TreeCommands().Removed(*folder);
-                              AskNote(mail::MailMapRemovedNote(*folder));
+                              alive->Area().asker.Note(mail::MailMapRemovedNote(*folder));
                           });
 }
 

@@ -36,12 +36,12 @@ std::string OwnNameOf(std::string_view localPart) {
 }
 
 // Asks before a missing folder is made; whether it exists afterwards.
-bool EnsureMailFolder(const std::string& path, const MailFolderMaker& folders) {
+bool EnsureMailFolder(const std::string& path, const MailFolderMaker& folders, Asker& asker) {
     if (folders.exists(path)) return true;
-    if (!AskConfirm("Directory does not exist, create it\r\n" + path)) return false;
+    if (!asker.Confirm("Directory does not exist, create it\r\n" + path)) return false;
     if (auto made = folders.make(path); !made) {
         // A folder that could not be made is no step done: the user hears why.
-        AskNote("!" + made.error().Text());
+        asker.Note("!" + made.error().Text());
         return false;
     }
     return true;
@@ -95,32 +95,32 @@ MailFolderMaker DiskFolderMaker() {
 }
 
 void CompleteMailAccount(MailAccountForm& form, MailAccountIcons& icons,
-                         const MailFolderMaker& folders) {
+                         const MailFolderMaker& folders, Asker& asker) {
     icons[kIconEmail] = "problem";
     if (data::IsBlank(form.Email)) return;
     const std::vector<std::string> address = SplitAt(form.Email, '@');
     if (address.size() != 2) {
-        AskNote("Email address must contain \"@\"");
+        asker.Note("Email address must contain \"@\"");
         return;
     }
     const std::string& domain = address[1];
     const std::vector<std::string> labels = SplitAt(domain, '.');
     if (labels.size() < 2) {
-        AskNote("Email address must contain \".\" behind the \"@\"");
+        asker.Note("Email address must contain \".\" behind the \"@\"");
         return;
     }
     icons[kIconEmail] = "e-mail";
     icons[kIconName] = "problem";
     if (data::IsBlank(form.Name)) form.Name = labels[labels.size() - 2];
     if (data::PathID(form.Name) != form.Name) {
-        AskNote("Invalid Provider name");
+        asker.Note("Invalid Provider name");
         return;
     }
     icons[kIconName] = "database";
     icons[kIconOwnName] = "problem";
     if (data::IsBlank(form.OwnName)) form.OwnName = OwnNameOf(address[0]);
     if (data::PathID(form.OwnName) != form.OwnName) {
-        AskNote("Invalid Person name");
+        asker.Note("Invalid Person name");
         return;
     }
     icons[kIconOwnName] = "contact";
@@ -128,16 +128,16 @@ void CompleteMailAccount(MailAccountForm& form, MailAccountIcons& icons,
     if (data::IsBlank(form.MailsDirName)) {
         form.MailsDirName = kDefaultMailsDir;
     } else if (data::StringCompare(form.MailsDirName, form.ArchiveDirName, true) == 0) {
-        AskNote("Mails directory and archive directory may not be the same");
+        asker.Note("Mails directory and archive directory may not be the same");
         return;
     }
-    if (!EnsureMailFolder(form.MailsDirName, folders)) return;
+    if (!EnsureMailFolder(form.MailsDirName, folders, asker)) return;
     icons[kIconMailsDir] = "folder";
     icons[kIconArchiveDir] = "problem";
     if (data::IsBlank(form.ArchiveDirName)) form.ArchiveDirName = kDefaultArchiveDir;
     if (!folders.exists(form.ArchiveDirName)) {
         // Made or not, the rest waits for the next completion.
-        (void)EnsureMailFolder(form.ArchiveDirName, folders);
+        (void)EnsureMailFolder(form.ArchiveDirName, folders, asker);
         return;
     }
     icons[kIconArchiveDir] = "folder";
@@ -164,8 +164,9 @@ MailAccountCheck SessionAccountCheck(MailSessionOptions options) {
     };
 }
 
-MailAccountEditor::MailAccountEditor(MailProvider& account, std::string key)
-    : account_(account), key_(std::move(key)) {
+MailAccountEditor::MailAccountEditor(MailProvider& account, std::string key, Asker& asker,
+                                     Assist& speech)
+    : account_(account), key_(std::move(key)), asker_(asker), speech_(speech) {
     MailAccount stored;
     {
         std::lock_guard lock(account.mailMutex);
@@ -200,18 +201,18 @@ MailAccountEditor::MailAccountEditor(MailProvider& account, std::string key)
 
 void MailAccountEditor::SpeakOpening() const {
     if (data::IsBlank(form_.Email))
-        SpeakAssist("Start with putting your email address in the first field");
-    if (form_.Locked) SpeakAssist("This MailProvider has been locked");
+        speech_.SpeakAssist("Start with putting your email address in the first field");
+    if (form_.Locked) speech_.SpeakAssist("This MailProvider has been locked");
 }
 
 void MailAccountEditor::ShowProblems() {
     SetMailProblemIcons(problem_, form_.Locked, icons_);
     const std::string sentence = MailProblemSentence(problem_);
-    if (!sentence.empty()) SpeakAssist(sentence);
+    if (!sentence.empty()) speech_.SpeakAssist(sentence);
 }
 
 void MailAccountEditor::Complete(const MailFolderMaker& folders) {
-    CompleteMailAccount(form_, icons_, folders);
+    CompleteMailAccount(form_, icons_, folders, asker_);
 }
 
 void MailAccountEditor::Check(const MailFolderMaker& folders, const MailAccountCheck& check) {
@@ -220,16 +221,16 @@ void MailAccountEditor::Check(const MailFolderMaker& folders, const MailAccountC
     MailAccount copy = StoredCopy();
     problem_ = check(copy);
     form_.Locked = copy.Locked;
-    SpeakAssist(form_.Locked ? "Bad configuration" : "Good configuration");
+    speech_.SpeakAssist(form_.Locked ? "Bad configuration" : "Good configuration");
     ShowProblems();
     // A failure shows in its note; a clean pass is shown too, not only spoken.
     const bool clean = !problem_.imap && !problem_.smtp && !problem_.login && !problem_.data;
-    if (!form_.Locked && clean) AskNote("Good configuration");
+    if (!form_.Locked && clean) asker_.Note("Good configuration");
 }
 
 void MailAccountEditor::LockChanged(bool locked) {
     const std::string_view word = MailLockIcon(locked);
-    SpeakAssist(word);
+    speech_.SpeakAssist(word);
     icons_[kIconLock] = word;
 }
 

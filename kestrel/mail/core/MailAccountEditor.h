@@ -80,9 +80,9 @@ inline constexpr std::string_view kDefaultArchiveDir = "C:\\Kestrel\\Archive\\Em
 // The completion: fills in what the own address gives, step by step, each step's icon "problem"
 // until it is through; a fault ends it with a note, a folder it may make is asked for first. A
 // missing archive folder ends it too once asked for: servers, login and the settings' icons follow
-// at the next completion.
+// at the next completion. Notes and questions go to `asker`.
 void CompleteMailAccount(MailAccountForm& form, MailAccountIcons& icons,
-                         const MailFolderMaker& folders);
+                         const MailFolderMaker& folders, Asker& asker);
 
 // Runs the account check on a copy of the account's stored form (credential enciphered): the
 // copy's lock and the problem found come back.
@@ -95,8 +95,9 @@ class MailAccountEditor {
   public:
     // The opening: the form from the account, the credential deciphered with `key`, the settings
     // clamped; the own contact, shared with the account, is marked protected, not junk and not
-    // ignored at once (those marks stay whatever the dialog's end).
-    MailAccountEditor(MailProvider& account, std::string key);
+    // ignored at once (those marks stay whatever the dialog's end). It notes and asks through
+    // `asker` and speaks through `speech`, which outlive it.
+    MailAccountEditor(MailProvider& account, std::string key, Asker& asker, Assist& speech);
 
     MailAccountForm& Form() { return form_; }
     const MailAccountIcons& Icons() const { return icons_; }
@@ -126,6 +127,8 @@ class MailAccountEditor {
 
     MailProvider& account_;
     const std::string key_;
+    Asker& asker_;
+    Assist& speech_;
     MailAccountForm form_;
     MailAccountIcons icons_;
     MailProblem problem_;

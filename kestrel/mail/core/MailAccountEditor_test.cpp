@@ -36,7 +36,7 @@ TEST(MailAccountCompletion, FillsInWhatTheAddressGivesStepByStep) {
     AccountEditorFolders folders;
     MailAccountForm form{.Email = "john.doe@mail.example.org"};
     MailAccountIcons icons = OpeningMailAccountIcons(false);
-    CompleteMailAccount(form, icons, folders.Maker());
+    CompleteMailAccount(form, icons, folders.Maker(), *asker);
     EXPECT_EQ(form.Name, "example");
     EXPECT_EQ(form.OwnName, "john doe");
     EXPECT_EQ(form.MailsDirName, "C:\\Kestrel\\Email");
@@ -52,7 +52,7 @@ TEST(MailAccountCompletion, FillsInWhatTheAddressGivesStepByStep) {
     EXPECT_EQ(form.IMAP, "");
     EXPECT_EQ(form.User, "");
 
-    CompleteMailAccount(form, icons, folders.Maker());
+    CompleteMailAccount(form, icons, folders.Maker(), *asker);
     EXPECT_EQ(form.IMAP, "imap.mail.example.org:993");
     EXPECT_EQ(form.SMTP, "smtp.mail.example.org:587");
     EXPECT_EQ(form.User, "john.doe@mail.example.org");
@@ -101,7 +101,7 @@ TEST(MailAccountCompletion, EndsWithANoteAndFillsNothingIn) {
         AccountEditorFolders folders;
         MailAccountForm form = c.form;
         MailAccountIcons icons = OpeningMailAccountIcons(false);
-        CompleteMailAccount(form, icons, folders.Maker());
+        CompleteMailAccount(form, icons, folders.Maker(), *asker);
         EXPECT_EQ(asker->Asked(),
                   c.note[0] ? std::vector<std::string>{c.note} : std::vector<std::string>{});
         EXPECT_EQ(icons[c.problemIcon], "problem");
@@ -133,7 +133,7 @@ TEST(MailAccountCompletion, NamesComeFromTheDomainAndTheLocalPart) {
         folders.present = {std::string(kDefaultMailsDir), std::string(kDefaultArchiveDir)};
         MailAccountForm form{.Email = c.email};
         MailAccountIcons icons = OpeningMailAccountIcons(false);
-        CompleteMailAccount(form, icons, folders.Maker());
+        CompleteMailAccount(form, icons, folders.Maker(), *asker);
         EXPECT_EQ(form.Name, c.name);
         EXPECT_EQ(form.OwnName, c.ownName);
         EXPECT_TRUE(asker->Asked().empty());
@@ -146,7 +146,7 @@ TEST(MailAccountCompletion, ADeclinedFolderEndsItWithoutMakingOne) {
     AccountEditorFolders folders;
     MailAccountForm form{.Email = "bob@club.be"};
     MailAccountIcons icons = OpeningMailAccountIcons(false);
-    CompleteMailAccount(form, icons, folders.Maker());
+    CompleteMailAccount(form, icons, folders.Maker(), *asker);
     EXPECT_TRUE(folders.made.empty());
     EXPECT_EQ(icons[kIconMailsDir], "problem");
     EXPECT_EQ(form.ArchiveDirName, "");
@@ -160,7 +160,7 @@ TEST(MailAccountCompletion, AFolderThatCannotBeMadeIsToldAndEndsIt) {
         .make = [](std::string_view) -> data::Status { return data::Fail("access denied"); }};
     MailAccountForm form{.Email = "bob@club.be"};
     MailAccountIcons icons = OpeningMailAccountIcons(false);
-    CompleteMailAccount(form, icons, refusing);
+    CompleteMailAccount(form, icons, refusing, *asker);
     ASSERT_EQ(asker->Asked().size(), 2u);
     EXPECT_EQ(asker->Asked()[1], "Note: !access denied");
     EXPECT_EQ(icons[kIconMailsDir], "problem");
@@ -269,7 +269,8 @@ class MailAccountEditorTest : public ::testing::Test {
 };
 
 TEST_F(MailAccountEditorTest, OpensDecipheredAndClampedAndMarksTheOwnContact) {
-    MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey));
+    MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey), *asker_,
+                             *assist_);
     const MailAccountForm& form = editor.Form();
     EXPECT_EQ(form.User, "bob@club.be");
     EXPECT_EQ(form.Password, "hunter2");
@@ -291,7 +292,8 @@ TEST_F(MailAccountEditorTest, OpensDecipheredAndClampedAndMarksTheOwnContact) {
 
 TEST_F(MailAccountEditorTest, UnlockingSpeaksAndCancelLeavesTheAccountLocked) {
     {
-        MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey));
+        MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey), *asker_,
+                                 *assist_);
         editor.Form().Locked = false;
         editor.LockChanged(false);
         EXPECT_EQ(editor.Icons()[kIconLock], "Unlock");
@@ -305,7 +307,8 @@ TEST_F(MailAccountEditorTest, UnlockingSpeaksAndCancelLeavesTheAccountLocked) {
 }
 
 TEST_F(MailAccountEditorTest, OkStoresTheClampedValuesAndTheCredentialEnciphered) {
-    MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey));
+    MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey), *asker_,
+                             *assist_);
     editor.Form().Locked = false;
     editor.Form().User = "robert@club.be";
     editor.Form().Password = "Sw0rdfish!";
@@ -328,7 +331,8 @@ TEST_F(MailAccountEditorTest, OkStoresTheClampedValuesAndTheCredentialEnciphered
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find("Sw0rdfish!"), std::string::npos);
     EXPECT_EQ(text->find("robert@club.be"), std::string::npos);
-    MailAccountEditor reopened(*account_, std::string(testing::kTestCredentialKey));
+    MailAccountEditor reopened(*account_, std::string(testing::kTestCredentialKey), *asker_,
+                               *assist_);
     EXPECT_EQ(reopened.Form().User, "robert@club.be");
     EXPECT_EQ(reopened.Form().Password, "Sw0rdfish!");
 }
@@ -338,7 +342,8 @@ TEST_F(MailAccountEditorTest, AnotherAddressTakesTheRegisteredRecordOfIt) {
         std::make_shared<MailContact>(MailContact{.Name = "Desk", .Email = "desk@club.be"}), true,
         false, false, data::Time::Date(2024, 1, 1));
     const ContactRef before = account_->Myself;
-    MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey));
+    MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey), *asker_,
+                             *assist_);
     editor.Form().Email = "Desk@club.be";
     editor.Accept(model_.contacts, data::Time::Date(2024, 3, 5));
     EXPECT_EQ(account_->Myself, registered);
@@ -382,7 +387,8 @@ TEST_F(MailAccountEditorTest, TheCheckClearsTheLockAndSpeaksTheVerdictOfTheLockA
         auto asker = std::make_shared<ScriptedAsker>();
         ScopedAsker scoped(asker);
         assist_->Clear();
-        MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey));
+        MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey), *asker,
+                                 *assist_);
         assist_->Clear();
         editor.Form().Password = "typed secret";
         bool lockedWhenChecked = true;
@@ -410,7 +416,8 @@ TEST_F(MailAccountEditorTest, TheCheckClearsTheLockAndSpeaksTheVerdictOfTheLockA
 class MailAccountCheckTest : public testing::MailAccountTest {
   protected:
     MailAccountEditor Editor(const char* user, const char* password, const char* smtpPort) {
-        MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey));
+        MailAccountEditor editor(*account_, std::string(testing::kTestCredentialKey), *asker_,
+                                 *assist_);
         editor.Form().User = user;
         editor.Form().Password = password;
         editor.Form().Email = "test@localhost.test";
@@ -422,6 +429,7 @@ class MailAccountCheckTest : public testing::MailAccountTest {
         MailSessionOptions options;
         options.credentialKey = std::string(testing::kTestCredentialKey);
         options.connectTimeout = std::chrono::seconds(10);
+        options.asker = asker_.get();
         return SessionAccountCheck(std::move(options));
     }
     void Run(MailAccountEditor& editor) {

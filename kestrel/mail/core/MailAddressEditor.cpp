@@ -61,8 +61,9 @@ std::vector<std::string> AllContactUsages() {
     return words;
 }
 
-MailAddressEditor::MailAddressEditor(const MailWho& who, MailAddressEditorOptions options)
-    : who_(who), options_(std::move(options)) {
+MailAddressEditor::MailAddressEditor(const MailWho& who, MailAddressEditorOptions options,
+                                     Asker& asker)
+    : who_(who), options_(std::move(options)), asker_(asker) {
     Load();
 }
 
@@ -140,7 +141,7 @@ bool MailAddressEditor::Edit(int row) {
 bool MailAddressEditor::Delete(int row) {
     const ContactRef contact = At(row);
     if (!contact) return false;
-    if (!AskConfirm("Remove: " + contact->Name)) return false;
+    if (!asker_.Confirm("Remove: " + contact->Name)) return false;
     (void)who_.RemoveContact(contact, UsageOf(row));
     Load();
     return true;
@@ -148,7 +149,7 @@ bool MailAddressEditor::Delete(int row) {
 
 bool MailAddressEditor::Accept(MailWho& who) const {
     if (const std::string problem = Problem(); !problem.empty()) {
-        AskNote("!" + problem);
+        asker_.Note("!" + problem);
         return false;
     }
     who = who_;

@@ -15,6 +15,10 @@
 #include "kestrel/mail/core/MailContact.h"
 #include "kestrel/mail/core/MailListRows.h"
 
+namespace kestrel {
+class Asker;
+}  // namespace kestrel
+
 namespace kestrel::mail {
 
 // Usage, Name, Email, Label.
@@ -49,7 +53,8 @@ struct MailAddressEditorOptions {
 
 class MailAddressEditor {
   public:
-    MailAddressEditor(const MailWho& who, MailAddressEditorOptions options);
+    // Its questions and warnings go to `asker`, which outlives it.
+    MailAddressEditor(const MailWho& who, MailAddressEditorOptions options, Asker& asker);
 
     // The rows from the header as it now stands.
     void Load();
@@ -85,6 +90,7 @@ class MailAddressEditor {
 
     MailWho who_;
     MailAddressEditorOptions options_;
+    Asker& asker_;
     MailContacts contacts_;
     std::vector<std::string> usages_;
 };

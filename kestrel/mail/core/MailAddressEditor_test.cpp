@@ -59,7 +59,7 @@ class MailAddressEditorTest : public ::testing::Test {
 };
 
 TEST_F(MailAddressEditorTest, ListsEachContactOncePerSideWithItsFirstUsage) {
-    MailAddressEditor editor(who_, Options());
+    MailAddressEditor editor(who_, Options(), *asker_);
     EXPECT_EQ(AddressRows(editor), (std::vector<std::string>{"From Ann", "Reply-To Bob", "To Ann",
                                                              "To Carl", "CC Bob"}));
     EXPECT_EQ(editor.Text(1, 2), "bob@x.org");
@@ -68,7 +68,7 @@ TEST_F(MailAddressEditorTest, ListsEachContactOncePerSideWithItsFirstUsage) {
 }
 
 TEST_F(MailAddressEditorTest, DeletingTheFromRowClearsOnlyTheFromAndKeepsTheHeaderUntilAccepted) {
-    MailAddressEditor editor(who_, Options());
+    MailAddressEditor editor(who_, Options(), *asker_);
     asker_->Push(false);
     EXPECT_FALSE(editor.Delete(0));
     asker_->Push(true);
@@ -94,12 +94,11 @@ TEST_F(MailAddressEditorTest, AcceptNeedsASenderAndAnyRecipient) {
     const Case cases[] = {{"BCC", ""}, {"CC", ""}, {"To", ""}, {"", "Note: ![To] missing"}};
     for (const Case& c : cases) {
         MailWho header{.From = ann_};
-        MailAddressEditor editor(header, Options());
+        auto asker = std::make_shared<ScriptedAsker>();
+        MailAddressEditor editor(header, Options(), *asker);
         if (!c.usage.empty()) {
             EXPECT_TRUE(editor.File(dora_, c.usage));
         }
-        auto asker = std::make_shared<ScriptedAsker>();
-        ScopedAsker scoped(asker);
         EXPECT_EQ(editor.Accept(header), c.note.empty()) << c.usage;
         EXPECT_EQ(asker->Asked(),
                   c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
@@ -110,7 +109,7 @@ TEST_F(MailAddressEditorTest, AcceptNeedsASenderAndAnyRecipient) {
 }
 
 TEST_F(MailAddressEditorTest, TheFinderFilesUnderTheUsageChosen) {
-    MailAddressEditor editor(who_, Options());
+    MailAddressEditor editor(who_, Options(), *asker_);
     finder_.answer = {.contact = carl_, .usage = "CC"};
     EXPECT_TRUE(editor.Insert());
     finder_.answer = {.contact = dora_, .usage = "Sender"};
@@ -137,7 +136,8 @@ TEST_F(MailAddressEditorTest, EditRunsTheContactDialogOnTheSharedRecord) {
     MailAddressEditor editor(who_, {.edit = [](MailContact& contact) -> data::Result<bool> {
                                  contact.Name = "Carl Jr";
                                  return true;
-                             }});
+                             }},
+                             *asker_);
     EXPECT_TRUE(editor.Edit(3));
     EXPECT_EQ(carl_->Name, "Carl Jr");
     EXPECT_FALSE(editor.Edit(7));

@@ -110,8 +110,9 @@ std::string AttachmentFileName(std::string_view name, std::string_view ext) {
     return std::string(name) + "." + std::string(ext);
 }
 
-MailAttachmentTable::MailAttachmentTable(Mail& mail, MailAttachmentTableOptions options)
-    : mail_(&mail), options_(std::move(options)) {}
+MailAttachmentTable::MailAttachmentTable(Mail& mail, Asker& asker,
+                                         MailAttachmentTableOptions options)
+    : mail_(&mail), asker_(&asker), options_(std::move(options)) {}
 
 std::uint64_t MailAttachmentTable::BytesPerKB() const {
     if (options_.bytesPerKB > 0) return options_.bytesPerKB;
@@ -219,11 +220,11 @@ bool MailAttachmentTable::CopyIntoFolder(std::string_view file) {
     const std::string target =
         data::JoinPath(mail_->dir, AttachmentFileName(parts.Name, parts.Extension));
     if (data::PathExists(target)) {
-        AskNote("!file already exists");
+        asker_->Note("!file already exists");
         return false;
     }
     if (auto copied = CopyDocument(file, target); !copied) {
-        AskNote("!" + copied.error().Text());
+        asker_->Note("!" + copied.error().Text());
         return false;
     }
     return AddFile(target);
@@ -231,7 +232,7 @@ bool MailAttachmentTable::CopyIntoFolder(std::string_view file) {
 
 bool MailAttachmentTable::Add() {
     if (data::IsBlank(mail_->dir)) return false;
-    const std::vector<std::string> chosen = AskInputFiles("File to add to email", "*.*");
+    const std::vector<std::string> chosen = asker_->InputFiles("File to add to email", "*.*");
     if (chosen.empty()) return false;
     for (const std::string& file : chosen)
         (void)CopyIntoFolder(file);
@@ -243,27 +244,28 @@ bool MailAttachmentTable::Rename(int row) {
     const std::string path = FilePath(row);
     if (path.empty()) return false;
     const MailAttachment entry = *At(row);
-    const std::string answer = AskQuestion("Rename attachment [" + entry.ID + "] to", entry.ID);
+    const std::string answer =
+        asker_->Question("Rename attachment [" + entry.ID + "] to", entry.ID);
     if (data::IsBlank(answer)) return false;
     // A name the folder would read otherwise (a path, surrounding blanks or dots) could move the
     // file out of the mail's folder or to a name nobody typed.
     if (data::PathEqualID(answer, entry.ID) || data::PathID(answer) != answer) {
-        AskNote("Attachment not renamed");
+        asker_->Note("Attachment not renamed");
         return false;
     }
     const std::string newFileName = AttachmentFileName(answer, entry.Ext);
     const std::string newPath = data::JoinPath(mail_->dir, newFileName);
     if (data::FileExists(newPath)) {
-        AskNote("Attachment [" + newFileName + "] already exists");
+        asker_->Note("Attachment [" + newFileName + "] already exists");
         return false;
     }
     if (data::DirExists(newPath)) {
-        AskNote("Directory with same name [" + newFileName + "] already exists");
+        asker_->Note("Directory with same name [" + newFileName + "] already exists");
         return false;
     }
     if (options_.releaseViewer) options_.releaseViewer();
     if (auto moved = MoveDocument(path, newPath); !moved) {
-        AskNote("!" + moved.error().Text());
+        asker_->Note("!" + moved.error().Text());
         return false;
     }
     auto& rows = mail_->attachments;
@@ -272,8 +274,8 @@ bool MailAttachmentTable::Rename(int row) {
     });
     if (it != rows.end()) it->ID = answer;
     Resort();
-    AskNote("Renamed attachment\nFrom  [" + AttachmentFileName(entry.ID, entry.Ext) + "]\nTo  [" +
-            newFileName + "]");
+    asker_->Note("Renamed attachment\nFrom  [" + AttachmentFileName(entry.ID, entry.Ext) +
+                 "]\nTo  [" + newFileName + "]");
     return true;
 }
 
@@ -282,12 +284,12 @@ bool MailAttachmentTable::Delete(int row) {
     if (path.empty()) return false;
     const MailAttachment entry = *At(row);
     if (IsMessageFile(AttachmentFileName(entry.ID, entry.Ext)) &&
-        !AskConfirm("Are you sure?\nThis file is not a mail attachment!"))
+        !asker_->Confirm("Are you sure?\nThis file is not a mail attachment!"))
         return false;
     // The row goes only with its file: a file held open elsewhere stays listed.
     const data::Status removed = options_.remove ? options_.remove(path) : DeleteDocument(path);
     if (!removed) {
-        AskNote("!" + removed.error().Text());
+        asker_->Note("!" + removed.error().Text());
         return false;
     }
     (void)RemoveFile(path);

@@ -16,6 +16,10 @@
 #include "kestrel/mail/core/MailListRows.h"
 #include "kestrel/mail/core/MailModel.h"
 
+namespace kestrel {
+class Asker;
+}  // namespace kestrel
+
 namespace kestrel::mail {
 
 // Name, Type, Size, Usage.
@@ -49,7 +53,8 @@ struct MailAttachmentTableOptions {
 
 class MailAttachmentTable {
   public:
-    MailAttachmentTable(Mail& mail, MailAttachmentTableOptions options = {});
+    // Its questions, file choosers and notes go to `asker`, which outlives it.
+    MailAttachmentTable(Mail& mail, Asker& asker, MailAttachmentTableOptions options = {});
     MailAttachmentTable(const MailAttachmentTable&) = delete;
     MailAttachmentTable& operator=(const MailAttachmentTable&) = delete;
 
@@ -96,6 +101,7 @@ class MailAttachmentTable {
                 const std::function<std::string()>& readHtml = {});
 
     Mail* mail_;
+    Asker* asker_;
     MailAttachmentTableOptions options_;
     int column_ = static_cast<int>(MailAttachmentColumn::Usage);
     data::SortOrder order_ = data::SortAscending;

@@ -93,7 +93,8 @@ TEST(MailAttachmentOrder, EveryColumnInBothOrdersWithNamesAscendingOnTies) {
     for (const Case& c : cases) {
         Mail mail;
         mail.attachments = rows;
-        MailAttachmentTable table(mail);
+        ScriptedAsker asker;
+        MailAttachmentTable table(mail, asker);
         table.Sort(static_cast<int>(c.column), c.order);
         EXPECT_EQ(AttachmentRowNames(mail), c.names)
             << static_cast<int>(c.column) << " " << c.order;
@@ -157,7 +158,7 @@ class MailAttachmentTableTest : public ::testing::Test {
 TEST_F(MailAttachmentTableTest, AddFileTakesSizeAndUsageFromTheFolderAndListsOnce) {
     WriteInMail("email.txt", 12);
     WriteInMail("report.pdf", 2048);
-    MailAttachmentTable table(mail_, {.bytesPerKB = 1024});
+    MailAttachmentTable table(mail_, *asker_, {.bytesPerKB = 1024});
     EXPECT_TRUE(table.AddFile(data::JoinPath(mail_.dir, "email.txt")));
     EXPECT_TRUE(table.AddFile(data::JoinPath(mail_.dir, "report.pdf")));
     EXPECT_FALSE(table.AddFile("elsewhere/report.pdf"));
@@ -187,7 +188,7 @@ TEST_F(MailAttachmentTableTest, AddFolderFilesListsTheFilesTakenInOnePass) {
     WriteInMail("scan.pdf", 5000);
     std::filesystem::create_directories(std::filesystem::path(mail_.dir) / "Message");
     mail_.attachments = {AttachmentRow("scan", "pdf", 1)};
-    MailAttachmentTable table(mail_);
+    MailAttachmentTable table(mail_, *asker_);
     EXPECT_EQ(table.AddFolderFiles([](std::string_view name) { return name != "MIME.txt"; }), 1);
     table.Sort(0, data::SortAscending);
     EXPECT_EQ(mail_.attachments,
@@ -218,7 +219,7 @@ TEST_F(MailAttachmentTableTest, AddCopiesChosenFilesAndRefusesANameTheFolderHold
     Write(data::JoinPath(outside, "photo.png"), 9);
     asker_->Push(std::vector<std::string>{data::JoinPath(outside, "report.pdf"),
                                           data::JoinPath(outside, "photo.png")});
-    MailAttachmentTable table(mail_);
+    MailAttachmentTable table(mail_, *asker_);
     EXPECT_TRUE(table.Add());
     EXPECT_EQ(asker_->Asked(), (std::vector<std::string>{"InputFiles: File to add to email",
                                                          "Note: !file already exists"}));
@@ -249,9 +250,8 @@ TEST_F(MailAttachmentTableTest, RenameKeepsTheExtensionAndRefusesWhatWouldLeaveT
     };
     for (const Case& c : refusals) {
         mail_.attachments = {AttachmentRow("Report", "pdf", 3)};
-        MailAttachmentTable table(mail_);
         auto asker = std::make_shared<ScriptedAsker>(AttachmentAnswers{c.answer});
-        ScopedAsker scoped(asker);
+        MailAttachmentTable table(mail_, *asker);
         EXPECT_FALSE(table.Rename(0)) << c.answer;
         EXPECT_EQ(asker->Asked(),
                   (std::vector<std::string>{"Question: Rename attachment [Report] to",
@@ -265,7 +265,7 @@ TEST_F(MailAttachmentTableTest, RenameKeepsTheExtensionAndRefusesWhatWouldLeaveT
 
     mail_.attachments = {AttachmentRow("Report", "pdf", 3), AttachmentRow("other", "pdf", 3)};
     int released = 0;
-    MailAttachmentTable table(mail_, {.releaseViewer = [&] { ++released; }});
+    MailAttachmentTable table(mail_, *asker_, {.releaseViewer = [&] { ++released; }});
     table.Sort(0, data::SortAscending);
     asker_->Push(std::string("zz final"));
     EXPECT_TRUE(table.Rename(1));
@@ -281,7 +281,7 @@ TEST_F(MailAttachmentTableTest, DeleteAsksForTheMessagesOwnFilesOnly) {
     WriteInMail("photo.jpg", 1);
     mail_.attachments = {AttachmentRow("email", "txt", 1, "text"),
                          AttachmentRow("photo", "jpg", 1)};
-    MailAttachmentTable table(mail_);
+    MailAttachmentTable table(mail_, *asker_);
     asker_->Push(false);
     EXPECT_FALSE(table.Delete(0));
     EXPECT_EQ(AttachmentRowNames(mail_), (std::vector<std::string>{"email.txt", "photo.jpg"}));
@@ -299,7 +299,7 @@ TEST_F(MailAttachmentTableTest, AFailedDeleteKeepsItsRowAndShowsTheError) {
     WriteInMail("held.doc", 1);
     mail_.attachments = {AttachmentRow("held", "doc", 1)};
     MailAttachmentTable table(
-        mail_, {.remove = [](std::string_view path) -> data::Status {
+        mail_, *asker_, {.remove = [](std::string_view path) -> data::Status {
             return std::unexpected(
                 data::Error("remove " + std::string(data::PathName(path)) + ": file in use",
                             data::ErrorKind::AccessDenied));

@@ -36,16 +36,17 @@ bool FlagSwitchMark(const Mail& mail, MailFlagSwitch which) {
     return FlagSwitchState(mail, which);
 }
 
-void ApplyFlagSwitch(const std::vector<MailRef>& mails, MailFlagSwitch which, bool state) {
+void ApplyFlagSwitch(const std::vector<MailRef>& mails, MailFlagSwitch which, bool state,
+                     Asker& asker) {
     for (const MailRef& mail : mails) {
         MailProvider* account = mail ? mail->Provider() : nullptr;
         if (!mail) continue;
         switch (which) {
             case MailFlagSwitch::Junk:
-                SetFlaggedJunk(mail, state);
+                SetFlaggedJunk(mail, state, asker);
                 break;
             case MailFlagSwitch::Deleted:
-                SetFlaggedDeleted(mail, state);
+                SetFlaggedDeleted(mail, state, asker);
                 break;
             default:
                 if (!account) {

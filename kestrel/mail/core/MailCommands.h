@@ -16,6 +16,10 @@
 #include "data/Time.h"
 #include "kestrel/mail/core/MailModel.h"
 
+namespace kestrel {
+class Asker;
+}  // namespace kestrel
+
 namespace kestrel::mail {
 
 enum class MailFlagSwitch { Seen, Todo, Done, Draft, Deleted, Junk };
@@ -41,8 +45,10 @@ bool FlagSwitchState(const Mail& mail, MailFlagSwitch which);
 // The check mark of a switch: as its state, but "is &Deleted" marks the word alone.
 bool FlagSwitchMark(const Mail& mail, MailFlagSwitch which);
 // Gives every mail the state (the engine stores it on the server); "is &Done" set also sets
-// "seen". Junk and deleted go through the engine's toggles, which may ask about the sender.
-void ApplyFlagSwitch(const std::vector<MailRef>& mails, MailFlagSwitch which, bool state);
+// "seen". Junk and deleted go through the engine's toggles, which may ask `asker` about the
+// sender.
+void ApplyFlagSwitch(const std::vector<MailRef>& mails, MailFlagSwitch which, bool state,
+                     Asker& asker);
 
 // What a key released on the list does, with Ctrl and Shift as they are then.
 enum class MailKeyCommand { None, ToggleSeen, ToggleDeleted, Add, Reply, Forward, Expunge, Delete };

@@ -44,25 +44,25 @@ TEST_F(MailCommandsTest, SwitchesTurnTheCurrentStateOverForEverySelectedMail) {
     const MailRef& ann = inbox_[1];   // unseen
     const MailRef& bob = inbox_[2];   // seen flagged
     EXPECT_TRUE(FlagSwitchState(*john, MailFlagSwitch::Seen));
-    ApplyFlagSwitch({john, ann, bob}, MailFlagSwitch::Seen, false);
+    ApplyFlagSwitch({john, ann, bob}, MailFlagSwitch::Seen, false, *asker_);
     EXPECT_FALSE(ann->Flagged("seen"));
     EXPECT_FALSE(bob->Flagged("seen"));
     // Ann had the state already: nothing goes to the server for her.
     EXPECT_EQ(server_.stored, (std::vector<std::string>{"1 -seen", "3 -seen"}));
 
     server_.stored.clear();
-    ApplyFlagSwitch({ann, bob}, MailFlagSwitch::Done, true);
+    ApplyFlagSwitch({ann, bob}, MailFlagSwitch::Done, true, *asker_);
     EXPECT_EQ(server_.stored,
               (std::vector<std::string>{"2 +answered", "2 +seen", "3 +answered", "3 +seen"}));
     server_.stored.clear();
-    ApplyFlagSwitch({ann}, MailFlagSwitch::Done, false);
+    ApplyFlagSwitch({ann}, MailFlagSwitch::Done, false, *asker_);
     EXPECT_TRUE(ann->Flagged("seen"));
     EXPECT_EQ(server_.stored, (std::vector<std::string>{"2 -answered"}));
 
-    ApplyFlagSwitch({john, ann, bob}, MailFlagSwitch::Deleted, true);
+    ApplyFlagSwitch({john, ann, bob}, MailFlagSwitch::Deleted, true, *asker_);
     for (const MailRef& mail : {john, ann, bob})
         EXPECT_TRUE(mail->Flagged("deleted")) << mail->Subject;
-    ApplyFlagSwitch({bob}, MailFlagSwitch::Todo, false);
+    ApplyFlagSwitch({bob}, MailFlagSwitch::Todo, false, *asker_);
     EXPECT_FALSE(bob->Flagged("flagged"));
     EXPECT_EQ(asker_->Unexpected(), 0);
 }
@@ -80,7 +80,7 @@ TEST_F(MailCommandsTest, DeletedCountsTheTrashButTheMarkOnlyTheWord) {
     EXPECT_TRUE(FlagSwitchState(*inbox_[1], MailFlagSwitch::Deleted));
     // Clearing asks whether the sender's Ignore mark goes too.
     asker_->Push(true);
-    ApplyFlagSwitch({inbox_[1]}, MailFlagSwitch::Deleted, false);
+    ApplyFlagSwitch({inbox_[1]}, MailFlagSwitch::Deleted, false, *asker_);
     EXPECT_FALSE(ignored->Ignore);
     EXPECT_EQ(asker_->Asked().size(), 1u);
 }

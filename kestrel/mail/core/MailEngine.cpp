@@ -57,10 +57,10 @@ void MailEngine::StartAccount(MailProvider& account) {
     // A list that a poll's counters brought in step shows without another refresh.
     session.listed = [this](MailMap& folder) { PostListed(&folder); };
     sessions_.push_back(std::make_unique<MailSession>(account, std::move(session)));
-    filters_.push_back(std::make_unique<MailFilters>(account));
+    filters_.push_back(std::make_unique<MailFilters>(account, options_.session.asker));
     // A view's folder holds what passes the view, so it is in the tree from the start.
     for (MailFilter* view : filters_.back()->views.Load())
-        (void)view->IsValid(true);
+        (void)view->IsValid(true, options_.session.asker);
     flagServers_.push_back(std::make_unique<MailServerFlags>(account));
 }
 
@@ -84,9 +84,12 @@ void MailEngine::ListAccount(MailProvider& account) {
 
 void MailEngine::StartPolling(MailPollerOptions options, std::string announcement) {
     if (!options_.cache.enabled || poller_) return;
-    pool_.Queue([this, announcement = std::move(announcement)] {
-        AnnounceUnseenMails(model_, announcement);
-    });
+    if (Assist* speech = options_.session.speech) {
+        pool_.Queue([this, speech, announcement = std::move(announcement)] {
+            AnnounceUnseenMails(model_, announcement, *speech);
+        });
+    }
+    if (!options.speech) options.speech = options_.session.speech;
     options.polled = [this, polled = std::move(options.polled)](MailProvider& account) {
         if (polled) polled(account);
         PostListed(&account.TopMap());
@@ -105,6 +108,7 @@ void MailEngine::ListFolder(MailMap& folder) {
 
 void MailEngine::RefreshFolder(MailMap& folder, MailCompletionOptions completion) {
     MailMap* listed = &folder;
+    completion.speech = options_.session.speech;
     if (folder.IsRoot()) {
         // The owner shows each folder as its turn comes; the lists once the whole account is in.
         if (completion.show) {

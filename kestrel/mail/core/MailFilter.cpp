@@ -145,7 +145,7 @@ bool MailFilter::DoCheck(const Mail& mail, bool isView) const {
            data::StringCompare(Action.MoveToMailbox, mailbox, true) != 0;
 }
 
-void MailFilter::DoAction(const MailRef& mail) {
+void MailFilter::DoAction(const MailRef& mail, Asker* asker) {
     if (!mail) return;
     {
         std::unique_lock lock(mail->mutex);
@@ -155,8 +155,9 @@ void MailFilter::DoAction(const MailRef& mail) {
             if (now.Sub(mail->startActions) <= kActionQuiet) {
                 lock.unlock();
                 SetLocked(true);
-                AskNote("!Disabled mail filter ( " + ID +
-                        " ) because of circular loop with mail ( " + mail->Title() + " )");
+                if (asker)
+                    asker->Note("!Disabled mail filter ( " + ID +
+                                " ) because of circular loop with mail ( " + mail->Title() + " )");
                 return;
             }
             mail->countActions = 0;
@@ -226,14 +227,14 @@ std::string MailFilter::TestMails(bool isView) {
            ") from (" + found.SummarizeFrom() + ").";
 }
 
-void MailFilter::RunNow(std::function<void()> refill) {
+void MailFilter::RunNow(std::function<void()> refill, Asker& asker) {
     const Mails found = MatchingMails(false);
     if (found.IsEmpty()) {
-        AskNote("Matches " + CountedEmails(0));
+        asker.Note("Matches " + CountedEmails(0));
         return;
     }
-    if (!AskConfirm(ThenStatement() + " for " + CountedEmails(found.Size()) + " in mailbox ( " +
-                    found.SummarizeMailbox() + " ) from ( " + found.SummarizeFrom() + " ). "))
+    if (!asker.Confirm(ThenStatement() + " for " + CountedEmails(found.Size()) + " in mailbox ( " +
+                       found.SummarizeMailbox() + " ) from ( " + found.SummarizeFrom() + " ). "))
         return;
     MailSession* session = provider.session;
     const std::vector<MailRef> mails = found.Snapshot();
@@ -241,8 +242,8 @@ void MailFilter::RunNow(std::function<void()> refill) {
     // job ever waits for another that is only queued.
     auto left = std::make_shared<std::atomic<std::size_t>>(mails.size());
     for (const MailRef& mail : mails) {
-        auto job = [this, mail, left, session, refill] {
-            DoAction(mail);
+        auto job = [this, mail, left, session, refill, &asker] {
+            DoAction(mail, &asker);
             if (left->fetch_sub(1) != 1) return;
             if (session) session->WaitForIdle();
             if (refill) refill();
@@ -255,9 +256,12 @@ void MailFilter::RunNow(std::function<void()> refill) {
     }
 }
 
-bool MailFilter::IsValid(bool isView) {
+bool MailFilter::IsValid(bool isView, Asker* asker) {
+    const auto warn = [asker](std::string_view warning) {
+        if (asker) asker->Note(warning);
+    };
     if (data::IsBlank(ID)) {
-        AskNote("!Filter name is empty");
+        warn("!Filter name is empty");
         return false;
     }
     if (IsLocked()) return true;
@@ -268,7 +272,7 @@ bool MailFilter::IsValid(bool isView) {
     for (const FlagField& field : kFlagFields)
         checks = checks || !data::IsBlank(c.*field.check);
     if (!checks) {
-        AskNote("!Filter does no checks");
+        warn("!Filter does no checks");
         return false;
     }
     if (isView) {
@@ -281,7 +285,7 @@ bool MailFilter::IsValid(bool isView) {
     for (const FlagField& field : kFlagFields)
         actions = actions || !data::IsBlank(a.*field.action);
     if (!actions) {
-        AskNote("!Filter does no actions");
+        warn("!Filter does no actions");
         return false;
     }
     return true;
@@ -326,7 +330,7 @@ std::string MailFilter::Statement(bool isView) const {
 
 // ---- MailFilters ----
 
-MailFilters::MailFilters(MailProvider& account) : account_(account) {
+MailFilters::MailFilters(MailProvider& account, Asker* asker) : account_(account), asker_(asker) {
     const auto build = [&](const JsonNode& stored, MailRecordList<MailFilter>& into,
                            std::string_view list) {
         auto records = ReadMailFilters(stored);
@@ -364,7 +368,7 @@ void MailFilters::RunFilterActions(const MailRef& mail) {
     for (MailFilter* action : actions.Load()) {
         if (action->IsLocked() || !action->DoCheck(*mail, false)) continue;
         if (debug) data::Log("DoFilterAction", action->ID, "-->", mail->Title());
-        action->DoAction(mail);
+        action->DoAction(mail, asker_);
     }
 }
 

@@ -26,6 +26,10 @@
 #include "kestrel/mail/core/MailModel.h"
 #include "kestrel/mail/core/MailRecordList.h"
 
+namespace kestrel {
+class Asker;
+}  // namespace kestrel
+
 namespace kestrel::mail {
 
 // The switches that turn a check round.
@@ -116,19 +120,20 @@ class MailFilter : public MailFilterRecord {
     // Whether the mail passes the checks; for an action, also whether applying it would change
     // the mail. A locked filter and a mail of a view folder never pass.
     bool DoCheck(const Mail& mail, bool isView) const;
-    // Applies the flag changes and the move, unless the loop guard locks the filter instead.
-    void DoAction(const MailRef& mail);
+    // Applies the flag changes and the move, unless the loop guard locks the filter instead and
+    // tells `asker` (none: silently).
+    void DoAction(const MailRef& mail, Asker* asker);
     // The account's mails that pass; a view's folder takes their number as its message count.
     Mails MatchingMails(bool isView);
     // "Matches 0 emails" or "Matches %d emails in mailbox (%s) from (%s)."
     std::string TestMails(bool isView);
-    // Asks, then applies the action to every mail it would change, one background job per mail;
-    // waits until the account's IMAP session is idle and then calls `refill` (the mail list's
-    // refill on the GUI thread). Returns once the jobs are queued.
-    void RunNow(std::function<void()> refill);
-    // Warns and says no for a nameless filter, one without checks or (an action) without actions;
-    // a valid view's target becomes its virtual folder.
-    bool IsValid(bool isView);
+    // Asks `asker`, then applies the action to every mail it would change, one background job
+    // per mail; waits until the account's IMAP session is idle and then calls `refill` (the mail
+    // list's refill on the GUI thread). Returns once the jobs are queued; the asker outlives them.
+    void RunNow(std::function<void()> refill, Asker& asker);
+    // Warns through `asker` (none: silently) and says no for a nameless filter, one without checks
+    // or (an action) without actions; a valid view's target becomes its virtual folder.
+    bool IsValid(bool isView, Asker* asker);
 
     std::string IfStatement() const;
     std::string ThenStatement() const;
@@ -139,7 +144,8 @@ class MailFilter : public MailFilterRecord {
 // they live.
 class MailFilters : public MailFilterRunner {
   public:
-    explicit MailFilters(MailProvider& account);
+    // The loop guard of a run tells `asker` (none: nothing is told), which outlives the filters.
+    MailFilters(MailProvider& account, Asker* asker);
     ~MailFilters() override;
     MailFilters(const MailFilters&) = delete;
     MailFilters& operator=(const MailFilters&) = delete;
@@ -158,6 +164,7 @@ class MailFilters : public MailFilterRunner {
 
   private:
     MailProvider& account_;
+    Asker* asker_;
 };
 
 }  // namespace kestrel::mail

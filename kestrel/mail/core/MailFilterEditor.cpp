@@ -80,9 +80,10 @@ void WriteMailFilterFields(MailFilter& filter, const MailFilterRecord& record) {
 
 // ---- MailFilterEditor ----
 
-MailFilterEditor::MailFilterEditor(MailFilter& filter, bool isView)
+MailFilterEditor::MailFilterEditor(MailFilter& filter, bool isView, Asker& asker)
     : filter_(filter),
       isView_(isView),
+      asker_(asker),
       copy_(std::make_unique<MailFilter>(filter.provider, MailFilterFields(filter))),
       mailboxes_(filter.provider.MailboxNames()) {}
 
@@ -100,8 +101,8 @@ std::string_view MailFilterEditor::LockIcon() const {
 }
 
 bool MailFilterEditor::Test() {
-    if (!copy_->IsValid(isView_)) return false;
-    AskNote(TestText());
+    if (!copy_->IsValid(isView_, &asker_)) return false;
+    asker_.Note(TestText());
     return true;
 }
 
@@ -110,21 +111,23 @@ std::string MailFilterEditor::TestText() {
 }
 
 void MailFilterEditor::RunNow(std::function<void()> refill) {
-    if (isView_ || !copy_->IsValid(false)) return;
+    if (isView_ || !copy_->IsValid(false, &asker_)) return;
     MailFilterRecord fields = MailFilterFields(*copy_);
     if (fields.Locked) {
-        if (!AskConfirm(data::JoinWords({"Run locked filter", fields.ID}))) return;
+        if (!asker_.Confirm(data::JoinWords({"Run locked filter", fields.ID}))) return;
         fields.Locked = false;  // confirmed: this run goes ahead in spite of the lock
     }
     // The run has a filter of its own that its jobs keep alive: they may outlast the dialog.
     auto run = std::make_shared<MailFilter>(copy_->provider, std::move(fields));
-    run->RunNow([run, refill = std::move(refill)] {
-        if (refill) refill();
-    });
+    run->RunNow(
+        [run, refill = std::move(refill)] {
+            if (refill) refill();
+        },
+        asker_);
 }
 
 bool MailFilterEditor::Accept() {
-    if (!copy_->IsValid(isView_)) return false;
+    if (!copy_->IsValid(isView_, &asker_)) return false;
     (void)copy_->MatchingMails(true);
     WriteMailFilterFields(filter_, MailFilterFields(*copy_));
     filter_.matches = copy_->matches.load();

@@ -26,8 +26,9 @@ inline constexpr std::array kMailFilterNegations{
 
 class MailFilterEditor {
   public:
-    // The copy of the filter, and the account's mailbox names, taken once.
-    MailFilterEditor(MailFilter& filter, bool isView);
+    // The copy of the filter, and the account's mailbox names, taken once. Its warnings, notes and
+    // questions go to `asker`, which outlives the editor and the runs it starts.
+    MailFilterEditor(MailFilter& filter, bool isView, Asker& asker);
 
     MailFilter& Copy() { return *copy_; }
     bool IsView() const { return isView_; }
@@ -56,6 +57,7 @@ class MailFilterEditor {
   private:
     MailFilter& filter_;
     const bool isView_;
+    Asker& asker_;
     std::unique_ptr<MailFilter> copy_;
     std::vector<std::string> mailboxes_;
 };

@@ -11,6 +11,7 @@
 
 #include "data/Throttle.h"
 #include "data/Time.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/mail/core/MailFilterEditor.h"
 #include "kestrel/mail/core/mail_bench_test.h"
 
@@ -50,7 +51,9 @@ BENCHMARK(OpenFilterList)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRea
 
 void TestOneFilter(benchmark::State& state) {
     FilterBenchAccount bench;
-    MailFilterEditor editor(*bench.filters[0], false);
+    // TestText asks nothing: the asker is never reached.
+    ScriptedAsker asker;
+    MailFilterEditor editor(*bench.filters[0], false, asker);
     for (auto _ : state)
         benchmark::DoNotOptimize(editor.TestText());
 }

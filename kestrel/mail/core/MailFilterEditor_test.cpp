@@ -44,7 +44,7 @@ class MailFilterEditorTest : public testing::MailFilterAccountTest {
 
 TEST_F(MailFilterEditorTest, TestReadsTheSentenceAndTheMatches) {
     MailFilter& filter = Filter(InvoiceAction());
-    MailFilterEditor editor(filter, false);
+    MailFilterEditor editor(filter, false, *asker_);
     EXPECT_TRUE(editor.Test());
     EXPECT_EQ(Notes(), (std::vector<std::string>{
                            "Note: If subject like ( *invoice* ) and is not seen then set todo ON."
@@ -55,7 +55,7 @@ TEST_F(MailFilterEditorTest, AViewReadsWithoutThenAndCountsEveryMatch) {
     MailFilterRecord record{.ID = "Unread"};
     record.Check.IsSeen = "OFF";
     MailFilter& view = Filter(record);
-    MailFilterEditor editor(view, true);
+    MailFilterEditor editor(view, true, *asker_);
     EXPECT_EQ(editor.TestText(),
               "If is not seen.\r\n\r\nMatches 3 emails in mailbox (INBOX) from (Ann,  Bob and "
               "Carl).");
@@ -95,7 +95,7 @@ TEST_F(MailFilterEditorTest, InvalidFiltersWarnAndWriteNothing) {
     };
     for (const Case& c : cases) {
         MailFilter& filter = Filter(c.record);
-        MailFilterEditor editor(filter, c.isView);
+        MailFilterEditor editor(filter, c.isView, *asker_);
         editor.Copy().Title = "changed";
         const std::size_t asked = Notes().size();
         EXPECT_FALSE(editor.Test()) << c.what;
@@ -111,7 +111,7 @@ TEST_F(MailFilterEditorTest, ALockedFilterIsValidAndMatchesNothing) {
     record.Locked = true;
     record.Action = {};
     MailFilter& filter = Filter(record);
-    MailFilterEditor editor(filter, false);
+    MailFilterEditor editor(filter, false, *asker_);
     EXPECT_EQ(editor.LockIcon(), "Lock");
     EXPECT_TRUE(editor.Test());
     EXPECT_EQ(Notes().back(),
@@ -124,7 +124,7 @@ TEST_F(MailFilterEditorTest, ALockedFilterIsValidAndMatchesNothing) {
 TEST_F(MailFilterEditorTest, NegationsToggleOnTheCopyOnly) {
     MailFilter& filter = Filter(InvoiceAction());
     {
-        MailFilterEditor editor(filter, false);
+        MailFilterEditor editor(filter, false, *asker_);
         for (MailFilterNegation which : kMailFilterNegations)
             EXPECT_EQ(editor.NegationIcon(which), "Equal");
         editor.ToggleNegation(MailFilterNegation::Subject);
@@ -144,7 +144,7 @@ TEST_F(MailFilterEditorTest, AcceptWritesTheCopyIntoTheSameRecordAndRecounts) {
     MailRecordList<MailFilter> list;
     MailFilter& filter = list.Append(std::make_unique<MailFilter>(account_, InvoiceAction()));
     AddMail("paid invoice", "flagged", ann_);  // meets the checks, the action changes nothing
-    MailFilterEditor editor(filter, false);
+    MailFilterEditor editor(filter, false, *asker_);
     editor.Copy().Title = "new bills";
     editor.Copy().Check.Not.From = true;
     editor.Copy().Check.From = "Carl";
@@ -165,7 +165,7 @@ TEST_F(MailFilterEditorTest, ATestedViewKeepsItsFoldersAfterCancel) {
     record.Check.IsFlagged = "ON";
     MailFilter& view = Filter(record);
     {
-        MailFilterEditor editor(view, true);
+        MailFilterEditor editor(view, true, *asker_);
         EXPECT_TRUE(editor.Test());
     }
     EXPECT_TRUE(view.Action.MoveToMailbox.empty());
@@ -179,7 +179,7 @@ TEST_F(MailFilterEditorTest, ATestedViewKeepsItsFoldersAfterCancel) {
     // The folder made on the way has its name too, so the next editor offers both.
     EXPECT_EQ((*projects)->Mailbox, "Projects");
     below[0]->IsView = true;
-    const std::vector<std::string> offered = MailFilterEditor(view, true).Mailboxes();
+    const std::vector<std::string> offered = MailFilterEditor(view, true, *asker_).Mailboxes();
     EXPECT_NE(std::find(offered.begin(), offered.end(), "Projects"), offered.end());
 }
 
@@ -205,7 +205,7 @@ TEST_F(MailFilterEditorTest, RunNowAsksAgainForALockedFilterAndRunsIt) {
         record.Locked = c.locked;
         MailFilter& filter = Filter(record);
         {
-            MailFilterEditor editor(filter, false);
+            MailFilterEditor editor(filter, false, *asker_);
             editor.RunNow(nullptr);
         }
         std::size_t flagged = 0;
@@ -386,7 +386,7 @@ TEST_F(MailFilterEditorTest, WritingBackWhileTheEngineMatchesSeesWholeFields) {
         });
     }
     for (int round = 0; round < 200; ++round) {
-        MailFilterEditor editor(filter, false);
+        MailFilterEditor editor(filter, false, *asker_);
         editor.Copy().Check.From = round % 2 ? "Ann" : "";
         ASSERT_TRUE(editor.Accept());
     }

@@ -134,7 +134,7 @@ TEST_F(MailFilterLocalTest, ValidationWarnsOfWhatIsMissing) {
     for (const Case& c : cases) {
         const std::size_t asked = asker_->Asked().size();
         MailFilter& filter = Filter(c.record);
-        EXPECT_EQ(filter.IsValid(c.isView), c.valid) << c.what;
+        EXPECT_EQ(filter.IsValid(c.isView, asker_.get()), c.valid) << c.what;
         const std::vector<std::string> notes = asker_->Asked();
         EXPECT_EQ(notes.size() - asked, c.warning.empty() ? 0u : 1u) << c.what;
         if (!c.warning.empty() && notes.size() > asked) {
@@ -153,7 +153,7 @@ TEST_F(MailFilterLocalTest, ActionsThatUndoEachOtherStopAtTheEleventhChange) {
         .ID = "Unread", .Check = {.IsSeen = "ON"}, .Action = {.SetSeen = "OFF"}};
     std::vector<const MailFilterRecord*> records{&read, &unread};
     account_.Actions = WriteMailFilters(records).value();
-    MailFilters filters(account_);
+    MailFilters filters(account_, asker_.get());
     const MailRef mail = AddMail("Offer", "");
     for (int run = 0; run < 6; ++run)
         filters.RunFilterActions(mail);
@@ -171,7 +171,7 @@ TEST_F(MailFilterLocalTest, ActionsThatUndoEachOtherStopAtTheEleventhChange) {
     ASSERT_EQ(loaded.size(), 1u);
     MailModel reloadedModel;
     MailProvider& reloaded = reloadedModel.AddProvider(loaded[0]);
-    MailFilters reread(reloaded);
+    MailFilters reread(reloaded, asker_.get());
     ASSERT_EQ(reread.actions.size(), 2u);
     EXPECT_TRUE(reread.actions[0]->IsLocked());
     EXPECT_FALSE(reread.actions[1]->IsLocked());
@@ -191,7 +191,7 @@ TEST_F(MailFilterLocalTest, AProtectedSendersMailIsClearedOfJunkAndNeverSetJunk)
                           .Check = {.IsSeen = "OFF"},
                           .Action = {.SetSeen = "ON", .SetDeleted = "ON", .SetJunk = "ON"}};
     account_.Actions = WriteMailFilters({&junk}).value();
-    MailFilters filters(account_);
+    MailFilters filters(account_, asker_.get());
     const MailRef mail = AddMail("Offer", "junk", friendly);
     filters.RunFilterActions(mail);
     EXPECT_EQ(mail->Flags(), "seen");
@@ -228,7 +228,7 @@ TEST_F(MailFilterServerTest, AFilterMoveChangesBothFoldersHereAndOnTheServer) {
     MailFilterRecord archive{
         .ID = "Archive", .Check = {.Subject = "Message 2"}, .Action = {.MoveToMailbox = "Archive"}};
     account_->Actions = WriteMailFilters({&archive}).value();
-    MailFilters filters(*account_);
+    MailFilters filters(*account_, asker_.get());
     const MailRef mail = inbox->MailByUID(2);
     filters.RunFilterActions(mail);
     pool_.Wait();
@@ -255,7 +255,7 @@ TEST_F(MailFilterServerTest, AFailedServerMovePutsTheMailBack) {
     MailFilterRecord archive{
         .ID = "Archive", .Check = {.Subject = "Message 1"}, .Action = {.MoveToMailbox = "Archive"}};
     account_->Actions = WriteMailFilters({&archive}).value();
-    MailFilters filters(*account_);
+    MailFilters filters(*account_, asker_.get());
     const MailRef mail = inbox->MailByUID(1);
     filters.RunFilterActions(mail);
     pool_.Wait();
@@ -275,11 +275,11 @@ TEST_F(MailFilterServerTest, OneMatchingMailIsCountedAsOneEmail) {
     MailFilterRecord archive{
         .ID = "Archive", .Check = {.From = "Ann"}, .Action = {.MoveToMailbox = "Archive"}};
     account_->Actions = WriteMailFilters({&archive}).value();
-    MailFilters filters(*account_);
+    MailFilters filters(*account_, asker_.get());
     EXPECT_EQ(filters.actions[0]->TestMails(false),
               "Matches 1 email in mailbox (INBOX) from (Ann).");
     asker_->Push(false);
-    filters.actions[0]->RunNow({});
+    filters.actions[0]->RunNow({}, *asker_);
     pool_.Wait();
     EXPECT_EQ(asker_->Asked().at(0),
               "Confirm: move to ( Archive ) for 1 email in mailbox ( INBOX ) from ( Ann ). ");
@@ -292,11 +292,11 @@ TEST_F(MailFilterServerTest, RunNowMovesEveryMatchingMailAndTheCountsAgree) {
     MailFilterRecord archive{
         .ID = "Archive", .Check = {.From = "Ann"}, .Action = {.MoveToMailbox = "Archive"}};
     account_->Actions = WriteMailFilters({&archive}).value();
-    MailFilters filters(*account_);
+    MailFilters filters(*account_, asker_.get());
     asker_->Push(true);
     std::atomic<int> refilled{0};
     const std::uint64_t started = pool_.Started();
-    filters.actions[0]->RunNow([&] { ++refilled; });
+    filters.actions[0]->RunNow([&] { ++refilled; }, *asker_);
     pool_.Wait();
     EXPECT_EQ(asker_->Asked().at(0),
               "Confirm: move to ( Archive ) for 30 emails in mailbox ( INBOX ) from ( Ann ). ");
@@ -333,11 +333,11 @@ TEST_F(MailFilterServerTest, RunNowOverTwoFoldersLeavesTheListsAsTheServerHoldsT
     MailFilterRecord archive{
         .ID = "Archive", .Check = {.From = "Ann"}, .Action = {.MoveToMailbox = "Archive"}};
     account_->Actions = WriteMailFilters({&archive}).value();
-    MailFilters filters(*account_);
+    MailFilters filters(*account_, asker_.get());
     EXPECT_EQ(filters.actions[0]->TestMails(false),
               "Matches 6 emails in mailbox (INBOX and Work) from (Ann).");
     asker_->Push(true);
-    filters.actions[0]->RunNow({});
+    filters.actions[0]->RunNow({}, *asker_);
     pool_.Wait();
     for (auto [folder, mailbox, count] :
          {std::tuple{inbox, "INBOX", 0u}, std::tuple{work, "Work", 0u},

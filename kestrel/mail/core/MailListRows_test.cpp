@@ -182,7 +182,7 @@ TEST_F(MailListRowsTest, AVirtualViewShowsWhatItsFiltersFind) {
                             .Check = {.IsSeen = "ON"},
                             .Action = {.MoveToMailbox = "NEW"}};
     f_.account.Views = WriteMailFilters({&unseen, &locked}).value();
-    MailFilters filters(f_.account);
+    MailFilters filters(f_.account, nullptr);
     EXPECT_EQ(Rows(f_.view, "", &filters), Sorted({ann_, bob_, spam_, hidden_}));
     EXPECT_EQ(Rows(f_.view, "ann", &filters), Sorted({ann_}));
     EXPECT_TRUE(Rows(f_.view, "", nullptr).empty());

@@ -88,15 +88,15 @@ void PollAccount(MailProvider& account, const MailPollerOptions& options, bool n
         if (!mail->Flagged("seen")) unseen.push_back(mail);
     }
     if (!unseen.empty() && static_cast<std::int64_t>(unseen.size()) < account.BlockSize &&
-        account.Speech) {
-        SoundAssist(options.messageReceived);
-        SpeakAssist(NewMailsText(unseen, named ? account.Name : std::string()));
+        account.Speech && options.speech) {
+        options.speech->SoundAssist(options.messageReceived);
+        options.speech->SpeakAssist(NewMailsText(unseen, named ? account.Name : std::string()));
     }
     if (data::DirTree* files = options.files)
         session->Queue([&account, files] { DoCleanup(account, *files); });
 }
 
-void AnnounceUnseenMails(MailModel& model, std::string_view announcement) {
+void AnnounceUnseenMails(MailModel& model, std::string_view announcement, Assist& speech) {
     const std::vector<MailProvider*> accounts = model.Providers();
     const data::Time now = data::Now();
     for (MailProvider* account : accounts) {
@@ -109,15 +109,19 @@ void AnnounceUnseenMails(MailModel& model, std::string_view announcement) {
         const std::vector<MailRef> unseen =
             account->TopMap().MessagesFlagged("seen", true, false, true).Snapshot();
         if (unseen.empty() || !account->Speech) continue;
-        SoundAssist(announcement);
-        SpeakAssist(NewMailsText(unseen, accounts.size() >= 2 ? account->Name : std::string()));
+        speech.SoundAssist(announcement);
+        speech.SpeakAssist(
+            NewMailsText(unseen, accounts.size() >= 2 ? account->Name : std::string()));
     }
 }
 
 void MakeComplete(MailProvider& account, const MailCompletionOptions& options) {
+    const auto say = [&options](std::string_view words) {
+        if (options.speech) options.speech->SpeakAssist(words);
+    };
     std::atomic<bool>& completing = account.model.completing;
     if (completing.exchange(true)) {
-        SpeakAssist("Already active");
+        say("Already active");
         return;
     }
     const std::int64_t blockSize = account.BlockSize;
@@ -127,10 +131,10 @@ void MakeComplete(MailProvider& account, const MailCompletionOptions& options) {
         completing = false;
     });
     if (account.IsComplete()) {
-        SpeakAssist("already complete");
+        say("already complete");
         return;
     }
-    SpeakAssist("rebuild starting");
+    say("rebuild starting");
     while (MailMap* folder = account.IncompleteMap()) {
         if (ProgramIsEnding()) break;
         data::TakeItEasy(50);
@@ -141,8 +145,8 @@ void MakeComplete(MailProvider& account, const MailCompletionOptions& options) {
         // A block that brings nothing (the server refused it) would be asked for again forever.
         if (folder->mails.Size() == listed) break;
     }
-    SoundAssist(options.done);
-    SpeakAssist("rebuild done");
+    if (options.speech) options.speech->SoundAssist(options.done);
+    say("rebuild done");
 }
 
 MailPoller::MailPoller(MailModel& model, MailPollerOptions options)

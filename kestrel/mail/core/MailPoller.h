@@ -19,6 +19,10 @@
 #include "data/Time.h"
 #include "kestrel/mail/core/MailModel.h"
 
+namespace kestrel {
+class Assist;
+}  // namespace kestrel
+
 namespace kestrel::mail {
 
 // Keeps the account's CheckInterval in 10..720 minutes (stored back); when the account is due at
@@ -47,6 +51,8 @@ struct MailPollerOptions {
     data::DirTree* files = nullptr;
     // After each account's poll, on the poller's thread (the screens show the new lists).
     std::function<void(MailProvider&)> polled;
+    // What announces new mails (none: nothing is said); it outlives the poller.
+    Assist* speech = nullptr;
 };
 
 // One poll of the account: listing, filters, announcement (with `named` the account's name stands
@@ -54,14 +60,16 @@ struct MailPollerOptions {
 void PollAccount(MailProvider& account, const MailPollerOptions& options, bool named);
 
 // The start-up announcement: for each account polled within the last hour, its unread stored
-// mails by the sound `announcement` and a spoken sentence.
-void AnnounceUnseenMails(MailModel& model, std::string_view announcement);
+// mails by the sound `announcement` and a spoken sentence, through `speech`.
+void AnnounceUnseenMails(MailModel& model, std::string_view announcement, Assist& speech);
 
 struct MailCompletionOptions {
     std::string done = "boip";                       // the sound at the end
     data::Duration pause = std::chrono::seconds(1);  // between two blocks
     // The mail tree shows the folder being listed (on the GUI thread).
     std::function<void(MailMap&)> show;
+    // What speaks the progress (none: nothing is said); it outlives the completion.
+    Assist* speech = nullptr;
 };
 
 // Lists every incomplete folder of the account block by block (blocks of 100), with spoken

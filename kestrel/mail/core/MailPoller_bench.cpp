@@ -51,7 +51,7 @@ struct HandleBenchAccount {
         for (const MailFilterRecord& record : records)
             stored.push_back(&record);
         account.Actions = WriteMailFilters(stored).value();
-        filters = std::make_unique<MailFilters>(account);
+        filters = std::make_unique<MailFilters>(account, nullptr);
         HandleMails(account, true);
     }
     MailModel model;

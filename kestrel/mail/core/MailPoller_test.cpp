@@ -70,7 +70,7 @@ TEST(MailHandleMails, OnlyMailsNotYetHandledUnlessAgain) {
     MailProvider& account = model.AddProvider(MailAccount{.Name = "Work"});
     MailFilterRecord read{.ID = "Read", .Check = {.Subject = "*"}, .Action = {.SetSeen = "ON"}};
     account.Actions = WriteMailFilters({&read}).value();
-    MailFilters filters(account);
+    MailFilters filters(account, nullptr);
     MailMap* inbox = account.MapByName("INBOX");
     auto mail = std::make_shared<Mail>();
     mail->Subject = "Offer";
@@ -125,7 +125,7 @@ TEST_F(MailPollerTest, NewUnreadMailsAreAnnouncedWhenFewerThanABlock) {
         ListMails(*account_->inbox, false, true, false);
         pool_.Wait();
         assist_->Clear();
-        PollAccount(*account_, {}, false);
+        PollAccount(*account_, {.speech = assist_.get()}, false);
         EXPECT_EQ(assist_->Recorded(), c.said) << c.senders.size();
         EXPECT_TRUE(account_->TakeNewMails().empty());
     }
@@ -139,7 +139,7 @@ TEST_F(MailPollerTest, AQuietPollListsTheNextBlockOnceTheSessionIsLeft) {
     ListMails(*inbox, false, false, false);
     pool_.Wait();
     ASSERT_EQ(inbox->mails.Size(), 10u);
-    PollAccount(*account_, {}, false);
+    PollAccount(*account_, {.speech = assist_.get()}, false);
     pool_.Wait();
     const std::string trace = Trace();
     EXPECT_EQ(Count(trace, " FETCH 76:85 ("), 1u) << trace;
@@ -166,7 +166,7 @@ TEST_F(MailPollerTest, DISABLED_BenchQuietPollOfTwentyUnchangedFolders) {
     std::vector<double> polls;
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        PollAccount(*account_, {}, false);
+        PollAccount(*account_, {.speech = assist_.get()}, false);
         pool_.Wait();
         polls.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -223,7 +223,7 @@ TEST_F(MailPollerTest, TheStartUpAnnouncementTellsOfRecentlyPolledAccountsOnly) 
     for (const Case& c : cases) {
         account_->LastSync = c.lastSync;
         assist_->Clear();
-        AnnounceUnseenMails(model_, "blib");
+        AnnounceUnseenMails(model_, "blib", *assist_);
         EXPECT_EQ(assist_->Recorded(), c.said);
     }
 }
@@ -233,7 +233,7 @@ TEST_F(MailPollerTest, TheCompletionListsEveryIncompleteFolderInBlocksOfAHundred
     ASSERT_TRUE(admin);
     MailMap* inbox = ListedInbox(*admin, 130);
     ASSERT_TRUE(inbox);
-    const MailCompletionOptions options{.pause = {}};
+    const MailCompletionOptions options{.pause = {}, .speech = assist_.get()};
     MakeComplete(*account_, options);
     pool_.Wait();
     EXPECT_EQ(inbox->mails.Size(), 130u);

@@ -47,7 +47,7 @@ TEST(MailRecordList, FourWalkersSeeWholeListsWhileTheScreenEditsThem) {
     for (int i = 0; i < 3; ++i) {
         MailAccount account{.Name = "account " + std::to_string(i)};
         MailProvider& provider = model.AddProvider(std::move(account));
-        filters.push_back(std::make_unique<MailFilters>(provider));
+        filters.push_back(std::make_unique<MailFilters>(provider, nullptr));
         for (const char* id : {"a1", "a2"}) {
             filters.back()->actions.Append(
                 std::make_unique<MailFilter>(provider, MailFilterRecord{.ID = id}));

@@ -16,8 +16,13 @@
 namespace kestrel::mail {
 namespace {
 
-data::Status Refuse(const std::string& text) {
-    SpeakAssist(text);
+// Says the words through the options' speech, if any.
+void SaySending(const MailSendOptions& options, std::string_view words) {
+    if (options.speech) options.speech->SpeakAssist(words);
+}
+
+data::Status Refuse(const MailSendOptions& options, const std::string& text) {
+    SaySending(options, text);
     return data::Fail(text);
 }
 
@@ -98,18 +103,18 @@ MailRef KeepSentMail(const MailRef& draft, const std::string& message) {
 }
 
 data::Status SendMail(const MailRef& draft, const MailSendOptions& options) {
-    if (!draft) return Refuse("!mail directory does not exist");
+    if (!draft) return Refuse(options, "!mail directory does not exist");
     std::vector<DraftFile> files;
     if (!data::IsBlank(draft->dir)) {
         if (auto read = ReadDraftFiles(draft->dir)) files = std::move(*read);
     }
     if (const std::string refusal = CheckDraft(*draft, !files.empty()); !refusal.empty())
-        return Refuse(refusal);
+        return Refuse(options, refusal);
     AddTextQuote(files, options.textQuote);
     MailProvider* account = draft->Provider();
     MailSession* session = account ? account->session : nullptr;
-    if (!session) return Refuse("!mail not sent");
-    SpeakAssist("sending mail");
+    if (!session) return Refuse(options, "!mail not sent");
+    SaySending(options, "sending mail");
     const std::string message = BuildMessage(*draft, files);
     if (options.saveMIME) {
         const std::string path = data::JoinPath(draft->dir, "MIME.txt");
@@ -129,13 +134,13 @@ data::Status SendMail(const MailRef& draft, const MailSendOptions& options) {
     });
     if (!sent) {
         data::Log("Mail.Send", sent.error());
-        SpeakAssist("!mail not sent");
-        SpeakAssist(sent.error().Text());
+        SaySending(options, "!mail not sent");
+        SaySending(options, sent.error().Text());
         return sent;
     }
     (void)KeepSentMail(draft, message);
-    SoundAssist(options.sentSound);
-    SpeakAssist("done");
+    if (options.speech) options.speech->SoundAssist(options.sentSound);
+    SaySending(options, "done");
     return {};
 }
 

@@ -16,12 +16,17 @@
 #include "data/Error.h"
 #include "kestrel/mail/core/MailModel.h"
 
+namespace kestrel {
+class Assist;
+}  // namespace kestrel
+
 namespace kestrel::mail {
 
 struct MailSendOptions {
     bool saveMIME = false;           // keep the sent message as "MIME.txt" in the draft folder
     std::string sentSound = "boip";  // the sound after a message went
     std::string textQuote;           // added below the text body as sent (a reply's quotation)
+    Assist* speech = nullptr;        // what tells what happens (none: nothing is said)
 };
 
 // Returns the refusal or the sending's error as well, for callers that want it.

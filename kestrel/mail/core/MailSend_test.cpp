@@ -81,7 +81,7 @@ class MailSendTest : public testing::MailAccountTest {
 TEST_F(MailSendTest, ToCcAndBccEachGetTheMessageWhichNamesNoBcc) {
     UseSmtp("KESTREL_TEST_SMTP_PORT");
     const MailRef draft = Draft({"to@club.be"}, {"cc@club.be"}, {"bcc@club.be"});
-    auto sent = SendMail(draft, MailSendOptions{});
+    auto sent = SendMail(draft, MailSendOptions{.speech = assist_.get()});
     ASSERT_TRUE(sent) << sent.error().Text();
     const auto [message, envelope] = Stored(*draft);
     EXPECT_EQ(envelope,
@@ -102,7 +102,7 @@ TEST_F(MailSendTest, SendingGoesOnWhileTheProgramEnds) {
     const MailRef draft = Draft({"to@club.be"}, {}, {});
     const ProgramState before = PsMain();
     SetPsMain(ProgramState::Stopping);
-    auto sent = SendMail(draft, MailSendOptions{});
+    auto sent = SendMail(draft, MailSendOptions{.speech = assist_.get()});
     SetPsMain(before);
     ASSERT_TRUE(sent) << sent.error().Text();
     EXPECT_NE(Stored(*draft).first, "");
@@ -111,7 +111,7 @@ TEST_F(MailSendTest, SendingGoesOnWhileTheProgramEnds) {
 TEST_F(MailSendTest, AServerWithoutStartTlsGetsNothingAndLocksTheAccount) {
     UseSmtp("KESTREL_TEST_SMTP_PLAIN_PORT");
     const MailRef draft = Draft({"to@club.be"}, {}, {});
-    ASSERT_FALSE(SendMail(draft, MailSendOptions{}));
+    ASSERT_FALSE(SendMail(draft, MailSendOptions{.speech = assist_.get()}));
     EXPECT_EQ(Stored(*draft).first, "");
     EXPECT_TRUE(account_->IsLocked());
     EXPECT_TRUE(session_->Problem().smtp);
@@ -126,7 +126,7 @@ TEST_F(MailSendTest, AServerWithoutStartTlsGetsNothingAndLocksTheAccount) {
 
     // Locked now: the check refuses before any server is asked.
     assist_->Clear();
-    ASSERT_FALSE(SendMail(draft, MailSendOptions{}));
+    ASSERT_FALSE(SendMail(draft, MailSendOptions{.speech = assist_.get()}));
     EXPECT_EQ(assist_->Recorded(),
               (std::vector<std::string>{"SpeakAssist: !mail provider is locked"}));
 }
@@ -134,7 +134,7 @@ TEST_F(MailSendTest, AServerWithoutStartTlsGetsNothingAndLocksTheAccount) {
 TEST_F(MailSendTest, ARefusedRecipientSaysNotSentAndNotDone) {
     UseSmtp("KESTREL_TEST_SMTP_PORT");
     const MailRef draft = Draft({"to@club.be"}, {"refuse@club.be"}, {});
-    auto sent = SendMail(draft, MailSendOptions{});
+    auto sent = SendMail(draft, MailSendOptions{.speech = assist_.get()});
     ASSERT_FALSE(sent);
     EXPECT_NE(sent.error().Text().find("550"), std::string::npos) << sent.error().Text();
     EXPECT_EQ(Stored(*draft).first, "");
@@ -149,7 +149,7 @@ TEST_F(MailSendTest, ADraftThatFailsItsCheckIsNotSent) {
     UseSmtp("KESTREL_TEST_SMTP_PORT");
     const MailRef draft = Draft({"to@club.be"}, {}, {});
     draft->Subject = " ";
-    ASSERT_FALSE(SendMail(draft, MailSendOptions{}));
+    ASSERT_FALSE(SendMail(draft, MailSendOptions{.speech = assist_.get()}));
     EXPECT_EQ(assist_->Recorded(),
               (std::vector<std::string>{"SpeakAssist: !mail subject is missing"}));
 }
@@ -241,7 +241,7 @@ TEST_F(MailSendTest, WithoutASentFolderTheSentMailStaysWhereItWasWritten) {
     UseSmtp("KESTREL_TEST_SMTP_PORT");
     const MailRef draft = Draft({"to@club.be"}, {}, {});
     draft->SetFlags("draft");
-    ASSERT_TRUE(SendMail(draft, MailSendOptions{}));
+    ASSERT_TRUE(SendMail(draft, MailSendOptions{.speech = assist_.get()}));
     EXPECT_EQ(draft->Folder(), account_->MapByName("INBOX"));
     EXPECT_EQ(draft->Flags(), "seen");
     EXPECT_TRUE(data::FileExists(data::JoinPath(draft->dir, "email.txt")));

@@ -42,9 +42,9 @@ bool IsAbout(const ImapReply& reply, std::uint32_t uid, std::uint32_t seq) {
 }
 
 // The "Contact [Name <address>] ..." question of a sender's mark.
-bool AskUndoMark(const ContactRef& from, std::string_view question) {
-    return AskConfirm("Contact [" + from->Name + " <" + from->Email + ">] " +
-                      std::string(question));
+bool AskUndoMark(Asker& asker, const ContactRef& from, std::string_view question) {
+    return asker.Confirm("Contact [" + from->Name + " <" + from->Email + ">] " +
+                         std::string(question));
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ data::Status DeleteIMAP(const MailRef& mail) {
     return Failed("DeleteIMAP", deleted);
 }
 
-void SetFlaggedJunk(const MailRef& mail, bool set) {
+void SetFlaggedJunk(const MailRef& mail, bool set, Asker& asker) {
     if (!mail) return;
     const ContactRef from = mail->Who.From;
     if (from && from->Protect) set = false;
@@ -195,11 +195,12 @@ void SetFlaggedJunk(const MailRef& mail, bool set) {
     } else {
         (void)mail->SetFlaggedLocal("junk", set);
     }
-    if (!set && from && from->Junk && AskUndoMark(from, "was marked as Junk-Sender, undo this?"))
+    if (!set && from && from->Junk &&
+        AskUndoMark(asker, from, "was marked as Junk-Sender, undo this?"))
         from->Junk = false;
 }
 
-void SetFlaggedDeleted(const MailRef& mail, bool set) {
+void SetFlaggedDeleted(const MailRef& mail, bool set, Asker& asker) {
     if (!mail) return;
     if (MailProvider* account = mail->Provider()) {
         account->SetFlagged(mail, "deleted", set, false);
@@ -208,7 +209,7 @@ void SetFlaggedDeleted(const MailRef& mail, bool set) {
     }
     const ContactRef from = mail->Who.From;
     if (!set && from && from->Ignore &&
-        AskUndoMark(from, "was marked to Ignore all mails, undo this?"))
+        AskUndoMark(asker, from, "was marked to Ignore all mails, undo this?"))
         from->Ignore = false;
 }
 

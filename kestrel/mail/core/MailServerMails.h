@@ -19,6 +19,10 @@
 #include "data/Error.h"
 #include "kestrel/mail/core/MailModel.h"
 
+namespace kestrel {
+class Asker;
+}  // namespace kestrel
+
 namespace kestrel::mail {
 
 // The UID set of a move: mail by mail in list order, a UID inside a range is skipped, one that
@@ -53,9 +57,9 @@ MailCopies ParseCopyUID(std::string_view code);
 [[nodiscard]] data::Status DeleteIMAP(const MailRef& mail);
 
 // The toggles of the mail user interface: "junk" or "deleted" set or cleared and sent to the
-// server; clearing asks whether the sender's Junk or Ignore mark goes too.
-void SetFlaggedJunk(const MailRef& mail, bool set);
-void SetFlaggedDeleted(const MailRef& mail, bool set);
+// server; clearing asks `asker` whether the sender's Junk or Ignore mark goes too.
+void SetFlaggedJunk(const MailRef& mail, bool set, Asker& asker);
+void SetFlaggedDeleted(const MailRef& mail, bool set, Asker& asker);
 
 // The account's flag server: each change goes to the server on a background task of its own,
 // which then runs the account's filters on the mail.

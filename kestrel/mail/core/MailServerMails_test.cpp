@@ -100,7 +100,7 @@ TEST_F(MailServerMailsTest, FlagChangesReachTheServerOnceInItsOwnSpelling) {
 
     // A protected sender's mail is cleared of junk instead, here and on the server.
     junk->Who.From->Protect = true;
-    SetFlaggedJunk(junk, true);
+    SetFlaggedJunk(junk, true, *asker_);
     account_->SetFlagged(todo, "flagged", true, false);
     account_->SetFlagged(todo, "flagged", true, false);  // present already: nothing sent
     pool_.Wait();
@@ -149,9 +149,9 @@ TEST_F(MailServerMailsTest, ClearingJunkOrDeletedMayUndoTheSendersMark) {
         mail->SetFlags(c.junk ? "seen junk" : "seen deleted");
         asker_->Push(c.answer);
         if (c.junk) {
-            SetFlaggedJunk(mail, false);
+            SetFlaggedJunk(mail, false, *asker_);
         } else {
-            SetFlaggedDeleted(mail, false);
+            SetFlaggedDeleted(mail, false, *asker_);
         }
         EXPECT_EQ(mail->Flags(), "seen");
         ASSERT_FALSE(asker_->Asked().empty());

@@ -131,7 +131,8 @@ void MailSession::ShowPendingNote() {
         note.swap(note_);
     }
     // The note may wait for the user: it goes on a task of its own so that nobody waits for it.
-    if (!note.empty()) Go([note] { AskNote(note); });
+    if (Asker* asker = options_.asker; asker && !note.empty())
+        Go([asker, note] { asker->Note(note); });
 }
 
 void MailSession::Fail(bool imap, bool login, std::string_view logPlace, std::string_view notePlace,
@@ -350,7 +351,8 @@ void MailSession::ForgetSelection() {
 }
 
 void MailSession::RunCommunicationTest() {
-    if (account_.Speech) SpeakAssist("Running mail provider communication test");
+    if (account_.Speech && options_.speech)
+        options_.speech->SpeakAssist("Running mail provider communication test");
     MailProblem problem;
     if (data::IsBlank(account_.IMAP)) {
         problem.imap = true;

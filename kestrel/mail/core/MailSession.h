@@ -29,6 +29,11 @@
 #include "kestrel/mail/core/ImapClient.h"
 #include "kestrel/mail/core/SmtpClient.h"
 
+namespace kestrel {
+class Asker;
+class Assist;
+}  // namespace kestrel
+
 namespace kestrel::mail {
 
 class MailMap;
@@ -75,6 +80,10 @@ struct MailSessionOptions {
     // Called on the pool once a resynchronisation that a counter change started has ended: the
     // folder's list may have changed. Must not wait for the session.
     std::function<void(MailMap&)> listed;
+    // Where a session's notes and its spoken words go, and the engine's with them (its filters,
+    // poller and completions); none: nothing is noted or said. Both outlive the session.
+    Asker* asker = nullptr;
+    Assist* speech = nullptr;
 };
 
 class MailSession {

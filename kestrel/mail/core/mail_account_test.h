@@ -61,6 +61,7 @@ class MailAccountTest : public MailServersTest {
         options.pool = &pool_;
         options.connectTimeout = std::chrono::seconds(10);
         options.saveAccount = [this](MailProvider&) { ++saved_; };
+        options.asker = asker_.get();
         session_ = std::make_unique<MailSession>(*account_, std::move(options));
     }
 
