@@ -92,6 +92,10 @@ void MasterDataScreen::Built() {
     if (commentSlot_) comment_ = gui::Weak(*commentSlot_);
     follow_.push_back(table_->SubscribeCurrentRow([this](int row) { ShowCurrentRow(row); }));
     follow_.push_back(table_->SubscribeRowsReset([this] { ShowComment(); }));
+    // A label's colours or a booking type's title changed elsewhere: the cells read them anew.
+    follow_.push_back(table_->SubscribeCellsChanged([this] {
+        if (gui::TableView* view = view_.Get()) (void)view->Invalidate();
+    }));
     ShowComment();
 }
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,8 +31,11 @@
 #include "kestrel/books/DialogSteps_test.h"
 #include "kestrel/books/MasterDialogs.h"
 #include "kestrel/books/MasterLooks.h"
+#include "kestrel/books/core/BookingTypeTable.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/ContactEditor.h"
+#include "kestrel/books/core/ContactTable.h"
+#include "kestrel/books/core/LabelTable.h"
 #include "kestrel/books/core/PostTable.h"
 #include "kestrel/books/core/PostTree.h"
 #include "kestrel/books/core/Registry.h"
@@ -210,6 +215,36 @@ TEST_F(MasterDataScreenTest, APostMadeElsewhereIsListedAtOnce) {
     EXPECT_EQ(posts.Table().RowCount(), before + 1);
     EXPECT_EQ(posts.View()->ItemCount(), before + 1);
     EXPECT_GE(PostRowOf(static_cast<PostTable&>(posts.Table()).Items(), "5580"), 0);
+}
+
+// A booking type renamed or a label recoloured on another tab has the Contacts tab paint its rows
+// again, which read the new title and colours; its view went on showing the former ones until the
+// tab was built again.
+TEST_F(MasterDataScreenTest, TheContactsTabPaintsARenamedBookingTypeAndARecolouredLabelAtOnce) {
+    books_->Labels = data::List<ColorLabel>({ColorLabel{.ID = "urgent", .Title = "Dringend"}});
+    MasterDataScreen& contacts = Build(ContactScreen());
+    ASSERT_GT(contacts.Table().RowCount(), 0);
+    auto& table = static_cast<ContactTable&>(contacts.Table());
+    table.At(0)->Label = "urgent# Dringend";
+    BookingTypeTable renaming([](BookingType& type) -> data::Result<bool> {
+        type.Title = "Renamed";
+        return true;
+    });
+    table.At(0)->BookingTypeID = renaming.At(0)->ID;
+    LabelTable recolouring([](ColorLabel& label) -> data::Result<bool> {
+        label.LabelColor = 0x00FF00;
+        return true;
+    });
+    const HWND list = contacts.View()->NormalListView();
+    for (const auto& change : std::initializer_list<std::function<void()>>{
+             [&renaming] { renaming.Edit(0); }, [&recolouring] { recolouring.Edit(0); }}) {
+        ASSERT_TRUE(::UpdateWindow(list));
+        ASSERT_FALSE(::GetUpdateRect(list, nullptr, FALSE));
+        change();
+        EXPECT_TRUE(::GetUpdateRect(list, nullptr, FALSE));
+    }
+    EXPECT_EQ(table.Text(0, 8), "Renamed");
+    EXPECT_EQ(table.Colours(0, 9).background, 0x00FF00u);
 }
 
 // The centre of the table's first row on the screen, in the list part that shows it.

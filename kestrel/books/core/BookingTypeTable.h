@@ -36,6 +36,8 @@ class BookingTypeTable : public BooksListTable<BookingType> {
     Owned<BookingType>& List(Account& books) const override { return books.BookingTypes; }
     void Reindex(Account& books) const override { books.ReloadBookingTypes(); }
     BooksPart ListPart() const override { return BooksPart::BookingTypes; }
+    // The Label column shows the label's colours.
+    bool ReadsPart(BooksPart part) const override { return part == BooksPart::Labels; }
     bool Before(const BookingType& a, const BookingType& b) const override;
 
   private:

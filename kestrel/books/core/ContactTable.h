@@ -43,6 +43,10 @@ class ContactTable : public BooksListTable<Contact> {
     Owned<Contact>& List(Account& books) const override { return books.Contacts; }
     void Reindex(Account& books) const override { books.ReloadContacts(); }
     BooksPart ListPart() const override { return BooksPart::Contacts; }
+    // The Bookingtype column reads the booking types' titles, the Label column the labels.
+    bool ReadsPart(BooksPart part) const override {
+        return part == BooksPart::BookingTypes || part == BooksPart::Labels;
+    }
     bool Before(const Contact& a, const Contact& b) const override {
         return ContactBefore(column_, order_, a, b);
     }

@@ -39,7 +39,11 @@ void MasterRows::FollowPart(Account* books, BooksPart part) {
     partFollowed_.Reset();
     if (!books) return;
     partFollowed_ = books->PartChanged().Subscribe([this](BooksPart changed) {
-        if (changed == part_ && !telling_) OutsideChange();
+        if (changed != part_) {
+            if (ReadsPart(changed)) cellsChanged_.Publish();
+        } else if (!telling_) {
+            OutsideChange();
+        }
     });
 }
 
@@ -51,6 +55,10 @@ void MasterRows::Tell() {
 void MasterRows::MakeCurrent(int row) {
     current_ = row;
     currentRow_.Publish(row);
+}
+
+data::Subscription MasterRows::SubscribeCellsChanged(std::function<void()> callback) {
+    return cellsChanged_.Event().Subscribe(std::move(callback));
 }
 
 data::Subscription MasterRows::SubscribeRowsReset(std::function<void()> callback) {

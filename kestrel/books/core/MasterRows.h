@@ -76,11 +76,17 @@ class MasterRows {
     data::Subscription SubscribeSorted(std::function<void()> callback);
     // A row the table made current (an insert, a delete, a sort): the view shows it.
     data::Subscription SubscribeCurrentRow(std::function<void(int)> callback);
+    // Another list of the books that the cells read changed (a label's colours, a booking type's
+    // title): the rows stay, the view paints them again.
+    data::Subscription SubscribeCellsChanged(std::function<void()> callback);
 
   protected:
     // Follows the list `part` of the books (none: nothing) from now on: a change that another
-    // screen or command tells has OutsideChange run; this table's own, told by Tell, does not.
+    // screen or command tells has OutsideChange run; this table's own, told by Tell, does not. A
+    // change of another part that the cells read (ReadsPart) tells the cells changed.
     void FollowPart(Account* books, BooksPart part);
+    // Whether the cells read that part of the books beside the table's own list.
+    virtual bool ReadsPart(BooksPart /*part*/) const { return false; }
     // Tells the other screens showing the list of the followed books that this table changed it.
     void Tell();
     // The followed list changed elsewhere: listed again unless the table knows better.
@@ -106,7 +112,7 @@ class MasterRows {
     BooksPart part_ = BooksPart::Posts;
     bool telling_ = false;
     data::Subscription partFollowed_;
-    data::PublisherT<> rowsReset_, sorted_;
+    data::PublisherT<> rowsReset_, sorted_, cellsChanged_;
     data::PublisherT<int> rowInserted_, rowRemoved_, rowChanged_, currentRow_;
 };
 

@@ -149,5 +149,54 @@ TEST_F(MasterRowsFollowTest, AContactAddedOrTheCompanyEditedElsewhereShowsAtOnce
     EXPECT_EQ(toldContacts.told.back(), "reset");
 }
 
+// A label's colours or a booking type's title edited on its own tab reach the tables whose cells
+// read them: the Contacts table's Label and Bookingtype columns and the booking types' Label
+// column read the new values and tell their views to paint the rows again, keeping the rows; the
+// views went on showing the former colours and title until the tab was built again.
+TEST_F(MasterRowsFollowTest, ALabelOrABookingTypeEditedElsewhereRepaintsTheCellsReadingIt) {
+    const ColorLabel label{.ID = "urgent", .Title = "Dringend", .LabelColor = 0xFFFFFF};
+    books_->Labels = data::List<ColorLabel>({label});
+    ASSERT_FALSE(books_->BookingTypes.empty());
+    BookingTypeTable types([](BookingType&) -> data::Result<bool> { return false; });
+    types.At(0)->Label = label.Text();
+    const std::unique_ptr<ContactTable> contacts =
+        Two<ContactTable, Contact>([](Contact&) {}).first;
+    ASSERT_GT(contacts->RowCount(), 0);
+    Contact& contact = *contacts->At(0);
+    contact.Label = label.Text();
+    contact.BookingTypeID = types.At(0)->ID;
+    LabelTable labels([](ColorLabel& edited) -> data::Result<bool> {
+        edited.TextColor = 0x0000FF;
+        edited.LabelColor = 0x00FF00;
+        return true;
+    });
+    BookingTypeTable renaming([](BookingType& type) -> data::Result<bool> {
+        type.Title = "Renamed";
+        return true;
+    });
+    std::vector<std::string> told;
+    std::vector<data::Subscription> follow;
+    for (auto [name, table] : {std::pair<const char*, MasterRows*>{"contacts", contacts.get()},
+                               {"types", &types},
+                               {"labels", &labels},
+                               {"renaming", &renaming}}) {
+        follow.push_back(table->SubscribeCellsChanged([&told, name] { told.push_back(name); }));
+    }
+    ToldRows contactRows(*contacts);
+
+    labels.Edit(0);
+    EXPECT_EQ(told, (std::vector<std::string>{"types", "contacts", "renaming"}));
+    const CellColours coloured{.text = 0x0000FF, .background = 0x00FF00};
+    EXPECT_EQ(contacts->Colours(0, 9), coloured);
+    EXPECT_EQ(types.Colours(0, 2), coloured);
+
+    told.clear();
+    renaming.Edit(0);
+    EXPECT_EQ(told, std::vector<std::string>{"contacts"});
+    EXPECT_EQ(contacts->Text(0, 8), "Renamed");
+    // The rows stay as they were: the current contact stays where it is.
+    EXPECT_TRUE(contactRows.told.empty()) << ::testing::PrintToString(contactRows.told);
+}
+
 }  // namespace
 }  // namespace kestrel
