@@ -108,8 +108,8 @@ set(KESTREL_RECORD_ACCESSORS kestrelSettings AccountRegistry CurrentAccount File
 set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputFile AskInputFiles
     AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
 # The areas that call none of them outside their tests, and which the check keeps so.
-set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech)
-set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech)
+set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech media)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech media)
 
 # Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
 # area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone
