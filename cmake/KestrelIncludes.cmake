@@ -108,8 +108,8 @@ set(KESTREL_RECORD_ACCESSORS kestrelSettings AccountRegistry CurrentAccount File
 set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputFile AskInputFiles
     AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
 # The areas that call none of them outside their tests, and which the check keeps so.
-set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail)
-set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail)
+set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media)
 # The files that install the accessors or hand them to the program context, where they are
 # what the file is for.
 set(KESTREL_ACCESSOR_HOMES

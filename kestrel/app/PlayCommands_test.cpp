@@ -144,7 +144,7 @@ class PlayCommandsTest : public ::testing::Test {
     media::test::StandIn standIn_;
     TestProgram program_;
     TemporaryFolder downloads_{"play-commands-downloads"};
-    ProgramMedia media_{FolderText(downloads_), program_.context.files, program_.tasks,
+    ProgramMedia media_{program_.context.area, FolderText(downloads_), program_.tasks,
                         media::test::StandInPath()};
 };
 

@@ -106,7 +106,7 @@ class PlayMenuTest : public ::testing::Test {
     }};
     media::test::StandIn standIn_;
     TestProgram program_;
-    ProgramMedia media_{{}, program_.context.files, program_.tasks, media::test::StandInPath()};
+    ProgramMedia media_{program_.context.area, {}, program_.tasks, media::test::StandInPath()};
 };
 
 TEST_F(PlayMenuTest, PlayersAreMadeAtTheFirstPlayRequestAndTheMenuFollowsTheSelectedOne) {

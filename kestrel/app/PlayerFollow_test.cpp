@@ -64,7 +64,7 @@ class FollowedPlayerTest : public ::testing::Test {
     const TemporaryFolder folder_{"followed-player"};
     media::test::StandIn standIn_;
     TestProgram program_;
-    ProgramMedia media_{{}, program_.context.files, program_.tasks, media::test::StandInPath()};
+    ProgramMedia media_{program_.context.area, {}, program_.tasks, media::test::StandInPath()};
 };
 
 TEST_F(FollowedPlayerTest, TheViewerTracksAPlayingFilmUntilItIsClosed) {

@@ -116,15 +116,15 @@ media::WebImageServices WebImageCacheServices(const std::string& downloads, data
     return services;
 }
 
-media::PlayListServices ListServices(data::DirTree& files, media::GuideSource& guides) {
+media::PlayListServices ListServices(const AreaContext& area, media::GuideSource& guides) {
     media::PlayListServices services;
     services.runDownloader = PlayListDownloaderIn(ProgramDir());
     services.underProgress = [](std::string_view title, std::string_view line,
                                 std::function<void()> job) {
         ShowProgress(title, line, kListLoadExpected, std::move(job));
     };
-    services.settings = &kestrelSettings();
-    services.dirs = &files;
+    services.settings = &area.settings;
+    services.dirs = &area.files;
     services.guides = &guides;
     return services;
 }
@@ -344,7 +344,7 @@ std::shared_ptr<WatchedPlayer> ProgramMedia::WatchedInternalPlayer() const {
     return std::make_shared<InternalPlayerWatch>(std::move(player));
 }
 
-ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks,
+ProgramMedia::ProgramMedia(const AreaContext& area, std::string downloads, ProgramTasks& tasks,
                            std::string engineFile, std::string importTools,
                            std::shared_ptr<media::ProgramLauncher> importLauncher)
     : downloads_(std::move(downloads)),
@@ -353,19 +353,20 @@ ProgramMedia::ProgramMedia(std::string downloads, data::DirTree& files, ProgramT
                                    [](std::string_view address, std::string_view path) {
                                        return media::FetchGuideInto(address, path);
                                    }}),
-      catalog_(ListServices(files, guides_)),
+      catalog_(area, ListServices(area, guides_)),
       notices_(std::make_shared<NoticePublisher>()),
       engine_(std::make_shared<media::MediaEngine>(
-          engineFile.empty() ? ResourceFile(media::kEngineFileName) : std::move(engineFile),
+          area, engineFile.empty() ? ResourceFile(media::kEngineFileName) : std::move(engineFile),
           data::JoinPath(ProgramDir(), kDownloaderName))),
       players_(std::make_shared<media::MediaPlayers>(engine_)),
       appearance_(JoinAppearancePlayer(std::make_shared<media::PlayersAppearance>(players_))),
-      webImages_(WebImageCacheServices(downloads_, files)),
-      import_(WebStreamImportServicesFor(kestrelSettings(), navigation_,
-                                         importTools.empty() ? ProgramDir() : importTools,
-                                         std::move(importLauncher))) {
+      webImages_(WebImageCacheServices(downloads_, area.files)),
+      import_(area, WebStreamImportServicesFor(area.settings, navigation_,
+                                               importTools.empty() ? ProgramDir() : importTools,
+                                               std::move(importLauncher))) {
     engine_->SetGuiWait(media::SentMessagesWait());
-    media::PlayerServices services = PlayerServices(notices_, viewerPlace_, navigation_, files);
+    media::PlayerServices services =
+        PlayerServices(notices_, viewerPlace_, navigation_, area.files);
     services.showStreamLogo = [this](const std::string& logo) { DisplayWebImage(logo); };
     engine_->SetServices(std::move(services));
     followed_ = notices_->Event().Subscribe(

@@ -45,7 +45,8 @@ class ProgramMedia final : public PlayerAccess {
     // media engine's library (empty: the resource folder's). `importTools` is the folder of the
     // stream import's downloader and converter (empty: the program folder), which
     // `importLauncher` starts (the program's: as a process).
-    ProgramMedia(std::string downloads, data::DirTree& files, ProgramTasks& tasks,
+    // The players, the lists and the import take the program's services from `area`.
+    ProgramMedia(const AreaContext& area, std::string downloads, ProgramTasks& tasks,
                  std::string engineFile = {}, std::string importTools = {},
                  std::shared_ptr<media::ProgramLauncher> importLauncher =
                      std::make_shared<HiddenProcessLauncher>());

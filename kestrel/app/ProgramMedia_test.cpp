@@ -3,6 +3,7 @@
 // only while the guide is shown.
 
 #include "kestrel/app/ProgramMedia.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,10 @@ TEST(ProgramMediaGuides, ClearsOldGuidesAndArchivesTheRowsOnlyWithTheGuideShown)
     KestrelSettings& settings = kestrelSettings();
     const bool kept = settings.MediaPlayer.ShowGuide;
     data::DirTree tree;
+    TestAreaContext area(settings, tree);
     {
         ProgramTasks tasks;
-        ProgramMedia media(downloads.text, tree, tasks);
+        ProgramMedia media(area.Context(), downloads.text, tasks);
         tasks.Join();
         EXPECT_FALSE(data::FileExists(old));
         EXPECT_TRUE(data::FileExists(fresh));

@@ -144,7 +144,8 @@ int RunEditOnly(const ProgramPaths& paths, const std::vector<std::string>& argum
     (void)speech->LoadSoundFiles();
     {
         // The viewer plays sound and video through the program's players, which end with it.
-        ProgramMedia media(DownloadsFolder(), FileTree(), tasks);
+        ProgramAreaServices area(tasks.Spawner(), nullptr);
+        ProgramMedia media(area.Context(), DownloadsFolder(), tasks);
         RunEditWindow(file, tasks, &media);
     }
     // Only the GUI settings are written: the settings record is not saved in this mode.
@@ -206,7 +207,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     auto updates = std::make_unique<ProgramUpdates>(area, paths.SettingsDir);
     // Loaded before the main window exists; a file that can't be read is set aside first.
     const std::unique_ptr<Diary> diary = LoadDiary(kDiaryFolder, area.clock(), area.asker);
-    ProgramMedia media(DownloadsFolder(), FileTree(), tasks);
+    ProgramMedia media(area, DownloadsFolder(), tasks);
     // The accounts' caches are read before the main window exists; their servers are asked once
     // it runs.
     ProgramMail mail(paths.SettingsDir, area);

@@ -142,9 +142,8 @@ class StreamImportTest : public ::testing::Test {
     ScopedAsker askerInstalled_{asker_};
     media::test::StandIn standIn_;
     TestProgram program_;
-    ProgramMedia media_{downloads_.text, program_.context.files,
-                        program_.tasks,  media::test::StandInPath(),
-                        tools_.text,     downloader_};
+    ProgramMedia media_{program_.context.area,      downloads_.text, program_.tasks,
+                        media::test::StandInPath(), tools_.text,     downloader_};
 };
 
 TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhileItRuns) {

@@ -125,7 +125,7 @@ TEST(ViewerInProgram, TheSlideShowStepsThroughThePhotosOnTheEditorPage) {
     const std::vector<std::string> photos = ThreePhotos(folder);
     TestProgram program;
     // Photos need no media engine: the slide show steps without one.
-    ProgramMedia media({}, program.context.files, program.tasks, folder / "qvn-mp.dll");
+    ProgramMedia media(program.context.area, {}, program.tasks, folder / "qvn-mp.dll");
     media.SetViewerWatchInterval(std::chrono::milliseconds(50));
     program.context.media = &media;
     ShownPlace stepped;
@@ -254,7 +254,7 @@ TEST(ViewerInProgram, WithoutTheEngineTheFirstPlayTellsWhatIsMissingOnce) {
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scoped(asker);
     TestProgram program;
-    ProgramMedia media({}, program.context.files, program.tasks, folder / "qvn-mp.dll");
+    ProgramMedia media(program.context.area, {}, program.tasks, folder / "qvn-mp.dll");
     program.context.media = &media;
     ShownPlace opened;
     bool placeholder = false, playersMade = true, pauseChecked = true;

@@ -20,7 +20,9 @@
 #include "data/Strings.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ImageCodec.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -63,11 +65,12 @@ class WebImageProgramTest : public ::testing::Test {
     std::string base_;
     data::testing_support::TempFolder downloads_;
     data::DirTree tree_;
+    TestAreaContext area_{kestrelSettings(), tree_};
     ProgramTasks tasks_;
 };
 
 TEST_F(WebImageProgramTest, APhotographIsStoredShrunkUnderItsIDAndBothSchemesShareIt) {
-    ProgramMedia media(downloads_.text, tree_, tasks_);
+    ProgramMedia media(area_.Context(), downloads_.text, tasks_);
     const std::string path = WebImagePath("photo.jpg");
     const std::string text = base_.substr(std::string("http://").size()) + path;
     const std::string stored = media.DownLoadWebImage("http://" + text);
@@ -97,7 +100,7 @@ TEST_F(WebImageProgramTest, APhotographIsStoredShrunkUnderItsIDAndBothSchemesSha
 // Regression: fitted into 320 × 240 alone, a picture of fine grain still held over 20,000 bytes;
 // it is fitted into smaller boxes until it holds no more.
 TEST_F(WebImageProgramTest, AFinelyGrainedPictureIsShrunkUnderTheByteLimitToo) {
-    ProgramMedia media(downloads_.text, tree_, tasks_);
+    ProgramMedia media(area_.Context(), downloads_.text, tasks_);
     const std::string stored = media.DownLoadWebImage(base_ + WebImagePath("grain.jpg"));
     ASSERT_NE(stored, ResourceFile("camera.png"));
     const auto size = ImageFileSize(stored);
@@ -108,7 +111,7 @@ TEST_F(WebImageProgramTest, AFinelyGrainedPictureIsShrunkUnderTheByteLimitToo) {
 }
 
 TEST_F(WebImageProgramTest, ABodyThatIsNoPictureGivesTheCameraAndWritesNothing) {
-    ProgramMedia media(downloads_.text, tree_, tasks_);
+    ProgramMedia media(area_.Context(), downloads_.text, tasks_);
     for (const std::string& path : {WebImagePath("none"), std::string("/status/404")}) {
         EXPECT_EQ(media.DownLoadWebImage(base_ + path), ResourceFile("camera.png")) << path;
     }
@@ -116,7 +119,7 @@ TEST_F(WebImageProgramTest, ABodyThatIsNoPictureGivesTheCameraAndWritesNothing) 
 }
 
 TEST_F(WebImageProgramTest, ASmallPictureIsKeptAsItCame) {
-    ProgramMedia media(downloads_.text, tree_, tasks_);
+    ProgramMedia media(area_.Context(), downloads_.text, tasks_);
     const data::HTTPResult served = data::HTTP_get(base_ + WebImagePath("small.png"));
     ASSERT_TRUE(served.Err);
     ASSERT_GT(served.Body.size(), 10000u);
@@ -134,7 +137,7 @@ TEST_F(WebImageProgramTest, TheProgramEndsCleanlyDuringATrim) {
         ASSERT_TRUE(
             data::SetFileContent(data::JoinPath(Folder(), std::to_string(i) + ".png"), "x"));
     {
-        ProgramMedia media(downloads_.text, tree_, tasks_);
+        ProgramMedia media(area_.Context(), downloads_.text, tasks_);
         // A request of the run resolves the folder; the trim starts and the program ends.
         EXPECT_EQ(media.DownLoadWebImage(base_ + "/status/404"), ResourceFile("camera.png"));
         media.WebImages().StartCleanup();
@@ -147,7 +150,7 @@ TEST_F(WebImageProgramTest, TheProgramEndsCleanlyDuringATrim) {
 // A first request of a 1024 × 768 photograph (fetch, check, shrink, write) and a cached one,
 // beside the fetch alone; medians of 11 each.
 TEST_F(WebImageProgramTest, DISABLED_BenchFirstAndCachedPhotographRequest) {
-    ProgramMedia media(downloads_.text, tree_, tasks_);
+    ProgramMedia media(area_.Context(), downloads_.text, tasks_);
     constexpr int kRounds = 11;
     std::vector<double> first, cached, fetch;
     for (int round = 0; round < kRounds; ++round) {

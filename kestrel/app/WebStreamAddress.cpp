@@ -55,7 +55,8 @@ void PlayTypedWebStream(ProgramMedia& media, const std::string& address) {
     const std::string folder = session.CurrentFolder();
     if (folder.empty()) return;
     const std::string link = media::WebStreamFileName(folder, address);
-    if (!NewWebStreamLink(link, address)) data::Log("PlayTypedWebStream", "no link file", link);
+    if (!NewWebStreamLink(media.Engine().Context().gui, link, address))
+        data::Log("PlayTypedWebStream", "no link file", link);
     if (data::Dir* dir = FileTree().GetByName(folder)) (void)dir->Refresh(0);
     data::File* file = FileTree().FindFile(link, false);
     if (!file) return;

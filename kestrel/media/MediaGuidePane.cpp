@@ -15,18 +15,17 @@ namespace {
 constexpr int kGuideTableStretch = 5;
 constexpr gui::Size kDescriptionMin{0, 50}, kDescriptionMax{0, 250};
 
-gui::Font* GuideFont(bool bold) {
-    KestrelSettings& settings = kestrelSettings();
-    const Font font = settings.Exclusive(
-        [&settings, bold] { return bold ? settings.font.bold : settings.font.normal; });
-    return ToolkitFont(font);
-}
-
 }  // namespace
 
-MediaGuideTableModel::MediaGuideTableModel(media::MediaGuides& guides,
+MediaGuideTableModel::MediaGuideTableModel(media::MediaGuides& guides, KestrelSettings& settings,
                                            std::function<data::Time()> now)
-    : guides_(guides), now_(std::move(now)) {}
+    : guides_(guides), settings_(settings), now_(std::move(now)) {}
+
+gui::Font* MediaGuideTableModel::GuideFont(bool bold) const {
+    const Font font = settings_.Exclusive(
+        [this, bold] { return bold ? settings_.font.bold : settings_.font.normal; });
+    return ToolkitFont(font);
+}
 
 gui::Composite* MediaGuideTableModel::Build(gui::ContainerBase& parent) {
     gui::Composite* pane =

@@ -16,13 +16,17 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 class MediaGuideTableModel : public gui::TableModelBase,
                              public gui::ImageProvider,
                              public gui::CellStyler,
                              public std::enable_shared_from_this<MediaGuideTableModel> {
   public:
-    // `now` is the clock of the rows' looks and of the no-data day.
-    MediaGuideTableModel(media::MediaGuides& guides, std::function<data::Time()> now);
+    // `now` is the clock of the rows' looks and of the no-data day; the fonts come from
+    // `settings`, which outlives the model.
+    MediaGuideTableModel(media::MediaGuides& guides, KestrelSettings& settings,
+                         std::function<data::Time()> now);
 
     // Builds the pane (the table above the description box) into the parent; the model is held
     // by a shared pointer, which the table shares.
@@ -46,7 +50,11 @@ class MediaGuideTableModel : public gui::TableModelBase,
   private:
     const media::ChannelProgram* Row(int row) const;
 
+    // The settings' bold or normal font.
+    gui::Font* GuideFont(bool bold) const;
+
     media::MediaGuides& guides_;
+    KestrelSettings& settings_;
     std::function<data::Time()> now_;
     media::ChannelGuide shown_;
     bool showing_ = false, hasNoData_ = false;

@@ -177,7 +177,7 @@ void PlayCommands::UpdateMediaPlayerControls() {
 void PlayCommands::RefreshStrip() {
     const auto internal = Internal();
     const media::StripInputs in =
-        media::StripInputsOf(internal.get(), false, media_->StreamImport().Active());
+        media::StripInputsOf(settings_, internal.get(), false, media_->StreamImport().Active());
     if (const auto strip = strip_.lock()) strip->Show(media::StripLookFor(in));
     if (!menu_) return;
     const PlayMenu::Entries& entries = menu_->Actions();
@@ -223,7 +223,7 @@ void PlayCommands::StartStop() {
 void PlayCommands::ExpandToFullScreen() {
     if (!media_) return;
     media_->InitMediaPlayer();
-    const bool moved = media::ExpandToFullScreen(Internal().get(), External().get());
+    const bool moved = media::ExpandToFullScreen(settings_, Internal().get(), External().get());
     if (moved && window_.editorShown()) window_.showPlayList();
 }
 
@@ -243,7 +243,7 @@ void PlayCommands::Pause() {
 }
 
 void PlayCommands::FullScreen() {
-    media::ToggleFullScreen(External().get());
+    media::ToggleFullScreen(settings_, External().get());
 }
 
 void PlayCommands::Desktop() {
@@ -304,7 +304,7 @@ void PlayCommands::LastFile() {
 void PlayCommands::List(media::ListedKind kind) {
     const auto player = Selected();
     if (!player || window_.folder.Get().empty()) return;
-    selectedFiles_ = player->LoadFiles(media::PathsOfKind(CurrentFolderFiles(), kind));
+    selectedFiles_ = player->LoadFiles(media::PathsOfKind(settings_, CurrentFolderFiles(), kind));
 }
 
 std::vector<std::string> PlayCommands::CurrentFolderFiles() const {

@@ -15,7 +15,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/PlaylistDialog.h"
 #include "kestrel/media/WebPicture.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -47,8 +47,7 @@ std::string PlaceholderPicture() {
     return ResourceFile("camera.png");
 }
 
-bool GuideShown() {
-    KestrelSettings& settings = kestrelSettings();
+bool GuideShown(KestrelSettings& settings) {
     return settings.Exclusive([&settings] { return settings.MediaPlayer.ShowGuide; });
 }
 
@@ -62,8 +61,8 @@ void RemovePlayListWidget(gui::ContainerBase& parent, gui::WidgetBase& widget) {
 
 PlayListScreen::PlayListScreen(PlayListScreenServices services)
     : services_(std::move(services)),
-      browser_(
-          std::make_unique<media::PlayListBrowser>(services_.catalog, kestrelSettings(), Hooks())),
+      browser_(std::make_unique<media::PlayListBrowser>(services_.catalog,
+                                                        services_.catalog.Context(), Hooks())),
       model_(std::make_shared<PlayListTableModel>(*browser_)) {}
 
 media::PlayListBrowserHooks PlayListScreen::Hooks() {
@@ -204,10 +203,11 @@ void PlayListScreen::Build(gui::ContainerBase& page) {
 void PlayListScreen::BuildBelow() {
     gui::ContainerBase* below = nullptr;
     guide_.reset();
-    if (services_.guides && GuideShown()) {
+    if (services_.guides && GuideShown(services_.catalog.Context().settings)) {
         gui::Splitter* split = NewSplitter(*screen_, "HSplitter", Orientation::Horizontal);
         BuildTable(*split);
-        guide_ = std::make_shared<MediaGuideTableModel>(*services_.guides, services_.now);
+        guide_ = std::make_shared<MediaGuideTableModel>(
+            *services_.guides, services_.catalog.Context().settings, services_.now);
         guide_->Build(*split);
         // The guide keeps its width when the window is resized.
         FixSplitterItems(*split, 0, 1);
@@ -234,7 +234,8 @@ void PlayListScreen::FollowSettings(SettingsPart part) {
     }
     // The guide switched on or off: the table is made again beside the guide pane or alone.
     if (part != SettingsPart::MediaPlayer ||
-        (services_.guides && GuideShown()) == (guide_ != nullptr))
+        (services_.guides && GuideShown(services_.catalog.Context().settings)) ==
+            (guide_ != nullptr))
         return;
     table_ = nullptr;
     RemovePlayListWidget(*screen_, *std::exchange(below_, nullptr));
@@ -251,7 +252,7 @@ void PlayListScreen::BuildButtons(gui::ContainerBase& parent) {
     back->SetName("Backward");
     data::Must(back->SetImage(ResourceIcon("backward"), false));
     back->MouseDown().Attach([this](int, int, gui::MouseButton) { browser_->Goback(); });
-    KestrelSettings& settings = kestrelSettings();
+    KestrelSettings& settings = services_.catalog.Context().settings;
     const auto records = settings.Exclusive([&settings] { return settings.Play.ListButtons; });
     for (const std::shared_ptr<MediaPlayListButton>& record : records) {
         if (!record) continue;
@@ -337,17 +338,17 @@ void PlayListScreen::ShowLogo(const media::MediaPlayList* entry) {
     const bool hasLogo = entry && !entry->LogoURL.empty();
     SetLogoPicture(PlaceholderPicture(), hasLogo);
     if (!hasLogo || !services_.webImage || !services_.spawn) return;
-    services_.spawn(
-        [screen = weak_from_this(), fetch = services_.webImage, address = entry->LogoURL] {
-            std::string path = fetch(address);
-            GUA([screen, address, path = std::move(path)] {
-                const std::shared_ptr<PlayListScreen> shown = screen.lock();
-                if (!shown || !shown->table_) return;
-                const media::MediaPlayList* chosen =
-                    shown->browser_->Entry(shown->table_->CurrentIndex());
-                if (chosen && chosen->LogoURL == address) shown->SetLogoPicture(path, true);
-            });
+    services_.spawn([screen = weak_from_this(), fetch = services_.webImage,
+                     address = entry->LogoURL, &gui = services_.catalog.Context().gui] {
+        std::string path = fetch(address);
+        gui.Post([screen, address, path = std::move(path)] {
+            const std::shared_ptr<PlayListScreen> shown = screen.lock();
+            if (!shown || !shown->table_) return;
+            const media::MediaPlayList* chosen =
+                shown->browser_->Entry(shown->table_->CurrentIndex());
+            if (chosen && chosen->LogoURL == address) shown->SetLogoPicture(path, true);
         });
+    });
 }
 
 void PlayListScreen::SetLogoPicture(const std::string& path, bool zoom) {

@@ -4,6 +4,7 @@
 // the browser and the file manager written down as they are asked.
 
 #include "kestrel/common/ServiceWindows_test.cpp"
+#include "kestrel/media/core/MediaContext_test.h"
 
 #include "kestrel/media/PlayListScreen.h"
 
@@ -91,7 +92,8 @@ class PlayListScreenTest : public testing::ServiceWindowTest {
         services.guides = guides_.get();
         services.settings = &kestrelSettings();
         services.dirs = &tree_;
-        catalog_ = std::make_unique<media::PlayListCatalog>(std::move(services));
+        catalog_ = std::make_unique<media::PlayListCatalog>(media::test::MediaTestContext(),
+                                                            std::move(services));
         screen_ = &PlayListScreen::BuildInto(
             *form_.ClientComposite(),
             {.catalog = *catalog_,

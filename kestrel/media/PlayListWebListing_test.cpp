@@ -3,6 +3,7 @@
 // with and prints the listing the test gave it, which the catalog reads into the list.
 
 #include "kestrel/media/WebStreamDownload.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ class PlayListWebListing : public ::testing::Test {
         services.settings = settings.get();
         services.dirs = &tree;
         services.videoSiteWord = "videos.test";
-        catalog = std::make_unique<media::PlayListCatalog>(std::move(services));
+        catalog = std::make_unique<media::PlayListCatalog>(context.Context(), std::move(services));
     }
     // The stand-in prints this listing from now on.
     void Print(std::string_view listing) { ASSERT_TRUE(data::SetFileContent(printed, listing)); }
@@ -92,6 +93,7 @@ class PlayListWebListing : public ::testing::Test {
     ScopedAssist scopedAssist{assist};
     std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
     data::DirTree tree;
+    TestAreaContext context{*settings, tree};
     std::unique_ptr<media::PlayListCatalog> catalog;
 };
 

@@ -18,6 +18,7 @@
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/ProgressWindow.h"
 #include "kestrel/media/core/GuiWait.h"
+#include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/shell/core/StatusBar.h"
 
@@ -59,8 +60,8 @@ class PlayerLookTest : public gui::testing::GuiTest {
         return players_.back();
     }
 
-    std::shared_ptr<media::MediaEngine> engine_ =
-        std::make_shared<media::MediaEngine>("kestrel_media_standin.dll");
+    std::shared_ptr<media::MediaEngine> engine_ = std::make_shared<media::MediaEngine>(
+        media::test::MediaTestContext(), "kestrel_media_standin.dll");
     gui::Form form_;
     std::vector<std::shared_ptr<media::MediaPlayer>> players_;
 };

@@ -10,7 +10,7 @@
 #include "data/HTTP.h"
 #include "data/Log.h"
 #include "kestrel/media/core/WebStreamLink.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "win/ole32.h"
 #include "win/oleaut32.h"
 #include "win/win.h"
@@ -89,12 +89,12 @@ data::Status WriteThroughShell(const std::wstring& shellClass, std::string_view 
 
 }  // namespace
 
-bool NewWebStreamLink(std::string_view path, std::string_view address,
+bool NewWebStreamLink(GuiHandOver& gui, std::string_view path, std::string_view address,
                       std::wstring_view shellClass) {
     if (!media::IsWebStreamLinkPath(path) || !media::IsLinkableAddress(address)) return false;
     const std::optional<bool> written =
-        GUI([shellClass = std::wstring(shellClass), path = std::string(path),
-             address = std::string(address)] {
+        gui.Run([shellClass = std::wstring(shellClass), path = std::string(path),
+                 address = std::string(address)] {
             const data::Status made = WriteThroughShell(shellClass, path, address);
             if (!made) {
                 data::Log("NewWebStreamLink", data::MaskedURL(address), path, made.error().Text());

@@ -4,6 +4,8 @@
 
 #include "kestrel/media/WebStreamDownload.h"
 #include "kestrel/media/WebStreamShellLink.h"
+#include "kestrel/media/core/MediaContext_test.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 #include <windows.h>
 
@@ -61,7 +63,9 @@ TEST_F(WebStreamLinkFile, OtherSchemesPathsAndControlCharactersWriteNothing) {
     for (const Case& c : {Case{"a.url", "ftp://x.test/file"}, Case{"b.lnk", "https://x.test/"},
                           Case{"c.url", "https://x.test/\r\nURL=file:///C:/x"},
                           Case{"d.url", "https://x.test/\x01"}}) {
-        EXPECT_FALSE(NewWebStreamLink(folder / c.name, c.address)) << c.name;
+        EXPECT_FALSE(
+            NewWebStreamLink(media::test::MediaTestContext().gui, folder / c.name, c.address))
+            << c.name;
         EXPECT_FALSE(data::FileExists(folder / c.name)) << c.name;
     }
 }
@@ -69,7 +73,8 @@ TEST_F(WebStreamLinkFile, OtherSchemesPathsAndControlCharactersWriteNothing) {
 TEST_F(WebStreamLinkFile, WithoutAShellObjectTheFileHoldsTheFiveLines) {
     data::LogCapture log;
     const std::string path = folder / "news.url";
-    EXPECT_TRUE(NewWebStreamLink(path, "https://news.test/live?x=1", L"Kestrel.NoSuchShell"));
+    EXPECT_TRUE(NewWebStreamLink(media::test::MediaTestContext().gui, path,
+                                 "https://news.test/live?x=1", L"Kestrel.NoSuchShell"));
     EXPECT_EQ(data::ReadWholeFileOrEmpty(path, 1000),
               "[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,11\r\n[InternetShortcut]\r\n"
               "IDList=\r\nURL=https://news.test/live?x=1");
@@ -78,12 +83,15 @@ TEST_F(WebStreamLinkFile, WithoutAShellObjectTheFileHoldsTheFiveLines) {
 
 TEST_F(WebStreamLinkFile, ThroughTheShellObjectTheAddressReadsBack) {
     const std::string path = folder / "watch.example\xE2\x9E\xA1.url";
-    EXPECT_TRUE(NewWebStreamLink(path, "https://www.example.com/watch?v=1"));
+    EXPECT_TRUE(NewWebStreamLink(media::test::MediaTestContext().gui, path,
+                                 "https://www.example.com/watch?v=1"));
     EXPECT_EQ(media::GetWebStreamLink(path), "https://www.example.com/watch?v=1");
     // Called on the GUI thread itself the shell object runs at once.
     const std::string again = folder / "again.url";
-    const std::optional<bool> written =
-        GUI([again] { return NewWebStreamLink(again, "http://radio.test/stream"); });
+    const std::optional<bool> written = GUI([again] {
+        return NewWebStreamLink(media::test::MediaTestContext().gui, again,
+                                "http://radio.test/stream");
+    });
     EXPECT_EQ(written, true);
     EXPECT_EQ(media::GetWebStreamLink(again), "http://radio.test/stream");
 }
@@ -105,12 +113,14 @@ class WebStreamImportWithStandIn : public ::testing::Test {
     const std::string gate = records / "gate";
     InheritedVariable logged{L"KESTREL_DOWNLOADER_LOG", log};
     std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
+    TestAreaContext context{*settings};
     FileNavigation navigation;
 };
 
 TEST_F(WebStreamImportWithStandIn, TheDownloaderGetsItsExactArgumentsAndItsFileBecomesCurrent) {
-    media::WebStreamImport import(WebStreamImportServicesFor(
-        *settings, navigation, tools.text, std::make_shared<HiddenProcessLauncher>()));
+    media::WebStreamImport import(
+        context.Context(), WebStreamImportServicesFor(*settings, navigation, tools.text,
+                                                      std::make_shared<HiddenProcessLauncher>()));
     ImportSurroundings around(import);
     bool first = false;
     {

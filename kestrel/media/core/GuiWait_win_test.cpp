@@ -1,4 +1,5 @@
 #include "kestrel/media/core/GuiWait.h"
+#include "kestrel/media/core/MediaContext_test.h"
 
 #include <windows.h>
 
@@ -18,7 +19,7 @@ TEST(GuiWait, AWaitingGuiThreadAnswersMessagesSentFromTheWorker) {
                                   nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     data::SetGuiThreadId(std::this_thread::get_id());
-    MediaEngine engine("");
+    MediaEngine engine(test::MediaTestContext(), "");
     engine.SetTimeLimit(std::chrono::seconds(10));
     engine.SetGuiWait(SentMessagesWait());
     const auto start = std::chrono::steady_clock::now();

@@ -1,4 +1,5 @@
 #include "kestrel/media/core/GuideFetch.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ struct GuidedCatalog {
                                [](std::string_view address, std::string_view path) {
                                    return FetchGuideInto(address, path);
                                }}),
-          catalog(Services()) {}
+          catalog(context.Context(), Services()) {}
     PlayListServices Services() {
         settings->MediaPlayer.ShowGuide = true;
         PlayListServices services;
@@ -70,6 +71,7 @@ struct GuidedCatalog {
     }
 
     std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
+    TestAreaContext context{*settings};
     MediaGuides guides;
     PlayListCatalog catalog;
 };

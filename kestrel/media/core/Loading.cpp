@@ -29,8 +29,7 @@ bool IsOneOf(const std::string& ext, std::initializer_list<std::string_view> gro
 }
 
 // Resuming is on for the kind of media the player holds, and it holds a file.
-bool ResumeWanted(const PlayerFields& s) {
-    auto& settings = kestrelSettings();
+bool ResumeWanted(KestrelSettings& settings, const PlayerFields& s) {
     return !s.file.empty() && settings.Exclusive([&] {
         return s.has.video ? settings.Play.Render.VideoResume : settings.Play.Render.AudioResume;
     });
@@ -106,7 +105,7 @@ MediaPlayList* MediaPlayer::LoadFiles(const std::vector<std::string>& files) {
     if (!HasEngine()) return nullptr;
     Unload(true);
     Set("fs", "yes", true);
-    auto& settings = kestrelSettings();
+    auto& settings = Context().settings;
     const bool loop = settings.Exclusive([&] { return settings.MediaPlayer.Loop; });
     Option("loop", "no");
     Option("loop-playlist", loop ? "inf" : "no");
@@ -164,7 +163,7 @@ bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title
         loaded = LoadWebStreamNow(url, list, logo);
     }
     Notify(PlayerNotice::Controls);
-    if (!loaded) SpeakAssist("streaming problem");
+    if (!loaded) Context().speech.SpeakAssist("streaming problem");
     // A stream's variants come as tracks of several heights: the one that fits the wanted height.
     if (loaded)
         engine_->StartTask(
@@ -175,7 +174,7 @@ bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title
 bool MediaPlayer::LoadWebStreamNow(const std::string& url, MediaPlayList* list,
                                    const std::string& logo) {
     Unload(true);
-    SpeakAssist("start webstream");
+    Context().speech.SpeakAssist("start webstream");
     if (!logo.empty()) {
         if (const auto show = engine_->Services().showStreamLogo) show(logo);
     }
@@ -230,7 +229,8 @@ void MediaPlayer::Unload(bool waitForIt, std::string_view next) {
     const auto before = Fields();
     if (before.file.empty() && before.url.empty()) return;
     Update([](PlayerFields& s) { s.errmsg.clear(); });
-    if (!before.url.empty() && (!before.isIdle || before.isSeeking)) SpeakAssist("end webstream");
+    if (!before.url.empty() && (!before.isIdle || before.isSeeking))
+        Context().speech.SpeakAssist("end webstream");
     if (!before.file.empty()) {
         SavePlayPos();
         if (before.file != next) NameLinkAfterTitle(before);
@@ -282,14 +282,14 @@ void MediaPlayer::NameLinkAfterTitle(const PlayerFields& s) {
 
 void MediaPlayer::SavePlayPos() {
     const auto s = Fields();
-    if (!ResumeWanted(s)) return;
-    kestrelSettings().SetPlayPos(s.file, s.position.seconds, s.duration.seconds, s.crop.active);
+    if (!ResumeWanted(Context().settings, s)) return;
+    Context().settings.SetPlayPos(s.file, s.position.seconds, s.duration.seconds, s.crop.active);
 }
 
 void MediaPlayer::LoadPlayPos() {
     const auto s = Fields();
-    if (!ResumeWanted(s)) return;
-    const PlayPosition stored = kestrelSettings().PlayPos(s.file);
+    if (!ResumeWanted(Context().settings, s)) return;
+    const PlayPosition stored = Context().settings.PlayPos(s.file);
     Update([&](PlayerFields& f) { f.crop.active = stored.crop; });
     if (stored.pos > 0 && stored.pos < s.duration.seconds) SetPos(stored.pos, false);
 }

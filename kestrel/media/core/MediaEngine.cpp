@@ -6,8 +6,10 @@
 
 namespace kestrel::media {
 
-MediaEngine::MediaEngine(std::string libraryPath, std::string downloaderPath)
-    : libraryPath_(std::move(libraryPath)),
+MediaEngine::MediaEngine(const AreaContext& context, std::string libraryPath,
+                         std::string downloaderPath)
+    : context_(context),
+      libraryPath_(std::move(libraryPath)),
       downloaderPath_(std::move(downloaderPath)),
       shown_(std::make_unique<ShownFigures>()) {}
 

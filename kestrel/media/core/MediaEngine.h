@@ -15,6 +15,7 @@
 
 #include "data/SingleThreaded.h"
 #include "data/StoppableThread.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/media/core/EngineBinding.h"
 #include "kestrel/media/core/PlayerServices.h"
 
@@ -25,9 +26,12 @@ struct MediaPlayList;
 
 class MediaEngine {
   public:
+    // `context`: the program's services the players use (its settings, questions, speech and
+    // hand-over to the GUI thread), which outlive the engine.
     // `libraryPath`: the engine file, normally the resource folder's "qvn-mp.dll".
     // `downloaderPath`: the web-video downloader the engine's web-video hook runs.
-    explicit MediaEngine(std::string libraryPath, std::string downloaderPath = {});
+    MediaEngine(const AreaContext& context, std::string libraryPath,
+                std::string downloaderPath = {});
     // Stops and joins the players' tasks, then the worker.
     ~MediaEngine();
     MediaEngine(const MediaEngine&) = delete;
@@ -36,6 +40,8 @@ class MediaEngine {
     // The engine's functions, bound at the first call; null when the library or a needed export
     // is missing (logged once, naming what is missing).
     const EngineFunctions* Functions();
+    // The program's services the players use.
+    const AreaContext& Context() const { return context_; }
 
     // Runs `fn` on the worker and gives its result, or none after the time limit. A caller on the
     // GUI thread waits through the GUI wait when one is set.
@@ -105,6 +111,7 @@ class MediaEngine {
   private:
     data::SingleThreaded::Waiter CallerWait();
 
+    const AreaContext context_;
     const std::string libraryPath_, downloaderPath_;
     std::once_flag bound_;
     std::shared_ptr<const EngineBinding> binding_;

@@ -13,6 +13,7 @@
 
 #include "data/ToolBox.h"
 #include "kestrel/media/core/ChannelGuide.h"
+#include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/MediaGuide.h"
 #include "kestrel/media/core/MediaPlayList.h"
 
@@ -149,7 +150,7 @@ void BM_M3UOf50000Entries(benchmark::State& state) {
                "/index.m3u8?token=abcdefghijklmnop\n";
     }
     for (auto _ : state) {
-        PlayListCatalog catalog({});
+        PlayListCatalog catalog(test::MediaTestContext(), {});
         MediaPlayList list;
         list.Title = "TV";
         catalog.ReadM3U(list, m3u);

@@ -6,6 +6,7 @@
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileNames.h"
@@ -124,7 +125,8 @@ std::string GuideCacheName(std::string_view address) {
     return PlayPosKey(address);
 }
 
-PlayListCatalog::PlayListCatalog(PlayListServices services) : services_(std::move(services)) {}
+PlayListCatalog::PlayListCatalog(const AreaContext& context, PlayListServices services)
+    : context_(context), services_(std::move(services)) {}
 
 bool PlayListCatalog::ShowGuide() const {
     if (!services_.settings) return false;
@@ -155,7 +157,7 @@ MediaPlayList* PlayListCatalog::GetPlayList(std::string_view title, std::string_
         // The list stays empty: the user is told why (a default button's playlist is not
         // shipped, and a button may name a file since moved).
         data::Log("playlist", "not found:", url);
-        SpeakAssist("playlist not found");
+        context_.speech.SpeakAssist("playlist not found");
     }
     std::lock_guard lock(lock_);
     // A load of the same address that finished first wins: the lists handed out stay valid.

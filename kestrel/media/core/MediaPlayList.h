@@ -22,6 +22,8 @@
 #include "data/File.h"
 #include "data/Strings.h"
 
+#include "kestrel/common/core/AreaContext.h"
+
 namespace kestrel {
 class KestrelSettings;
 }
@@ -116,7 +118,9 @@ struct PlayListServices {
 // the program; lists handed out stay valid as long as the catalog.
 class PlayListCatalog {
   public:
-    explicit PlayListCatalog(PlayListServices services);
+    // The user is asked and told through the asker and speech of `context`, whose services
+    // outlive the catalog.
+    PlayListCatalog(const AreaContext& context, PlayListServices services);
 
     // The cached list of `url`; otherwise a new node with that title and address, which with
     // `load` is filled from its source (web listing, file or folder) and cached, also when
@@ -142,12 +146,15 @@ class PlayListCatalog {
     const MediaPlayList* ChannelEntry(std::string_view channelID) const;
 
     const PlayListServices& Services() const { return services_; }
+    // The program's services, which the screens that show the catalog use too.
+    const AreaContext& Context() const { return context_; }
 
   private:
     void ReadListing(MediaPlayList& list, const data::Strings& lines);
     std::string AskedAddress(MediaPlayList& list);
     bool ShowGuide() const;
 
+    const AreaContext context_;
     PlayListServices services_;
     mutable std::mutex lock_;  // guards the two tables
     std::map<std::string, std::unique_ptr<MediaPlayList>, std::less<>> playLists_;

@@ -214,7 +214,7 @@ void MediaPlayer::EndWatchdog() {
 void MediaPlayer::HandleTimeout() {
     data::Log("mp ======WATCHDOG======");
     if (HasEngine()) {
-        SpeakAssist("MediaPlayer is not responding");
+        Context().speech.SpeakAssist("MediaPlayer is not responding");
         data::Log("mp ------WATCHDOG------");
     }
 }

@@ -104,6 +104,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     void* Handle() const { return handle_.load(); }
     RenderTarget Target() const { return target_; }
     const std::shared_ptr<MediaEngine>& Engine() const { return engine_; }
+    // The program's services, which the engine carries.
+    const AreaContext& Context() const { return engine_->Context(); }
 
     // ---- State ----
     PlayerFields Fields() const;

@@ -6,6 +6,7 @@
 
 #include "data/Log.h"
 #include "data/ToolBox.h"
+#include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/StandIn_test.h"
 #include "kestrel/media/core/WaveGraph.h"
@@ -19,7 +20,8 @@ using test::StandInPath;
 struct Rig {
     data::LogCapture quiet;
     StandIn standIn;
-    std::shared_ptr<MediaEngine> engine = std::make_shared<MediaEngine>(StandInPath());
+    std::shared_ptr<MediaEngine> engine =
+        std::make_shared<MediaEngine>(test::MediaTestContext(), StandInPath());
     std::shared_ptr<MediaPlayer> player;
 
     Rig() {

@@ -1,4 +1,5 @@
 #include "kestrel/media/core/MediaPlayer.h"
+#include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/MediaPlayers.h"
 #include "kestrel/media/core/PlayerOptions.h"
 
@@ -31,7 +32,7 @@ TEST_F(MediaPlayerTest, WithoutTheEngineFileOrOneExportThePlayersHaveNoEngine) {
                           Case{StandInPath("standin_nowait"), "lacks mpv_wait_event"}}) {
         SCOPED_TRACE(c.path);
         log_.Clear();
-        auto engine = std::make_shared<MediaEngine>(c.path);
+        auto engine = std::make_shared<MediaEngine>(test::MediaTestContext(), c.path);
         auto player = MediaPlayer::Create(engine, 0, RenderTarget::OwnWindow);
         EXPECT_FALSE(player->HasEngine());
         EXPECT_EQ(player->Get("volume"), "");

@@ -51,7 +51,7 @@ std::shared_ptr<MediaPlayer> MediaPlayers::InitInternal(std::uint64_t imageView)
 
 void MediaPlayers::Exit() {
     const auto internal = Internal(), external = External();
-    auto& settings = kestrelSettings();
+    auto& settings = engine_->Context().settings;
     const bool desktop = settings.Exclusive([&] { return settings.Play.Desktop.Use; });
     DesktopPlay resume{.Use = desktop, .File = {}, .Pos = 0, .Speed = 0, .Mute = true};
     if (desktop && external) {

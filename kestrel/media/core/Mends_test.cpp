@@ -10,6 +10,7 @@
 
 #include "data/SingleThreaded.h"
 #include "data/ToolBox.h"
+#include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/PlayerFixture_test.h"
 #include "kestrel/media/core/PlayerOptions.h"
 
@@ -31,7 +32,8 @@ TEST_F(MediaPlayerTest, PropertyTextsAreGivenBackToTheEngine) {
 
 TEST_F(MediaPlayerTest, AnEngineWithoutTheReleaseFunctionStaysUsable) {
     StandIn standIn("standin_nofree");
-    auto engine = std::make_shared<MediaEngine>(StandInPath("standin_nofree"));
+    auto engine =
+        std::make_shared<MediaEngine>(test::MediaTestContext(), StandInPath("standin_nofree"));
     engine->SetEventWait(std::chrono::milliseconds(20));
     auto player = MediaPlayer::Create(engine, 0, RenderTarget::OwnWindow);
     ASSERT_TRUE(player->HasEngine());

@@ -15,14 +15,12 @@ namespace {
 constexpr std::int64_t kKeptStreamSeconds = 10;
 
 template <class Pick>
-auto PlaySetting(Pick pick) {
-    auto& settings = kestrelSettings();
+auto PlaySetting(KestrelSettings& settings, Pick pick) {
     return settings.Exclusive([&] { return pick(settings); });
 }
 
 template <class Change>
-void ChangePlaySetting(Change change) {
-    auto& settings = kestrelSettings();
+void ChangePlaySetting(KestrelSettings& settings, Change change) {
     settings.Exclusive([&] { change(settings); });
 }
 
@@ -71,7 +69,7 @@ void PlayFromEnd(MediaPlayer& player) {
 
 bool ToggleMute(MediaPlayer& player) {
     const bool mute = !player.IsMuted();
-    ChangePlaySetting([&](KestrelSettings& s) { s.Play.mute = mute; });
+    ChangePlaySetting(player.Context().settings, [&](KestrelSettings& s) { s.Play.mute = mute; });
     player.SetMute(mute);
     return mute;
 }
@@ -79,13 +77,14 @@ bool ToggleMute(MediaPlayer& player) {
 bool TogglePause(MediaPlayer& player) {
     const bool pause = !player.IsPaused();
     player.SetPause(pause);
-    ChangePlaySetting([&](KestrelSettings& s) { s.Play.pause = pause; });
+    ChangePlaySetting(player.Context().settings, [&](KestrelSettings& s) { s.Play.pause = pause; });
     return pause;
 }
 
-void ToggleFullScreen(MediaPlayer* external) {
+void ToggleFullScreen(KestrelSettings& settings, MediaPlayer* external) {
     bool on = false;
-    ChangePlaySetting([&](KestrelSettings& s) { on = s.Play.FullScreen = !s.Play.FullScreen; });
+    ChangePlaySetting(settings,
+                      [&](KestrelSettings& s) { on = s.Play.FullScreen = !s.Play.FullScreen; });
     if (external) external->Option("fs", on ? "yes" : "no");
 }
 
@@ -102,8 +101,8 @@ void MovePlayerTo(MediaPlayer& external, std::uint64_t window) {
     external.Start();
 }
 
-bool ExpandToFullScreen(MediaPlayer* internal, MediaPlayer* external) {
-    ChangePlaySetting([](KestrelSettings& s) { s.Play.FullScreen = true; });
+bool ExpandToFullScreen(KestrelSettings& settings, MediaPlayer* internal, MediaPlayer* external) {
+    ChangePlaySetting(settings, [](KestrelSettings& s) { s.Play.FullScreen = true; });
     if (external) external->SetFullScreen(true);
     if (!internal || !external) return false;
     const PlayerFields shown = internal->Fields();
@@ -134,14 +133,14 @@ bool ExpandToFullScreen(MediaPlayer* internal, MediaPlayer* external) {
     return true;
 }
 
-bool IsListedKind(std::string_view path, ListedKind kind) {
+bool IsListedKind(KestrelSettings& settings, std::string_view path, ListedKind kind) {
     const std::string ext = LowerExtension(std::string(path));
     switch (kind) {
         case ListedKind::Sound:
             return data::IsWildcardIC(ext, {"mp3", "wma", "aac", "ac3", "wav", "ogg", "mid", "midi",
                                             "mpa", "m4a", "m4b", "zab"});
         case ListedKind::Video: {
-            const auto [gif, png] = PlaySetting([](KestrelSettings& s) {
+            const auto [gif, png] = PlaySetting(settings, [](KestrelSettings& s) {
                 return std::pair{s.MediaPlayer.Allow.AnimatedGIF, s.MediaPlayer.Allow.AnimatedPNG};
             });
             return IsVideoFile(ext, gif, png);
@@ -155,10 +154,11 @@ bool IsListedKind(std::string_view path, ListedKind kind) {
     return false;
 }
 
-std::vector<std::string> PathsOfKind(const std::vector<std::string>& paths, ListedKind kind) {
+std::vector<std::string> PathsOfKind(KestrelSettings& settings,
+                                     const std::vector<std::string>& paths, ListedKind kind) {
     std::vector<std::string> chosen;
     for (const std::string& path : paths) {
-        if (IsListedKind(path, kind)) chosen.push_back(path);
+        if (IsListedKind(settings, path, kind)) chosen.push_back(path);
     }
     return chosen;
 }
@@ -167,10 +167,11 @@ std::string ImportTarget(std::string_view currentDir, std::string_view downloads
     return data::JoinPath(currentDir.empty() ? downloads : currentDir, "video.mp4");
 }
 
-StripInputs StripInputsOf(MediaPlayer* internal, bool editWindow, bool importBusy) {
+StripInputs StripInputsOf(KestrelSettings& settings, MediaPlayer* internal, bool editWindow,
+                          bool importBusy) {
     StripInputs in;
     const MediaPermissions allow =
-        PlaySetting([](KestrelSettings& s) { return s.MediaPlayer.Allow; });
+        PlaySetting(settings, [](KestrelSettings& s) { return s.MediaPlayer.Allow; });
     in.editWindow = editWindow;
     in.allowDownload = allow.Download;
     in.allowExtern = allow.Extern;

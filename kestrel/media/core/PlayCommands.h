@@ -34,8 +34,9 @@ bool ToggleMute(MediaPlayer& player);
 // Pause turned the other way; the new state, kept in the settings' Play.pause. A player that is
 // not seekable stays as it is.
 bool TogglePause(MediaPlayer& player);
-// Play.FullScreen turned the other way and given to the external player (none: only stored).
-void ToggleFullScreen(MediaPlayer* external);
+// Play.FullScreen of `settings` turned the other way and given to the external player (none:
+// only stored).
+void ToggleFullScreen(KestrelSettings& settings, MediaPlayer* external);
 // The external player drawn into `window` (0: a window of its own): what it plays is loaded
 // again there at the same second, unpaused; a stream without a file is left unloaded.
 void MovePlayerTo(MediaPlayer& external, std::uint64_t window);
@@ -43,20 +44,23 @@ void MovePlayerTo(MediaPlayer& external, std::uint64_t window);
 // Full screen on, then what the internal player shows moved to the external one at the same
 // place (a file, or a web stream with its crop). True when something plays there now, and the
 // program then shows the Play List page.
-bool ExpandToFullScreen(MediaPlayer* internal, MediaPlayer* external);
+bool ExpandToFullScreen(KestrelSettings& settings, MediaPlayer* internal, MediaPlayer* external);
 
 // The kinds of the Play List entries' file lists.
 enum class ListedKind { Sound, Video, Image, WebLink };
-// Whether the file at `path` is of that kind by its extension.
-bool IsListedKind(std::string_view path, ListedKind kind);
+// Whether the file at `path` is of that kind by its extension (animated pictures are videos as
+// `settings` allow).
+bool IsListedKind(KestrelSettings& settings, std::string_view path, ListedKind kind);
 // The paths of `paths` of that kind, in their order.
-std::vector<std::string> PathsOfKind(const std::vector<std::string>& paths, ListedKind kind);
+std::vector<std::string> PathsOfKind(KestrelSettings& settings,
+                                     const std::vector<std::string>& paths, ListedKind kind);
 
 // Where a stream import writes: "video.mp4" in the current folder, or in `downloads` (the folder
 // "Kestrel" of the user's downloads) while no folder is current.
 std::string ImportTarget(std::string_view currentDir, std::string_view downloads);
 
 // What a strip refresh reads of the internal player (none: it does not exist) and the settings.
-StripInputs StripInputsOf(MediaPlayer* internal, bool editWindow, bool importBusy);
+StripInputs StripInputsOf(KestrelSettings& settings, MediaPlayer* internal, bool editWindow,
+                          bool importBusy);
 
 }  // namespace kestrel::media

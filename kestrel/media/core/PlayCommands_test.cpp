@@ -152,7 +152,7 @@ TEST_F(PlayCommandsTest, ExpandingWhileNothingPlaysOnlyTurnsFullScreenOn) {
     auto external = NewPlayer();
     kestrelSettings().Exclusive([] { kestrelSettings().Play.FullScreen = false; });
     standIn_.Clear();
-    EXPECT_FALSE(ExpandToFullScreen(internal.get(), external.get()));
+    EXPECT_FALSE(ExpandToFullScreen(kestrelSettings(), internal.get(), external.get()));
     EXPECT_TRUE(kestrelSettings().Exclusive([] { return kestrelSettings().Play.FullScreen; }));
     EXPECT_THAT(standIn_.Texts("setAsync|fs"), ElementsAre("setAsync|fs|yes"));
     EXPECT_THAT(standIn_.Texts("command"), IsEmpty()) << "nothing loaded, nothing sought";
@@ -164,7 +164,7 @@ TEST_F(PlayCommandsTest, ExpandingMovesTheInternalPlayersFileOutAtItsPlace) {
     ASSERT_TRUE(internal->Load("/films/walk-d120.mp4"));
     internal->SetPos(30, false);
     standIn_.Clear();
-    EXPECT_TRUE(ExpandToFullScreen(internal.get(), external.get()));
+    EXPECT_TRUE(ExpandToFullScreen(kestrelSettings(), internal.get(), external.get()));
     EXPECT_EQ(internal->Fields().file, "");
     EXPECT_EQ(external->Fields().file, "/films/walk-d120.mp4");
     EXPECT_EQ(external->Fields().position.seconds, 30);
@@ -174,10 +174,14 @@ TEST_F(PlayCommandsTest, ExpandingMovesTheInternalPlayersFileOutAtItsPlace) {
 TEST_F(PlayCommandsTest, TheListsTakeTheirKindInOrderAndAnEmptyListStillUnloads) {
     const std::vector<std::string> files = {"C:\\m\\b.MP3",    "C:\\m\\a.jpg", "C:\\m\\c.mkv",
                                             "C:\\m\\news.url", "C:\\m\\d.wav", "C:\\m\\e.txt"};
-    EXPECT_THAT(PathsOfKind(files, ListedKind::Sound), ElementsAre("C:\\m\\b.MP3", "C:\\m\\d.wav"));
-    EXPECT_THAT(PathsOfKind(files, ListedKind::Image), ElementsAre("C:\\m\\a.jpg"));
-    EXPECT_THAT(PathsOfKind(files, ListedKind::Video), ElementsAre("C:\\m\\c.mkv"));
-    EXPECT_THAT(PathsOfKind(files, ListedKind::WebLink), ElementsAre("C:\\m\\news.url"));
+    EXPECT_THAT(PathsOfKind(kestrelSettings(), files, ListedKind::Sound),
+                ElementsAre("C:\\m\\b.MP3", "C:\\m\\d.wav"));
+    EXPECT_THAT(PathsOfKind(kestrelSettings(), files, ListedKind::Image),
+                ElementsAre("C:\\m\\a.jpg"));
+    EXPECT_THAT(PathsOfKind(kestrelSettings(), files, ListedKind::Video),
+                ElementsAre("C:\\m\\c.mkv"));
+    EXPECT_THAT(PathsOfKind(kestrelSettings(), files, ListedKind::WebLink),
+                ElementsAre("C:\\m\\news.url"));
 
     auto player = FilmAtSixty();
     const MediaPlayList* none = player->LoadFiles({});
@@ -218,12 +222,14 @@ TEST_F(PlayCommandsTest, TheStripReadsTheInternalPlayer) {
         kestrelSettings().MediaPlayer.Allow.Download = true;
         kestrelSettings().MediaPlayer.SharedMute = false;
     });
-    const StripLook look = StripLookFor(StripInputsOf(player.get(), false, false));
+    const StripLook look =
+        StripLookFor(StripInputsOf(kestrelSettings(), player.get(), false, false));
     EXPECT_EQ(look.pauseIcon, "play");
     EXPECT_TRUE(look.pauseVisible);
     EXPECT_EQ(look.muteIcon, "nosound");
     EXPECT_TRUE(look.downloadVisible);
-    EXPECT_EQ(StripLookFor(StripInputsOf(nullptr, false, false)).startStopIcon, "start");
+    EXPECT_EQ(StripLookFor(StripInputsOf(kestrelSettings(), nullptr, false, false)).startStopIcon,
+              "start");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/Path.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/Settings.h"
@@ -30,10 +31,12 @@ std::string PlayListDurationText(double seconds) {
     return text;
 }
 
-PlayListBrowser::PlayListBrowser(PlayListCatalog& catalog, KestrelSettings& settings,
+PlayListBrowser::PlayListBrowser(PlayListCatalog& catalog, const AreaContext& context,
                                  PlayListBrowserHooks hooks)
     : catalog_(catalog),
-      settings_(settings),
+      settings_(context.settings),
+      asker_(context.asker),
+      speech_(context.speech),
       hooks_(std::move(hooks)),
       list_(catalog.GetPlayList("", "", false)) {}
 
@@ -111,8 +114,8 @@ void PlayListBrowser::OpenSelected() {
     if (entry->URL.empty()) {
         std::string sound;
         settings_.Exclusive([&] { sound = settings_.Sound.Announcement; });
-        SoundAssist(sound);
-        SpeakAssist("URL is empty");
+        speech_.SoundAssist(sound);
+        speech_.SpeakAssist("URL is empty");
         return;
     }
     const std::string method = Method();
@@ -259,7 +262,7 @@ void PlayListBrowser::DeleteSelected() {
     const int row = currentIndex_;
     const MediaPlayList* entry = Entry(row);
     if (!entry) return;
-    if (!AskConfirm("Delete this item " + std::to_string(entry->Number) + "# " + entry->Title))
+    if (!asker_.Confirm("Delete this item " + std::to_string(entry->Number) + "# " + entry->Title))
         return;
     list_->Items.erase(list_->Items.begin() + row);
     if (hooks_.rowRemoved) hooks_.rowRemoved(row);

@@ -70,7 +70,8 @@ struct PlayListBrowserHooks {
 
 class PlayListBrowser {
   public:
-    PlayListBrowser(PlayListCatalog& catalog, KestrelSettings& settings,
+    // The settings, the questions and the speech come from `context`, which outlives the browser.
+    PlayListBrowser(PlayListCatalog& catalog, const AreaContext& context,
                     PlayListBrowserHooks hooks);
 
     // ---- Rows ----
@@ -128,6 +129,8 @@ class PlayListBrowser {
 
     PlayListCatalog& catalog_;
     KestrelSettings& settings_;
+    Asker& asker_;
+    Assist& speech_;
     PlayListBrowserHooks hooks_;
     MediaPlayList* list_;
     int currentIndex_ = -1;

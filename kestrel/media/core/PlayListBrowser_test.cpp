@@ -30,8 +30,8 @@ class PlayListBrowserTest : public ::testing::Test {
   protected:
     PlayListBrowserTest() {
         fixture_.settings->Sound.Announcement = "boip";
-        browser_ =
-            std::make_unique<PlayListBrowser>(*fixture_.catalog, *fixture_.settings, Hooks());
+        browser_ = std::make_unique<PlayListBrowser>(*fixture_.catalog, fixture_.context->Context(),
+                                                     Hooks());
     }
 
     PlayListBrowserHooks Hooks() {

@@ -86,7 +86,7 @@ std::string PlayListCatalog::AskedAddress(MediaPlayList& list) {
             return found == answers.end() ? std::string() : found->second;
         });
     }
-    const std::string answer = AskQuestion(question, previous);
+    const std::string answer = context_.asker.Question(question, previous);
     if (data::StringIsEmpty(answer)) return {};
     if (services_.settings) {
         services_.settings->Exclusive(
@@ -103,7 +103,7 @@ bool PlayListCatalog::Download(MediaPlayList& list) {
     const std::string target = AskedAddress(list);
     if (target.empty()) return false;
     const data::Time start = data::Now();
-    SpeakAssist("Getting playlist");
+    context_.speech.SpeakAssist("Getting playlist");
     bool allowCookies = false;
     std::string doneSound;
     if (services_.settings) {
@@ -123,8 +123,8 @@ bool PlayListCatalog::Download(MediaPlayList& list) {
     } else {
         fetch();
     }
-    SoundAssist(doneSound);
-    if (list.Items.empty()) SpeakAssist("playlist is empty");
+    context_.speech.SoundAssist(doneSound);
+    if (list.Items.empty()) context_.speech.SpeakAssist("playlist is empty");
     data::Took(start, data::Duration{}, "MediaPlayList.Download()");
     return !list.Items.empty();
 }

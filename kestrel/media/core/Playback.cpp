@@ -20,19 +20,20 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 template <class Pick>
-auto Setting(Pick pick) {
-    auto& settings = kestrelSettings();
+auto Setting(KestrelSettings& settings, Pick pick) {
     return settings.Exclusive([&] { return pick(settings); });
 }
 
-std::string VolumeProperty() {
-    return Setting([](KestrelSettings& s) { return s.MediaPlayer.SharedVolume; }) ? "ao-volume"
-                                                                                  : "volume";
+std::string VolumeProperty(KestrelSettings& settings) {
+    return Setting(settings, [](KestrelSettings& s) { return s.MediaPlayer.SharedVolume; })
+               ? "ao-volume"
+               : "volume";
 }
 
-std::string MuteProperty() {
-    return Setting([](KestrelSettings& s) { return s.MediaPlayer.SharedMute; }) ? "ao-mute"
-                                                                                : "mute";
+std::string MuteProperty(KestrelSettings& settings) {
+    return Setting(settings, [](KestrelSettings& s) { return s.MediaPlayer.SharedMute; })
+               ? "ao-mute"
+               : "mute";
 }
 
 std::int64_t FileSize(const std::string& path) {
@@ -104,18 +105,20 @@ void MediaPlayer::SetFullScreen(bool on) {
 }
 
 void MediaPlayer::SetMute(bool on) {
-    Set(MuteProperty(), on ? "yes" : "no");
+    Set(MuteProperty(Context().settings), on ? "yes" : "no");
 }
 
 void MediaPlayer::SetVolume(std::int64_t percent) {
-    Set(VolumeProperty(), std::to_string(std::clamp<std::int64_t>(percent, 0, 100)));
+    Set(VolumeProperty(Context().settings),
+        std::to_string(std::clamp<std::int64_t>(percent, 0, 100)));
 }
 
 std::int64_t MediaPlayer::Volume() {
-    const std::string answer = Get(VolumeProperty());
-    const std::int64_t volume = answer.empty()
-                                    ? Setting([](KestrelSettings& s) { return s.Play.Volume; })
-                                    : ReadInteger(answer);
+    const std::string answer = Get(VolumeProperty(Context().settings));
+    const std::int64_t volume =
+        answer.empty()
+            ? Setting(Context().settings, [](KestrelSettings& s) { return s.Play.Volume; })
+            : ReadInteger(answer);
     return std::clamp<std::int64_t>(volume, 0, 100);
 }
 
@@ -128,9 +131,10 @@ void MediaPlayer::SetSpeed(std::int64_t percent) {
 
 std::int64_t MediaPlayer::Speed() {
     const std::string answer = Get("speed");
-    const std::int64_t speed = answer.empty()
-                                   ? Setting([](KestrelSettings& s) { return s.Play.Speed; })
-                                   : static_cast<std::int64_t>(ReadDecimal(answer) * 100);
+    const std::int64_t speed =
+        answer.empty()
+            ? Setting(Context().settings, [](KestrelSettings& s) { return s.Play.Speed; })
+            : static_cast<std::int64_t>(ReadDecimal(answer) * 100);
     return speed <= 0 ? 1 : std::min<std::int64_t>(speed, 400);
 }
 
@@ -181,7 +185,7 @@ bool MediaPlayer::IsSeekable() {
 }
 
 bool MediaPlayer::IsMuted() {
-    return Get(MuteProperty()) == "yes";
+    return Get(MuteProperty(Context().settings)) == "yes";
 }
 
 void MediaPlayer::Update() {
@@ -240,7 +244,7 @@ void MediaPlayer::ParseVideoParams() {
 }
 
 std::vector<std::string> MediaPlayer::Properties() {
-    auto& settings = kestrelSettings();
+    auto& settings = Context().settings;
     const bool showStat = settings.Exclusive([&] { return settings.MediaPlayer.ShowStat; });
     auto copy = Fields();
     if (!copy.infoChanged) return copy.properties;

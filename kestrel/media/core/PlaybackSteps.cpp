@@ -117,7 +117,7 @@ std::string MediaPlayer::PlayPrevFile() {
 
 std::string MediaPlayer::PlayFirstFile() {
     if (!HasEngine()) return {};
-    AskNote(kNotYetNote);
+    Context().asker.Note(kNotYetNote);
     Command({"playlist-next"});
     (void)FollowInPlayList();
     return Read([](const PlayerFields& s) { return s.file; });
@@ -177,7 +177,7 @@ bool MediaPlayer::IsFullscreen() {
 
 bool MediaPlayer::IsDesktopBackground() const {
     if (target_ == RenderTarget::ImageView) return false;
-    auto& settings = kestrelSettings();
+    auto& settings = Context().settings;
     return settings.Exclusive([&] { return settings.Play.Desktop.Use; });
 }
 

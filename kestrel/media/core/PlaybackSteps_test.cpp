@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "data/ToolBox.h"
+#include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/MediaPlayers.h"
 #include "kestrel/media/core/PlayerFixture_test.h"
 
@@ -69,8 +70,9 @@ TEST_F(PlaybackStepsTest, WithoutAFileOrAnEngineNothingSteps) {
     player->Step(3, true);
     player->Step(3, false);
     EXPECT_TRUE(standIn_.Calls().empty());
-    auto engineless = MediaPlayer::Create(std::make_shared<MediaEngine>("/nonexistent/qvn-mp.dll"),
-                                          0, RenderTarget::OwnWindow);
+    auto engineless = MediaPlayer::Create(
+        std::make_shared<MediaEngine>(test::MediaTestContext(), "/nonexistent/qvn-mp.dll"), 0,
+        RenderTarget::OwnWindow);
     engineless->Update([](PlayerFields& s) { s.file = "/films/clip.mp4"; });
     engineless->Step(3, false);
     EXPECT_EQ(engineless->PlayNextFile(), "");

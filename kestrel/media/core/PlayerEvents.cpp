@@ -194,7 +194,7 @@ void MediaPlayer::HandleLogLine(const MpLogMessage& message) {
     if (ReadCropLine(text, line)) {
         // Detection lines count for the player that is cropping.
         if (!Read([](const PlayerFields& s) { return s.crop.active; })) return;
-        auto& settings = kestrelSettings();
+        auto& settings = Context().settings;
         const bool symmetrical =
             settings.Exclusive([&] { return settings.MediaPlayer.SymmetricalCrop; });
         MediaSize media, found;
@@ -207,7 +207,7 @@ void MediaPlayer::HandleLogLine(const MpLogMessage& message) {
         if (step == CropStep::Found || step == CropStep::NotWorth) {
             data::Log("CROP", media.width, "x", media.height, "->", found.width, "x", found.height);
         }
-        if (step == CropStep::NotWorth) SpeakAssist("no Crop");
+        if (step == CropStep::NotWorth) Context().speech.SpeakAssist("no Crop");
         if (step == CropStep::Found || step == CropStep::NotWorth) {
             engine_->StartTask(
                 [self = shared_from_this()](data::StopToken) { self->SetCropDisplay(); });

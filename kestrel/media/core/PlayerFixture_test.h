@@ -12,6 +12,7 @@
 #include "data/Log.h"
 #include "data/ToolBox.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/StandIn_test.h"
 
@@ -55,7 +56,8 @@ class MediaPlayerTest : public ::testing::Test {
     data::LogCapture log_;
     StandIn standIn_;
     std::shared_ptr<MediaEngine> engine_ = [] {
-        auto engine = std::make_shared<MediaEngine>(StandInPath(), "C:\\Kestrel\\youtube-dl.exe");
+        auto engine = std::make_shared<MediaEngine>(MediaTestContext(), StandInPath(),
+                                                    "C:\\Kestrel\\youtube-dl.exe");
         engine->SetEventWait(std::chrono::milliseconds(20));
         engine->SetUnloadPause(std::chrono::milliseconds(0));
         return engine;

@@ -43,7 +43,7 @@ void MediaPlayer::SetWaveDisplay() {
         return;
     }
     const auto tracks = ReadTracks(Get("track-list"));
-    auto& settings = kestrelSettings();
+    auto& settings = Context().settings;
     const PlayRender render = settings.Exclusive([&] { return settings.Play.Render; });
 
     const auto s = Update([&](PlayerFields& f) {

@@ -20,9 +20,10 @@ std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> en
 
     // The options, each with its own answer, all before the engine starts.
     OptionList options;
-    for (auto& [name, value] : CreationOptions(target, window, engine->DownloaderPath())) {
+    for (auto& [name, value] :
+         CreationOptions(engine->Context().settings, target, window, engine->DownloaderPath())) {
         if (name == kStreamMethodMark) {
-            for (auto& method : StreamMethodOptions())
+            for (auto& method : StreamMethodOptions(engine->Context().settings))
                 options.push_back(std::move(method));
         } else {
             options.emplace_back(std::move(name), std::move(value));
@@ -78,7 +79,7 @@ std::shared_ptr<MediaPlayer> MediaPlayer::Create(std::shared_ptr<MediaEngine> en
 }
 
 void MediaPlayer::SetStreamMethod() {
-    Options(StreamMethodOptions());
+    Options(StreamMethodOptions(Context().settings));
 }
 
 void MediaPlayer::OnEngineShutdown(std::function<void()> action) {

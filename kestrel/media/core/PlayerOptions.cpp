@@ -6,9 +6,8 @@
 
 namespace kestrel::media {
 
-OptionList CreationOptions(RenderTarget target, std::uint64_t window,
+OptionList CreationOptions(KestrelSettings& settings, RenderTarget target, std::uint64_t window,
                            std::string_view downloaderPath) {
-    auto& settings = kestrelSettings();
     const auto [loop, center] = settings.Exclusive([&] {
         return std::pair{settings.MediaPlayer.Loop, settings.Visual.Center};
     });
@@ -71,8 +70,7 @@ std::string StreamFormat(int height, bool low) {
     return text;
 }
 
-OptionList StreamMethodOptions() {
-    auto& settings = kestrelSettings();
+OptionList StreamMethodOptions(KestrelSettings& settings) {
     struct Choice {
         int height;
         bool low, cookies;

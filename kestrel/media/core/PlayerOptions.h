@@ -11,6 +11,10 @@
 
 #include "kestrel/media/core/EngineApi.h"
 
+namespace kestrel {
+class KestrelSettings;
+}
+
 namespace kestrel::media {
 
 enum class RenderTarget;
@@ -21,17 +25,17 @@ using OptionList = std::vector<std::pair<std::string, std::string>>;
 // Stands in CreationOptions where the web-video choices are set.
 inline constexpr std::string_view kStreamMethodMark = "<stream method>";
 
-// The options of a new player in their order, from the settings record: the common ones, the
+// The options of a new player in their order, from `settings`: the common ones, the
 // stream method mark, those of the target (`window` written in decimal as "wid"), then the
 // subtitle look.
-OptionList CreationOptions(RenderTarget target, std::uint64_t window,
+OptionList CreationOptions(KestrelSettings& settings, RenderTarget target, std::uint64_t window,
                            std::string_view downloaderPath);
 
 // "ytdl-format" for a picture height and the low-bandwidth choice.
 std::string StreamFormat(int height, bool lowBandwidth);
-// The web-video options from the settings record: "ytdl-format", "slang" when a subtitle language
-// is set, "ytdl-raw-options".
-OptionList StreamMethodOptions();
+// The web-video options from `settings`: "ytdl-format", "slang" when a subtitle language is set,
+// "ytdl-raw-options".
+OptionList StreamMethodOptions(KestrelSettings& settings);
 
 // Logs each option that the engine refused (a negative status) with the engine's reason.
 void LogRefusedOptions(const EngineFunctions& functions, const OptionList& options,

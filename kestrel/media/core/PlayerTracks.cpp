@@ -10,7 +10,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/MediaTrackChoice.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel::media {
 namespace {
@@ -67,17 +67,18 @@ void MediaPlayer::SelectSubtitleTrack(const std::string& id) {
 
 void MediaPlayer::AutoSelectVideoTrack() {
     if (!HasEngine()) return;
-    auto& settings = kestrelSettings();
+    auto& settings = Context().settings;
     const int wanted = settings.Exclusive([&] { return settings.Play.Render.Stream; });
     const auto tracks = GetTracks(true);
     const std::optional<std::string> id = AutoVideoTrack(*tracks, wanted);
     if (!id) return;
     // The dialog of the switch belongs to the GUI thread.
-    GUA([self = shared_from_this(), choice = *id] { self->SelectVideoTrack(choice); });
+    Context().gui.Post(
+        [self = shared_from_this(), choice = *id] { self->SelectVideoTrack(choice); });
 }
 
 void MediaPlayer::DeclareMenuActions(const TrackMenus& menus) {
-    auto& settings = kestrelSettings();
+    auto& settings = Context().settings;
     const std::string aspect = settings.Exclusive([&] { return settings.Play.Render.VideoAspect; });
     const auto tracks = GetTracks(true);
     if (const std::optional<MediaFormat> playing = DeclareTrackMenus(*tracks, menus, aspect)) {

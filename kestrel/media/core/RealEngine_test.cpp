@@ -18,6 +18,7 @@
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/media/core/MediaAppearanceOptions.h"
 #include "kestrel/media/core/MediaAppearancePush.h"
+#include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/MediaFigures.h"
 #include "kestrel/media/core/MediaPlayer.h"
 #include "kestrel/media/core/PlayerOptions.h"
@@ -60,7 +61,7 @@ class RealEngineTest : public ::testing::Test {
             render.VideoAspect = "original";
             render.AudioResume = render.VideoResume = false;
         });
-        engine_ = std::make_shared<MediaEngine>(kRealEngineFile);
+        engine_ = std::make_shared<MediaEngine>(test::MediaTestContext(), kRealEngineFile);
         engine_->SetUnloadPause(milliseconds(0));
         ASSERT_NE(engine_->Functions(), nullptr) << Logged();
     }

@@ -14,7 +14,7 @@
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/media/core/WebStreamImportPlan.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel::media {
 
@@ -63,13 +63,16 @@ data::Result<std::string> SaveStream(WebStreamClient& client, const WebStreamFor
 
 }  // namespace
 
-WebStreamImport::WebStreamImport(WebStreamImportServices services)
-    : services_(std::move(services)) {}
+WebStreamImport::WebStreamImport(const AreaContext& context, WebStreamImportServices services)
+    : asker_(context.asker),
+      speech_(context.speech),
+      gui_(context.gui),
+      services_(std::move(services)) {}
 
 bool WebStreamImport::Download(std::string_view address, std::string_view target) {
     bool idle = false;
     if (!active_.compare_exchange_strong(idle, true)) {
-        AskNote(kImportAlreadyActive);
+        asker_.Note(kImportAlreadyActive);
         return false;
     }
     const data::ScopeExit released([this] { active_.store(false); });
@@ -103,7 +106,7 @@ bool WebStreamImport::RunDownloader(std::string_view address, std::string_view t
     options.haveConverter = !services_.converter.empty() && data::FileExists(services_.converter);
     const std::string folder = data::SplitPath(target).Folder;
     std::string destination(target);
-    SpeakAssist("Import stream started");
+    speech_.SpeakAssist("Import stream started");
     const data::Strings lines = services_.launcher->Run(
         services_.downloader, WebStreamImportArguments(address, options), folder);
     for (const std::string& line : lines) {
@@ -114,9 +117,9 @@ bool WebStreamImport::RunDownloader(std::string_view address, std::string_view t
     if (IsDebugMode()) {
         data::Strings note = {"Import stream done"};
         note.insert(note.end(), lines.begin(), lines.end());
-        AskNote(data::JoinLines(note));
+        asker_.Note(data::JoinLines(note));
     } else {
-        SpeakAssist("Import stream done");
+        speech_.SpeakAssist("Import stream done");
     }
     if (services_.navigation && data::FileExists(destination))
         services_.navigation->GotoFile(destination);
@@ -141,7 +144,7 @@ bool WebStreamImport::SaveThroughClient(std::string_view address, std::string_vi
 }
 
 void WebStreamImport::ShowImporting(bool importing) {
-    GUA([state = std::weak_ptr(importing_), importing] {
+    gui_.Post([state = std::weak_ptr(importing_), importing] {
         if (const auto value = state.lock()) value->Set(importing);
     });
 }

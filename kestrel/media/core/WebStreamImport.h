@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/Lists.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Current.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/WebStreamClient.h"
@@ -45,7 +46,9 @@ struct WebStreamImportServices {
 
 class WebStreamImport {
   public:
-    explicit WebStreamImport(WebStreamImportServices services);
+    // The user is told through the asker and speech of `context`, and the import button follows
+    // through its hand-over to the GUI thread; the context outlives the import.
+    WebStreamImport(const AreaContext& context, WebStreamImportServices services);
     WebStreamImport(const WebStreamImport&) = delete;
     WebStreamImport& operator=(const WebStreamImport&) = delete;
 
@@ -65,6 +68,9 @@ class WebStreamImport {
     bool SaveThroughClient(std::string_view address, std::string_view target);
     void ShowImporting(bool importing);
 
+    Asker& asker_;
+    Assist& speech_;
+    GuiHandOver& gui_;
     WebStreamImportServices services_;
     std::atomic<bool> active_{false};
     std::shared_ptr<Current<bool>> importing_ = std::make_shared<Current<bool>>(false);

@@ -3,6 +3,7 @@
 // turns into the target; over the test HTTP server with the build's client for direct media.
 
 #include "kestrel/media/core/WebStreamImport.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +67,14 @@ class WebStreamImportTest : public ::testing::Test {
 
     data::testing_support::TempFolder tools, work;
     std::unique_ptr<KestrelSettings> settings = NewKestrelSettings();
+    TestAreaContext context{*settings};
     FileNavigation navigation;
     std::shared_ptr<ScriptedClient> client = std::make_shared<ScriptedClient>();
     std::shared_ptr<RecordingDownloader> downloader = std::make_shared<RecordingDownloader>();
 };
 
 TEST_F(WebStreamImportTest, TheDownloaderRunsInTheTargetFolderAndItsFileBecomesCurrent) {
-    WebStreamImport import(Services());
+    WebStreamImport import(context.Context(), Services());
     ImportSurroundings around(import);
     EXPECT_TRUE(import.Download("https://v.test/watch?v=1", work / "video.mp4"));
     const std::vector<DownloaderRun> runs = downloader->Runs();
@@ -92,7 +94,7 @@ TEST_F(WebStreamImportTest, TheDownloaderRunsInTheTargetFolderAndItsFileBecomesC
 
 TEST_F(WebStreamImportTest, ASecondImportWhileOneRunsIsRefusedWithANote) {
     downloader->Shut();
-    WebStreamImport import(Services());
+    WebStreamImport import(context.Context(), Services());
     ImportSurroundings around(import);
     bool first = false;
     std::thread running([&] { first = import.Download("https://v.test/1", work / "video.mp4"); });
@@ -116,7 +118,7 @@ TEST_F(WebStreamImportTest, ASecondImportWhileOneRunsIsRefusedWithANote) {
 }
 
 TEST_F(WebStreamImportTest, OnlyAWebAddressReachesTheDownloader) {
-    WebStreamImport import(Services());
+    WebStreamImport import(context.Context(), Services());
     ImportSurroundings around(import);
     for (const char* address : {"--exec=calc.exe", "file:///C:/x.mp4", ""}) {
         EXPECT_FALSE(import.Download(address, work / "video.mp4")) << address;
@@ -132,7 +134,7 @@ TEST_F(WebStreamImportTest, WithoutTheDownloaderTheFirstFormatWithSoundIsSaved) 
                                     {"https://v.test/sound", "video/mp4", 2},
                                     {"https://v.test/other", "video/mp4", 6}}};
     client->chunks = {"abc", "def"};
-    WebStreamImport import(Services());
+    WebStreamImport import(context.Context(), Services());
     ImportSurroundings around(import);
     data::LogCapture log;
     EXPECT_TRUE(import.Download("https://v.test/watch", work / "video.mp4"));
@@ -159,7 +161,7 @@ TEST_F(WebStreamImportTest, WithoutALauncherTheClientSavesTheStream) {
     client->chunks = {"abc"};
     WebStreamImportServices services = Services();
     services.launcher = nullptr;
-    WebStreamImport import(std::move(services));
+    WebStreamImport import(context.Context(), std::move(services));
     ImportSurroundings around(import);
     EXPECT_TRUE(import.Download("https://v.test/watch", work / "video.mp4"));
     EXPECT_EQ(client->streamed, std::vector<std::string>{"https://v.test/a"});
@@ -172,7 +174,7 @@ TEST_F(WebStreamImportTest, AnExistingFileIsKeptAndTheStreamTakesTheNextFreeName
     client->video = WebStreamVideo{{{"https://v.test/a", "video/mp4", 2}}};
     client->chunks = {"new"};
     ASSERT_TRUE(data::SetFileContent(work / "video.mp4", "old bytes"));
-    WebStreamImport import(Services());
+    WebStreamImport import(context.Context(), Services());
     ImportSurroundings around(import);
     EXPECT_TRUE(import.Download("https://v.test/a", work / "video.mp4"));
     EXPECT_EQ(data::ReadWholeFileOrEmpty(work / "video.mp4", 100), "old bytes");
@@ -197,7 +199,7 @@ TEST_F(WebStreamImportTest, AFailingClientLeavesNoFileAndLogsOnce) {
         client->video = c.video;
         client->chunks = {"abc"};
         client->failure = c.failure;
-        WebStreamImport import(Services());
+        WebStreamImport import(context.Context(), Services());
         ImportSurroundings around(import);
         data::LogCapture log;
         EXPECT_FALSE(import.Download("https://v.test/a", work / "video.mp4")) << c.name;
@@ -226,7 +228,7 @@ TEST_F(WebStreamImportTest, TheBuildsClientSavesDirectMediaAddresses) {
     std::filesystem::remove(tools.Fs("youtube-dl.exe"));
     WebStreamImportServices services = Services();
     services.client = std::make_shared<DirectMediaClient>();
-    WebStreamImport import(std::move(services));
+    WebStreamImport import(context.Context(), std::move(services));
     ImportSurroundings around(import);
     data::LogCapture log;
 

@@ -18,8 +18,8 @@ void MediaPlayer::CatchWindow(const data::StopToken& stop) {
     // The engine's window title begins so (its "title" option); the program's own windows too.
     const std::string prefix = std::string(kProductTitle) + " -";
     const bool debug = engine_->Debug();
-    auto progress = [debug](const char* what) {
-        if (debug) SpeakAssist(what);
+    auto progress = [debug, &speech = Context().speech](const char* what) {
+        if (debug) speech.SpeakAssist(what);
     };
     auto going = [&] {
         return !stop.StopRequested() && PsMain() < ProgramState::Stopping && HasEngine();

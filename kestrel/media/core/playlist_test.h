@@ -13,6 +13,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/GuideSource.h"
 #include "kestrel/media/core/MediaPlayList.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel::media {
 
@@ -43,7 +44,8 @@ struct PlayListFixture {
     explicit PlayListFixture(bool showGuide) : settings(NewKestrelSettings()) {
         settings->MediaPlayer.ShowGuide = showGuide;
         settings->Sound.Done = "done";
-        catalog = std::make_unique<PlayListCatalog>(Services());
+        context = std::make_unique<TestAreaContext>(*settings, tree);
+        catalog = std::make_unique<PlayListCatalog>(context->Context(), Services());
     }
 
     PlayListServices Services() {
@@ -68,6 +70,7 @@ struct PlayListFixture {
     data::testing_support::TempFolder temp;
     data::DirTree tree;
     std::unique_ptr<KestrelSettings> settings;
+    std::unique_ptr<TestAreaContext> context;  // over the settings above
     RecordingGuides guides;
     std::map<std::string, data::Strings> listings;  // the downloader's lines by address
     std::vector<std::vector<std::string>> downloads;
