@@ -108,11 +108,18 @@ set(KESTREL_RECORD_ACCESSORS kestrelSettings AccountRegistry CurrentAccount File
 set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputFile AskInputFiles
     AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
 # The areas that call none of them outside their tests, and which the check keeps so.
-set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech)
-set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech)
+set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech files)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech files)
+# The files where an area makes the program's one instance behind an accessor, which the program
+# puts into its context, and the forms that reach it for the areas not yet given it (the file
+# operations that carry labels along for mail and media): the accessors' names stand there alone.
+set(KESTREL_ACCESSOR_HOMES
+    kestrel/files/core/FileData.h kestrel/files/core/FileData.cpp
+    kestrel/files/core/FileModel.h kestrel/files/core/FileModel.cpp
+    kestrel/files/core/FileOperations.cpp)
 
 # Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
-# area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone
+# area of `areas`; tests, benchmarks, fuzz targets, the accessors' homes and comments aside. A call is the name, alone
 # or as kestrel::name, before an opening parenthesis: a member of the same name (speech.Speak,
 # Speech::Speak) is none, nor the declaration of one after its result type (void Speak(...)).
 function(kestrel_accessor_faults source_dir areas accessors out)
@@ -125,12 +132,15 @@ function(kestrel_accessor_faults source_dir areas accessors out)
             if(file MATCHES "_(test|bench|fuzz)\\.(h|cpp)$")
                 continue()
             endif()
+            file(RELATIVE_PATH rel "${source_dir}" "${file}")
+            if(rel IN_LIST KESTREL_ACCESSOR_HOMES)
+                continue()
+            endif()
             file(STRINGS ${file} lines REGEX "(${names})[ \t]*\\(")
             foreach(line IN LISTS lines)
                 string(REGEX REPLACE "//.*$" "" code "${line}")
                 string(REGEX REPLACE "(void|bool)[ \t]+(${names})[ \t]*\\(" "" code "${code}")
                 if(code MATCHES "${call}")
-                    file(RELATIVE_PATH rel "${source_dir}" "${file}")
                     list(APPEND found "${rel}: calls ${CMAKE_MATCH_3}, but kestrel/${area} takes it from the program context")
                 endif()
             endforeach()

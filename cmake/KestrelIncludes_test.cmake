@@ -61,9 +61,10 @@ foreach(path /tmp/outside.h /outside.h)
 endforeach()
 
 # The areas kept to the program context (cmake/testdata/accessors): calls of the accessors in a
-# listed area are refused, a member of the same name or its declaration, a comment, a test and an
-# area not listed pass.
+# listed area are refused, a member of the same name or its declaration, a comment, a test, an
+# accessor's home and an area not listed pass.
 set(tree ${CMAKE_CURRENT_LIST_DIR}/testdata/accessors)
+set(KESTREL_ACCESSOR_HOMES kestrel/weather/core/Home.cpp)
 set(faults "")
 kestrel_accessor_faults(${tree} "weather" "AskNote;SoundAssist;SpeakAssist;Speak;GUI" faults)
 kestrel_accessor_faults(${tree} "weather" "kestrelSettings;FileTree" faults)

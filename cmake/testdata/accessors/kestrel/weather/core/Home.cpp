@@ -1,0 +1,4 @@
+Tree& FileTree() {
+    static Tree tree(kestrelSettings());
+    return tree;
+}
