@@ -110,21 +110,26 @@ set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputF
 # The areas that call none of them outside their tests, and which the check keeps so.
 set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech files)
 set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech files)
-# The files where an area makes the program's one instance behind an accessor, which the program
-# puts into its context, and the forms that reach it for the areas not yet given it (the file
-# operations that carry labels along for mail and media): the accessors' names stand there alone.
+# The files that install the accessors or hand them to the program context, where they are
+# what the file is for; and where the files area makes the program's one mirror over its label
+# store, and keeps the file operations that carry labels along for the areas not yet given the
+# store (mail, media).
 set(KESTREL_ACCESSOR_HOMES
-    kestrel/files/core/FileData.h kestrel/files/core/FileData.cpp
-    kestrel/files/core/FileModel.h kestrel/files/core/FileModel.cpp
+    kestrel/common/core/InstalledServices.h
+    kestrel/shell/core/GuiHandOver.h
+    kestrel/files/core/FileModel.cpp
     kestrel/files/core/FileOperations.cpp)
 
 # Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
-# area of `areas`; tests, benchmarks, fuzz targets, the accessors' homes and comments aside. A call is the name, alone
+# area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone
 # or as kestrel::name, before an opening parenthesis: a member of the same name (speech.Speak,
-# Speech::Speak) is none, nor the declaration of one after its result type (void Speak(...)).
+# Speech::Speak) is none, nor the declaration or definition of one after its result type
+# (void Speak(...), KestrelSettings& kestrelSettings()), nor a file of KESTREL_ACCESSOR_HOMES.
 function(kestrel_accessor_faults source_dir areas accessors out)
     list(JOIN accessors "|" names)
     set(call "(^|[^A-Za-z0-9_.>:])(kestrel::)?(${names})[ \t]*\\(")
+    # A result type ends in a name, a template's ">", a "*" or a single "&" ("&&" is a condition).
+    set(declared "([A-Za-z0-9_>*]|[^&]&)[ \t]+(${names})[ \t]*\\(")
     set(found "")
     foreach(area IN LISTS areas)
         file(GLOB_RECURSE files ${source_dir}/kestrel/${area}/*.h ${source_dir}/kestrel/${area}/*.cpp)
@@ -139,7 +144,10 @@ function(kestrel_accessor_faults source_dir areas accessors out)
             file(STRINGS ${file} lines REGEX "(${names})[ \t]*\\(")
             foreach(line IN LISTS lines)
                 string(REGEX REPLACE "//.*$" "" code "${line}")
-                string(REGEX REPLACE "(void|bool)[ \t]+(${names})[ \t]*\\(" "" code "${code}")
+                # The words that stand before an expression are no result type.
+                string(REGEX REPLACE "(^|[^A-Za-z0-9_])(return|co_return|else|case|throw)[ \t]+"
+                       "\\1\\2 (" code "${code}")
+                string(REGEX REPLACE "${declared}" "" code "${code}")
                 if(code MATCHES "${call}")
                     list(APPEND found "${rel}: calls ${CMAKE_MATCH_3}, but kestrel/${area} takes it from the program context")
                 endif()

@@ -61,10 +61,11 @@ foreach(path /tmp/outside.h /outside.h)
 endforeach()
 
 # The areas kept to the program context (cmake/testdata/accessors): calls of the accessors in a
-# listed area are refused, a member of the same name or its declaration, a comment, a test, an
-# accessor's home and an area not listed pass.
+# listed area are refused, also after "return" or "&&"; a member of the same name, the
+# declaration or definition of one, a comment, a test, a home of the accessors and an area not
+# listed pass.
 set(tree ${CMAKE_CURRENT_LIST_DIR}/testdata/accessors)
-set(KESTREL_ACCESSOR_HOMES kestrel/weather/core/Home.cpp)
+set(KESTREL_ACCESSOR_HOMES kestrel/weather/Home.h)
 set(faults "")
 kestrel_accessor_faults(${tree} "weather" "AskNote;SoundAssist;SpeakAssist;Speak;GUI" faults)
 kestrel_accessor_faults(${tree} "weather" "kestrelSettings;FileTree" faults)
@@ -73,4 +74,6 @@ expect_faults("context areas" "${faults}"
     "kestrel/weather/Dialog.cpp: calls SoundAssist, but kestrel/weather takes it from the program context"
     "kestrel/weather/core/Rules.h: calls GUI, but kestrel/weather takes it from the program context"
     "kestrel/weather/Dialog.cpp: calls kestrelSettings, but kestrel/weather takes it from the program context"
-    "kestrel/weather/core/Rules.h: calls FileTree, but kestrel/weather takes it from the program context")
+    "kestrel/weather/core/Rules.h: calls FileTree, but kestrel/weather takes it from the program context"
+    "kestrel/weather/Defined.cpp: calls GUI, but kestrel/weather takes it from the program context"
+    "kestrel/weather/Defined.cpp: calls FileTree, but kestrel/weather takes it from the program context")

@@ -1,4 +1,0 @@
-Tree& FileTree() {
-    static Tree tree(kestrelSettings());
-    return tree;
-}
