@@ -108,13 +108,17 @@ set(KESTREL_RECORD_ACCESSORS kestrelSettings AccountRegistry CurrentAccount File
 set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputFile AskInputFiles
     AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
 # The areas that call none of them outside their tests, and which the check keeps so.
-set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media)
-set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media)
+set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media files)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media files)
 # The files that install the accessors or hand them to the program context, where they are
-# what the file is for.
+# what the file is for; and where the files area makes the program's one mirror over its label
+# store, and keeps the file operations that carry labels along for the areas not yet given the
+# store (mail, media).
 set(KESTREL_ACCESSOR_HOMES
     kestrel/common/core/InstalledServices.h
-    kestrel/shell/core/GuiHandOver.h)
+    kestrel/shell/core/GuiHandOver.h
+    kestrel/files/core/FileModel.cpp
+    kestrel/files/core/FileOperations.cpp)
 
 # Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
 # area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone

@@ -21,6 +21,7 @@
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/MasterData.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/ClipboardMenus.h"
@@ -118,10 +119,11 @@ void FileCommentShow(const MainWindowParts& window, const CurrentPaths& current)
 struct SidePaneParts {
     SidePaneParts(const AreaContext& area, PaneBooks& books, CurrentPaths& current,
                   MainWindowParts& window)
-        : current(current),
+        : area(area),
+          current(current),
           window(window),
-          tree(FileTree(), selection, books),
-          documents(selection, *table, books) {
+          tree(area, selection, books),
+          documents(area, FileData(), selection, *table, books) {
         tree.documents = &documents;
         tree.searchFiles = [&area](data::Dir* dir) { data::Must(ManageSearch({area, dir}, true)); };
         tree.renameFiles = [&area](data::Dir* dir) { data::Must(ManageRename({area, dir}, true)); };
@@ -179,13 +181,14 @@ struct SidePaneParts {
         return seams;
     }
 
+    const AreaContext& area;
     CurrentPaths& current;
     MainWindowParts& window;
     CurrentFileSelection selection{*this};
     DirTreePane tree;
-    std::shared_ptr<FileTableModel> table = std::make_shared<FileTableModel>(selection);
+    std::shared_ptr<FileTableModel> table = std::make_shared<FileTableModel>(area, selection);
     DocumentActions documents;
-    FileClipboard clipboard{FileTree(), Seams()};
+    FileClipboard clipboard{area.files, area.asker, Seams()};
     // The clipboard's folder copies; joined before the clipboard goes.
     std::vector<std::jthread> tasks;
     bool treeBuilt = false, tableBuilt = false;

@@ -9,6 +9,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/DialogWindows.h"
 #include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -41,6 +42,7 @@ ProgramAreaServices::ProgramAreaServices(TaskStarter tasks, mail::MailModel* mai
                .clock = [] { return data::Now(); },
                .tasks = std::move(tasks),
                .files = FileTree(),
+               .types = FileTypes(),
                .books = &AccountRegistry(),
                .mail = mail} {}
 

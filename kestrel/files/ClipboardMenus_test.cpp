@@ -13,8 +13,10 @@
 #include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileCommands.h"
 #include "kestrel/files/FileTableModel.h"
+#include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/files/core/PaneBooksFake.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -65,7 +67,7 @@ class ContextMenusTest : public gui::testing::GuiTest {
         seams.currentDir = [this] { return selection.DataDir(); };
         seams.currentFile = [this] { return selection.DataFile(); };
         seams.changed = [] { PaneClipboardMenus().Update(); };
-        clipboard = std::make_unique<FileClipboard>(FileTree(), std::move(seams));
+        clipboard = std::make_unique<FileClipboard>(FileTree(), installedAsker, std::move(seams));
         PaneClipboardMenus().SetClipboard(clipboard.get());
         tree.documents = &documents;
         ASSERT_TRUE(form.Create());
@@ -107,10 +109,13 @@ class ContextMenusTest : public gui::testing::GuiTest {
     data::testing_support::TempFolder temp;
     gui::FormBase form;
     PlainFileSelection selection;
-    std::shared_ptr<FileTableModel> table = std::make_shared<FileTableModel>(selection);
+    TestAreaContext area{kestrelSettings(), FileTree()};
+    InstalledAsker installedAsker;
+    std::shared_ptr<FileTableModel> table =
+        std::make_shared<FileTableModel>(area.Context(), selection);
     RecordingBooks books;
-    DocumentActions documents{selection, *table, books};
-    DirTreePane tree{FileTree(), selection, books};
+    DocumentActions documents{area.Context(), FileData(), selection, *table, books};
+    DirTreePane tree{area.Context(), selection, books};
     std::unique_ptr<FileClipboard> clipboard;
     gui::TableView* tableView = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "data/Path.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/files/ClipboardMenus.h"
@@ -67,8 +68,11 @@ DirNode* DirTreeModel::Node(data::Dir* dir) {
     return node.get();
 }
 
-DirTreePane::DirTreePane(data::DirTree& tree, FileSelection& selection, PaneBooks& books)
-    : selection_(selection), books_(books), model_(std::make_shared<DirTreeModel>(tree)) {}
+DirTreePane::DirTreePane(const AreaContext& area, FileSelection& selection, PaneBooks& books)
+    : area_(area),
+      selection_(selection),
+      books_(books),
+      model_(std::make_shared<DirTreeModel>(area.files)) {}
 
 data::Status DirTreePane::Create(gui::ContainerBase& parent) {
     auto view = gui::TreeView::New(parent);
@@ -113,8 +117,9 @@ data::Status DirTreePane::Create(gui::ContainerBase& parent) {
     AddMenuItem(
         m, "Properties", [this] { AboutDir(); }, "info");
     view_->SetContextMenu(*menu);
-    view_->DropFiles().Attach(
-        [this](const std::vector<std::string>& names) { ReceiveDroppedFiles(selection_, names); });
+    view_->DropFiles().Attach([this](const std::vector<std::string>& names) {
+        ReceiveDroppedFiles(area_.asker, selection_, names);
+    });
     return {};
 }
 
@@ -148,7 +153,8 @@ void DirTreePane::RunFileTool(const std::function<void(data::Dir* dir)>& tool) {
 }
 
 void DirTreePane::DisplayDirTotal() {
-    if (data::Dir* dir = selection_.DataDir()) DisplayGatheredTotal(dir, 60000, {}, gotoPath);
+    if (data::Dir* dir = selection_.DataDir())
+        DisplayGatheredTotal(area_, dir, 60000, {}, gotoPath);
 }
 
 void DirTreePane::AboutDir() {
@@ -158,7 +164,7 @@ void DirTreePane::AboutDir() {
 
 void DirTreePane::InsertPeriod() {
     if (!books_.HasBooks()) {
-        NoBooksNote(selection_.DataDir());
+        NoBooksNote(area_.asker, selection_.DataDir());
         return;
     }
     books_.NewPeriod();
@@ -174,7 +180,8 @@ void DirTreePane::MakeAccountDatabaseHere() {
 void DirTreePane::MakeSubDirHere() {
     data::Dir* dir = selection_.DataDir();
     if (!dir) return;
-    const std::string answer = AskEntryName(dir->Title.Str() + "\nName for subdirectory", "");
+    const std::string answer =
+        AskEntryName(area_.asker, dir->Title.Str() + "\nName for subdirectory", "");
     if (answer.empty()) return;
     (void)dir->MakeSubDir(answer);
     Changed(dir);
@@ -183,11 +190,11 @@ void DirTreePane::MakeSubDirHere() {
 data::Dir* DirTreePane::ChangeableDir(std::string_view verb) {
     data::Dir* dir = selection_.DataDir();
     if (!dir || !dir->Exists()) {
-        AskNote("No directory selected");
+        area_.asker.Note("No directory selected");
         return nullptr;
     }
     if (!dir->Parent) {
-        AskNote("Can not " + std::string(verb) + " top directory");
+        area_.asker.Note("Can not " + std::string(verb) + " top directory");
         return nullptr;
     }
     return dir;
@@ -197,7 +204,7 @@ void DirTreePane::RenameDirHere() {
     data::Dir* dir = ChangeableDir("rename");
     if (!dir) return;
     const std::string id = dir->ID.Str();
-    const std::string answer = AskEntryName("Rename directory to", id);
+    const std::string answer = AskEntryName(area_.asker, "Rename directory to", id);
     if (answer.empty() || answer == id) return;
     const std::string from = dir->Title.Str();
     const std::string to = data::JoinPath(dir->Parent->Title.View(), answer);
@@ -215,11 +222,11 @@ void DirTreePane::DeleteDirHere() {
     data::Dir* dir = ChangeableDir("delete");
     if (!dir) return;
     const DirTotal total = Total(*dir, 30);
-    if (!AskConfirm(DeleteDirQuestion(dir->ID.View(), total.Files, total.Dirs))) return;
-    const TrashOutcome outcome = TrashAll({{.dir = dir}});
-    if (!outcome.failures.empty()) AskNote(outcome.failures.front());
+    if (!area_.asker.Confirm(DeleteDirQuestion(dir->ID.View(), total.Files, total.Dirs))) return;
+    const TrashOutcome outcome = TrashAll(area_.asker, {{.dir = dir}});
+    if (!outcome.failures.empty()) area_.asker.Note(outcome.failures.front());
     if (outcome.removed.empty()) return;
-    SpeakAssist("Done");
+    area_.speech.SpeakAssist("Done");
     Changed(dir);
 }
 

@@ -19,6 +19,7 @@ namespace kestrel {
 
 class DirTreeModel;
 class DocumentActions;
+struct AreaContext;
 class PaneBooks;
 
 // One folder as a node of the tree.
@@ -62,11 +63,14 @@ class DirTreeModel : public gui::TreeModelBase {
 // the selection.
 class DirTreePane {
   public:
-    DirTreePane(data::DirTree& tree, FileSelection& selection, PaneBooks& books);
+    // Over the context's mirror, asking and speaking through its services; `area` outlives the
+    // pane.
+    DirTreePane(const AreaContext& area, FileSelection& selection, PaneBooks& books);
     // Builds the tree view (named "DirTreeView") with its context menu in the parent.
     data::Status Create(gui::ContainerBase& parent);
 
     gui::TreeView* View() const { return view_; }
+    const AreaContext& Area() const { return area_; }
     // Goes to a file or folder (`isDir`) in the panes: the disk-usage dialog's way to the main
     // window (navigation sets it).
     std::function<void(std::string_view path, bool isDir)> gotoPath;
@@ -103,6 +107,7 @@ class DirTreePane {
     // Tells the view that a folder's text and children changed.
     void Changed(data::Dir* dir);
 
+    const AreaContext& area_;
     FileSelection& selection_;
     PaneBooks& books_;
     std::shared_ptr<DirTreeModel> model_;

@@ -13,6 +13,7 @@
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/files/core/PaneBooksFake.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -52,7 +53,8 @@ class DirTreeTest : public gui::testing::GuiTest {
     gui::FormBase form;
     PlainFileSelection selection;
     RecordingBooks books;
-    DirTreePane pane{FileTree(), selection, books};
+    TestAreaContext area{kestrelSettings(), FileTree()};
+    DirTreePane pane{area.Context(), selection, books};
 };
 
 TEST_F(DirTreeTest, NodesShowStampsAndMarks) {

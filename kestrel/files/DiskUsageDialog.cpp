@@ -12,6 +12,7 @@
 #include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
@@ -47,13 +48,15 @@ decl::TableViewColumn Column(std::string name, int width, gui::Alignment1D align
 
 }  // namespace
 
-DiskUsageDialog::DiskUsageDialog(data::Dir& dir, std::int64_t msec, GotoPath gotoPath)
-    : dir_(dir),
+DiskUsageDialog::DiskUsageDialog(const AreaContext& area, data::Dir& dir, std::int64_t msec,
+                                 GotoPath gotoPath)
+    : registry_(area.types),
+      dir_(dir),
       msec_(msec),
       gotoPath_(std::move(gotoPath)),
       disk_(DiskOf(dir)),
-      editor_(kestrelSettings().Manage.DiskUsage, kestrelSettings().Visual.ShowHiddenFiles, disk_),
-      model_(std::make_shared<PathTotalTableModel>(&dir, disk_)) {}
+      editor_(area.settings.Manage.DiskUsage, area.settings.Visual.ShowHiddenFiles, disk_),
+      model_(std::make_shared<PathTotalTableModel>(&dir, disk_, area.settings.Manage.DiskUsage)) {}
 
 decl::Dialog DiskUsageDialog::Description() {
     std::vector<decl::Widget> rows;
@@ -156,7 +159,8 @@ void DiskUsageDialog::Choose(DiskUsageEditor::Filter filter) {
 void DiskUsageDialog::ShowTypes() {
     if (editor_.ClearType()) ListRows();
     FileTypeTotals totals = model_->ListedTypes();
-    if (editor_.PickType(DisplayFileTypeTotals(totals, "Select file type to view"))) ListRows();
+    if (editor_.PickType(DisplayFileTypeTotals(registry_, totals, "Select file type to view")))
+        ListRows();
 }
 
 void DiskUsageDialog::ListRows() {

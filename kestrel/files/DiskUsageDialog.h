@@ -27,8 +27,9 @@ namespace kestrel {
 
 class DiskUsageDialog {
   public:
-    // The dialog of `dir`, whose walk refreshes folders older than `msec`.
-    DiskUsageDialog(data::Dir& dir, std::int64_t msec, GotoPath gotoPath);
+    // The dialog of `dir`, whose walk refreshes folders older than `msec`, over the settings
+    // record and document types of `area`, which outlives it.
+    DiskUsageDialog(const AreaContext& area, data::Dir& dir, std::int64_t msec, GotoPath gotoPath);
 
     // Runs the dialog, owned by the current form, until it closes and the walk has stopped; an
     // error only when the dialog could not be built, and then nothing was shown. `started` (for
@@ -49,6 +50,7 @@ class DiskUsageDialog {
     void Open();
     void ShowTotal();
 
+    FileTypeRegistry& registry_;
     data::Dir& dir_;
     const std::int64_t msec_;
     const GotoPath gotoPath_;

@@ -10,6 +10,7 @@
 #include "gui/core/menu.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/files/ClipboardMenus.h"
@@ -51,7 +52,7 @@ std::vector<data::File*> DocumentActions::Chosen() const {
 
 bool DocumentActions::BooksFileConfirmed(const data::File& file) const {
     if (!IsBooksFile(file.ID.View(), file.Ext.View())) return true;
-    return AskQuestion(
+    return area_.asker.Question(
                "WARNING: This file contains all account data (bookings and contacts)\n"
                "Answer \"sure\" if you are sure",
                "doubt") == "sure";
@@ -65,7 +66,7 @@ bool DocumentActions::MoveAndFollow(data::File* file, const std::string& from,
                                     const std::string& to) {
     Close(file);
     if (auto moved = kestrel::MoveDocument(from, to); !moved) {
-        AskNote(moved.error().Message());
+        area_.asker.Note(moved.error().Message());
         return false;
     }
     if (bookingsRenamed) bookingsRenamed(from, to);
@@ -112,13 +113,15 @@ data::Status DocumentActions::AttachTo(gui::TableView& table) {
     // The photo entries show only for a file that has what they show (CheckFileMenuItems).
     PhotoMenuEntries& photo = FileMenuEntries();
     photo.showGeoTag.push_back(AddMenuItem(
-        m, "Show GeoTag", [this] { ShowGeoTagOnMap(selection_.DataFile()); }, "info"));
+        m, "Show GeoTag", [this] { ShowGeoTagOnMap(area_.settings, selection_.DataFile()); },
+        "info"));
     photo.showEXIF.push_back(AddMenuItem(
         m, "Show EXIF", [this] { ShowEXIF(Current()); }, "info"));
-    CheckFileMenuItems(selection_.DataFile());
+    CheckFileMenuItems(selection_.DataFile(), area_.settings.Visual.EXIF);
     table.SetContextMenu(*menu);
-    table.DropFiles().Attach(
-        [this](const std::vector<std::string>& names) { ReceiveDroppedFiles(selection_, names); });
+    table.DropFiles().Attach([this](const std::vector<std::string>& names) {
+        ReceiveDroppedFiles(area_.asker, selection_, names);
+    });
     table.ItemActivated().Attach([this] { OpenDocument(); });
     table.KeyUp().Attach([this](std::uint16_t key) {
         if (key == VK_INSERT) AddDocument();
@@ -130,42 +133,43 @@ data::Status DocumentActions::AttachTo(gui::TableView& table) {
 void DocumentActions::AddDocument() {
     data::Dir* dir = selection_.DataDir();
     if (!books_.HasBooks()) {
-        NoBooksNote(dir);
+        NoBooksNote(area_.asker, dir);
         return;
     }
     if (!dir) return;
     const std::string folder = dir->Title.Str();
-    const std::string chosen =
-        AskInputFile("Move document file to [" + folder + "]", DocumentTypeFileDialogFilter());
+    const std::string chosen = area_.asker.InputFile("Move document file to [" + folder + "]",
+                                                     DocumentTypeFileDialogFilter(area_.types));
     if (data::StringIsEmpty(chosen)) return;
     const data::PathParts parts = data::SplitPath(chosen);
     const std::string name(data::PathName(chosen));  // as on disk: "Photo.JPG" stays so
     if (data::PathEqualID(parts.Folder, folder)) {
-        AskNote("Document not moved (same directory)");
+        area_.asker.Note("Document not moved (same directory)");
         return;
     }
     const std::string to = data::JoinPath(folder, name);
     if (auto note = ExistingTargetNote(to, name)) {
-        AskNote(*note);
+        area_.asker.Note(*note);
         return;
     }
     // A plain move: the label and comment stay behind.
     if (auto moved = data::MovePlainFile(chosen, to); !moved) {
-        AskNote(moved.error().Message());
+        area_.asker.Note(moved.error().Message());
         return;
     }
     // The mirror learns of the new file now, however soon after its last scan.
     (void)dir->Refresh(0);
     ShowAgain();
-    AskNote("Moved document  [" + name + "]\nFrom  [" + parts.Folder + "]\nTo  [" + folder + "]");
+    area_.asker.Note("Moved document  [" + name + "]\nFrom  [" + parts.Folder + "]\nTo  [" +
+                     folder + "]");
 }
 
 void DocumentActions::OpenDocument() {
-    ViewExternDataFile(selection_.DataFile());
+    ViewExternDataFile(area_.types, selection_.DataFile());
 }
 
 void DocumentActions::EditDocument() {
-    OpenEditDocument(selection_.DataFile());
+    OpenEditDocument(area_.types, selection_.DataFile());
 }
 
 void DocumentActions::LabelDocument() {
@@ -174,7 +178,7 @@ void DocumentActions::LabelDocument() {
     std::string label = file->Label.Str();
     books_.AskLabel(data::JoinWords({"LABEL", "file", file->ID.Str()}), label);
     if (label == file->Label.Str()) return;
-    FileData().SetLabel(file->Title.View(), data::StringIsEmpty(label) ? "" : label);
+    labels_.SetLabel(file->Title.View(), data::StringIsEmpty(label) ? "" : label);
     file->Label.Set(label);
     if (const int row = table_.RowOf(file); row >= 0) table_.PublishRowChanged(row);
 }
@@ -195,10 +199,11 @@ void DocumentActions::RenameDocument() {
     if (!file) return;
     const std::string path = file->Title.Str();
     const data::PathParts parts = data::SplitPath(path);
-    const std::string answer = AskEntryName("Rename [" + parts.Name + "] to", parts.Name);
+    const std::string answer =
+        AskEntryName(area_.asker, "Rename [" + parts.Name + "] to", parts.Name);
     if (data::StringIsEmpty(answer)) return;
     if (data::PathEqualID(answer, parts.Name)) {
-        AskNote("Document not renamed");
+        area_.asker.Note("Document not renamed");
         return;
     }
     // The extension as on disk (the splitter gives it in lower case).
@@ -207,7 +212,7 @@ void DocumentActions::RenameDocument() {
         answer + oldName.substr(std::min(parts.Name.size(), oldName.size()));
     const std::string to = data::JoinPath(parts.Folder, newName);
     if (auto note = ExistingTargetNote(to, newName)) {
-        AskNote(*note);
+        area_.asker.Note(*note);
         return;
     }
     if (!MoveAndFollow(file, path, to)) return;
@@ -219,7 +224,7 @@ void DocumentActions::RenameDocument() {
             renamed && !table_.SetFile(renamed))
             selection_.SetDataFile(renamed);
     }
-    AskNote("Renamed document\nFrom  [" + oldName + "]\nTo  [" + newName + "]");
+    area_.asker.Note("Renamed document\nFrom  [" + oldName + "]\nTo  [" + newName + "]");
 }
 
 void DocumentActions::DeleteDocument() {
@@ -228,21 +233,21 @@ void DocumentActions::DeleteDocument() {
     std::vector<std::string> paths;
     for (const data::File* file : files)
         paths.push_back(file->Title.Str());
-    if (!AskConfirm(DeleteDocumentsQuestion(paths))) return;
+    if (!area_.asker.Confirm(DeleteDocumentsQuestion(paths))) return;
     std::vector<TrashEntry> entries;
     for (data::File* file : files) {
         if (!BooksFileConfirmed(*file)) continue;
         Close(file);
         entries.push_back({.file = file});
     }
-    const TrashOutcome outcome = TrashAll(entries);
+    const TrashOutcome outcome = TrashAll(area_.asker, entries);
     if (!outcome.removed.empty()) ShowAgain();
     if (!outcome.failures.empty()) {
-        AskNote(data::JoinLines(outcome.failures));
+        area_.asker.Note(data::JoinLines(outcome.failures));
     } else if (outcome.removed.size() == 1) {
-        AskNote("Deleted document  [" + outcome.removed.front() + "]");
+        area_.asker.Note("Deleted document  [" + outcome.removed.front() + "]");
     } else if (outcome.removed.size() > 1) {
-        AskNote("Deleted " + std::to_string(outcome.removed.size()) + " documents");
+        area_.asker.Note("Deleted " + std::to_string(outcome.removed.size()) + " documents");
     }
 }
 
@@ -261,27 +266,27 @@ void DocumentActions::CopyOrMove(bool move) {
     const std::string path = file->Title.Str();
     const std::string id = file->ID.Str();
     const std::string target =
-        AskDir((move ? "Move file [" : "Copy file [") + id + "] to directory", "");
+        area_.asker.Dir((move ? "Move file [" : "Copy file [") + id + "] to directory", "");
     if (data::StringIsEmpty(target)) return;
     const data::PathParts parts = data::SplitPath(path);
     if (data::PathEqualID(target, parts.Folder)) {
-        AskNote(move ? "Document not moved" : "Document not copied");
+        area_.asker.Note(move ? "Document not moved" : "Document not copied");
         return;
     }
     const std::string name(data::PathName(path));  // as on disk: "Photo.JPG" stays so
     const std::string to = data::JoinPath(target, name);
     if (auto note = ExistingTargetNote(to, to)) {
-        AskNote(*note);
+        area_.asker.Note(*note);
         return;
     }
     if (move) {
         if (!MoveAndFollow(file, path, to)) return;
     } else if (auto copied = kestrel::CopyDocument(path, to); !copied) {
-        AskNote(copied.error().Message());
+        area_.asker.Note(copied.error().Message());
         return;
     }
-    AskNote(std::string(move ? "Moved document [" : "Copied document [") + name + "]\nFrom  [" +
-            parts.Folder + "]\nTo  [" + target + "]");
+    area_.asker.Note(std::string(move ? "Moved document [" : "Copied document [") + name +
+                     "]\nFrom  [" + parts.Folder + "]\nTo  [" + target + "]");
 }
 
 }  // namespace kestrel

@@ -16,10 +16,16 @@
 
 namespace kestrel {
 
+class FileDataStore;
+struct AreaContext;
+
 class DocumentActions {
   public:
-    DocumentActions(FileSelection& selection, FileTableModel& table, PaneBooks& books)
-        : selection_(selection), table_(table), books_(books) {}
+    // Asks and notes through the services of `area` and keeps labels in `labels`; both outlive
+    // the actions.
+    DocumentActions(const AreaContext& area, FileDataStore& labels, FileSelection& selection,
+                    FileTableModel& table, PaneBooks& books)
+        : area_(area), labels_(labels), selection_(selection), table_(table), books_(books) {}
 
     // Lets the viewer close the file before it is moved, renamed or deleted (set by the viewer).
     std::function<void(data::File*)> closeViewer;
@@ -61,6 +67,8 @@ class DocumentActions {
     bool MoveAndFollow(data::File* file, const std::string& from, const std::string& to);
     void ShowAgain();
 
+    const AreaContext& area_;
+    FileDataStore& labels_;
     FileSelection& selection_;
     FileTableModel& table_;
     PaneBooks& books_;

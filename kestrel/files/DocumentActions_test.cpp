@@ -11,6 +11,7 @@
 #include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/files/core/PaneBooksFake.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -47,9 +48,10 @@ class DocumentActionsTest : public ::testing::Test {
 
     data::testing_support::TempFolder temp;
     PlainFileSelection selection;
-    FileTableModel table{selection};
+    TestAreaContext area{kestrelSettings(), FileTree()};
+    FileTableModel table{area.Context(), selection};
     RecordingBooks books;
-    DocumentActions actions{selection, table, books};
+    DocumentActions actions{area.Context(), FileData(), selection, table, books};
 };
 
 TEST_F(DocumentActionsTest, RenameMovesTheFileAndSaysSo) {

@@ -185,10 +185,11 @@ data::Status DocumentTypeTableModel::Sort(int col, data::SortOrder order) {
 }
 
 DocumentTypePane::DocumentTypePane(FileTypeRegistry& registry, DocumentTypes& list,
-                                   FileSelection& selection)
+                                   FileSelection& selection, Asker& asker)
     : registry_(registry),
       list_(list),
       selection_(selection),
+      asker_(asker),
       model_(std::make_shared<DocumentTypeTableModel>(registry, list)) {
     runDialog = [](DocumentType& type) { return RunDocumentTypeDialog(type); };
 }
@@ -279,7 +280,7 @@ void DocumentTypePane::DeleteDocumentType() {
     const int row = view_ ? view_->CurrentIndex() : -1;
     const std::optional<DocumentType> type = model_->TypeAt(row);
     if (!type) return;
-    if (!AskConfirm("Delete this documentType: " + type->ID)) return;
+    if (!asker_.Confirm("Delete this documentType: " + type->ID)) return;
     registry_.resourceFileTypes.Exclusive([&] {
         if (row < static_cast<int>(list_.size())) list_.erase(list_.begin() + row);
     });

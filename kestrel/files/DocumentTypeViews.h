@@ -21,6 +21,8 @@ class LineEdit;
 
 namespace kestrel {
 
+class Asker;
+
 // Edits the type in a modal dialog: 1 when closed with OK (the fields are then written into the
 // type), another value otherwise. `started` (for tests) runs once the dialog runs.
 data::Result<int> RunDocumentTypeDialog(DocumentType& type,
@@ -61,7 +63,9 @@ class DocumentTypeTableModel : public gui::TableModelBase, public gui::Sorter {
 // The "Document types" tab: the table and its comment box, and the actions of its menu and keys.
 class DocumentTypePane {
   public:
-    DocumentTypePane(FileTypeRegistry& registry, DocumentTypes& list, FileSelection& selection);
+    // Delete asks through `asker`, which outlives the pane.
+    DocumentTypePane(FileTypeRegistry& registry, DocumentTypes& list, FileSelection& selection,
+                     Asker& asker);
     data::Status Create(gui::ContainerBase& parent);
     gui::TableView* View() const { return view_; }
     const std::shared_ptr<DocumentTypeTableModel>& Model() const { return model_; }
@@ -84,6 +88,7 @@ class DocumentTypePane {
     FileTypeRegistry& registry_;
     DocumentTypes& list_;
     FileSelection& selection_;
+    Asker& asker_;
     std::shared_ptr<DocumentTypeTableModel> model_;
     gui::TableView* view_ = nullptr;
     gui::LineEdit* comment_ = nullptr;

@@ -5,6 +5,7 @@
 #include "gui/containers/boxlayout.h"
 #include "gui/controls/lineedit.h"
 #include "gui/core/testing_test.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 
 namespace kestrel {
@@ -52,7 +53,8 @@ class DocumentTypeTest : public gui::testing::GuiTest {
     FileTypeRegistry registry;
     PlainFileSelection selection;
     gui::FormBase form;
-    DocumentTypePane pane{registry, list, selection};
+    InstalledAsker installedAsker;
+    DocumentTypePane pane{registry, list, selection, installedAsker};
 };
 
 TEST_F(DocumentTypeTest, EveryHeaderSortKeepsTheCurrentRow) {

@@ -43,9 +43,9 @@ void ViewExternDataDir(data::Dir* dir) {
     StartInViewTab({.program = "explorer.exe", .arguments = {path}}, dir->ID.View(), path);
 }
 
-void ViewExternDataFile(data::File* file) {
+void ViewExternDataFile(FileTypeRegistry& types, data::File* file) {
     if (!file) return;
-    const DocumentType type = FileTypes().Find(file->Ext.View());
+    const DocumentType type = types.Find(file->Ext.View());
     if (!type.ViewExtern || !file->Exists()) return;
     const std::string path = file->Title.Str();
     RememberInGuiSettings("DataDir", "");
@@ -57,10 +57,10 @@ void ViewExternDataFile(data::File* file) {
     StartInViewTab({.verb = "open", .arguments = {path}}, file->ID.View(), path);
 }
 
-void OpenEditDocument(data::File* file) {
+void OpenEditDocument(FileTypeRegistry& types, data::File* file) {
     if (!file || !file->Exists()) return;
     const std::string path = file->Title.Str();
-    if (FileTypes().Find(file->Ext.View()).Ignore) {
+    if (types.Find(file->Ext.View()).Ignore) {
         (void)FileShellExecute(nullptr, "edit", path);
         return;
     }
@@ -76,11 +76,10 @@ void AboutDisk(data::Dir* dir) {
     (void)FileShowProperties(nullptr, root->Title.View());
 }
 
-void ShowGeoTagOnMap(data::File* file) {
-    if (!HasGeoTag(file)) return;
-    const auto exif = LoadEXIF(file);
-    const std::string address =
-        GeoTagMapAddress(kestrelSettings().Visual.MapHost, exif->lat, exif->long_);
+void ShowGeoTagOnMap(const KestrelSettings& settings, data::File* file) {
+    if (!HasGeoTag(file, settings.Visual.EXIF)) return;
+    const auto exif = LoadEXIF(file, settings.Visual.EXIF);
+    const std::string address = GeoTagMapAddress(settings.Visual.MapHost, exif->lat, exif->long_);
     StartInViewTab({.verb = "open", .arguments = {address}}, "GeoTag on map", address);
 }
 
@@ -89,9 +88,9 @@ PhotoMenuEntries& FileMenuEntries() {
     return entries;
 }
 
-void CheckFileMenuItems(data::File* file) {
-    const bool exif = file && LoadEXIF(file) != nullptr;
-    SetVisible(FileMenuEntries().showGeoTag, exif && HasGeoTag(file));
+void CheckFileMenuItems(data::File* file, bool readExif) {
+    const bool exif = file && LoadEXIF(file, readExif) != nullptr;
+    SetVisible(FileMenuEntries().showGeoTag, exif && HasGeoTag(file, readExif));
     SetVisible(FileMenuEntries().showEXIF, exif);
 }
 
@@ -113,23 +112,24 @@ void CheckPurgeEntries(const data::Dir* dir) {
         if (auto action = entry.lock()) (void)action->SetEnabled(gone);
 }
 
-void ReceiveDroppedFiles(FileSelection& selection, const std::vector<std::string>& fileNames) {
+void ReceiveDroppedFiles(Asker& asker, FileSelection& selection,
+                         const std::vector<std::string>& fileNames) {
     data::Dir* dir = selection.DataDir();
     if (!dir || data::StringIsEmpty(dir->Title.View())) return;
     const std::string folder = dir->Title.Str();
     std::string question;
     for (const std::string& name : fileNames)
         question += (question.empty() ? "" : "\n") + name;
-    if (!AskConfirm(question + "\n\nImport account documents to [" + folder + "] ")) return;
+    if (!asker.Confirm(question + "\n\nImport account documents to [" + folder + "] ")) return;
     for (const std::string& from : fileNames) {
         // The name as it is on disk: the splitter lower-cases the extension.
         const std::string name(data::PathName(from));
         const std::string to = data::JoinPath(folder, name);
         if (auto note = ExistingTargetNote(to, name)) {
-            AskNote(*note);
+            asker.Note(*note);
             break;
         }
-        if (auto moved = MoveDocument(from, to); !moved) AskNote(moved.error().Message());
+        if (auto moved = MoveDocument(from, to); !moved) asker.Note(moved.error().Message());
     }
     selection.SetDataDir(dir);
 }

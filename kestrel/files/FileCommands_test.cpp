@@ -73,7 +73,7 @@ TEST_F(FileCommandsTest, TheGeoTagOpensTheMapOfTheSettingsHost) {
     kestrelSettings().Visual.MapHost = "https://maps.example";
     data::File* photo = Photo("photo.jpg");
     ASSERT_NE(photo, nullptr);
-    ShowGeoTagOnMap(photo);
+    ShowGeoTagOnMap(kestrelSettings(), photo);
     kestrelSettings().Visual.MapHost = VisualSettings::kDefaultMapHost;
     ASSERT_EQ(started.size(), 1u);
     const std::string address = "https://maps.example/maps?q=50.850000,4.350000";
@@ -85,8 +85,8 @@ TEST_F(FileCommandsTest, TheGeoTagOpensTheMapOfTheSettingsHost) {
 TEST_F(FileCommandsTest, APhotoWithoutPositionOpensNoMap) {
     data::File* plain = Photo("plain.png");
     ASSERT_NE(plain, nullptr);
-    ShowGeoTagOnMap(plain);
-    ShowGeoTagOnMap(nullptr);
+    ShowGeoTagOnMap(kestrelSettings(), plain);
+    ShowGeoTagOnMap(kestrelSettings(), nullptr);
     EXPECT_TRUE(started.empty());
 }
 
@@ -109,7 +109,7 @@ TEST_F(FileCommandsTest, PhotoEntriesShowOnlyForWhatTheFileHas) {
     };
     for (const Case& c : {Case{photo, true, true}, Case{plain, false, true},
                           Case{text, false, false}, Case{nullptr, false, false}}) {
-        CheckFileMenuItems(c.file);
+        CheckFileMenuItems(c.file, kestrelSettings().Visual.EXIF);
         EXPECT_EQ(geoTag->Visible(), c.geoTag) << (c.file ? c.file->Title.Str() : "none");
         EXPECT_EQ(exif->Visible(), c.exif) << (c.file ? c.file->Title.Str() : "none");
     }
@@ -130,7 +130,7 @@ TEST_F(FileCommandsTest, DroppedFilesMoveInUntilANameIsTaken) {
     selection.SetDataDir(Folder(here));
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{true});
     ScopedAsker scoped(asker);
-    ReceiveDroppedFiles(selection, {report, taken, last});
+    ReceiveDroppedFiles(*asker, selection, {report, taken, last});
     EXPECT_EQ(asker->Asked(),
               (std::vector<std::string>{"Confirm: " + report + "\n" + taken + "\n" + last +
                                             "\n\nImport account documents to [" + here + "] ",
@@ -154,10 +154,10 @@ TEST_F(FileCommandsTest, ADropAnsweredNoOrWithoutFolderMovesNothing) {
     PlainFileSelection selection;
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{false});
     ScopedAsker scoped(asker);
-    ReceiveDroppedFiles(selection, {dropped});
+    ReceiveDroppedFiles(*asker, selection, {dropped});
     EXPECT_TRUE(asker->Asked().empty());
     selection.SetDataDir(Folder(temp / "here"));
-    ReceiveDroppedFiles(selection, {dropped});
+    ReceiveDroppedFiles(*asker, selection, {dropped});
     EXPECT_EQ(asker->Asked().size(), 1u);
     EXPECT_TRUE(data::FileExists(dropped));
 }

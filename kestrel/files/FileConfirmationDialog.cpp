@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/Dir.h"
 #include "data/Format.h"
 #include "data/Log.h"
 #include "data/SingleThreaded.h"
@@ -15,8 +16,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/files/core/FileModel.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 
@@ -27,19 +27,17 @@ std::shared_ptr<FileConfirmationModel>& LastModel() {
     return model;
 }
 
-// The folders from a file's own up to its drive, as the mirror holds them; empty for a file the
-// mirror does not know.
-std::vector<std::string> DirChain(const std::string& path) {
+}  // namespace
+
+std::vector<std::string> FileConfirmationModel::DirChain(const std::string& path) const {
     std::vector<std::string> chain;
     if (path.empty()) return chain;
-    data::File* file = FileTree().FindFile(path, false);
+    data::File* file = tree_.FindFile(path, false);
     if (!file) return chain;
     for (data::Dir* dir = file->Parent; dir; dir = dir->Parent)
         chain.push_back(dir->Title.Str());
     return chain;
 }
-
-}  // namespace
 
 std::shared_ptr<FileConfirmationModel> CurrentFileConfirmationModel() {
     return LastModel();
@@ -138,7 +136,7 @@ void FileConfirmationModel::SelectInvert() {
 std::optional<std::string> FileConfirmationModel::AskDirPrefix(std::string_view question) const {
     const std::vector<std::string> names = CurrentDirNames(true);
     if (names.empty()) return std::nullopt;
-    const Selection answer = AskSelect(question, names, names.front(), true);
+    const Selection answer = asker_.Select(question, names, names.front(), true);
     return ConfirmationDirPrefix(answer.answer);
 }
 
@@ -177,10 +175,11 @@ void FileConfirmationModel::FilterOtherExt() {
 
 namespace {
 
-data::Result<int> RunDialog(const FileConfirmations& rows, const std::string& title,
-                            const std::string& col1, const std::string& col2,
+data::Result<int> RunDialog(const ConfirmationServices& services, const FileConfirmations& rows,
+                            const std::string& title, const std::string& col1,
+                            const std::string& col2,
                             const std::vector<ConfirmationMenuItem>& extra) {
-    auto model = std::make_shared<FileConfirmationModel>(rows);
+    auto model = std::make_shared<FileConfirmationModel>(rows, services.tree, services.asker);
     LastModel() = model;
     auto made = NewProgramDialog("FileConfirmation", title, {500, 300});
     if (!made) return data::Fail(made.error());
@@ -267,19 +266,19 @@ data::Result<int> RunDialog(const FileConfirmations& rows, const std::string& ti
 
 }  // namespace
 
-bool RunFileConfirmation(const FileConfirmations& files, const std::string& title,
-                         const std::string& col1, const std::string& col2,
+bool RunFileConfirmation(const ConfirmationServices& services, const FileConfirmations& files,
+                         const std::string& title, const std::string& col1, const std::string& col2,
                          const std::vector<ConfirmationMenuItem>& menu) {
     if (files.empty()) return false;
     if (!data::IsGuiThread()) {
         // The task waits for the dialog's answer; a post the GUI thread never runs (no form, or
         // the program shutting down) answers false at once instead of leaving the task waiting.
-        auto answer = GUI([files, title, col1, col2, menu] {
-            return RunFileConfirmation(files, title, col1, col2, menu);
+        auto answer = services.gui.Run([services, files, title, col1, col2, menu] {
+            return RunFileConfirmation(services, files, title, col1, col2, menu);
         });
         return answer.value_or(false);
     }
-    auto result = RunDialog(files, title, col1, col2, menu);
+    auto result = RunDialog(services, files, title, col1, col2, menu);
     if (!result) {
         data::Log("RunFileConfirmation", result.error().Message());
         return false;

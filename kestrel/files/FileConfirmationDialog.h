@@ -14,7 +14,23 @@
 #include "gui/itemviews/tableview.h"
 #include "kestrel/files/core/FileConfirmation.h"
 
+namespace data {
+class DirTree;
+}  // namespace data
+
 namespace kestrel {
+
+class Asker;
+class GuiHandOver;
+
+// What the dialog works with: the mirror that knows the rows' folders, the asker through which
+// the user picks one of them, and the hand-over that brings a task's dialog to the GUI thread;
+// each outlives the dialog.
+struct ConfirmationServices {
+    data::DirTree& tree;
+    Asker& asker;
+    GuiHandOver& gui;
+};
 
 // An extra context-menu item of the caller; an empty text is a separator.
 struct ConfirmationMenuItem {
@@ -29,7 +45,8 @@ class FileConfirmationModel : public gui::TableModelBase,
                               public gui::ItemChecker,
                               public gui::CellStyler {
   public:
-    explicit FileConfirmationModel(FileConfirmations rows) : files(std::move(rows)) {}
+    FileConfirmationModel(FileConfirmations rows, data::DirTree& tree, Asker& asker)
+        : files(std::move(rows)), tree_(tree), asker_(asker) {}
 
     gui::TableView* view = nullptr;  // set when the dialog's table is built
     FileConfirmations files;         // the rows shown now
@@ -68,7 +85,12 @@ class FileConfirmationModel : public gui::TableModelBase,
     // nothing to pick from.
     std::optional<std::string> AskDirPrefix(std::string_view question) const;
     void Changed(const std::vector<std::size_t>& rows);
+    // The folders from a file's own up to its drive, as the mirror holds them; empty for a file
+    // the mirror does not know.
+    std::vector<std::string> DirChain(const std::string& path) const;
 
+    data::DirTree& tree_;
+    Asker& asker_;
     std::vector<int> selectionAtKey_;
 };
 
@@ -79,8 +101,8 @@ std::shared_ptr<FileConfirmationModel> CurrentFileConfirmationModel();
 // Shows the rows for confirmation; true only when the user closed the dialog with OK. False at
 // once for no rows, and from a task when the GUI thread can't take the dialog (no form, or the
 // program is shutting down). From a task the dialog runs on the GUI thread while the task waits.
-bool RunFileConfirmation(const FileConfirmations& files, const std::string& title,
-                         const std::string& col1, const std::string& col2,
+bool RunFileConfirmation(const ConfirmationServices& services, const FileConfirmations& files,
+                         const std::string& title, const std::string& col1, const std::string& col2,
                          const std::vector<ConfirmationMenuItem>& menu);
 
 }  // namespace kestrel

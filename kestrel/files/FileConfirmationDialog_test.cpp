@@ -8,9 +8,11 @@
 
 #include "data/DirTestFolder.h"
 #include "gui/core/testing_test.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 namespace {
@@ -33,12 +35,20 @@ void CALLBACK DriveTimer(HWND, UINT, UINT_PTR id, DWORD) {
     if (dialog->Result() == gui::DlgCmdNone) dialog->Cancel();
 }
 
+// The installed asker and GUI hand-over over the program's mirror, as the tools give theirs.
+ConfirmationServices ConfirmationTestServices() {
+    static InstalledAsker asker;
+    static GuiHandOver gui;
+    return {FileTree(), asker, gui};
+}
+
 // Runs the dialog over the rows while `drive` acts on it; the result of RunFileConfirmation.
 bool RunDriven(const FileConfirmations& rows, std::string col2,
                std::function<void(FileConfirmationModel&, gui::Dialog&)> drive) {
     gDrive = std::move(drive);
     ::SetTimer(nullptr, 0, 20, DriveTimer);
-    return RunFileConfirmation(rows, "Confirm copy files", "From file", col2, {});
+    return RunFileConfirmation(ConfirmationTestServices(), rows, "Confirm copy files", "From file",
+                               col2, {});
 }
 
 FileConfirmations Rows(std::initializer_list<std::pair<const char*, const char*>> fromTo) {
@@ -78,7 +88,7 @@ TEST_F(ConfirmationTest, OkAnswersTrueAndCancelFalse) {
     auto rows = Rows({{"C:\\a\\1.jpg", "D:\\1.jpg"}});
     EXPECT_TRUE(RunDriven(rows, "To file", [](auto&, gui::Dialog& d) { d.Accept(); }));
     EXPECT_FALSE(RunDriven(rows, "To file", [](auto&, gui::Dialog& d) { d.Cancel(); }));
-    EXPECT_FALSE(RunFileConfirmation({}, "t", "a", "b", {}));
+    EXPECT_FALSE(RunFileConfirmation(ConfirmationTestServices(), {}, "t", "a", "b", {}));
 }
 
 TEST_F(ConfirmationTest, ARepeatedAdjacentSourceShowsAPlus) {
@@ -202,7 +212,8 @@ TEST_F(ConfirmationTest, FromATaskWithNoFormTheAnswerIsFalseAtOnce) {
     auto previous = SetPoster(nullptr);
     auto rows = Rows({{"C:\\1", ""}});
     bool answer = true;
-    std::thread task([&] { answer = RunFileConfirmation(rows, "t", "a", "", {}); });
+    std::thread task(
+        [&] { answer = RunFileConfirmation(ConfirmationTestServices(), rows, "t", "a", "", {}); });
     task.join();
     EXPECT_FALSE(answer);
     SetPoster(previous);

@@ -6,9 +6,10 @@
 #include "data/Utf.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/ChildProgramFile.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 
@@ -16,7 +17,7 @@ void GotoDir(FilePanes panes, std::string_view dirName) {
     if (IsDebugMode()) data::Log("GotoDir", dirName);
     data::Dir* dir = panes.tree.Model()->Tree().GetByName(dirName);
     if (!dir) return;
-    GUA([panes, dir] {
+    panes.tree.Area().gui.Post([panes, dir] {
         if (gui::TreeView* view = panes.tree.View()) (void)view->SetFocus();
         (void)panes.tree.Select(dir);
     });
@@ -34,7 +35,7 @@ void GotoFile(FilePanes panes, std::string_view fileName, std::function<void(dat
     const data::PathParts parts = data::SplitPath(trimmed);
     data::Dir* dir = panes.tree.Model()->Tree().GetByName(parts.Folder);
     if (!dir) return;
-    GUA([panes, dir, name, parts, andOpen, open] {
+    panes.tree.Area().gui.Post([panes, dir, name, parts, andOpen, open] {
         auto* node =
             dynamic_cast<DirNode*>(panes.tree.View() ? panes.tree.View()->CurrentItem() : nullptr);
         if (!node || node->Dir() != dir) (void)panes.tree.Select(dir);
@@ -93,7 +94,7 @@ void SelectDataFileFromProcessAttributes(
     HWND window = ProcessMainWindow(pid);
     const std::string title = window ? WindowTitle(window) : std::string();
     // The folder and its files are read where they belong, on the GUI thread.
-    GUA([panes, commandLine, window, title, viewTabCurrent, dock] {
+    panes.tree.Area().gui.Post([panes, commandLine, window, title, viewTabCurrent, dock] {
         data::Dir* dir = panes.selection.DataDir();
         if (!dir) return;
         const std::vector<FolderFile> files = FolderFiles(dir);

@@ -15,6 +15,7 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/files/core/PaneBooksFake.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 #include "win/win.h"
 
 namespace kestrel {
@@ -79,9 +80,10 @@ class ChildProgramFileTest : public gui::testing::GuiTest {
     data::testing_support::TempFolder temp;
     data::Dir* dir = nullptr;
     PlainFileSelection selection;
-    FileTableModel table{selection};
+    TestAreaContext area{kestrelSettings(), FileTree()};
+    FileTableModel table{area.Context(), selection};
     RecordingBooks books;
-    DirTreePane tree{FileTree(), selection, books};
+    DirTreePane tree{area.Context(), selection, books};
     FilePanes panes{tree, table, selection};
     StartedProgram child;
     std::vector<Docked> docked;
@@ -109,7 +111,7 @@ TEST_F(ChildProgramFileTest, OtherwiseTheLongestNameInTheWindowTitleIsChosen) {
 TEST_F(ChildProgramFileTest, WithoutCurrentFolderNothingHappens) {
     Start({File("report")->Title.Str()});
     PlainFileSelection none;
-    FileTableModel emptyTable{none};
+    FileTableModel emptyTable{area.Context(), none};
     SelectDataFileFromProcessAttributes(
         {tree, emptyTable, none}, child.pid, {},
         [this](void*, const std::string&, const std::string&) { docked.push_back({}); });

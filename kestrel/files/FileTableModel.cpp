@@ -12,12 +12,13 @@
 #include "data/Strings.h"
 #include "gui/itemviews/core/columnfit.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileExif.h"
 #include "kestrel/files/core/FileNames.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 
@@ -59,8 +60,8 @@ const char* IconName(FileIcon icon) {
 // The narrowest the name column is fitted to, in 1/96 inch.
 constexpr int kNameColumnFloor = 100;
 
-std::int64_t BytesPerKB() {
-    return kestrelSettings().Units.KB1024 ? 1024 : 1000;
+std::int64_t BytesPerKB(const KestrelSettings& settings) {
+    return settings.Units.KB1024 ? 1024 : 1000;
 }
 
 // Widens or narrows the name column to what the whole columns in view leave, so that they end at
@@ -92,25 +93,32 @@ void FitNameColumn(gui::TableView& table, int& fittedTo) {
 
 }  // namespace
 
-std::optional<CellStyle> SettingsLabelStyle(std::string_view labelID) {
-    for (const ColorLabel& label : kestrelSettings().Labels)
+std::optional<CellStyle> SettingsLabelStyle(const KestrelSettings& settings,
+                                            std::string_view labelID) {
+    for (const ColorLabel& label : settings.Labels)
         if (label.ID == labelID)
             return CellStyle{ColorOf(label.TextColor), ColorOf(label.LabelColor)};
     return std::nullopt;
 }
 
-FileTableModel::FileTableModel(FileSelection& selection) : selection_(selection) {}
+FileTableModel::FileTableModel(const AreaContext& area, FileSelection& selection)
+    : labelStyle([&settings = area.settings](std::string_view labelID) {
+          return SettingsLabelStyle(settings, labelID);
+      }),
+      area_(area),
+      selection_(selection) {}
 
-FileSortKey FileTableModel::SortKey(const data::File& file) {
+FileSortKey FileTableModel::SortKey(const data::File& file) const {
     FileSortKey key;
     key.ID = file.ID.Str();
     key.ext = file.Ext.Str();
     key.size = file.Size();
     key.date = file.Modified();
-    if (auto exif = LoadEXIF(const_cast<data::File*>(&file)); exif && !exif->taken.IsZero())
+    if (auto exif = LoadEXIF(const_cast<data::File*>(&file), area_.settings.Visual.EXIF);
+        exif && !exif->taken.IsZero())
         key.date = exif->taken;
     key.label = file.Label.Str();
-    key.title = FileTypes().Find(key.ext).Title;
+    key.title = area_.types.Find(key.ext).Title;
     return key;
 }
 
@@ -121,9 +129,9 @@ FileRowFacts FileTableModel::Facts(const data::File& file) const {
     row.exists = file.Exists();
     row.hidden = file.IsHidden();
     row.unbooked = unbooked && unbooked(file);
-    row.geoTagged =
-        kestrelSettings().Visual.MarkGeoTag && HasGeoTag(const_cast<data::File*>(&file));
-    row.viewIntern = FileTypes().Find(row.key.ext).ViewIntern;
+    row.geoTagged = area_.settings.Visual.MarkGeoTag &&
+                    HasGeoTag(const_cast<data::File*>(&file), area_.settings.Visual.EXIF);
+    row.viewIntern = area_.types.Find(row.key.ext).ViewIntern;
     if (!data::StringIsEmpty(row.key.label) && labelStyle)
         row.labelStyle = labelStyle(data::SplitID(row.key.label).first);
     return row;
@@ -150,7 +158,7 @@ std::vector<data::File*> FileTableModel::SelectedFiles() const {
 data::Value FileTableModel::Value(int row, int col) const {
     data::File* file = FileAt(row);
     if (!file || col < 0 || col > 5) return {};
-    return FileCellText(static_cast<FileColumn>(col), Facts(*file), BytesPerKB());
+    return FileCellText(static_cast<FileColumn>(col), Facts(*file), BytesPerKB(area_.settings));
 }
 
 gui::PropertyValue FileTableModel::Image(int row) const {
@@ -225,7 +233,7 @@ void FileTableModel::SetDir(data::Dir* dir) {
     if (dir) {
         display_.DisplayItem(Shown(dir));
         (void)dir->Refresh(10);
-        const bool all = kestrelSettings().ViewDeleted;
+        const bool all = area_.settings.ViewDeleted;
         for (data::File* file : dir->Files())
             if (all || file->Exists()) files_.push_back(file);
     }
@@ -236,7 +244,7 @@ void FileTableModel::SetDir(data::Dir* dir) {
 
 void FileTableModel::DisplayItem(data::Dir* dir) {
     // The model lives as long as the program (or the test that made it) and its view.
-    GUA([this, dir] { SetDir(dir); });
+    area_.gui.Post([this, dir] { SetDir(dir); });
 }
 
 bool FileTableModel::NeedsDisplay(data::Dir* dir) {
@@ -257,7 +265,7 @@ void FileTableModel::SelectDefaultFile() {
     listed.reserve(files_.size());
     for (data::File* file : files_)
         listed.push_back({file->ID.Str(), file->Ext.Str()});
-    const auto& last = kestrelSettings().LastUsed;
+    const auto& last = area_.settings.LastUsed;
     const bool mail = dir_ && isMail && isMail(*dir_);
     if (auto row = DefaultFileRow(listed, mail, last.FileID, last.FileExt)) {
         if (view_)

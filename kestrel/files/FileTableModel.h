@@ -22,23 +22,30 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+struct AreaContext;
+
 // The colours of the label in use with this ID (the part of a label text before "#"), if any.
 using LabelStyleLookup = std::function<std::optional<CellStyle>(std::string_view labelID)>;
 // The labels of the settings, as the books use them outside of books.
-std::optional<CellStyle> SettingsLabelStyle(std::string_view labelID);
+std::optional<CellStyle> SettingsLabelStyle(const KestrelSettings& settings,
+                                            std::string_view labelID);
 
 class FileTableModel : public gui::TableModelBase,
                        public gui::Sorter,
                        public gui::ImageProvider,
                        public gui::CellStyler {
   public:
-    explicit FileTableModel(FileSelection& selection);
+    // Over the settings record (units, marks, deleted files, last file, labels) and the document
+    // types of `area`, handing work to the GUI thread through its hand-over; `area` outlives the
+    // model.
+    FileTableModel(const AreaContext& area, FileSelection& selection);
 
     // The view that shows the model (its current row is read and set), or null.
     void SetView(gui::TableView* view) { view_ = view; }
     // Whether a file of the period shown is referenced by no booking (set by the books).
     std::function<bool(const data::File&)> unbooked;
-    LabelStyleLookup labelStyle = SettingsLabelStyle;
+    LabelStyleLookup labelStyle;
     // Whether a folder holds one mail message (set by mail).
     std::function<bool(const data::Dir&)> isMail;
 
@@ -64,7 +71,7 @@ class FileTableModel : public gui::TableModelBase,
 
     // The row's facts as the cells show them.
     FileRowFacts Facts(const data::File& file) const;
-    static FileSortKey SortKey(const data::File& file);
+    FileSortKey SortKey(const data::File& file) const;
 
     int RowCount() const override { return static_cast<int>(files_.size()); }
     data::Value Value(int row, int col) const override;
@@ -91,6 +98,7 @@ class FileTableModel : public gui::TableModelBase,
     const ShownDir* Shown(data::Dir* dir);
     void MakeCurrent(int row);
 
+    const AreaContext& area_;
     FileSelection& selection_;
     gui::TableView* view_ = nullptr;
     data::Dir* dir_ = nullptr;

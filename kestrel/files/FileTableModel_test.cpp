@@ -15,12 +15,13 @@
 #include "gui/containers/boxlayout.h"
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
-#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileNavigation.h"
+#include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/files/core/PaneBooksFake.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -34,7 +35,7 @@ class FileTableTest : public gui::testing::GuiTest {
         kestrelSettings().LastUsed = {};
         ASSERT_TRUE(form.Create());
         ASSERT_TRUE(form.SetLayout(gui::BoxLayout::NewVBoxLayout()));
-        model = std::make_shared<FileTableModel>(selection);
+        model = std::make_shared<FileTableModel>(area.Context(), selection);
         auto made = NewFileTableView(*form.ClientComposite(), model);
         ASSERT_TRUE(made) << made.error().Message();
         view = *made;
@@ -67,6 +68,7 @@ class FileTableTest : public gui::testing::GuiTest {
     data::testing_support::TempFolder temp;
     gui::FormBase form;
     PlainFileSelection selection;
+    TestAreaContext area{kestrelSettings(), FileTree()};
     std::shared_ptr<FileTableModel> model;
     gui::TableView* view = nullptr;
 };
@@ -364,7 +366,7 @@ TEST_F(FileTableTest, LookAtTheFileTable) {
     model->SetDir(Dir());
     (void)view->SetCurrentIndex(Row("notes"));
     RecordingBooks books;
-    DocumentActions actions(selection, *model, books);
+    DocumentActions actions(area.Context(), FileData(), selection, *model, books);
     ASSERT_TRUE(actions.AttachTo(*view));
     form.Show();
     gui::testing::KeepUpForLooking();

@@ -6,9 +6,9 @@
 
 namespace kestrel {
 
-void NoBooksNote(const data::Dir* dir) {
-    AskNote("No account database for this directory\r\n" +
-            data::JoinWords({"dir", "=", dir ? dir->Title.Str() : std::string()}));
+void NoBooksNote(Asker& asker, const data::Dir* dir) {
+    asker.Note("No account database for this directory\r\n" +
+               data::JoinWords({"dir", "=", dir ? dir->Title.Str() : std::string()}));
 }
 
 }  // namespace kestrel

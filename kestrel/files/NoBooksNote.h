@@ -7,6 +7,8 @@ class Dir;
 
 namespace kestrel {
 
-void NoBooksNote(const data::Dir* dir);
+class Asker;
+
+void NoBooksNote(Asker& asker, const data::Dir* dir);
 
 }  // namespace kestrel

@@ -9,7 +9,7 @@
 #include "data/FileOps.h"
 #include "data/Path.h"
 #include "data/Utf.h"
-#include "kestrel/files/core/ClipboardTestSetup.h"
+#include "kestrel/files/core/ClipboardTestSetup_test.h"
 #include "kestrel/files/core/FileData.h"
 
 namespace kestrel {
@@ -121,7 +121,8 @@ class Xcopy : public ::testing::Test {
             data::Result<std::string> output = RunHidden(program, args);
             return output ? *output : output.error().Text();
         };
-        setup_.clipboard = std::make_unique<FileClipboard>(setup_.tree, std::move(seams));
+        setup_.clipboard =
+            std::make_unique<FileClipboard>(setup_.tree, *setup_.asker, std::move(seams));
     }
     std::string PasteCut(std::string switches) {
         setup_.clipboard->copySwitches = std::move(switches);
@@ -145,7 +146,7 @@ TEST_F(Xcopy, CutWithSwitchesThatCopyTheWholeTree) {
 }
 
 TEST_F(Xcopy, CutWithTheDefaultSwitchesKeepsTheSourceWhenFilesAreMissing) {
-    const std::string note = PasteCut(FileClipboard(setup_.tree, {}).copySwitches);
+    const std::string note = PasteCut(FileClipboard(setup_.tree, *setup_.asker, {}).copySwitches);
     if (note.rfind("MOVE DIR: done", 0) == 0) GTEST_SKIP() << "this xcopy copies the whole tree";
     EXPECT_EQ(note.rfind("MOVE DIR: failed or source file altered during copy, check result "
                          "manually please\r\n",

@@ -81,8 +81,9 @@ void DisplayTotal(const DirTotal& total, const std::string& title, const DialogS
 
 // ---- Extension totals ----
 
-FileTypeTotalTableModel::FileTypeTotalTableModel(const FileTypeTotals& totals)
-    : TotalSize(totals.TotalSize), types_(totals.Types()) {}
+FileTypeTotalTableModel::FileTypeTotalTableModel(const FileTypeTotals& totals,
+                                                 FileTypeRegistry& types)
+    : TotalSize(totals.TotalSize), types_(totals.Types()), registry_(types) {}
 
 data::Value FileTypeTotalTableModel::Value(int row, int col) const {
     if (row < 0 || row >= RowCount()) return {};
@@ -93,7 +94,7 @@ data::Value FileTypeTotalTableModel::Value(int row, int col) const {
         case 1:
             return GroupedCount(type.Count);
         case 2:
-            return FileTypeText(type.FileExt, FileTypes().Find(type.FileExt).Title);
+            return FileTypeText(type.FileExt, registry_.Find(type.FileExt).Title);
         default:
             return {};
     }
@@ -111,9 +112,10 @@ void AddDirFiles(FileTypeTotals& totals, const data::Dir& dir) {
 
 namespace {
 
-data::Result<std::string> RunFileTypeTotals(const FileTypeTotals& totals, const std::string& title,
+data::Result<std::string> RunFileTypeTotals(FileTypeRegistry& types, const FileTypeTotals& totals,
+                                            const std::string& title,
                                             const DialogStarted& started) {
-    auto model = std::make_shared<FileTypeTotalTableModel>(totals);
+    auto model = std::make_shared<FileTypeTotalTableModel>(totals, types);
     auto made = NewProgramDialog("FileTypeTotals", title, {500, 600});
     if (!made) return data::Fail(made.error());
     gui::Dialog& dlg = **made;
@@ -150,9 +152,9 @@ data::Result<std::string> RunFileTypeTotals(const FileTypeTotals& totals, const 
 
 }  // namespace
 
-std::string DisplayFileTypeTotals(const FileTypeTotals& totals, const std::string& title,
-                                  const DialogStarted& started) {
-    auto selected = RunFileTypeTotals(totals, title, started);
+std::string DisplayFileTypeTotals(FileTypeRegistry& types, const FileTypeTotals& totals,
+                                  const std::string& title, const DialogStarted& started) {
+    auto selected = RunFileTypeTotals(types, totals, title, started);
     if (!selected) {
         data::Log("DisplayFileTypeTotals", selected.error().Message());
         return {};
@@ -168,8 +170,9 @@ std::string PathTotal::Path() const {
     return {};
 }
 
-PathTotalTableModel::PathTotalTableModel(data::Dir* dir, DiskFigures disk)
-    : dir_(dir), disk_(disk) {
+PathTotalTableModel::PathTotalTableModel(data::Dir* dir, DiskFigures disk,
+                                         const DiskUsageSettings& usage)
+    : dir_(dir), disk_(disk), usage_(usage) {
     items_.reserve(100000);
 }
 
@@ -230,7 +233,7 @@ gui::PropertyValue PathTotalTableModel::Image(int row) const {
 }
 
 void PathTotalTableModel::ResetRows() {
-    const auto& usage = kestrelSettings().Manage.DiskUsage;
+    const DiskUsageSettings& usage = usage_;
     {
         std::lock_guard lock(lock_);
         procentTotal_ = DiskUsageProcentBase(usage.Procent, total_.Size, disk_);
@@ -306,10 +309,10 @@ void PathTotalTableModel::Walk(std::int64_t msec) {
     if (walkEnded) walkEnded();
 }
 
-void DisplayGatheredTotal(data::Dir* dir, std::int64_t msec, const DialogStarted& started,
-                          GotoPath gotoPath) {
+void DisplayGatheredTotal(const AreaContext& area, data::Dir* dir, std::int64_t msec,
+                          const DialogStarted& started, GotoPath gotoPath) {
     if (!dir) return;
-    DiskUsageDialog dialog(*dir, msec, std::move(gotoPath));
+    DiskUsageDialog dialog(area, *dir, msec, std::move(gotoPath));
     if (auto s = dialog.Run(started); !s) data::Log("DisplayGatheredTotal", s.error().Message());
 }
 

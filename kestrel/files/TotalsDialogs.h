@@ -19,6 +19,10 @@
 
 namespace kestrel {
 
+class FileTypeRegistry;
+struct AreaContext;
+struct DiskUsageSettings;
+
 // What a test does once a dialog runs.
 using DialogStarted = std::function<void(gui::Dialog&)>;
 
@@ -29,7 +33,8 @@ void DisplayTotal(const DirTotal& total, const std::string& title,
 // The rows of the extension totals dialog.
 class FileTypeTotalTableModel : public gui::TableModelBase, public gui::ImageProvider {
   public:
-    explicit FileTypeTotalTableModel(const FileTypeTotals& totals);
+    // The types' titles come from `types`, which outlives the model.
+    FileTypeTotalTableModel(const FileTypeTotals& totals, FileTypeRegistry& types);
     const std::vector<FileTypeTotal>& Types() const { return types_; }
     std::int64_t TotalSize = 0;
 
@@ -40,12 +45,14 @@ class FileTypeTotalTableModel : public gui::TableModelBase, public gui::ImagePro
 
   private:
     std::vector<FileTypeTotal> types_;
+    FileTypeRegistry& registry_;
 };
 // Counts every file directly in the folder (vanished ones too).
 void AddDirFiles(FileTypeTotals& totals, const data::Dir& dir);
-// Shows the types, largest first; the extension picked, or the empty text.
-std::string DisplayFileTypeTotals(const FileTypeTotals& totals, const std::string& title,
-                                  const DialogStarted& started = {});
+// Shows the types, largest first, titled as `types` has them; the extension picked, or the empty
+// text.
+std::string DisplayFileTypeTotals(FileTypeRegistry& types, const FileTypeTotals& totals,
+                                  const std::string& title, const DialogStarted& started = {});
 
 // One row of the disk usage: a folder (its size the subtree's once the walk ends) or a file.
 struct PathTotal {
@@ -61,7 +68,8 @@ class PathTotalTableModel : public gui::TableModelBase,
                             public gui::CellStyler,
                             public gui::ImageProvider {
   public:
-    PathTotalTableModel(data::Dir* dir, DiskFigures disk);
+    // Its rows follow the filters of `usage` (the settings'), which outlives the model.
+    PathTotalTableModel(data::Dir* dir, DiskFigures disk, const DiskUsageSettings& usage);
 
     int RowCount() const override;
     // "Size" (memory size and share), "Files", "Path".
@@ -94,6 +102,7 @@ class PathTotalTableModel : public gui::TableModelBase,
   private:
     data::Dir* dir_;
     DiskFigures disk_;
+    const DiskUsageSettings& usage_;
     mutable std::mutex lock_;
     std::vector<PathTotal> items_;
     DirTotal total_;
@@ -108,11 +117,11 @@ class PathTotalTableModel : public gui::TableModelBase,
 // Goes to a file or folder (`isDir`) in the main window's panes.
 using GotoPath = std::function<void(std::string_view path, bool isDir)>;
 
-// The disk-usage dialog of the folder; returns when it closes. The walk refreshes folders older
-// than `msec`. The current row is gone to with `gotoPath` while the dialog stays open; "Goto"
-// closes the dialog and goes there, "Open" (and a double click) closes it and opens the row with
-// the shell.
-void DisplayGatheredTotal(data::Dir* dir, std::int64_t msec, const DialogStarted& started = {},
-                          GotoPath gotoPath = {});
+// The disk-usage dialog of the folder, with the settings and document types of `area`; returns
+// when it closes. The walk refreshes folders older than `msec`. The current row is gone to with
+// `gotoPath` while the dialog stays open; "Goto" closes the dialog and goes there, "Open" (and a
+// double click) closes it and opens the row with the shell.
+void DisplayGatheredTotal(const AreaContext& area, data::Dir* dir, std::int64_t msec,
+                          const DialogStarted& started = {}, GotoPath gotoPath = {});
 
 }  // namespace kestrel

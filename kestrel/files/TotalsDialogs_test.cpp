@@ -7,8 +7,10 @@
 #include "data/DirTestFolder.h"
 #include "gui/core/testing_test.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -29,6 +31,7 @@ class TotalsTest : public gui::testing::GuiTest {
         return FileTree().GetByName(relative.empty() ? temp.text : temp / relative);
     }
     data::testing_support::TempFolder temp;
+    TestAreaContext area{kestrelSettings(), FileTree()};
 };
 
 std::string Text(const gui::TableModel& model, int row, int col) {
@@ -66,11 +69,11 @@ void CloseWhenWalked(PathTotalTableModel*& seen, gui::Dialog& dlg,
 
 // Runs the disk-usage dialog of the folder until the walk has listed its rows; `look` sees them
 // before the dialog closes.
-void RunDiskUsage(data::Dir* dir, const std::function<void(PathTotalTableModel&)>& look,
-                  GotoPath gotoPath = {}) {
+void RunDiskUsage(const AreaContext& area, data::Dir* dir,
+                  const std::function<void(PathTotalTableModel&)>& look, GotoPath gotoPath = {}) {
     PathTotalTableModel* seen = nullptr;
     DisplayGatheredTotal(
-        dir, 0,
+        area, dir, 0,
         [&](gui::Dialog& dlg) { dlg.Synchronize([&] { CloseWhenWalked(seen, dlg, look); }); },
         std::move(gotoPath));
     walkedTable = nullptr;
@@ -88,7 +91,7 @@ TEST_F(TotalsTest, TypesListTheLargestFirstWithTheirShares) {
     totals.AddFile("jpg", 1 << 20, "C:\\a.jpg");
     totals.AddFile("jpg", 1 << 20, "C:\\b.JPG");
     totals.AddFile("txt", 3 << 20, "C:\\c.txt");
-    FileTypeTotalTableModel model(totals);
+    FileTypeTotalTableModel model(totals, FileTypes());
     ASSERT_EQ(model.RowCount(), 2);
     EXPECT_EQ(model.Types()[0].FileExt, "txt");
     EXPECT_EQ(Text(model, 0, 1), "1");
@@ -102,8 +105,8 @@ TEST_F(TotalsTest, TheTypesDialogAnswersThePickedType) {
     FileTypeTotals totals;
     totals.AddFile("pdf", 100, "C:\\a.pdf");
     totals.AddFile("txt", 10, "C:\\a.txt");
-    const std::string picked =
-        DisplayFileTypeTotals(totals, "Select file type to view", [](gui::Dialog& dlg) {
+    const std::string picked = DisplayFileTypeTotals(
+        FileTypes(), totals, "Select file type to view", [](gui::Dialog& dlg) {
             dlg.Synchronize([&dlg] {
                 for (gui::WidgetBase* child : dlg.ClientComposite()->Children()->Items())
                     if (auto* table = dynamic_cast<gui::TableView*>(child)) {
@@ -137,7 +140,7 @@ TEST_F(TotalsTest, DiskUsageListsLevelTwoFoldersLargestFirst) {
     kestrelSettings().Manage.DiskUsage.Procent = "% of Size";
     std::vector<std::string> paths;
     std::string topShare;
-    RunDiskUsage(Dir(), [&](PathTotalTableModel& model) {
+    RunDiskUsage(area.Context(), Dir(), [&](PathTotalTableModel& model) {
         paths = ListedPaths(model);
         kestrelSettings().Manage.DiskUsage.Level = "all";
         model.ResetRows();
@@ -149,7 +152,8 @@ TEST_F(TotalsTest, DiskUsageListsLevelTwoFoldersLargestFirst) {
 
 TEST_F(TotalsTest, DiskUsageOfAnEmptyFolderShowsTheFolderAlone) {
     std::vector<std::string> paths;
-    RunDiskUsage(Dir(), [&](PathTotalTableModel& model) { paths = ListedPaths(model); });
+    RunDiskUsage(area.Context(), Dir(),
+                 [&](PathTotalTableModel& model) { paths = ListedPaths(model); });
     EXPECT_EQ(paths, std::vector<std::string>{temp.text});
 }
 
@@ -159,7 +163,7 @@ TEST_F(TotalsTest, TheCurrentRowIsGoneToWhileTheDialogStaysOpen) {
     std::vector<std::pair<std::string, bool>> went;
     std::vector<std::pair<std::string, bool>> expected;
     RunDiskUsage(
-        Dir(),
+        area.Context(), Dir(),
         [&](PathTotalTableModel& model) {
             ASSERT_TRUE(walkedTable->SetCurrentIndex(-1));
             went.clear();

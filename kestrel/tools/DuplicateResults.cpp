@@ -154,7 +154,8 @@ std::vector<ConfirmationMenuItem> DuplicateResultMenu(const DuplicateResultPlace
 }
 
 void ShowDuplicateResults(const FileConfirmations& pairs, const DuplicateResultPlace& place) {
-    if (!RunFileConfirmation(pairs, "Confirm delete duplicate files", "original (keep file)",
+    if (!RunFileConfirmation({place.tree, place.asker, place.gui}, pairs,
+                             "Confirm delete duplicate files", "original (keep file)",
                              "duplicate (delete file)", DuplicateResultMenu(place))) {
         return;
     }

@@ -22,6 +22,7 @@ struct DuplicateResultPlace {
     data::DirTree& tree;
     Asker& asker;
     Assist& speech;
+    GuiHandOver& gui;
     DuplicateOptions options;
     bool deleteEnabled = false;
     std::string doneSound;

@@ -86,6 +86,7 @@ DuplicatesDialog::DuplicatesDialog(const AreaContext& context)
       tree_(context.files),
       asker_(context.asker),
       speech_(context.speech),
+      gui_(context.gui),
       doneSound_(context.settings.Sound.Done),
       model_(std::make_shared<EditorTableModel<DuplicatesEditor>>(editor_)),
       search_(std::make_shared<DuplicateSearchState>()) {}
@@ -247,6 +248,7 @@ bool DuplicatesDialog::Check() {
     ShowDuplicateResults(found->pairs, {.tree = tree_,
                                         .asker = asker_,
                                         .speech = speech_,
+                                        .gui = gui_,
                                         .options = options,
                                         .deleteEnabled = editor_.DeleteEnabled(),
                                         .doneSound = doneSound_});

@@ -56,6 +56,7 @@ class DuplicatesDialog {
     data::DirTree& tree_;
     Asker& asker_;
     Assist& speech_;
+    GuiHandOver& gui_;
     const std::string& doneSound_;
     const std::shared_ptr<EditorTableModel<DuplicatesEditor>> model_;
     const std::shared_ptr<DuplicateSearchState> search_;

@@ -65,6 +65,7 @@ class DuplicatesDialogTest : public FileToolsTest {
         const DuplicateResultPlace place{.tree = FileTree(),
                                          .asker = *asker,
                                          .speech = *speech,
+                                         .gui = area.Context().gui,
                                          .options = {.byContent = true},
                                          .deleteEnabled = true,
                                          .doneSound = kestrelSettings().Sound.Done};

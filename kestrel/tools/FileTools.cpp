@@ -61,8 +61,9 @@ void RunSearchJob(const AreaContext& context, const DirSearch& search) {
         return;
     }
     const FileConfirmations rows = FoundRows((*walked)->files);
-    if (!RunFileConfirmation(rows, "Found " + std::to_string(rows.size()) + " files", "File name",
-                             "", {})) {
+    if (!RunFileConfirmation({tree, asker, context.gui}, rows,
+                             "Found " + std::to_string(rows.size()) + " files", "File name", "",
+                             {})) {
         return;
     }
     const std::string topPath = (*walked)->top->Title.Str();
@@ -97,7 +98,8 @@ void RunRenameJob(const AreaContext& context, const DirRename& rename) {
         return;
     }
     const FileConfirmations rows = planned->rows;
-    if (!RunFileConfirmation(rows, "Confirm rename " + std::to_string(rows.size()) + " files",
+    if (!RunFileConfirmation({tree, asker, context.gui}, rows,
+                             "Confirm rename " + std::to_string(rows.size()) + " files",
                              "Old file name", "New file name", {})) {
         return;
     }
@@ -131,7 +133,7 @@ void ManageDiskUsage(const AreaContext& context, GotoPath gotoPath, const Dialog
     const std::string answer = context.asker.Dir("Select top directory to show disk usage", "");
     if (data::IsBlank(answer)) return;
     if (data::Dir* dir = context.files.GetByName(answer))
-        DisplayGatheredTotal(dir, 0, started, std::move(gotoPath));
+        DisplayGatheredTotal(context, dir, 0, started, std::move(gotoPath));
 }
 
 data::Status ManageSearch(FileToolsPlace place, bool forFolder, const ToolDialogStarted& started) {

@@ -101,6 +101,8 @@ PhotographsDialog::PhotographsDialog(const AreaContext& context, PhotoFolderShow
       shown_(std::move(shown)),
       asker_(context.asker),
       speech_(context.speech),
+      gui_(context.gui),
+      readExif_(context.settings.Visual.EXIF),
       doneSound_(context.settings.Sound.Done),
       state_(std::make_shared<PhotoDialogState>()) {
     ApplyPhotographDefaults(settings_);
@@ -261,23 +263,25 @@ void PhotographsDialog::Ok() {
     state_->runEnded.store(false);
     PhotoFolderShown shown = shown_;
     worker_ = data::StoppableThread([state = state_, settings = settings_, &tree = tree_, shown,
-                                     &asker = asker_, &speech = speech_,
-                                     doneSound = doneSound_](data::StopToken) {
+                                     &asker = asker_, &speech = speech_, &gui = gui_,
+                                     doneSound = doneSound_,
+                                     readExif = readExif_](data::StopToken) {
         const PhotoRunHooks hooks{
             .progress =
                 [&state](const std::string& from, const std::string& to, const std::string& done) {
                     state->Show({from, to, done});
                 },
             .confirm =
-                [](const FileConfirmations& rows) {
-                    return RunFileConfirmation(rows, "Confirm copy files", "From file", "To file",
-                                               {});
+                [&tree, &asker, &gui](const FileConfirmations& rows) {
+                    return RunFileConfirmation({tree, asker, gui}, rows, "Confirm copy files",
+                                               "From file", "To file", {});
                 },
             .makeCurrent =
                 [&shown](const std::string& dir) {
                     if (shown) gui::Synchronize([shown, dir] { shown(dir); });
                 },
-            .doneSound = doneSound};
+            .doneSound = doneSound,
+            .readExif = readExif};
         const PhotoRunResult result =
             RunPhotoImport(tree, settings, hooks, asker, speech, state->cancel);
         if (result.declined)

@@ -63,6 +63,8 @@ class PhotographsDialog {
     PhotoFolderShown shown_;
     Asker& asker_;
     Assist& speech_;
+    GuiHandOver& gui_;
+    const bool& readExif_;
     const std::string& doneSound_;
     const std::shared_ptr<PhotoDialogState> state_;
     data::StoppableThread cameraScan_, worker_;

@@ -139,7 +139,7 @@ void ViewerCommands::AddFileMenu(gui::Menu& file) {
 
 std::pair<gui::ActionPtr, gui::ActionPtr> ViewerCommands::AddShowEntries(gui::Menu& menu) {
     gui::ActionPtr geoTag = AddCommand(menu, "Show GeoTag", "info", {}, [](ViewerCommands& self) {
-        if (data::File* shown = self.ShownRecord()) ShowGeoTagOnMap(shown);
+        if (data::File* shown = self.ShownRecord()) ShowGeoTagOnMap(self.settings_, shown);
     });
     gui::ActionPtr exif = AddCommand(menu, "Show EXIF", "info", {}, [](ViewerCommands& self) {
         if (data::File* shown = self.ShownRecord()) ShowEXIF(shown);
@@ -252,9 +252,10 @@ void ViewerCommands::SetSlideShow(bool on) {
 
 void ViewerCommands::CheckFileEntries() {
     data::File* shown = ShownRecord();
-    const std::shared_ptr<const EXIF> record = shown ? LoadEXIF(shown) : nullptr;
+    const bool readExif = settings_.Visual.EXIF;
+    const std::shared_ptr<const EXIF> record = shown ? LoadEXIF(shown, readExif) : nullptr;
     const bool hasExif = record && record != EmptyEXIF() && !record->dummy;
-    const bool hasGeoTag = shown && HasGeoTag(shown);
+    const bool hasGeoTag = shown && HasGeoTag(shown, readExif);
     for (const gui::ActionPtr& entry : geoTag_)
         data::Must(entry->SetVisible(hasGeoTag));
     for (const gui::ActionPtr& entry : exif_)

@@ -6,8 +6,9 @@
 // Threads: the settings record is read and written on the GUI thread, where the Settings tab's
 // binders write it without its lock; a task gets the values it needs as it starts, or reads and
 // writes single fields under the record's lock (KestrelSettings::Exclusive). The asker, the
-// speech, the GUI hand-over, the status line, the clock and the task starter may be used from
-// any thread; the books, the mail accounts and the file tree belong to the GUI thread.
+// speech, the GUI hand-over, the status line, the clock, the task starter and the document types
+// may be used from any thread; the books, the mail accounts and the file tree belong to the GUI
+// thread.
 
 #include <functional>
 
@@ -21,6 +22,7 @@ namespace kestrel {
 class Asker;
 class Assist;
 class BooksRegistry;
+class FileTypeRegistry;
 class GuiHandOver;
 class KestrelSettings;
 class StatusBar;
@@ -41,7 +43,8 @@ struct AreaContext {
     StatusBar& status;          // the main window's status line (StatusBar.h)
     ProgramClock clock;
     TaskStarter tasks;
-    data::DirTree& files;  // the program's mirror of the folders
+    data::DirTree& files;     // the program's mirror of the folders
+    FileTypeRegistry& types;  // the document types of its files (DocumentTypes.h)
     // The open books and the current ones, and the mail accounts: the program always gives the
     // books, and the accounts once the mail engine is made; the tests of an area, which can't
     // reach either, give neither.

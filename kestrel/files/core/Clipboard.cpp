@@ -81,8 +81,8 @@ std::vector<std::string> FilesNotCopied(data::Dir* source, data::Dir* copy) {
     return differing;
 }
 
-FileClipboard::FileClipboard(data::DirTree& tree, ClipboardSeams seams)
-    : tree_(tree), seams_(std::move(seams)) {}
+FileClipboard::FileClipboard(data::DirTree& tree, Asker& asker, ClipboardSeams seams)
+    : tree_(tree), asker_(asker), seams_(std::move(seams)) {}
 
 void FileClipboard::Changed() {
     if (seams_.changed) seams_.changed();
@@ -176,27 +176,28 @@ void FileClipboard::PasteFile() {
     const std::string target = data::JoinPath(current->Title.View(), name);
     if (target == from) return;
     if (data::FileExists(target)) {
-        AskNote("Document [" + target + "] already exists");
+        asker_.Note("Document [" + target + "] already exists");
         return;
     }
     if (data::DirExists(target)) {
-        AskNote("Directory with same name [" + target + "] already exists");
+        asker_.Note("Directory with same name [" + target + "] already exists");
         return;
     }
     const std::string fromDir = file->Parent ? file->Parent->Title.Str() : "";
     const std::string toDir = current->Title.Str();
     if (copy_) {
         if (data::Result<std::int64_t> copied = CopyDocument(from, target); !copied) {
-            AskNote(copied.error().Text());
+            asker_.Note(copied.error().Text());
         } else {
-            AskNote("Copied document [" + name + "]\nFrom  [" + fromDir + "]\nTo  [" + toDir + "]");
+            asker_.Note("Copied document [" + name + "]\nFrom  [" + fromDir + "]\nTo  [" + toDir +
+                        "]");
         }
     } else if (data::Status moved = MoveDocument(from, target); !moved) {
-        AskNote(moved.error().Text());
+        asker_.Note(moved.error().Text());
     } else {
         if (seams_.renameDocument) seams_.renameDocument(from, target);
         if (seams_.showDir) seams_.showDir(current);
-        AskNote("Moved document [" + name + "]\nFrom  [" + fromDir + "]\nTo  [" + toDir + "]");
+        asker_.Note("Moved document [" + name + "]\nFrom  [" + fromDir + "]\nTo  [" + toDir + "]");
     }
     SetEmpty();
     Refresh();
@@ -207,7 +208,7 @@ void FileClipboard::PasteDir() {
     data::Dir* current = seams_.currentDir ? seams_.currentDir() : nullptr;
     if (!source || !current) return;
     if (BeginsWithDashedDate(source->ID.View()) && BeginsWithDashedDate(current->ID.View()) &&
-        AskConfirm("Merge directory")) {
+        asker_.Confirm("Merge directory")) {
         if (source->ContainsDir(current)) return;
         // Only a Cut moves the entries and deletes the source; a Copy copies them.
         if (copy_) {
@@ -222,7 +223,7 @@ void FileClipboard::PasteDir() {
     const std::string receivingPath = data::JoinPath(current->Title.View(), source->ID.View());
     if (receivingPath == source->Title.View() || source->ContainsDir(current)) return;
     if (data::DirExists(receivingPath) || data::FileExists(receivingPath)) {
-        AskNote("Directory with same name [" + receivingPath + "] already exists");
+        asker_.Note("Directory with same name [" + receivingPath + "] already exists");
         return;
     }
     CopyOrMoveDir(source, current, copy_);
@@ -233,8 +234,8 @@ void FileClipboard::PasteDir() {
 void FileClipboard::CopyOrMoveDir(data::Dir* source, data::Dir* current, bool copy) {
     data::Dir* receiving = current->MakeSubDir(source->ID.View());
     if (!receiving) {
-        AskNote("!Directory [" + data::JoinPath(current->Title.View(), source->ID.View()) +
-                "] can't be made");
+        asker_.Note("!Directory [" + data::JoinPath(current->Title.View(), source->ID.View()) +
+                    "] can't be made");
         return;
     }
     if (seams_.treeReset) seams_.treeReset(current);
@@ -277,19 +278,19 @@ void FileClipboard::ReportDirPaste(data::Dir* source, data::Dir* receiving, bool
             to, output};
         for (const std::string& path : differing)
             lines.push_back(Words({"not copied alike:", path}));
-        AskNote(Lines(lines));
+        asker_.Note(Lines(lines));
     } else if (copy) {
-        AskNote(Lines({kind + "done", from, to, output}));
+        asker_.Note(Lines({kind + "done", from, to, output}));
     } else {
         // Every file arrived byte for byte: the source goes with the program's own recursive
         // delete (which removes links, never what they point at).
         const data::Status deleted = source->Delete();
         if (deleted) {
-            AskNote(Lines(
+            asker_.Note(Lines(
                 {kind + "done", from, to, output, Words({"removed:", source->Title.View()})}));
         } else {
-            AskNote(Lines({kind + "copied, but the source could not be removed", from, to, output,
-                           deleted.error().Text()}));
+            asker_.Note(Lines({kind + "copied, but the source could not be removed", from, to,
+                               output, deleted.error().Text()}));
         }
         if (data::Dir* parent = source->Parent) {
             (void)parent->Refresh(0);

@@ -17,6 +17,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 struct ClipboardAction {
     std::string text;
     bool enabled = false;
@@ -58,7 +60,8 @@ struct ClipboardSeams {
 
 class FileClipboard {
   public:
-    explicit FileClipboard(data::DirTree& tree, ClipboardSeams seams);
+    // Its notes and questions go through `asker`, which outlives it.
+    FileClipboard(data::DirTree& tree, Asker& asker, ClipboardSeams seams);
 
     // The switches of the folder copy program.
     std::string copySwitches = "/E/V/Y/I/H/G/R/K/F";
@@ -100,6 +103,7 @@ class FileClipboard {
                         const std::string& output, const std::vector<std::string>& differing);
 
     data::DirTree& tree_;
+    Asker& asker_;
     ClipboardSeams seams_;
     data::File* heldFile_ = nullptr;
     data::Dir* heldDir_ = nullptr;

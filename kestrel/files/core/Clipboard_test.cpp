@@ -8,7 +8,7 @@
 
 #include "data/FileOps.h"
 #include "data/folder_link_test.h"
-#include "kestrel/files/core/ClipboardTestSetup.h"
+#include "kestrel/files/core/ClipboardTestSetup_test.h"
 
 namespace kestrel {
 namespace {
@@ -141,7 +141,8 @@ class DirPaste : public ::testing::Test {
             if (spoil) spoil(args[1]);
             return std::string("3 File(s) copied");
         };
-        setup_.clipboard = std::make_unique<FileClipboard>(setup_.tree, std::move(seams));
+        setup_.clipboard =
+            std::make_unique<FileClipboard>(setup_.tree, *setup_.asker, std::move(seams));
     }
 
     ClipboardSetup setup_;

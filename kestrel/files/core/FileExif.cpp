@@ -5,7 +5,6 @@
 
 #include "data/File.h"
 #include "data/FileSystem.h"
-#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 
@@ -50,8 +49,8 @@ const std::shared_ptr<const EXIF>& EmptyEXIF() {
     return empty;
 }
 
-std::shared_ptr<const EXIF> LoadEXIF(data::File* file) {
-    if (!file || !kestrelSettings().Visual.EXIF || !IsExifFileExt(file->Ext.Str())) return nullptr;
+std::shared_ptr<const EXIF> LoadEXIF(data::File* file, bool readExif) {
+    if (!file || !readExif || !IsExifFileExt(file->Ext.Str())) return nullptr;
     if (auto record = Cache().Find(file)) return record;
     // The empty record stands in while the file is read.
     Cache().Store(file, EmptyEXIF());
@@ -60,8 +59,8 @@ std::shared_ptr<const EXIF> LoadEXIF(data::File* file) {
     return record;
 }
 
-bool HasGeoTag(data::File* file) {
-    auto record = LoadEXIF(file);
+bool HasGeoTag(data::File* file, bool readExif) {
+    auto record = LoadEXIF(file, readExif);
     return record && record->lat != 0 && record->long_ != 0;
 }
 

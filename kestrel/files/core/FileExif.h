@@ -13,12 +13,12 @@ class File;
 
 namespace kestrel {
 
-// The file's record: read on first demand when EXIF reading is on (the settings' Visual.EXIF)
-// and the extension is one that photos have. A file that can't be read gets the shared empty
-// record. Null when there is none.
-std::shared_ptr<const EXIF> LoadEXIF(data::File* file);
+// The file's record: read on first demand when EXIF reading is on (`readExif`: the settings'
+// Visual.EXIF as the caller read it) and the extension is one that photos have. A file that can't
+// be read gets the shared empty record. Null when there is none.
+std::shared_ptr<const EXIF> LoadEXIF(data::File* file, bool readExif);
 // A loaded record with a position (latitude and longitude both non-zero).
-bool HasGeoTag(data::File* file);
+bool HasGeoTag(data::File* file, bool readExif);
 // The shared empty record.
 const std::shared_ptr<const EXIF>& EmptyEXIF();
 

@@ -4,7 +4,6 @@
 
 #include "data/DirTestFolder.h"
 #include "data/photo_fixtures_test.h"
-#include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileModel.h"
 
 namespace kestrel {
@@ -12,9 +11,6 @@ namespace {
 
 class FileExifTest : public ::testing::Test {
   protected:
-    void SetUp() override { kestrelSettings().Visual.EXIF = true; }
-    void TearDown() override { kestrelSettings().Visual.EXIF = false; }
-
     data::File* Listed(std::string_view name) {
         data::Dir* dir = FileTree().GetByName(temp.text);
         if (!dir) return nullptr;
@@ -30,35 +26,34 @@ TEST_F(FileExifTest, APhotoIsReadOnceAndKept) {
     temp.Write("photo.jpg", data::testing::PhotoFixture("photo.jpg"));
     data::File* file = Listed("photo.jpg");
     ASSERT_NE(file, nullptr);
-    auto record = LoadEXIF(file);
+    auto record = LoadEXIF(file, true);
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->dummy);
     EXPECT_EQ(record->exposure, 8);
     // A second demand gives the kept record, even after the file changed on disk.
     temp.Write("photo.jpg", "no longer a photo");
-    EXPECT_EQ(LoadEXIF(file), record);
+    EXPECT_EQ(LoadEXIF(file, true), record);
 }
 
 TEST_F(FileExifTest, APngWithoutExifGetsADummyWithItsSizeAndTime) {
     temp.Write("plain.png", data::testing::PhotoFixture("plain.png"));
     data::File* file = Listed("plain.png");
     ASSERT_NE(file, nullptr);
-    auto record = LoadEXIF(file);
+    auto record = LoadEXIF(file, true);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->dummy);
     EXPECT_GT(record->w, 0);
     EXPECT_GT(record->h, 0);
     EXPECT_EQ(record->taken, file->LastModified());
-    EXPECT_FALSE(HasGeoTag(file));
+    EXPECT_FALSE(HasGeoTag(file, true));
 }
 
 TEST_F(FileExifTest, NoRecordWhenReadingIsOffOrTheTypeIsNoPhoto) {
     temp.Write("text.txt", "text");
     temp.Write("photo.jpg", data::testing::PhotoFixture("photo.jpg"));
-    EXPECT_EQ(LoadEXIF(Listed("text.txt")), nullptr);
-    EXPECT_EQ(LoadEXIF(nullptr), nullptr);
-    kestrelSettings().Visual.EXIF = false;
-    EXPECT_EQ(LoadEXIF(Listed("photo.jpg")), nullptr);
+    EXPECT_EQ(LoadEXIF(Listed("text.txt"), true), nullptr);
+    EXPECT_EQ(LoadEXIF(nullptr, true), nullptr);
+    EXPECT_EQ(LoadEXIF(Listed("photo.jpg"), false), nullptr);
 }
 
 TEST_F(FileExifTest, AFileThatCannotBeReadGetsTheEmptyRecord) {
@@ -66,7 +61,7 @@ TEST_F(FileExifTest, AFileThatCannotBeReadGetsTheEmptyRecord) {
     data::File* file = Listed("gone.jpg");
     ASSERT_NE(file, nullptr);
     std::filesystem::remove(temp.Fs("gone.jpg"));
-    EXPECT_EQ(LoadEXIF(file), EmptyEXIF());
+    EXPECT_EQ(LoadEXIF(file, true), EmptyEXIF());
 }
 
 }  // namespace

@@ -39,13 +39,13 @@ bool HasAccountDatabase(const data::Dir* dir) {
     return dir && dir->FindFileUp("Accounting", "Bookings.kst");
 }
 
-std::string AskEntryName(std::string_view question, std::string_view defaultAnswer) {
-    std::string answer = AskQuestion(question, defaultAnswer);
+std::string AskEntryName(Asker& asker, std::string_view question, std::string_view defaultAnswer) {
+    std::string answer = asker.Question(question, defaultAnswer);
     while (!answer.empty() && answer != defaultAnswer) {
         auto checked = data::CheckEntryName(answer);
         if (checked) return answer;
-        AskNote("!" + checked.error().Message());
-        std::string again = AskQuestion(question, answer);
+        asker.Note("!" + checked.error().Message());
+        std::string again = asker.Question(question, answer);
         if (again == answer) return {};
         answer = std::move(again);
     }

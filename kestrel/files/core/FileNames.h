@@ -12,6 +12,8 @@ class Dir;
 
 namespace kestrel {
 
+class Asker;
+
 // The extension (lower case, compared byte for byte) is a video; "gif" and "png" count while
 // animated pictures are played.
 bool IsVideoFile(std::string_view ext, bool allowAnimatedGIF, bool allowAnimatedPNG);
@@ -25,8 +27,9 @@ bool HasAccountDatabase(const data::Dir* dir);
 
 // Asks for the name of a file or folder. A name that would leave the folder, or that Windows
 // can't hold, never reaches a path: it is refused with a warning naming the reason and asked for
-// again with the typed text kept for correction. The answer as AskQuestion gives it (the default
-// when cancelled), or empty once a refused text comes back unchanged (cancelled or insisted on).
-std::string AskEntryName(std::string_view question, std::string_view defaultAnswer);
+// again with the typed text kept for correction, all through `asker`. The answer as its Question
+// gives it (the default when cancelled), or empty once a refused text comes back unchanged
+// (cancelled or insisted on).
+std::string AskEntryName(Asker& asker, std::string_view question, std::string_view defaultAnswer);
 
 }  // namespace kestrel

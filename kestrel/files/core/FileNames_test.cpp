@@ -46,7 +46,7 @@ TEST(FileNames, AnEntryNameThatWindowsCantHoldIsAskedForAgain) {
         std::vector<ScriptedAsker::Answer> answers(c.typed.begin(), c.typed.end());
         auto asker = std::make_shared<ScriptedAsker>(std::move(answers));
         ScopedAsker scoped(asker);
-        EXPECT_EQ(AskEntryName("Rename to", "old.txt"), c.answer) << c.why;
+        EXPECT_EQ(AskEntryName(*asker, "Rename to", "old.txt"), c.answer) << c.why;
         EXPECT_EQ(static_cast<int>(asker->Asked().size()), c.asked) << c.why;
         EXPECT_EQ(asker->Unexpected(), 0) << c.why;
         EXPECT_EQ(asker->Left(), 0u) << c.why;

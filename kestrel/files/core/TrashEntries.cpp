@@ -48,7 +48,7 @@ std::string DeleteForGoodQuestion(const std::vector<std::string>& paths, std::st
            (paths.size() == 1 ? "Delete it for good" : "Delete them for good");
 }
 
-TrashOutcome TrashAll(const std::vector<TrashEntry>& entries) {
+TrashOutcome TrashAll(Asker& asker, const std::vector<TrashEntry>& entries) {
     TrashOutcome outcome;
     std::vector<const TrashEntry*> refused;
     std::vector<std::string> refusedPaths;
@@ -70,7 +70,7 @@ TrashOutcome TrashAll(const std::vector<TrashEntry>& entries) {
         refusedPaths.push_back(path);
     }
     if (refused.empty()) return outcome;
-    if (!AskConfirm(DeleteForGoodQuestion(refusedPaths, reason))) {
+    if (!asker.Confirm(DeleteForGoodQuestion(refusedPaths, reason))) {
         outcome.kept = std::move(refusedPaths);
         return outcome;
     }

@@ -12,6 +12,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 // One file or folder of the mirror to delete (exactly one of the two is set).
 struct TrashEntry {
     data::File* file = nullptr;
@@ -28,8 +30,8 @@ struct TrashOutcome {
     std::vector<std::string> failures;
 };
 
-// Trashes every entry, then asks once about all the bin could not take.
-TrashOutcome TrashAll(const std::vector<TrashEntry>& entries);
+// Trashes every entry, then asks `asker` once about all the bin could not take.
+TrashOutcome TrashAll(Asker& asker, const std::vector<TrashEntry>& entries);
 
 // "Delete document [path]" for one path; several are counted and listed one a line.
 std::string DeleteDocumentsQuestion(const std::vector<std::string>& paths);

@@ -46,7 +46,7 @@ class TrashAllTest : public ::testing::Test {
                        std::vector<std::string>& asked) {
         auto asker = std::make_shared<ScriptedAsker>(std::move(answers));
         ScopedAsker scoped(asker);
-        TrashOutcome outcome = TrashAll(entries);
+        TrashOutcome outcome = TrashAll(*asker, entries);
         EXPECT_EQ(asker->Left(), 0u);
         EXPECT_EQ(asker->Unexpected(), 0);
         asked = asker->Asked();

@@ -2,7 +2,7 @@
 // An area context for an area's tests: the settings record, asker and speech the test gives (or
 // the installed asker and speech), the installed GUI hand-over, a status bar and a mirror of the
 // folders of its own, the program's clock, the test's task starter (by default tasks run at once),
-// no books and no mail.
+// the program's document types, no books and no mail.
 
 #include <functional>
 #include <utility>
@@ -10,6 +10,7 @@
 #include "data/Dir.h"
 #include "data/Time.h"
 #include "kestrel/common/core/AreaContext.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/shell/core/StatusBar.h"
@@ -45,7 +46,8 @@ class TestAreaContext {
                    .status = status_,
                    .clock = [] { return data::Now(); },
                    .tasks = std::move(tasks),
-                   .files = files ? *files : ownFiles_} {}
+                   .files = files ? *files : ownFiles_,
+                   .types = FileTypes()} {}
 
     InstalledAsker installedAsker_;
     InstalledAssist installedSpeech_;

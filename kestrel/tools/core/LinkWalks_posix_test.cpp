@@ -59,7 +59,7 @@ TEST_F(LinkLoopWalks, PhotographImportSelectsEachFileOnce) {
     data::Dir* import = tree_.GetByName(top_);
     ASSERT_NE(import, nullptr);
     const PhotoSelection selection =
-        SelectPhotographs(*import, DefaultSince(), DefaultUntil(), cancel_);
+        SelectPhotographs(*import, DefaultSince(), DefaultUntil(), cancel_, false);
     EXPECT_EQ(Names(selection.photos), (std::vector<std::string>{"a", "b", "c"}));
 }
 

@@ -40,9 +40,10 @@ std::optional<PhotoDate> PhotoDateFromName(std::string_view id) {
     return std::nullopt;
 }
 
-PhotoDate PhotographFileYMD(data::File* file) {
+PhotoDate PhotographFileYMD(data::File* file, bool readExif) {
     if (auto named = PhotoDateFromName(file->ID.View())) return *named;
-    if (const auto exif = LoadEXIF(file)) return {data::DateYYMMDD(exif->taken), exif->taken};
+    if (const auto exif = LoadEXIF(file, readExif))
+        return {data::DateYYMMDD(exif->taken), exif->taken};
     const data::Time modified = file->Modified();
     return {data::DateYYMMDD(modified), modified};
 }

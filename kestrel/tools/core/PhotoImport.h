@@ -22,8 +22,9 @@ struct PhotoDate {
 // The date in the first "_"-separated part of the name that begins with YYYYMMDD or YYYY-MM-DD,
 // that day at 00:00 UTC; none when no part does.
 std::optional<PhotoDate> PhotoDateFromName(std::string_view id);
-// The date of a photograph; the zero time when its EXIF holds none, which no window takes.
-PhotoDate PhotographFileYMD(data::File* file);
+// The date of a photograph; the zero time when its EXIF holds none, which no window takes. Its
+// EXIF is read only when `readExif` (the settings' Visual.EXIF as the import started).
+PhotoDate PhotographFileYMD(data::File* file, bool readExif);
 
 // The defaults of an empty window: 2000-01-01 and 3000-01-01, 00:00 UTC.
 data::Time DefaultSince();

@@ -146,14 +146,15 @@ PhotoRunResult RunPhotoImport(data::DirTree& tree, const PhotographSettings& set
         return run.result;
     }
     if (hooks.progress) hooks.progress("", "", "Searching photographs...");
-    run.selection = SelectPhotographs(*import, settings.Since, settings.Until, cancel);
+    run.selection =
+        SelectPhotographs(*import, settings.Since, settings.Until, cancel, hooks.readExif);
     const int count = static_cast<int>(run.selection.photos.size());
     if (!asker.Confirm(PhotoCountQuestion(settings.KeepOriginal, count, import->Title.View(),
                                           storage->Title.View(), run.selection.totalSize))) {
         run.result.declined = true;
         return run.result;
     }
-    PhotoPlanner planner(tree, *storage, import->Title.Str(), settings.NoDoubles);
+    PhotoPlanner planner(tree, *storage, import->Title.Str(), settings.NoDoubles, hooks.readExif);
     FileConfirmations planned;
     std::vector<OldOriginal> oldOriginals;
     int position = 0;

@@ -32,6 +32,8 @@ struct PhotoRunHooks {
     // The settings' "done" sound, copied on the GUI thread as the run started: played once the
     // old originals are deleted.
     std::string doneSound;
+    // The settings' Visual.EXIF, copied likewise: photographs are dated by their EXIF too.
+    bool readExif = false;
 };
 
 struct PhotoRunResult {

@@ -57,7 +57,7 @@ TEST(PhotoImport, FileWithoutDatedNameTakesItsTime) {
     data::DirTree tree;
     data::File* file = tree.FindFile(temp / "holiday.txt", false);
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(PhotographFileYMD(file).text, "2021-02-03");
+    EXPECT_EQ(PhotographFileYMD(file, false).text, "2021-02-03");
 }
 
 TEST(PhotoImport, Texts) {

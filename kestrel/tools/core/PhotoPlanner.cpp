@@ -12,17 +12,19 @@ namespace kestrel {
 namespace {
 
 void SelectBelow(data::Dir& dir, const data::Time& since, const data::Time& until,
-                 const std::atomic<bool>& cancel, PhotoSelection& selection) {
+                 const std::atomic<bool>& cancel, bool readExif, PhotoSelection& selection) {
     if (cancel.load() || !dir.Exists()) return;
     dir.Refresh(0);
     for (data::File* file : dir.Files()) {
         if (cancel.load()) return;
-        if (!file->Exists() || !InPhotoWindow(PhotographFileYMD(file).time, since, until)) continue;
+        if (!file->Exists() || !InPhotoWindow(PhotographFileYMD(file, readExif).time, since, until))
+            continue;
         selection.photos.push_back(file);
         selection.totalSize += file->Size();
     }
     for (data::Dir* sub : dir.SubDirs()) {
-        if (!sub->IsLink()) SelectBelow(*sub, since, until, cancel, selection);  // may loop
+        if (!sub->IsLink())
+            SelectBelow(*sub, since, until, cancel, readExif, selection);  // may loop
     }
 }
 
@@ -33,9 +35,10 @@ bool SameName(const data::File& a, const data::File& b) {
 }  // namespace
 
 PhotoSelection SelectPhotographs(data::Dir& import, const data::Time& since,
-                                 const data::Time& until, const std::atomic<bool>& cancel) {
+                                 const data::Time& until, const std::atomic<bool>& cancel,
+                                 bool readExif) {
     PhotoSelection selection;
-    SelectBelow(import, since, until, cancel, selection);
+    SelectBelow(import, since, until, cancel, readExif, selection);
     return selection;
 }
 
@@ -88,8 +91,9 @@ PhotoDecision PhotoPlanner::StoredAlready(PhotoDecision decision, data::File& co
 
 PhotoDecision PhotoPlanner::Plan(data::File& photo) {
     PhotoDecision decision;
-    decision.target = PhotoTargetPath(storage_.Title.View(), photo.Title.View(),
-                                      PhotographFileYMD(&photo), photo.ID.View(), photo.Ext.View());
+    decision.target =
+        PhotoTargetPath(storage_.Title.View(), photo.Title.View(),
+                        PhotographFileYMD(&photo, readExif_), photo.ID.View(), photo.Ext.View());
     // A target of that name: never overwritten; offered only when it holds the same bytes. A
     // folder holding the path is no stored photograph: the store fails and says so.
     if (data::FileExists(decision.target)) {

@@ -21,13 +21,14 @@
 namespace kestrel {
 
 // The files below the import folder (its own before its sub-folders', at any depth) whose date
-// lies in the window, and their total size.
+// lies in the window (read from its EXIF too when `readExif`), and their total size.
 struct PhotoSelection {
     std::vector<data::File*> photos;
     std::int64_t totalSize = 0;
 };
 PhotoSelection SelectPhotographs(data::Dir& import, const data::Time& since,
-                                 const data::Time& until, const std::atomic<bool>& cancel);
+                                 const data::Time& until, const std::atomic<bool>& cancel,
+                                 bool readExif);
 
 // What becomes of one photograph.
 struct PhotoDecision {
@@ -42,9 +43,15 @@ struct PhotoDecision {
 class PhotoPlanner {
   public:
     // `storage` and `import` are the folders' nodes; `noDoubles` searches the whole storage tree
-    // for an identical copy before storing.
-    PhotoPlanner(data::DirTree& tree, data::Dir& storage, std::string importDir, bool noDoubles)
-        : tree_(tree), storage_(storage), importDir_(std::move(importDir)), noDoubles_(noDoubles) {}
+    // for an identical copy before storing; a photograph's date comes from its EXIF too when
+    // `readExif`.
+    PhotoPlanner(data::DirTree& tree, data::Dir& storage, std::string importDir, bool noDoubles,
+                 bool readExif)
+        : tree_(tree),
+          storage_(storage),
+          importDir_(std::move(importDir)),
+          noDoubles_(noDoubles),
+          readExif_(readExif) {}
 
     PhotoDecision Plan(data::File& photo);
 
@@ -62,6 +69,7 @@ class PhotoPlanner {
     data::Dir& storage_;
     const std::string importDir_;
     const bool noDoubles_;
+    const bool readExif_;
     // Where the last identical stored copy was found: looked at first for the next photograph.
     data::Dir* lastIdenticalDir_ = nullptr;
     // The storage tree's files of one extension by size, gathered once a run on the first

@@ -39,8 +39,8 @@ class PhotoPlannerTest : public ::testing::Test {
         data::Dir& import = Folder("import");
         data::Dir& storage = Folder("S");
         const PhotoSelection selection =
-            SelectPhotographs(import, DefaultSince(), DefaultUntil(), cancel);
-        PhotoPlanner planner(tree, storage, import.Title.Str(), noDoubles);
+            SelectPhotographs(import, DefaultSince(), DefaultUntil(), cancel, false);
+        PhotoPlanner planner(tree, storage, import.Title.Str(), noDoubles, false);
         std::vector<std::pair<std::string, PhotoDecision>> decisions;
         for (data::File* photo : selection.photos) {
             const PhotoDecision decision = planner.Plan(*photo);

@@ -27,7 +27,7 @@ class ClipboardSetup {
         seams.currentDir = [this] { return currentDir; };
         seams.currentFile = [this] { return currentFile; };
         seams.selectDir = [this](data::Dir* dir) { selected.push_back(dir); };
-        clipboard = std::make_unique<FileClipboard>(tree, std::move(seams));
+        clipboard = std::make_unique<FileClipboard>(tree, *asker, std::move(seams));
     }
     // Makes the tree know a folder of the temporary folder and makes it current.
     data::Dir* Enter(std::string_view relative) {
