@@ -33,6 +33,8 @@ namespace kestrel {
 
 // What the page reaches of the program.
 struct PlayListScreenServices {
+    // The lists shown; the page takes the program's services (the settings record, the questions,
+    // the speech and the hand-over to the GUI thread) from the catalog's context.
     media::PlayListCatalog& catalog;
     media::MediaGuides* guides = nullptr;  // none: no guide pane
     Navigation* navigation = nullptr;      // a file entry made current in the file manager
