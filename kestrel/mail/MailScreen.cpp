@@ -8,8 +8,11 @@
 #include "data/Log.h"
 #include "data/Must.h"
 #include "data/Path.h"
-#include "gui/containers/gridlayout.h"
-#include "gui/controls/label.h"
+#include "gui/declarative/builder.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "gui/graphics/brush.h"
 #include "gui/graphics/color.h"
 #include "kestrel/common/DialogKit.h"
@@ -17,6 +20,7 @@
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/mail/MailTableParts.h"
 #include "kestrel/mail/core/MailFilter.h"
 #include "kestrel/mail/core/MailFolders.h"
 #include "kestrel/mail/core/MailTreeRules.h"
@@ -24,10 +28,12 @@
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
-constexpr gui::Size kMailTreeMinSize{150, 100};
-constexpr gui::Size kMailListMinSize{200, 200};
+constexpr decl::Size kMailTreeMinSize{150, 100};
+constexpr decl::Size kMailListMinSize{200, 200};
 // A search is applied this long after the last change of its text, and its tint stays as long.
 constexpr auto kSearchDelay = std::chrono::seconds(1);
 constexpr auto kTintTime = std::chrono::seconds(1);
@@ -104,15 +110,9 @@ void MailScreen::Build(gui::ContainerBase& splitter) {
     chooseDirDelay_ = std::make_unique<data::OneShotTimer>(
         OnGuiWhileAlive(area_.gui, weak_from_this(), &MailScreen::ChooseMailDir));
 
-    tree_ = data::Must(gui::TreeView::New(splitter));
-    tree_->SetName("MailTreeView");
-    SetMinMax(*tree_, kMailTreeMinSize);
-    data::Must(tree_->SetModel(treeModel_));
-    tree_->CurrentItemChanged().Attach([this] {
-        if (resettingTree_) return;
-        if (mail::MailMap* folder = treeModel_->FolderOf(tree_->CurrentItem())) SetFolder(folder);
-    });
-    BuildList(splitter);
+    data::Must(decl::BuildInto(splitter, Description()));
+    tableModel_->SetView(table_);
+    commands_ = std::make_unique<MailListCommands>(*this, links_.engine);
     treeCommands_ = std::make_unique<MailTreeCommands>(*this, links_.engine);
     if (model_) {
         for (mail::MailProvider* account : model_->Providers())
@@ -283,48 +283,43 @@ void MailScreen::Counted(mail::MailProvider* account) {
     treeModel_->FolderChanged(&account->TopMap());
 }
 
-void MailScreen::BuildList(gui::ContainerBase& splitter) {
-    gui::Composite* pane = data::Must(gui::Composite::New(splitter));
-    pane->SetName("View");
-    SetMinMax(*pane, kMailListMinSize);
-    auto gridLayout = gui::GridLayout::NewGridLayout();
-    gui::GridLayout* grid = gridLayout.get();
-    data::Must(pane->SetLayout(std::move(gridLayout)));
-    data::Must(grid->SetColumnStretchFactor(1, 1));
-    data::Must(grid->SetRowStretchFactor(1, 1));
+std::vector<decl::Widget> MailScreen::Description() {
+    const auto columnLook = [](int column) -> const mail::MailColumnLook& {
+        return mail::MailColumnLookOf(static_cast<mail::MailColumn>(column));
+    };
+    decl::TableView mails{
+        .Window = {.MinSize = kMailListMinSize, .Name = "MailTableView"},
+        .Place = {.ColumnSpan = 2, .Row = 1},
+        .AssignTo = &table_,
+        .Columns = MailTableColumns(mail::kMailColumnCount, columnLook),
+        .ColumnsOrderable = true,
+        .LastColumnStretched = true,
+        .Model = tableModel_,
+        .MultiSelection = true,
+        .OnCurrentIndexChanged = [this] { SetMail(tableModel_->MailAt(table_->CurrentIndex())); },
+        // The chosen mails stay marked while the tree or the mail view has the focus.
+        .SelectionHiddenWithoutFocus = false};
+    return {decl::TreeView{.Window = {.MinSize = kMailTreeMinSize, .Name = "MailTreeView"},
+                           .AssignTo = &tree_,
+                           .Model = treeModel_,
+                           .OnCurrentItemChanged = [this] { TreeItemChosen(); }},
+            decl::Composite{.Window = {.MinSize = kMailListMinSize, .Name = "View"},
+                            .Layout = decl::Grid{},
+                            .Children = {decl::Label{.Text = "Search for:"},
+                                         decl::LineEdit{.Window = {.Name = "searchMailLE"},
+                                                        .Place = {.Column = 1},
+                                                        .AssignTo = &searchField_,
+                                                        .OnTextChanged = [this] { SearchTyped(); }},
+                                         std::move(mails)}}};
+}
 
-    gui::Label* caption = data::Must(gui::Label::New(*pane));
-    data::Must(caption->SetText("Search for:"));
-    data::Must(grid->SetRange(caption, {0, 0, 1, 1}));
-    searchField_ = data::Must(gui::LineEdit::New(*pane));
-    searchField_->SetName("searchMailLE");
-    data::Must(grid->SetRange(searchField_, {1, 0, 1, 1}));
-    searchField_->TextChanged().Attach([this] {
-        if (searchDelay_) searchDelay_->Start(kSearchDelay);
-    });
+void MailScreen::TreeItemChosen() {
+    if (resettingTree_) return;
+    if (mail::MailMap* folder = treeModel_->FolderOf(tree_->CurrentItem())) SetFolder(folder);
+}
 
-    table_ = data::Must(gui::TableView::New(*pane));
-    table_->SetName("MailTableView");
-    for (int column = 0; column < mail::kMailColumnCount; ++column) {
-        const mail::MailColumnLook& look =
-            mail::MailColumnLookOf(static_cast<mail::MailColumn>(column));
-        data::Must(
-            AddTableColumn(*table_, {.name = std::string(look.title),
-                                     .width = look.width,
-                                     .right = look.align == mail::MailColumnLook::Align::Right}));
-    }
-    table_->SetColumnsOrderable(true);
-    data::Must(table_->SetMultiSelection(true));
-    // The chosen mails stay marked while the tree or the mail view has the focus.
-    data::Must(table_->SetSelectionHiddenWithoutFocus(false));
-    data::Must(table_->SetModel(tableModel_));
-    data::Must(table_->SetLastColumnStretched(true));
-    SetMinMax(*table_, kMailListMinSize);
-    data::Must(grid->SetRange(table_, {0, 1, 2, 1}));
-    tableModel_->SetView(table_);
-    commands_ = std::make_unique<MailListCommands>(*this, links_.engine);
-    table_->CurrentIndexChanged().Attach(
-        [this] { SetMail(tableModel_->MailAt(table_->CurrentIndex())); });
+void MailScreen::SearchTyped() {
+    if (searchDelay_) searchDelay_->Start(kSearchDelay);
 }
 
 void MailScreen::SetFolder(mail::MailMap* folder) {
@@ -356,7 +351,7 @@ void MailScreen::SetFolder(mail::MailMap* folder) {
 void MailScreen::SetMail(const mail::MailRef& mail) {
     if (!mail || mail == mail_) return;
     mail_ = mail;
-    commands_->CheckMarks();
+    if (commands_) commands_->CheckMarks();
     const MailLastUsed lastUsed = mail::LastUsedOf(*mail);
     KestrelSettings& settings = area_.settings;
     const auto [saveMIME, quickView, fetchImages] = settings.Exclusive([&] {

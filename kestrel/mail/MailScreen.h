@@ -2,21 +2,23 @@
 // The Email tab's folder tree and mail list, side by side in the tab's horizontal splitter. The
 // screen holds the current folder and mail, shows the chosen folder's mails narrowed by the search
 // field (applied once, a second after the last change), tints the field after a search, and keeps
-// the settings' last-used account, mailbox and mail. It is built into the splitter on the page's
-// first show and lives as long as the page. GUI thread only, but for its two timers, which hand
-// their work to the GUI thread.
+// the settings' last-used account, mailbox and mail. It is described with gui::decl, built into
+// the splitter on the page's first show and lives as long as the page. GUI thread only, but for
+// its two timers, which hand their work to the GUI thread.
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/Event.h"
 #include "data/OneShotTimer.h"
 #include "gui/containers/splitter.h"
 #include "gui/controls/lineedit.h"
 #include "gui/core/container.h"
+#include "gui/declarative/builder.h"
 #include "gui/itemviews/tableview.h"
 #include "gui/itemviews/treeview.h"
 #include "gui/webview/webview.h"
@@ -133,7 +135,12 @@ class MailScreen : public std::enable_shared_from_this<MailScreen> {
 
   private:
     void Build(gui::ContainerBase& splitter);
-    void BuildList(gui::ContainerBase& splitter);
+    // The folder tree, and beside it the search field over the mail list.
+    std::vector<gui::decl::Widget> Description();
+    // The tree's current item changed: its folder becomes current (not while the tree is reset).
+    void TreeItemChosen();
+    // The search field changed: the search follows a second after the last change.
+    void SearchTyped();
     void BuildMailView(gui::ContainerBase& place);
     // The engine listed the folder or, for an account's root, the account's folders.
     void Listed(mail::MailMap* folder);
