@@ -90,6 +90,10 @@ std::vector<decl::MenuItem> BillsScreen::Menu() {
 void BillsScreen::Built() {
     view_ = gui::Weak(*viewSlot_);
     follow_.push_back(table_.SubscribeCurrentRow([this](int row) { ShowCurrentRow(row); }));
+    // A label recoloured on the Labels tab: the rows read their colours anew.
+    follow_.push_back(table_.SubscribeCellsChanged([this] {
+        if (gui::TableView* view = view_.Get()) (void)view->Invalidate();
+    }));
     // After the program's own reactions to the folder: the books and their period are known.
     follow_.push_back(services_.folder.Changed().Subscribe([this](const std::string&) {
         if (services_.showingBills && services_.showingBills()) ListFolderPeriod();

@@ -52,6 +52,10 @@ BookingsTable::BookingsTable(BookingTableModel& model, BookingDialogRun dialog,
     };
     follow_.push_back(editor_.SubscribeBalance([showBalance](const Balance&) { showBalance(); }));
     showBalance();
+    // A label recoloured on the Labels tab: the rows read their colours anew.
+    follow_.push_back(model.SubscribeCellsChanged([this] {
+        if (view_) (void)view_->Invalidate();
+    }));
     // A booking made current in code (an insert, a delete, a sort) becomes the view's row too.
     follow_.push_back(model.SubscribeCurrentBooking([this](Booking* booking) {
         const int row = editor_.Model().RowOf(booking);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Strings.h"
@@ -244,6 +245,12 @@ TEST_F(MailProviderTableTest, UnlockingSpeaksAndCancelLeavesTheAccountLocked) {
 TEST_F(MailProviderTableTest, OkStoresTheTypedCredentialEnciphered) {
     mail::MailProvider& account = Add("club", "ann@club.be");
     MailProviderTable& table = MakeTable();
+    // The engine hears of the edit and opens the account's sessions again with its new login.
+    std::vector<std::pair<mail::MailAccountChange, mail::MailProvider*>> told;
+    const data::Subscription changes = model_.AccountsChanged().Subscribe(
+        [&told](mail::MailAccountChange change, mail::MailProvider* changed) {
+            told.emplace_back(change, changed);
+        });
     ASSERT_TRUE(table.SetCurrentIndex(0));
     WhenFormRuns("MailProviderDialog", [](gui::FormBase& dialog) {
         const std::vector<HWND> edits = AccountEdits(dialog);
@@ -255,6 +262,8 @@ TEST_F(MailProviderTableTest, OkStoresTheTypedCredentialEnciphered) {
     table.EditRecord();
     EXPECT_TRUE(testing::AllStepsRan());
     EXPECT_EQ(changes_, 1);
+    EXPECT_EQ(told, (std::vector<std::pair<mail::MailAccountChange, mail::MailProvider*>>{
+                        {mail::MailAccountChange::Edited, &account}}));
     auto json = mail::WriteMailAccounts({&account});
     ASSERT_TRUE(json);
     auto text = data::ToCompactJson(*json);

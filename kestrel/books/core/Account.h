@@ -105,6 +105,13 @@ class Account {
     // that every screen showing the list follows at once. GUI thread.
     data::EventT<BooksPart>& PartChanged() { return partChanged_.Event(); }
     void TellChanged(BooksPart part) { partChanged_.Publish(part); }
+    // Runs `changed` after each change of that part told from now on, while the subscription
+    // lives.
+    data::Subscription FollowPart(BooksPart part, std::function<void()> changed) {
+        return partChanged_.Event().Subscribe([part, changed = std::move(changed)](BooksPart told) {
+            if (told == part) changed();
+        });
+    }
 
     // ---- Indexes ----
     void RebuildIndexes();

@@ -113,6 +113,9 @@ void BillTable::Filter() {
     selected_ = nullptr;
     current_ = -1;
     books_ = CurrentAccount();
+    labelsFollowed_ =
+        books_ ? books_->FollowPart(BooksPart::Labels, [this] { cellsChanged_.Publish(); })
+               : data::Subscription{};
     rows_.clear();
     if (!books_) return;
     Bills all;
@@ -302,6 +305,10 @@ std::optional<std::string> BillTable::DocumentToShow(BillLink link) const {
     const Booking* booking = selected_ ? LinkedBooking(*selected_, link) : nullptr;
     if (!booking || !books_) return std::nullopt;
     return UsableDocument(*books_, booking->Document);
+}
+
+data::Subscription BillTable::SubscribeCellsChanged(std::function<void()> callback) {
+    return cellsChanged_.Event().Subscribe(std::move(callback));
 }
 
 data::Subscription BillTable::SubscribeRowsReset(std::function<void()> callback) {

@@ -92,6 +92,8 @@ class BillTable {
     data::Subscription SubscribeSorted(std::function<void()> callback);
     // A row the commands made current (an insert, a delete, a sort).
     data::Subscription SubscribeCurrentRow(std::function<void(int)> callback);
+    // A label of the listed books changed: the rows stay, the view paints their colours again.
+    data::Subscription SubscribeCellsChanged(std::function<void()> callback);
 
   private:
     void Filter();
@@ -106,9 +108,10 @@ class BillTable {
     int current_ = -1;
     int column_ = 0;
     data::SortOrder order_ = data::SortAscending;
-    data::PublisherT<> rowsReset_, sorted_;
+    data::PublisherT<> rowsReset_, sorted_, cellsChanged_;
     data::PublisherT<int> rowInserted_, rowChanged_, currentRow_;
     data::Subscription booksCurrent_;
+    data::Subscription labelsFollowed_;
 };
 
 }  // namespace kestrel

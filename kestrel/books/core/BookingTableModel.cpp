@@ -64,6 +64,9 @@ BookingTableModel::BookingTableModel() {
 
 void BookingTableModel::Filter() {
     books_ = CurrentAccount();
+    labelsFollowed_ =
+        books_ ? books_->FollowPart(BooksPart::Labels, [this] { cellsChanged_.Publish(); })
+               : data::Subscription{};
     rows_.clear();
     if (books_) {
         for (const auto& booking : books_->Bookings) {
@@ -160,6 +163,10 @@ void BookingTableModel::FollowDocument(std::string_view fullPath) {
     busyLoading_ = true;
     SetCurrentBooking(FirstBookingOf(document));
     busyLoading_ = false;
+}
+
+data::Subscription BookingTableModel::SubscribeCellsChanged(std::function<void()> callback) {
+    return cellsChanged_.Event().Subscribe(std::move(callback));
 }
 
 data::Subscription BookingTableModel::SubscribeRowsReset(std::function<void()> callback) {

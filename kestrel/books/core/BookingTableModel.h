@@ -102,6 +102,8 @@ class BookingTableModel {
     // The rows were sorted by another column or order.
     data::Subscription SubscribeSorted(std::function<void()> callback);
     // Another booking, or none, became current.
+    // A label of the listed books changed: the rows stay, the view paints their colours again.
+    data::Subscription SubscribeCellsChanged(std::function<void()> callback);
     data::Subscription SubscribeCurrentBooking(std::function<void(Booking*)> callback);
 
   private:
@@ -123,6 +125,8 @@ class BookingTableModel {
     data::PublisherT<int> rowInserted_, rowChanged_;
     data::PublisherT<Booking*> currentChanged_;
     data::Subscription booksCurrent_;
+    data::PublisherT<> cellsChanged_;
+    data::Subscription labelsFollowed_;
 };
 
 // The program's one bookings model, which the bookings pane shows.

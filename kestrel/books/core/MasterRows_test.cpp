@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "kestrel/books/core/BillTable.h"
+#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BookingTypeTable.h"
 #include "kestrel/books/core/ContactEditor.h"
 #include "kestrel/books/core/ContactTable.h"
@@ -150,9 +152,10 @@ TEST_F(MasterRowsFollowTest, AContactAddedOrTheCompanyEditedElsewhereShowsAtOnce
 }
 
 // A label's colours or a booking type's title edited on its own tab reach the tables whose cells
-// read them: the Contacts table's Label and Bookingtype columns and the booking types' Label
-// column read the new values and tell their views to paint the rows again, keeping the rows; the
-// views went on showing the former colours and title until the tab was built again.
+// read them: the Contacts table's Label and Bookingtype columns, the booking types' Label column,
+// the bookings pane and the bills read the new values and tell their views to paint the rows again,
+// keeping the rows; the views went on showing the former colours and title until the tab was built
+// again.
 TEST_F(MasterRowsFollowTest, ALabelOrABookingTypeEditedElsewhereRepaintsTheCellsReadingIt) {
     const ColorLabel label{.ID = "urgent", .Title = "Dringend", .LabelColor = 0xFFFFFF};
     books_->Labels = data::List<ColorLabel>({label});
@@ -183,9 +186,15 @@ TEST_F(MasterRowsFollowTest, ALabelOrABookingTypeEditedElsewhereRepaintsTheCells
         follow.push_back(table->SubscribeCellsChanged([&told, name] { told.push_back(name); }));
     }
     ToldRows contactRows(*contacts);
+    // The bookings pane and the bills show bookings in their labels' colours.
+    BookingTableModel bookings;
+    BillTable bills(true, [](Bill&) -> data::Result<bool> { return false; });
+    follow.push_back(bookings.SubscribeCellsChanged([&told] { told.push_back("bookings"); }));
+    follow.push_back(bills.SubscribeCellsChanged([&told] { told.push_back("bills"); }));
 
     labels.Edit(0);
-    EXPECT_EQ(told, (std::vector<std::string>{"types", "contacts", "renaming"}));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"types", "contacts", "renaming", "bookings", "bills"}));
     const CellColours coloured{.text = 0x0000FF, .background = 0x00FF00};
     EXPECT_EQ(contacts->Colours(0, 9), coloured);
     EXPECT_EQ(types.Colours(0, 2), coloured);

@@ -37,6 +37,9 @@ std::vector<std::string> MailEngine::Start(std::vector<MailAccount> accounts,
     // An account the Settings tab adds works at once: it has no cache yet to read.
     accountsFollowed_ =
         model_.AccountsChanged().Subscribe([this](MailAccountChange change, MailProvider* account) {
+            // An edited account's open sessions give way to sessions with its new settings.
+            if (change == MailAccountChange::Edited && account && account->session)
+                account->session->Reconnect();
             if (change != MailAccountChange::Added || !account) return;
             account->Myself =
                 model_.contacts.Store(account->Myself, false, false, false, data::Now());

@@ -4,7 +4,8 @@
 // their server work. Start reads the accounts' caches, so the folders and mails of the last run
 // show at once; ListAccounts then lists each account's server folders in the background. An
 // account added to the model later (the Settings tab's account list) is started the same way, and
-// listed at once when the accounts are being listed.
+// listed at once when the accounts are being listed; an account edited in place has its sessions
+// opened again with its new settings.
 //
 // Threads: made, started, asked and ended on one owner thread (the GUI thread in the program).
 // Server work runs on the pool; what it hands back to the owner (a folder listed) goes through the

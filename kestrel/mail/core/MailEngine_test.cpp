@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,8 @@
 
 namespace kestrel::mail {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The engine over an account of the test servers; what it hands to its owner waits in a queue
 // that the test runs as the GUI thread would.
@@ -210,6 +213,62 @@ TEST_F(MailEngineTest, AnAccountAddedAfterTheStartIsListedAndRefreshedAtOnce) {
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1], std::pair(MailAccountChange::Removed, &added));
     EXPECT_TRUE(engine_->StoredAccounts().empty());
+}
+
+// An account edited on the Settings tab while its session is open (a listing, a poll) is served
+// with its new servers from the next user on: the session held by a user inside is closed after
+// it and opened again, where the open session went on serving the old server until a restart.
+TEST_F(MailEngineTest, AnEditedAccountsNextUserOpensTheSessionWithItsNewSettings) {
+    MailEngine& engine = Started();
+    MailSession& session = *Account().session;
+    std::atomic<bool> inside{false}, release{false};
+    std::thread first([&] {
+        auto done = session.DoIMAP([&](ImapClient& client) -> data::Status {
+            // Held open until the edit is told and the next user waits behind it.
+            inside = true;
+            while (!release)
+                std::this_thread::sleep_for(5ms);
+            auto noop = client.Run("NOOP");
+            if (!noop) return data::Fail(noop.error());
+            return {};
+        });
+        EXPECT_TRUE(done) << done.error().Text();
+    });
+    while (!inside)
+        std::this_thread::sleep_for(5ms);
+    const std::string server = Account().IMAP;
+    {
+        // Nothing listens on port 1 of the loopback: the new setting is plain to see.
+        std::lock_guard lock(Account().mailMutex);
+        Account().IMAP = "localhost:1";
+    }
+    engine.Model().TellAccountEdited(Account());
+    std::optional<data::Status> second;
+    std::thread next([&] { second = session.DoIMAP([](ImapClient&) { return data::Status{}; }); });
+    while (session.ImapUsers() < 2)
+        std::this_thread::sleep_for(5ms);
+    release = true;
+    first.join();
+    next.join();
+    ASSERT_TRUE(second);
+    ASSERT_FALSE(*second);
+    EXPECT_NE(second->error().Text().find("connect localhost:1"), std::string::npos)
+        << second->error().Text();
+
+    // Edited back and unlocked, as the dialog's OK leaves it: the next user is served again.
+    {
+        std::lock_guard lock(Account().mailMutex);
+        Account().IMAP = server;
+    }
+    Account().SetLocked(false);
+    engine.Model().TellAccountEdited(Account());
+    auto again = session.DoIMAP([](ImapClient& client) -> data::Status {
+        auto noop = client.Run("NOOP");
+        if (!noop) return data::Fail(noop.error());
+        return {};
+    });
+    EXPECT_TRUE(again) << again.error().Text();
+    Settle();
 }
 
 // With mail disabled an account added later is not started: nothing is listed.

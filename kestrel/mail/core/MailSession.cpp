@@ -178,6 +178,7 @@ struct MailSession::Side<ImapClient> {
     static std::unique_ptr<ImapClient>& Client(MailSession& session) { return session.imap_; }
     static std::optional<Error>& Failure(MailSession& session) { return session.imapError_; }
     static std::string& StatusWord(MailSession& session) { return session.statusIMAP_; }
+    static std::atomic<bool>& Stale(MailSession& session) { return session.imapStale_; }
     static const std::string& Address(const MailSession& session) { return session.account_.IMAP; }
     static data::Result<std::unique_ptr<ImapClient>> Connect(MailSession& session,
                                                              const MailAddress& address) {
@@ -213,6 +214,7 @@ struct MailSession::Side<SmtpClient> {
     static std::unique_ptr<SmtpClient>& Client(MailSession& session) { return session.smtp_; }
     static std::optional<Error>& Failure(MailSession& session) { return session.smtpError_; }
     static std::string& StatusWord(MailSession& session) { return session.statusSMTP_; }
+    static std::atomic<bool>& Stale(MailSession& session) { return session.smtpStale_; }
     static const std::string& Address(const MailSession& session) { return session.account_.SMTP; }
     // A server that offers no STARTTLS fails here: nothing is sent in clear.
     static data::Result<std::unique_ptr<SmtpClient>> Connect(MailSession& session,
@@ -233,6 +235,12 @@ data::Status MailSession::Do(const std::function<data::Status(Client&)>& action)
         return data::Fail(S::kName, " ", account_.Name, ": the account is locked");
     const auto entered = std::chrono::steady_clock::now();
     S::Gate(*this).Open([this] { Open<Client>(); });
+    // The account was edited while the session stayed open: it is opened again with the new
+    // settings.
+    if (S::Stale(*this).exchange(false)) {
+        S::Close(*this);
+        Open<Client>();
+    }
     if constexpr (S::kImap) entered_ = entered;
     data::Status result = RunOn(S::Client(*this), S::Failure(*this), S::kName, action);
     S::Gate(*this).Close([this] { S::Close(*this); });
@@ -243,10 +251,20 @@ data::Status MailSession::Do(const std::function<data::Status(Client&)>& action)
 template <class Client>
 void MailSession::Open() {
     using S = Side<Client>;
+    // What is opened now is what the account holds now.
+    S::Stale(*this) = false;
     SetStatusWord(S::StatusWord(*this), S::kBusyWord);
     S::Failure(*this).reset();
     if (options_.debug) data::Log(std::string(S::kName) + " open", account_.Name);
-    const MailAddress address = ParseMailAddress(S::Address(*this), S::kDefaultPort);
+    // The account dialog writes the settings under the account's lock on the GUI thread.
+    std::string addressText;
+    Credential stored;
+    {
+        std::lock_guard lock(account_.mailMutex);
+        addressText = S::Address(*this);
+        stored = Credential{account_.User, account_.Password};
+    }
+    const MailAddress address = ParseMailAddress(addressText, S::kDefaultPort);
     const std::string where = address.host + ":" + std::to_string(address.port);
     const std::string name(S::kName);
     auto client = S::Connect(*this, address);
@@ -257,7 +275,7 @@ void MailSession::Open() {
     }
     if (S::NeedsLogin(**client)) {
         Credential credential;
-        credential.LoadFrom(Credential{account_.User, account_.Password}, options_.credentialKey);
+        credential.LoadFrom(stored, options_.credentialKey);
         if (auto login = (*client)->Login(credential.User, credential.Password); !login) {
             S::Failure(*this) = Error("login " + where, login.error());
             client->reset();
@@ -267,6 +285,11 @@ void MailSession::Open() {
     }
     S::LoggedIn(*this);
     S::Client(*this) = std::move(*client);
+}
+
+void MailSession::Reconnect() {
+    imapStale_ = true;
+    smtpStale_ = true;
 }
 
 // ---- IMAP ----

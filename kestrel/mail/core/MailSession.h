@@ -8,6 +8,9 @@
 // nothing and get the same error; the note goes to the user after the gate has been left, so a
 // caller that waits for the gate never waits for the user. Locking saves the account.
 //
+// An account edited meanwhile (servers, login) is served with its new settings: Reconnect has the
+// next user close the session that is open and open it again, while a user inside keeps its own.
+//
 // Security: the server's certificate is checked against the address's host; credentials are
 // deciphered only for the login and never enter the trace.
 
@@ -111,6 +114,10 @@ class MailSession {
     // next user selects again.
     void ForgetSelection();
 
+    // The account's server settings changed: each protocol's next user opens a new session with
+    // them, the one open now is closed first (a user inside it keeps it to its end). Any thread.
+    void Reconnect();
+
     // The account dialog's check, run after it has cleared the lock: the settings, then one NOOP
     // on each server (SMTP only when IMAP did not lock the account); fills Problem().
     void RunCommunicationTest();
@@ -177,6 +184,8 @@ class MailSession {
     // Under the gates: the open clients, the opening's error, the selection and the trace.
     std::unique_ptr<ImapClient> imap_;
     std::unique_ptr<SmtpClient> smtp_;
+    // Set by Reconnect, taken by the next user or opening of the protocol.
+    std::atomic<bool> imapStale_{false}, smtpStale_{false};
     std::optional<data::Error> imapError_, smtpError_;
     std::string mailbox_;
     bool mailboxRO_ = false;
