@@ -2,17 +2,16 @@
 
 #include "data/File.h"
 #include "data/Log.h"
+#include "data/Must.h"
 #include "data/Strings.h"
-#include "gui/containers/boxlayout.h"
-#include "gui/containers/gridlayout.h"
-#include "gui/containers/groupbox.h"
 #include "gui/controls/checkbox.h"
 #include "gui/controls/combobox.h"
-#include "gui/controls/label.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/pushbutton.h"
-#include "gui/controls/spacer.h"
-#include "gui/core/container.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "gui/graphics/brush.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
@@ -22,16 +21,13 @@
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
-data::Result<gui::Label*> AddLabel(gui::ContainerBase& parent, gui::GridLayout& grid,
-                                   std::string_view text, gui::Rectangle range) {
-    auto label = gui::Label::New(parent);
-    if (!label) return label;
-    if (auto s = (*label)->SetText(text); !s) return data::Fail(s.error());
-    if (auto s = grid.SetRange(*label, range); !s) return data::Fail(s.error());
-    return label;
-}
+// The dialog's first size and its least; its box's least and most; its buttons' least (1/96 inch).
+constexpr gui::Size kTypeDialogSize{400, 200};
+constexpr decl::Size kTypeBoxMin{300, 100}, kTypeBoxMax{1000, 0}, kTypeButtonSize{100, 40};
 
 // The widgets of the edit dialog, read back on OK.
 struct TypeFields {
@@ -40,21 +36,22 @@ struct TypeFields {
     gui::ComboBox* exe = nullptr;
 };
 
-data::Status BuildTypeFields(gui::ContainerBase& box, gui::GridLayout& grid,
-                             const DocumentType& type, TypeFields& f) {
+decl::Widget TypeCaption(const char* text, int column, int row) {
+    return decl::Label{.Place = {.Column = column, .Row = row}, .Text = text};
+}
+
+// Rows of a caption and a field: the extension and the title, the four switches each with a
+// note, the outside program.
+std::vector<decl::Widget> TypeFieldRows(const DocumentType& type, TypeFields& f) {
+    std::vector<decl::Widget> rows;
     int row = 0;
     for (auto [title, edit, text] :
          {std::tuple{"type", &f.id, type.ID}, std::tuple{"description", &f.title, type.Title}}) {
-        if (auto l = AddLabel(box, grid, title, {0, row, 1, 1}); !l) return data::Fail(l.error());
-        auto made = gui::LineEdit::New(box);
-        if (!made) return data::Fail(made.error());
-        *edit = *made;
-        if (auto s = (*made)->SetText(text); !s) return s;
-        if (auto s = grid.SetRange(*made, {1, row, 2, 1}); !s) return s;
+        rows.push_back(TypeCaption(title, 0, row));
+        rows.push_back(decl::LineEdit{
+            .Place = {.Column = 1, .ColumnSpan = 2, .Row = row}, .AssignTo = edit, .Text = text});
         ++row;
     }
-    // The extension is the key: it is typed for a new type only.
-    f.id->SetEnabled(type.ID.empty());
     struct Flag {
         const char* title;
         const char* note;
@@ -68,24 +65,18 @@ data::Status BuildTypeFields(gui::ContainerBase& box, gui::GridLayout& grid,
         {"strict", "( overrule system default viewer )", &f.strict, type.Strict},
     };
     for (const auto& flag : flags) {
-        if (auto l = AddLabel(box, grid, flag.title, {0, row, 1, 1}); !l)
-            return data::Fail(l.error());
-        auto check = gui::CheckBox::New(box);
-        if (!check) return data::Fail(check.error());
-        *flag.box = *check;
-        (*check)->SetChecked(flag.value);
-        if (auto s = grid.SetRange(*check, {1, row, 1, 1}); !s) return s;
-        if (auto l = AddLabel(box, grid, flag.note, {2, row, 1, 1}); !l)
-            return data::Fail(l.error());
+        rows.push_back(TypeCaption(flag.title, 0, row));
+        rows.push_back(decl::CheckBox{
+            .Place = {.Column = 1, .Row = row}, .Checked = flag.value, .AssignTo = flag.box});
+        rows.push_back(TypeCaption(flag.note, 2, row));
         ++row;
     }
-    if (auto l = AddLabel(box, grid, "exe", {0, row, 1, 1}); !l) return data::Fail(l.error());
-    auto exe = gui::ComboBox::New(box);
-    if (!exe) return data::Fail(exe.error());
-    f.exe = *exe;
-    if (auto s = f.exe->SetModel(ListPathRunningExe(type.Exe)); !s) return s;
-    if (auto s = f.exe->SetText(type.Exe); !s) return s;
-    return grid.SetRange(f.exe, {1, row, 2, 1});
+    rows.push_back(TypeCaption("exe", 0, row));
+    rows.push_back(decl::ComboBox{.Place = {.Column = 1, .ColumnSpan = 2, .Row = row},
+                                  .AssignTo = &f.exe,
+                                  .Editable = true,
+                                  .Model = ListPathRunningExe(type.Exe)});
+    return rows;
 }
 
 void ReadTypeFields(const TypeFields& f, DocumentType& type) {
@@ -98,37 +89,56 @@ void ReadTypeFields(const TypeFields& f, DocumentType& type) {
     type.Exe = f.exe->Text();
 }
 
+decl::Widget TypeButton(gui::PushButton** slot, const char* text, decl::Handler clicked) {
+    return decl::PushButton{.Window = {.MinSize = kTypeButtonSize},
+                            .OnClicked = std::move(clicked),
+                            .Text = text,
+                            .AssignTo = slot};
+}
+
 }  // namespace
 
 data::Result<int> RunDocumentTypeDialog(DocumentType& type,
                                         const std::function<void(gui::Dialog&)>& started) {
-    auto made = NewProgramDialog("DocumentTypeDialog", "DocumentType", {400, 200});
-    if (!made) return data::Fail(made.error());
-    gui::Dialog& dlg = **made;
-    if (auto s = dlg.SetLayout(gui::BoxLayout::NewVBoxLayout()); !s) return data::Fail(s.error());
-    auto group = gui::GroupBox::New(*dlg.ClientComposite());
-    if (!group) return data::Fail(group.error());
-    (*group)->SetName("DocumentTypeBox");
-    if (auto s = (*group)->SetTitle("DocumentType"); !s) return data::Fail(s.error());
-    if (auto s = (*group)->SetMinMaxSize({300, 100}, {1000, 0}); !s) return data::Fail(s.error());
-    auto layout = gui::GridLayout::NewGridLayout();
-    gui::GridLayout& grid = *layout;
-    if (auto s = (*group)->SetLayout(std::move(layout)); !s) return data::Fail(s.error());
+    gui::Dialog* dialog = nullptr;
+    gui::PushButton *ok = nullptr, *cancel = nullptr;
     TypeFields fields;
-    if (auto s = BuildTypeFields(*(*group)->InnerComposite(), grid, type, fields); !s)
-        return data::Fail(s.error());
-
-    auto row = gui::Composite::New(*dlg.ClientComposite());
-    if (!row) return data::Fail(row.error());
-    if (auto s = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !s)
-        return data::Fail(s.error());
-    if (auto s = AddHSpacer(**row); !s) return data::Fail(s.error());
-    AddOkCancel(dlg, **row, {100, 40}, {}, [&] {
-        ReadTypeFields(fields, type);
-        dlg.Accept();
+    const decl::Dialog description{
+        .Window = {.Font = ProgramFont(),
+                   .MinSize = {kTypeDialogSize.Width, kTypeDialogSize.Height},
+                   .Name = "DocumentTypeDialog"},
+        .Layout = decl::VBox{},
+        .Children = {decl::GroupBox{.Window = {.MaxSize = kTypeBoxMax,
+                                               .MinSize = kTypeBoxMin,
+                                               .Name = "DocumentTypeBox"},
+                                    .Layout = decl::Grid{},
+                                    .Children = TypeFieldRows(type, fields),
+                                    .Title = "DocumentType"},
+                     decl::Composite{.Layout = decl::HBox{},
+                                     .Children = {decl::HSpacer{},
+                                                  TypeButton(&ok, "OK",
+                                                             [&] {
+                                                                 ReadTypeFields(fields, type);
+                                                                 dialog->Accept();
+                                                             }),
+                                                  TypeButton(&cancel, "Cancel",
+                                                             [&dialog] { dialog->Cancel(); })}}},
+        .Icon = ProgramIcon(),
+        .Title = "DocumentType",
+        .AssignTo = &dialog,
+        .CancelButton = &cancel,
+        .DefaultButton = &ok};
+    // What the description can't say: the extension, the key, is typed for a new type only; the
+    // program's own text stands in the list of programs; the dialog starts at its least size.
+    auto made = BuildDialog(description, [&] {
+        fields.id->SetEnabled(type.ID.empty());
+        data::Must(fields.exe->SetText(type.Exe));
+        data::Must(dialog->SetWidth(kTypeDialogSize.Width));
+        data::Must(dialog->SetHeight(kTypeDialogSize.Height));
+        if (started) dialog->Starting().Attach([&dialog, started] { started(*dialog); });
     });
-    if (started) dlg.Starting().Attach([&dlg, started] { started(dlg); });
-    return dlg.Run();
+    if (!made) return data::Fail(made.error());
+    return (*made)->Run();
 }
 
 // ---- The table ----
