@@ -293,9 +293,11 @@ data::Result<int> RunDialog(const ConfirmationServices& services, const FileConf
         .AssignTo = &dialog,
         .CancelButton = &cancel,
         .DefaultButton = &ok};
-    // What the description can't say: the last column reaches the table's edge, the model knows
+    // What the description can't say: the table keeps no column widths of its own (each
+    // confirmation sets its columns), the last column reaches the table's edge, the model knows
     // its table while the dialog runs, and the dialog starts at its least size.
     auto made = BuildDialog(description, [&] {
+        table->SetPersistent(false);
         StretchLastColumn(*dialog, *table);
         model->view = table;
         data::Must(dialog->SetWidth(kConfirmationSize.Width));
