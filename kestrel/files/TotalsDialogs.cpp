@@ -156,7 +156,8 @@ data::Result<std::string> RunFileTypeTotals(FileTypeRegistry& types, const FileT
                  {.Name = "Files", .Title = "Files", .Alignment = gui::AlignFar, .Width = 100},
                  {.Name = "Type", .Title = "Type", .Width = 100}},
             .Model = model,
-            .OnItemActivated = selectType}},
+            .OnItemActivated = selectType,
+            .SelectionHiddenWithoutFocus = true}},
         &dialog);
     if (auto s = RunTotalsDialog(description, dialog, kTypesDialogSize, started,
                                  [&] { StretchLastColumn(*dialog, *table); });
