@@ -8,8 +8,10 @@
 #include "gui/controls/combobox.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/pushbutton.h"
+#include "gui/declarative/actions.h"
 #include "gui/declarative/containers.h"
 #include "gui/declarative/forms.h"
+#include "gui/declarative/itemviews.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "gui/graphics/brush.h"
@@ -204,41 +206,51 @@ DocumentTypePane::DocumentTypePane(FileTypeRegistry& registry, DocumentTypes& li
     runDialog = [](DocumentType& type) { return RunDocumentTypeDialog(type); };
 }
 
+// The table of types with its context menu (Insert and Delete on the keys too), the comment of
+// the current type below it.
 data::Status DocumentTypePane::Create(gui::ContainerBase& parent) {
-    auto table = gui::TableView::New(parent);
-    if (!table) return data::Fail(table.error());
-    view_ = *table;
-    view_->SetName("DocumentTypeTableView");
-    const ColumnSpec columns[] = {{"ID", "type", 60},           {"Title", "description", 160},
-                                  {"ViewIntern", "intern", 50}, {"ViewExtern", "extern", 50},
-                                  {"Ignore", "ignore", 50},     {"Strict", "strict", 50},
-                                  {"Exe", "exe", 100}};
-    for (const auto& column : columns) {
-        if (auto s = AddTableColumn(*view_, column); !s) return s;
-    }
-    view_->SetColumnsOrderable(false);
+    const std::pair<const char*, void (DocumentTypePane::*)()> entries[] = {
+        {"Edit", &DocumentTypePane::EditDocumentType},
+        {"Insert", &DocumentTypePane::AddDocumentType},
+        {"Delete", &DocumentTypePane::DeleteDocumentType},
+        {"Find", &DocumentTypePane::FindDocumentType},
+        {"Cleanup", &DocumentTypePane::CleanupDocumentTypes}};
+    std::vector<decl::MenuItem> menu;
+    for (const auto& [text, verb] : entries)
+        menu.push_back(
+            decl::Action{.Text = text, .OnTriggered = [this, verb] { (this->*verb)(); }});
+    const auto column = [](const char* name, const char* title, int width) {
+        return decl::TableViewColumn{.Name = name, .Title = title, .Width = width};
+    };
+    if (auto s = decl::BuildInto(
+            parent,
+            {decl::TableView{
+                 .Window = {.ContextMenuItems = std::move(menu),
+                            .Name = "DocumentTypeTableView",
+                            .OnKeyUp =
+                                [this](std::uint16_t key) {
+                                    if (key == VK_INSERT) AddDocumentType();
+                                    if (key == VK_DELETE) DeleteDocumentType();
+                                }},
+                 .AssignTo = &view_,
+                 .Columns = {column("ID", "type", 60), column("Title", "description", 160),
+                             column("ViewIntern", "intern", 50), column("ViewExtern", "extern", 50),
+                             column("Ignore", "ignore", 50), column("Strict", "strict", 50),
+                             column("Exe", "exe", 100)},
+                 .ColumnsOrderable = false,
+                 .Model = model_,
+                 .OnCurrentIndexChanged = [this] { DocumentTypeCommentSet(); },
+                 .OnItemActivated = [this] { EditDocumentType(); },
+                 .SelectionHiddenWithoutFocus = true},
+             decl::LineEdit{.Window = {.Name = "DocumentTypeComment"},
+                            .AssignTo = &comment_,
+                            .OnEditingFinished = [this] { DocumentTypeCommentChanged(); }}});
+        !s)
+        return s;
+    // What the description can't say: the last column reaches the table's edge, and the model
+    // keeps the current row through a sort.
     if (gui::FormBase* form = view_->Form()) StretchLastColumn(*form, *view_);
-    if (auto s = view_->SetModel(model_); !s) return s;
     model_->SetView(view_);
-    view_->ItemActivated().Attach([this] { EditDocumentType(); });
-    view_->CurrentIndexChanged().Attach([this] { DocumentTypeCommentSet(); });
-    view_->KeyUp().Attach([this](std::uint16_t key) {
-        if (key == VK_INSERT) AddDocumentType();
-        if (key == VK_DELETE) DeleteDocumentType();
-    });
-    auto menu = gui::NewMenu();
-    if (!menu) return data::Fail(menu.error());
-    AddMenuItem(**menu, "Edit", [this] { EditDocumentType(); });
-    AddMenuItem(**menu, "Insert", [this] { AddDocumentType(); });
-    AddMenuItem(**menu, "Delete", [this] { DeleteDocumentType(); });
-    AddMenuItem(**menu, "Find", [this] { FindDocumentType(); });
-    AddMenuItem(**menu, "Cleanup", [this] { CleanupDocumentTypes(); });
-    view_->SetContextMenu(*menu);
-    auto comment = gui::LineEdit::New(parent);
-    if (!comment) return data::Fail(comment.error());
-    comment_ = *comment;
-    comment_->SetName("DocumentTypeComment");
-    comment_->EditingFinished().Attach([this] { DocumentTypeCommentChanged(); });
     model_->ResetRows();
     DocumentTypeCommentSet();
     return {};
