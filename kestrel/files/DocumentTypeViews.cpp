@@ -2,17 +2,18 @@
 
 #include "data/File.h"
 #include "data/Log.h"
+#include "data/Must.h"
 #include "data/Strings.h"
-#include "gui/containers/boxlayout.h"
-#include "gui/containers/gridlayout.h"
-#include "gui/containers/groupbox.h"
 #include "gui/controls/checkbox.h"
 #include "gui/controls/combobox.h"
-#include "gui/controls/label.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/pushbutton.h"
-#include "gui/controls/spacer.h"
-#include "gui/core/container.h"
+#include "gui/declarative/actions.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "gui/graphics/brush.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
@@ -22,16 +23,13 @@
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
-data::Result<gui::Label*> AddLabel(gui::ContainerBase& parent, gui::GridLayout& grid,
-                                   std::string_view text, gui::Rectangle range) {
-    auto label = gui::Label::New(parent);
-    if (!label) return label;
-    if (auto s = (*label)->SetText(text); !s) return data::Fail(s.error());
-    if (auto s = grid.SetRange(*label, range); !s) return data::Fail(s.error());
-    return label;
-}
+// The dialog's first size and its least; its box's least and most; its buttons' least (1/96 inch).
+constexpr gui::Size kTypeDialogSize{400, 200};
+constexpr decl::Size kTypeBoxMin{300, 100}, kTypeBoxMax{1000, 0}, kTypeButtonSize{100, 40};
 
 // The widgets of the edit dialog, read back on OK.
 struct TypeFields {
@@ -40,21 +38,22 @@ struct TypeFields {
     gui::ComboBox* exe = nullptr;
 };
 
-data::Status BuildTypeFields(gui::ContainerBase& box, gui::GridLayout& grid,
-                             const DocumentType& type, TypeFields& f) {
+decl::Widget TypeCaption(const char* text, int column, int row) {
+    return decl::Label{.Place = {.Column = column, .Row = row}, .Text = text};
+}
+
+// Rows of a caption and a field: the extension and the title, the four switches each with a
+// note, the outside program.
+std::vector<decl::Widget> TypeFieldRows(const DocumentType& type, TypeFields& f) {
+    std::vector<decl::Widget> rows;
     int row = 0;
     for (auto [title, edit, text] :
          {std::tuple{"type", &f.id, type.ID}, std::tuple{"description", &f.title, type.Title}}) {
-        if (auto l = AddLabel(box, grid, title, {0, row, 1, 1}); !l) return data::Fail(l.error());
-        auto made = gui::LineEdit::New(box);
-        if (!made) return data::Fail(made.error());
-        *edit = *made;
-        if (auto s = (*made)->SetText(text); !s) return s;
-        if (auto s = grid.SetRange(*made, {1, row, 2, 1}); !s) return s;
+        rows.push_back(TypeCaption(title, 0, row));
+        rows.push_back(decl::LineEdit{
+            .Place = {.Column = 1, .ColumnSpan = 2, .Row = row}, .AssignTo = edit, .Text = text});
         ++row;
     }
-    // The extension is the key: it is typed for a new type only.
-    f.id->SetEnabled(type.ID.empty());
     struct Flag {
         const char* title;
         const char* note;
@@ -68,24 +67,18 @@ data::Status BuildTypeFields(gui::ContainerBase& box, gui::GridLayout& grid,
         {"strict", "( overrule system default viewer )", &f.strict, type.Strict},
     };
     for (const auto& flag : flags) {
-        if (auto l = AddLabel(box, grid, flag.title, {0, row, 1, 1}); !l)
-            return data::Fail(l.error());
-        auto check = gui::CheckBox::New(box);
-        if (!check) return data::Fail(check.error());
-        *flag.box = *check;
-        (*check)->SetChecked(flag.value);
-        if (auto s = grid.SetRange(*check, {1, row, 1, 1}); !s) return s;
-        if (auto l = AddLabel(box, grid, flag.note, {2, row, 1, 1}); !l)
-            return data::Fail(l.error());
+        rows.push_back(TypeCaption(flag.title, 0, row));
+        rows.push_back(decl::CheckBox{
+            .Place = {.Column = 1, .Row = row}, .Checked = flag.value, .AssignTo = flag.box});
+        rows.push_back(TypeCaption(flag.note, 2, row));
         ++row;
     }
-    if (auto l = AddLabel(box, grid, "exe", {0, row, 1, 1}); !l) return data::Fail(l.error());
-    auto exe = gui::ComboBox::New(box);
-    if (!exe) return data::Fail(exe.error());
-    f.exe = *exe;
-    if (auto s = f.exe->SetModel(ListPathRunningExe(type.Exe)); !s) return s;
-    if (auto s = f.exe->SetText(type.Exe); !s) return s;
-    return grid.SetRange(f.exe, {1, row, 2, 1});
+    rows.push_back(TypeCaption("exe", 0, row));
+    rows.push_back(decl::ComboBox{.Place = {.Column = 1, .ColumnSpan = 2, .Row = row},
+                                  .AssignTo = &f.exe,
+                                  .Editable = true,
+                                  .Model = ListPathRunningExe(type.Exe)});
+    return rows;
 }
 
 void ReadTypeFields(const TypeFields& f, DocumentType& type) {
@@ -98,37 +91,56 @@ void ReadTypeFields(const TypeFields& f, DocumentType& type) {
     type.Exe = f.exe->Text();
 }
 
+decl::Widget TypeButton(gui::PushButton** slot, const char* text, decl::Handler clicked) {
+    return decl::PushButton{.Window = {.MinSize = kTypeButtonSize},
+                            .OnClicked = std::move(clicked),
+                            .Text = text,
+                            .AssignTo = slot};
+}
+
 }  // namespace
 
 data::Result<int> RunDocumentTypeDialog(DocumentType& type,
                                         const std::function<void(gui::Dialog&)>& started) {
-    auto made = NewProgramDialog("DocumentTypeDialog", "DocumentType", {400, 200});
-    if (!made) return data::Fail(made.error());
-    gui::Dialog& dlg = **made;
-    if (auto s = dlg.SetLayout(gui::BoxLayout::NewVBoxLayout()); !s) return data::Fail(s.error());
-    auto group = gui::GroupBox::New(*dlg.ClientComposite());
-    if (!group) return data::Fail(group.error());
-    (*group)->SetName("DocumentTypeBox");
-    if (auto s = (*group)->SetTitle("DocumentType"); !s) return data::Fail(s.error());
-    if (auto s = (*group)->SetMinMaxSize({300, 100}, {1000, 0}); !s) return data::Fail(s.error());
-    auto layout = gui::GridLayout::NewGridLayout();
-    gui::GridLayout& grid = *layout;
-    if (auto s = (*group)->SetLayout(std::move(layout)); !s) return data::Fail(s.error());
+    gui::Dialog* dialog = nullptr;
+    gui::PushButton *ok = nullptr, *cancel = nullptr;
     TypeFields fields;
-    if (auto s = BuildTypeFields(*(*group)->InnerComposite(), grid, type, fields); !s)
-        return data::Fail(s.error());
-
-    auto row = gui::Composite::New(*dlg.ClientComposite());
-    if (!row) return data::Fail(row.error());
-    if (auto s = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !s)
-        return data::Fail(s.error());
-    if (auto s = AddHSpacer(**row); !s) return data::Fail(s.error());
-    AddOkCancel(dlg, **row, {100, 40}, {}, [&] {
-        ReadTypeFields(fields, type);
-        dlg.Accept();
+    const decl::Dialog description{
+        .Window = {.Font = ProgramFont(),
+                   .MinSize = {kTypeDialogSize.Width, kTypeDialogSize.Height},
+                   .Name = "DocumentTypeDialog"},
+        .Layout = decl::VBox{},
+        .Children = {decl::GroupBox{.Window = {.MaxSize = kTypeBoxMax,
+                                               .MinSize = kTypeBoxMin,
+                                               .Name = "DocumentTypeBox"},
+                                    .Layout = decl::Grid{},
+                                    .Children = TypeFieldRows(type, fields),
+                                    .Title = "DocumentType"},
+                     decl::Composite{.Layout = decl::HBox{},
+                                     .Children = {decl::HSpacer{},
+                                                  TypeButton(&ok, "OK",
+                                                             [&] {
+                                                                 ReadTypeFields(fields, type);
+                                                                 dialog->Accept();
+                                                             }),
+                                                  TypeButton(&cancel, "Cancel",
+                                                             [&dialog] { dialog->Cancel(); })}}},
+        .Icon = ProgramIcon(),
+        .Title = "DocumentType",
+        .AssignTo = &dialog,
+        .CancelButton = &cancel,
+        .DefaultButton = &ok};
+    // What the description can't say: the extension, the key, is typed for a new type only; the
+    // program's own text stands in the list of programs; the dialog starts at its least size.
+    auto made = BuildDialog(description, [&] {
+        fields.id->SetEnabled(type.ID.empty());
+        data::Must(fields.exe->SetText(type.Exe));
+        data::Must(dialog->SetWidth(kTypeDialogSize.Width));
+        data::Must(dialog->SetHeight(kTypeDialogSize.Height));
+        if (started) dialog->Starting().Attach([&dialog, started] { started(*dialog); });
     });
-    if (started) dlg.Starting().Attach([&dlg, started] { started(dlg); });
-    return dlg.Run();
+    if (!made) return data::Fail(made.error());
+    return (*made)->Run();
 }
 
 // ---- The table ----
@@ -194,41 +206,51 @@ DocumentTypePane::DocumentTypePane(FileTypeRegistry& registry, DocumentTypes& li
     runDialog = [](DocumentType& type) { return RunDocumentTypeDialog(type); };
 }
 
+// The table of types with its context menu (Insert and Delete on the keys too), the comment of
+// the current type below it.
 data::Status DocumentTypePane::Create(gui::ContainerBase& parent) {
-    auto table = gui::TableView::New(parent);
-    if (!table) return data::Fail(table.error());
-    view_ = *table;
-    view_->SetName("DocumentTypeTableView");
-    const ColumnSpec columns[] = {{"ID", "type", 60},           {"Title", "description", 160},
-                                  {"ViewIntern", "intern", 50}, {"ViewExtern", "extern", 50},
-                                  {"Ignore", "ignore", 50},     {"Strict", "strict", 50},
-                                  {"Exe", "exe", 100}};
-    for (const auto& column : columns) {
-        if (auto s = AddTableColumn(*view_, column); !s) return s;
-    }
-    view_->SetColumnsOrderable(false);
+    const std::pair<const char*, void (DocumentTypePane::*)()> entries[] = {
+        {"Edit", &DocumentTypePane::EditDocumentType},
+        {"Insert", &DocumentTypePane::AddDocumentType},
+        {"Delete", &DocumentTypePane::DeleteDocumentType},
+        {"Find", &DocumentTypePane::FindDocumentType},
+        {"Cleanup", &DocumentTypePane::CleanupDocumentTypes}};
+    std::vector<decl::MenuItem> menu;
+    for (const auto& [text, verb] : entries)
+        menu.push_back(
+            decl::Action{.Text = text, .OnTriggered = [this, verb] { (this->*verb)(); }});
+    const auto column = [](const char* name, const char* title, int width) {
+        return decl::TableViewColumn{.Name = name, .Title = title, .Width = width};
+    };
+    if (auto s = decl::BuildInto(
+            parent,
+            {decl::TableView{
+                 .Window = {.ContextMenuItems = std::move(menu),
+                            .Name = "DocumentTypeTableView",
+                            .OnKeyUp =
+                                [this](std::uint16_t key) {
+                                    if (key == VK_INSERT) AddDocumentType();
+                                    if (key == VK_DELETE) DeleteDocumentType();
+                                }},
+                 .AssignTo = &view_,
+                 .Columns = {column("ID", "type", 60), column("Title", "description", 160),
+                             column("ViewIntern", "intern", 50), column("ViewExtern", "extern", 50),
+                             column("Ignore", "ignore", 50), column("Strict", "strict", 50),
+                             column("Exe", "exe", 100)},
+                 .ColumnsOrderable = false,
+                 .Model = model_,
+                 .OnCurrentIndexChanged = [this] { DocumentTypeCommentSet(); },
+                 .OnItemActivated = [this] { EditDocumentType(); },
+                 .SelectionHiddenWithoutFocus = true},
+             decl::LineEdit{.Window = {.Name = "DocumentTypeComment"},
+                            .AssignTo = &comment_,
+                            .OnEditingFinished = [this] { DocumentTypeCommentChanged(); }}});
+        !s)
+        return s;
+    // What the description can't say: the last column reaches the table's edge, and the model
+    // keeps the current row through a sort.
     if (gui::FormBase* form = view_->Form()) StretchLastColumn(*form, *view_);
-    if (auto s = view_->SetModel(model_); !s) return s;
     model_->SetView(view_);
-    view_->ItemActivated().Attach([this] { EditDocumentType(); });
-    view_->CurrentIndexChanged().Attach([this] { DocumentTypeCommentSet(); });
-    view_->KeyUp().Attach([this](std::uint16_t key) {
-        if (key == VK_INSERT) AddDocumentType();
-        if (key == VK_DELETE) DeleteDocumentType();
-    });
-    auto menu = gui::NewMenu();
-    if (!menu) return data::Fail(menu.error());
-    AddMenuItem(**menu, "Edit", [this] { EditDocumentType(); });
-    AddMenuItem(**menu, "Insert", [this] { AddDocumentType(); });
-    AddMenuItem(**menu, "Delete", [this] { DeleteDocumentType(); });
-    AddMenuItem(**menu, "Find", [this] { FindDocumentType(); });
-    AddMenuItem(**menu, "Cleanup", [this] { CleanupDocumentTypes(); });
-    view_->SetContextMenu(*menu);
-    auto comment = gui::LineEdit::New(parent);
-    if (!comment) return data::Fail(comment.error());
-    comment_ = *comment;
-    comment_->SetName("DocumentTypeComment");
-    comment_->EditingFinished().Attach([this] { DocumentTypeCommentChanged(); });
     model_->ResetRows();
     DocumentTypeCommentSet();
     return {};

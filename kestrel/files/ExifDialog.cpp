@@ -3,43 +3,62 @@
 #include "data/File.h"
 #include "data/FileSystem.h"
 #include "data/Log.h"
+#include "data/Must.h"
 #include "data/Strings.h"
-#include "gui/containers/boxlayout.h"
-#include "gui/graphics/brush.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/layouts.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/files/core/ExifRecord.h"
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
 // Photos larger than this are not read for the dialog.
 constexpr std::uint64_t kMaxPhotoBytes = 512ull * 1024 * 1024;
+// The dialog's first size and its least (1/96 inch).
+constexpr gui::Size kExifDialogSize{300, 200};
 
+// The tags in a table on pale yellow; Backspace or Escape in the table closes the dialog.
 data::Status RunExifDialog(const data::Exif& exif, const std::string& id,
                            const std::function<void(gui::Dialog&)>& started) {
-    auto made = NewProgramDialog("ExifDialog", data::JoinWords({"EXIF", "#", id}), {300, 200});
-    if (!made) return data::Fail(made.error());
-    gui::Dialog& dlg = **made;
-    auto brush = gui::NewSolidColorBrush(gui::RGB(255, 255, 180));
-    if (!brush) return data::Fail(brush.error());
-    dlg.SetBackground(std::shared_ptr<gui::Brush>(std::move(*brush)));
-    if (auto s = dlg.SetLayout(gui::BoxLayout::NewVBoxLayout()); !s) return s;
-    auto table = gui::TableView::New(*dlg.ClientComposite());
-    if (!table) return data::Fail(table.error());
-    gui::TableView& view = **table;
-    view.SetName("ExifTableView");
-    if (auto s = AddTableColumn(view, {"Name", "", 200}); !s) return s;
-    if (auto s = AddTableColumn(view, {"Value", "", 200}); !s) return s;
-    view.SetColumnsOrderable(false);
-    StretchLastColumn(dlg, view);
-    if (auto s = view.SetModel(std::make_shared<ExifTableModel>(exif)); !s) return s;
-    view.KeyUp().Attach([&dlg](std::uint16_t key) {
-        if (key == VK_BACK || key == VK_ESCAPE) dlg.Cancel();
+    gui::Dialog* dialog = nullptr;
+    gui::TableView* table = nullptr;
+    const decl::Dialog description{
+        .Window = {.Background = decl::SolidColorBrush{.Color = gui::RGB(255, 255, 180)},
+                   .Font = ProgramFont(),
+                   .MinSize = {kExifDialogSize.Width, kExifDialogSize.Height},
+                   .Name = "ExifDialog"},
+        .Layout = decl::VBox{},
+        .Children = {decl::TableView{.Window = {.Name = "ExifTableView",
+                                                .OnKeyUp =
+                                                    [&dialog](std::uint16_t key) {
+                                                        if (key == VK_BACK || key == VK_ESCAPE)
+                                                            dialog->Cancel();
+                                                    }},
+                                     .AssignTo = &table,
+                                     .Columns = {{.Name = "Name", .Title = "Name", .Width = 200},
+                                                 {.Name = "Value", .Title = "Value", .Width = 200}},
+                                     .ColumnsOrderable = false,
+                                     .Model = std::make_shared<ExifTableModel>(exif),
+                                     .SelectionHiddenWithoutFocus = true}},
+        .Icon = ProgramIcon(),
+        .Title = data::JoinWords({"EXIF", "#", id}),
+        .AssignTo = &dialog};
+    // What the description can't say: the last column reaches the table's edge and the dialog
+    // starts at its least size.
+    auto made = BuildDialog(description, [&] {
+        StretchLastColumn(*dialog, *table);
+        data::Must(dialog->SetWidth(kExifDialogSize.Width));
+        data::Must(dialog->SetHeight(kExifDialogSize.Height));
+        if (started) dialog->Starting().Attach([&dialog, started] { started(*dialog); });
     });
-    if (started) dlg.Starting().Attach([&dlg, started] { started(dlg); });
-    (void)dlg.Run();
+    if (!made) return data::Fail(made.error());
+    (void)(*made)->Run();
     return {};
 }
 

@@ -6,19 +6,24 @@
 #include "data/Dir.h"
 #include "data/Format.h"
 #include "data/Log.h"
+#include "data/Must.h"
 #include "data/SingleThreaded.h"
-#include "gui/containers/boxlayout.h"
 #include "gui/controls/pushbutton.h"
-#include "gui/controls/spacer.h"
-#include "gui/core/container.h"
-#include "gui/core/form.h"
-#include "gui/core/menu.h"
+#include "gui/declarative/actions.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
+#include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
+
+namespace decl = gui::decl;
 
 namespace {
 
@@ -175,91 +180,132 @@ void FileConfirmationModel::FilterOtherExt() {
 
 namespace {
 
+// The dialog's first size and its least; its buttons' least (1/96 inch).
+constexpr gui::Size kConfirmationSize{500, 300};
+constexpr decl::Size kPickButtonSize{50, 40}, kOkCancelSize{100, 40};
+
+// The caller's entries, then selecting and filtering the rows, then viewing one.
+std::vector<decl::MenuItem> ConfirmationMenu(FileConfirmationModel* m,
+                                             const std::vector<ConfirmationMenuItem>& extra) {
+    std::vector<decl::MenuItem> items;
+    for (const auto& item : extra) {
+        if (item.text.empty()) {
+            items.push_back(decl::Separator{});
+            continue;
+        }
+        decl::Action entry{.Text = item.text, .OnTriggered = item.run};
+        if (!item.icon.empty()) entry.Image = ResourceIconValue(item.icon);
+        if (!item.enabled) entry.Enabled = false;
+        items.push_back(std::move(entry));
+    }
+    const std::pair<const char*, void (FileConfirmationModel::*)()> entries[] = {
+        {"&Select", &FileConfirmationModel::SelectThis},
+        {"Select &Directory", &FileConfirmationModel::SelectDir},
+        {"Select &All", &FileConfirmationModel::SelectAll},
+        {"Select &None", &FileConfirmationModel::SelectNone},
+        {"Select &Invert", &FileConfirmationModel::SelectInvert},
+        {"", nullptr},
+        {"filter this Directory", &FileConfirmationModel::FilterDir},
+        {"filter this File type", &FileConfirmationModel::FilterExt},
+        {"filter other Directory", &FileConfirmationModel::FilterOtherDir},
+        {"filter other File types", &FileConfirmationModel::FilterOtherExt},
+        {"", nullptr},
+        {"&View", &FileConfirmationModel::Open}};
+    for (const auto& [text, action] : entries) {
+        if (!action)
+            items.push_back(decl::Separator{});
+        else
+            items.push_back(
+                decl::Action{.Text = text, .OnTriggered = [m, action] { (m->*action)(); }});
+    }
+    return items;
+}
+
+// The buttons under the table: ticking by folder, all, none and the inverse, then OK and Cancel.
+decl::Widget ConfirmationButtons(FileConfirmationModel* m, gui::Dialog*& dialog,
+                                 gui::PushButton*& ok, gui::PushButton*& cancel) {
+    const std::pair<const char*, void (FileConfirmationModel::*)()> picks[] = {
+        {"dir", &FileConfirmationModel::SelectDir},
+        {"all", &FileConfirmationModel::SelectAll},
+        {"none", &FileConfirmationModel::SelectNone},
+        {"invert", &FileConfirmationModel::SelectInvert}};
+    std::vector<decl::Widget> row;
+    for (const auto& [text, action] : picks)
+        row.push_back(decl::PushButton{.Window = {.MinSize = kPickButtonSize},
+                                       .OnClicked = [m, action] { (m->*action)(); },
+                                       .Text = text});
+    row.push_back(decl::HSpacer{});
+    row.push_back(decl::PushButton{.Window = {.MinSize = kOkCancelSize},
+                                   .OnClicked = [&dialog] { dialog->Accept(); },
+                                   .Text = "OK",
+                                   .AssignTo = &ok});
+    row.push_back(decl::PushButton{.Window = {.MinSize = kOkCancelSize},
+                                   .OnClicked = [&dialog] { dialog->Cancel(); },
+                                   .Text = "Cancel",
+                                   .AssignTo = &cancel});
+    return decl::Composite{.Layout = decl::HBox{}, .Children = std::move(row)};
+}
+
 data::Result<int> RunDialog(const ConfirmationServices& services, const FileConfirmations& rows,
                             const std::string& title, const std::string& col1,
                             const std::string& col2,
                             const std::vector<ConfirmationMenuItem>& extra) {
     auto model = std::make_shared<FileConfirmationModel>(rows, services.tree, services.asker);
     LastModel() = model;
-    auto made = NewProgramDialog("FileConfirmation", title, {500, 300});
-    if (!made) return data::Fail(made.error());
-    gui::Dialog& dlg = **made;
-    if (auto s = dlg.SetLayout(gui::BoxLayout::NewVBoxLayout()); !s) return data::Fail(s.error());
-    gui::ContainerBase& client = *dlg.ClientComposite();
-
-    auto table = gui::TableView::New(client);
-    if (!table) return data::Fail(table.error());
-    gui::TableView& view = **table;
-    view.SetName("FileConfirmationTable");
-    view.SetPersistent(false);
-    // Within the dialog's first width, so that the last column's heading shows; the last column
-    // takes what is left.
-    const ColumnSpec columns[] = {{"Size", "Size", 80, true, true},
-                                  {"From", col1, col2.empty() ? 400 : 250, false, true},
-                                  {"To", col2, 120, false, !col2.empty()}};
-    for (const auto& column : columns) {
-        if (auto s = AddTableColumn(view, column); !s) return data::Fail(s.error());
-    }
-    view.SetCheckBoxes(true);
-    if (auto s = view.SetMultiSelection(true); !s) return data::Fail(s.error());
-    StretchLastColumn(dlg, view);
-    view.SetColumnsOrderable(true);
-    if (auto s = view.SetModel(model); !s) return data::Fail(s.error());
-    model->view = &view;
     FileConfirmationModel* m = model.get();
-    view.ItemActivated().Attach([m] { m->Open(); });
-    // The list has flipped the focused row's box on the space bar already: the selection follows.
-    view.KeyDown().Attach([m](std::uint16_t key) {
-        if (key == VK_RETURN || key == VK_SPACE) m->RememberSelection();
+    gui::Dialog* dialog = nullptr;
+    gui::TableView* table = nullptr;
+    gui::PushButton *ok = nullptr, *cancel = nullptr;
+    const decl::Dialog description{
+        .Window = {.Font = ProgramFont(),
+                   .MinSize = {kConfirmationSize.Width, kConfirmationSize.Height},
+                   .Name = "FileConfirmation"},
+        .Layout = decl::VBox{},
+        .Children =
+            {decl::TableView{
+                 .Window = {.ContextMenuItems = ConfirmationMenu(m, extra),
+                            .Name = "FileConfirmationTable",
+                            // The list has flipped the focused row's box on the space bar
+                            // already: the selection follows.
+                            .OnKeyDown =
+                                [m](std::uint16_t key) {
+                                    if (key == VK_RETURN || key == VK_SPACE) m->RememberSelection();
+                                },
+                            .OnKeyUp =
+                                [m](std::uint16_t key) {
+                                    if (key == VK_RETURN || key == VK_SPACE) m->ToggleThis();
+                                }},
+                 .AssignTo = &table,
+                 .CheckBoxes = true,
+                 // Within the dialog's first width, so that the last column's heading shows;
+                 // the last column takes what is left.
+                 .Columns =
+                     {{.Name = "Size", .Title = "Size", .Alignment = gui::AlignFar, .Width = 80},
+                      {.Name = "From", .Title = col1, .Width = col2.empty() ? 400 : 250},
+                      {.Name = "To", .Title = col2, .Width = 120, .Hidden = col2.empty()}},
+                 .ColumnsOrderable = true,
+                 .Model = model,
+                 .MultiSelection = true,
+                 .OnItemActivated = [m] { m->Open(); },
+                 .SelectionHiddenWithoutFocus = true},
+             ConfirmationButtons(m, dialog, ok, cancel)},
+        .Icon = ProgramIcon(),
+        .Title = title,
+        .AssignTo = &dialog,
+        .CancelButton = &cancel,
+        .DefaultButton = &ok};
+    // What the description can't say: the table keeps no column widths of its own (each
+    // confirmation sets its columns), the last column reaches the table's edge, the model knows
+    // its table while the dialog runs, and the dialog starts at its least size.
+    auto made = BuildDialog(description, [&] {
+        table->SetPersistent(false);
+        StretchLastColumn(*dialog, *table);
+        model->view = table;
+        data::Must(dialog->SetWidth(kConfirmationSize.Width));
+        data::Must(dialog->SetHeight(kConfirmationSize.Height));
     });
-    view.KeyUp().Attach([m](std::uint16_t key) {
-        if (key == VK_RETURN || key == VK_SPACE) m->ToggleThis();
-    });
-
-    auto menu = gui::NewMenu();
-    if (!menu) return data::Fail(menu.error());
-    for (const auto& item : extra) {
-        gui::ActionPtr entry = AddMenuItem(**menu, item.text, item.run, item.icon);
-        if (entry && !item.enabled) (void)entry->SetEnabled(false);
-    }
-    AddMenuItem(**menu, "&Select", [m] { m->SelectThis(); });
-    AddMenuItem(**menu, "Select &Directory", [m] { m->SelectDir(); });
-    AddMenuItem(**menu, "Select &All", [m] { m->SelectAll(); });
-    AddMenuItem(**menu, "Select &None", [m] { m->SelectNone(); });
-    AddMenuItem(**menu, "Select &Invert", [m] { m->SelectInvert(); });
-    AddMenuItem(**menu, "", {});
-    AddMenuItem(**menu, "filter this Directory", [m] { m->FilterDir(); });
-    AddMenuItem(**menu, "filter this File type", [m] { m->FilterExt(); });
-    AddMenuItem(**menu, "filter other Directory", [m] { m->FilterOtherDir(); });
-    AddMenuItem(**menu, "filter other File types", [m] { m->FilterOtherExt(); });
-    AddMenuItem(**menu, "", {});
-    AddMenuItem(**menu, "&View", [m] { m->Open(); });
-    view.SetContextMenu(*menu);
-
-    auto row = gui::Composite::New(client);
-    if (!row) return data::Fail(row.error());
-    if (auto s = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !s)
-        return data::Fail(s.error());
-    struct Pick {
-        const char* text;
-        void (FileConfirmationModel::*action)();
-    };
-    const Pick picks[] = {{"dir", &FileConfirmationModel::SelectDir},
-                          {"all", &FileConfirmationModel::SelectAll},
-                          {"none", &FileConfirmationModel::SelectNone},
-                          {"invert", &FileConfirmationModel::SelectInvert}};
-    for (const auto& pick : picks) {
-        auto action = pick.action;
-        if (auto b = AddPushButton(**row, pick.text, {50, 40}, {}, [m, action] { (m->*action)(); });
-            !b)
-            return data::Fail(b.error());
-    }
-    if (auto s = gui::Spacer::New(**row, gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz,
-                                  {}, false);
-        !s)
-        return data::Fail(s.error());
-    AddOkCancel(dlg, **row, {100, 40}, {}, [&dlg] { dlg.Accept(); });
-    const int result = dlg.Run();
+    if (!made) return data::Fail(made.error());
+    const int result = (*made)->Run();
     model->view = nullptr;
     return result;
 }

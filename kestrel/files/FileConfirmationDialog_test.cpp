@@ -86,7 +86,13 @@ class ConfirmationTest : public gui::testing::GuiTest {
 
 TEST_F(ConfirmationTest, OkAnswersTrueAndCancelFalse) {
     auto rows = Rows({{"C:\\a\\1.jpg", "D:\\1.jpg"}});
-    EXPECT_TRUE(RunDriven(rows, "To file", [](auto&, gui::Dialog& d) { d.Accept(); }));
+    bool persistent = true;
+    EXPECT_TRUE(RunDriven(rows, "To file", [&persistent](FileConfirmationModel& m, gui::Dialog& d) {
+        // Each confirmation sets its own columns: their widths are never kept.
+        persistent = m.view->Persistent();
+        d.Accept();
+    }));
+    EXPECT_FALSE(persistent);
     EXPECT_FALSE(RunDriven(rows, "To file", [](auto&, gui::Dialog& d) { d.Cancel(); }));
     EXPECT_FALSE(RunFileConfirmation(ConfirmationTestServices(), {}, "t", "a", "b", {}));
 }

@@ -6,15 +6,14 @@
 #include "data/File.h"
 #include "data/Format.h"
 #include "data/Log.h"
+#include "data/Must.h"
 #include "data/Strings.h"
-#include "gui/containers/boxlayout.h"
-#include "gui/containers/gridlayout.h"
-#include "gui/controls/label.h"
-#include "gui/controls/lineedit.h"
 #include "gui/controls/pushbutton.h"
-#include "gui/controls/spacer.h"
-#include "gui/core/container.h"
-#include "gui/core/form.h"
+#include "gui/declarative/actions.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/DocumentTypes.h"
@@ -23,53 +22,71 @@
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
-// A label and a read-only line edit in one row of a two-column grid.
-data::Result<gui::LineEdit*> AddField(gui::ContainerBase& parent, gui::GridLayout& grid, int row,
-                                      std::string_view title, std::string_view text) {
-    auto label = gui::Label::New(parent);
-    if (!label) return data::Fail(label.error());
-    if (auto s = (*label)->SetText(title); !s) return data::Fail(s.error());
-    auto edit = gui::LineEdit::New(parent);
-    if (!edit) return edit;
-    if (auto s = (*edit)->SetText(text); !s) return data::Fail(s.error());
-    if (auto s = (*edit)->SetReadOnly(true); !s) return data::Fail(s.error());
-    if (auto s = grid.SetRange(*label, {0, row, 1, 1}); !s) return data::Fail(s.error());
-    if (auto s = grid.SetRange(*edit, {1, row, 1, 1}); !s) return data::Fail(s.error());
-    return edit;
+// The "Total" dialog's first size and its least; its OK button's least (1/96 inch).
+constexpr gui::Size kTotalDialogSize{200, 100};
+constexpr decl::Size kTotalOkSize{80, 30};
+// The types dialog's first size and its least (1/96 inch).
+constexpr gui::Size kTypesDialogSize{500, 600};
+
+// A dialog of the program's font and icon, named for its saved placement, laid out by `layout`.
+decl::Dialog TotalsDialog(std::string name, std::string title, gui::Size minSize,
+                          decl::Layout layout, std::vector<decl::Widget> children,
+                          gui::Dialog** dialog) {
+    return decl::Dialog{.Window = {.Font = ProgramFont(),
+                                   .MinSize = {minSize.Width, minSize.Height},
+                                   .Name = std::move(name)},
+                        .Layout = std::move(layout),
+                        .Children = std::move(children),
+                        .Icon = ProgramIcon(),
+                        .Title = std::move(title),
+                        .AssignTo = dialog};
 }
 
-data::Status SetGrid(gui::ContainerBase& container, gui::GridLayout*& grid) {
-    auto layout = gui::GridLayout::NewGridLayout();
-    grid = layout.get();
-    return container.SetLayout(std::move(layout));
+// Builds and runs a totals dialog at its least size; `built` does what the description can't say.
+data::Status RunTotalsDialog(const decl::Dialog& description, gui::Dialog*& dialog, gui::Size size,
+                             const DialogStarted& started,
+                             const std::function<void()>& built = {}) {
+    auto made = BuildDialog(description, [&] {
+        if (built) built();
+        data::Must(dialog->SetWidth(size.Width));
+        data::Must(dialog->SetHeight(size.Height));
+        if (started) dialog->Starting().Attach([&dialog, started] { started(*dialog); });
+    });
+    if (!made) return data::Fail(made.error());
+    (void)(*made)->Run();
+    return {};
 }
 
+// Folders, files and size in rows of a caption and a read-only field, OK below.
 data::Status RunTotal(const DirTotal& total, const std::string& title,
                       const DialogStarted& started) {
-    auto made = NewProgramDialog("DirTotal", title, {200, 100});
-    if (!made) return data::Fail(made.error());
-    gui::Dialog& dlg = **made;
-    gui::GridLayout* grid = nullptr;
-    if (auto s = SetGrid(*dlg.ClientComposite(), grid); !s) return s;
-    gui::ContainerBase& client = *dlg.ClientComposite();
-    if (auto f = AddField(client, *grid, 0, "Dirs", GroupedCount(total.Dirs)); !f)
-        return data::Fail(f.error());
-    if (auto f = AddField(client, *grid, 1, "Files", GroupedCount(total.Files)); !f)
-        return data::Fail(f.error());
-    if (auto f = AddField(client, *grid, 2, "Size", data::MemSizeString(total.Size)); !f)
-        return data::Fail(f.error());
-    auto spacer = gui::Spacer::New(client, gui::GrowableVert | gui::GreedyVert, {});
-    if (!spacer) return data::Fail(spacer.error());
-    if (auto s = grid->SetRange(*spacer, {0, 3, 2, 1}); !s) return s;
-    auto ok = AddPushButton(client, "OK", {80, 30}, {}, [&dlg] { dlg.Accept(); });
-    if (!ok) return data::Fail(ok.error());
-    if (auto s = grid->SetRange(*ok, {0, 4, 2, 1}); !s) return s;
-    if (auto s = dlg.SetDefaultButton(*ok); !s) return s;
-    if (started) dlg.Starting().Attach([&dlg, started] { started(dlg); });
-    (void)dlg.Run();
-    return {};
+    gui::Dialog* dialog = nullptr;
+    gui::PushButton* ok = nullptr;
+    const std::pair<const char*, std::string> fields[] = {
+        {"Dirs", GroupedCount(total.Dirs)},
+        {"Files", GroupedCount(total.Files)},
+        {"Size", data::MemSizeString(total.Size)}};
+    std::vector<decl::Widget> rows;
+    for (int row = 0; row < 3; ++row) {
+        const auto& [caption, text] = fields[row];
+        rows.push_back(decl::Label{.Place = {.Row = row}, .Text = caption});
+        rows.push_back(
+            decl::LineEdit{.Place = {.Column = 1, .Row = row}, .ReadOnly = true, .Text = text});
+    }
+    rows.push_back(decl::VSpacer{.ColumnSpan = 2, .Row = 3});
+    rows.push_back(decl::PushButton{.Window = {.MinSize = kTotalOkSize},
+                                    .Place = {.ColumnSpan = 2, .Row = 4},
+                                    .OnClicked = [&dialog] { dialog->Accept(); },
+                                    .Text = "OK",
+                                    .AssignTo = &ok});
+    decl::Dialog description =
+        TotalsDialog("DirTotal", title, kTotalDialogSize, decl::Grid{}, std::move(rows), &dialog);
+    description.DefaultButton = &ok;
+    return RunTotalsDialog(description, dialog, kTotalDialogSize, started);
 }
 
 }  // namespace
@@ -112,41 +129,40 @@ void AddDirFiles(FileTypeTotals& totals, const data::Dir& dir) {
 
 namespace {
 
+// The types in a table; a double click or the context menu's entry picks the current one.
 data::Result<std::string> RunFileTypeTotals(FileTypeRegistry& types, const FileTypeTotals& totals,
                                             const std::string& title,
                                             const DialogStarted& started) {
     auto model = std::make_shared<FileTypeTotalTableModel>(totals, types);
-    auto made = NewProgramDialog("FileTypeTotals", title, {500, 600});
-    if (!made) return data::Fail(made.error());
-    gui::Dialog& dlg = **made;
-    auto layout = gui::BoxLayout::NewVBoxLayout();
-    (void)layout->SetMargins({});
-    (void)layout->SetSpacing(0);
-    if (auto s = dlg.SetLayout(std::move(layout)); !s) return data::Fail(s.error());
-    auto table = gui::TableView::New(*dlg.ClientComposite());
-    if (!table) return data::Fail(table.error());
-    gui::TableView& view = **table;
-    view.SetName("Totals");
-    const ColumnSpec columns[] = {{"Size", "", 200}, {"Files", "", 100, true}, {"Type", "", 100}};
-    for (const auto& column : columns) {
-        if (auto s = AddTableColumn(view, column); !s) return data::Fail(s.error());
-    }
-    StretchLastColumn(dlg, view);
-    if (auto s = view.SetModel(model); !s) return data::Fail(s.error());
+    gui::Dialog* dialog = nullptr;
+    gui::TableView* table = nullptr;
     std::string selected;
     auto selectType = [&] {
-        const int row = view.CurrentIndex();
+        const int row = table->CurrentIndex();
         if (row < 0 || row >= model->RowCount()) return;
         selected = model->Types()[row].FileExt;
-        dlg.Accept();
+        dialog->Accept();
     };
-    view.ItemActivated().Attach(selectType);
-    auto menu = gui::NewMenu();
-    if (!menu) return data::Fail(menu.error());
-    AddMenuItem(**menu, "Select this file type", selectType);
-    view.SetContextMenu(*menu);
-    if (started) dlg.Starting().Attach([&dlg, started] { started(dlg); });
-    (void)dlg.Run();
+    const decl::Dialog description = TotalsDialog(
+        "FileTypeTotals", title, kTypesDialogSize,
+        decl::VBox{.MarginsZero = true, .SpacingZero = true},
+        {decl::TableView{
+            .Window = {.ContextMenuItems = {decl::Action{.Text = "Select this file type",
+                                                         .OnTriggered = selectType}},
+                       .Name = "Totals"},
+            .AssignTo = &table,
+            .Columns =
+                {{.Name = "Size", .Title = "Size", .Width = 200},
+                 {.Name = "Files", .Title = "Files", .Alignment = gui::AlignFar, .Width = 100},
+                 {.Name = "Type", .Title = "Type", .Width = 100}},
+            .Model = model,
+            .OnItemActivated = selectType,
+            .SelectionHiddenWithoutFocus = true}},
+        &dialog);
+    if (auto s = RunTotalsDialog(description, dialog, kTypesDialogSize, started,
+                                 [&] { StretchLastColumn(*dialog, *table); });
+        !s)
+        return data::Fail(s.error());
     return selected;
 }
 
