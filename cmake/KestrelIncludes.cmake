@@ -108,13 +108,15 @@ set(KESTREL_RECORD_ACCESSORS kestrelSettings AccountRegistry CurrentAccount File
 set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputFile AskInputFiles
     AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
 # The areas that call none of them outside their tests, and which the check keeps so.
-set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech)
-set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech)
+set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech shell)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech shell)
 # The files that install the accessors or hand them to the program context, where they are
-# what the file is for.
+# what the file is for: the adapters of the installed asker and speech, the GUI hand-over, and
+# the status bar's accessors, of which one is made of the other.
 set(KESTREL_ACCESSOR_HOMES
     kestrel/common/core/InstalledServices.h
-    kestrel/shell/core/GuiHandOver.h)
+    kestrel/shell/core/GuiHandOver.h
+    kestrel/shell/core/StatusBar.cpp)
 
 # Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
 # area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone
