@@ -9,6 +9,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/DialogWindows.h"
 #include "kestrel/common/HelpDialog.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -27,9 +28,13 @@ std::unique_ptr<ProgramSpeechUi> StartProgramSpeech(Asker& asker) {
 }
 
 void InstallProgramQuestions() {
+    // The speech starts after the questions: they speak through the speech installed then.
     (void)InstallDialogAsker(
         [](std::function<void()> question) { return GUI(std::move(question)); },
-        [](std::string name, std::function<void()> step) { GUAS(name, std::move(step)); });
+        [](std::string name, std::function<void()> step) { GUAS(name, std::move(step)); },
+        {.settings = kestrelSettings(),
+         .speech = std::make_shared<InstalledAssist>(),
+         .types = FileTypes()});
 }
 
 ProgramAreaServices::ProgramAreaServices(TaskStarter tasks, mail::MailModel* mail)

@@ -135,8 +135,8 @@ void DocumentActions::AddDocument() {
     }
     if (!dir) return;
     const std::string folder = dir->Title.Str();
-    const std::string chosen =
-        AskInputFile("Move document file to [" + folder + "]", DocumentTypeFileDialogFilter());
+    const std::string chosen = AskInputFile("Move document file to [" + folder + "]",
+                                            DocumentTypeFileDialogFilter(FileTypes()));
     if (data::StringIsEmpty(chosen)) return;
     const data::PathParts parts = data::SplitPath(chosen);
     const std::string name(data::PathName(chosen));  // as on disk: "Photo.JPG" stays so
