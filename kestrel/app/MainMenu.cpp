@@ -212,13 +212,13 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
     auto port = AddSubMenu(file, "&Import/Export", "database");
     // The tool tree's own import and export, on the program's tools from their top.
     KestrelSettings& settings = context.settings;
-    Entry(*port, "Import Tools", "import", [&settings] {
+    Entry(*port, "Import Tools", "import", [&settings, &asker = area.asker] {
         ToolTree tools(settings.Help);
-        (void)ImportToolAsked(tools);
+        (void)ImportToolAsked(tools, asker);
     });
-    Entry(*port, "Export Tools", "export", [&settings] {
+    Entry(*port, "Export Tools", "export", [&settings, &asker = area.asker] {
         ToolTree tools(settings.Help);
-        ExportToolAsked(tools);
+        ExportToolAsked(tools, asker);
     });
     AddSeparator(*port);
     for (const char* kind : {"Bookings", "Post types", "Booking types", "Contacts", "Diary",
