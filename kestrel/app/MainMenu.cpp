@@ -132,8 +132,8 @@ gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
 }
 
 // An entry whose feature is still to come: the "Not Implemented Yet." note.
-gui::ActionPtr Unfinished(gui::Menu& menu, std::string text, std::string_view icon) {
-    return Entry(menu, std::move(text), icon, niy);
+gui::ActionPtr Unfinished(gui::Menu& menu, Asker& asker, std::string text, std::string_view icon) {
+    return Entry(menu, std::move(text), icon, [&asker] { NotImplementedYet(asker); });
 }
 
 gui::ActionPtr Toggle(gui::Menu& menu, ProgramContext& context, std::string text, ViewToggle toggle,
@@ -231,19 +231,19 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
     auto port = AddSubMenu(file, "&Import/Export", "database");
     // The tool tree's own import and export, on the program's tools from their top.
     KestrelSettings& settings = context.settings;
-    Entry(*port, "Import Tools", "import", [&settings] {
+    Entry(*port, "Import Tools", "import", [&settings, &asker = area.asker] {
         ToolTree tools(settings.Help);
-        (void)ImportToolAsked(tools);
+        (void)ImportToolAsked(tools, asker);
     });
-    Entry(*port, "Export Tools", "export", [&settings] {
+    Entry(*port, "Export Tools", "export", [&settings, &asker = area.asker] {
         ToolTree tools(settings.Help);
-        ExportToolAsked(tools);
+        ExportToolAsked(tools, asker);
     });
     AddSeparator(*port);
     for (const char* kind : {"Bookings", "Post types", "Booking types", "Contacts", "Diary",
                              "Document types", "Label styles", "Note styles", "HTML styles"}) {
-        Unfinished(*port, std::string("Import ") + kind, "import");
-        Unfinished(*port, std::string("Export ") + kind, "export");
+        Unfinished(*port, area.asker, std::string("Import ") + kind, "import");
+        Unfinished(*port, area.asker, std::string("Export ") + kind, "export");
         AddSeparator(*port);
     }
     Entry(*port, "Help", "about", ImportExportShowHelp);

@@ -28,9 +28,13 @@ std::unique_ptr<ProgramSpeechUi> StartProgramSpeech(Asker& asker) {
 }
 
 void InstallProgramQuestions() {
+    // The speech starts after the questions: they speak through the speech installed then.
     (void)InstallDialogAsker(
         [](std::function<void()> question) { return GUI(std::move(question)); },
-        [](std::string name, std::function<void()> step) { GUAS(name, std::move(step)); });
+        [](std::string name, std::function<void()> step) { GUAS(name, std::move(step)); },
+        {.settings = kestrelSettings(),
+         .speech = std::make_shared<InstalledAssist>(),
+         .types = FileTypes()});
 }
 
 ProgramAreaServices::ProgramAreaServices(TaskStarter tasks, mail::MailModel* mail)

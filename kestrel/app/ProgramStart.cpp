@@ -183,13 +183,13 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
     // Another copy is asked about before the speech and the start's tasks begin: a copy that
     // ends here has nothing to wait for (a task of its start could wait on what the first copy
     // holds, such as the sound device).
-    if (auto active = CheckProcessActive(); !active) {
+    InstalledAsker questions;  // the speech's: it outlives the speech
+    if (auto active = CheckProcessActive(questions); !active) {
         data::Log("exe already running");
         ShowOtherCopy();
         data::StopLog();
         return 1;
     }
-    InstalledAsker questions;  // the speech's: it outlives the speech
     std::unique_ptr<ProgramSpeechUi> speech = StartProgramSpeech(questions);
     tasks.Start([] { Speak("Starting"); });
     tasks.Start(PrepareSystemImageList);

@@ -45,7 +45,7 @@ void SettingsProgramGroups::ShowFontAgain() {
 
 decl::Widget SettingsProgramGroups::DisplayFontGroup() {
     const Font& font = kestrelSettings().Font;
-    displayFont_ = std::make_unique<DisplayFontEditor>(font);
+    displayFont_ = std::make_unique<DisplayFontEditor>(font, services_.area.asker);
     const std::weak_ptr<SettingsProgramGroups> self = weak_from_this();
     auto written = WhileAlive(self, [](SettingsProgramGroups& g) {
         if (g.displayFont_->Written(kestrelSettings().Font)) g.ShowFontAgain();

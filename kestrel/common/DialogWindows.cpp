@@ -72,9 +72,10 @@ std::string DialogWindows::ChooseFolder(std::string_view title, std::string_view
     return kestrel::ChooseFolder(title, startDirName);
 }
 
-std::shared_ptr<Asker> InstallDialogAsker(RunOnGuiThread run, PostNamedAction post) {
+std::shared_ptr<Asker> InstallDialogAsker(RunOnGuiThread run, PostNamedAction post,
+                                          DialogAskerServices services) {
     auto windows = std::make_shared<DialogWindows>(std::move(post));
-    auto dialogs = std::make_shared<DialogAsker>(std::move(windows));
+    auto dialogs = std::make_shared<DialogAsker>(std::move(windows), std::move(services));
     return SetAsker(std::make_shared<HandOverAsker>(std::move(dialogs), std::move(run)));
 }
 

@@ -34,6 +34,7 @@ class DialogWindows : public QuestionWindows {
 // Installs the dialogs as the program's asker: every question is handed whole to the GUI thread
 // by `run` (the shell's GUI), and the selection window's keep-open steps go through `post` (the
 // shell's GUAS). Returns the asker it replaces.
-std::shared_ptr<Asker> InstallDialogAsker(RunOnGuiThread run, PostNamedAction post);
+std::shared_ptr<Asker> InstallDialogAsker(RunOnGuiThread run, PostNamedAction post,
+                                          DialogAskerServices services);
 
 }  // namespace kestrel

@@ -12,7 +12,9 @@
 
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
@@ -43,7 +45,9 @@ class DialogWindowsTest : public gui::testing::GuiTest {
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
     ScopedAssist assisted_{assist_};
     TestGuiThread gui_;
-    std::shared_ptr<Asker> previous_ = InstallDialogAsker(gui_.Runner(), TestGuiThread::Post());
+    std::shared_ptr<Asker> previous_ = InstallDialogAsker(
+        gui_.Runner(), TestGuiThread::Post(),
+        {.settings = kestrelSettings(), .speech = assist_, .types = FileTypes()});
 };
 
 HWND ButtonNamed(HWND window, const std::string& text) {

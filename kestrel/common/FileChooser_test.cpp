@@ -10,6 +10,7 @@
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/RecordingAssist.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
@@ -49,7 +50,9 @@ class FileChooserTest : public gui::testing::GuiTest {
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
     ScopedAssist assisted_{assist_};
     TestGuiThread gui_;
-    std::shared_ptr<Asker> previous_ = InstallDialogAsker(gui_.Runner(), TestGuiThread::Post());
+    std::shared_ptr<Asker> previous_ = InstallDialogAsker(
+        gui_.Runner(), TestGuiThread::Post(),
+        {.settings = kestrelSettings(), .speech = assist_, .types = FileTypes()});
 };
 
 TEST_F(FileChooserTest, AnExistingFileChosenIsReturnedAndItsNameSpoken) {
@@ -80,7 +83,7 @@ TEST_F(FileChooserTest, ABlankFilterOffersTheDocumentTypes) {
         EXPECT_EQ(driver.Missed(), 0);
     }
     EXPECT_EQ(chosen, "");
-    const std::string filter = DocumentTypeFileDialogFilter();
+    const std::string filter = DocumentTypeFileDialogFilter(FileTypes());
     EXPECT_EQ(firstType, filter.substr(0, filter.find('|')));
     // Cancelled: nothing spoken after the question.
     EXPECT_EQ(assist_->Recorded(),

@@ -244,8 +244,8 @@ data::Result<bool> IsSameProcessActive() {
     return OtherCopyRunning(*processes, ::GetCurrentProcessId());
 }
 
-data::Status CheckProcessActive() {
-    return CheckProcessActive(IsSameProcessActive());
+data::Status CheckProcessActive(Asker& asker) {
+    return CheckProcessActive(IsSameProcessActive(), asker);
 }
 
 void ShowOtherCopy() {

@@ -29,7 +29,7 @@ std::optional<Process> FindProcess(std::uint32_t pid);
 data::Result<bool> IsSameProcessActive();
 // The start-up check: asks when another copy runs or the list can't be read; a refusal gives the
 // error "exe already running".
-data::Status CheckProcessActive();
+data::Status CheckProcessActive(Asker& asker);
 // Brings the first visible top-level window of another process of this program's executable to
 // the front, restored when minimised; nothing when there is none.
 void ShowOtherCopy();

@@ -29,7 +29,7 @@ gui::LineEdit* AddField(gui::ContainerBase& parent, gui::GridLayout& grid, int r
 
 }  // namespace
 
-data::Result<int> RunHelpDialog(Tool& node) {
+data::Result<int> RunHelpDialog(Tool& node, Asker& asker) {
     win::CheckMessageThread();
     auto made = NewProgramDialog("ToolDialog", "Tools", {400, 150});
     if (!made) return std::unexpected(made.error());
@@ -46,14 +46,14 @@ data::Result<int> RunHelpDialog(Tool& node) {
     gui::LineEdit* link = AddField(*fields, *grid, 1, "Link", node.Link);
 
     gui::Composite* buttons = AddHelpRow(*dialog->ClientComposite(), {"Tools", "input"});
-    data::Must(AddPushButton(*buttons, "Active", {}, {}, [link] {
-        const Selection chosen = AskSelect("Select active program",
-                                           ListPathRunningExe(link->Text()), link->Text(), true);
+    data::Must(AddPushButton(*buttons, "Active", {}, {}, [link, &asker] {
+        const Selection chosen = asker.Select("Select active program",
+                                              ListPathRunningExe(link->Text()), link->Text(), true);
         if (!data::IsBlank(chosen.answer)) (void)link->SetText(chosen.answer);
     }));
-    data::Must(AddPushButton(*buttons, "Find", {}, {}, [link] {
-        const std::string file =
-            AskInputFile("Select executable program file", "Executable (*.exe;*.lnk)|*.exe;*.lnk");
+    data::Must(AddPushButton(*buttons, "Find", {}, {}, [link, &asker] {
+        const std::string file = asker.InputFile("Select executable program file",
+                                                 "Executable (*.exe;*.lnk)|*.exe;*.lnk");
         if (!data::IsBlank(file)) (void)link->SetText(file);
     }));
     AddOkCancel(*dialog, *buttons, {}, {}, [&node, title, link, window] {

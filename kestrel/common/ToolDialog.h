@@ -7,8 +7,10 @@
 
 namespace kestrel {
 
+class Asker;
+
 // Edits the node's Title and Link; OK (1) writes them into the node, Cancel (2) and the close box
 // (0) leave it untouched.
-data::Result<int> RunHelpDialog(Tool& node);
+data::Result<int> RunHelpDialog(Tool& node, Asker& asker);
 
 }  // namespace kestrel

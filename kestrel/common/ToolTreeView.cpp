@@ -104,11 +104,13 @@ std::optional<ToolPath> ToolTreeModel::PathOf(const gui::TreeItem* item) const {
 
 ToolTreeView::~ToolTreeView() = default;
 
-data::Result<ToolTreeView*> ToolTreeView::New(gui::ContainerBase& parent, Tool& root) {
-    return gui::New<ToolTreeView>(parent, root);
+data::Result<ToolTreeView*> ToolTreeView::New(gui::ContainerBase& parent, Tool& root,
+                                              Asker& asker) {
+    return gui::New<ToolTreeView>(parent, root, asker);
 }
 
-data::Status ToolTreeView::Create(gui::ContainerBase& parent, Tool& root) {
+data::Status ToolTreeView::Create(gui::ContainerBase& parent, Tool& root, Asker& asker) {
+    asker_ = &asker;
     if (auto s = TreeView::Create(parent); !s) return s;
     SetName("ToolTreeView");
     tree_ = std::make_unique<ToolTree>(root);
@@ -217,7 +219,7 @@ void ToolTreeView::RunHelp() {
 
 void ToolTreeView::EditHelp() {
     Tool edited = tree_->CurrentNode();
-    auto result = RunHelpDialog(edited);
+    auto result = RunHelpDialog(edited, *asker_);
     if (!result || *result != 1) return;
     Tool& node = tree_->CurrentNode();
     node.Title = edited.Title;
@@ -228,7 +230,7 @@ void ToolTreeView::EditHelp() {
 
 void ToolTreeView::InsertHelp() {
     Tool node;
-    auto result = RunHelpDialog(node);
+    auto result = RunHelpDialog(node, *asker_);
     if (!result || *result != 1) return;
     Apply(tree_->InsertNode(std::move(node)));
 }
@@ -236,13 +238,13 @@ void ToolTreeView::InsertHelp() {
 void ToolTreeView::AddHelp() {
     if (tree_->Current().empty()) return;
     Tool node;
-    auto result = RunHelpDialog(node);
+    auto result = RunHelpDialog(node, *asker_);
     if (!result || *result != 1) return;
     Apply(tree_->AddNode(std::move(node)));
 }
 
 void ToolTreeView::DeleteHelp() {
-    Apply(DeleteToolAsked(*tree_));
+    Apply(DeleteToolAsked(*tree_, *asker_));
 }
 
 void ToolTreeView::MoveUpHelp() {
@@ -262,11 +264,11 @@ void ToolTreeView::MoveRightHelp() {
 }
 
 void ToolTreeView::ImportTool() {
-    Apply(ImportToolAsked(*tree_));
+    Apply(ImportToolAsked(*tree_, *asker_));
 }
 
 void ToolTreeView::ExportTool() {
-    ExportToolAsked(*tree_);
+    ExportToolAsked(*tree_, *asker_);
 }
 
 void ToolTreeView::ToolCommentChanged(std::string_view text) {

@@ -52,8 +52,9 @@ class ToolTreeView : public gui::TreeView {
     ToolTreeView() = default;
     ~ToolTreeView() override;
     // The tree of `root` (the settings' Help), named "ToolTreeView".
-    static data::Result<ToolTreeView*> New(gui::ContainerBase& parent, Tool& root);
-    data::Status Create(gui::ContainerBase& parent, Tool& root);
+    // Its questions are asked through `asker`, which outlives the view.
+    static data::Result<ToolTreeView*> New(gui::ContainerBase& parent, Tool& root, Asker& asker);
+    data::Status Create(gui::ContainerBase& parent, Tool& root, Asker& asker);
     void Dispose() override;
 
     ToolTree& Tools() { return *tree_; }
@@ -93,6 +94,7 @@ class ToolTreeView : public gui::TreeView {
 
     std::unique_ptr<ToolTree> tree_;
     std::shared_ptr<ToolTreeModel> model_;
+    Asker* asker_ = nullptr;  // set by Create
     bool resetting_ = false;
     data::StoppableThread opening_;
 };

@@ -59,7 +59,7 @@ class ToolTreeViewTest : public ServiceWindowTest {
         ServiceWindowTest::TearDown();
     }
     ToolTreeView& MakeView() {
-        view_ = gui::testing::MustNew(ToolTreeView::New(*form_.ClientComposite(), root_));
+        view_ = gui::testing::MustNew(ToolTreeView::New(*form_.ClientComposite(), root_, *asker_));
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 400, 400}));
         form_.Show();
         return *view_;

@@ -119,7 +119,8 @@ gui::MenuPtr DiaryScreen::TreeMenu() {
     });
     gui::MenuPtr share = AddSubMenu(*menu, "Share as", "share");
     for (const ShareEntry& entry : kShareEntries)
-        AddMenuItem(*share, entry.text, niy, entry.icon);
+        AddMenuItem(
+            *share, entry.text, [this] { NotImplementedYet(asker_); }, entry.icon);
     AddSeparator(*menu);
     gui::MenuPtr groupBy = AddSubMenu(*menu, "Group By", "sum");
     gui::MenuPtr show = AddSubMenu(*menu, "Show", "eye");

@@ -156,7 +156,7 @@ data::Status BackupDialog::Run(const ToolDialogStarted& started) {
 
 data::Status ManageBackups(const AreaContext& context, const ToolDialogStarted& started) {
     if (!IsDebugMode()) {
-        niy();
+        NotImplementedYet(context.asker);
         return {};
     }
     BackupDialog dialog(context.settings.Manage.Backups, context.asker);

@@ -2,7 +2,7 @@
 // The program's questions as the user meets them: each plays the sound the settings name for its
 // kind of event, speaks the question and the answer (a password never), and shows its window.
 // The windows themselves and the hand-over to the GUI thread belong to the toolkit layer, which
-// implements QuestionWindows; the cues go through the program's speech and sound (Assist.h).
+// implements QuestionWindows; the cues go through the speech and sound it is given (Assist.h).
 
 #include <memory>
 #include <optional>
@@ -13,6 +13,10 @@
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
+
+class Assist;
+class FileTypeRegistry;
+class KestrelSettings;
 
 // The windows behind the questions, shown modal to the current window.
 class QuestionWindows {
@@ -43,9 +47,18 @@ class QuestionWindows {
     virtual std::string ChooseFolder(std::string_view title, std::string_view startDirName) = 0;
 };
 
+// What the questions' cues and filters come from, each outliving the asker: the settings record's
+// sounds, the speech (held, since the program's starts after its questions) and the document
+// types a blank filter offers.
+struct DialogAskerServices {
+    KestrelSettings& settings;
+    std::shared_ptr<Assist> speech;
+    FileTypeRegistry& types;
+};
+
 class DialogAsker : public Asker {
   public:
-    explicit DialogAsker(std::shared_ptr<QuestionWindows> windows);
+    DialogAsker(std::shared_ptr<QuestionWindows> windows, DialogAskerServices services);
 
     bool Confirm(std::string_view question) override;
     void Note(std::string_view note) override;
@@ -62,6 +75,7 @@ class DialogAsker : public Asker {
     void PlayQuerySound();
 
     std::shared_ptr<QuestionWindows> windows_;
+    DialogAskerServices services_;
 };
 
 }  // namespace kestrel

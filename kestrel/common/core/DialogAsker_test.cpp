@@ -79,8 +79,7 @@ class DialogAskerTest : public ::testing::Test {
   protected:
     std::shared_ptr<ScriptedWindows> windows_ = std::make_shared<ScriptedWindows>();
     RecordedCues cues_;
-    ScopedAssist installed_{cues_.assist};
-    DialogAsker asker_{windows_};
+    DialogAsker asker_{windows_, {kestrelSettings(), cues_.assist, FileTypes()}};
 };
 
 using Strings = std::vector<std::string>;
@@ -118,8 +117,7 @@ TEST_F(DialogAskerTest, Notes) {
     for (const Case& c : cases) {
         auto windows = std::make_shared<ScriptedWindows>();
         RecordedCues cues;
-        ScopedAssist installed(cues.assist);
-        DialogAsker(windows).Note(c.note);
+        DialogAsker(windows, {kestrelSettings(), cues.assist, FileTypes()}).Note(c.note);
         EXPECT_EQ(cues.Played(), c.played) << c.note;
         EXPECT_EQ(cues.Spoken(), c.spoken) << c.note;
         EXPECT_EQ(windows->messages, c.shown) << c.note;

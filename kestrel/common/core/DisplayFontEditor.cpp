@@ -11,7 +11,7 @@ bool DisplayFontEditor::Written(Font& font) {
     shown_ = font;
     if (font == kept_ || asking_) return false;
     asking_ = true;
-    const std::string answer = AskQuestion(
+    const std::string answer = asker_.Question(
         "This will be the new display fontstyle\nEnter text input here and press [ok] to keep or "
         "[cancel] to revert.\nKeep this font style",
         "");

@@ -8,10 +8,13 @@
 
 namespace kestrel {
 
+class Asker;
+
 class DisplayFontEditor {
   public:
-    // The font the group shows when built, kept until a new one is confirmed.
-    explicit DisplayFontEditor(const Font& font) : kept_(font), shown_(font) {}
+    // The font the group shows when built, kept until a new one is confirmed; the question is
+    // asked through `asker`, which outlives the editor.
+    DisplayFontEditor(const Font& font, Asker& asker) : kept_(font), shown_(font), asker_(asker) {}
 
     // The group wrote `font` into the record: a font other than the shown and the kept one asks
     // the question (never a second one while it is open). True when `font` was put back to the
@@ -25,6 +28,7 @@ class DisplayFontEditor {
 
   private:
     Font kept_, shown_;
+    Asker& asker_;
     bool asking_ = false;
 };
 

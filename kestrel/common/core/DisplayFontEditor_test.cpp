@@ -45,8 +45,7 @@ TEST(DisplayFontEditor, ANewFontIsKeptOnlyWithAnAnswer) {
     };
     for (const Case& c : cases) {
         auto asker = std::make_shared<ScriptedAsker>();
-        ScopedAsker scoped(asker);
-        DisplayFontEditor editor(kSegoe10);
+        DisplayFontEditor editor(kSegoe10, *asker);
         std::size_t asked = 0;
         for (const Step& step : c.steps) {
             if (step.answer) asker->Push(*step.answer);
@@ -75,8 +74,7 @@ class WritingAsker : public ScriptedAsker {
 
 TEST(DisplayFontEditor, AWriteWhileTheQuestionIsOpenAsksNoSecondQuestion) {
     auto asker = std::make_shared<WritingAsker>();
-    ScopedAsker scoped(asker);
-    DisplayFontEditor editor(kSegoe10);
+    DisplayFontEditor editor(kSegoe10, *asker);
     asker->editor = &editor;
     asker->Push(std::string("keep"));
     Font record = kSegoe14;
@@ -88,8 +86,7 @@ TEST(DisplayFontEditor, AWriteWhileTheQuestionIsOpenAsksNoSecondQuestion) {
 // "use defaults" shows the defaults without a question; going back to the kept font asks none.
 TEST(DisplayFontEditor, FontsShownByTheProgramAskNothing) {
     auto asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scoped(asker);
-    DisplayFontEditor editor(kSegoe14);
+    DisplayFontEditor editor(kSegoe14, *asker);
     Font record = kSegoe14;
     RestoreDefaultDisplayFont(record);
     editor.Shown(record);

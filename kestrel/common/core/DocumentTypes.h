@@ -49,6 +49,6 @@ FileTypeRegistry& FileTypes();
 
 // The filter of the open and save dialogs: "Document type|*.*", then per described title
 // "Title (*.a;*.b)|*.a;*.b", titles in natural order.
-std::string DocumentTypeFileDialogFilter(FileTypeRegistry& registry = FileTypes());
+std::string DocumentTypeFileDialogFilter(FileTypeRegistry& registry);
 
 }  // namespace kestrel

@@ -18,13 +18,13 @@ bool OtherCopyRunning(const std::vector<Process>& processes, std::uint32_t ownPi
     });
 }
 
-data::Status CheckProcessActive(const data::Result<bool>& otherCopyRunning) {
+data::Status CheckProcessActive(const data::Result<bool>& otherCopyRunning, Asker& asker) {
     if (!otherCopyRunning) {
         data::Log("CheckProcessActive", "ERROR", otherCopyRunning.error());
     } else if (!*otherCopyRunning) {
         return {};
     }
-    if (AskConfirm(
+    if (asker.Confirm(
             "Kestrel program already running !\n You risk overwriting bookings !\n Continue"))
         return {};
     return data::Fail("exe already running");

@@ -11,6 +11,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 struct Process {
     std::uint32_t pid = 0;
     std::uint32_t ppid = 0;  // the process that started it
@@ -28,7 +30,7 @@ bool OtherCopyRunning(const std::vector<Process>& processes, std::uint32_t ownPi
 // The start-up check. `otherCopyRunning` lists the processes; when another copy runs, or when the
 // list can't be read (the check fails closed), the user is asked whether to go on. A refusal gives
 // the error "exe already running", with which the program ends before it loads anything.
-data::Status CheckProcessActive(const data::Result<bool>& otherCopyRunning);
+data::Status CheckProcessActive(const data::Result<bool>& otherCopyRunning, Asker& asker);
 
 // The programs offered for a shortcut: `defaultApp` when it isn't blank, then each distinct path
 // (exact comparison) of `windowPrograms` whose extension is exactly "exe", in natural order

@@ -36,8 +36,7 @@ TEST(CheckProcessActive, AsksWhenAnotherCopyRunsOrTheListFails) {
     };
     for (const auto& c : cases) {
         auto asker = std::make_shared<ScriptedAsker>(c.answers);
-        ScopedAsker scope(asker);
-        const data::Status status = CheckProcessActive(c.running);
+        const data::Status status = CheckProcessActive(c.running, *asker);
         EXPECT_EQ(status.has_value(), c.goesOn);
         if (!status) {
             EXPECT_EQ(status.error().Text(), "exe already running");

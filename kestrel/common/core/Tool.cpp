@@ -178,25 +178,25 @@ data::Result<ToolPath> ToolTree::Import(std::string_view fileName) {
     return Goto(parent, -1);
 }
 
-std::optional<ToolPath> DeleteToolAsked(ToolTree& tree) {
+std::optional<ToolPath> DeleteToolAsked(ToolTree& tree, Asker& asker) {
     if (tree.Current().empty()) return std::nullopt;
-    if (!AskConfirm("Delete help item and all attached sub-items")) return std::nullopt;
+    if (!asker.Confirm("Delete help item and all attached sub-items")) return std::nullopt;
     return tree.DeleteCurrent();
 }
 
-void ExportToolAsked(ToolTree& tree) {
-    const std::string fileName = AskOutputFile(kToolQuestion, kToolFilter);
+void ExportToolAsked(ToolTree& tree, Asker& asker) {
+    const std::string fileName = asker.OutputFile(kToolQuestion, kToolFilter);
     if (fileName.empty()) return;
     if (auto saved = tree.Export(fileName); !saved)
-        AskNote("ERROR export " + fileName + "\n" + saved.error().Text());
+        asker.Note("ERROR export " + fileName + "\n" + saved.error().Text());
 }
 
-std::optional<ToolPath> ImportToolAsked(ToolTree& tree) {
-    const std::string fileName = AskInputFile(kToolQuestion, kToolFilter);
+std::optional<ToolPath> ImportToolAsked(ToolTree& tree, Asker& asker) {
+    const std::string fileName = asker.InputFile(kToolQuestion, kToolFilter);
     if (!data::FileExists(fileName)) return std::nullopt;
     auto imported = tree.Import(fileName);
     if (!imported) {
-        AskNote("ERROR import " + fileName + "\n" + imported.error().Text());
+        asker.Note("ERROR import " + fileName + "\n" + imported.error().Text());
         return std::nullopt;
     }
     return *imported;

@@ -16,6 +16,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 struct Tool {
     std::string Title;
     std::string Link;     // a program and its arguments, or a file, folder or address to open
@@ -96,11 +98,11 @@ class ToolTree {
 
 // The commands behind the tree view's menu, with their questions and messages.
 // Delete asks "Delete help item and all attached sub-items" first.
-std::optional<ToolPath> DeleteToolAsked(ToolTree& tree);
+std::optional<ToolPath> DeleteToolAsked(ToolTree& tree, Asker& asker);
 // Export asks for the output file; a failure shows "ERROR export <name>" and the error.
-void ExportToolAsked(ToolTree& tree);
+void ExportToolAsked(ToolTree& tree, Asker& asker);
 // Import asks for the input file; a failure shows "ERROR import <name>" and the error.
-std::optional<ToolPath> ImportToolAsked(ToolTree& tree);
+std::optional<ToolPath> ImportToolAsked(ToolTree& tree, Asker& asker);
 
 // What viewing a node starts: its link as a program with arguments or opened by the shell; nothing
 // for a blank link or several words that begin with no program.

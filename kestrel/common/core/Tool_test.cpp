@@ -121,8 +121,7 @@ TEST_F(ToolFileTest, ExportWritesTheNodeAsPlainTabIndentedJson) {
     ASSERT_TRUE(tree.Select({0}));
     const std::string file = (folder_ / "calc.Tool.Kst").string();
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{file});
-    ScopedAsker scope(asker);
-    ExportToolAsked(tree);
+    ExportToolAsked(tree, *asker);
     EXPECT_EQ(ReadFile(file),
               "{\n\t\"Title\": \"Calc\",\n\t\"Link\": \"calc.exe\",\n\t\"Comment\": \"\",\n"
               "\t\"Children\": null\n}\n");
@@ -142,8 +141,7 @@ TEST_F(ToolFileTest, ImportPutsTheSubtreeLastUnderTheCurrentNodeAndSelectsIt) {
     ToolTree tree(root);
     ASSERT_TRUE(tree.Select({0}));
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{file});
-    ScopedAsker scope(asker);
-    EXPECT_EQ(ImportToolAsked(tree), (ToolPath{0, 1}));
+    EXPECT_EQ(ImportToolAsked(tree, *asker), (ToolPath{0, 1}));
     EXPECT_EQ(tree.Current(), (ToolPath{0, 1}));
     EXPECT_EQ((*(*root.Children)[0].Children)[1], source);
 }
@@ -155,8 +153,7 @@ TEST_F(ToolFileTest, AFileThatIsNoJsonIsReportedAndChangesNothing) {
     const Tool before = root;
     ToolTree tree(root);
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{file});
-    ScopedAsker scope(asker);
-    EXPECT_EQ(ImportToolAsked(tree), std::nullopt);
+    EXPECT_EQ(ImportToolAsked(tree, *asker), std::nullopt);
     EXPECT_EQ(root, before);
     const auto asked = asker->Asked();
     ASSERT_EQ(asked.size(), 2u);
@@ -170,11 +167,10 @@ TEST_F(ToolFileTest, CancelledDialogsDoNothing) {
     ToolTree tree(root);
     auto asker = std::make_shared<ScriptedAsker>(
         std::vector<ScriptedAsker::Answer>{std::string(), std::string(), false});
-    ScopedAsker scope(asker);
-    ExportToolAsked(tree);
-    EXPECT_EQ(ImportToolAsked(tree), std::nullopt);
+    ExportToolAsked(tree, *asker);
+    EXPECT_EQ(ImportToolAsked(tree, *asker), std::nullopt);
     ASSERT_TRUE(tree.Select({0}));
-    EXPECT_EQ(DeleteToolAsked(tree), std::nullopt);
+    EXPECT_EQ(DeleteToolAsked(tree, *asker), std::nullopt);
     EXPECT_EQ(root, before);
     EXPECT_EQ(asker->Asked().back(), "Confirm: Delete help item and all attached sub-items");
     EXPECT_TRUE(fs::is_empty(folder_));

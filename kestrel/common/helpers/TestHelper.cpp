@@ -71,9 +71,8 @@ int wmain(int argc, wchar_t** argv) {
     } else if (mode == "window") {
         return Window(static_cast<int>(number(2)), static_cast<int>(number(3)));
     } else if (mode == "single") {
-        kestrel::ScopedAsker asker(std::make_shared<kestrel::ScriptedAsker>(
-            std::vector<kestrel::ScriptedAsker::Answer>{false}));
-        const data::Status check = kestrel::CheckProcessActive();
+        kestrel::ScriptedAsker asker(std::vector<kestrel::ScriptedAsker::Answer>{false});
+        const data::Status check = kestrel::CheckProcessActive(asker);
         Print(check ? "going on" : check.error().Text());
     } else if (mode == "exit") {
         return static_cast<int>(number(2));

@@ -9,6 +9,7 @@
 #include "data/SingleThreaded.h"
 #include "data/ToolBox.h"
 #include "kestrel/common/core/Ask.h"
+#include "kestrel/common/core/InstalledServices.h"
 
 namespace kestrel {
 namespace {
@@ -137,10 +138,15 @@ void GUAS(std::string_view name, std::function<void()> action) {
     }
 }
 
-void niy() {
-    AskNote(
+void NotImplementedYet(Asker& asker) {
+    asker.Note(
         "Not Implemented Yet.\n\nThis feature is under development and\nwill be installed via a "
         "future software upgrade.");
+}
+
+void niy() {
+    InstalledAsker installed;
+    NotImplementedYet(installed);
 }
 
 namespace detail {

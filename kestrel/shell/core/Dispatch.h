@@ -43,7 +43,11 @@ void GUA(std::function<void()> action);
 // The action must show the state of the moment it runs, not of the moment it was posted.
 void GUAS(std::string_view name, std::function<void()> action);
 
+class Asker;
+
 // Shows the "Not Implemented Yet." note of menu entries whose feature is still to come.
+void NotImplementedYet(Asker& asker);
+// The same through the asker installed at the moment, for the screens not yet given one.
 void niy();
 
 namespace detail {

@@ -220,11 +220,15 @@ TEST(Dispatch, AFaultInAPostedActionEndsTheLoopAndReleasesWaiters) {
 }
 
 TEST(Dispatch, NiyShowsTheNotImplementedNote) {
-    auto asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scoped(asker);
+    ScriptedAsker given;
+    NotImplementedYet(given);
+    ASSERT_EQ(given.Asked().size(), 1u);
+    EXPECT_TRUE(given.Asked()[0].starts_with("Note: Not Implemented Yet.\n\nThis feature"));
+    // Without one, the installed asker shows the same note.
+    auto installed = std::make_shared<ScriptedAsker>();
+    ScopedAsker scoped(installed);
     niy();
-    ASSERT_EQ(asker->Asked().size(), 1u);
-    EXPECT_TRUE(asker->Asked()[0].starts_with("Note: Not Implemented Yet.\n\nThis feature"));
+    EXPECT_EQ(installed->Asked(), given.Asked());
 }
 
 }  // namespace

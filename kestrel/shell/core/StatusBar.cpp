@@ -9,7 +9,7 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/common/core/ProgramState.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 namespace {
@@ -166,6 +166,7 @@ struct StatusBar::State {
     std::mutex mutex;
     Show show;
     std::string text;
+    GuiHandOver gui;  // used outside the lock; changes never
 };
 
 StatusBar::StatusBar() : state_(std::make_shared<State>()) {}
@@ -184,7 +185,7 @@ void StatusBar::SetText(std::string_view text) {
         state_->text = text;
     }
     // The action shows the text of the moment it runs, so the texts given while it waits merge.
-    GUAS("SetStatusBarText", [state = state_] {
+    state_->gui.PostOnce("SetStatusBarText", [state = state_] {
         Show show;
         std::string text;
         {
