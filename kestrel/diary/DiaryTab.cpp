@@ -1,0 +1,19 @@
+#include "kestrel/diary/DiaryTab.h"
+
+#include <utility>
+
+#include "kestrel/diary/DiaryScreen.h"
+#include "kestrel/shell/core/ProgramValues.h"
+
+namespace kestrel {
+
+TabRow DiaryTabRow(const AreaContext& context, Diary* diary,
+                   std::function<void(DiaryScreen&)> built) {
+    return {"Diary", "notes", Box::Tight, palette::lcyan,
+            [&context, diary, built = std::move(built)](gui::TabPage& page) {
+                DiaryScreen& screen = DiaryScreen::BuildInto(page, context, diary);
+                if (built) built(screen);
+            }};
+}
+
+}  // namespace kestrel
