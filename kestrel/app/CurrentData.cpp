@@ -249,8 +249,14 @@ void RestorePreviousSelection(CurrentPaths& current) {
 }
 
 void UpdateStatus(const MainWindowParts& window, const CurrentPaths& current) {
+    // A tab whose area gives its text.
+    const int tab = CurrentMainTab();
+    if (tab >= 0 && tab < std::ssize(window.tabStatus) && window.tabStatus[tab]) {
+        if (auto text = window.tabStatus[tab]()) SetStatusBarText(*text);
+        return;
+    }
     StatusValues values;
-    values.MainTab = CurrentMainTab();
+    values.MainTab = tab;
     values.ViewTab = CurrentViewTab();
     std::string file = current.File.Get();
     if (!file.empty()) {
@@ -274,19 +280,6 @@ void UpdateStatus(const MainWindowParts& window, const CurrentPaths& current) {
     values.Balance.BalanceID = BalanceTable().BalanceID();
     values.Balance.PeriodID = BookingTable().PeriodID();
     values.Balance.Dir = values.View.Dir;
-    if (gui::TabWidget* contactTabs = window.contactTabs) {
-        values.Contacts.SubTab = contactTabs->CurrentIndex();
-        values.Contacts.CompanyID = values.CompanyID;
-    }
-    if (auto mailContacts = window.mailContacts.lock()) {
-        values.Contacts.Correspondents = mailContacts->RowCount();
-    }
-    if (auto mailScreen = window.mailScreen.lock()) {
-        values.Email = mailScreen->Status();
-    }
-    if (const Diary* diary = window.diary; diary && !diary->Path().empty()) {
-        values.DiaryPath = diary->Path();
-    }
     if (auto text = UpdateStatusText(values)) {
         SetStatusBarText(*text);
     }

@@ -111,6 +111,11 @@ MailTabLinks MailLinksOf(ProgramContext& context, bool quickView) {
                          .labelChoices = ShownLabelChoices},
             .quickView = quickView,
             .folder = [&current = context.current] { return current.Folder.Get(); },
+            .companyID = []() -> std::optional<std::string> {
+                if (const std::shared_ptr<Account> books = CurrentAccount())
+                    return books->CompanyID;
+                return std::nullopt;
+            },
             .later = [](std::function<void()> work) { GUA(std::move(work)); },
             .bookingContacts = BuildBooksContactsPage,
             .contactTabsBuilt =

@@ -179,7 +179,9 @@ void AddMainTabs(ProgramContext& context, gui::ContainerBase& view,
     // at once.
     std::function<void(gui::TabPage&)> buildView = std::exchange(rows[kTabView].build, {});
     std::vector<gui::TabPage*> added;
+    h.tabStatus.clear();
     for (TabRow& row : rows) {
+        h.tabStatus.push_back(std::exchange(row.status, {}));
         std::function<void()> shown = std::exchange(row.shown, {});
         added.push_back(screen->pages.Add(*h.mainTabs, std::move(row)));
         if (shown) screen->shown.emplace_back(added.back(), std::move(shown));

@@ -6,7 +6,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "gui/containers/mainwindow.h"
 #include "gui/containers/splitter.h"
@@ -54,6 +57,8 @@ struct MainWindowParts {
     gui::Splitter* comSplit = nullptr;      // the slender layout's stack of the panes
     // The panes' views still to be built, when the panes first show (CheckViewSettings).
     std::array<std::function<void()>, 3> paneViews{};
+    // The status line's texts the areas give, by main tab (TabRow::status).
+    std::vector<std::function<std::optional<std::string>()>> tabStatus;
     // Post types, Booking types, Document types, Styles and Settings.
     std::array<gui::TabPage*, 5> settingsTabs{};
     const Diary* diary = nullptr;        // the loaded diary, whose file the status line names

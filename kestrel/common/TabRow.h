@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "gui/containers/tabwidget.h"
@@ -24,6 +25,9 @@ struct TabRow {
     std::string name;
     // Runs each time the page becomes the current one, once its contents are built; may be empty.
     std::function<void()> shown;
+    // The status line's text while the page is the current main tab (none: the line stays as it
+    // is); empty: the window's own text.
+    std::function<std::optional<std::string>()> status;
 };
 
 // A tab widget of sub-pages, named for the saved layout.

@@ -5,6 +5,7 @@
 
 #include "gui/containers/splitter.h"
 #include "kestrel/shell/core/ProgramValues.h"
+#include "kestrel/shell/core/StatusBar.h"
 
 namespace kestrel {
 namespace {
@@ -13,7 +14,20 @@ namespace {
 struct MailTabScreens {
     std::weak_ptr<MailScreen> email;
     std::weak_ptr<MailContactScreen> contacts;
+    gui::WeakRef<gui::TabWidget> contactTabs;
 };
+
+// The Contacts tab's status line: its sub-tab, the books' company, the correspondents listed.
+std::optional<std::string> ContactsStatus(const MailTabLinks& links,
+                                          const MailTabScreens& screens) {
+    ContactStatus status;
+    if (gui::TabWidget* tabs = screens.contactTabs.Get()) {
+        status.SubTab = tabs->CurrentIndex();
+        if (links.companyID) status.CompanyID = links.companyID();
+    }
+    if (auto contacts = screens.contacts.lock()) status.Correspondents = contacts->RowCount();
+    return ContactStatusText(status);
+}
 
 void BuildEmailPage(const MailTabLinks& links, MailTabScreens& screens, gui::TabPage& email) {
     gui::Splitter* mail = NewSplitter(email, "Vsplitter", gui::Orientation::Vertical);
@@ -44,6 +58,7 @@ void BuildContactsPage(const MailTabLinks& links, MailTabScreens& screens, gui::
         AddTabPage(*contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
     MailContactScreen& mailContacts = MailContactScreen::BuildInto(*email, links.contacts);
     screens.contacts = mailContacts.weak_from_this();
+    screens.contactTabs = gui::Weak(*contactTabs);
     if (links.contactsBuilt) links.contactsBuilt(mailContacts);
     if (links.contactTabsBuilt) links.contactTabsBuilt(*contactTabs);
 }
@@ -74,6 +89,10 @@ MailTabs MailTabRows(MailTabLinks links) {
                     if (auto screen = screens->email.lock())
                         screen->SelectMailByDir(shared->folder ? shared->folder() : "");
                 });
+            },
+            [screens]() -> std::optional<std::string> {
+                const auto screen = screens->email.lock();
+                return EmailStatusText(screen ? screen->Status() : EmailStatus{});
             }},
         .contacts = {
             "Contacts",
@@ -89,7 +108,8 @@ MailTabs MailTabRows(MailTabLinks links) {
                     contacts->Recount();
                     contacts->SelectContactByDir(shared->folder ? shared->folder() : "");
                 }
-            }},
+            },
+            [shared, screens] { return ContactsStatus(*shared, *screens); }},
     };
 }
 

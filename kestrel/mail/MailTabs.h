@@ -3,6 +3,7 @@
 // books' contacts beside the mail's correspondents.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "kestrel/common/TabRow.h"
@@ -24,6 +25,8 @@ struct MailTabLinks {
     bool quickView = false;
     // The current folder, whose mail or correspondent a page chooses as it shows.
     std::function<std::string()> folder;
+    // The current books' company; none without books (the Contacts tab's status line).
+    std::function<std::optional<std::string>()> companyID;
     // Runs work on the GUI thread after what is queued there (the page just built has its size).
     std::function<void(std::function<void()>)> later;
     // Builds the Contacts tab's Booking page (the books' contacts).
