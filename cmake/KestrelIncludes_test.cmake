@@ -77,3 +77,22 @@ expect_faults("context areas" "${faults}"
     "kestrel/weather/core/Rules.h: calls FileTree, but kestrel/weather takes it from the program context"
     "kestrel/weather/Defined.cpp: calls GUI, but kestrel/weather takes it from the program context"
     "kestrel/weather/Defined.cpp: calls FileTree, but kestrel/weather takes it from the program context")
+
+# The modules of the program's folder (cmake/testdata/cycles): a window and its context that
+# include each other, and rows and tabs (one through a header, with a pending module among them)
+# are refused each way round; a menu and a player that include each other while both are pending,
+# a module including its own header and a test that includes what includes it pass.
+set(tree ${CMAKE_CURRENT_LIST_DIR}/testdata/cycles)
+set(faults "")
+kestrel_module_cycles(${tree} kestrel/app "Menu;Play;Tabs" faults)
+expect_faults("module cycles" "${faults}"
+    "kestrel/app/Window: includes itself through Window -> Context -> Window"
+    "kestrel/app/Context: includes itself through Context -> Window -> Context"
+    "kestrel/app/Tabs: includes itself through Tabs -> Rows -> Tabs"
+    "kestrel/app/Rows: includes itself through Rows -> Tabs -> Rows")
+set(faults "")
+kestrel_module_cycles(${tree} kestrel/app "" faults)
+list(LENGTH faults count)
+if(NOT count EQUAL 6)
+    message(FATAL_ERROR "module cycles without pending modules: got\n  ${faults}")
+endif()

@@ -144,9 +144,11 @@ if(KESTREL_FUZZ)
     add_custom_target(kestrel_fuzz_targets)
 endif()
 
-# The areas kept to the program context call no process-wide accessor (cmake/KestrelIncludes.cmake).
+# The areas kept to the program context call no process-wide accessor, and the program's modules
+# include one another in no cycle (cmake/KestrelIncludes.cmake).
 set(context_faults "")
 kestrel_context_faults("${CMAKE_SOURCE_DIR}" context_faults)
+kestrel_cycle_faults("${CMAKE_SOURCE_DIR}" context_faults)
 if(context_faults)
     list(JOIN context_faults "\n" text)
     message(FATAL_ERROR "${text}")

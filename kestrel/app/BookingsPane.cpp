@@ -8,7 +8,7 @@
 #include "data/Path.h"
 #include "gui/declarative/builder.h"
 #include "kestrel/app/CurrentData.h"
-#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/WindowParts.h"
 #include "kestrel/books/BookingDialog.h"
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"

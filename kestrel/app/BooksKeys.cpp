@@ -4,11 +4,13 @@
 
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
-#include "kestrel/app/MainWindow.h"
 #include "kestrel/app/ProgramContext.h"
+#include "kestrel/app/WindowParts.h"
 #include "kestrel/books/PeriodsScreen.h"
 #include "kestrel/books/core/BooksPaneMonitor.h"
 #include "kestrel/books/core/PeriodMaintenance.h"
+#include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {

@@ -3,6 +3,7 @@
 // describes what the current main tab shows. The folder and file records of the file model take
 // these paths' place as they arrive; the callers stay.
 
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,7 +15,6 @@
 namespace kestrel {
 
 struct MainWindowParts;
-struct ProgramContext;
 
 // The current folder and file by full path (empty: none; the file without the "!" of a file
 // opened outside), and the current folder's place in the books. GotoDir and GotoFile set them on
@@ -54,21 +54,6 @@ void GotoDir(CurrentPaths& current, std::string_view path);
 // a folder or file change is being told. Callable from any thread.
 // `inEditor`: the file shows on the Editor page whatever the view settings say.
 void GotoFile(CurrentPaths& current, std::string_view path, bool inEditor = false);
-// Shows an existing file in the viewer on the View tab's Editor page and makes it current, so the
-// panes follow. GUI thread.
-void ShowFileInEditor(ProgramContext& context, const std::string& path);
-
-// The main window's reactions, in this order, for as long as the subscriptions are kept (the
-// window's run). To a new folder: its books (found upward from it, loaded when needed, or none)
-// become current with the bookings of its period listed (the bookings pane follows a second
-// later, once the folder has settled); the window's title and the pane labels; the comment boxes;
-// the address box, the recent folders, the GUI settings ("DataDir" the folder, "DataFile" empty),
-// the viewer page's file name, the panes and the status line. To a new file: the title, the recent
-// files, "DataFile", the panes, the status line, the main tab and viewer that suit it, and the
-// first listed booking that has it as its document becomes the current booking. To books
-// registered or removed outside a folder switch (made by the wizard, loaded again): the current
-// folder's books, pane labels and status line again, once that work is over. GUI thread.
-std::vector<data::Subscription> FollowCurrentData(ProgramContext& context);
 
 // The Explorer address box of `window`: its reaction to a new text: a folder or a file on disk
 // becomes current, the View tab (else Email or Contacts) is shown and the View tab shows its
@@ -84,6 +69,17 @@ void SetAddressAndView(MainWindowParts& window, CurrentPaths& current, const std
 
 // Selects the remembered file, else the remembered folder, once (the started handler).
 void RestorePreviousSelection(CurrentPaths& current);
+
+// The ID a folder or file is shown by: its last level, made safe as a name.
+std::string PathIDOf(std::string_view path);
+// Shows what the program made current in the address box of `window` (which shows it in the web
+// view); its change reaction leaves the choice of tab to the caller. GUI thread.
+void FillAddressBox(const MainWindowParts& window, const std::string& text);
+
+// Keeps the current main tab of `window` when it is a candidate and suits the current folder of
+// `current`, else shows the first candidate. GUI thread.
+void GotoTab(const MainWindowParts& window, const CurrentPaths& current,
+             std::initializer_list<int> candidates);
 
 // The text of the current main tab of `window`, handed to the status line. Callable from any
 // thread.

@@ -13,7 +13,7 @@
 #include "data/Must.h"
 #include "kestrel/app/BookingsPane.h"
 #include "kestrel/app/CurrentData.h"
-#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/WindowParts.h"
 #include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/AccountFileData.h"

@@ -1,108 +1,17 @@
 #pragma once
 // The program's main window: side panes for folders, files and bookings beside the view area with
-// its status line and the thirteen main tabs, the menu bar, the started handler that finishes the
-// start-up, and the services other code uses (GotoTab, CloseProgram, the view checks).
+// its status line and the main tabs the areas hand it, the menu bar, and the started handler that
+// finishes the start-up. Its widgets are the session's MainWindowParts (WindowParts.h).
 
-#include <array>
-#include <functional>
-#include <initializer_list>
-#include <memory>
-#include <string_view>
-
-#include "gui/containers/mainwindow.h"
-#include "gui/containers/splitter.h"
-#include "gui/containers/tabwidget.h"
-#include "gui/controls/label.h"
-#include "gui/controls/lineedit.h"
-#include "gui/controls/textedit.h"
-#include "kestrel/shell/core/MenuActions.h"
-#include "kestrel/shell/core/Toggles.h"
+#include "kestrel/app/WindowParts.h"
 
 namespace kestrel {
 
-class Diary;
-class DiaryScreen;
-class PeriodsScreen;
-class PlayCommands;
-class PlayMenu;
-class ViewerCommands;
-class ViewerScreen;
-class MailContactScreen;
-class MailScreen;
-namespace mail {
-class MailModel;
-}
-
-// The widgets other code reaches, filled while the window is built; GUI thread only. All are
-// null before the window exists and in the edit-only mode. The program session owns them, for
-// one run of the main window at a time.
-struct MainWindowParts {
-    gui::MainWindow* mainWindow = nullptr;
-    gui::TabWidget* mainTabs = nullptr;
-    gui::TabWidget* viewTabs = nullptr;
-    gui::TabWidget* contactTabs = nullptr;
-    gui::TabWidget* styleTabs = nullptr;
-    gui::Label* statusBar = nullptr;
-    gui::LineEdit* urlEdit = nullptr;
-    gui::Label* dirsLabel = nullptr;
-    gui::Label* filesLabel = nullptr;
-    gui::Label* bookingLabel = nullptr;
-    ViewerScreen* viewer = nullptr;  // the Editor page's viewer, once the page has been shown
-    std::weak_ptr<ViewerScreen> viewerAlive;  // the same viewer, while its page keeps it
-    gui::TextEdit* dirComment = nullptr;
-    gui::TextEdit* fileComment = nullptr;
-    gui::TextEdit* bookingComment = nullptr;
-    std::array<gui::WidgetBase*, 3> com{};  // the Directories, Files and Bookings panes
-    gui::Splitter* comSplit = nullptr;      // the slender layout's stack of the panes
-    // The panes' views still to be built, when the panes first show (CheckViewSettings).
-    std::array<std::function<void()>, 3> paneViews{};
-    // Post types, Booking types, Document types, Styles and Settings.
-    std::array<gui::TabPage*, 5> settingsTabs{};
-    const Diary* diary = nullptr;        // the loaded diary, whose file the status line names
-    DiaryScreen* diaryScreen = nullptr;  // once the Diary tab has been shown
-    std::weak_ptr<PeriodsScreen> periodsScreen;     // while the Periods tab's page lives
-    std::weak_ptr<MailContactScreen> mailContacts;  // while the Contacts ▸ Email page lives
-    std::weak_ptr<MailScreen> mailScreen;           // while the Email tab's page lives
-    const mail::MailModel* mail = nullptr;  // the accounts, whose mails folders GotoTab asks about
-
-    gui::ActionPtr actionViewSettings, actionViewSelected, actionViewExplorer, actionViewEditor,
-        actionViewNav, actionViewDeleted;
-    gui::ActionPtr actionEditorSlideShow;
-    std::shared_ptr<ViewerCommands> viewerCommands;  // the viewer's menus and slide show
-    std::shared_ptr<PlayMenu> playMenu;              // the Play menu's entries and check marks
-    std::shared_ptr<PlayCommands> playCommands;      // the play commands and the controls' refresh
-    std::array<gui::ActionPtr, 3> actionFileShowGeoTag{}, actionFileShowEXIF{};
-    std::shared_ptr<MenuActions> actionRecentFiles, actionRecentDirs, actionRecentMediaTitles;
-};
-
-class CurrentPaths;
-class Navigation;
 struct ProgramContext;
-class SpeechServices;
 
 // Builds the main window over the program's context and runs its loop until it closes. A fault in
 // the build or the loop is recorded and shown outside debug mode, and the call returns as after a
 // close.
 void RunMainWindow(ProgramContext& context);
-
-// Keeps the current main tab of `window` when it is a candidate and suits the current folder of
-// `current`, else shows the first candidate. GUI thread.
-void GotoTab(const MainWindowParts& window, const CurrentPaths& current,
-             std::initializer_list<int> candidates);
-// Closes the main window (as its close box does) and returns when it has handled it.
-void CloseProgram(const MainWindowParts& window);
-
-// Makes the panes, the View menu's check marks and the five settings tabs of `window` agree
-// with the settings; and the same for the Speak menu of `speech`.
-void CheckViewSettings(MainWindowParts& window);
-void CheckSpeechSettings(SpeechServices& speech);
-// Shows the bookings pane and the folder and file comment boxes while the panes show and there
-// are current books, or always when the booking table is not to be hidden. GUI thread.
-void SetBookingsVisible(MainWindowParts& window, bool books);
-// The diary options' check marks from the settings.
-void CheckDiarySettings(MainWindowParts& window);
-// A View menu switch: the settings change, the check, then the view tab it names (the main tab
-// through `navigation`).
-void ToggleView(MainWindowParts& window, Navigation& navigation, ViewToggle toggle);
 
 }  // namespace kestrel

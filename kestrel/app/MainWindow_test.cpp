@@ -56,6 +56,7 @@
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/diary/core/Diary.h"
 #include "kestrel/files/DirTreeView.h"
 #include "kestrel/files/FileTableModel.h"
 #include "kestrel/files/core/FileModel.h"
@@ -1661,6 +1662,45 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
     EXPECT_EQ(sale->Money, 121);
     // The books go with their folder: no later test's save is to reach them.
     AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
+}
+
+// The Diary and Tools tabs give the status line their own texts: the diary's file, "none"
+// without a diary or without a file, and the tools' title.
+TEST(MainWindow, TheDiaryAndToolsTabsTellTheirTextsOnTheStatusLine) {
+    Diary named;
+    named.SetPaths(R"(C:\Data\Diary.kst)", "");
+    Diary unnamed;
+    struct Case {
+        Diary* diary;
+        int tab;
+        std::string text;
+    };
+    // The status line hands on a text only when it differs from the last one, which outlives a
+    // window: no two cases running one after the other have the same text.
+    const Case cases[] = {
+        {&named, kTabDiary, R"(DIARY # C:\Data\Diary.kst)"},
+        {&unnamed, kTabDiary, "DIARY # none"},
+        {nullptr, kTabTools, "TOOLS #"},
+        {nullptr, kTabDiary, "DIARY # none"},
+    };
+    for (const Case& c : cases) {
+        std::string statusLine;
+        TestProgram program;
+        program.context.diary = c.diary;
+        std::thread task([&] {
+            if (!WaitForProgramWindow()) return;
+            OnGui([&] { (void)program.context.window.mainTabs->SetCurrentIndex(c.tab); });
+            (void)OnGuiWithin10s(
+                [&] { return program.context.window.statusBar->Text() == c.text; });
+            OnGui([&] {
+                statusLine = program.context.window.statusBar->Text();
+                CloseProgram(program.context.window);
+            });
+        });
+        program.RunWindow();
+        task.join();
+        EXPECT_EQ(statusLine, c.text) << c.tab;
+    }
 }
 
 }  // namespace

@@ -1,36 +1,43 @@
 #pragma once
 // What the program's areas reach of the running program: made once by RunKestrel, handed down to
 // the main window and through it to what it builds; a test makes its own the same way
-// (ProgramSession). Every member is a service the program needs, so none is optional, and each
-// outlives the main window's run.
+// (ProgramSession.h). Every member is a service the program needs, so none is optional, and each
+// outlives the main window's run. Declared, not defined, here: every module of the program takes
+// the context, and includes the headers of the members it uses.
 
 #include <chrono>
 #include <memory>
 
-#include "data/Dir.h"
-#include "kestrel/app/CurrentData.h"
-#include "kestrel/app/FilePanes.h"
-#include "kestrel/app/MainWindow.h"
-#include "kestrel/app/ProgramMedia.h"
-#include "kestrel/app/ProgramNavigation.h"
-#include "kestrel/app/ProgramServices.h"
-#include "kestrel/app/ProgramTasks.h"
 #include "kestrel/books/core/BooksPaneMonitor.h"
-#include "kestrel/books/core/Registry.h"
-#include "kestrel/common/core/Settings.h"
-#include "kestrel/diary/core/Diary.h"
-#include "kestrel/files/core/PaneBooks.h"
-#include "kestrel/mail/core/MailEngine.h"
-#include "kestrel/mail/core/MailModel.h"
-#include "kestrel/shell/core/Navigation.h"
-#include "kestrel/shell/core/UpdateCheck.h"
-#include "kestrel/shell/core/WeatherService.h"
-#include "kestrel/speech/SpeechServices.h"
-#include "pdfview/PdfLibrary.h"
+
+namespace data {
+class DirTree;
+}
+namespace pdfview {
+class PdfLibrary;
+}
 
 namespace kestrel {
 
+struct AreaContext;
+class BooksRegistry;
+class CurrentPaths;
+class Diary;
+class KestrelSettings;
+struct MainWindowParts;
+class Navigation;
+class PaneBooks;
+class ProgramMedia;
+class ProgramTasks;
 class ProgramViewTabs;
+class SidePanes;
+class SpeechServices;
+class UpdateCheck;
+class WeatherService;
+namespace mail {
+class MailEngine;
+class MailModel;
+}  // namespace mail
 
 struct ProgramContext {
     KestrelSettings& settings;        // the settings record
@@ -54,59 +61,6 @@ struct ProgramContext {
     std::shared_ptr<pdfview::PdfLibrary> pdf;  // none: PDF files can't be shown
     // The grid on which the bookings pane watches the current folder settle (BooksPaneMonitor).
     std::chrono::milliseconds booksPaneTick = BooksPaneMonitor::kTick;
-};
-
-// The file panes' view of the program's current books. New books are refused in the mail
-// engine's folders (none without the mail engine).
-class ProgramPaneBooks final : public PaneBooks {
-  public:
-    explicit ProgramPaneBooks(const mail::MailModel* mail = nullptr) : mail_(mail) {}
-    bool HasBooks() const override;
-    void NewPeriod() override;
-    void CreateBooks(data::Dir* dir) override;
-    void AskLabel(std::string_view question, std::string& label) override;
-    void CleanupComments() override;
-
-  private:
-    const mail::MailModel* mail_;
-};
-
-// What a run brings of its own: the update checks, the speech, the weather, the books the panes
-// ask (the program's, or a test's) and the list of background tasks it joins at its end.
-struct ProgramAreas {
-    UpdateCheck& updates;
-    SpeechServices& speech;
-    WeatherService& weather;
-    PaneBooks& paneBooks;
-    ProgramTasks& tasks;
-    Diary* diary = nullptr;
-    mail::MailModel* mail = nullptr;
-    mail::MailEngine* mailEngine = nullptr;
-    ProgramMedia* media = nullptr;
-    std::shared_ptr<pdfview::PdfLibrary> pdf;
-};
-
-// The one way a program context is made, for the program and its tests alike: over the process's
-// settings record, books and mirror and the areas given, with the current values, the
-// navigation, the file panes, the docked viewers and the main window's widgets it owns. Made and
-// ended on the GUI thread, before and after the main window's run; one at a time.
-class ProgramSession {
-  public:
-    explicit ProgramSession(ProgramAreas areas);
-    ~ProgramSession();
-    ProgramSession(const ProgramSession&) = delete;
-    ProgramSession& operator=(const ProgramSession&) = delete;
-
-    ProgramContext& Context() { return context_; }
-
-  private:
-    ProgramAreaServices areaServices_;
-    MainWindowParts window_;
-    CurrentPaths current_;
-    SidePanes panes_;
-    ProgramNavigation navigation_;
-    std::unique_ptr<ProgramViewTabs> viewTabs_;
-    ProgramContext context_;
 };
 
 }  // namespace kestrel

@@ -15,7 +15,7 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "kestrel/app/CurrentData.h"
-#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/WindowParts.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/ProgressWindow.h"

@@ -1,8 +1,9 @@
+#include "kestrel/app/ProgramPaneBooks.h"
+
 #include <string>
 #include <string_view>
 
 #include "data/FileOps.h"
-#include "kestrel/app/ProgramContext.h"
 #include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksFile.h"

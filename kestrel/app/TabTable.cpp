@@ -44,4 +44,22 @@ bool UnbuiltPages::Waiting(const gui::TabPage* page) const {
                        [page](const auto& entry) { return entry.first == page; });
 }
 
+void BuildShownPage(gui::MainWindow& window, UnbuiltPages& pages, gui::TabWidget& tabs) {
+    const int shown = tabs.CurrentIndex();
+    if (shown < 0 || !pages.Waiting(&tabs.Pages()->At(shown))) {
+        return;
+    }
+    window.SetSuspended(true);
+    (void)pages.BuildCurrent(tabs);
+    window.SetSuspended(false);
+    // The page kept its size, so the window's layout pass leaves it be: its new contents are
+    // placed here, or they stay where they were made, at no size.
+    gui::TabPage& page = tabs.Pages()->At(shown);
+    if (gui::Layout* layout = page.Layout()) {
+        if (auto placed = layout->Update(false); !placed) {
+            data::Log("BuildShownPage", page.Name(), "ERROR", placed.error().Text());
+        }
+    }
+}
+
 }  // namespace kestrel

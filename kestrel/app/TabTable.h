@@ -1,30 +1,18 @@
 #pragma once
-// The main window's tab table. Each area hands the window rows, one a tab page: its title, icon,
-// look and the build of its contents. The window adds the rows in their order and builds a page's
-// contents the first time the page shows, so the window starts with what it shows and a page seen
-// later costs its windows then. Sub-tabs (the View tab's pages) use the same table.
+// The main window's tab table. Each area hands the window rows (kestrel/common/TabRow.h), one a
+// tab page. The window adds the rows in their order and builds a page's contents the first time
+// the page shows, so the window starts with what it shows and a page seen later costs its windows
+// then. Sub-tabs (the View tab's pages) use the same table.
 
-#include <cstdint>
 #include <functional>
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "gui/containers/mainwindow.h"
 #include "gui/containers/tabwidget.h"
-#include "kestrel/common/DialogKit.h"
+#include "kestrel/common/TabRow.h"
 
 namespace kestrel {
-
-struct TabRow {
-    std::string title;
-    std::string icon;
-    Box box = Box::Default;
-    std::uint32_t background = kNoBackground;
-    // Builds the page's contents; empty for a page with no contents yet.
-    std::function<void(gui::TabPage&)> build;
-    // The page's name in the saved layout; empty: its title.
-    std::string name;
-};
 
 // The pages whose contents are still to be built, of every tab widget of the window; owned by
 // the window's run. GUI thread.
@@ -41,5 +29,8 @@ class UnbuiltPages {
   private:
     std::vector<std::pair<gui::TabPage*, std::function<void(gui::TabPage&)>>> pages_;
 };
+
+// Builds the shown page of `tabs` when it is still to be built, in one layout pass of `window`.
+void BuildShownPage(gui::MainWindow& window, UnbuiltPages& pages, gui::TabWidget& tabs);
 
 }  // namespace kestrel

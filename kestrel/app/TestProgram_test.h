@@ -14,7 +14,7 @@
 
 #include "gui/core/menu.h"
 #include "kestrel/app/MainWindow.h"
-#include "kestrel/app/ProgramContext.h"
+#include "kestrel/app/ProgramSession.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/core/WeatherPlaceCheck.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "kestrel/app/MainWindow.h"
+#include "kestrel/app/WindowParts.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"

@@ -18,6 +18,7 @@
 #include "data/SourceFolder.h"
 #include "gui/core/menu.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/FollowCurrent.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramMedia.h"

@@ -1,9 +1,8 @@
-#include "kestrel/app/ProgramContext.h"
+#include "kestrel/app/ProgramNavigation.h"
 
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
-#include "kestrel/app/MainWindow.h"
-#include "kestrel/app/ViewTabs.h"
+#include "kestrel/app/WindowParts.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/core/Dispatch.h"
 
@@ -84,32 +83,5 @@ void SessionNavigation::GotoTab(std::initializer_list<int> candidates) {
 void SessionNavigation::UpdateStatus() {
     OnSession([](Navigation& session) { session.UpdateStatus(); });
 }
-
-ProgramSession::ProgramSession(ProgramAreas areas)
-    : areaServices_(areas.tasks.Spawner(), areas.mail),
-      panes_(areaServices_.Context(), areas.paneBooks, current_, window_),
-      navigation_(current_, panes_, window_),
-      viewTabs_(std::make_unique<ProgramViewTabs>()),
-      context_{.settings = kestrelSettings(),
-               .books = AccountRegistry(),
-               .files = FileTree(),
-               .current = current_,
-               .navigation = navigation_,
-               .updates = areas.updates,
-               .speech = areas.speech,
-               .weather = areas.weather,
-               .paneBooks = areas.paneBooks,
-               .panes = panes_,
-               .viewTabs = *viewTabs_,
-               .window = window_,
-               .tasks = areas.tasks,
-               .area = areaServices_.Context(),
-               .diary = areas.diary,
-               .mail = areas.mail,
-               .mailEngine = areas.mailEngine,
-               .media = areas.media,
-               .pdf = areas.pdf} {}
-
-ProgramSession::~ProgramSession() = default;
 
 }  // namespace kestrel

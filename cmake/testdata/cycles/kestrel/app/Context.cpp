@@ -1,0 +1,2 @@
+#include "kestrel/app/Context.h"
+#include "kestrel/app/Window.h"

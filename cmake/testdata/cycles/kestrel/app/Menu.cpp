@@ -1,0 +1,2 @@
+#include "kestrel/app/Menu.h"
+#include "kestrel/app/Play.h"

@@ -1,0 +1,2 @@
+#include "kestrel/app/Parts.h"
+#include "kestrel/app/Parts_test.h"

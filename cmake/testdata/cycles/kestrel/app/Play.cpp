@@ -1,0 +1,2 @@
+#include "kestrel/app/Play.h"
+#include <kestrel/app/Menu.h>

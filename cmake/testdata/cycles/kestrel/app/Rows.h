@@ -1,0 +1,2 @@
+#pragma once
+#include "kestrel/app/Tabs.h"

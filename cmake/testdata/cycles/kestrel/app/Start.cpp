@@ -1,0 +1,1 @@
+#include "kestrel/app/Start.h"

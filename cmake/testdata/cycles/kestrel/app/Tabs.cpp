@@ -1,0 +1,3 @@
+#include "kestrel/app/Tabs.h"
+#include "kestrel/app/Menu.h"
+#include "kestrel/app/Rows.h"

@@ -1,0 +1,2 @@
+#include "kestrel/app/Window.h"
+#include "kestrel/app/Context.h"

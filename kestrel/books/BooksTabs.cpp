@@ -1,0 +1,133 @@
+#include "kestrel/books/BooksTabs.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "data/Must.h"
+#include "gui/containers/splitter.h"
+#include "gui/controls/textedit.h"
+#include "kestrel/books/BalanceScreens.h"
+#include "kestrel/books/BillDialog.h"
+#include "kestrel/books/BillsScreen.h"
+#include "kestrel/books/MasterLooks.h"
+#include "kestrel/books/PeriodsScreen.h"
+#include "kestrel/books/PostScreens.h"
+#include "kestrel/books/core/BalanceTables.h"
+#include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/shell/core/ProgramValues.h"
+
+namespace kestrel {
+namespace {
+
+using gui::Orientation;
+
+void BuildBalancePage(gui::TabPage& page) {
+    (void)data::Must(BalanceScreen::BuildInto(page, BalanceTable()));
+}
+
+// The Bills tab's debit and credit tables once built, which their pages own.
+using BillTables = std::vector<std::weak_ptr<BillsScreen>>;
+
+void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage& bills) {
+    gui::TabWidget* billTabs = NewTabs(bills, "View");
+    const auto billTable = [&](const char* title, const char* name, bool debit) {
+        gui::TabPage* page =
+            AddTabPage(*billTabs, title, name, "money", Box::Tight, palette::vlyellow);
+        BillsScreen* table = data::Must(BillsScreen::BuildInto(
+            *page, debit,
+            {.navigation = links.navigation,
+             .folder = links.folder,
+             .folderPeriod = links.folderPeriod,
+             .showingBills = links.showingBills,
+             .currentBooking = [] { return BookingTable().CurrentBooking(); },
+             .billDialog = [](Bill& bill) { return RunBillDialog(bill); }}));
+        tables.push_back(table->weak_from_this());
+    };
+    billTable("Debit (+)", "Debit", true);
+    billTable("Credit (-)", "Credit", false);
+    gui::TabPage* bank =
+        AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
+    (void)data::Must(BankScreen::BuildInto(*bank, BalanceTable().Banks()));
+}
+
+void BuildPeriodsPage(const BooksTabLinks& links, gui::TabPage& page) {
+    PeriodsScreen* screen = data::Must(PeriodsScreen::BuildInto(
+        page, {links.books, links.navigation, links.folder, links.showPanes}));
+    if (links.periodsBuilt) links.periodsBuilt(*screen);
+}
+
+void BuildPostTypesPage(gui::TabPage& posts) {
+    gui::Splitter* postSplit = NewSplitter(posts, "Splitter", Orientation::Vertical);
+    SetStretch(*postSplit, 10);
+    SetBackground(*postSplit, palette::lcyan);
+    gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
+    gui::TabPage* tree =
+        AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
+    gui::TabPage* table =
+        AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
+    gui::TextEdit* comment = NewCommentBox(*postSplit, "postComment", {100, 100});
+    data::Must(BuildPostScreens(*tree, *table, *comment));
+    FixSplitterItems(*postSplit, 0, 1);
+}
+
+void BuildBookingTypesPage(gui::TabPage& page) {
+    MasterScreenParts types =
+        BookingTypeScreen([]() -> const Booking* { return BookingTable().CurrentBooking(); });
+    (void)data::Must(
+        MasterDataScreen::BuildInto(page, std::move(types.table), std::move(types.look)));
+}
+
+void BuildStylesPage(const BooksTabLinks& links, gui::TabPage& styles) {
+    gui::TabWidget* styleTabs = NewTabs(styles, "Labels");
+    SetStretch(*styleTabs, 4);
+    gui::TabPage* labels =
+        AddTabPage(*styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
+    MasterScreenParts labelTable = LabelScreen();
+    (void)data::Must(MasterDataScreen::BuildInto(*labels, std::move(labelTable.table),
+                                                 std::move(labelTable.look)));
+    gui::TabPage* notes = AddTabPage(*styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
+    if (links.noteStyles) links.noteStyles(*notes);
+    AddTabPage(*styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
+}
+
+}  // namespace
+
+BooksTabs BooksTabRows(BooksTabLinks links) {
+    const auto shared = std::make_shared<const BooksTabLinks>(std::move(links));
+    const auto tables = std::make_shared<BillTables>();
+    const auto cyan = palette::lcyan;
+    return {
+        .balance = {"Balance", "sum", Box::Default, cyan, BuildBalancePage},
+        .bills = {"Bills",
+                  "money",
+                  Box::Default,
+                  cyan,
+                  [shared, tables](gui::TabPage& page) { BuildBillsPage(*shared, *tables, page); },
+                  {},
+                  // Shown, the tables catch up with the folder they follow.
+                  [tables] {
+                      for (const std::weak_ptr<BillsScreen>& bills : *tables) {
+                          if (auto shown = bills.lock()) shown->BillsShown();
+                      }
+                  }},
+        .periods = {"Periods", "calendar", Box::NoMargins, cyan,
+                    [shared](gui::TabPage& page) { BuildPeriodsPage(*shared, page); }},
+        .postTypes = {"Post types", "info", Box::Default, cyan, BuildPostTypesPage},
+        .bookingTypes = {"Booking types", "info", Box::Default, cyan, BuildBookingTypesPage},
+        .documentTypes = {"Document types", "info", Box::Default, cyan,
+                          [](gui::TabPage& page) {
+                              AddViewAboveComment(page, "documentTypeComment");
+                          }},
+        .styles = {"Styles", "yellow star", Box::Default, cyan,
+                   [shared](gui::TabPage& page) { BuildStylesPage(*shared, page); }},
+    };
+}
+
+void BuildBooksContactsPage(gui::TabPage& page) {
+    MasterScreenParts contactTable = ContactScreen();
+    (void)data::Must(MasterDataScreen::BuildInto(page, std::move(contactTable.table),
+                                                 std::move(contactTable.look)));
+}
+
+}  // namespace kestrel

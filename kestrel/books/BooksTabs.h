@@ -1,0 +1,47 @@
+#pragma once
+// The books' pages of the main window: Balance, Bills and Periods, the master data's Post types,
+// Booking types, Document types and Styles; and the current books' contacts, which the Contacts
+// tab shows beside the mail's.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "kestrel/common/TabRow.h"
+#include "kestrel/common/core/Current.h"
+
+namespace kestrel {
+
+class BooksRegistry;
+class Navigation;
+class PeriodsScreen;
+
+// What the books' pages reach of the program.
+struct BooksTabLinks {
+    BooksRegistry& books;
+    Navigation& navigation;
+    // The current folder, whose period the Bills and Periods tables follow.
+    Current<std::string>& folder;
+    // The current folder's period ID when it is the folder of a period of the current books.
+    std::function<std::optional<std::string>()> folderPeriod;
+    // Whether the Bills tab is the main window's current tab.
+    std::function<bool()> showingBills;
+    // Turns the side panes on when they are off (the Periods tab).
+    std::function<void()> showPanes;
+    // Builds the Styles tab's Notes page (the viewer's note styles).
+    std::function<void(gui::TabPage&)> noteStyles;
+    // Told the Periods tab's screen once its page is built.
+    std::function<void(PeriodsScreen&)> periodsBuilt;
+};
+
+struct BooksTabs {
+    TabRow balance, bills, periods, postTypes, bookingTypes, documentTypes, styles;
+};
+
+// The books' rows, in the order each comes among the main tabs.
+BooksTabs BooksTabRows(BooksTabLinks links);
+
+// The Contacts tab's Booking page: the current books' contacts.
+void BuildBooksContactsPage(gui::TabPage& page);
+
+}  // namespace kestrel
