@@ -145,6 +145,28 @@ inline bool ClickInto(HWND field) {
     return false;
 }
 
+// Clicks the button until its press was taken: the button took the focus (a press does), its
+// window closed or another window came to the front (what the press opened). A click that comes
+// while the window still handles earlier input can go astray; one that was taken is never
+// repeated, so a press acts once. False when no click was taken.
+inline bool PressButton(HWND button) {
+    HWND top = ::GetAncestor(button, GA_ROOT);
+    for (int attempt = 0; button && attempt < 3; ++attempt) {
+        Click(button);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+            if (!::IsWindow(button) || ::GetForegroundWindow() != top ||
+                (::GetGUIThreadInfo(::GetWindowThreadProcessId(button, nullptr), &info) &&
+                 info.hwndFocus == button))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ADD_FAILURE() << "the button never took a press";
+    return false;
+}
+
 // The visible child windows of that class below the window, in the order of the window list
 // (a dialog's fields in the order they were made).
 inline std::vector<HWND> ChildWindows(HWND parent, std::wstring_view className) {

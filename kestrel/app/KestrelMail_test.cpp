@@ -488,6 +488,15 @@ bool WaitUntil(const std::function<bool()>& condition) {
     return true;
 }
 
+// The title and the texts of the window in front (a note's words), for a failure's message.
+std::string FrontWindowWords() {
+    HWND front = ::GetForegroundWindow();
+    std::string words = "\"" + WindowText(front) + "\"";
+    for (HWND label : ChildWindows(front, L"Static"))
+        if (const std::string text = WindowText(label); !text.empty()) words += " " + text;
+    return words;
+}
+
 // The process's window in front other than `shown` whose title begins so (a dialog or note the
 // last input opened), once the process waits for input; null after a minute.
 HWND WaitForFront(const StartedKestrel& kestrel, HWND shown, std::wstring_view title = {}) {
@@ -768,8 +777,11 @@ TEST_F(KestrelMailTest, AUsersJourneyFromANewAccountToARestartKeepsServerDiskAnd
     ASSERT_TRUE(ClickInto(text));
     Type(reply, VK_CONTROL, {VK_HOME});
     TypeText(reply, "Agreed, thanks.\r");
-    Click(ButtonOf(reply, "Send"));
-    ASSERT_TRUE(WaitForNoWindow(*kestrel, L"Mail"));
+    // Send once the typed line is in the field: a click behind keys still queued can go astray.
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(text).starts_with("Agreed, thanks."); }))
+        << WindowText(text);
+    ASSERT_TRUE(PressButton(ButtonOf(reply, "Send")));
+    ASSERT_TRUE(WaitForNoWindow(*kestrel, L"Mail")) << "in front: " << FrontWindowWords();
     std::string sent;
     EXPECT_TRUE(WaitUntil([&] {
         return !(sent = SentThrough(smtpPort, "Agreed, thanks.")).empty();

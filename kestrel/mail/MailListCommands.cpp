@@ -127,6 +127,8 @@ void MailListCommands::Answer(mail::MailDraftKind kind) {
 }
 
 void MailListCommands::Compose(const mail::MailRef& draft) {
+    // A sent draft leaves its folder: the account is known from before.
+    mail::MailProvider* account = draft->Provider();
     auto result = RunMailDialog(screen_.Area(), draft, false, DialogLinks());
     if (!result) {
         data::Log("MailDialog", result.error());
@@ -135,19 +137,27 @@ void MailListCommands::Compose(const mail::MailRef& draft) {
     }
     if (*result != gui::DlgCmdOK) return;
     if (mail::MailMap* home = draft->Folder()) home->drafts.Add(draft);
+    Closed(account);
+}
+
+void MailListCommands::Closed(mail::MailProvider* account) {
     screen_.ResetRows();
+    if (!account) return;
+    if (account->outbox) screen_.TreeModel().FolderChanged(account->outbox);
+    screen_.Counted(account);
 }
 
 void MailListCommands::OpenMail() {
     const mail::MailRef mail = screen_.Mail();
     if (!mail) return;
+    mail::MailProvider* account = mail->Provider();
     auto result = RunMailDialog(screen_.Area(), mail, !mail->IsLocalDraft(), DialogLinks());
     if (!result) {
         data::Log("MailDialog", result.error());
         screen_.Area().asker.Note("!" + result.error().Text());
         return;
     }
-    if (*result == gui::DlgCmdOK) screen_.ResetRows();
+    if (*result == gui::DlgCmdOK) Closed(account);
 }
 
 void MailListCommands::CheckMarks() {

@@ -56,6 +56,9 @@ class MailListCommands {
     MailDialogLinks DialogLinks() const;
     // Runs the dialog on a new draft, filed in its folder's drafts when saved or sent.
     void Compose(const mail::MailRef& draft);
+    // After a dialog ended with Save or Send: the list anew, and the tree's counts of the
+    // account's sent folder and root, which a sent copy changed.
+    void Closed(mail::MailProvider* account);
     void Answer(mail::MailDraftKind kind);
     std::vector<mail::MailRef> SelectedMails() const;
     // The current mail when its folder is a server folder; null otherwise.

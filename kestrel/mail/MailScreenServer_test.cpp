@@ -116,6 +116,12 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
         mail::Credential{user_, kServerScreenPassword}.SaveTo(stored, kServerScreenKey);
         account.User = stored.User;
         account.Password = stored.Password;
+        if (sends_) {
+            account.Myself = std::make_shared<mail::MailContact>(
+                mail::MailContact{.Name = "Me", .Email = "test@localhost"});
+            account.SMTP =
+                "localhost:" + std::to_string(mail::testing::ServerPort("KESTREL_TEST_SMTP_PORT"));
+        }
         account.MailsDirName = folder_ / "mails";
         account.ArchiveDirName = folder_ / "archive";
         return account;
@@ -262,6 +268,7 @@ class MailScreenServerTest : public testing::ServiceWindowTest {
     MailScreenLinks links_;
     bool expand_ = false;
     bool withAccount_ = true;
+    bool sends_ = false;  // the account sends through the test SMTP server
     std::shared_ptr<RecordingAssist> assist_ = std::make_shared<RecordingAssist>();
     ScopedAssist scopedAssist_{assist_};
     gui::Form form_;
@@ -903,6 +910,35 @@ TEST_F(MailServerLookTest, TheMailListsMenuShot) {
     Select(1, {1});
     OpenMailContextMenu(screen_->Table(), form_.Handle());
     gui::testing::KeepUpForLooking();
+}
+
+// A reply sent from the list leaves its copy in Sent: the tree counts it there at once, beside
+// the account's root, without waiting for the next listing.
+TEST_F(MailScreenServerTest, ASentReplyIsCountedInTheSentFolderAtOnce) {
+    if (mail::testing::ServerPort("KESTREL_TEST_SMTP_PORT") == 0)
+        GTEST_SKIP() << "KESTREL_TEST_SMTP_PORT not set: no mail test servers";
+    sends_ = true;
+    ShowListedInbox();
+    mail::MailMap* sent = Account().outbox;
+    ASSERT_NE(sent, nullptr);
+    ASSERT_EQ(sent->Count.Messages, 0u);
+    gui::TreeItem* sentItem = screen_->TreeModel().ItemOf(sent);
+    ASSERT_EQ(sentItem->Text(), "Sent");
+    std::vector<std::string> changed;
+    const data::Subscription watched =
+        screen_->TreeModel().ItemChanged().Subscribe([&](gui::TreeItem* item) {
+            if (item) changed.push_back(item->Text());
+        });
+
+    Select(0, {0});
+    WhenFormRuns("MailDialog", [](gui::FormBase& dialog) { testing::ClickButton(dialog, "Send"); });
+    screen_->Commands().Reply();
+    ASSERT_TRUE(testing::AllStepsRan());
+    EXPECT_TRUE(Notes().empty()) << Notes().front();
+    EXPECT_EQ(sent->Count.Messages, 1u);
+    EXPECT_EQ(sentItem->Text(), "Sent [1]");
+    EXPECT_TRUE(std::ranges::find(changed, "Sent [1]") != changed.end())
+        << ::testing::PrintToString(changed);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "kestrel/mail/core/MailFolders.h"
+#include "kestrel/mail/core/MailListing.h"
 
 namespace kestrel::mail {
 namespace {
@@ -138,6 +139,9 @@ data::Status LoadMails(MailProvider& account, const MailCacheOptions& options) {
         folder->Flags = record.Flags;
         folder->Synced = record.Synced;
         folder->cached = true;
+        // The special folders take their places from the kept flags, so the kept tree shows them
+        // first as the last listing did.
+        RegisterWithProvider(*folder);
         // The stored count only sizes the list as far as the records read go.
         folder->mails.SetCapacity(
             std::min<std::size_t>(std::size_t{record.Count.Messages} + 20, record.Mails.size()));

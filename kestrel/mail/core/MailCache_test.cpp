@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/FileOps.h"
 #include "data/FileSystem.h"
@@ -12,6 +13,8 @@
 #include "data/Zip.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/mail/core/MailFolders.h"
+#include "kestrel/mail/core/MailListRows.h"
+#include "kestrel/mail/core/MailTreeRules.h"
 #include "kestrel/mail/core/contact_test.h"
 
 namespace kestrel::mail {
@@ -123,6 +126,40 @@ TEST(MailCache, StoredCountOnlySizesWhatWasRead) {
     ASSERT_TRUE(data::SaveJSON(CacheFileName(a.account, kOptions), cache, true));
     ASSERT_TRUE(LoadMails(a.account, kOptions));
     EXPECT_EQ(a.account.MapByName("INBOX")->mails.Size(), 2u);
+}
+
+// After a restart the kept tree looks as the last listing left it: the special folders first
+// (known by their kept flags or names) and the account's kept total on its root, before a
+// listing says which folders the server still has.
+TEST(MailCache, TheKeptTreeOrdersTheSpecialFoldersFirstAndKeepsTheTotal) {
+    TemporaryFolder folder("mail-cache-tree");
+    CachedAccount a(folder.Path().string());
+    MailCache cache;
+    cache.Name = "Work";
+    const struct {
+        std::string mailbox, flags;
+        std::uint32_t count;
+    } kept[] = {{"Archief", "", 2},
+                {"Outgoing", "sent", 1},
+                {"INBOX", "", 3},
+                {"Bin", "trash", 0},
+                {"Drafts", "", 0}};
+    for (const auto& [mailbox, flags, count] : kept) {
+        MailCacheFolder record;
+        record.Mailbox = record.Name = mailbox;
+        record.Flags = flags;
+        record.Count.Messages = count;
+        cache.MailMaps.push_back(record);
+    }
+    ASSERT_TRUE(data::SaveJSON(CacheFileName(a.account, kOptions), cache, true));
+    ASSERT_TRUE(LoadMails(a.account, kOptions));
+
+    std::vector<std::string> names;
+    for (const MailMap* child : SortedMailMapChildren(a.account.TopMap()))
+        names.push_back(child->Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"INBOX", "Outgoing", "Drafts", "Bin", "Archief"}));
+    CountRootMails(a.account.TopMap());
+    EXPECT_EQ(MailMapText(a.account.TopMap()), "Work [6]");
 }
 
 // A draft whose folder was renamed from "_new_" to its own name on its first save finds that

@@ -125,14 +125,18 @@ std::vector<MailRef> MailListRows(MailMap& folder, const MailSearch& search,
         }
     };
     if (folder.IsRoot()) {
+        bool listed = false;
         folder.Walk([&](MailMap& node) {
             if (node.IsSelectable() && !node.IsView) {
+                listed = true;
                 add(node.mails, true);
                 add(node.drafts, false);
             }
             return true;
         });
-        folder.Count.Messages = static_cast<std::uint32_t>(rows.Size());
+        // Before the start's listing no folder is selectable: the total kept from the last run
+        // stands until then.
+        if (listed) folder.Count.Messages = static_cast<std::uint32_t>(rows.Size());
     } else if (!folder.IsView || folder.exists.load()) {
         add(folder.mails, false);
         add(folder.drafts, false);
