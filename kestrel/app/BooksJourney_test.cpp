@@ -87,7 +87,10 @@ HWND FillDialog(const StartedKestrel& kestrel, HWND shown, std::wstring_view tit
     for (const auto& [field, text] : typed) {
         EXPECT_LT(field, fields.size()) << data::Utf8(title);
         if (field >= fields.size() || !ClickInto(fields[field])) return nullptr;
-        Type(dialog, VK_CONTROL, {'A'});
+        // What the field held is replaced.
+        Type(dialog, 0, {VK_END});
+        Type(dialog, VK_SHIFT, {VK_HOME});
+        Type(dialog, 0, {VK_DELETE});
         TypeText(dialog, text);
     }
     return dialog;

@@ -201,10 +201,12 @@ inline std::vector<std::string> ColumnTexts(HWND list, HANDLE process, int colum
     return texts;
 }
 
-// Clicks the list's row (its label); false when the list has no such row.
+// Clicks the list's row (its label), scrolled into view first as the user scrolls to it; false
+// when the list has no such row.
 inline bool ClickRow(HWND list, HANDLE process, int row, bool right = false) {
     RemoteRecord remote(process);
     RECT rect{.left = LVIR_LABEL};
+    if (list) ::SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
     if (!list || !remote.Put(rect) ||
         !::SendMessageW(list, LVM_GETITEMRECT, row, remote.Address()) || !remote.Get(rect))
         return false;
