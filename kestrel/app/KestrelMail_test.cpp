@@ -25,6 +25,7 @@
 #include "data/Time.h"
 #include "data/Utf.h"
 #include "data/test_authority_test.h"
+#include "kestrel/app/KestrelControls_test.h"
 #include "kestrel/app/KestrelInput_test.h"
 #include "kestrel/app/ProgramMail.h"
 #include "kestrel/app/StartedKestrel_test.h"
@@ -308,90 +309,6 @@ TEST_F(KestrelMailTest, AtTheStartItTellsTheUnreadMailsOfAnAccountPolledWithinTh
 
 // ---- a user's journey ----
 
-// Memory of the other process for one record and its text, freed at the end: what the common
-// controls' messages fill in across processes.
-class RemoteRecord {
-  public:
-    explicit RemoteRecord(HANDLE process)
-        : process_(process),
-          memory_(::VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT | MEM_RESERVE,
-                                   PAGE_READWRITE)) {}
-    ~RemoteRecord() {
-        if (memory_) ::VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    }
-    RemoteRecord(const RemoteRecord&) = delete;
-    RemoteRecord& operator=(const RemoteRecord&) = delete;
-
-    LPARAM Address() const { return reinterpret_cast<LPARAM>(memory_); }
-    wchar_t* RemoteText() const {
-        return reinterpret_cast<wchar_t*>(static_cast<char*>(memory_) + kTextOffset);
-    }
-    template <class T>
-    bool Put(const T& record) {
-        return memory_ && ::WriteProcessMemory(process_, memory_, &record, sizeof record, nullptr);
-    }
-    template <class T>
-    bool Get(T& record) const {
-        return memory_ && ::ReadProcessMemory(process_, memory_, &record, sizeof record, nullptr);
-    }
-    std::wstring Text() const {
-        wchar_t text[kTextChars] = {};
-        if (!memory_ || !::ReadProcessMemory(process_, RemoteText(), text,
-                                             sizeof text - sizeof(wchar_t), nullptr))
-            return {};
-        return text;
-    }
-
-    static constexpr int kTextChars = 512;
-
-  private:
-    static constexpr std::size_t kTextOffset = 256;  // behind the record
-    static constexpr std::size_t kSize = kTextOffset + kTextChars * sizeof(wchar_t);
-    HANDLE process_;
-    void* memory_;
-};
-
-// The middle of a rectangle of a control's client area, on the screen.
-POINT OnScreen(HWND control, const RECT& rect) {
-    POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ::ClientToScreen(control, &middle);
-    return middle;
-}
-
-// Clicks the tab of that title of a visible tab control below the window; false when none
-// shows it yet (a tab beyond the strip's end is scrolled towards).
-bool ClickTab(HWND window, HANDLE process, std::wstring_view title) {
-    RemoteRecord remote(process);
-    for (HWND tabs : ChildWindows(window, WC_TABCONTROLW)) {
-        const auto count = static_cast<int>(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            TCITEMW item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = remote.RemoteText();
-            item.cchTextMax = RemoteRecord::kTextChars;
-            if (!remote.Put(item) || !::SendMessageW(tabs, TCM_GETITEMW, i, remote.Address()) ||
-                remote.Text() != title)
-                continue;
-            RECT rect{}, strip{};
-            ::GetClientRect(tabs, &strip);
-            if (!remote.Put(rect) || !::SendMessageW(tabs, TCM_GETITEMRECT, i, remote.Address()) ||
-                !remote.Get(rect) || rect.right > strip.right) {
-                // A tab beyond the strip's end comes into view by the strip's right arrow.
-                for (HWND arrows : ChildWindows(tabs, UPDOWN_CLASSW)) {
-                    RECT both{};
-                    ::GetWindowRect(arrows, &both);
-                    ClickAt(
-                        {both.right - (both.bottom - both.top) / 2, (both.top + both.bottom) / 2});
-                }
-                return false;
-            }
-            ClickAt(OnScreen(tabs, rect));
-            return true;
-        }
-    }
-    return false;
-}
-
 // The account tree's item whose text begins so (the account's root or one of its folders) and
 // its tree; nulls when the tree shows none.
 std::pair<HWND, HTREEITEM> TreeItemOf(HWND main, HANDLE process, std::wstring_view account,
@@ -426,39 +343,9 @@ bool ClickFolder(HWND main, HANDLE process, std::wstring_view account, std::wstr
     return true;
 }
 
-// The visible list view whose first column has that title; null when there is none.
-HWND ListWithColumn(HWND main, HANDLE process, std::wstring_view title) {
-    RemoteRecord remote(process);
-    for (HWND list : ChildWindows(main, WC_LISTVIEWW)) {
-        HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
-        HDITEMW item{};
-        item.mask = HDI_TEXT;
-        item.pszText = remote.RemoteText();
-        item.cchTextMax = RemoteRecord::kTextChars;
-        if (header && remote.Put(item) &&
-            ::SendMessageW(header, HDM_GETITEMW, 0, remote.Address()) && remote.Text() == title)
-            return list;
-    }
-    return nullptr;
-}
-
 // The subjects the mail list shows, top to bottom.
 std::vector<std::string> ListedSubjects(HWND main, HANDLE process) {
-    std::vector<std::string> subjects;
-    HWND list = ListWithColumn(main, process, L"From");
-    if (!list) return subjects;
-    RemoteRecord remote(process);
-    const auto rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < rows; ++row) {
-        LVITEMW item{};
-        item.iSubItem = 2;
-        item.pszText = remote.RemoteText();
-        item.cchTextMax = RemoteRecord::kTextChars;
-        if (!remote.Put(item)) break;
-        ::SendMessageW(list, LVM_GETITEMTEXTW, row, remote.Address());
-        subjects.push_back(data::Utf8(remote.Text()));
-    }
-    return subjects;
+    return ColumnTexts(ListWithColumn(main, process, L"From"), process, 2);
 }
 
 // Clicks the list's row whose subject begins so; false when the list shows none.
@@ -467,25 +354,8 @@ bool ClickMail(HWND main, HANDLE process, std::string_view subject, bool right =
     const auto found = std::ranges::find_if(
         subjects, [&](const std::string& shown) { return shown.starts_with(subject); });
     if (found == subjects.end()) return false;
-    HWND list = ListWithColumn(main, process, L"From");
-    RemoteRecord remote(process);
-    RECT rect{.left = LVIR_LABEL};
-    if (!remote.Put(rect) ||
-        !::SendMessageW(list, LVM_GETITEMRECT, found - subjects.begin(), remote.Address()) ||
-        !remote.Get(rect))
-        return false;
-    ClickAt(OnScreen(list, rect), right);
-    return true;
-}
-
-// Waits until the condition holds; false after a minute.
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return ClickRow(ListWithColumn(main, process, L"From"), process,
+                    static_cast<int>(found - subjects.begin()), right);
 }
 
 // The title and the texts of the window in front (a note's words), for a failure's message.
@@ -495,45 +365,6 @@ std::string FrontWindowWords() {
     for (HWND label : ChildWindows(front, L"Static"))
         if (const std::string text = WindowText(label); !text.empty()) words += " " + text;
     return words;
-}
-
-// The process's window in front other than `shown` whose title begins so (a dialog or note the
-// last input opened), once the process waits for input; null after a minute.
-HWND WaitForFront(const StartedKestrel& kestrel, HWND shown, std::wstring_view title = {}) {
-    HWND front = nullptr;
-    const bool came = WaitUntil([&] {
-        front = ::GetForegroundWindow();
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(front, &process);
-        wchar_t text[256] = {};
-        ::GetWindowTextW(front, text, 256);
-        return front && front != shown && process == kestrel.id && ::IsWindowVisible(front) &&
-               std::wstring_view(text).starts_with(title);
-    });
-    if (!came) {
-        ADD_FAILURE() << "no window \"" << data::Utf8(title) << "\" came to the front";
-        return nullptr;
-    }
-    ::WaitForInputIdle(kestrel.process.get(), 60'000);
-    return front;
-}
-
-// Opens the context menu by a right click where `click` clicks and chooses its entry `index`
-// with the keys: from 0 down from the top, from -1 up from the bottom.
-void ChooseFromMenu(const std::function<bool()>& click, int index) {
-    ASSERT_TRUE(click());
-    HWND menu = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        menu = ::FindWindowW(L"#32768", nullptr);
-        return menu && ::IsWindowVisible(menu);
-    })) << "no menu";
-    // Home and End choose the first and the last entry wherever the mouse rests.
-    std::vector<WORD> keys{WORD(index < 0 ? VK_END : VK_HOME)};
-    keys.insert(keys.end(), static_cast<std::size_t>(index < 0 ? -index - 1 : index),
-                index < 0 ? VK_UP : VK_DOWN);
-    keys.push_back(VK_RETURN);
-    for (WORD key : keys)
-        Type(::GetForegroundWindow(), 0, {key});
 }
 
 // A logged-in client of the test's user on the test's dovecot.

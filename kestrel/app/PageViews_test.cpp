@@ -6,21 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "data/FileSystem.h"
-#include "data/Path.h"
-#include "data/PngImage.h"
 #include "gui/containers/tabwidget.h"
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/app/OnGui_test.h"
+#include "kestrel/app/ScreenPicture_test.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -90,52 +87,6 @@ gui::TabWidget* SubTabsOf(gui::TabPage& page) {
     return tabs.empty() ? nullptr : tabs.front();
 }
 
-// Where a look saves each page's picture: KESTREL_LOOK_DIR, or none.
-std::string LookFolder() {
-    const char* folder = std::getenv("KESTREL_LOOK_DIR");
-    return folder ? folder : "";
-}
-
-// The window as the screen shows it, in red, green, blue and alpha bytes.
-data::PixelImage ScreenPicture(HWND window) {
-    RECT placed{};
-    ::GetWindowRect(window, &placed);
-    data::PixelImage image{placed.right - placed.left, placed.bottom - placed.top, {}};
-    if (image.width <= 0 || image.height <= 0) return {};
-    // What is still to be painted is painted first.
-    ::RedrawWindow(window, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, image.width, image.height);
-    HGDIOBJ before = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, image.width, image.height, screen, placed.left, placed.top, SRCCOPY);
-    ::SelectObject(memory, before);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), image.width, -image.height, 1, 32, BI_RGB};
-    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    ::GetDIBits(memory, bitmap, 0, image.height, image.pixels.data(), &info, DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-        std::swap(image.pixels[i], image.pixels[i + 2]);  // blue, green, red to red, green, blue
-        image.pixels[i + 3] = 255;
-    }
-    return image;
-}
-
-void SavePicture(gui::WindowBase& window, const std::string& name) {
-    const std::string folder = LookFolder();
-    if (folder.empty()) return;
-    if (auto png = data::EncodePng(ScreenPicture(window.Handle()))) {
-        std::string file = name;
-        for (char& c : file)
-            if (c == '/' || c == ' ') c = '_';
-        (void)data::WriteNewFile(data::JoinPath(folder, file + ".png"), *png);
-    }
-}
-
 // Reads what lies at the middle of the shown page (GUI thread).
 PageSeen ReadShownPage(gui::MainWindow& window, int tab, gui::TabPage& shown,
                        const std::string& subName, std::string name) {
@@ -145,7 +96,7 @@ PageSeen ReadShownPage(gui::MainWindow& window, int tab, gui::TabPage& shown,
     HWND at = WindowAtMiddle(window.Handle(), shown.Handle());
     one.own = at == shown.Handle() || ::IsChild(shown.Handle(), at);
     one.names = NamesUp(at, window.Handle());
-    SavePicture(window, one.page);
+    SavePicture(window.Handle(), one.page);
     return one;
 }
 

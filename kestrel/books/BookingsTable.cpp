@@ -16,7 +16,7 @@ namespace decl = gui::decl;
 namespace {
 
 // The columns as the bookings model numbers them.
-constexpr ColumnLook kColumns[kBookingColumns] = {{"ID", "Type", 40},
+constexpr ColumnLook kColumns[kBookingColumns] = {{"ID", "Type", 60},
                                                   {"Title", "Title", 200},
                                                   {"ContactID", "Contact", 100},
                                                   {"Money", "Money", 80, gui::AlignFar},

@@ -10,7 +10,7 @@ namespace kestrel {
 namespace {
 
 // The columns as the tables number them.
-constexpr ColumnLook kBookingTypeColumnLooks[kBookingTypeColumns] = {{"ID", "Type", 40},
+constexpr ColumnLook kBookingTypeColumnLooks[kBookingTypeColumns] = {{"ID", "Type", 72},
                                                                      {"Title", "Title", 200},
                                                                      {"Label", "Label", 100},
                                                                      {"ContactID", "Contact", 100}};
