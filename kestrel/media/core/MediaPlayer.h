@@ -51,6 +51,10 @@ struct PlayerFields {
     bool isLoaded = false, isPaused = false, isPausedForCache = false, isSeeking = false,
          isSeekable = false, isIdle = false, isEOF = false, isPlaybackAbort = false,
          isScaling = false;
+    // The pause last asked of the engine while its report of it is still to come: a pause asked
+    // right after going on is measured against it, not against the report from before, which
+    // would drop it. None once the engine reports what was asked.
+    std::optional<bool> pauseAsked;
     // The seeks the engine reported begun ("seeking" turning "yes"), so that a seek that has
     // already ended again is known to have begun.
     std::uint64_t seeksBegun = 0;
@@ -66,6 +70,9 @@ struct PlayerFields {
     std::int64_t bandWidth = 0;
     double bufSec = 0;
     VideoCrop crop;
+
+    // Paused as last asked, or as the engine reports when nothing is pending.
+    bool Paused() const { return pauseAsked.value_or(isPaused); }
 };
 
 // The path's extension in lower case, without its dot; empty when it has none.
@@ -181,6 +188,7 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     bool IsPlayList() const;
     bool IsCropStarting() const;
     bool IsCropRunning() const;
+    // Paused as last asked (see PlayerFields::Paused).
     bool IsPaused() const;
     bool IsLoaded() const;
     bool IsEOF() const;
