@@ -60,6 +60,16 @@ bool IsMediaFile(const std::string& path) {
 bool MediaPlayer::Load(const std::string& path, bool addToPlayList, MediaPlayList* list) {
     if (!HasEngine() || path.empty() || !IsMediaFile(path)) return false;
     if (list) (void)list->AddPath(path);
+    if (!addToPlayList && HoldsStreamOf(path)) {
+        // The link of the stream that plays (a typed address's link is made current once its
+        // stream plays, and the viewer hands it back): taken as it is, or the stream would stop
+        // and start a second time.
+        Update([&](PlayerFields& s) {
+            s.file = path;
+            if (list) s.list = list;
+        });
+        return true;
+    }
     if (addToPlayList) {
         Update([&](PlayerFields& s) { s.list = list; });
         Command({"loadfile", path, "append"});
@@ -142,6 +152,14 @@ void MediaPlayer::Track() {
     if (target_ != RenderTarget::ImageView) return;
     if (const auto services = engine_->Services(); services.track)
         services.track(shared_from_this());
+}
+
+bool MediaPlayer::HoldsStreamOf(const std::string& link) const {
+    if (!IsWebStreamLinkPath(link)) return false;
+    const auto [loaded, url] = Read([](const PlayerFields& s) {
+        return std::pair{s.isLoaded, s.url};
+    });
+    return loaded && !url.empty() && GetWebStreamLink(link) == url;
 }
 
 bool MediaPlayer::LoadWebStream(const std::string& url, const std::string& title,

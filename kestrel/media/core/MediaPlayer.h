@@ -51,6 +51,10 @@ struct PlayerFields {
     bool isLoaded = false, isPaused = false, isPausedForCache = false, isSeeking = false,
          isSeekable = false, isIdle = false, isEOF = false, isPlaybackAbort = false,
          isScaling = false;
+    // The pause last asked of the engine while its report of it is still to come: a pause asked
+    // right after going on is measured against it, not against the report from before, which
+    // would drop it. None once the engine reports what was asked.
+    std::optional<bool> pauseAsked;
     // The seeks the engine reported begun ("seeking" turning "yes"), so that a seek that has
     // already ended again is known to have begun.
     std::uint64_t seeksBegun = 0;
@@ -66,6 +70,9 @@ struct PlayerFields {
     std::int64_t bandWidth = 0;
     double bufSec = 0;
     VideoCrop crop;
+
+    // Paused as last asked, or as the engine reports when nothing is pending.
+    bool Paused() const { return pauseAsked.value_or(isPaused); }
 };
 
 // The path's extension in lower case, without its dot; empty when it has none.
@@ -181,6 +188,7 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     bool IsPlayList() const;
     bool IsCropStarting() const;
     bool IsCropRunning() const;
+    // Paused as last asked (see PlayerFields::Paused).
     bool IsPaused() const;
     bool IsLoaded() const;
     bool IsEOF() const;
@@ -232,7 +240,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // ---- Loading ----
     // Plays the file at `path` (or appends it to the engine's playlist); false when it is of no
     // media kind or does not load in three attempts. With a `list`, the file is one of its
-    // entries (added when missing) and the player follows that list.
+    // entries (added when missing) and the player follows that list. The link of the stream that
+    // plays already is taken as the player's file without loading anything.
     bool Load(const std::string& path, bool addToPlayList = false, MediaPlayList* list = nullptr);
     // Plays the files as one new list "Selected files" by "you": the first replaces what plays,
     // the others are queued in the engine; the Play List page shows the list. Gives the list.
@@ -262,6 +271,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
   private:
     friend class PlayerTasks;
     void RunEvents(const data::StopToken& stop);
+    // The player plays the stream the web-stream link `link` holds. Reads the link file.
+    bool HoldsStreamOf(const std::string& link) const;
     // The three attempts of LoadWebStream.
     bool LoadWebStreamNow(const std::string& url, MediaPlayList* list, const std::string& logo);
     // The internal player's load succeeded: the viewer follows it.

@@ -178,6 +178,37 @@ TEST_F(MediaPlayerTest, APauseSeesTheCoreIdleAndGoingOnSeesItRun) {
         std::chrono::seconds(5)));
 }
 
+// Regression: a pause was measured against the engine's last report, which comes as an event
+// after the change; a pause asked right after going on found the player still reported paused
+// and was dropped, and the file played on.
+TEST_F(MediaPlayerTest, APauseRightAfterGoingOnIsAskedOfTheEngine) {
+    auto player = NewPlayer();
+    ASSERT_TRUE(LoadSeekable(*player, "/media/film-d120.mkv"));
+    player->SetPause(true);
+    ASSERT_TRUE(player->Fields().isPaused);
+    // The engine's reports wait while the requests are made, as a busy engine's do: its next
+    // wait for events, after the change below is taken, holds.
+    standIn_.Script(player->Handle(), "hold-wait 0.3");
+    standIn_.Script(player->Handle(), "property duration 5 77");
+    ASSERT_TRUE(data::WaitUntil(
+        "held", [&] { return player->Fields().duration.seconds == 77; }, {},
+        std::chrono::milliseconds(1), std::chrono::seconds(5)));
+    standIn_.Clear();
+    player->SetPause(false);
+    EXPECT_FALSE(player->IsPaused());
+    player->SetPause(true);
+    EXPECT_TRUE(player->IsPaused());
+    player->Start();
+    player->Stop();
+    EXPECT_THAT(standIn_.Texts("set|pause"),
+                ElementsAre("set|pause|no", "set|pause|yes", "set|pause|no", "set|pause|yes"));
+    // The engine's reports end where the requests did.
+    EXPECT_TRUE(data::WaitUntil(
+        "reported", [&] { return !player->Fields().pauseAsked.has_value(); }, {},
+        std::chrono::milliseconds(1), std::chrono::seconds(5)));
+    EXPECT_TRUE(player->Fields().isPaused);
+}
+
 TEST_F(MediaPlayerTest, EventsUpdateTheFieldsAndHarmlessErrorsAreDropped) {
     auto player = NewPlayer();
     void* handle = player->Handle();

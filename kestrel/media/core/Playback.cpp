@@ -54,17 +54,22 @@ bool FileExists(const std::string& path) {
 
 void MediaPlayer::Start() {
     const auto s = Fields();
-    if (!s.file.empty() && s.isPaused) SetPause(false);
+    if (!s.file.empty() && s.Paused()) SetPause(false);
 }
 
 void MediaPlayer::Stop() {
     const auto s = Fields();
-    if (!s.file.empty() && !s.isPaused) SetPause(true);
+    if (!s.file.empty() && !s.Paused()) SetPause(true);
 }
 
 void MediaPlayer::SetPause(bool pause) {
     const auto s = Fields();
-    if (pause == s.isPaused || !s.isSeekable) return;
+    if (pause == s.Paused() || !s.isSeekable) return;
+    // The engine reports the change as an event, later: until then the pause asked is the one
+    // the next request is measured against.
+    Update([pause](PlayerFields& f) {
+        f.pauseAsked = pause == f.isPaused ? std::nullopt : std::optional<bool>(pause);
+    });
     Set("pause", pause ? "yes" : "no");
     if (pause) {
         SavePlayPos();

@@ -152,7 +152,7 @@ bool MediaPlayer::IsCropRunning() const {
 }
 
 bool MediaPlayer::IsPaused() const {
-    return Read([](const PlayerFields& s) { return s.isPaused; });
+    return Read([](const PlayerFields& s) { return s.Paused(); });
 }
 
 bool MediaPlayer::IsLoaded() const {

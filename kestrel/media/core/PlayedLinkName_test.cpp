@@ -101,5 +101,25 @@ TEST_F(PlayedLinkNameTest, ALinkTheUserNamedOrThatIsLoadedAgainKeepsItsName) {
     EXPECT_TRUE(Renames().empty());
 }
 
+// Regression: a typed address played as a stream, and its link, made current once it played, was
+// loaded again when the viewer showed it, which stopped the stream and started it a second time.
+TEST_F(PlayedLinkNameTest, TheLinkOfTheStreamThatPlaysIsTakenWithoutLoadingItAgain) {
+    const std::string address = "http://tv.example/news-d100";
+    const std::string link = Link(address);
+    const std::string other = Link("http://tv.example/plain-d100");
+    auto player = NewPlayer();
+    ASSERT_TRUE(player->LoadWebStream(address, "News"));
+    standIn_.Clear();
+    EXPECT_TRUE(player->Load(link));
+    EXPECT_TRUE(standIn_.Texts("command").empty()) << "the stream was loaded twice";
+    const PlayerFields fields = player->Fields();
+    EXPECT_EQ(fields.file, link);
+    EXPECT_EQ(fields.url, address);
+    EXPECT_TRUE(fields.isLoaded);
+    // Another stream's link is loaded as any file is.
+    (void)player->Load(other);
+    EXPECT_FALSE(standIn_.Texts("command|loadfile").empty());
+}
+
 }  // namespace
 }  // namespace kestrel::media

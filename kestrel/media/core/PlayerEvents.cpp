@@ -150,6 +150,7 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
             if (s.isSeeking && !before) ++s.seeksBegun;
         } else if (name == "pause") {
             flag(s.isPaused);
+            if (s.pauseAsked == s.isPaused) s.pauseAsked.reset();
         } else if (name == "paused-for-cache") {
             flag(s.isPausedForCache);
         } else if (name == "seekable") {
