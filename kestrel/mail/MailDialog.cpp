@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "data/FileOps.h"
@@ -54,7 +55,10 @@ MailDialogFilesScope::~MailDialogFilesScope() {
 
 namespace {
 
-enum MailDialogTab { kOriginalTab, kTextTab, kHtmlTab, kFilesTab };
+using mail::MailDialogTab;
+constexpr int MailTabIndex(MailDialogTab tab) {
+    return static_cast<int>(tab);
+}
 constexpr std::chrono::seconds kTabSelectionDelay{1};
 constexpr const char* kMailDialogDateFormat = "ddd yyyy-MM-dd HH:mm:ss";
 constexpr decl::Size kMailDialogButtonSize{100, 40};
@@ -178,7 +182,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         std::vector<decl::TabPage> pages{
             decl::TabPage{.Window = {.Name = "original"},
                           .Layout = decl::VBox{.MarginsZero = true},
-                          .AssignTo = &pages_[kOriginalTab],
+                          .AssignTo = &pages_[MailTabIndex(MailDialogTab::Original)],
                           .Image = IconProperty("message"),
                           .Title = "original"},
             decl::TabPage{
@@ -186,12 +190,12 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                 .Layout = decl::VBox{.MarginsZero = true},
                 .Children = {decl::TextEdit{
                     .Window = {.MaxSize = viewMost}, .AssignTo = &text_, .VScroll = true}},
-                .AssignTo = &pages_[kTextTab],
+                .AssignTo = &pages_[MailTabIndex(MailDialogTab::Text)],
                 .Image = IconProperty("notes"),
                 .Title = "email.TXT"},
             decl::TabPage{.Window = {.Name = "HTML"},
                           .Layout = decl::VBox{.MarginsZero = true},
-                          .AssignTo = &pages_[kHtmlTab],
+                          .AssignTo = &pages_[MailTabIndex(MailDialogTab::Html)],
                           .Image = IconProperty("book"),
                           .Title = "email.HTML"},
             decl::TabPage{.Window = {.Name = "Files"},
@@ -201,7 +205,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                                        decl::Composite{.Window = {.Name = "MailFilesPlace"},
                                                        .Layout = decl::VBox{.MarginsZero = true},
                                                        .AssignTo = &filesPlace_}},
-                          .AssignTo = &pages_[kFilesTab],
+                          .AssignTo = &pages_[MailTabIndex(MailDialogTab::Files)],
                           .Image = IconProperty("list"),
                           .Title = "Files"}};
         std::vector<decl::Widget> steps{
@@ -244,7 +248,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                                         .Title = "Header"},
                          decl::TabWidget{.Window = {.Name = "Tabs"},
                                          .AssignTo = &tabs_,
-                                         .OnCurrentIndexChanged = [this] { TabChanged(); },
+                                         .OnCurrentIndexChanged = [this] { TabSwitched(); },
                                          .Pages = std::move(pages)},
                          decl::Composite{.Layout = decl::HBox{.MarginsZero = true},
                                          .Children = std::move(bottom)}},
@@ -259,8 +263,9 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
     void Built() {
         for (gui::TabPage* page : pages_)
             SetBackground(*page, palette::lbrown);
-        originalView_ = data::Must(NewProgramWebView(*pages_[kOriginalTab]));
-        htmlView_ = data::Must(NewProgramWebView(*pages_[kHtmlTab]));
+        originalView_ =
+            data::Must(NewProgramWebView(*pages_[MailTabIndex(MailDialogTab::Original)]));
+        htmlView_ = data::Must(NewProgramWebView(*pages_[MailTabIndex(MailDialogTab::Html)]));
         const ScreenExtent views = Screensize(100, 0, 0);
         for (gui::WebView* view : {originalView_, htmlView_}) {
             // Received HTML: no scripts, and links go through the program's policy.
@@ -278,12 +283,16 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
             Start();
             if (links_.started) links_.started(*dialog_);
         });
-        // A mail stepped to before its download ended shows once it is on disk.
+        // A mail stepped to before its download ended shows once it is on disk; a tab the user
+        // chose meanwhile stays.
         if (links_.list.downloaded) {
             downloaded_ = links_.list.downloaded->Subscribe([this](const mail::MailRef& mail) {
-                if (started_ && !closed_ && mail && mail == mail_ && editor_.ReadOnly() &&
-                    !editor_.HasText() && !editor_.HasHtml())
-                    Start();
+                if (!started_ || closed_ || !mail || mail != mail_ || !editor_.ReadOnly() ||
+                    editor_.HasText() || editor_.HasHtml())
+                    return;
+                const bool chosen = editor_.TabChosen();
+                Start();
+                if (chosen) editor_.ChooseTab();
             });
         }
     }
@@ -311,7 +320,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         original_->SetEnabled(editor_.Original() != nullptr);
         ShowNoPage(*originalView_, false);
         ShowNoPage(*htmlView_, false);
-        TabChanged();
+        ShowTab();
         // One pending selection at most, however often the dialog starts; none once it closed.
         if (!tabDelay_) {
             tabDelay_ =
@@ -324,9 +333,14 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         tabDelay_->Start(kTabSelectionDelay);
     }
 
+    // The tab of the start, unless the user chose one since.
     void SelectDelayedTab() {
         if (closed_ || !tabs_) return;
-        (void)tabs_->SetCurrentIndex(editor_.PrefersHtmlTab() ? kHtmlTab : kTextTab);
+        const std::optional<MailDialogTab> tab = editor_.DelayedTab();
+        if (!tab) return;
+        selectingTab_ = true;
+        (void)tabs_->SetCurrentIndex(MailTabIndex(*tab));
+        selectingTab_ = false;
     }
 
     static void ShowNoPage(gui::WebView& view, bool reload) {
@@ -347,10 +361,20 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         form.IncludeDoc = includeDoc_->Checked();
     }
 
-    void TabChanged() {
+    // Another tab became current: by the user (a click, Ctrl+Tab) or by the delayed selection.
+    void TabSwitched() {
         if (!started_) return;
-        switch (tabs_->CurrentIndex()) {
-            case kOriginalTab: {
+        if (!selectingTab_) editor_.ChooseTab();
+        // What was typed goes into the form whichever tab is left, so the text tab shows it again
+        // and the HTML renders it.
+        Submit();
+        ShowTab();
+    }
+
+    // What the current tab shows of the form.
+    void ShowTab() {
+        switch (static_cast<MailDialogTab>(tabs_->CurrentIndex())) {
+            case MailDialogTab::Original: {
                 const std::string file = editor_.OriginalFile();
                 if (!editor_.Original())
                     ShowNoPage(*originalView_, false);
@@ -360,22 +384,19 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                     Web(*originalView_, file, true);
                 break;
             }
-            case kTextTab:
+            case MailDialogTab::Text:
                 if (!data::IsBlank(editor_.Form().Text))
                     (void)text_->SetText(ToEditText(editor_.Form().Text));
                 break;
-            case kHtmlTab:
+            case MailDialogTab::Html:
                 if (!editor_.HasHtml()) {
                     ShowNoPage(*htmlView_, false);
                     break;
                 }
-                if (!editor_.ReadOnly()) {
-                    Submit();
-                    editor_.GenerateHtml(editor_.Form().Text);
-                }
+                if (!editor_.ReadOnly()) editor_.GenerateHtml(editor_.Form().Text);
                 Web(*htmlView_, editor_.HtmlFile(), true);
                 break;
-            default:
+            case MailDialogTab::Files:
                 break;
         }
     }
@@ -523,7 +544,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
     mail::MailDialogEditor editor_;
     MailDialogFilesRef files_;
     bool navigable_ = false, started_ = false, closed_ = false, showing_ = false,
-         dateChanged_ = false;
+         dateChanged_ = false, selectingTab_ = false;
     std::unique_ptr<data::OneShotTimer> tabDelay_;
     data::Subscription downloaded_;
     gui::Dialog* dialog_ = nullptr;

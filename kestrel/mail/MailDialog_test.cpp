@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cwctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -54,12 +56,21 @@ using testing::PumpFor;
 using testing::PumpUntil;
 using testing::WhenFormRuns;
 
+// Hands work from other threads to the test's thread and counts what ran.
 class MailDialogPoster : public Poster {
   public:
     bool Post(std::function<void()> action) override {
-        gui::Synchronize(std::move(action));
+        gui::Synchronize([ran = ran_, action = std::move(action)] {
+            action();
+            ran->fetch_add(1);
+        });
         return true;
     }
+    int Ran() const { return ran_->load(); }
+
+  private:
+    // Shared with the queued work, which may run after the poster is gone.
+    std::shared_ptr<std::atomic<int>> ran_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // The toolkit's widgets of a kind below a window, in creation order.
@@ -138,7 +149,7 @@ class MailDialogTest : public testing::ServiceWindowTest {
     TestAreaContext area_{kestrelSettings()};
     void SetUp() override {
         ServiceWindowTest::SetUp();
-        previousPoster_ = SetPoster(std::make_shared<MailDialogPoster>());
+        previousPoster_ = SetPoster(poster_);
         kestrelSettings().Mail.LastUsed = {};
         account_.account.MailsDirName = folder_ / "mails";
         ASSERT_TRUE(data::MakeDirs(account_.account.MailsDirName));
@@ -217,6 +228,7 @@ class MailDialogTest : public testing::ServiceWindowTest {
     const mail::ContactRef ann_ = mail::testing::Contact("Ann", "ann@x.org");
     gui::Form form_;
     MailScreen* screen_ = nullptr;
+    std::shared_ptr<MailDialogPoster> poster_ = std::make_shared<MailDialogPoster>();
     std::shared_ptr<Poster> previousPoster_;
 };
 
@@ -534,6 +546,84 @@ TEST_F(MailDialogTest, ATabSelectionDueAfterTheDialogClosedDoesNothing) {
                  [](gui::FormBase& dialog) { testing::ClickButton(dialog, "Cancel"); });
     ASSERT_TRUE(RunMailDialog(area_.Context(), draft, false, {}));
     PumpFor(1500);
+    EXPECT_TRUE(testing::AllStepsRan());
+}
+
+// Regression: text typed in the text tab went back to the form's older text when the user came
+// back from the original or the Files tab, which had not taken it in; now every way out of the
+// text tab keeps what was typed, and Save keeps what the text tab shows.
+TEST_F(MailDialogTest, TextTypedInTheTextTabSurvivesEveryOtherTabAndIsSaved) {
+    const mail::MailRef draft = DraftToAnn();
+    ASSERT_TRUE(mail::SetMailText(draft->dir, "Draft"));  // the form's text at the start
+    MailDialogLinks links;
+    links.contacts.model = &account_.model;
+    struct Case {
+        const char* away;  // the way out of the text tab
+        std::function<void(MailDialogWidgets&)> leave;
+    };
+    const auto toTab = [](int tab) {
+        return
+            [tab](MailDialogWidgets& widgets) { ASSERT_TRUE(widgets.tabs->SetCurrentIndex(tab)); };
+    };
+    const std::vector<Case> cases = {
+        {"original", toTab(0)},
+        {"Files", toTab(3)},
+        {"HTML", toTab(2)},
+        {"address editor",
+         [](MailDialogWidgets& widgets) {
+             WhenFormRuns("MailWhoDialog",
+                          [](gui::FormBase& editor) { testing::ClickButton(editor, "OK"); });
+             ClickImage(*WidgetsBelow<gui::ImageView>(widgets.handle).at(2));
+             EXPECT_TRUE(testing::AllStepsRan());
+         }},
+        {"original again", toTab(0)},
+    };
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        ASSERT_EQ(FromEditText(widgets.text->Text()), "Draft");
+        ASSERT_TRUE(widgets.tabs->SetCurrentIndex(1));
+        for (const Case& c : cases) {
+            const std::string typed = std::string("Typed before the ") + c.away;
+            testing::TypeText(widgets.text->Handle(), typed);
+            c.leave(widgets);
+            ASSERT_TRUE(widgets.tabs->SetCurrentIndex(1));
+            EXPECT_EQ(FromEditText(widgets.text->Text()), typed);
+        }
+        (void)widgets.subject->SetText("Plan");
+        testing::ClickButton(dialog, "Save");
+    });
+    auto result = RunMailDialog(area_.Context(), draft, false, links);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 1);
+    EXPECT_TRUE(testing::AllStepsRan());
+    EXPECT_EQ(mail::MailText(draft->dir), "Typed before the original again");
+    EXPECT_NE(mail::MailHtml(draft->dir).find("Typed before the original again"), std::string::npos)
+        << mail::MailHtml(draft->dir);
+}
+
+// Regression: the tab selected a second after the dialog opened took the place of the tab that
+// the user had chosen in that second; now the user's tab stays.
+TEST_F(MailDialogTest, ATabChosenBeforeTheDelayedSelectionStays) {
+    const mail::MailRef draft = DraftToAnn();
+    MailDialogLinks links;
+    links.newFiles = [](gui::ContainerBase&, const mail::MailRef&) {
+        return std::make_shared<RecordingMailFiles>();
+    };
+    // Chosen as the dialog starts, well inside the second.
+    links.started = [](gui::Dialog& dialog) {
+        const auto tabs = WidgetsBelow<gui::TabWidget>(dialog.Handle());
+        ASSERT_EQ(tabs.size(), 1u);
+        ASSERT_TRUE(tabs.front()->SetCurrentIndex(3));
+    };
+    const int handed = poster_->Ran();
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        MailDialogWidgets widgets(dialog);
+        // Until the delayed selection came to this thread and ran.
+        EXPECT_TRUE(PumpUntil([&] { return poster_->Ran() > handed; }, 5000));
+        EXPECT_EQ(widgets.tabs->CurrentIndex(), 3);
+        testing::ClickButton(dialog, "Cancel");
+    });
+    ASSERT_TRUE(RunMailDialog(area_.Context(), draft, false, links));
     EXPECT_TRUE(testing::AllStepsRan());
 }
 

@@ -110,6 +110,12 @@ void MailDialogEditor::Start(const MailRef& caller) {
     form_.IncludeMsg = form_.IncludeDoc = true;
     form_.LoadFrom(*working_, dir_);
     loaded_ = form_;
+    tabChosen_ = false;
+}
+
+std::optional<MailDialogTab> MailDialogEditor::DelayedTab() const {
+    if (tabChosen_) return std::nullopt;
+    return readonly_ && hasHtml_ ? MailDialogTab::Html : MailDialogTab::Text;
 }
 
 std::string MailDialogEditor::TextFile() const {

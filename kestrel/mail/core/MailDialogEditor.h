@@ -50,6 +50,9 @@ struct MailFileRow {
     bool listed = false;
 };
 
+// The dialog's tabs, in their order.
+enum class MailDialogTab { Original, Text, Html, Files };
+
 struct MailDialogOptions {
     std::string templatesFolder;  // the markdown renderer's templates
     std::string headerTemplate;   // the reply block's template (empty: the built-in form)
@@ -63,7 +66,7 @@ class MailDialogEditor {
     // Takes the caller's mail (again after each navigation): the working copy filled afresh (it
     // stays one record, so a table built on it before the start follows it), its folder (made
     // when composing and missing), the original it answers, the form loaded, both Include choices
-    // set.
+    // set, and no tab chosen yet.
     void Start(const MailRef& caller);
 
     MailForm& Form() { return form_; }
@@ -85,8 +88,12 @@ class MailDialogEditor {
     // The quotation of the original that the text part of the mail carries when it is sent (the
     // HTML carries its own block); empty without IncludeMsg or an original.
     std::string TextQuote() const;
-    // The tab to show a moment after the start: the HTML when viewing a mail that has one.
-    bool PrefersHtmlTab() const { return readonly_ && hasHtml_; }
+    // The tab to show a moment after the start: the HTML when viewing a mail that has one, else
+    // the text; none once the user chose a tab since the start, whose choice stands.
+    std::optional<MailDialogTab> DelayedTab() const;
+    // The user chose a tab.
+    void ChooseTab() { tabChosen_ = true; }
+    bool TabChosen() const { return tabChosen_; }
 
     // The name the contact finder looks for on the sender side (`senders`) or the recipients':
     // the header line's last entry when the line has more entries than the side has distinct
@@ -130,7 +137,7 @@ class MailDialogEditor {
     MailDialogOptions options_;
     MailRef caller_, working_, original_;
     std::string dir_;
-    bool hasText_ = false, hasHtml_ = false;
+    bool hasText_ = false, hasHtml_ = false, tabChosen_ = false;
     MailForm form_;
     MailForm loaded_;
 };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -205,7 +206,7 @@ TEST_F(MailDialogEditorTest, ANewDraftStartsEmptyAndItsHtmlIsTheRenderingOfTheTe
     EXPECT_TRUE(editor.Form().IncludeDoc);
     EXPECT_TRUE(editor.HasText());
     EXPECT_TRUE(editor.HasHtml());
-    EXPECT_FALSE(editor.PrefersHtmlTab());
+    EXPECT_EQ(editor.DelayedTab(), MailDialogTab::Text);
     EXPECT_EQ(editor.Original(), nullptr);
 
     editor.GenerateHtml("# Hi");
@@ -299,7 +300,7 @@ TEST_F(MailDialogEditorTest, AReceivedMailIsReadOnlyAndWritesNothing) {
     editor.Start(received);
     EXPECT_EQ(editor.Dir(), dir);
     EXPECT_TRUE(editor.HasHtml());
-    EXPECT_TRUE(editor.PrefersHtmlTab());
+    EXPECT_EQ(editor.DelayedTab(), MailDialogTab::Html);
     EXPECT_EQ(editor.Form().Text, "Body");
     EXPECT_EQ(editor.Form().From, "Ann <ann@x.org>");
     editor.GenerateHtml("changed");
@@ -316,7 +317,7 @@ TEST_F(MailDialogEditorTest, AReceivedMailIsReadOnlyAndWritesNothing) {
     other.Start(plain);
     EXPECT_FALSE(other.HasHtml());
     EXPECT_TRUE(other.HasText());
-    EXPECT_FALSE(other.PrefersHtmlTab());
+    EXPECT_EQ(other.DelayedTab(), MailDialogTab::Text);
     auto unknown = std::make_shared<Mail>();
     unknown->UID = 7;
     unknown->Subject = "Gone";
@@ -324,6 +325,33 @@ TEST_F(MailDialogEditorTest, AReceivedMailIsReadOnlyAndWritesNothing) {
     MailDialogEditor missing(true, Options());
     missing.Start(unknown);
     EXPECT_FALSE(data::DirExists(missing.Dir()));
+}
+
+// Regression: the tab selected a second after the start took the place of a tab that the user
+// had chosen in that second; now a choice stands until the next start (a step to another mail).
+TEST_F(MailDialogEditorTest, TheDelayedTabGivesWayToATabTheUserChose) {
+    struct Case {
+        bool readonly, withHtml, chosen;
+        std::optional<MailDialogTab> tab;
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, MailDialogTab::Text}, {false, false, true, std::nullopt},
+        {true, true, false, MailDialogTab::Html},   {true, true, true, std::nullopt},
+        {true, false, false, MailDialogTab::Text},  {true, false, true, std::nullopt},
+    };
+    std::uint32_t uid = 50;
+    for (const Case& c : cases) {
+        const MailRef mail = c.readonly ? Received(++uid, c.withHtml) : NewDraft();
+        MailDialogEditor editor(c.readonly, Options());
+        editor.Start(mail);
+        EXPECT_FALSE(editor.TabChosen());
+        if (c.chosen) editor.ChooseTab();
+        EXPECT_EQ(editor.DelayedTab(), c.tab) << c.readonly << c.withHtml << c.chosen;
+        // Starting again (on the next mail of the list) forgets the choice.
+        editor.Start(mail);
+        EXPECT_FALSE(editor.TabChosen());
+        EXPECT_TRUE(editor.DelayedTab().has_value());
+    }
 }
 
 TEST_F(MailDialogEditorTest, AReplyAppendsTheOriginalsBlockOnlyWithTheMessageIncluded) {
