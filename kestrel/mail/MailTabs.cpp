@@ -38,9 +38,8 @@ void BuildEmailPage(const MailTabLinks& links, MailTabScreens& screens, gui::Tab
     SetMinMax(*preview, {200, 200});
     MailScreenLinks screenLinks = links.email;
     screenLinks.viewPlace = preview;
-    MailScreen& screen =
-        MailScreen::BuildInto(*boxes, links.area, links.model, links.isBooksContact,
-                              std::move(screenLinks));
+    MailScreen& screen = MailScreen::BuildInto(*boxes, links.area, links.model,
+                                               links.isBooksContact, std::move(screenLinks));
     screens.email = screen.weak_from_this();
     if (links.emailBuilt) links.emailBuilt(screen);
     preview->SetVisible(links.quickView);
@@ -57,7 +56,8 @@ void BuildContactsPage(const MailTabLinks& links, MailTabScreens& screens, gui::
     if (links.bookingContacts) links.bookingContacts(*booking);
     gui::TabPage* email =
         AddTabPage(*contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
-    MailContactScreen& mailContacts = MailContactScreen::BuildInto(*email, links.area, links.contacts);
+    MailContactScreen& mailContacts =
+        MailContactScreen::BuildInto(*email, links.area, links.contacts);
     screens.contacts = mailContacts.weak_from_this();
     screens.contactTabs = gui::Weak(*contactTabs);
     if (links.contactsBuilt) links.contactsBuilt(mailContacts);
