@@ -234,6 +234,7 @@ class MailDialogTest : public testing::ServiceWindowTest {
 
 TEST_F(MailDialogTest, ANewMailShowsItsTextTabThenRendersTheHtmlAndCancelKeepsTheFiles) {
     Show();
+    const int handed = poster_->Ran();
     WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
         MailDialogWidgets widgets(dialog);
         ASSERT_NE(widgets.tabs, nullptr);
@@ -241,7 +242,9 @@ TEST_F(MailDialogTest, ANewMailShowsItsTextTabThenRendersTheHtmlAndCancelKeepsTh
         EXPECT_FALSE(widgets.checks[0]->Checked());
         EXPECT_FALSE(widgets.checks[1]->Checked());
         EXPECT_TRUE(widgets.checks[2]->Checked());
-        EXPECT_EQ(widgets.tabs->CurrentIndex(), 0);
+        // The first tab until the delayed selection has come to this thread, which on a loaded
+        // machine may be before this step runs.
+        if (poster_->Ran() == handed) EXPECT_EQ(widgets.tabs->CurrentIndex(), 0);
         EXPECT_TRUE(PumpUntil([&] { return widgets.tabs->CurrentIndex() == 1; }, 3000));
         EXPECT_FALSE(widgets.Enabled("Original"));
         EXPECT_EQ(widgets.from->Text(), "Me <me@test.org>");
