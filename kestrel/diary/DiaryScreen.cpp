@@ -5,6 +5,8 @@
 #include "data/FileOps.h"
 #include "data/Must.h"
 #include "data/ScopeExit.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
@@ -13,9 +15,9 @@
 
 namespace kestrel {
 
-namespace {
+namespace decl = gui::decl;
 
-using gui::Orientation;
+namespace {
 
 // The view pane's least size (1/96 inch) and margin.
 constexpr gui::Size kViewMinSize{200, 50};
@@ -35,45 +37,60 @@ DiaryScreen::DiaryScreen(const AreaContext& context, Diary* diary)
 DiaryScreen& DiaryScreen::BuildInto(gui::ContainerBase& page, const AreaContext& context,
                                     Diary* diary) {
     auto screen = std::make_shared<DiaryScreen>(context, diary);
-    screen->Build(page);
+    data::Must(decl::BuildInto(page, screen->Description()));
+    screen->Built();
     page.AddDisposable(screen);
     return *screen;
 }
 
-void DiaryScreen::Build(gui::ContainerBase& page) {
-    gui::Splitter* vertical = NewSplitter(page, "Vsplitter", Orientation::Vertical);
-    SetBackground(*vertical, palette::lcyan);
-    gui::Splitter* horizontal = NewSplitter(*vertical, "Hsplitter", Orientation::Horizontal);
-    SetBackground(*horizontal, palette::lcyan);
-    BuildTree(*horizontal);
-    BuildEntryTable(*horizontal);
-    BuildValueTable(*horizontal);
-    // The tree and the value table keep their widths: the entry table takes the rest.
-    FixSplitterItems(*horizontal, 1, 1);
-    // The first pass may come before the tab has its width, and the tree keeps what it got then.
-    horizontal->SizeChanged().Attach([this, horizontal] { GiveTreeFirstWidth(*horizontal); });
-    BuildView(*vertical);
-    FixSplitterItems(*vertical, 1, 0);
+std::vector<decl::Widget> DiaryScreen::Description() {
+    const decl::SolidColorBrush cyan{.Color = gui::Color{palette::lcyan}};
+    return {decl::VSplitter{
+        .Window = {.Background = cyan, .Name = "Vsplitter"},
+        .Children = {decl::HSplitter{.Window = {.Background = cyan,
+                                                .Name = "Hsplitter",
+                                                // The first pass may come before the tab has its
+                                                // width, and the tree keeps what it got then.
+                                                .OnSizeChanged = [this] { GiveTreeFirstWidth(); }},
+                                     .Children = {TreeDescription(), EntryTableDescription(),
+                                                  ValueTableDescription()},
+                                     .AssignTo = &horizontal_,
+                                     // The tree and the value table keep their widths: the entry
+                                     // table takes the rest. Fixed from the first pass, which
+                                     // comes as the build ends, before the tree gets its width.
+                                     .FirstFixed = 1,
+                                     .LastFixed = 1},
+                     ViewDescription()},
+        .AssignTo = &vertical_}};
+}
+
+decl::Widget DiaryScreen::ViewDescription() {
+    return decl::Composite{
+        .Window = {.Background = decl::SolidColorBrush{.Color = gui::Color{palette::lcyan}},
+                   .MinSize = {kViewMinSize.Width, kViewMinSize.Height},
+                   .Name = "View"},
+        .Layout = decl::VBox{.Margins = {kViewMargin, kViewMargin, kViewMargin, kViewMargin},
+                             .SpacingZero = true},
+        .AssignTo = &viewPane_};
+}
+
+void DiaryScreen::Built() {
+    // The web view hosts the program's browser under its navigation policy, which a description
+    // cannot hand it.
+    view_ = data::Must(NewProgramWebView(*viewPane_));
+    view_->SetName("DiaryView");
+    view_->SetShortcutsEnabled(true);
+    view_->SetNativeContextMenuEnabled(true);
+    PoliceWebView(*view_);
+    // The top row keeps its height: the text takes the rest. Fixed once the row has its first
+    // height, which a mark for the first pass would set instead to the splitter's first guess.
+    FixSplitterItems(*vertical_, 1, 0);
     entryModel_->Show(nullptr);
     CheckDiarySettings();
     if (diary_) {
         diaryFollowed_ = diary_->Changed().Subscribe(
             [this](DiaryChange change, DiaryEntry* entry) { EntriesChanged(change, entry); });
     }
-}
-
-void DiaryScreen::BuildView(gui::ContainerBase& parent) {
-    gui::Composite* pane = data::Must(gui::Composite::New(parent));
-    pane->SetName("View");
-    data::Must(SetVBox(*pane, Box::Tight)
-                   .SetMargins({kViewMargin, kViewMargin, kViewMargin, kViewMargin}));
-    SetMinMax(*pane, kViewMinSize);
-    SetBackground(*pane, palette::lcyan);
-    view_ = data::Must(NewProgramWebView(*pane));
-    view_->SetName("DiaryView");
-    view_->SetShortcutsEnabled(true);
-    view_->SetNativeContextMenuEnabled(true);
-    PoliceWebView(*view_);
 }
 
 void DiaryScreen::CheckDiarySettings() {

@@ -4,14 +4,15 @@
 // entry, runs the tree's topic commands and the entry table's commands, and writes the text shown
 // into the diary's display page. It follows the diary's entries wherever they change: an entry
 // added, removed or edited, by this screen or elsewhere, shows in the tree and the table at once.
-// It is built into its page on the page's first show and lives as long as the page. GUI thread
-// only.
+// It is described with gui::decl, built into its page on the page's first show and lives as long
+// as the page. GUI thread only.
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "data/Error.h"
 #include "data/Event.h"
@@ -21,6 +22,7 @@
 #include "gui/core/container.h"
 #include "gui/core/dialog.h"
 #include "gui/core/menu.h"
+#include "gui/declarative/builder.h"
 #include "gui/itemviews/tableview.h"
 #include "gui/itemviews/treeview.h"
 #include "gui/webview/webview.h"
@@ -86,16 +88,19 @@ class DiaryScreen {
     std::function<void(gui::Dialog&)> DialogStarted;
 
   private:
-    void Build(gui::ContainerBase& page);
-    void BuildTree(gui::ContainerBase& parent);
+    // The tab's description: the vertical splitter with the three views across the top and the
+    // text pane below; Built adds the web view and shows the first state.
+    std::vector<gui::decl::Widget> Description();
+    gui::decl::Widget TreeDescription();
+    gui::decl::Widget EntryTableDescription();
+    gui::decl::Widget ValueTableDescription();
+    gui::decl::Widget ViewDescription();
+    void Built();
     // Once the tab has its width: a tree narrower than its first width is given that width.
-    void GiveTreeFirstWidth(gui::Splitter& splitter);
+    void GiveTreeFirstWidth();
     // Room for the root "Diary" and the longest day title beside its expander, in the tree's font.
     int TreeFirstWidth() const;
-    void BuildEntryTable(gui::ContainerBase& parent);
-    void BuildValueTable(gui::ContainerBase& parent);
-    void BuildView(gui::ContainerBase& parent);
-    gui::MenuPtr TreeMenu();
+    std::vector<gui::decl::MenuItem> TreeMenu();
     void TreeSelected();
     void TreeKeyUp(std::uint16_t key);
     void OptionToggled(std::size_t option);
@@ -115,6 +120,9 @@ class DiaryScreen {
     std::shared_ptr<DiaryTreeModel> treeModel_;
     std::shared_ptr<DiaryEntryTableModel> entryModel_;
     std::shared_ptr<DiaryValueTableModel> valueModel_;
+    gui::Splitter* vertical_ = nullptr;
+    gui::Splitter* horizontal_ = nullptr;
+    gui::Composite* viewPane_ = nullptr;
     gui::TreeView* tree_ = nullptr;
     gui::TableView* entryTable_ = nullptr;
     gui::TableView* valueTable_ = nullptr;

@@ -12,6 +12,8 @@
 
 #include "data/Must.h"
 #include "gui/core/keyboard.h"
+#include "gui/declarative/actions.h"
+#include "gui/declarative/itemviews.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/diary/DiaryScreen.h"
@@ -20,9 +22,12 @@
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
 constexpr gui::Size kTreeMinSize{60, 100};
+constexpr int kValueColumnWidth = 50;
 // The texts the tree's first width makes room for: its root and the longest day title (day name,
 // year, month name and day).
 constexpr std::array<const wchar_t*, 2> kTreeFirstTexts{L"Diary", L"Wed 2024 Sep 30"};
@@ -49,18 +54,33 @@ constexpr std::array<ShareEntry, 10> kShareEntries{{{"Email", "e-mail"},
                                                     {"Import", "import"},
                                                     {"Export", "export"}}};
 
+// A menu entry with the program's icon and the shortcut shown beside it (the keys act through the
+// view's own key handling).
+decl::Action DiaryEntryAction(std::string text, std::string_view icon, gui::Shortcut shortcut,
+                              std::function<void()> command) {
+    return decl::Action{.Text = std::move(text),
+                        .Image = ResourceIconValue(icon),
+                        .Shortcut = shortcut,
+                        .OnTriggered = std::move(command)};
+}
+
+// A column titled with its name, the given width wide (pixels at 96 DPI).
+decl::TableViewColumn DiaryColumn(std::string name, int width) {
+    return decl::TableViewColumn{.Name = name, .Title = name, .Width = width};
+}
+
 }  // namespace
 
-void DiaryScreen::BuildTree(gui::ContainerBase& parent) {
-    tree_ = data::Must(gui::TreeView::New(parent));
-    tree_->SetName("DiaryTreeView");
-    SetMinMax(*tree_, kTreeMinSize);
-    data::Must(tree_->SetModel(treeModel_));
-    tree_->CurrentItemChanged().Attach([this] { TreeSelected(); });
-    // View shows nothing more than the selection does.
-    tree_->ItemActivated().Attach([] {});
-    tree_->KeyUp().Attach([this](std::uint16_t key) { TreeKeyUp(key); });
-    tree_->SetContextMenu(TreeMenu());
+decl::Widget DiaryScreen::TreeDescription() {
+    return decl::TreeView{.Window = {.ContextMenuItems = TreeMenu(),
+                                     .MinSize = {kTreeMinSize.Width, kTreeMinSize.Height},
+                                     .Name = "DiaryTreeView",
+                                     .OnKeyUp = [this](std::uint16_t key) { TreeKeyUp(key); }},
+                          .AssignTo = &tree_,
+                          .Model = treeModel_,
+                          .OnCurrentItemChanged = [this] { TreeSelected(); },
+                          // View shows nothing more than the selection does.
+                          .OnItemActivated = [] {}};
 }
 
 int DiaryScreen::TreeFirstWidth() const {
@@ -85,9 +105,9 @@ int DiaryScreen::TreeFirstWidth() const {
     return text + 3 * indent + scrollBar + tree_->IntFrom96DPI(8);
 }
 
-void DiaryScreen::GiveTreeFirstWidth(gui::Splitter& splitter) {
-    if (treeWidthGiven_ || !tree_) return;
-    gui::SplitterLayout* layout = splitter.Layout();
+void DiaryScreen::GiveTreeFirstWidth() {
+    if (treeWidthGiven_ || !tree_ || !horizontal_) return;
+    gui::SplitterLayout* layout = horizontal_->Layout();
     const int wanted = TreeFirstWidth();
     const int space = layout->SpaceForPanes();
     // While the panes can't all have their room the tab is not at its width yet.
@@ -99,37 +119,40 @@ void DiaryScreen::GiveTreeFirstWidth(gui::Splitter& splitter) {
     (void)layout->Update(true);
 }
 
-gui::MenuPtr DiaryScreen::TreeMenu() {
+std::vector<decl::MenuItem> DiaryScreen::TreeMenu() {
     using gui::ModControl;
     auto move = [this](std::optional<TopicGoto> (*command)(DiaryTopic*)) {
         return [this, command] { MoveTopic(command); };
     };
-    gui::MenuPtr menu = NewContextMenu({
-        {"&View", "display", {{}, VK_RETURN}, [] {}},
-        {"&Edit", "modify", {{}, VK_SPACE}, [this] { EditTopic(); }},
-        {"&Add", "create", {ModControl, VK_INSERT}, [this] { AddTopic(); }},
-        {"&Insert", "create", {{}, VK_INSERT}, [this] { InsertTopic(); }},
-        {"&Delete", "delete", {{}, VK_DELETE}, [this] { DeleteTopic(); }},
-        {"-", "", {}, {}},
-        {"Move Up", "up", {ModControl, VK_UP}, move(MoveTopicUp)},
-        {"Move Down", "down", {ModControl, VK_DOWN}, move(MoveTopicDown)},
-        {"Move Left", "left", {ModControl, VK_LEFT}, move(MoveTopicLeft)},
-        {"Move Right", "right", {ModControl, VK_RIGHT}, move(MoveTopicRight)},
-        {"-", "", {}, {}},
-    });
-    gui::MenuPtr share = AddSubMenu(*menu, "Share as", "share");
+    std::vector<decl::MenuItem> share;
     for (const ShareEntry& entry : kShareEntries)
-        AddMenuItem(
-            *share, entry.text, [this] { NotImplementedYet(asker_); }, entry.icon);
-    AddSeparator(*menu);
-    gui::MenuPtr groupBy = AddSubMenu(*menu, "Group By", "sum");
-    gui::MenuPtr show = AddSubMenu(*menu, "Show", "eye");
+        share.push_back(
+            DiaryEntryAction(entry.text, entry.icon, {}, [this] { NotImplementedYet(asker_); }));
+    std::vector<decl::MenuItem> groupBy, show;
     for (std::size_t i = 0; i < options_.size(); ++i) {
-        options_[i] = AddMenuItem(i < kGroupByOptions ? *groupBy : *show, kOptionTexts[i],
-                                  [this, i] { OptionToggled(i); });
-        data::Must(options_[i]->SetCheckable(true));
+        decl::Action option{.AssignTo = &options_[i],
+                            .Text = kOptionTexts[i],
+                            .OnTriggered = [this, i] { OptionToggled(i); },
+                            .Checkable = true};
+        (i < kGroupByOptions ? groupBy : show).push_back(std::move(option));
     }
-    return menu;
+    return {
+        DiaryEntryAction("&View", "display", {{}, VK_RETURN}, [] {}),
+        DiaryEntryAction("&Edit", "modify", {{}, VK_SPACE}, [this] { EditTopic(); }),
+        DiaryEntryAction("&Add", "create", {ModControl, VK_INSERT}, [this] { AddTopic(); }),
+        DiaryEntryAction("&Insert", "create", {{}, VK_INSERT}, [this] { InsertTopic(); }),
+        DiaryEntryAction("&Delete", "delete", {{}, VK_DELETE}, [this] { DeleteTopic(); }),
+        decl::Separator{},
+        DiaryEntryAction("Move Up", "up", {ModControl, VK_UP}, move(MoveTopicUp)),
+        DiaryEntryAction("Move Down", "down", {ModControl, VK_DOWN}, move(MoveTopicDown)),
+        DiaryEntryAction("Move Left", "left", {ModControl, VK_LEFT}, move(MoveTopicLeft)),
+        DiaryEntryAction("Move Right", "right", {ModControl, VK_RIGHT}, move(MoveTopicRight)),
+        decl::Separator{},
+        decl::Menu{.Text = "Share as", .Image = ResourceIconValue("share"), .Items = share},
+        decl::Separator{},
+        decl::Menu{.Text = "Group By", .Image = ResourceIconValue("sum"), .Items = groupBy},
+        decl::Menu{.Text = "Show", .Image = ResourceIconValue("eye"), .Items = show},
+    };
 }
 
 // Only Ctrl is looked at; the arrows without it keep the tree's own moves.
@@ -162,44 +185,53 @@ void DiaryScreen::TreeKeyUp(std::uint16_t key) {
     }
 }
 
-void DiaryScreen::BuildEntryTable(gui::ContainerBase& parent) {
-    entryTable_ = data::Must(gui::TableView::NewWithCfg(parent, {}));
-    entryTable_->SetName("DiaryEntryTableView");
-    data::Must(AddTableColumns(*entryTable_, {{"When", 100}, {"Where", 100}, {"What", 200}}));
-    entryTable_->SetColumnsOrderable(false);
-    data::Must(entryTable_->SetModel(entryModel_));
-    data::Must(entryTable_->SetLastColumnStretched(true));
-    SetMinMax(*entryTable_, kEntryTableMinSize);
-    SetStretch(*entryTable_, kEntryTableStretch);
-    entryTable_->SetContextMenu(NewContextMenu({
-        {"Edit", "modify", {}, [this] { EditEntry(); }},
-        {"Insert", "create", {}, [this] { InsertEntry(); }},
-        {"Delete", "delete", {}, [this] { DeleteEntry(); }},
-    }));
-    entryTable_->ItemActivated().Attach([this] { EditEntry(); });
-    entryTable_->CurrentIndexChanged().Attach(
-        [this] { SetDiaryEntry(entryModel_->EntryAt(entryTable_->CurrentIndex())); });
-    entryTable_->KeyUp().Attach([this](std::uint16_t key) {
-        if (key == VK_INSERT) InsertEntry();
-        if (key == VK_DELETE) DeleteEntry();
-    });
+decl::Widget DiaryScreen::EntryTableDescription() {
+    return decl::TableView{
+        .Window = {.ContextMenuItems =
+                       {DiaryEntryAction("Edit", "modify", {}, [this] { EditEntry(); }),
+                        DiaryEntryAction("Insert", "create", {}, [this] { InsertEntry(); }),
+                        DiaryEntryAction("Delete", "delete", {}, [this] { DeleteEntry(); })},
+                   .MinSize = {kEntryTableMinSize.Width, kEntryTableMinSize.Height},
+                   .Name = "DiaryEntryTableView",
+                   .OnKeyUp =
+                       [this](std::uint16_t key) {
+                           if (key == VK_INSERT) InsertEntry();
+                           if (key == VK_DELETE) DeleteEntry();
+                       }},
+        .Place = {.StretchFactor = kEntryTableStretch},
+        .AssignTo = &entryTable_,
+        .Columns = {DiaryColumn("When", 100), DiaryColumn("Where", 100), DiaryColumn("What", 200)},
+        .ColumnsOrderable = false,
+        .LastColumnStretched = true,
+        .Model = entryModel_,
+        // The selection as a list view has it: several rows, marked while the table has the focus.
+        .MultiSelection = true,
+        .OnCurrentIndexChanged =
+            [this] { SetDiaryEntry(entryModel_->EntryAt(entryTable_->CurrentIndex())); },
+        .OnItemActivated = [this] { EditEntry(); },
+        .SelectionHiddenWithoutFocus = true};
 }
 
 // The value table lists nothing yet: its commands have nothing to act on.
-void DiaryScreen::BuildValueTable(gui::ContainerBase& parent) {
-    valueTable_ = data::Must(gui::TableView::NewWithCfg(parent, {}));
-    valueTable_->SetName("DiaryValueTableView");
-    data::Must(AddTableColumns(*valueTable_, {{"With", 0}, {"Value", 0}}));
-    valueTable_->SetColumnsOrderable(false);
-    data::Must(valueTable_->SetModel(valueModel_));
-    // "Value" takes what "With" leaves of the pane's width, as "What" does in the entry table.
-    data::Must(valueTable_->SetLastColumnStretched(true));
+decl::Widget DiaryScreen::ValueTableDescription() {
     auto none = [] {};
-    valueTable_->SetContextMenu(NewContextMenu({
-        {"Edit", "modify", {}, none},
-        {"Insert", "create", {}, none},
-        {"Delete", "delete", {}, none},
-    }));
+    return decl::TableView{
+        .Window = {.ContextMenuItems = {DiaryEntryAction("Edit", "modify", {}, none),
+                                        DiaryEntryAction("Insert", "create", {}, none),
+                                        DiaryEntryAction("Delete", "delete", {}, none)},
+                   .Name = "DiaryValueTableView"},
+        .AssignTo = &valueTable_,
+        // Both start at a list column's usual 50 pixels.
+        .Columns = {DiaryColumn("With", kValueColumnWidth),
+                    DiaryColumn("Value", kValueColumnWidth)},
+        .ColumnsOrderable = false,
+        // "Value" takes what "With" leaves of the pane's width, as "What" does in the entry
+        // table.
+        .LastColumnStretched = true,
+        .Model = valueModel_,
+        // The selection as in the entry table.
+        .MultiSelection = true,
+        .SelectionHiddenWithoutFocus = true};
 }
 
 }  // namespace kestrel
