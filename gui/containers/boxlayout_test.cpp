@@ -1,6 +1,9 @@
 #include "gui/containers/boxlayout.h"
 
+#include "gui/controls/lineedit.h"
 #include "gui/controls/spacer.h"
+#include "gui/core/dialog.h"
+#include "gui/core/testing_test.h"
 #include "gui/core/widgetlayout_test.h"
 
 namespace gui {
@@ -22,6 +25,44 @@ struct BoxForm {
     }
     ContainerBase& client() { return *form.ClientComposite(); }
 };
+
+// A dialog of fields in box layouts, opened from an event of its owner, shows with its fields
+// where they end up and as large as it ends up: its layouts run before it first shows, with the
+// fields that show in it though the dialog does not show yet.
+TEST_F(GuiTest, BoxLayoutDialogShowsWithItsFieldsPlaced) {
+    testing::BoundsAtFirstShow first;
+    std::vector<gui::Rectangle> final;
+    gui::Rectangle shownDialog, finalDialog;
+    testing::FromEventOfAnOwner({100, 100, 600, 500}, [&](FormBase& owner) {
+        auto made = newDialogWithStyle(&owner, 0);
+        ASSERT_TRUE(made);
+        Dialog& dlg = **made;
+        ASSERT_TRUE(dlg.SetLayout(BoxLayout::NewVBoxLayout()));
+        auto* row = testing::MustNew(Composite::New(*dlg.ClientComposite()));
+        ASSERT_TRUE(row->SetLayout(BoxLayout::NewHBoxLayout()));
+        first.children.push_back(testing::MustNew(LineEdit::New(*dlg.ClientComposite())));
+        first.children.push_back(row);
+        first.children.push_back(testing::MustNew(LineEdit::New(*row)));
+        first.children.push_back(testing::MustNew(LineEdit::New(*row)));
+        ASSERT_TRUE(first.Watch(dlg));
+        dlg.Starting().Attach([&] {
+            dlg.Synchronize([&] {
+                final = first.Now();
+                finalDialog = dlg.BoundsPixels();
+                dlg.Accept();
+            });
+        });
+        dlg.VisibleChanged().Attach([&] {
+            if (dlg.Visible() && shownDialog == gui::Rectangle{}) shownDialog = dlg.BoundsPixels();
+        });
+        EXPECT_EQ(dlg.Run(), DlgCmdOK);
+    });
+    ASSERT_EQ(final.size(), 4u);
+    EXPECT_EQ(first.seen, final);
+    for (const auto& b : final)
+        EXPECT_TRUE(b.Width > 0 && b.Height > 0);
+    EXPECT_EQ(shownDialog, finalDialog);
+}
 
 TEST_F(GuiTest, BoxLayoutSharesExtraSpaceByStretchAndGreed) {
     struct Case {

@@ -14,6 +14,7 @@
 #include "gui/core/error.h"
 #include "gui/core/form.h"
 #include "gui/core/graphicseffects.h"
+#include "gui/core/layoutpass.h"
 #include "gui/graphics/brush.h"
 #include "gui/graphics/canvas.h"
 #include "gui/graphics/font.h"
@@ -101,6 +102,18 @@ void PerformScheduledLayouts(FormBase* form) {
         if (container && container->Form() != form) continue;
         LogFailure("layout update", layout->Update(false));
     }
+}
+
+void LayOutBeforeShow(FormBase& form) {
+    const data::ScopeExit restore([previous = performing()] { performing() = previous; });
+    performing() = true;
+    // Outer layouts first: the children they move lay themselves out as they get their size,
+    // and the walk catches the ones whose size stayed.
+    WalkDescendants(form, [](WindowBase& w) {
+        if (auto* container = w.AsContainer(); container && container->Layout())
+            LogFailure("layout update", container->Layout()->UpdateIfStale());
+        return true;
+    });
 }
 
 EventsSetAside::EventsSetAside() {
@@ -280,10 +293,23 @@ data::Status ApplyLayoutResults(ContainerBase& container,
     return {};
 }
 
+namespace {
+// Shown within its top-level window: the window itself may not show yet, as a form is laid out
+// before it first shows.
+bool ShownInItsWindow(HWND hwnd) {
+    for (; hwnd; hwnd = ::GetParent(hwnd)) {
+        const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+        if (!(style & WS_CHILD)) return true;
+        if (!(style & WS_VISIBLE)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 std::vector<WidgetBase*> WidgetsToLayout(const WidgetList& children) {
     std::vector<WidgetBase*> result;
     for (auto* w : children.Items()) {
-        if (!(::IsWindowVisible(w->Handle()) || w->AlwaysConsumeSpace())) continue;
+        if (!(ShownInItsWindow(w->Handle()) || w->AlwaysConsumeSpace())) continue;
         if (w->SizeHint() == gui::Size{} && w->LayoutFlags() == 0) continue;
         result.push_back(w);
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <commdlg.h>
 
@@ -85,6 +86,34 @@ TEST_F(GuiTest, DialogRunAnswersOneAfterAcceptTwoAfterCancelZeroFromCloseBox) {
         EXPECT_TRUE(f.dlg->IsDisposed());
         EXPECT_TRUE(::IsWindowEnabled(f.owner.Handle()));
     }
+}
+
+// Regression: a dialog opened from an event of its owner showed before its deferred layout pass
+// had placed its fields, and a click in that moment landed on the empty dialog. Its fields stand
+// where they end up from the moment it shows.
+TEST_F(GuiTest, DialogOpenedFromItsOwnersEventShowsWithItsFieldsPlaced) {
+    testing::BoundsAtFirstShow first;
+    std::vector<gui::Rectangle> final;
+    testing::FromEventOfAnOwner({100, 100, 500, 400}, [&](FormBase& owner) {
+        auto made = newDialogWithStyle(&owner, WS_THICKFRAME);
+        ASSERT_TRUE(made);
+        Dialog& dlg = **made;
+        ASSERT_TRUE(dlg.SetLayout(std::make_unique<StackLayout>()));
+        for (int i = 0; i < 3; ++i)
+            first.children.push_back(*New<TestButton>(*dlg.ClientComposite()));
+        ASSERT_TRUE(first.Watch(dlg));
+        dlg.Starting().Attach([&] {
+            dlg.Synchronize([&] {
+                final = first.Now();
+                dlg.Accept();
+            });
+        });
+        EXPECT_EQ(dlg.Run(), DlgCmdOK);
+    });
+    ASSERT_EQ(final.size(), 3u);
+    EXPECT_EQ(first.seen, final);
+    for (const auto& b : final)
+        EXPECT_TRUE(b.Width > 0 && b.Height > 0);
 }
 
 TEST_F(GuiTest, EnterPressesOnlyAVisibleEnabledDefaultButton) {

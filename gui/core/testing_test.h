@@ -4,18 +4,22 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cwchar>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gui/core/application.h"
 #include "gui/core/container.h"
+#include "gui/core/event.h"
 #include "gui/core/form.h"
 #include "gui/core/gui.h"
 #include "gui/core/inifilesettings.h"
@@ -55,6 +59,48 @@ class StackLayout : public LayoutBase {
         return s;
     }
 };
+
+// The bounds of the children the first time their top-level window shows (WM_SHOWWINDOW, or the
+// first WM_WINDOWPOSCHANGED that shows it), recorded by a subclass of the window.
+struct BoundsAtFirstShow {
+    std::vector<WidgetBase*> children;
+    std::optional<std::vector<gui::Rectangle>> seen;
+    bool Watch(WindowBase& window) {
+        return ::SetWindowSubclass(window.Handle(), Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    // The children's bounds now.
+    std::vector<gui::Rectangle> Now() const {
+        std::vector<gui::Rectangle> bounds;
+        for (auto* w : children)
+            bounds.push_back(w->BoundsPixels());
+        return bounds;
+    }
+
+  private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR data) {
+        auto* self = reinterpret_cast<BoundsAtFirstShow*>(data);
+        const bool shows = (msg == WM_SHOWWINDOW && wParam) ||
+                           (msg == WM_WINDOWPOSCHANGED &&
+                            (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW));
+        if (shows && !self->seen) self->seen = self->Now();
+        if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, Proc, 1);
+        return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+};
+
+// Runs `run` in an event of a shown, active form with the bounds: as a command of a shown window
+// opens another window, with the layouts the event causes deferred to its end.
+inline void FromEventOfAnOwner(gui::Rectangle bounds, const std::function<void(FormBase&)>& run) {
+    FormBase owner;
+    ASSERT_TRUE(owner.Create());
+    ASSERT_TRUE(owner.SetBoundsPixels(bounds));
+    owner.Show();
+    App().SetActiveForm(&owner);
+    EventPublisher event;
+    event.Event().Attach([&] { run(owner); });
+    event.Publish();
+}
 
 // Dispatches the thread's messages for `milliseconds`.
 inline void PumpMessagesFor(ULONGLONG milliseconds) {

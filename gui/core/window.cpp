@@ -16,6 +16,7 @@
 #include "gui/core/container.h"
 #include "gui/core/form.h"
 #include "gui/core/inifilesettings.h"
+#include "gui/core/layoutpass.h"
 #include "gui/core/menu.h"
 #include "gui/core/property.h"
 #include "gui/core/tooltip.h"
@@ -738,6 +739,10 @@ void WindowBase::SetVisible(bool visible) {
     // A window whose drawing a suspension switched off reads as hidden to the system, which would
     // leave it be here and show it again as the suspension ends.
     if (!visible && std::exchange(redrawHeld_, false)) SendMessage(WM_SETREDRAW, 1, 0);
+    // A top-level window shows with its children placed: a layout pass deferred to the end of
+    // the event that opens it would come after the user saw, and clicked, the empty window.
+    if (visible && !before)
+        if (auto* form = AsForm()) detail::LayOutBeforeShow(*form);
     win::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
     visible_ = visible;
     // Each call publishes once on the window and on every descendant, whose effective visibility
