@@ -244,7 +244,9 @@ TEST_F(MailDialogTest, ANewMailShowsItsTextTabThenRendersTheHtmlAndCancelKeepsTh
         EXPECT_TRUE(widgets.checks[2]->Checked());
         // The first tab until the delayed selection has come to this thread, which on a loaded
         // machine may be before this step runs.
-        if (poster_->Ran() == handed) EXPECT_EQ(widgets.tabs->CurrentIndex(), 0);
+        if (poster_->Ran() == handed) {
+            EXPECT_EQ(widgets.tabs->CurrentIndex(), 0);
+        }
         EXPECT_TRUE(PumpUntil([&] { return widgets.tabs->CurrentIndex() == 1; }, 3000));
         EXPECT_FALSE(widgets.Enabled("Original"));
         EXPECT_EQ(widgets.from->Text(), "Me <me@test.org>");
