@@ -362,7 +362,7 @@ TEST_F(SettingsMediaPlayerGroupsTest, ImportOfWebstreamIsOffAgainAfterARestart) 
     SetSettingsFileName((folder / "Kestrel_Settings.zip").string());
     ASSERT_TRUE(settings.Save());
     auto restarted = NewKestrelSettings();
-    restarted->Load();
+    restarted->Load(installedAsker_);
     SetSettingsFileName(previousFile);
     std::filesystem::remove_all(folder);
     EXPECT_FALSE(restarted->MediaPlayer.Allow.Download);
