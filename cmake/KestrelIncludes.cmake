@@ -114,9 +114,13 @@ set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media f
 # what the file is for: the adapters of the installed asker and speech, the GUI hand-over, the
 # status bar's accessors, of which one is made of the other; and where the files area makes the
 # program's one mirror over its label store, and keeps the file operations that carry labels
-# along for the areas not yet given the store (mail, media).
+# along for the areas not yet given the store (mail, media); where the common area makes the
+# program's one settings record and ties its document types to the one type registry; and the
+# installed asker's own question window, which asks its confirmation of that asker.
 set(KESTREL_ACCESSOR_HOMES
     kestrel/common/core/InstalledServices.h
+    kestrel/common/core/Settings.cpp
+    kestrel/common/QuestionDialog.cpp
     kestrel/shell/core/GuiHandOver.h
     kestrel/shell/core/StatusBar.cpp
     kestrel/files/core/FileModel.cpp

@@ -12,6 +12,7 @@
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileData.h"
 #include "kestrel/files/core/FileModel.h"
@@ -48,7 +49,8 @@ TEST_F(FilePanesTest, ALabelOutsideBooksIsKeptByTheSettingsAcrossARestart) {
     SetSettingsFileName(temp_ / "Kestrel_Settings.zip");
     ASSERT_TRUE(kestrelSettings().Save());
     auto restarted = NewKestrelSettings();
-    restarted->Load();
+    InstalledAsker asker;
+    restarted->Load(asker);
     SetSettingsFileName(previousFile);
     FileData().SetSettingsLabels(&restarted->FileLabel.Items());
     EXPECT_EQ(FileData().Label(photo), "Red");

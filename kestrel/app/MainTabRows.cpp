@@ -49,8 +49,9 @@ BooksTabLinks BooksLinksOf(ProgramContext& context) {
                     CheckViewSettings(window);
                 },
             .noteStyles =
-                [](gui::TabPage& notes) {
-                    (void)data::Must(NoteStyleTableView::New(notes, kestrelSettings().EditStyles));
+                [&asker = context.area.asker](gui::TabPage& notes) {
+                    (void)data::Must(
+                        NoteStyleTableView::New(notes, kestrelSettings().EditStyles, asker));
                 },
             .periodsBuilt =
                 [&window = context.window](PeriodsScreen& screen) {

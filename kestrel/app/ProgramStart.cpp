@@ -73,7 +73,8 @@ void StartLogging(const ProgramPaths& paths) {
 void LoadSettings(const ProgramPaths& paths, const std::vector<std::string>& arguments,
                   GuiSettingsFile& guiFile) {
     KestrelSettings& settings = kestrelSettings();
-    settings.Load();
+    InstalledAsker asker;
+    settings.Load(asker);
     // The books read their words, totals and labels from the record at each use.
     SetBooksSettingsSource([] { return BooksSettingsOf(kestrelSettings()); });
     bool keep = settings.Exclusive([&] { return settings.Visual.KeepSizeAndPos; });
@@ -83,7 +84,6 @@ void LoadSettings(const ProgramPaths& paths, const std::vector<std::string>& arg
         settings.prevDataDirName = dir;
         settings.prevDataFileName = file;
     });
-    InstalledAsker asker;
     (void)TakeCrashFile(paths.SettingsDir, SettingsRunTimeErrors(settings), asker);
 }
 

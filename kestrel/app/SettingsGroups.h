@@ -9,7 +9,9 @@
 
 namespace kestrel {
 
-// "Run Programs", "Help".
-std::vector<gui::decl::Widget> SettingsToolGroups();
+class Asker;
+
+// "Run Programs", "Help"; the program shortcuts' table asks through `asker`, which outlives it.
+std::vector<gui::decl::Widget> SettingsToolGroups(Asker& asker);
 
 }  // namespace kestrel

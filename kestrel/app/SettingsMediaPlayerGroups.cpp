@@ -184,11 +184,11 @@ decl::Widget AppearanceGroupBox(const AppearanceGroup& group) {
 }
 
 // "Playlists Buttons": the table of the play-list shortcut buttons; nothing is bound.
-decl::Widget PlayListButtonsGroup(KestrelSettings& settings) {
+decl::Widget PlayListButtonsGroup(KestrelSettings& settings, Asker& asker) {
     return decl::GroupBox{
         .Window = {.MaxSize = {800, 600}, .MinSize = {400, 200}, .Name = "PlaylistsButtons"},
         .Layout = decl::VBox{},
-        .Children = {PlayListButtonTableView(settings)},
+        .Children = {PlayListButtonTableView(settings, asker)},
         .Title = "Playlists Buttons"};
 }
 
@@ -215,7 +215,7 @@ std::vector<gui::decl::Widget> SettingsMediaPlayerGroups::Description() {
         AppearanceGroupBox({"Media Player OSD", "MediaPlayerOSD", &settings.MediaPlayer.OSD,
                             &osdBinder_, SetOSDAppearance,
                             WhileAlive(self, [](auto& g) { g.RestoreOSD(); }), false}),
-        PlayListButtonsGroup(settings),
+        PlayListButtonsGroup(settings, asker_),
     };
 }
 

@@ -12,9 +12,12 @@
 
 namespace kestrel {
 
+class Asker;
+
 class SettingsMediaPlayerGroups : public std::enable_shared_from_this<SettingsMediaPlayerGroups> {
   public:
-    SettingsMediaPlayerGroups() = default;
+    // The play-list buttons' table asks through `asker`, which outlives the groups.
+    explicit SettingsMediaPlayerGroups(Asker& asker) : asker_(asker) {}
     SettingsMediaPlayerGroups(const SettingsMediaPlayerGroups&) = delete;
     SettingsMediaPlayerGroups& operator=(const SettingsMediaPlayerGroups&) = delete;
 
@@ -33,6 +36,7 @@ class SettingsMediaPlayerGroups : public std::enable_shared_from_this<SettingsMe
     const std::shared_ptr<gui::DataBinder>& OSDBinder() const { return osdBinder_; }
 
   private:
+    Asker& asker_;
     std::shared_ptr<gui::DataBinder> subtitleBinder_, osdBinder_;
 };
 

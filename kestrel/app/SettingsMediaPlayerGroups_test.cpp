@@ -23,6 +23,7 @@
 #include "gui/declarative/widgettree_test.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogDriver_test.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/MediaAppearance.h"
 #include "kestrel/common/core/RecordingAppearancePlayer.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -106,7 +107,7 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
     // the record again.
     void Build() {
         if (!shared_) {
-            sharedGroups_ = std::make_shared<SettingsMediaPlayerGroups>();
+            sharedGroups_ = std::make_shared<SettingsMediaPlayerGroups>(installedAsker_);
             ASSERT_NO_FATAL_FAILURE(shared_ = Made(*sharedGroups_, 1250));
         } else {
             ASSERT_NO_FATAL_FAILURE(
@@ -118,7 +119,7 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
     }
     // A page of the test's own: for what its build does, and for a look.
     void BuildFresh(int width = 1250) {
-        groups_ = std::make_shared<SettingsMediaPlayerGroups>();
+        groups_ = std::make_shared<SettingsMediaPlayerGroups>(installedAsker_);
         ASSERT_NO_FATAL_FAILURE(fresh_ = Made(*groups_, width));
         window_ = fresh_.get();
     }
@@ -169,6 +170,8 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
     }
 
     static inline std::unique_ptr<gui::MainWindow> shared_;
+    // The suite's page outlives each test's asker: it asks the one installed.
+    static inline InstalledAsker installedAsker_;
     static inline std::shared_ptr<SettingsMediaPlayerGroups> sharedGroups_;
     std::unique_ptr<gui::MainWindow> fresh_;
     gui::MainWindow* window_ = nullptr;  // the page the test looks at
@@ -359,7 +362,7 @@ TEST_F(SettingsMediaPlayerGroupsTest, ImportOfWebstreamIsOffAgainAfterARestart) 
     SetSettingsFileName((folder / "Kestrel_Settings.zip").string());
     ASSERT_TRUE(settings.Save());
     auto restarted = NewKestrelSettings();
-    restarted->Load();
+    restarted->Load(installedAsker_);
     SetSettingsFileName(previousFile);
     std::filesystem::remove_all(folder);
     EXPECT_FALSE(restarted->MediaPlayer.Allow.Download);

@@ -114,7 +114,7 @@ gui::decl::Widget FilesGroup();
 gui::decl::Widget EditorGroup();
 gui::decl::Widget SoundGroup(const SettingsPageServices& services);
 gui::decl::Widget UnitsGroup();
-gui::decl::Widget RunProgramsGroup();
+gui::decl::Widget RunProgramsGroup(Asker& asker);
 gui::decl::Widget HelpGroup();
 
 // A sound chooser's new choice is played, only while the program runs. GUI thread.

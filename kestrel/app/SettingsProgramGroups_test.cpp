@@ -158,7 +158,7 @@ class SettingsProgramGroupsTest : public ::testing::Test {
     }
     std::unique_ptr<gui::MainWindow> Made(SettingsProgramGroups& page, gui::Size size) {
         std::vector<decl::Widget> groups = page.Description();
-        for (decl::Widget& group : SettingsToolGroups())
+        for (decl::Widget& group : SettingsToolGroups(services_.area.asker))
             groups.push_back(std::move(group));
         auto built =
             decl::MainWindow{

@@ -22,7 +22,7 @@ std::vector<gui::decl::Widget> SettingsScreen::Description() {
     namespace decl = gui::decl;
     std::vector<decl::Widget> groups;
     for (auto&& run : {books_->Description(), program_->Description(), media_->Description(),
-                       SettingsToolGroups()}) {
+                       SettingsToolGroups(asker_)}) {
         groups.insert(groups.end(), run.begin(), run.end());
     }
     groups.push_back(decl::HSpacer{});

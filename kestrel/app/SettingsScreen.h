@@ -26,7 +26,9 @@ class SettingsScreen {
 
     explicit SettingsScreen(const SettingsPageServices& services)
         : books_(std::make_shared<SettingsBooksGroups>(services.current)),
-          program_(std::make_shared<SettingsProgramGroups>(services)) {}
+          program_(std::make_shared<SettingsProgramGroups>(services)),
+          media_(std::make_shared<SettingsMediaPlayerGroups>(services.area.asker)),
+          asker_(services.area.asker) {}
     SettingsScreen(const SettingsScreen&) = delete;
     SettingsScreen& operator=(const SettingsScreen&) = delete;
 
@@ -44,8 +46,8 @@ class SettingsScreen {
     // Shared with the handlers, which reach them only while they live.
     std::shared_ptr<SettingsBooksGroups> books_;
     std::shared_ptr<SettingsProgramGroups> program_;
-    std::shared_ptr<SettingsMediaPlayerGroups> media_ =
-        std::make_shared<SettingsMediaPlayerGroups>();
+    std::shared_ptr<SettingsMediaPlayerGroups> media_;
+    Asker& asker_;  // the Run Programs table's
 };
 
 }  // namespace kestrel

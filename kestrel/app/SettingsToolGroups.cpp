@@ -17,8 +17,9 @@ namespace {
 // The table of the settings' program shortcuts with its own commands, named and laid out by
 // itself: the group's vertical box takes it as it is.
 struct ProgramTable {
+    Asker* asker = nullptr;
     data::Status Create(decl::Builder& b) const {
-        auto made = ProgramTableView::New(*b.Parent(), kestrelSettings().Programs);
+        auto made = ProgramTableView::New(*b.Parent(), kestrelSettings().Programs, *asker);
         if (!made) return std::unexpected(made.error());
         return {};
     }
@@ -30,12 +31,12 @@ void SettingsShowHelp() {
     ShowHelp({"settings"});
 }
 
-decl::Widget RunProgramsGroup() {
+decl::Widget RunProgramsGroup(Asker& asker) {
     return SettingsGroup({.title = "Run Programs",
                           .maxSize = {800, 600},
                           .minSize = {400, 200},
                           .vertical = true,
-                          .rows = {ProgramTable{}}});
+                          .rows = {ProgramTable{.asker = &asker}}});
 }
 
 decl::Widget HelpGroup() {
@@ -51,8 +52,8 @@ decl::Widget HelpGroup() {
                       .Image = std::move(icon), .OnClicked = SettingsShowHelp, .Text = " help"}}});
 }
 
-std::vector<decl::Widget> SettingsToolGroups() {
-    return {RunProgramsGroup(), HelpGroup()};
+std::vector<decl::Widget> SettingsToolGroups(Asker& asker) {
+    return {RunProgramsGroup(asker), HelpGroup()};
 }
 
 }  // namespace kestrel

@@ -21,6 +21,7 @@ namespace {
 // The description of the table over the settings' list.
 struct PlayListButtonTableDescription {
     KestrelSettings* settings = nullptr;  // the record whose list is shown and told changed
+    Asker* asker = nullptr;               // what the table and its dialog ask through
     gui::decl::WindowFields Window{.MaxSize = {800, 600}, .MinSize = {400, 200}};
     gui::decl::WidgetFields Place;
 
@@ -30,9 +31,9 @@ struct PlayListButtonTableDescription {
     }
     data::Status Create(gui::decl::Builder& b) const {
         KestrelSettings& record = *settings;
-        auto made = PlayListButtonTable::New(*b.Parent(), record.Play.ListButtons, [&record] {
-            record.TellChanged(SettingsPart::PlayListButtons);
-        });
+        auto made = PlayListButtonTable::New(
+            *b.Parent(), record.Play.ListButtons, *asker,
+            [&record] { record.TellChanged(SettingsPart::PlayListButtons); });
         if (!made) return data::Fail(made.error());
         return b.InitWidget(*this, **made);
     }
@@ -53,30 +54,31 @@ gui::PropertyValue PlayListButtonTableModel::Image(int row) const {
 }
 
 data::Result<PlayListButtonTable*> PlayListButtonTable::New(gui::ContainerBase& parent,
-                                                            PlayListButtons& buttons,
+                                                            PlayListButtons& buttons, Asker& asker,
                                                             std::function<void()> changed) {
-    return gui::New<PlayListButtonTable>(parent, buttons, std::move(changed));
+    return gui::New<PlayListButtonTable>(parent, buttons, asker, std::move(changed));
 }
 
 data::Status PlayListButtonTable::Create(gui::ContainerBase& parent, PlayListButtons& buttons,
-                                         std::function<void()> changed) {
+                                         Asker& asker, std::function<void()> changed) {
     changed_ = std::move(changed);
     // The rows are filled sorted; the moves change the order until they are filled again.
     SortPlayListButtons(buttons);
     model_ = std::make_shared<PlayListButtonTableModel>(buttons);
-    return CreateTable(parent, "PlayListButtonTableView", model_, {{"ID", 120}, {"Path", 400}});
+    return CreateTable(parent, "PlayListButtonTableView", model_, {{"ID", 120}, {"Path", 400}},
+                       asker);
 }
 
 void PlayListButtonTable::EditAt(int row) {
     auto& button = model_->Buttons()[row];
     if (!button) button = std::make_shared<MediaPlayListButton>();
-    const data::Result<int> ended = RunPlayListButtonDialog(*button);
+    const data::Result<int> ended = RunPlayListButtonDialog(*button, TableAsker());
     if (ended && *ended == 1) Changed();
 }
 
 bool PlayListButtonTable::AppendNew() {
     auto button = std::make_shared<MediaPlayListButton>();
-    auto result = RunPlayListButtonDialog(*button);
+    auto result = RunPlayListButtonDialog(*button, TableAsker());
     if (!result || *result != 1) return false;
     model_->Buttons().push_back(std::move(button));
     Changed();
@@ -100,11 +102,11 @@ void PlayListButtonTable::SwapAt(int row, int other) {
     Changed();
 }
 
-gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings) {
-    return PlayListButtonTableDescription{.settings = &settings};
+gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings, Asker& asker) {
+    return PlayListButtonTableDescription{.settings = &settings, .asker = &asker};
 }
 
-data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button) {
+data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button, Asker& asker) {
     win::CheckMessageThread();
     auto made = NewProgramDialog("PlayListButtonDialog", "PlayListButton", {400, 200});
     if (!made) return std::unexpected(made.error());
@@ -127,16 +129,16 @@ data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button) {
     gui::Composite* buttons =
         AddHelpRow(*dialog->ClientComposite(), {"settings PlayListButtons", "input"});
     const gui::Size least{60, 40}, most{100, 40};
-    data::Must(AddPushButton(*buttons, "Find", least, most, [path] {
+    data::Must(AddPushButton(*buttons, "Find", least, most, [path, &asker] {
         const std::string file =
-            AskInputFile("Select playlist file", "Executable (*.kst;*.url)|*.kst;*.url");
+            asker.InputFile("Select playlist file", "Executable (*.kst;*.url)|*.kst;*.url");
         if (!data::IsBlank(file)) (void)path->SetText(file);
     }));
-    AddOkCancel(*dialog, *buttons, least, most, [&button, name, path, window] {
+    AddOkCancel(*dialog, *buttons, least, most, [&button, &asker, name, path, window] {
         const MediaPlayListButton kept = button;
         button.Name = name->Text();
         button.URL = path->Text();
-        if (Validate(button)) {
+        if (Validate(button, asker)) {
             window->Accept();
             return;
         }

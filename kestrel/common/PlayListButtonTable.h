@@ -15,6 +15,7 @@
 
 namespace kestrel {
 
+class Asker;
 class KestrelSettings;
 
 using PlayListButtons = data::List<std::shared_ptr<MediaPlayListButton>>;
@@ -37,11 +38,12 @@ class PlayListButtonTableModel : public gui::TableModelBase, public gui::ImagePr
 class PlayListButtonTable : public RecordListTable {
   public:
     // The table over the list, named "PlayListButtonTableView"; `changed` runs after each command
-    // that changed the list (a button edited, added, deleted or moved).
+    // that changed the list (a button edited, added, deleted or moved). It and its dialog ask
+    // through `asker`, which outlives it.
     static data::Result<PlayListButtonTable*> New(gui::ContainerBase& parent,
-                                                  PlayListButtons& buttons,
+                                                  PlayListButtons& buttons, Asker& asker,
                                                   std::function<void()> changed = {});
-    data::Status Create(gui::ContainerBase& parent, PlayListButtons& buttons,
+    data::Status Create(gui::ContainerBase& parent, PlayListButtons& buttons, Asker& asker,
                         std::function<void()> changed);
 
     PlayListButtonTableModel& Buttons() { return *model_; }
@@ -65,11 +67,11 @@ class PlayListButtonTable : public RecordListTable {
 
 // The table over the record's Play.ListButtons, as a window description; its changes are told
 // to the screens that show the buttons (SettingsPart::PlayListButtons).
-gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings);
+gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings, Asker& asker);
 
-// Edits the button in place: OK runs Validate and closes (1) only when it accepts, else the
-// button is put back as it was and the dialog stays open; Cancel (2) and the close box (0) leave
-// it. GUI thread only.
-data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button);
+// Edits the button in place, asking through `asker`: OK runs Validate and closes (1) only when it
+// accepts, else the button is put back as it was and the dialog stays open; Cancel (2) and the
+// close box (0) leave it. GUI thread only.
+data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button, Asker& asker);
 
 }  // namespace kestrel

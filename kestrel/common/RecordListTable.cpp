@@ -7,16 +7,18 @@ namespace kestrel {
 
 data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::string name,
                                           std::shared_ptr<gui::TableModelBase> model,
-                                          const std::vector<std::pair<std::string, int>>& columns) {
+                                          const std::vector<std::pair<std::string, int>>& columns,
+                                          Asker& asker) {
     std::vector<ColumnSpec> specs;
     for (const auto& [title, width] : columns)
         specs.push_back({.name = title, .width = width});
-    return CreateTable(parent, std::move(name), std::move(model), specs);
+    return CreateTable(parent, std::move(name), std::move(model), specs, asker);
 }
 
 data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::string name,
                                           std::shared_ptr<gui::TableModelBase> model,
-                                          const std::vector<ColumnSpec>& columns) {
+                                          const std::vector<ColumnSpec>& columns, Asker& asker) {
+    asker_ = &asker;
     if (auto s = TableView::Create(parent, {}); !s) return s;
     SetName(std::move(name));
     model_ = std::move(model);
@@ -71,7 +73,7 @@ void RecordListTable::InsertRecord() {
 void RecordListTable::DeleteRecord() {
     const int row = CurrentIndex();
     if (row < 0 || row >= RecordCount()) return;
-    if (!AskConfirm(DeleteQuestion(row))) return;
+    if (!asker_->Confirm(DeleteQuestion(row))) return;
     EraseAt(row);
     model_->PublishRowsRemoved(row, row);
     (void)SetCurrentIndex(CurrentAfterDelete(row));

@@ -1,9 +1,9 @@
 #pragma once
 // A table over a list of records that the user keeps by hand in the Settings tab (program
 // shortcuts, play-list buttons): Edit (Enter, a double click) and Insert run the record's dialog,
-// Delete asks first, Move Up and Move Down (Alt+Up, Alt+Down) swap neighbours. The entries stand in
-// the context menu; the Insert and Delete keys act on their release. The list itself is the
-// settings' list: every command changes it at once.
+// Delete asks first (through the asker the table is made with), Move Up and Move Down (Alt+Up,
+// Alt+Down) swap neighbours. The entries stand in the context menu; the Insert and Delete keys act
+// on their release. The list itself is the settings' list: every command changes it at once.
 
 #include <memory>
 #include <string>
@@ -16,6 +16,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 class RecordListTable : public gui::TableView {
   public:
     void EditRecord();
@@ -26,13 +28,17 @@ class RecordListTable : public gui::TableView {
 
   protected:
     // Makes the table under the parent, named `name`, over the model, with the columns (name and
-    // width), the context menu and the key handling; between 400 x 200 and 800 x 600.
+    // width), the context menu and the key handling; between 400 x 200 and 800 x 600. Its
+    // questions go through `asker`, which outlives it.
     data::Status CreateTable(gui::ContainerBase& parent, std::string name,
                              std::shared_ptr<gui::TableModelBase> model,
-                             const std::vector<std::pair<std::string, int>>& columns);
+                             const std::vector<std::pair<std::string, int>>& columns, Asker& asker);
     data::Status CreateTable(gui::ContainerBase& parent, std::string name,
                              std::shared_ptr<gui::TableModelBase> model,
-                             const std::vector<ColumnSpec>& columns);
+                             const std::vector<ColumnSpec>& columns, Asker& asker);
+
+    // What the table and the dialogs of its records ask through.
+    Asker& TableAsker() const { return *asker_; }
 
     // The context menu's entries: Edit, Insert and Delete with the keys beside them, then Move Up
     // and Move Down.
@@ -56,6 +62,7 @@ class RecordListTable : public gui::TableView {
     void Swap(int row, int other);
 
     std::shared_ptr<gui::TableModelBase> model_;
+    Asker* asker_ = nullptr;
 };
 
 }  // namespace kestrel

@@ -77,7 +77,7 @@ class ServiceWindowTest : public gui::testing::GuiTest {
 };
 
 // A test of a hand-kept list's table: a form of its own, shown at 600 × 300 by MakeTable with the
-// table over `list_` in it.
+// table over `list_` in it, asking through the test's asker.
 template <class Table, class List>
 class ListTableTest : public ServiceWindowTest {
   protected:
@@ -91,7 +91,7 @@ class ListTableTest : public ServiceWindowTest {
         ServiceWindowTest::TearDown();
     }
     Table& MakeTable() {
-        table_ = gui::testing::MustNew(Table::New(*form_.ClientComposite(), list_));
+        table_ = gui::testing::MustNew(Table::New(*form_.ClientComposite(), list_, *asker_));
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 600, 300}));
         form_.Show();
         return *table_;

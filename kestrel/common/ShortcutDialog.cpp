@@ -13,7 +13,7 @@
 
 namespace kestrel {
 
-data::Result<int> RunProgramDialog(Program& program) {
+data::Result<int> RunProgramDialog(Program& program, Asker& asker) {
     win::CheckMessageThread();
     auto made = NewProgramDialog("ProgramDialog", "Program", {400, 200});
     if (!made) return std::unexpected(made.error());
@@ -35,16 +35,16 @@ data::Result<int> RunProgramDialog(Program& program) {
     gui::Composite* buttons =
         AddHelpRow(*dialog->ClientComposite(), {"settings Run Programs", "input"});
     const gui::Size least{60, 40}, most{100, 40};
-    data::Must(AddPushButton(*buttons, "Find", least, most, [path] {
-        const std::string file =
-            AskInputFile("Select executable program file", "Executable (*.exe;*.lnk)|*.exe;*.lnk");
+    data::Must(AddPushButton(*buttons, "Find", least, most, [path, &asker] {
+        const std::string file = asker.InputFile("Select executable program file",
+                                                 "Executable (*.exe;*.lnk)|*.exe;*.lnk");
         if (!data::IsBlank(file)) (void)path->SetText(file);
     }));
-    AddOkCancel(*dialog, *buttons, least, most, [&program, id, path, window] {
+    AddOkCancel(*dialog, *buttons, least, most, [&program, &asker, id, path, window] {
         const Program kept = program;
         program.ID = id->Text();
         program.Title = path->Text();
-        if (Validate(program)) {
+        if (Validate(program, asker)) {
             window->Accept();
             return;
         }

@@ -7,8 +7,9 @@
 
 namespace kestrel {
 
-// Edits the record in place: OK runs Validate and closes (1) only when it accepts, else the record
-// is put back as it was and the dialog stays open; Cancel (2) and the close box (0) leave it.
-data::Result<int> RunProgramDialog(Program& program);
+// Edits the record in place, asking through `asker`: OK runs Validate and closes (1) only when it
+// accepts, else the record is put back as it was and the dialog stays open; Cancel (2) and the
+// close box (0) leave it.
+data::Result<int> RunProgramDialog(Program& program, Asker& asker);
 
 }  // namespace kestrel

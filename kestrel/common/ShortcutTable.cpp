@@ -35,23 +35,24 @@ void ProgramTableModel::ResetRows() {
 }
 
 data::Result<ProgramTableView*> ProgramTableView::New(gui::ContainerBase& parent,
-                                                      data::List<Program>& programs) {
-    return gui::New<ProgramTableView>(parent, programs);
+                                                      data::List<Program>& programs, Asker& asker) {
+    return gui::New<ProgramTableView>(parent, programs, asker);
 }
 
-data::Status ProgramTableView::Create(gui::ContainerBase& parent, data::List<Program>& programs) {
+data::Status ProgramTableView::Create(gui::ContainerBase& parent, data::List<Program>& programs,
+                                      Asker& asker) {
     model_ = std::make_shared<ProgramTableModel>(programs);
     model_->ResetRows();
-    return CreateTable(parent, "ProgramTableView", model_, {{"ID", 120}, {"Path", 400}});
+    return CreateTable(parent, "ProgramTableView", model_, {{"ID", 120}, {"Path", 400}}, asker);
 }
 
 void ProgramTableView::EditAt(int row) {
-    (void)RunProgramDialog(model_->Programs()[row]);
+    (void)RunProgramDialog(model_->Programs()[row], TableAsker());
 }
 
 bool ProgramTableView::AppendNew() {
     Program program;
-    auto result = RunProgramDialog(program);
+    auto result = RunProgramDialog(program, TableAsker());
     if (!result || *result != 1) return false;
     model_->Programs().push_back(std::move(program));
     return true;

@@ -32,10 +32,11 @@ class ProgramTableModel : public gui::TableModelBase, public gui::ImageProvider 
 
 class ProgramTableView : public RecordListTable {
   public:
-    // The table over the list, named "ProgramTableView", sorted once when made.
+    // The table over the list, named "ProgramTableView", sorted once when made. It and its dialog
+    // ask through `asker`, which outlives it.
     static data::Result<ProgramTableView*> New(gui::ContainerBase& parent,
-                                               data::List<Program>& programs);
-    data::Status Create(gui::ContainerBase& parent, data::List<Program>& programs);
+                                               data::List<Program>& programs, Asker& asker);
+    data::Status Create(gui::ContainerBase& parent, data::List<Program>& programs, Asker& asker);
 
     ProgramTableModel& Programs() { return *model_; }
 

@@ -21,11 +21,12 @@ data::Value WebStyleTableModel::Value(int row, int col) const {
     return rows_.Value(row, col);
 }
 
-data::Result<WebStyleScreen*> WebStyleScreen::New(gui::ContainerBase& parent) {
-    return gui::New<WebStyleScreen>(parent);
+data::Result<WebStyleScreen*> WebStyleScreen::New(gui::ContainerBase& parent, Asker& asker) {
+    return gui::New<WebStyleScreen>(parent, asker);
 }
 
-data::Status WebStyleScreen::Create(gui::ContainerBase& parent) {
+data::Status WebStyleScreen::Create(gui::ContainerBase& parent, Asker& asker) {
+    asker_ = &asker;
     if (auto s = Splitter::Create(parent, gui::Orientation::Vertical); !s) return s;
     SetName("Splitter");
     auto brush = gui::NewSolidColorBrush(kLightCyan);
@@ -134,7 +135,7 @@ void WebStyleScreen::ViewStyle() {
 }
 
 void WebStyleScreen::InsertStyle() {
-    WebStylePtr style = kestrel::InsertStyle(folder_, model_->Rows().Styles(), SelectDir);
+    WebStylePtr style = kestrel::InsertStyle(folder_, model_->Rows().Styles(), SelectDir, *asker_);
     if (!style) return;
     current_ = style;
     ResetRows();
@@ -142,7 +143,7 @@ void WebStyleScreen::InsertStyle() {
 
 void WebStyleScreen::DeleteStyle() {
     if (!current_ || !current_->file || !data::FileExists(current_->file->Title.Str())) return;
-    if (!AskConfirm("Delete style " + current_->file->ID.Str())) return;
+    if (!asker_->Confirm("Delete style " + current_->file->ID.Str())) return;
     (void)current_->file->Delete();  // a failure is logged by the folder tree
     ResetRows();
 }

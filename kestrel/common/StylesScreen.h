@@ -15,6 +15,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 // The rows of the table: column 0 "ID", 1 "Fields", 2 "Dir".
 class WebStyleTableModel : public gui::TableModelBase {
   public:
@@ -28,8 +30,9 @@ class WebStyleTableModel : public gui::TableModelBase {
 
 class WebStyleScreen : public gui::Splitter {
   public:
-    static data::Result<WebStyleScreen*> New(gui::ContainerBase& parent);
-    data::Status Create(gui::ContainerBase& parent);
+    // The screen asks through `asker`, which outlives it.
+    static data::Result<WebStyleScreen*> New(gui::ContainerBase& parent, Asker& asker);
+    data::Status Create(gui::ContainerBase& parent, Asker& asker);
 
     // Lists the styles for the current folder (the shell calls it when the Email or Styles tab
     // becomes current, and when the folder changes while the Email tab is current).
@@ -65,6 +68,7 @@ class WebStyleScreen : public gui::Splitter {
     std::shared_ptr<WebStyleTableModel> model_;
     gui::TableView* table_ = nullptr;
     gui::TextEdit* editor_ = nullptr;
+    Asker* asker_ = nullptr;
     data::Dir* folder_ = nullptr;  // the current folder as last shown
     WebStylePtr current_;
 };

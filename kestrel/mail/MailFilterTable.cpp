@@ -71,7 +71,8 @@ data::Status MailFilterTable::Create(gui::ContainerBase& parent, const AreaConte
                                                 {.name = "Description", .width = 200},
                                                 {.name = "Mails", .width = 50, .right = true},
                                                 {.name = "IF", .width = 200},
-                                                {.name = "THEN", .width = 200}});
+                                                {.name = "THEN", .width = 200}},
+                        area.asker);
         !made)
         return made;
     CurrentIndexChanged().Attach([this] { ShowFolder(); });

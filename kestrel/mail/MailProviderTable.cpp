@@ -64,7 +64,9 @@ data::Status MailProviderTable::Create(gui::ContainerBase& parent, const AreaCon
     area_ = &area;
     model_ = std::make_shared<MailProviderTableModel>(model);
     services_ = std::move(services);
-    if (auto made = CreateTable(parent, "MailProviderTableView", model_, {{"email", 200}}); !made)
+    if (auto made =
+            CreateTable(parent, "MailProviderTableView", model_, {{"email", 200}}, area.asker);
+        !made)
         return made;
     return SetMinMaxSize({200, 100}, {800, 600});
 }

@@ -78,14 +78,17 @@ void NoteStyleTableModel::ResetRows() {
 }
 
 data::Result<NoteStyleTableView*> NoteStyleTableView::New(gui::ContainerBase& parent,
-                                                          EditStyleList& styles) {
-    return gui::New<NoteStyleTableView>(parent, styles);
+                                                          EditStyleList& styles, Asker& asker) {
+    return gui::New<NoteStyleTableView>(parent, styles, asker);
 }
 
-data::Status NoteStyleTableView::Create(gui::ContainerBase& parent, EditStyleList& styles) {
+data::Status NoteStyleTableView::Create(gui::ContainerBase& parent, EditStyleList& styles,
+                                        Asker& asker) {
     model_ = std::make_shared<NoteStyleTableModel>(styles);
     // Its columns are added below, with their alignment.
-    if (auto s = CreateTable(parent, "EditStyleTableView", model_, std::vector<ColumnSpec>{}); !s)
+    if (auto s =
+            CreateTable(parent, "EditStyleTableView", model_, std::vector<ColumnSpec>{}, asker);
+        !s)
         return s;
     model_->SetView(this);
     for (const ColumnSpec& column :

@@ -57,9 +57,11 @@ class NoteStyleTableModel : public gui::TableModelBase,
 
 class NoteStyleTableView : public RecordListTable {
   public:
-    // The table over the list, named "EditStyleTableView".
-    static data::Result<NoteStyleTableView*> New(gui::ContainerBase& parent, EditStyleList& styles);
-    data::Status Create(gui::ContainerBase& parent, EditStyleList& styles);
+    // The table over the list, named "EditStyleTableView"; it asks through `asker`, which
+    // outlives it.
+    static data::Result<NoteStyleTableView*> New(gui::ContainerBase& parent, EditStyleList& styles,
+                                                 Asker& asker);
+    data::Status Create(gui::ContainerBase& parent, EditStyleList& styles, Asker& asker);
 
     NoteStyleTableModel& Styles() { return *model_; }
 

@@ -9,24 +9,24 @@
 
 namespace kestrel {
 
-bool Validate(MediaPlayListButton& button) {
+bool Validate(MediaPlayListButton& button, Asker& asker) {
     button.Name = data::JoinWords(data::SplitWords(button.Name));
     if (button.Name.empty()) {
-        AskNote("Missing Name");
+        asker.Note("Missing Name");
         return false;
     }
     if (button.Name.size() > kMaxPlayListButtonNameLength) {
-        AskNote("Invalid Name (max 40 long)");
+        asker.Note("Invalid Name (max 40 long)");
         return false;
     }
     if (data::IsBlank(button.URL)) {
-        AskNote("Missing Path");
+        asker.Note("Missing Path");
         return false;
     }
     if (data::IsExternalURL(button.URL) || data::FileExists(button.URL) ||
         data::DirExists(button.URL))
         return true;
-    return AskConfirm("Playlist [" + button.URL + "] not found, Save shortcut anyway");
+    return asker.Confirm("Playlist [" + button.URL + "] not found, Save shortcut anyway");
 }
 
 std::string PlayListButtonIcon(std::string_view url) {

@@ -12,14 +12,16 @@
 
 namespace kestrel {
 
+class Asker;
+
 inline constexpr std::size_t kMaxPlayListButtonNameLength = 40;
 
 // Checks and normalises a button: the name's characters other than ASCII letters, digits and '_'
-// separate words, joined by single blanks. Refusals are told with AskNote: "Missing Name",
+// separate words, joined by single blanks. Refusals are told through the asker: "Missing Name",
 // "Invalid Name (max 40 long)", "Missing Path". A web address, an existing file or an existing
 // folder is accepted; for any other path the user is asked whether to save the button anyway. On a
 // refusal the name may already be normalised: the caller keeps a copy to put back.
-bool Validate(MediaPlayListButton& button);
+bool Validate(MediaPlayListButton& button, Asker& asker);
 
 // Sorts the buttons in place, keeping the order of equal ones: by name in the natural order with
 // ASCII letters' case folded (so "news", "Radio 2", "Radio 10"), names equal but for letter case

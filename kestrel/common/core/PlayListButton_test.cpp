@@ -41,9 +41,8 @@ TEST(PlayListButton, ValidateNormalisesTheNameAndTellsEachRefusal) {
     };
     for (const auto& c : cases) {
         auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{false});
-        ScopedAsker scope(asker);
         MediaPlayListButton button{c.name, c.url};
-        EXPECT_EQ(Validate(button), c.accepted) << c.name << " " << c.url;
+        EXPECT_EQ(Validate(button, *asker), c.accepted) << c.name << " " << c.url;
         EXPECT_EQ(button.Name, c.storedName) << c.name;
         EXPECT_EQ(button.URL, c.url);
         const std::vector<std::string> asked =
@@ -54,9 +53,8 @@ TEST(PlayListButton, ValidateNormalisesTheNameAndTellsEachRefusal) {
 
 TEST(PlayListButton, AMissingPlayListIsSavedWhenTheUserAgrees) {
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{true});
-    ScopedAsker scope(asker);
     MediaPlayListButton button{"Later", "D:\\lists\\later.m3u"};
-    EXPECT_TRUE(Validate(button));
+    EXPECT_TRUE(Validate(button, *asker));
     EXPECT_EQ(asker->Left(), 0u);
 }
 

@@ -19,9 +19,9 @@ std::string InSystemFolder(std::string_view systemFolder, std::string_view name)
 
 }  // namespace
 
-bool Validate(Program& program) {
+bool Validate(Program& program, Asker& asker) {
     if (data::IsBlank(program.ID)) {
-        AskNote("Missing program.ID");
+        asker.Note("Missing program.ID");
         return false;
     }
     std::vector<std::string> words;
@@ -39,15 +39,15 @@ bool Validate(Program& program) {
     if (!word.empty()) words.push_back(std::move(word));
     program.ID = data::JoinWords(words);
     if (program.ID.size() > kMaxProgramIDLength) {
-        AskNote("Invalid program.ID (max 40 long)");
+        asker.Note("Invalid program.ID (max 40 long)");
         return false;
     }
     if (data::IsBlank(program.Title)) {
-        AskNote("Missing program.Path");
+        asker.Note("Missing program.Path");
         return false;
     }
     if (data::FileExists(program.Title)) return true;
-    return AskConfirm("Program [" + program.Title + "] not found, Save shortcut anyway");
+    return asker.Confirm("Program [" + program.Title + "] not found, Save shortcut anyway");
 }
 
 void SortPrograms(std::vector<Program>& programs) {

@@ -13,6 +13,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 struct Program {
     std::string ID;     // letters, digits, '_' and single blanks, at most 40 bytes
     std::string Title;  // the program, file or address
@@ -26,10 +28,10 @@ inline constexpr std::size_t kMaxProgramIDLength = 40;
 
 // Checks and normalises a shortcut: the ID's characters other than ASCII letters, digits and '_'
 // separate words, joined by single blanks ("Notepad++" becomes "Notepad"). Refusals are told with
-// AskNote: "Missing program.ID", "Invalid program.ID (max 40 long)", "Missing program.Path"; a path
-// that names no existing file asks whether to save the shortcut anyway. On a refusal the ID may
-// already be normalised: the caller keeps a copy to put back.
-bool Validate(Program& program);
+// the asker: "Missing program.ID", "Invalid program.ID (max 40 long)", "Missing program.Path"; a
+// path that names no existing file asks whether to save the shortcut anyway. On a refusal the ID
+// may already be normalised: the caller keeps a copy to put back.
+bool Validate(Program& program, Asker& asker);
 
 // Orders the shortcuts as every start does: by ID in natural order with letter case folded, equal
 // IDs by their paths.

@@ -44,9 +44,8 @@ TEST_F(ProgramTest, ValidateNormalisesTheIDAndTellsEachRefusal) {
     };
     for (const auto& c : cases) {
         auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{false});
-        ScopedAsker scope(asker);
         Program program{c.id, c.title};
-        EXPECT_EQ(Validate(program), c.accepted) << c.id;
+        EXPECT_EQ(Validate(program, *asker), c.accepted) << c.id;
         EXPECT_EQ(program.ID, c.storedID) << c.id;
         const auto asked = asker->Asked();
         if (!c.note.empty()) {
@@ -58,9 +57,8 @@ TEST_F(ProgramTest, ValidateNormalisesTheIDAndTellsEachRefusal) {
 TEST_F(ProgramTest, AMissingPathIsSavedOnlyWhenTheUserAgrees) {
     for (bool answer : {true, false}) {
         auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{answer});
-        ScopedAsker scope(asker);
         Program program{"Calendar", "calendar.exe"};
-        EXPECT_EQ(Validate(program), answer);
+        EXPECT_EQ(Validate(program, *asker), answer);
         EXPECT_EQ(asker->Asked(),
                   std::vector<std::string>{
                       "Confirm: Program [calendar.exe] not found, Save shortcut anyway"});

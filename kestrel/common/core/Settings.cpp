@@ -124,7 +124,7 @@ KestrelSettings::~KestrelSettings() {
     FileTypes().ForgetSettingsList(&DocumentTypes);
 }
 
-void KestrelSettings::Load() {
+void KestrelSettings::Load(Asker& asker) {
     // Listings append to the list the registry holds: it lets go of the record's list while the
     // file is read into it.
     FileTypes().ForgetSettingsList(&DocumentTypes);
@@ -133,7 +133,7 @@ void KestrelSettings::Load() {
         SettingsFields& fields = *this;
         if (auto loaded = data::LoadJSON(fileName, fields, true);
             !loaded && !loaded.error().IsNotFound()) {
-            AskNote("ERROR loading " + fileName + "\n" + loaded.error().Text());
+            asker.Note("ERROR loading " + fileName + "\n" + loaded.error().Text());
         }
     }
     Repair();

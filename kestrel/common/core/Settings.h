@@ -31,6 +31,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 struct UserSettings {
     std::string FirstName, LastName, Email, Country, Language;
     static constexpr auto Fields() {
@@ -490,9 +492,9 @@ class KestrelSettings : public SettingsFields {
     void InitFontStyle();
 
     // Fills the record from the settings file, then repairs it and seeds the lists that are still
-    // empty. A file that can't be read shows "ERROR loading <path>" and its error as a note and
-    // leaves the defaults (and what was read) in place; a missing file is no error.
-    void Load();
+    // empty. A file that can't be read shows "ERROR loading <path>" and its error as a note of
+    // `asker` and leaves the defaults (and what was read) in place; a missing file is no error.
+    void Load(Asker& asker);
     // Keeps a copy of the present file under its dated name (the ten newest such copies stay),
     // stamps Saved and writes the record through the atomic replace. A failed write is logged
     // and returned, and leaves the previous file as it was.

@@ -8,6 +8,7 @@
 
 #include "data/Json.h"
 #include "data/Zip.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace {
@@ -88,10 +89,11 @@ void LoadSettings(benchmark::State& state) {
     std::filesystem::create_directories(std::filesystem::path(Target()).parent_path());
     kestrel::SetSettingsFileName(Target());
     if (!Record().Save()) state.SkipWithError("save failed");
+    kestrel::ScriptedAsker asker;
     for (auto _ : state) {
         kestrel::KestrelSettings settings;
         settings.Init();
-        settings.Load();
+        settings.Load(asker);
         benchmark::DoNotOptimize(settings.Mail.Contacts);
     }
     state.SetBytesProcessed(state.iterations() * Text().size());

@@ -81,9 +81,8 @@ class SettingsTest : public ::testing::Test {
     }
     // A record loaded from the folder's file, the notes it showed kept in asker_.
     std::unique_ptr<KestrelSettings> Loaded() {
-        ScopedAsker scope(asker_);
         auto settings = NewKestrelSettings();
-        settings->Load();
+        settings->Load(*asker_);
         return settings;
     }
     std::vector<std::string> DatedCopies() const {
@@ -116,7 +115,7 @@ TEST_F(SettingsTest, TheDocumentTypeRegistryLetsGoOfARecordThatGoes) {
     FileTypes().AddScanned("scanned");
     ASSERT_FALSE(settings->DocumentTypes.empty());
     EXPECT_EQ(settings->DocumentTypes[settings->DocumentTypes.size() - 1].ID, "scanned");
-    settings->Load();  // read again: the registry holds the record's list once more
+    settings->Load(*asker_);  // read again: the registry holds the record's list once more
     EXPECT_TRUE(FileTypes().Has("scanned"));
 }
 

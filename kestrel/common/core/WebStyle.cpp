@@ -154,7 +154,7 @@ int WebStyleRows::RowOf(const data::File* file) const {
 }
 
 WebStylePtr InsertStyle(data::Dir* current, const std::vector<WebStylePtr>& listed,
-                        const std::function<void(data::Dir*)>& selectDir) {
+                        const std::function<void(data::Dir*)>& selectDir, Asker& asker) {
     if (!current) return nullptr;
     bool found = false;
     for (const auto& style : listed)
@@ -163,16 +163,16 @@ WebStylePtr InsertStyle(data::Dir* current, const std::vector<WebStylePtr>& list
         data::Dir* offer = listed.empty() || !listed.back()->file
                                ? NoStyleDir(current)
                                : NoStyleDir(listed.back()->file->Parent);
-        if (offer && AskConfirm("There are no styles in this directory!  Go to (" +
-                                offer->Title.Str() + ")")) {
+        if (offer && asker.Confirm("There are no styles in this directory!  Go to (" +
+                                   offer->Title.Str() + ")")) {
             if (selectDir) selectDir(offer);
             return nullptr;
         }
     }
-    const std::string name = AskQuestion("Style name", "");
+    const std::string name = asker.Question("Style name", "");
     if (data::IsBlank(name)) return nullptr;
     if (data::VarID(name) != name) {
-        AskNote("!Invalid name");
+        asker.Note("!Invalid name");
         return nullptr;
     }
     data::Dir* target = IsNamedStyle(current) ? current : current->MakeSubDir("style");

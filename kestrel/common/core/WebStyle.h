@@ -16,6 +16,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 struct WebStyle {
     data::File* file = nullptr;  // a record of the utility library's folder tree
     data::Strings fields;        // its field names in order of appearance
@@ -84,8 +86,8 @@ class WebStyleRows {
 // the folder of the last listed style ("There are no styles in this directory!  Go to (<path>)";
 // Yes calls `selectDir` and ends); then asks the style's name, refuses names that are no
 // identifier with "!Invalid name", and makes the empty style file in the folder's "style"
-// sub-folder (an existing file keeps its content). The new style, or null.
+// sub-folder (an existing file keeps its content); it asks through `asker`. The new style, or null.
 WebStylePtr InsertStyle(data::Dir* current, const std::vector<WebStylePtr>& listed,
-                        const std::function<void(data::Dir*)>& selectDir);
+                        const std::function<void(data::Dir*)>& selectDir, Asker& asker);
 
 }  // namespace kestrel

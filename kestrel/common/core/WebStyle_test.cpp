@@ -84,8 +84,7 @@ TEST_F(WebStyleTest, InsertWithNoStylesOffersTheFolderThenMakesAnEmptyStyle) {
     const auto select = [&](data::Dir* dir) { selected = dir; };
     {
         auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{true});
-        ScopedAsker scope(asker);
-        EXPECT_EQ(InsertStyle(d, rows.Styles(), select), nullptr);
+        EXPECT_EQ(InsertStyle(d, rows.Styles(), select, *asker), nullptr);
         EXPECT_EQ(selected, d);
         EXPECT_EQ(asker->Asked(), std::vector<std::string>{
                                       "Confirm: There are no styles in this directory!  Go to (" +
@@ -94,14 +93,12 @@ TEST_F(WebStyleTest, InsertWithNoStylesOffersTheFolderThenMakesAnEmptyStyle) {
     {
         auto asker = std::make_shared<ScriptedAsker>(
             std::vector<ScriptedAsker::Answer>{false, std::string("my style")});
-        ScopedAsker scope(asker);
-        EXPECT_EQ(InsertStyle(d, rows.Styles(), select), nullptr);
+        EXPECT_EQ(InsertStyle(d, rows.Styles(), select, *asker), nullptr);
         EXPECT_EQ(asker->Asked().back(), "Note: !Invalid name");
     }
     auto asker = std::make_shared<ScriptedAsker>(
         std::vector<ScriptedAsker::Answer>{false, std::string("header2")});
-    ScopedAsker scope(asker);
-    WebStylePtr style = InsertStyle(d, rows.Styles(), select);
+    WebStylePtr style = InsertStyle(d, rows.Styles(), select, *asker);
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->file->Title, Path("D/style/@header2.html"));
     EXPECT_TRUE(fs::is_regular_file(root_ / "D" / "style" / "@header2.html"));
@@ -117,8 +114,7 @@ TEST_F(WebStyleTest, InsertKeepsAnExistingFileOfThatName) {
     rows.Show(d);
     auto asker =
         std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{std::string("head")});
-    ScopedAsker scope(asker);
-    WebStylePtr style = InsertStyle(d, rows.Styles(), {});
+    WebStylePtr style = InsertStyle(d, rows.Styles(), {}, *asker);
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->style, "kept @x@");
     EXPECT_EQ(asker->Asked(), std::vector<std::string>{"Question: Style name"});
