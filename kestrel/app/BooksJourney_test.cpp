@@ -276,8 +276,9 @@ TEST(KestrelJourney, NewBooksWithAPeriodBookingsBillsAndMasterDataAreKeptAcrossA
         {L"Booking types", nullptr}, {L"Styles", L"Labels"}};
     for (const auto& [tab, sub] : pages) {
         ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, tab); })) << data::Utf8(tab);
-        if (sub)
+        if (sub) {
             ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, sub); })) << data::Utf8(sub);
+        }
         ::WaitForInputIdle(process, 60'000);
         HWND view = nullptr;
         wchar_t name[64] = {};
@@ -312,7 +313,9 @@ TEST(KestrelJourney, NewBooksWithAPeriodBookingsBillsAndMasterDataAreKeptAcrossA
     ASSERT_TRUE(main);
     const auto shownOn = [&](const wchar_t* tab, const wchar_t* sub, std::size_t rows) {
         EXPECT_TRUE(WaitUntil([&] { return ClickTab(main, process, tab); })) << data::Utf8(tab);
-        if (sub) EXPECT_TRUE(WaitUntil([&] { return ClickTab(main, process, sub); }));
+        if (sub) {
+            EXPECT_TRUE(WaitUntil([&] { return ClickTab(main, process, sub); }));
+        }
         return PageColumn(main, process, 0, rows);
     };
     std::vector<std::string> contactsShown = shownOn(L"Contacts", L"Booking", 2);
