@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "gui/containers/tabwidget.h"
 #include "gui/controls/customwidget.h"
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
@@ -81,35 +80,6 @@ TEST_F(GuiTest, ShortcutsTriggerOnlyActionsOfTheMenuBar) {
     ASSERT_TRUE(refresh->SetEnabled(false));
     KeyDown(*mw, VK_F5);
     EXPECT_EQ(refreshes, 1);
-}
-
-// A key taken from the queue runs its shortcut once, whichever window has the focus: one the
-// toolkit made, which also hands its keys on, or the strip of a tab widget, which never does.
-TEST_F(GuiTest, KeysFromTheQueueRunTheirShortcutOnceWhereverTheFocusIs) {
-    for (const bool inStrip : {true, false}) {
-        SCOPED_TRACE(inStrip ? "tab strip" : "toolkit window");
-        auto mw = NewMain();
-        auto file = NewMenu();
-        ASSERT_TRUE(file);
-        auto save = NamedAction("Save", {ModControl, Key('S')});
-        int saves = 0;
-        save->Triggered().Attach([&] { ++saves; });
-        ASSERT_TRUE((*file)->Actions()->Add(save));
-        ASSERT_TRUE(mw->Menu()->Actions()->AddMenu(*file));
-        auto* tabs = testing::MustNew(TabWidget::New(*mw->ClientComposite()));
-        ASSERT_TRUE(tabs->AddPage("One"));
-        auto* child = testing::MustNew(Composite::New(*mw->ClientComposite()));
-        const HWND target = inStrip
-                                ? ::FindWindowExW(tabs->Handle(), nullptr, WC_TABCONTROLW, nullptr)
-                                : child->Handle();
-        ASSERT_TRUE(target);
-        HoldControl ctrl;
-        ASSERT_TRUE(::PostMessageW(target, WM_KEYDOWN, 'S', 0));
-        ASSERT_TRUE(::PostMessageW(target, WM_KEYDOWN, 'S', 1 << 30));  // a repeat
-        ASSERT_TRUE(::PostMessageW(mw->Handle(), WM_CLOSE, 0, 0));
-        (void)mw->Run();
-        EXPECT_EQ(saves, 1);
-    }
 }
 
 TEST_F(GuiTest, TwoFormsWithOneShortcutEachFireTheirOwnAction) {

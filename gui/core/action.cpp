@@ -1,7 +1,6 @@
 #include "gui/core/action.h"
 
 #include <map>
-#include <utility>
 
 #include "gui/core/form.h"
 #include "gui/core/menu.h"
@@ -29,12 +28,6 @@ std::map<Shortcut, Action*, ShortcutLess>& shortcut2Action() {
 }
 
 std::uint16_t counter = detail::kFirstActionId;
-
-// The key whose shortcut the message loop ran and is now dispatching; -1 outside.
-int& keyOfLoop() {
-    static int key = -1;
-    return key;
-}
 
 // The next id that names no live action: 0 (separators) and the dialog ids 1 and 2 are skipped
 // when the counter wraps.
@@ -98,7 +91,6 @@ bool TriggerActionById(std::uint16_t id) {
 }
 
 bool handleShortcutKey(WindowBase& window, Key key) {
-    if (keyOfLoop() == key) return false;  // the loop ran it already
     // Each form answers from its own menu bar: two forms may give one shortcut each an action.
     WindowBase* root = &window;
     if (window.AsWidget()) root = Ancestor(window);
@@ -109,17 +101,6 @@ bool handleShortcutKey(WindowBase& window, Key key) {
     ActionPtr keep = a->shared_from_this();
     keep->raiseTriggered();
     return true;
-}
-
-LoopKeyShortcut::LoopKeyShortcut(WindowBase& form, Key key) {
-    if (key == 0) return;
-    (void)handleShortcutKey(form, key);
-    marked_ = true;
-    outer_ = std::exchange(keyOfLoop(), key);
-}
-
-LoopKeyShortcut::~LoopKeyShortcut() {
-    if (marked_) keyOfLoop() = outer_;
 }
 
 Action::~Action() {

@@ -157,25 +157,6 @@ class Menuer {
 // it, at any depth. True when an action was triggered.
 bool handleShortcutKey(WindowBase& window, Key key);
 
-// A form's message loop runs the shortcut of each key taken from the queue itself, before the
-// key is dispatched: the window with the focus may be one that never hands its keys on (the
-// strip of a tab widget, its scroll arrows, a control the toolkit does not know). While it
-// lives, handleShortcutKey leaves that key alone, so that the windows that see it dispatched do
-// not run its shortcut a second time. GUI thread.
-class LoopKeyShortcut {
-  public:
-    // Runs the shortcut of a key that went down (not a repeat) from `form`'s menu bar; key 0 for
-    // any other message.
-    LoopKeyShortcut(WindowBase& form, Key key);
-    ~LoopKeyShortcut();
-    LoopKeyShortcut(const LoopKeyShortcut&) = delete;
-    LoopKeyShortcut& operator=(const LoopKeyShortcut&) = delete;
-
-  private:
-    bool marked_ = false;
-    int outer_ = -1;
-};
-
 namespace detail {
 inline constexpr std::uint16_t kFirstActionId = 3;
 // Where the id counter stands; tests move it to check the wrap.

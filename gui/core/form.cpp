@@ -8,7 +8,6 @@
 
 #include "data/Log.h"
 #include "data/ScopeExit.h"
-#include "gui/core/action.h"
 #include "gui/core/application.h"
 #include "gui/core/error.h"
 #include "gui/core/keyboard.h"
@@ -422,11 +421,6 @@ int FormBase::mainLoop() {
         // form than this one (a modeless form beside the main window).
         FormBase* keyForm = formOfMessage(msg);
         if (msg.message == WM_KEYDOWN && keyForm->handleKeyDown(msg)) continue;
-        // The form's shortcuts answer whichever of its windows has the focus.
-        const bool firstPress = msg.message == WM_KEYDOWN && ((msg.lParam >> 30) & 3) == 0;
-        const LoopKeyShortcut shortcut(*keyForm,
-                                       firstPress ? static_cast<Key>(msg.wParam & 0xFFFF) : 0);
-        keyForm = formOfMessage(msg);  // the shortcut may have closed the form
         if (!hwnd_ || !keyForm->hwnd_ || !::IsDialogMessageW(keyForm->hwnd_, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
