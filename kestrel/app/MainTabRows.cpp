@@ -42,16 +42,15 @@ BooksTabLinks BooksLinksOf(ProgramContext& context) {
             },
             .showingBills = [] { return CurrentMainTab() == kTabBills; },
             .showPanes =
-                [&window = context.window] {
-                    KestrelSettings& settings = kestrelSettings();
+                [&window = context.window, &settings = context.area.settings] {
                     if (settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); }))
                         return;
                     CheckViewSettings(window);
                 },
             .noteStyles =
-                [&asker = context.area.asker](gui::TabPage& notes) {
+                [&area = context.area](gui::TabPage& notes) {
                     (void)data::Must(
-                        NoteStyleTableView::New(notes, kestrelSettings().EditStyles, asker));
+                        NoteStyleTableView::New(notes, area.settings.EditStyles, area.asker));
                 },
             .periodsBuilt =
                 [&window = context.window](PeriodsScreen& screen) {
