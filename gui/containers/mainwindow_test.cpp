@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "gui/containers/tabwidget.h"
 #include "gui/controls/customwidget.h"
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
@@ -80,6 +81,29 @@ TEST_F(GuiTest, ShortcutsTriggerOnlyActionsOfTheMenuBar) {
     ASSERT_TRUE(refresh->SetEnabled(false));
     KeyDown(*mw, VK_F5);
     EXPECT_EQ(refreshes, 1);
+}
+
+// The strip of a tab widget, which has the focus after a tab's click, is the control's own
+// window: it runs the form's shortcut of a key pressed there once, and not again for the repeat.
+TEST_F(GuiTest, AKeyOnATabStripRunsItsShortcutOnce) {
+    auto mw = NewMain();
+    auto file = NewMenu();
+    ASSERT_TRUE(file);
+    auto save = NamedAction("Save", {ModControl, Key('S')});
+    int saves = 0;
+    save->Triggered().Attach([&] { ++saves; });
+    ASSERT_TRUE((*file)->Actions()->Add(save));
+    ASSERT_TRUE(mw->Menu()->Actions()->AddMenu(*file));
+    auto* tabs = testing::MustNew(TabWidget::New(*mw->ClientComposite()));
+    ASSERT_TRUE(tabs->AddPage("One"));
+    const HWND strip = ::FindWindowExW(tabs->Handle(), nullptr, WC_TABCONTROLW, nullptr);
+    ASSERT_TRUE(strip);
+    HoldControl ctrl;
+    ASSERT_TRUE(::PostMessageW(strip, WM_KEYDOWN, 'S', 0));
+    ASSERT_TRUE(::PostMessageW(strip, WM_KEYDOWN, 'S', 1 << 30));  // a repeat
+    ASSERT_TRUE(::PostMessageW(mw->Handle(), WM_CLOSE, 0, 0));
+    (void)mw->Run();
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(GuiTest, TwoFormsWithOneShortcutEachFireTheirOwnAction) {

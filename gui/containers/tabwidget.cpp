@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "gui/core/action.h"
 #include "gui/core/application.h"
 #include "gui/core/property.h"
 #include "gui/graphics/brush.h"
@@ -441,6 +442,14 @@ LRESULT TabWidget::tabWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             // The control paints itself into the device context already begun.
             return ::CallWindowProcW(orig, hwnd, WM_PAINT, reinterpret_cast<WPARAM>(dc.get()), 0);
         }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            // The strip is the control's own window, which hands no key on: the form's shortcuts
+            // (Ctrl+S after a tab's click) are run here, once per press, before the strip's keys.
+            if (((lParam >> 30) & 1) == 0 &&
+                handleShortcutKey(*this, static_cast<std::uint16_t>(wParam & 0xFFFF)))
+                return 0;
+            break;
         case WM_NCDESTROY:
             ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(orig));
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -38,6 +38,7 @@
 #include "kestrel/app/EditWindow.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/FindWidget_test.h"
+#include "kestrel/app/KestrelInput_test.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/TestProgram_test.h"
@@ -1701,6 +1702,44 @@ TEST(MainWindow, TheDiaryAndToolsTabsTellTheirTextsOnTheStatusLine) {
         task.join();
         EXPECT_EQ(statusLine, c.text) << c.tab;
     }
+}
+
+// Ctrl+S typed on the keyboard, as the system's input gives it, saves the books while the focus
+// is on the strip of the main tabs, where a tab's click leaves it.
+TEST(MainWindow, CtrlSTypedOnTheTabStripSavesTheBooks) {
+    data::ScopedClock clock([] { return ShopDay(6, 15); });
+    data::testing_support::TempFolder temp;
+    temp.MakeDirs("Shop/2024/Q1/Jan");
+    const std::string shop = temp / "Shop";
+    ASSERT_TRUE(
+        data::SaveJSON(data::JoinPath(shop, std::string(kBooksFileName)), *MakeShopBooks(), true));
+    std::shared_ptr<Account> books = LoadAccountDatabase(BooksFolderByName(shop, false));
+    ASSERT_NE(books, nullptr);
+    PanesShown panes;
+    bool focused = false, saved = false;
+    TestProgram program;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        OnGui([&] { GotoDir(program.context.current, data::JoinPath(shop, "2024", "Q1", "Jan")); });
+        (void)SoonOnGui([&] { return BookingsPaneTable(program.context.window) != nullptr; });
+        OnGui([&] {
+            ::SetForegroundWindow(program.context.window.mainWindow->Handle());
+            const HWND target = ::FindWindowExW(program.context.window.mainTabs->Handle(), nullptr,
+                                                WC_TABCONTROLW, nullptr);
+            ::SetFocus(target);
+            focused = target && ::GetFocus() == target;
+            books->MarkChanged();
+        });
+        Type(program.context.window.mainWindow->Handle(), VK_CONTROL, {'S'});
+        // The save keeps the file before it under a dated name beside it.
+        saved = WaitForFileCount(shop, 2);
+        GUA([&] { CloseProgram(program.context.window); });
+    });
+    program.RunWindow();
+    task.join();
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(saved);
+    AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(shop, false)));
 }
 
 }  // namespace
