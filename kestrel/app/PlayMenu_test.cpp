@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -185,17 +186,19 @@ TEST_F(PlayMenuTest, PlayersAreMadeAtTheFirstPlayRequestAndTheMenuFollowsTheSele
     EXPECT_EQ(storedVideo, "Video + Wave");
 }
 
-// The Play menu open over a playing film, for a screenshot.
 // A web address typed into the address box plays as a stream: its link file is written in the
 // current folder and made current once the internal player takes the stream; a stream that does
 // not play leaves no link file behind. The box is emptied either way.
+// Regression: the viewer, shown the link made current, loaded it again, so the stream stopped and
+// started a second time.
 TEST_F(PlayMenuTest, ATypedWebAddressPlaysFromItsLinkFileAndAFailedOneLeavesNone) {
     const TemporaryFolder folder("typed-stream");
     const std::string dir = folder / "streams";
     std::filesystem::create_directories(dir);
     const std::string playing = "http://tv.example/news-d100";
     const std::string failing = "http://tv.example/fail-open";
-    std::string currentAfterPlay, currentAfterFail, boxAfterPlay = "?", boxAfterFail = "?";
+    std::string currentAfterPlay, linkAfterPlay, currentAfterFail;
+    std::string boxAfterPlay = "?", boxAfterFail = "?";
     bool boxEnabled = false;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
@@ -207,6 +210,9 @@ TEST_F(PlayMenuTest, ATypedWebAddressPlaysFromItsLinkFileAndAFailedOneLeavesNone
             (void)program_.context.window.urlEdit->SetText(playing);
             PlayTypedWebStream(media_, playing);
             currentAfterPlay = program_.context.current.File.Get();
+            // Read now: the next address unloads this stream, which names its link after the
+            // stream's title.
+            linkAfterPlay = media::GetWebStreamLink(currentAfterPlay);
             boxAfterPlay = program_.context.window.urlEdit->Text();
             boxEnabled = program_.context.window.urlEdit->Enabled();
         });
@@ -223,8 +229,12 @@ TEST_F(PlayMenuTest, ATypedWebAddressPlaysFromItsLinkFileAndAFailedOneLeavesNone
 
     const std::string link = media::WebStreamFileName(dir, playing);
     EXPECT_EQ(currentAfterPlay, link);
-    EXPECT_EQ(media::GetWebStreamLink(link), playing);
-    EXPECT_FALSE(standIn_.Texts("command|loadfile").empty());
+    EXPECT_EQ(linkAfterPlay, playing);
+    // The link made current is the stream that plays: the viewer showing it loads nothing again.
+    const auto loads = standIn_.Texts("command|loadfile");
+    EXPECT_EQ(std::ranges::count(loads, "command|loadfile|" + playing), 1)
+        << "the typed stream was loaded twice";
+    EXPECT_EQ(std::ranges::count(loads, "command|loadfile|" + link), 0);
     EXPECT_FALSE(data::FileExists(media::WebStreamFileName(dir, failing)))
         << "the link of a stream that did not play was left";
     EXPECT_EQ(currentAfterFail, link) << "a failed stream changed the current file";

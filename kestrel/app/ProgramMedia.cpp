@@ -598,8 +598,11 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
         return std::make_shared<InternalPlayerTracked>(internal);
     };
     calls.Status = [this] { navigation_.UpdateStatus(); };
-    calls.Unload = [players] {
-        if (const auto internal = Internal(players)) internal->Unload(false);
+    // A typed web address's link, made current once its stream plays, is shown without
+    // stopping the stream.
+    calls.Unload = [players](const std::string& next) {
+        if (const auto internal = Internal(players); internal && !internal->HoldsStreamOf(next))
+            internal->Unload(false);
     };
     calls.SetLoop = [players](const std::string& value) {
         if (const auto internal = Internal(players)) internal->Option("loop", value);

@@ -30,8 +30,9 @@ struct ViewerPlayer {
     // Hands a sound, video, playlist or stream-link file to the player; false when there is no
     // player to hand it to (the media engine is missing, which the user has then been told).
     std::function<bool(const std::string& path)> Play;
-    // Lets go of the loaded media.
-    std::function<void()> Unload;
+    // Lets go of the loaded media before `next` shows (empty: nothing does); media that `next`
+    // stands for, the link of the stream that plays, is kept.
+    std::function<void(const std::string& next)> Unload;
     // The player's figures now.
     std::function<ViewerPlayerFigures()> Figures;
     // The player as the tracking loop reaches it; null without one.
@@ -67,8 +68,8 @@ struct ViewerPlayer {
     void TellMissing(ResourceLibrary library) const {
         if (Missing) (void)Missing->Tell(library);
     }
-    void UnloadMedia() const {
-        if (Unload) Unload();
+    void UnloadMedia(const std::string& next = {}) const {
+        if (Unload) Unload(next);
     }
     void SetLoopOption(const std::string& value) const {
         if (SetLoop) SetLoop(value);

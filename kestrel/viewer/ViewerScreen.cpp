@@ -295,7 +295,7 @@ gui::ImageViewMode ViewerScreen::FittedMode() const {
 
 bool ViewerScreen::Open(std::string_view path) {
     if (!file_.empty() && file_ == path) return true;
-    Close();
+    Close(path);
     ControlsAtOpen(controls_);
     file_ = std::string(path);
     const bool shown = [&] {
@@ -310,7 +310,7 @@ bool ViewerScreen::Open(std::string_view path) {
         switch (KindOfViewedFile(ext, isVideo, frames, pdfview::IsDocument(file_))) {
             case ViewedKind::Media: {
                 const std::string media = file_;
-                ShowCamera();
+                ShowCamera(media);
                 file_ = media;
                 showsMediaFile_ = true;
                 PublishBar();
@@ -378,12 +378,12 @@ bool ViewerScreen::OpenDocument() {
     return true;
 }
 
-void ViewerScreen::Close() {
+void ViewerScreen::Close(std::string_view next) {
     if (pdf_) pdf_->Close();
     pdf_.reset();
     if (book_) (void)CloseNoteBook(*book_, asker_);
     book_.reset();
-    player_.UnloadMedia();
+    player_.UnloadMedia(std::string(next));
     if (bar_.bar) SelectSlider(nullptr);
     picture_.reset();
     file_.clear();
@@ -436,8 +436,8 @@ void ViewerScreen::ShowFolder() {
     ShowPlaceholder(kFolderFile, FittedMode());
 }
 
-void ViewerScreen::ShowCamera() {
-    Close();
+void ViewerScreen::ShowCamera(std::string_view next) {
+    Close(next);
     ShowPlaceholder(kCameraFile, gui::ImageViewModeCenter, true);
 }
 

@@ -83,8 +83,9 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     // Shows a file by its extension; true when it is shown or handed to the player. Opening the
     // file already shown does nothing.
     bool Open(std::string_view path);
-    // Ends what is shown: the PDF document, the note book, the player's media, the picture.
-    void Close();
+    // Ends what is shown: the PDF document, the note book, the player's media, the picture;
+    // `next` is the file to show after it, whose media the player may keep.
+    void Close(std::string_view next = {});
     // Writes the shown file's note book now as closing would: saved when it holds anything, its
     // file deleted when not.
     void SaveNoteBook();
@@ -92,7 +93,7 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
     // Close and show a placeholder picture of the resource folder.
     void ShowNoPage();
     void ShowFolder();
-    void ShowCamera();
+    void ShowCamera(std::string_view next = {});
 
     // Draws the current PDF page (or page grid) at the current scale.
     void ShowPage();

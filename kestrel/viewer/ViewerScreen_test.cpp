@@ -108,7 +108,7 @@ class ViewerScreenTest : public testing::ServiceWindowTest {
             return true;
         };
         player.Missing = &missing_;
-        player.Unload = [this] { played_.clear(); };
+        player.Unload = [this](const std::string&) { played_.clear(); };
         player.ResetWave = [this] { ++waveResets_; };
         player.Resize = [this] { ++playerResizes_; };
         player.Import = [this] { ++imports_; };

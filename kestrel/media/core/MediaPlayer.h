@@ -243,6 +243,8 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
     // entries (added when missing) and the player follows that list. The link of the stream that
     // plays already is taken as the player's file without loading anything.
     bool Load(const std::string& path, bool addToPlayList = false, MediaPlayList* list = nullptr);
+    // The player plays the stream the web-stream link `link` holds. Reads the link file.
+    bool HoldsStreamOf(const std::string& link) const;
     // Plays the files as one new list "Selected files" by "you": the first replaces what plays,
     // the others are queued in the engine; the Play List page shows the list. Gives the list.
     MediaPlayList* LoadFiles(const std::vector<std::string>& files);
@@ -271,8 +273,6 @@ class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
   private:
     friend class PlayerTasks;
     void RunEvents(const data::StopToken& stop);
-    // The player plays the stream the web-stream link `link` holds. Reads the link file.
-    bool HoldsStreamOf(const std::string& link) const;
     // The three attempts of LoadWebStream.
     bool LoadWebStreamNow(const std::string& url, MediaPlayList* list, const std::string& logo);
     // The internal player's load succeeded: the viewer follows it.
