@@ -4,11 +4,14 @@
 
 #include "data/Log.h"
 #include "data/Must.h"
-#include "gui/containers/flowlayout.h"
 #include "gui/containers/gridlayout.h"
 #include "gui/core/keyboard.h"
+#include "gui/declarative/actions.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "gui/graphics/image.h"
-#include "gui/itemviews/tableviewcolumn.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/ProgramFolder.h"
@@ -20,9 +23,10 @@
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
-using gui::Orientation;
 using media::PlayListColumn;
 
 constexpr gui::Size kLogoSize{160, 90};
@@ -57,6 +61,24 @@ void RemovePlayListWidget(gui::ContainerBase& parent, gui::WidgetBase& widget) {
     (void)parent.ReleaseOwned(widget);
 }
 
+// The guide pane, built by its model beside the table in the splitter. It keeps its width when the
+// window is resized: it is fixed once the splitter, shown again after the build, has shared out
+// its panes, so that it keeps the width that sharing gives it.
+struct PlayListGuidePane {
+    std::shared_ptr<MediaGuideTableModel> guide;
+
+    data::Status Create(decl::Builder& b) const {
+        guide->Build(*b.Parent());
+        auto* split = dynamic_cast<gui::Splitter*>(b.Parent());
+        if (!split) return {};
+        b.Defer([split = gui::Weak(*split)]() -> data::Status {
+            if (gui::Splitter* built = split.Get()) FixSplitterItems(*built, 0, 1);
+            return {};
+        });
+        return {};
+    }
+};
+
 }  // namespace
 
 PlayListScreen::PlayListScreen(PlayListScreenServices services)
@@ -71,7 +93,7 @@ media::PlayListBrowserHooks PlayListScreen::Hooks() {
     hooks.rowInserted = [this](int row) { model_->PublishRowsInserted(row, row); };
     hooks.rowRemoved = [this](int row) { model_->PublishRowsRemoved(row, row); };
     hooks.setCurrentRow = [this](int row) {
-        if (table_) (void)table_->SetCurrentIndex(row);
+        if (gui::TableView* table = table_.Get()) (void)table->SetCurrentIndex(row);
     };
     hooks.setButtonsEnabled = [this](bool enabled) { SetButtonsEnabled(enabled); };
     hooks.clearDataFile = [this] {
@@ -111,9 +133,21 @@ media::PlayListBrowserHooks PlayListScreen::Hooks() {
 PlayListScreen& PlayListScreen::BuildInto(gui::ContainerBase& page,
                                           PlayListScreenServices services) {
     auto screen = std::make_shared<PlayListScreen>(std::move(services));
-    screen->Build(page);
+    PlayListScreen& s = *screen;
+    if (s.services_.playerNotices) {
+        s.followed_ = s.services_.playerNotices->Subscribe(
+            [&s](media::PlayerNotice notice, const std::shared_ptr<media::MediaPlayer>& player) {
+                if (player) s.FollowPlayer(notice, *player);
+            });
+    }
+    if (s.services_.settingsChanged) {
+        s.settingsFollowed_ = s.services_.settingsChanged->Subscribe(
+            [&s](SettingsPart part) { s.FollowSettings(part); });
+    }
+    data::Must(decl::BuildInto(page, s.Description()));
+    s.Built();
     page.AddDisposable(screen);
-    return *screen;
+    return s;
 }
 
 void PlayListScreen::FollowPlayer(media::PlayerNotice notice, const media::MediaPlayer& player) {
@@ -124,111 +158,180 @@ void PlayListScreen::FollowPlayer(media::PlayerNotice notice, const media::Media
     // The entry may be known before the list shows, or only after.
     if ((notice == media::PlayerNotice::ShowList || notice == media::PlayerNotice::PathChanged) &&
         list && browser_->List() == list && index >= 0 && index < browser_->RowCount()) {
-        if (table_) {
-            (void)table_->SetCurrentIndex(static_cast<int>(index));
+        if (gui::TableView* table = table_.Get()) {
+            (void)table->SetCurrentIndex(static_cast<int>(index));
         } else {
             (void)browser_->Select(static_cast<int>(index));
         }
     }
 }
 
-void PlayListScreen::Build(gui::ContainerBase& page) {
-    if (services_.playerNotices) {
-        followed_ = services_.playerNotices->Subscribe(
-            [this](media::PlayerNotice notice, const std::shared_ptr<media::MediaPlayer>& player) {
-                if (player) FollowPlayer(notice, *player);
-            });
-    }
-    if (services_.settingsChanged) {
-        settingsFollowed_ = services_.settingsChanged->Subscribe(
-            [this](SettingsPart part) { FollowSettings(part); });
-    }
-    gui::Composite* screen = data::Must(gui::Composite::New(page));
-    screen_ = screen;
-    screen->SetName("PlayListScreen");
-    SetBackground(*screen, palette::vlyellow);
-    auto made = gui::GridLayout::NewGridLayout();
-    gui::GridLayout& grid = *made;
-    grid_ = &grid;
-    data::Must(screen->SetLayout(std::move(made)));
-
+std::vector<decl::Widget> PlayListScreen::Description() {
+    const decl::SolidColorBrush yellow{gui::Color{palette::vlyellow}};
+    const auto field = [](const char* caption, int row, gui::LineEdit** slot) {
+        return std::vector<decl::Widget>{
+            decl::Label{.Place = {.Row = row}, .Text = caption},
+            decl::LineEdit{.Window = {.Enabled = false, .Name = caption},
+                           .Place = {.Column = 1, .Row = row},
+                           .AssignTo = slot}};
+    };
+    std::vector<decl::Widget> fields = {
+        decl::Composite{.Window = {.MaxSize = {kButtonRowMax.Width, kButtonRowMax.Height},
+                                   .Name = "PlayListButtons"},
+                        .Place = {.ColumnSpan = 2},
+                        .Layout = decl::Flow{.MarginsZero = true},
+                        .Children = ButtonRow(),
+                        .AssignTo = &slots_.buttonRow}};
+    for (auto&& made : {field("Title", 1, &slots_.title), field("By", 2, &slots_.by)})
+        fields.insert(fields.end(), made.begin(), made.end());
     // The logo beside the buttons and the fields, in a band as high as the logo: in one grid the
     // logo's height would be every row's it spans.
-    gui::Composite* top = NewComposite(*screen, "PlayListTop", Orientation::Horizontal, Box::Tight);
-    SetMinMax(*top, {0, kLogoSize.Height}, {0, kLogoSize.Height});
-    logo_ = data::Must(gui::ImageView::New(*top));
-    logo_->SetName("PlayListLogo");
-    SetMinMax(*logo_, kLogoSize, kLogoSize);
-    SetBackground(*logo_, palette::vlyellow);
-    data::Must(logo_->SetMargin(0));
-    logo_->SetMode(gui::ImageViewModeCenter);
-    ShowLogo(nullptr);
-    gui::Composite* right = data::Must(gui::Composite::New(*top));
-    auto fieldsGrid = gui::GridLayout::NewGridLayout();
-    gui::GridLayout& fields = *fieldsGrid;
-    data::Must(fields.SetMargins({}));
-    data::Must(right->SetLayout(std::move(fieldsGrid)));
-    data::Must(grid.SetRange(top, {0, 0, 3, 1}));
+    decl::Composite top{
+        .Window = {.MaxSize = {0, kLogoSize.Height},
+                   .MinSize = {0, kLogoSize.Height},
+                   .Name = "PlayListTop"},
+        .Place = {.ColumnSpan = 3},
+        .Layout = decl::HBox{},
+        .Children = {decl::ImageView{.Window = {.Background = yellow,
+                                                .MaxSize = {kLogoSize.Width, kLogoSize.Height},
+                                                .MinSize = {kLogoSize.Width, kLogoSize.Height},
+                                                .Name = "PlayListLogo"},
+                                     .AssignTo = &slots_.logo,
+                                     .Margin = 0,
+                                     .Mode = gui::ImageViewModeCenter},
+                     decl::Composite{.Layout = decl::Grid{.MarginsZero = true},
+                                     .Children = std::move(fields)}}};
+    return {decl::Composite{.Window = {.Background = yellow, .Name = "PlayListScreen"},
+                            .Layout = decl::Grid{},
+                            .Children = {std::move(top), Below()},
+                            .AssignTo = &slots_.screen}};
+}
 
-    gui::Composite* buttons = data::Must(gui::Composite::New(*right));
-    buttons->SetName("PlayListButtons");
-    buttonRow_ = buttons;
-    auto flow = gui::FlowLayout::NewFlowLayout();
-    data::Must(flow->SetMargins({}));
-    data::Must(buttons->SetLayout(std::move(flow)));
-    BuildButtons(*buttons);
-    SetMinMax(*buttons, {}, kButtonRowMax);
-    data::Must(fields.SetRange(buttons, {0, 0, 2, 1}));
-
-    const auto field = [&](const char* caption, int row) {
-        gui::Label* label = data::Must(gui::Label::New(*right));
-        data::Must(label->SetText(caption));
-        data::Must(fields.SetRange(label, {0, row, 1, 1}));
-        gui::LineEdit* edit = data::Must(gui::LineEdit::New(*right));
-        edit->SetName(caption);
-        edit->SetEnabled(false);
-        data::Must(fields.SetRange(edit, {1, row, 1, 1}));
-        return edit;
+std::vector<decl::Widget> PlayListScreen::ButtonRow() {
+    const auto arrow = [](const char* name, const char* icon, std::function<void()> run) {
+        return decl::ImageView{
+            .Window = {.Name = name,
+                       .OnMouseDown = [run = std::move(run)](int, int,
+                                                             gui::MouseButton) { run(); }},
+            .Image = ResourceIconValue(icon)};
     };
-    title_ = field("Title", 1);
-    by_ = field("By", 2);
-    data::Must(fields.SetColumnStretchFactor(1, kFieldStretch));
+    std::vector<decl::Widget> row = {decl::HSpacer{},
+                                     arrow("Backward", "backward", [this] { browser_->Goback(); })};
+    KestrelSettings& settings = services_.catalog.Context().settings;
+    const auto records = settings.Exclusive([&settings] { return settings.Play.ListButtons; });
+    shortcuts_.clear();
+    slots_.shortcuts.clear();
+    slots_.shortcuts.reserve(records.size());
+    for (const std::shared_ptr<MediaPlayListButton>& record : records) {
+        if (!record) continue;
+        shortcuts_.push_back({record, nullptr});
+        slots_.shortcuts.push_back(nullptr);
+        row.push_back(decl::PushButton{
+            .Window = {.MaxSize = {kShortcutMax.Width, kShortcutMax.Height},
+                       .MinSize = {kShortcutMin.Width, kShortcutMin.Height}},
+            .OnClicked = [this, record] { browser_->GotoShortcut(record->Name, record->URL); },
+            .Text = record->Name,
+            .AssignTo = &slots_.shortcuts.back()});
+    }
+    row.push_back(arrow("Forward", "forward", [this] { browser_->GotoSelected(); }));
+    row.push_back(decl::HSpacer{});
+    return row;
+}
 
-    BuildBelow();
-    data::Must(grid.SetRowStretchFactor(1, 1));
+decl::Widget PlayListScreen::Below() {
+    const decl::WidgetFields place{.ColumnSpan = 3, .Row = 1};
+    guide_.reset();
+    if (services_.guides && GuideShown(services_.catalog.Context().settings)) {
+        guide_ = std::make_shared<MediaGuideTableModel>(
+            *services_.guides, services_.catalog.Context().settings, services_.now);
+        return decl::HSplitter{.Window = {.Name = "HSplitter"},
+                               .Place = place,
+                               .Children = {TableDescription(), PlayListGuidePane{guide_}},
+                               .AssignTo = &slots_.split};
+    }
+    return decl::Composite{.Window = {.Name = "Composite"},
+                           .Place = place,
+                           .Layout = decl::VBox{},
+                           .Children = {TableDescription()},
+                           .AssignTo = &slots_.below};
+}
+
+decl::Widget PlayListScreen::TableDescription() {
+    std::vector<decl::TableViewColumn> columns;
+    for (const PlayListColumnSpec& spec : kPlayListColumns)
+        columns.push_back({.Name = spec.name,
+                           .Title = spec.title,
+                           .Alignment = spec.centred ? gui::AlignCenter : gui::AlignDefault,
+                           .Width = spec.width});
+    return decl::TableView{.Window = {.ContextMenuItems = TableMenu(),
+                                      .Name = "PlaylistTableView",
+                                      .OnKeyUp = [this](std::uint16_t key) { KeyUp(key); }},
+                           .AssignTo = &slots_.table,
+                           .Columns = std::move(columns),
+                           .ColumnsOrderable = false,
+                           .LastColumnStretched = true,
+                           .Model = model_,
+                           .MultiSelection = true,
+                           .OnCurrentIndexChanged = [this] { Selected(); },
+                           .OnItemActivated = [this] { browser_->OpenSelected(); },
+                           .SelectionHiddenWithoutFocus = true};
+}
+
+std::vector<decl::MenuItem> PlayListScreen::TableMenu() {
+    const auto entry = [](gui::ActionPtr* slot, const char* text, const char* icon,
+                          std::function<void()> run) {
+        return decl::Action{.AssignTo = slot,
+                            .Text = text,
+                            .Image = ResourceIconValue(icon),
+                            .OnTriggered = std::move(run)};
+    };
+    return {entry(&browseAction_, "Browse", "www", [this] { browser_->BrowseSelected(); }),
+            entry(&gotoAction_, "Goto", "document", [this] { browser_->GotoSelected(); }),
+            entry(&playAction_, "Play", "play", [this] { browser_->PlaySelected(); }),
+            decl::Separator{},
+            entry(nullptr, "Edit", "modify", [this] { browser_->EditSelected(); }),
+            entry(nullptr, "Insert", "create", [this] { browser_->Insert(); }),
+            entry(nullptr, "Delete", "delete", [this] { browser_->DeleteSelected(); })};
+}
+
+void PlayListScreen::Built() {
+    screen_ = gui::Weak(*slots_.screen);
+    buttonRow_ = gui::Weak(*slots_.buttonRow);
+    logo_ = gui::Weak(*slots_.logo);
+    title_ = gui::Weak(*slots_.title);
+    by_ = gui::Weak(*slots_.by);
+    for (std::size_t k = 0; k < shortcuts_.size(); ++k)
+        shortcuts_[k].button = slots_.shortcuts[k];
+    // The rows and columns that take the room left: the table's row, the fields' column.
+    if (auto* grid = dynamic_cast<gui::GridLayout*>(slots_.screen->Layout()))
+        data::Must(grid->SetRowStretchFactor(1, 1));
+    if (auto* fields = dynamic_cast<gui::GridLayout*>(slots_.title->Parent()->Layout()))
+        data::Must(fields->SetColumnStretchFactor(1, kFieldStretch));
+    BelowBuilt();
+    ShowLogo(nullptr);
     ResetRows();
     SetButtonsEnabled(true);
 }
 
-void PlayListScreen::BuildBelow() {
-    gui::ContainerBase* below = nullptr;
-    guide_.reset();
-    if (services_.guides && GuideShown(services_.catalog.Context().settings)) {
-        gui::Splitter* split = NewSplitter(*screen_, "HSplitter", Orientation::Horizontal);
-        BuildTable(*split);
-        guide_ = std::make_shared<MediaGuideTableModel>(
-            *services_.guides, services_.catalog.Context().settings, services_.now);
-        guide_->Build(*split);
-        // The guide keeps its width when the window is resized.
-        FixSplitterItems(*split, 0, 1);
-        below = split;
-    } else {
-        gui::Composite* pane =
-            NewComposite(*screen_, "Composite", Orientation::Vertical, Box::Tight);
-        BuildTable(*pane);
-        below = pane;
-    }
-    below_ = below;
-    data::Must(grid_->SetRange(below, {0, 1, 3, 1}));
+void PlayListScreen::BelowBuilt() {
+    below_ = slots_.split ? gui::Weak<gui::WidgetBase>(*slots_.split)
+                          : gui::Weak<gui::WidgetBase>(*slots_.below);
+    table_ = gui::Weak(*slots_.table);
+    slots_.split = nullptr;
+    slots_.below = nullptr;
 }
 
 void PlayListScreen::FollowSettings(SettingsPart part) {
-    if (!screen_) return;
+    gui::Composite* screen = screen_.Get();
+    if (disposed_ || !screen) return;
     if (part == SettingsPart::PlayListButtons) {
-        shortcuts_.clear();
-        while (buttonRow_->Children()->Len() > 0)
-            RemovePlayListWidget(*buttonRow_, buttonRow_->Children()->At(0));
-        BuildButtons(*buttonRow_);
+        gui::Composite* row = buttonRow_.Get();
+        if (!row) return;
+        while (row->Children()->Len() > 0)
+            RemovePlayListWidget(*row, row->Children()->At(0));
+        data::Must(decl::BuildInto(*row, ButtonRow()));
+        for (std::size_t k = 0; k < shortcuts_.size(); ++k)
+            shortcuts_[k].button = slots_.shortcuts[k];
         SetButtonsEnabled(buttonsEnabled_);
         return;
     }
@@ -237,70 +340,14 @@ void PlayListScreen::FollowSettings(SettingsPart part) {
         (services_.guides && GuideShown(services_.catalog.Context().settings)) ==
             (guide_ != nullptr))
         return;
-    table_ = nullptr;
-    RemovePlayListWidget(*screen_, *std::exchange(below_, nullptr));
-    BuildBelow();
+    if (gui::WidgetBase* below = below_.Get()) RemovePlayListWidget(*screen, *below);
+    table_ = {};
+    data::Must(decl::BuildInto(*screen, {Below()}));
+    BelowBuilt();
     ResetRows();
-    if (const media::MediaPlayList* entry = browser_->Entry(table_->CurrentIndex())) {
+    if (const media::MediaPlayList* entry = browser_->Entry(Table().CurrentIndex())) {
         if (guide_) guide_->Load(entry->By);
     }
-}
-
-void PlayListScreen::BuildButtons(gui::ContainerBase& parent) {
-    data::Must(AddHSpacer(parent));
-    gui::ImageView* back = data::Must(gui::ImageView::New(parent));
-    back->SetName("Backward");
-    data::Must(back->SetImage(ResourceIcon("backward"), false));
-    back->MouseDown().Attach([this](int, int, gui::MouseButton) { browser_->Goback(); });
-    KestrelSettings& settings = services_.catalog.Context().settings;
-    const auto records = settings.Exclusive([&settings] { return settings.Play.ListButtons; });
-    for (const std::shared_ptr<MediaPlayListButton>& record : records) {
-        if (!record) continue;
-        gui::PushButton* button = data::Must(
-            AddPushButton(parent, record->Name, kShortcutMin, kShortcutMax,
-                          [this, record] { browser_->GotoShortcut(record->Name, record->URL); }));
-        shortcuts_.push_back({record, button});
-    }
-    gui::ImageView* forward = data::Must(gui::ImageView::New(parent));
-    forward->SetName("Forward");
-    data::Must(forward->SetImage(ResourceIcon("forward"), false));
-    forward->MouseDown().Attach([this](int, int, gui::MouseButton) { browser_->GotoSelected(); });
-    data::Must(AddHSpacer(parent));
-}
-
-void PlayListScreen::BuildTable(gui::ContainerBase& parent) {
-    table_ = data::Must(gui::TableView::NewWithCfg(parent, {}));
-    table_->SetName("PlaylistTableView");
-    for (const PlayListColumnSpec& spec : kPlayListColumns) {
-        auto column = gui::TableViewColumn::New();
-        column->SetName(spec.name);
-        data::Must(column->SetTitle(spec.title));
-        data::Must(column->SetWidth(spec.width));
-        if (spec.centred) data::Must(column->SetAlignment(gui::AlignCenter));
-        data::Must(table_->Columns().Add(column));
-    }
-    table_->SetColumnsOrderable(false);
-    data::Must(table_->SetModel(model_));
-    data::Must(table_->SetLastColumnStretched(true));
-    table_->CurrentIndexChanged().Attach([this] { Selected(); });
-    table_->ItemActivated().Attach([this] { browser_->OpenSelected(); });
-    table_->KeyUp().Attach([this](std::uint16_t key) { KeyUp(key); });
-    const auto entry = [](const char* text, const char* icon, std::function<void()> run) {
-        gui::ActionPtr action = NewEntry(text, icon);
-        action->Triggered().Attach(std::move(run));
-        return action;
-    };
-    browseAction_ = entry("Browse", "www", [this] { browser_->BrowseSelected(); });
-    gotoAction_ = entry("Goto", "document", [this] { browser_->GotoSelected(); });
-    playAction_ = entry("Play", "play", [this] { browser_->PlaySelected(); });
-    gui::MenuPtr menu = data::Must(gui::NewMenu());
-    for (const gui::ActionPtr& action : {browseAction_, gotoAction_, playAction_})
-        AddEntry(*menu, action);
-    AddSeparator(*menu);
-    AddEntry(*menu, entry("Edit", "modify", [this] { browser_->EditSelected(); }));
-    AddEntry(*menu, entry("Insert", "create", [this] { browser_->Insert(); }));
-    AddEntry(*menu, entry("Delete", "delete", [this] { browser_->DeleteSelected(); }));
-    table_->SetContextMenu(menu);
 }
 
 void PlayListScreen::KeyUp(std::uint16_t key) {
@@ -321,7 +368,7 @@ void PlayListScreen::KeyUp(std::uint16_t key) {
 }
 
 void PlayListScreen::Selected() {
-    const int row = table_->CurrentIndex();
+    const int row = Table().CurrentIndex();
     const media::MediaPlayList* entry = browser_->Entry(row);
     if (!entry) return;
     const media::PlayListRowActions actions = browser_->Select(row);
@@ -343,16 +390,16 @@ void PlayListScreen::ShowLogo(const media::MediaPlayList* entry) {
         std::string path = fetch(address);
         gui.Post([screen, address, path = std::move(path)] {
             const std::shared_ptr<PlayListScreen> shown = screen.lock();
-            if (!shown || !shown->table_) return;
-            const media::MediaPlayList* chosen =
-                shown->browser_->Entry(shown->table_->CurrentIndex());
+            gui::TableView* table = shown ? shown->table_.Get() : nullptr;
+            if (!table) return;
+            const media::MediaPlayList* chosen = shown->browser_->Entry(table->CurrentIndex());
             if (chosen && chosen->LogoURL == address) shown->SetLogoPicture(path, true);
         });
     });
 }
 
 void PlayListScreen::SetLogoPicture(const std::string& path, bool zoom) {
-    (void)ShowWebPicture(*logo_, path, zoom);
+    if (gui::ImageView* logo = logo_.Get()) (void)ShowWebPicture(*logo, path, zoom);
 }
 
 void PlayListScreen::SetButtonsEnabled(bool enabled) {
@@ -362,16 +409,13 @@ void PlayListScreen::SetButtonsEnabled(bool enabled) {
 }
 
 void PlayListScreen::ResetRows() {
-    if (const media::MediaPlayList* list = browser_->List()) {
-        (void)title_->SetText(list->Title);
-        (void)by_->SetText(list->By);
-    } else {
-        (void)title_->SetText("");
-        (void)by_->SetText("");
-    }
+    const media::MediaPlayList* list = browser_->List();
+    if (gui::LineEdit* title = title_.Get()) (void)title->SetText(list ? list->Title : "");
+    if (gui::LineEdit* by = by_.Get()) (void)by->SetText(list ? list->By : "");
     model_->PublishRowsReset();
-    if (table_ && browser_->Entry(browser_->CurrentIndex()))
-        (void)table_->SetCurrentIndex(browser_->CurrentIndex());
+    gui::TableView* table = table_.Get();
+    if (table && browser_->Entry(browser_->CurrentIndex()))
+        (void)table->SetCurrentIndex(browser_->CurrentIndex());
 }
 
 }  // namespace kestrel

@@ -1,9 +1,10 @@
 #pragma once
 // The View tab's Play List page: the shortcut buttons with the back and forward arrows, the
 // chosen entry's logo, the shown list's Title and By, the playlist table and, with the TV guide
-// on, the guide pane beside it. The rules are the PlayListBrowser's; the screen gives it the
-// windows. It is built into its page on the page's first show and lives as long as the page.
-// GUI thread only.
+// on, the guide pane beside it. The rules are the PlayListBrowser's; the screen owns it, describes
+// the page (the button row and the part below the top band are described apart, as they are
+// described again when the settings change them) and holds weak references to its widgets. It is
+// built into its page on the page's first show and lives as long as the page. GUI thread only.
 
 #include <functional>
 #include <memory>
@@ -12,13 +13,14 @@
 
 #include "data/Event.h"
 #include "data/Time.h"
-#include "gui/containers/gridlayout.h"
+#include "gui/containers/splitter.h"
 #include "gui/controls/imageview.h"
 #include "gui/controls/lineedit.h"
 #include "gui/controls/pushbutton.h"
 #include "gui/core/action.h"
 #include "gui/core/container.h"
 #include "gui/core/dialog.h"
+#include "gui/declarative/builder.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/SettingsRecords.h"
@@ -73,7 +75,7 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
     // The page is going: the settings' changes no longer reach its widgets.
     void Dispose() {
         settingsFollowed_.Reset();
-        screen_ = nullptr;
+        disposed_ = true;
     }
 
     // Each shortcut button with a push button is enabled when `enabled` and its list is not
@@ -83,11 +85,11 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
     void ResetRows();
 
     media::PlayListBrowser& Browser() { return *browser_; }
-    gui::TableView& Table() const { return *table_; }
+    gui::TableView& Table() const { return *table_.Get(); }
     MediaGuideTableModel* Guide() const { return guide_.get(); }
-    gui::ImageView& Logo() const { return *logo_; }
-    gui::LineEdit& TitleField() const { return *title_; }
-    gui::LineEdit& ByField() const { return *by_; }
+    gui::ImageView& Logo() const { return *logo_.Get(); }
+    gui::LineEdit& TitleField() const { return *title_.Get(); }
+    gui::LineEdit& ByField() const { return *by_.Get(); }
     // A push button of the row, with the settings' record it stands for.
     struct Shortcut {
         std::shared_ptr<MediaPlayListButton> record;
@@ -103,11 +105,19 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
 
   private:
     media::PlayListBrowserHooks Hooks();
-    void Build(gui::ContainerBase& page);
-    void BuildButtons(gui::ContainerBase& parent);
+    std::vector<gui::decl::Widget> Description();
+    // The back arrow, a push button for each of the settings' play-list buttons, the forward
+    // arrow.
+    std::vector<gui::decl::Widget> ButtonRow();
     // The table, with the guide pane beside it when the guide is shown, below the top band.
-    void BuildBelow();
-    void BuildTable(gui::ContainerBase& parent);
+    gui::decl::Widget Below();
+    gui::decl::Widget TableDescription();
+    std::vector<gui::decl::MenuItem> TableMenu();
+    // The widgets built: their references taken, the stretch of the grids' rows and columns set.
+    void Built();
+    // The part below the top band built (again, when the guide is switched): its references
+    // taken.
+    void BelowBuilt();
     // The settings changed a part the page shows: it is built again from them.
     void FollowSettings(SettingsPart part);
     void Selected();
@@ -123,14 +133,23 @@ class PlayListScreen : public std::enable_shared_from_this<PlayListScreen> {
     std::unique_ptr<media::PlayListBrowser> browser_;
     std::shared_ptr<PlayListTableModel> model_;
     std::shared_ptr<MediaGuideTableModel> guide_;
-    gui::Composite* screen_ = nullptr;
-    gui::GridLayout* grid_ = nullptr;
-    gui::Composite* buttonRow_ = nullptr;
-    gui::WidgetBase* below_ = nullptr;  // the table's container
+    bool disposed_ = false;
     bool buttonsEnabled_ = true;
-    gui::TableView* table_ = nullptr;
-    gui::ImageView* logo_ = nullptr;
-    gui::LineEdit *title_ = nullptr, *by_ = nullptr;
+    // What the descriptions assign while they are built; the references below are taken from
+    // them.
+    struct Slots {
+        gui::Composite *screen = nullptr, *buttonRow = nullptr, *below = nullptr;
+        gui::Splitter* split = nullptr;
+        gui::TableView* table = nullptr;
+        gui::ImageView* logo = nullptr;
+        gui::LineEdit *title = nullptr, *by = nullptr;
+        std::vector<gui::PushButton*> shortcuts;
+    } slots_;
+    gui::WeakRef<gui::Composite> screen_, buttonRow_;
+    gui::WeakRef<gui::WidgetBase> below_;  // the table's container
+    gui::WeakRef<gui::TableView> table_;
+    gui::WeakRef<gui::ImageView> logo_;
+    gui::WeakRef<gui::LineEdit> title_, by_;
     std::vector<Shortcut> shortcuts_;
     gui::ActionPtr browseAction_, gotoAction_, playAction_;
     data::Subscription followed_, settingsFollowed_;
