@@ -1,5 +1,6 @@
 #include "kestrel/files/ClipboardMenus.h"
 
+#include "gui/declarative/actions.h"
 #include "kestrel/common/DialogKit.h"
 
 namespace kestrel {
@@ -49,6 +50,35 @@ data::Status ClipboardMenus::Add(gui::Menu& menu, Group group) {
     entries_.push_back(std::move(added));
     Update();
     return {};
+}
+
+gui::decl::MenuItem ClipboardMenus::Describe(Made& made) {
+    const bool files = made.group == Group::Files;
+    const auto entry = [this](const char* text, const char* icon, gui::ActionPtr& assignTo,
+                              void (FileClipboard::*command)()) {
+        return gui::decl::Action{.AssignTo = &assignTo,
+                                 .Text = text,
+                                 .Image = ResourceIconValue(icon),
+                                 .Enabled = false,
+                                 .OnTriggered = [this, command] {
+                                     if (clipboard_) (clipboard_->*command)();
+                                 }};
+    };
+    return gui::decl::Menu{
+        .Text = "Clipboard",
+        .Image = ResourceIconValue("clipboard"),
+        .Items = {entry("Copy", "copy", made.copy,
+                        files ? &FileClipboard::CopyCurrentFile : &FileClipboard::CopyCurrentDir),
+                  entry("Cut", "cut", made.cut,
+                        files ? &FileClipboard::CutCurrentFile : &FileClipboard::CutCurrentDir),
+                  entry("Paste", "paste", made.paste,
+                        files ? &FileClipboard::PasteFile : &FileClipboard::PasteDir),
+                  entry("Cancel", "abort", made.cancel, &FileClipboard::Cancel)}};
+}
+
+void ClipboardMenus::Keep(const Made& made) {
+    entries_.push_back({made.group, made.copy, made.cut, made.paste, made.cancel});
+    Update();
 }
 
 void ClipboardMenus::Update() {

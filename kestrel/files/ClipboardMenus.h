@@ -9,6 +9,7 @@
 #include "data/Error.h"
 #include "gui/core/action.h"
 #include "gui/core/menu.h"
+#include "gui/declarative/builder.h"
 #include "kestrel/files/core/Clipboard.h"
 
 namespace kestrel {
@@ -22,6 +23,16 @@ class ClipboardMenus {
     FileClipboard* Clipboard() const { return clipboard_; }
     // Adds the sub-menu "Clipboard" with the group's four entries to a pane's context menu.
     data::Status Add(gui::Menu& menu, Group group);
+    // The entries a description of the sub-menu makes, taken into the set by Keep once built.
+    struct Made {
+        Group group;
+        gui::ActionPtr copy, cut, paste, cancel;
+    };
+    // The sub-menu "Clipboard" of a pane's context menu with the group's four entries, which the
+    // build stores in `made` (it outlives the build).
+    gui::decl::MenuItem Describe(Made& made);
+    // Takes the built entries of `made` into the set and shows the clipboard in them.
+    void Keep(const Made& made);
     // Shows every group's texts and states in its entries; entries whose menu is gone are passed
     // over.
     void Update();

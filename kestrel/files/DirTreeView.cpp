@@ -4,6 +4,8 @@
 #include "data/FileOps.h"
 #include "data/Log.h"
 #include "data/Path.h"
+#include "gui/declarative/actions.h"
+#include "gui/declarative/itemviews.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/AreaContext.h"
@@ -23,6 +25,8 @@
 #include "kestrel/shell/core/Dispatch.h"
 
 namespace kestrel {
+
+namespace decl = gui::decl;
 
 std::string DirNode::Text() const {
     // The stamp stands at the start of the name; the marks behind it are left as they are.
@@ -74,49 +78,60 @@ DirTreePane::DirTreePane(const AreaContext& area, FileSelection& selection, Pane
       books_(books),
       model_(std::make_shared<DirTreeModel>(area.files)) {}
 
+// The tree with its context menu of folder commands; what the description can't say, the files
+// dropped on it, is attached once it is built.
 data::Status DirTreePane::Create(gui::ContainerBase& parent) {
-    auto view = gui::TreeView::New(parent);
-    if (!view) return data::Fail(view.error());
-    view_ = *view;
-    view_->SetName("DirTreeView");
-    if (auto s = view_->SetMinMaxSize({200, 200}, {}); !s) return s;
-    if (auto s = view_->SetModel(model_); !s) return s;
-    view_->CurrentItemChanged().Attach([this] { OnCurrentItemChanged(); });
-    auto menu = gui::NewMenu();
-    if (!menu) return data::Fail(menu.error());
-    gui::Menu& m = **menu;
-    AddMenuItem(
-        m, "Open Directory", [this] { ViewExternDataDir(selection_.DataDir()); }, "display");
-    AddMenuItem(
-        m, "Create Directory", [this] { MakeSubDirHere(); }, "create");
-    AddMenuItem(
-        m, "Rename Directory", [this] { RenameDirHere(); }, "rename");
-    AddMenuItem(
-        m, "Delete Directory", [this] { DeleteDirHere(); }, "delete");
-    if (auto s = PaneClipboardMenus().Add(m, ClipboardMenus::Group::Dirs); !s) return s;
-    auto account = AddSubMenu(m, "&Account", "money");
-    AddMenuItem(
-        *account, "Create Account Document",
-        [this] {
-            if (documents) documents->AddDocument();
-        },
-        "list");
-    AddMenuItem(
-        *account, "Create Account Period", [this] { InsertPeriod(); }, "calendar");
-    AddMenuItem(
-        *account, "Create Account DB", [this] { MakeAccountDatabaseHere(); }, "database");
-    AddPurgeEntry(m, [this] {
-        if (documents) documents->PurgeDeletedDocuments();
-    });
-    AddMenuItem(
-        m, "Disk usage", [this] { DisplayDirTotal(); }, "harddisk");
-    AddMenuItem(
-        m, "Search Files", [this] { RunFileTool(searchFiles); }, "filter");
-    AddMenuItem(
-        m, "Rename Files", [this] { RunFileTool(renameFiles); }, "rename");
-    AddMenuItem(
-        m, "Properties", [this] { AboutDir(); }, "info");
-    view_->SetContextMenu(*menu);
+    const auto entry = [](const char* text, const char* icon, decl::Handler run) {
+        return decl::Action{
+            .Text = text, .Image = ResourceIconValue(icon), .OnTriggered = std::move(run)};
+    };
+    const auto verb = [this, &entry](const char* text, const char* icon,
+                                     void (DirTreePane::*command)()) {
+        return entry(text, icon, [this, command] { (this->*command)(); });
+    };
+    ClipboardMenus::Made clipboard{ClipboardMenus::Group::Dirs};
+    gui::ActionPtr purge;
+    if (auto s = decl::BuildInto(
+            parent,
+            {decl::TreeView{
+                .Window = {.ContextMenuItems =
+                               {entry("Open Directory", "display",
+                                      [this] { ViewExternDataDir(selection_.DataDir()); }),
+                                verb("Create Directory", "create", &DirTreePane::MakeSubDirHere),
+                                verb("Rename Directory", "rename", &DirTreePane::RenameDirHere),
+                                verb("Delete Directory", "delete", &DirTreePane::DeleteDirHere),
+                                PaneClipboardMenus().Describe(clipboard),
+                                decl::Menu{.Text = "&Account",
+                                           .Image = ResourceIconValue("money"),
+                                           .Items = {entry("Create Account Document", "list",
+                                                           [this] {
+                                                               if (documents)
+                                                                   documents->AddDocument();
+                                                           }),
+                                                     verb("Create Account Period", "calendar",
+                                                          &DirTreePane::InsertPeriod),
+                                                     verb("Create Account DB", "database",
+                                                          &DirTreePane::MakeAccountDatabaseHere)}},
+                                PurgeEntry(
+                                    [this] {
+                                        if (documents) documents->PurgeDeletedDocuments();
+                                    },
+                                    purge),
+                                verb("Disk usage", "harddisk", &DirTreePane::DisplayDirTotal),
+                                entry("Search Files", "filter",
+                                      [this] { RunFileTool(searchFiles); }),
+                                entry("Rename Files", "rename",
+                                      [this] { RunFileTool(renameFiles); }),
+                                verb("Properties", "info", &DirTreePane::AboutDir)},
+                           .MinSize = {200, 200},
+                           .Name = "DirTreeView"},
+                .AssignTo = &view_,
+                .Model = model_,
+                .OnCurrentItemChanged = [this] { OnCurrentItemChanged(); }}});
+        !s)
+        return s;
+    PaneClipboardMenus().Keep(clipboard);
+    KeepPurgeEntry(purge);
     view_->DropFiles().Attach([this](const std::vector<std::string>& names) {
         ReceiveDroppedFiles(area_.asker, selection_, names);
     });

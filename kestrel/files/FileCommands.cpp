@@ -7,6 +7,7 @@
 #include "data/Strings.h"
 #include "gui/core/application.h"
 #include "gui/core/inifilesettings.h"
+#include "gui/declarative/actions.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
@@ -104,6 +105,18 @@ gui::ActionPtr AddPurgeEntry(gui::Menu& menu, std::function<void()> run) {
     (void)entry->SetVisible(false);
     PurgeDeletedEntries().push_back(entry);
     return entry;
+}
+
+gui::decl::MenuItem PurgeEntry(std::function<void()> run, gui::ActionPtr& made) {
+    return gui::decl::Action{.AssignTo = &made,
+                             .Text = "Purge deleted",
+                             .Image = ResourceIconValue("filter"),
+                             .Visible = false,
+                             .OnTriggered = std::move(run)};
+}
+
+void KeepPurgeEntry(const gui::ActionPtr& made) {
+    if (made) PurgeDeletedEntries().push_back(made);
 }
 
 void CheckPurgeEntries(const data::Dir* dir) {

@@ -11,6 +11,7 @@
 
 #include "gui/core/action.h"
 #include "gui/core/menu.h"
+#include "gui/declarative/builder.h"
 #include "kestrel/files/FileSelection.h"
 
 namespace kestrel {
@@ -50,6 +51,10 @@ void CheckFileMenuItems(data::File* file, bool readExif);
 std::vector<std::weak_ptr<gui::Action>>& PurgeDeletedEntries();
 // Adds a pane's "Purge deleted" entry; it stays hidden, its enabled state is kept all the same.
 gui::ActionPtr AddPurgeEntry(gui::Menu& menu, std::function<void()> run);
+// The same entry as a description, which the build stores in `made` (it outlives the build); its
+// enabled state is kept once KeepPurgeEntry has it.
+gui::decl::MenuItem PurgeEntry(std::function<void()> run, gui::ActionPtr& made);
+void KeepPurgeEntry(const gui::ActionPtr& made);
 void CheckPurgeEntries(const data::Dir* dir);
 
 // Files dropped on the file views: after a confirmation each is moved into the current folder
