@@ -92,14 +92,14 @@ void MailContactScreen::Build(gui::ContainerBase& page) {
     refresh_ = std::make_unique<mail::MailContactRefresh>(mail::MailContactRefreshOptions{
         .spawn = links_.spawn,
         .sleep = [](std::chrono::milliseconds span) { std::this_thread::sleep_for(span); },
-        .post = [&gui = area_.gui](std::function<void()> work) { gui.Post(std::move(work)); },
-        .refresh =
-            [weak] {
-                auto screen = weak.lock();
-                if (!screen || screen->disposed_) return;
-                ++screen->searchRefreshes_;
-                screen->ResetRows();
-                if (screen->links_.navigation) screen->links_.navigation->UpdateStatus();
+        .due =
+            [&gui = area_.gui, weak] {
+                gui.PostTo("MailContactScreen.Refresh", weak, [](MailContactScreen& screen) {
+                    if (screen.disposed_) return;
+                    ++screen.searchRefreshes_;
+                    screen.ResetRows();
+                    if (screen.links_.navigation) screen.links_.navigation->UpdateStatus();
+                });
             }});
     const std::vector<decl::MenuItem> menu{MailMenuEntry("Edit", "modify", [this] { Edit(); }),
                                            MailMenuEntry("Insert", "create", [this] { Insert(); }),

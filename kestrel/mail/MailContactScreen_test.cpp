@@ -181,6 +181,22 @@ TEST_F(MailContactScreenTest, TheSearchRefreshesOnceASecondAfterTheLastOfFiveCha
     EXPECT_EQ(screen.RowCount(), 0);
 }
 
+// The refresh handed to the GUI thread before the page closed finds no screen when it comes.
+TEST_F(MailContactScreenTest, ARefreshHandedOverBeforeThePageClosedDoesNothing) {
+    MailContactScreen& screen = Show();
+    const std::weak_ptr<MailContactScreen> watched = screen.weak_from_this();
+    ASSERT_TRUE(screen.SearchField()->SetText("Smi"));
+    // The task sleeps its second and hands the refresh over; no pump has run it yet.
+    for (std::thread& task : tasks_)
+        task.join();
+    tasks_.clear();
+    form_.Dispose();
+    screen_ = nullptr;
+    EXPECT_TRUE(watched.expired());
+    PumpFor(100);
+    EXPECT_EQ(navigation_.statusLines, 0);
+}
+
 TEST_F(MailContactScreenTest, AJunkContactIsGreyAndALabelTakesItsColours) {
     Show();
     const int spam = RowOf("Spammer"), smith = RowOf("Smith");

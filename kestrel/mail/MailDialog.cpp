@@ -325,9 +325,8 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         if (!tabDelay_) {
             tabDelay_ =
                 std::make_unique<data::OneShotTimer>([&gui = area_.gui, weak = weak_from_this()] {
-                    gui.PostOnce("SelectMailDialogTab", [weak] {
-                        if (auto self = weak.lock()) self->SelectDelayedTab();
-                    });
+                    gui.PostOnceTo("SelectMailDialogTab", weak,
+                                   [](MailDialog& self) { self.SelectDelayedTab(); });
                 });
         }
         tabDelay_->Start(kTabSelectionDelay);

@@ -209,11 +209,9 @@ MailFilterListServices ScreenMailFilterServices(MailScreen& screen) {
     };
     // After a run: the tree's counts and the list as the server holds them.
     services.refill = [&gui = screen.Area().gui, weak = screen.weak_from_this()] {
-        gui.Post([weak] {
-            if (auto alive = weak.lock()) {
-                alive->ShowTreeBelow(nullptr);
-                alive->ResetRows();
-            }
+        gui.PostTo("MailFilters.Refill", weak, [](MailScreen& shown) {
+            shown.ShowTreeBelow(nullptr);
+            shown.ResetRows();
         });
     };
     services.changed = [&settings = screen.Area().settings](mail::MailProvider& account) {

@@ -53,13 +53,11 @@ MailLastUsed SettingsLastUsed(KestrelSettings& settings) {
     return settings.Exclusive([&] { return settings.Mail.LastUsed; });
 }
 
-// Runs the screen's member on the GUI thread while the screen lives.
+// Runs the screen's member on the GUI thread while the screen lives, handed over under `name`.
 std::function<void()> OnGuiWhileAlive(GuiHandOver& gui, const std::weak_ptr<MailScreen>& screen,
-                                      void (MailScreen::*member)()) {
-    return [&gui, screen, member] {
-        gui.Post([screen, member] {
-            if (auto alive = screen.lock()) ((*alive).*member)();
-        });
+                                      std::string_view name, void (MailScreen::*member)()) {
+    return [&gui, screen, name, member] {
+        gui.PostTo(name, screen, [member](MailScreen& alive) { (alive.*member)(); });
     };
 }
 
@@ -103,12 +101,13 @@ MailScreen& MailScreen::BuildInto(gui::Splitter& splitter, const AreaContext& ar
 }
 
 void MailScreen::Build(gui::ContainerBase& splitter) {
-    searchDelay_ = std::make_unique<data::OneShotTimer>(
-        OnGuiWhileAlive(area_.gui, weak_from_this(), &MailScreen::ApplySearch));
+    searchDelay_ = std::make_unique<data::OneShotTimer>(OnGuiWhileAlive(
+        area_.gui, weak_from_this(), "MailScreen.ApplySearch", &MailScreen::ApplySearch));
     tintDelay_ = std::make_unique<data::OneShotTimer>(
-        OnGuiWhileAlive(area_.gui, weak_from_this(), &MailScreen::RestoreSearchField));
-    chooseDirDelay_ = std::make_unique<data::OneShotTimer>(
-        OnGuiWhileAlive(area_.gui, weak_from_this(), &MailScreen::ChooseMailDir));
+        OnGuiWhileAlive(area_.gui, weak_from_this(), "MailScreen.RestoreSearchField",
+                        &MailScreen::RestoreSearchField));
+    chooseDirDelay_ = std::make_unique<data::OneShotTimer>(OnGuiWhileAlive(
+        area_.gui, weak_from_this(), "MailScreen.ChooseMailDir", &MailScreen::ChooseMailDir));
 
     data::Must(decl::BuildInto(splitter, Description()));
     tableModel_->SetView(table_);

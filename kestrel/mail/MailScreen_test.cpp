@@ -22,6 +22,7 @@
 #include "gui/containers/splitter.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/ProgramFolder.h"
+#include "kestrel/mail/MailFilterTable.h"
 #include "kestrel/mail/core/MailListing.h"
 #include "kestrel/mail/core/MailStartup.h"
 #include "kestrel/mail/core/mail_list_test.h"
@@ -166,6 +167,22 @@ TEST_F(MailScreenTest, ABurstOfTypingSearchesOnceAndTintsTheField) {
     ASSERT_TRUE(screen_->SearchField().SetText(""));
     ASSERT_TRUE(PumpUntil([&] { return screen_->TableModel().RowCount() == 7; }, 3000));
     EXPECT_EQ(screen_->SearchField().Background(), nullptr);
+}
+
+// A filter run's refill and a search handed to the GUI thread find no screen once the tab's
+// window went, and leave it be.
+TEST_F(MailScreenTest, HandOffsDueAfterTheScreenWentDoNothing) {
+    Show();
+    Choose(Root());
+    const std::weak_ptr<MailScreen> watched = screen_->weak_from_this();
+    const MailFilterListServices services = ScreenMailFilterServices(*screen_);
+    ASSERT_TRUE(screen_->SearchField().SetText("smith"));
+    services.refill();
+    form_.Dispose();
+    screen_ = nullptr;
+    EXPECT_TRUE(watched.expired());
+    PumpFor(1500);
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST_F(MailScreenTest, ASortKeepsTheChosenMailCurrent) {

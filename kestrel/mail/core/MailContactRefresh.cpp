@@ -5,25 +5,18 @@
 namespace kestrel::mail {
 
 MailContactRefresh::MailContactRefresh(MailContactRefreshOptions options)
-    : options_(std::move(options)), state_(std::make_shared<State>()) {
-    state_->refresh = std::move(options_.refresh);
-}
-
-MailContactRefresh::~MailContactRefresh() {
-    state_->refresh = nullptr;
-}
+    : options_(std::move(options)), sleepers_(std::make_shared<std::atomic<std::uint32_t>>(0)) {}
 
 void MailContactRefresh::Changed() {
-    if (!options_.spawn || !options_.sleep || !options_.post) return;
-    state_->sleepers.fetch_add(1);
-    options_.spawn(
-        [state = state_, sleep = options_.sleep, post = options_.post, quiet = options_.quiet] {
-            sleep(quiet);
-            if (state->sleepers.fetch_sub(1) != 1) return;
-            post([state] {
-                if (state->refresh) state->refresh();
-            });
-        });
+    if (!options_.spawn || !options_.sleep || !options_.due) return;
+    sleepers_->fetch_add(1);
+    options_.spawn([sleepers = std::weak_ptr(sleepers_), sleep = options_.sleep, due = options_.due,
+                    quiet = options_.quiet] {
+        sleep(quiet);
+        const auto count = sleepers.lock();
+        if (!count || count->fetch_sub(1) != 1) return;
+        due();
+    });
 }
 
 }  // namespace kestrel::mail

@@ -17,10 +17,9 @@ struct MailContactRefreshOptions {
     // Starts a background task (joined by its owner before the program ends).
     std::function<void(std::function<void()>)> spawn;
     std::function<void(std::chrono::milliseconds)> sleep;
-    // Runs work on the GUI thread.
-    std::function<void(std::function<void()>)> post;
-    // The refresh itself, on the GUI thread.
-    std::function<void()> refresh;
+    // Called on the last task once the search has been quiet that long: hands the refresh to
+    // the GUI thread, which refreshes only while the screen lives.
+    std::function<void()> due;
     std::chrono::milliseconds quiet{1000};
 };
 
@@ -28,22 +27,19 @@ class MailContactRefresh {
   public:
     explicit MailContactRefresh(MailContactRefreshOptions options);
     // Tasks still asleep refresh nothing once this is gone.
-    ~MailContactRefresh();
+    ~MailContactRefresh() = default;
     MailContactRefresh(const MailContactRefresh&) = delete;
     MailContactRefresh& operator=(const MailContactRefresh&) = delete;
 
     // The search text changed. GUI thread.
     void Changed();
     // The tasks asleep now.
-    std::uint32_t Sleepers() const { return state_->sleepers.load(); }
+    std::uint32_t Sleepers() const { return sleepers_->load(); }
 
   private:
-    struct State {
-        std::atomic<std::uint32_t> sleepers{0};
-        std::function<void()> refresh;  // GUI thread only; cleared when the owner goes
-    };
     MailContactRefreshOptions options_;
-    std::shared_ptr<State> state_;
+    // Held weakly by the tasks: one that wakes after its owner went finds none.
+    std::shared_ptr<std::atomic<std::uint32_t>> sleepers_;
 };
 
 }  // namespace kestrel::mail

@@ -89,8 +89,7 @@ class MailContactRefreshTest : public ::testing::Test {
     MailContactRefreshOptions Options() {
         return {.spawn = [this](std::function<void()> task) { clock_.Spawn(std::move(task)); },
                 .sleep = [this](milliseconds span) { clock_.Sleep(span); },
-                .post = [this](std::function<void()> job) { queue_.Post(std::move(job)); },
-                .refresh = [this] { ++refreshes_; }};
+                .due = [this] { queue_.Post([this] { ++refreshes_; }); }};
     }
     ContactRefreshQueue queue_;
     ContactRefreshClock clock_;

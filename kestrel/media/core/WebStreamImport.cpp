@@ -144,9 +144,8 @@ bool WebStreamImport::SaveThroughClient(std::string_view address, std::string_vi
 }
 
 void WebStreamImport::ShowImporting(bool importing) {
-    gui_.Post([state = std::weak_ptr(importing_), importing] {
-        if (const auto value = state.lock()) value->Set(importing);
-    });
+    gui_.PostTo("WebStreamImport.Importing", std::weak_ptr(importing_),
+                [importing](Current<bool>& state) { state.Set(importing); });
 }
 
 }  // namespace kestrel::media

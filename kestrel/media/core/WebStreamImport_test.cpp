@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "data/DirTestFolder.h"
@@ -90,6 +91,18 @@ TEST_F(WebStreamImportTest, TheDownloaderRunsInTheTargetFolderAndItsFileBecomesC
     EXPECT_EQ(around.Shown(), (std::vector<bool>{true, false}));
     EXPECT_FALSE(import.Active());
     EXPECT_TRUE(client->streamed.empty());
+}
+
+// The button's hand-offs wait for the GUI thread; an import gone by then leaves them undone.
+TEST_F(WebStreamImportTest, AnImportGoneBeforeTheGuiThreadComesToItsButtonChangesNothing) {
+    auto import = std::make_unique<WebStreamImport>(context.Context(), Services());
+    ImportSurroundings around(*import);
+    const auto gate = around.loop.Block();
+    EXPECT_TRUE(import->Download("https://v.test/watch?v=1", work / "video.mp4"));
+    import.reset();
+    gate->count_down();
+    EXPECT_TRUE(around.Shown().empty());
+    EXPECT_EQ(downloader->Runs().size(), 1u);
 }
 
 TEST_F(WebStreamImportTest, ASecondImportWhileOneRunsIsRefusedWithANote) {
