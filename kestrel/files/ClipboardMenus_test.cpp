@@ -73,10 +73,9 @@ class ContextMenusTest : public gui::testing::GuiTest {
         ASSERT_TRUE(form.Create());
         ASSERT_TRUE(form.SetLayout(gui::BoxLayout::NewHBoxLayout()));
         ASSERT_TRUE(tree.Create(*form.ClientComposite()));
-        auto view = NewFileTableView(*form.ClientComposite(), table);
+        auto view = NewFileTableView(*form.ClientComposite(), table, &documents);
         ASSERT_TRUE(view);
         tableView = *view;
-        ASSERT_TRUE(documents.AttachTo(*tableView));
         ASSERT_TRUE(form.SetBoundsPixels({40, 40, 900, 500}));
     }
     void TearDown() override {
