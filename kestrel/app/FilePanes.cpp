@@ -269,13 +269,11 @@ void SidePanes::BuildDirTree(gui::ContainerBase& parent, std::function<void(std:
 }
 
 void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
-    auto built = NewFileTableView(parent, panes_->table);
+    auto built = NewFileTableView(parent, panes_->table, &panes_->documents);
     if (!built) {
         data::Log("FileTableView", "ERROR", built.error().Text());
         return;
     }
-    if (auto menu = panes_->documents.AttachTo(**built); !menu)
-        data::Log("FileTableView", "ERROR", menu.error().Text());
     panes_->tableBuilt = true;
     // The model has followed the folder all along: a table built later marks the current file.
     if (data::File* file = panes_->selection.DataFile()) (void)panes_->table->SetFile(file);

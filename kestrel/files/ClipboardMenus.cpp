@@ -25,33 +25,6 @@ void ClipboardMenus::SetClipboard(FileClipboard* clipboard) {
     Update();
 }
 
-data::Status ClipboardMenus::Add(gui::Menu& menu, Group group) {
-    auto sub = AddSubMenu(menu, "Clipboard", "clipboard");
-    const bool files = group == Group::Files;
-    auto entry = [&](const std::string& text, std::string_view icon,
-                     void (FileClipboard::*command)()) {
-        gui::ActionPtr action = AddMenuItem(
-            *sub, text,
-            [this, command] {
-                if (clipboard_) (clipboard_->*command)();
-            },
-            icon);
-        (void)action->SetEnabled(false);
-        return std::weak_ptr<gui::Action>(action);
-    };
-    Entries added{group};
-    added.copy = entry("Copy", "copy",
-                       files ? &FileClipboard::CopyCurrentFile : &FileClipboard::CopyCurrentDir);
-    added.cut =
-        entry("Cut", "cut", files ? &FileClipboard::CutCurrentFile : &FileClipboard::CutCurrentDir);
-    added.paste =
-        entry("Paste", "paste", files ? &FileClipboard::PasteFile : &FileClipboard::PasteDir);
-    added.cancel = entry("Cancel", "abort", &FileClipboard::Cancel);
-    entries_.push_back(std::move(added));
-    Update();
-    return {};
-}
-
 gui::decl::MenuItem ClipboardMenus::Describe(Made& made) {
     const bool files = made.group == Group::Files;
     const auto entry = [this](const char* text, const char* icon, gui::ActionPtr& assignTo,

@@ -6,9 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/Error.h"
 #include "gui/core/action.h"
-#include "gui/core/menu.h"
 #include "gui/declarative/builder.h"
 #include "kestrel/files/core/Clipboard.h"
 
@@ -21,8 +19,6 @@ class ClipboardMenus {
     // The clipboard the entries act on and show (null: none, the entries do nothing).
     void SetClipboard(FileClipboard* clipboard);
     FileClipboard* Clipboard() const { return clipboard_; }
-    // Adds the sub-menu "Clipboard" with the group's four entries to a pane's context menu.
-    data::Status Add(gui::Menu& menu, Group group);
     // The entries a description of the sub-menu makes, taken into the set by Keep once built.
     struct Made {
         Group group;

@@ -6,6 +6,7 @@
 
 #include "data/DirTestFolder.h"
 #include "data/FileOps.h"
+#include "data/photo_fixtures_test.h"
 #include "gui/containers/boxlayout.h"
 #include "gui/core/testing_test.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -73,10 +74,9 @@ class ContextMenusTest : public gui::testing::GuiTest {
         ASSERT_TRUE(form.Create());
         ASSERT_TRUE(form.SetLayout(gui::BoxLayout::NewHBoxLayout()));
         ASSERT_TRUE(tree.Create(*form.ClientComposite()));
-        auto view = NewFileTableView(*form.ClientComposite(), table);
+        auto view = NewFileTableView(*form.ClientComposite(), table, &documents);
         ASSERT_TRUE(view);
         tableView = *view;
-        ASSERT_TRUE(documents.AttachTo(*tableView));
         ASSERT_TRUE(form.SetBoundsPixels({40, 40, 900, 500}));
     }
     void TearDown() override {
@@ -247,6 +247,30 @@ TEST_F(ContextMenusTest, ThePurgeEntriesAreEnabledWhileTheFolderHoldsGoneEntries
     Trigger(Entry(TreeMenu(), "Purge deleted"));
     EXPECT_EQ(dir->FileCount(), 0);
     EXPECT_FALSE(Entry(TableMenu(), "Purge deleted")->Enabled());
+}
+
+// The table built with the document commands shows the photo entries of its current file and
+// answers their keys.
+TEST_F(ContextMenusTest, TheTableShowsThePhotoEntriesOfItsFileAndTakesTheDocumentKeys) {
+    temp.MakeDirs("Trip");
+    temp.Write("Trip/notes.txt", "notes");
+    temp.Write("Trip/photo.jpg", data::testing::PhotoFixture("photo.jpg"));
+    Current("Trip", "photo.jpg");
+    CheckFileMenuItems(selection.DataFile(), true);
+    EXPECT_TRUE(Entry(TableMenu(), "Show GeoTag")->Visible());
+    EXPECT_TRUE(Entry(TableMenu(), "Show EXIF")->Visible());
+    Current("Trip", "notes.txt");
+    CheckFileMenuItems(selection.DataFile(), true);
+    EXPECT_FALSE(Entry(TableMenu(), "Show GeoTag")->Visible());
+    EXPECT_FALSE(Entry(TableMenu(), "Show EXIF")->Visible());
+
+    // Insert adds a document, which outside books is refused with a note.
+    auto asker = std::make_shared<ScriptedAsker>(Answers{});
+    ScopedAsker scoped(asker);
+    tableView->SendMessage(WM_KEYUP, VK_INSERT, 0);
+    ASSERT_EQ(asker->Asked().size(), 1u);
+    EXPECT_TRUE(asker->Asked()[0].starts_with("Note: No account database for this directory"))
+        << asker->Asked()[0];
 }
 
 // Look-only tests: each pane's context menu open, its "Clipboard" sub-menu unfolded.

@@ -7,7 +7,7 @@
 #include "data/FileOps.h"
 #include "data/Path.h"
 #include "data/Strings.h"
-#include "gui/core/menu.h"
+#include "gui/declarative/actions.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/AreaContext.h"
@@ -78,56 +78,63 @@ void DocumentActions::ShowAgain() {
     table_.SetDir(selection_.DataDir() ? selection_.DataDir() : table_.Dir());
 }
 
-data::Status DocumentActions::AttachTo(gui::TableView& table) {
-    auto menu = gui::NewMenu();
-    if (!menu) return data::Fail(menu.error());
-    gui::Menu& m = **menu;
-    AddMenuItem(
-        m, "Add", [this] { AddDocument(); }, "create");
-    AddMenuItem(
-        m, "Open", [this] { OpenDocument(); }, "display");
-    AddMenuItem(
-        m, "Edit", [this] { EditDocument(); }, "modify");
-    AddMenuItem(
-        m, "Label", [this] { LabelDocument(); }, "heart");
-    if (auto s = PaneClipboardMenus().Add(m, ClipboardMenus::Group::Files); !s) return s;
-    AddMenuItem(
-        m, "Copy", [this] { CopyDocument(); }, "copy");
-    AddMenuItem(
-        m, "Move", [this] { MoveDocument(); }, "move");
-    AddMenuItem(
-        m, "Rename", [this] { RenameDocument(); }, "rename");
-    AddMenuItem(
-        m, "Delete", [this] { DeleteDocument(); }, "delete");
-    AddMenuItem(m, "Find", niy, "find");
-    AddMenuItem(
-        m, "Cleanup", [this] { CleanupDocument(); }, "filter");
-    AddMenuItem(
-        m, "Properties",
-        [this] {
-            if (data::File* file = Current()) (void)FileShowProperties(nullptr, file->Title.View());
-        },
-        "info");
-    AddPurgeEntry(m, [this] { PurgeDeletedDocuments(); });
-    AddMenuItem(m, "", {});
+std::vector<gui::decl::MenuItem> DocumentActions::MenuItems() {
+    namespace decl = gui::decl;
+    const auto entry = [](const char* text, const char* icon, decl::Handler run,
+                          gui::ActionPtr* made = nullptr) {
+        return decl::Action{.AssignTo = made,
+                            .Text = text,
+                            .Image = ResourceIconValue(icon),
+                            .OnTriggered = std::move(run)};
+    };
+    const auto verb = [this, &entry](const char* text, const char* icon,
+                                     void (DocumentActions::*command)()) {
+        return entry(text, icon, [this, command] { (this->*command)(); });
+    };
     // The photo entries show only for a file that has what they show (CheckFileMenuItems).
+    return {verb("Add", "create", &DocumentActions::AddDocument),
+            verb("Open", "display", &DocumentActions::OpenDocument),
+            verb("Edit", "modify", &DocumentActions::EditDocument),
+            verb("Label", "heart", &DocumentActions::LabelDocument),
+            PaneClipboardMenus().Describe(clipboardEntries_),
+            verb("Copy", "copy", &DocumentActions::CopyDocument),
+            verb("Move", "move", &DocumentActions::MoveDocument),
+            verb("Rename", "rename", &DocumentActions::RenameDocument),
+            verb("Delete", "delete", &DocumentActions::DeleteDocument),
+            entry("Find", "find", niy),
+            verb("Cleanup", "filter", &DocumentActions::CleanupDocument),
+            entry("Properties", "info",
+                  [this] {
+                      if (data::File* file = Current())
+                          (void)FileShowProperties(nullptr, file->Title.View());
+                  }),
+            PurgeEntry([this] { PurgeDeletedDocuments(); }, purgeEntry_),
+            decl::Separator{},
+            entry(
+                "Show GeoTag", "info",
+                [this] { ShowGeoTagOnMap(area_.settings, selection_.DataFile()); }, &geoTagEntry_),
+            entry(
+                "Show EXIF", "info", [this] { ShowEXIF(Current()); }, &exifEntry_)};
+}
+
+void DocumentActions::KeepMenuEntries() {
+    PaneClipboardMenus().Keep(clipboardEntries_);
+    KeepPurgeEntry(purgeEntry_);
     PhotoMenuEntries& photo = FileMenuEntries();
-    photo.showGeoTag.push_back(AddMenuItem(
-        m, "Show GeoTag", [this] { ShowGeoTagOnMap(area_.settings, selection_.DataFile()); },
-        "info"));
-    photo.showEXIF.push_back(AddMenuItem(
-        m, "Show EXIF", [this] { ShowEXIF(Current()); }, "info"));
+    if (geoTagEntry_) photo.showGeoTag.push_back(geoTagEntry_);
+    if (exifEntry_) photo.showEXIF.push_back(exifEntry_);
+    clipboardEntries_ = {ClipboardMenus::Group::Files};
+    purgeEntry_ = geoTagEntry_ = exifEntry_ = nullptr;
     CheckFileMenuItems(selection_.DataFile(), area_.settings.Visual.EXIF);
-    table.SetContextMenu(*menu);
-    table.DropFiles().Attach([this](const std::vector<std::string>& names) {
-        ReceiveDroppedFiles(area_.asker, selection_, names);
-    });
-    table.ItemActivated().Attach([this] { OpenDocument(); });
-    table.KeyUp().Attach([this](std::uint16_t key) {
-        if (key == VK_INSERT) AddDocument();
-        if (key == VK_DELETE) DeleteDocument();
-    });
-    return {};
+}
+
+void DocumentActions::KeyUp(std::uint16_t key) {
+    if (key == VK_INSERT) AddDocument();
+    if (key == VK_DELETE) DeleteDocument();
+}
+
+void DocumentActions::TakeDroppedFiles(const std::vector<std::string>& names) {
+    ReceiveDroppedFiles(area_.asker, selection_, names);
 }
 
 void DocumentActions::AddDocument() {

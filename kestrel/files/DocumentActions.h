@@ -5,11 +5,14 @@
 // before touching anything, reports failures with the error's text and shows the folder again after
 // a change.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gui/declarative/builder.h"
+#include "kestrel/files/ClipboardMenus.h"
 #include "kestrel/files/FileSelection.h"
 #include "kestrel/files/FileTableModel.h"
 #include "kestrel/files/core/PaneBooks.h"
@@ -32,9 +35,14 @@ class DocumentActions {
     // Points the bookings that name a document at its new path (set by the books).
     std::function<void(std::string_view from, std::string_view to)> bookingsRenamed;
 
-    // The table's context menu, its Insert and Delete keys, the activation of a row (open it
-    // outside) and the files dropped on it.
-    data::Status AttachTo(gui::TableView& table);
+    // The table's context menu as a description. The entries the program shows, hides and
+    // enables later are kept from the build by KeepMenuEntries.
+    std::vector<gui::decl::MenuItem> MenuItems();
+    void KeepMenuEntries();
+    // The table's keys: Insert adds a document, Delete deletes the chosen files.
+    void KeyUp(std::uint16_t key);
+    // Files dropped on the table, moved into the current folder after a confirmation.
+    void TakeDroppedFiles(const std::vector<std::string>& names);
 
     // Moves a file the user picks into the current folder of the current books.
     void AddDocument();
@@ -72,6 +80,9 @@ class DocumentActions {
     FileSelection& selection_;
     FileTableModel& table_;
     PaneBooks& books_;
+    // The entries of the menu described last, until KeepMenuEntries takes them.
+    ClipboardMenus::Made clipboardEntries_{ClipboardMenus::Group::Files};
+    gui::ActionPtr purgeEntry_, geoTagEntry_, exifEntry_;
 };
 
 // The note when a target exists: "Document [name] already exists", "Directory with same name

@@ -100,13 +100,6 @@ std::vector<std::weak_ptr<gui::Action>>& PurgeDeletedEntries() {
     return entries;
 }
 
-gui::ActionPtr AddPurgeEntry(gui::Menu& menu, std::function<void()> run) {
-    gui::ActionPtr entry = AddMenuItem(menu, "Purge deleted", std::move(run), "filter");
-    (void)entry->SetVisible(false);
-    PurgeDeletedEntries().push_back(entry);
-    return entry;
-}
-
 gui::decl::MenuItem PurgeEntry(std::function<void()> run, gui::ActionPtr& made) {
     return gui::decl::Action{.AssignTo = &made,
                              .Text = "Purge deleted",

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "gui/core/action.h"
-#include "gui/core/menu.h"
 #include "gui/declarative/builder.h"
 #include "kestrel/files/FileSelection.h"
 
@@ -49,10 +48,8 @@ void CheckFileMenuItems(data::File* file, bool readExif);
 // The "Purge deleted" entries of the folder tree and the file table, which the current folder
 // enables while it holds files or subfolders gone from disk.
 std::vector<std::weak_ptr<gui::Action>>& PurgeDeletedEntries();
-// Adds a pane's "Purge deleted" entry; it stays hidden, its enabled state is kept all the same.
-gui::ActionPtr AddPurgeEntry(gui::Menu& menu, std::function<void()> run);
-// The same entry as a description, which the build stores in `made` (it outlives the build); its
-// enabled state is kept once KeepPurgeEntry has it.
+// A pane's "Purge deleted" entry, hidden, which the build stores in `made` (it outlives the
+// build); its enabled state is kept all the same once KeepPurgeEntry has it.
 gui::decl::MenuItem PurgeEntry(std::function<void()> run, gui::ActionPtr& made);
 void KeepPurgeEntry(const gui::ActionPtr& made);
 void CheckPurgeEntries(const data::Dir* dir);

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "data/Strings.h"
+#include "gui/declarative/actions.h"
+#include "gui/declarative/itemviews.h"
 #include "gui/itemviews/core/columnfit.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/core/FileExif.h"
 #include "kestrel/files/core/FileNames.h"
 #include "kestrel/shell/core/GuiHandOver.h"
@@ -276,32 +279,69 @@ void FileTableModel::SelectDefaultFile() {
 }
 
 data::Result<gui::TableView*> NewFileTableView(gui::ContainerBase& parent,
-                                               std::shared_ptr<FileTableModel> model) {
-    auto view = gui::TableView::New(parent);
-    if (!view) return view;
-    gui::TableView* table = *view;
-    table->SetName("FileTableView");
-    const ColumnSpec columns[] = {{"Name", "", 200}, {"Type", "", 50},   {"Size", "", 80, true},
-                                  {"Date", "", 100}, {"Label", "", 100}, {"Description", "", 100}};
-    for (const auto& column : columns) {
-        if (auto s = AddTableColumn(*table, column); !s) return data::Fail(s.error());
+                                               std::shared_ptr<FileTableModel> model,
+                                               DocumentActions* documents) {
+    namespace decl = gui::decl;
+    // The name column is fitted again when the pane's width or the vertical scroll bar changes
+    // the width in view, so a width the user drags holds until then.
+    struct Fitted {
+        gui::TableView* table = nullptr;
+        int to = -1;
+    };
+    auto fitted = std::make_shared<Fitted>();
+    const auto fit = [fitted] {
+        if (fitted->table) FitNameColumn(*fitted->table, fitted->to);
+    };
+    const auto column = [](const char* name, int width,
+                           gui::Alignment1D alignment = gui::AlignDefault) {
+        return decl::TableViewColumn{
+            .Name = name, .Title = name, .Alignment = alignment, .Width = width};
+    };
+    FileTableModel* m = model.get();
+    decl::Handler activated;
+    decl::KeyHandler keys;
+    if (documents) {
+        activated = [documents] { documents->OpenDocument(); };
+        keys = [documents](std::uint16_t key) { documents->KeyUp(key); };
     }
-    if (auto s = table->SetMinMaxSize({200, 200}, {}); !s) return data::Fail(s.error());
-    table->SetColumnsOrderable(true);
+    if (auto s = decl::BuildInto(
+            parent, {decl::TableView{
+                        .Window = {.ContextMenuItems = documents ? documents->MenuItems()
+                                                                 : std::vector<decl::MenuItem>{},
+                                   .MinSize = {200, 200},
+                                   .Name = "FileTableView",
+                                   .OnKeyUp = std::move(keys)},
+                        .AssignTo = &fitted->table,
+                        .Columns = {column("Name", 200), column("Type", 50),
+                                    column("Size", 80, gui::AlignFar), column("Date", 100),
+                                    column("Label", 100), column("Description", 100)},
+                        .ColumnsOrderable = true,
+                        .Model = model,
+                        .MultiSelection = true,
+                        .OnCurrentIndexChanged =
+                            [m, fitted] {
+                                if (data::File* file = m->FileAt(fitted->table->CurrentIndex()))
+                                    m->SetFile(file);
+                            },
+                        .OnItemActivated = std::move(activated),
+                        .SelectionHiddenWithoutFocus = true}});
+        !s)
+        return data::Fail(s.error());
+    // What the description can't say: the last column reaches the table's edge, and the name
+    // column is fitted after it has stretched (at once for a table the build has sized already);
+    // the model reads and sets the current row, the files dropped go to the folder.
+    gui::TableView* table = fitted->table;
     if (gui::FormBase* form = table->Form()) StretchLastColumn(*form, *table);
-    // Fitted again when the pane's width or the vertical scroll bar changes the width in view, so
-    // a width the user drags holds until then.
-    auto fittedTo = std::make_shared<int>(-1);
-    const auto fit = [table, fittedTo] { FitNameColumn(*table, *fittedTo); };
     table->SizeChanged().Attach(fit);
     table->ItemCountChanged().Attach(fit);
-    if (auto s = table->SetMultiSelection(true); !s) return data::Fail(s.error());
-    if (auto s = table->SetModel(model); !s) return data::Fail(s.error());
+    fit();
     model->SetView(table);
-    FileTableModel* m = model.get();
-    table->CurrentIndexChanged().Attach([m, table] {
-        if (data::File* file = m->FileAt(table->CurrentIndex())) m->SetFile(file);
-    });
+    if (documents) {
+        documents->KeepMenuEntries();
+        table->DropFiles().Attach([documents](const std::vector<std::string>& names) {
+            documents->TakeDroppedFiles(names);
+        });
+    }
     return table;
 }
 

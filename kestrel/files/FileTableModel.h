@@ -22,6 +22,7 @@
 
 namespace kestrel {
 
+class DocumentActions;
 class KestrelSettings;
 struct AreaContext;
 
@@ -114,8 +115,10 @@ class FileTableModel : public gui::TableModelBase,
 // The file table's view in `parent` over the model: six columns, several rows selectable, the
 // columns reorderable; the name column fills what the whole columns in view leave, so they end at
 // the edge beside the scroll bar, and the last one stretches. Selecting a row makes its file
-// current.
+// current. With `documents` the table has their context menu, keys, activation (open the file
+// outside) and dropped files.
 data::Result<gui::TableView*> NewFileTableView(gui::ContainerBase& parent,
-                                               std::shared_ptr<FileTableModel> model);
+                                               std::shared_ptr<FileTableModel> model,
+                                               DocumentActions* documents = nullptr);
 
 }  // namespace kestrel

@@ -36,7 +36,10 @@ class FileTableTest : public gui::testing::GuiTest {
         ASSERT_TRUE(form.Create());
         ASSERT_TRUE(form.SetLayout(gui::BoxLayout::NewVBoxLayout()));
         model = std::make_shared<FileTableModel>(area.Context(), selection);
-        auto made = NewFileTableView(*form.ClientComposite(), model);
+        if (withActions)
+            actions = std::make_unique<DocumentActions>(area.Context(), FileData(), selection,
+                                                        *model, books);
+        auto made = NewFileTableView(*form.ClientComposite(), model, actions.get());
         ASSERT_TRUE(made) << made.error().Message();
         view = *made;
         ASSERT_TRUE(form.SetBoundsPixels({40, 40, 760, 360}));
@@ -71,6 +74,10 @@ class FileTableTest : public gui::testing::GuiTest {
     TestAreaContext area{kestrelSettings(), FileTree()};
     std::shared_ptr<FileTableModel> model;
     gui::TableView* view = nullptr;
+    // The table with the document commands (their menu, keys and activation), as the panes have it.
+    bool withActions = false;
+    RecordingBooks books;
+    std::unique_ptr<DocumentActions> actions;
 };
 
 TEST_F(FileTableTest, TheBooksFileAndStampedNamesShowAsTheProgramNamesThem) {
@@ -349,8 +356,13 @@ TEST_F(FileTableFitTest, LookAtTheFileTableInANarrowPane) {
     gui::testing::KeepUpForLooking();
 }
 
+class FileTableMenuTest : public FileTableTest {
+  protected:
+    FileTableMenuTest() { withActions = true; }
+};
+
 // A look-only test: the file table with its colours, for a screenshot.
-TEST_F(FileTableTest, LookAtTheFileTable) {
+TEST_F(FileTableMenuTest, LookAtTheFileTable) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     kestrelSettings().ViewDeleted = true;
     temp.Write("Accounting.Bookings.kst", "{}");
@@ -365,9 +377,6 @@ TEST_F(FileTableTest, LookAtTheFileTable) {
     (void)Dir()->Refresh(0);
     model->SetDir(Dir());
     (void)view->SetCurrentIndex(Row("notes"));
-    RecordingBooks books;
-    DocumentActions actions(area.Context(), FileData(), selection, *model, books);
-    ASSERT_TRUE(actions.AttachTo(*view));
     form.Show();
     gui::testing::KeepUpForLooking();
 }
