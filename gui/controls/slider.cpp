@@ -17,6 +17,10 @@ data::Result<Slider*> Slider::New(ContainerBase& parent, SliderCfg cfg) {
     return gui::New<Slider>(parent, cfg);
 }
 
+Slider::~Slider() {
+    destroyPositionTip();
+}
+
 data::Status Slider::Create(ContainerBase& parent, SliderCfg cfg) {
     static const bool registered = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
@@ -31,7 +35,10 @@ data::Status Slider::Create(ContainerBase& parent, SliderCfg cfg) {
         layoutFlags_ = ShrinkableHorz | GrowableHorz;
         style |= TBS_HORZ;
     }
-    if (!cfg.ToolTipsHidden) style |= TBS_TOOLTIPS;
+    // The track bar's own tip is a top-level window, made with the slider: under Wine that costs
+    // as much as the rest of the slider, on pages of many sliders that are rarely dragged. The
+    // tip is made when the user first presses the slider instead.
+    wantsPositionTip_ = !cfg.ToolTipsHidden;
     if (auto s = InitWidget(parent, TRACKBAR_CLASSW, style, 0); !s) return s;
     SetBackground(SharedNullBrush());
     if (InteractionEffect) (void)GraphicsEffects().Add(InteractionEffect);
@@ -106,7 +113,39 @@ data::Status Slider::RestoreState() {
     return {};
 }
 
+void Slider::makePositionTip() {
+    if (positionTip_ || !wantsPositionTip_ || !Handle()) return;
+    // Made and registered as the track bar makes its own: owned through the slider, one tool for
+    // the whole slider, placed where the track bar puts it.
+    HWND tip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr);
+    if (!tip) return;
+    wchar_t empty[] = L"";
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = Handle();
+    tool.lpszText = empty;
+    win::SendMessage(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessage(TBM_SETTOOLTIPS, reinterpret_cast<WPARAM>(tip), 0);
+    ::SetWindowLongW(Handle(), GWL_STYLE, ::GetWindowLongW(Handle(), GWL_STYLE) | TBS_TOOLTIPS);
+    positionTip_ = tip;
+}
+
+void Slider::destroyPositionTip() {
+    // The track bar may have destroyed it with itself already.
+    if (HWND tip = std::exchange(positionTip_, nullptr); tip && ::IsWindow(tip))
+        ::DestroyWindow(tip);
+}
+
+void Slider::Dispose() {
+    destroyPositionTip();
+    WidgetBase::Dispose();
+}
+
 LRESULT Slider::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONDOWN) makePositionTip();
     if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && reinterpret_cast<HWND>(lParam) == hwnd) {
         switch (LOWORD(wParam)) {
             case TB_THUMBTRACK:

@@ -1,6 +1,7 @@
 #pragma once
 // A slider over the common control "msctls_trackbar32": a horizontal or vertical track with a
-// range, a position, line and page steps and optional tool tips. Value changed is published when
+// range, a position, line and page steps and an optional tip that shows the position while the
+// thumb is dragged. Value changed is published when
 // the user lets go of the thumb or, with tracking on, while the thumb is dragged; Holding tells
 // whether the user is dragging it. The position can be kept in the GUI settings file.
 
@@ -15,6 +16,7 @@ struct SliderCfg {
 
 class Slider : public WidgetBase {
   public:
+    ~Slider() override;
     static data::Result<Slider*> New(ContainerBase& parent, SliderCfg cfg = {});
     data::Status Create(ContainerBase& parent, SliderCfg cfg = {});
 
@@ -47,10 +49,21 @@ class Slider : public WidgetBase {
     // A saved state that is no number (an empty one included) is an error and leaves the position.
     data::Status RestoreState() override;
 
+    // The tip that shows the position while the thumb is dragged: null until the user first
+    // presses the slider, and always for a slider made with its tips hidden.
+    HWND PositionTipHandle() const { return positionTip_; }
+
+    void Dispose() override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    // Makes the position tip and hands it to the track bar.
+    void makePositionTip();
+    void destroyPositionTip();
+
     EventPublisher valueChanged_;
+    HWND positionTip_ = nullptr;
+    bool wantsPositionTip_ = false;
     gui::LayoutFlags layoutFlags_ = 0;
     bool tracking_ = false;
     bool persistent_ = false;

@@ -53,11 +53,36 @@ TEST_F(GuiTest, SliderLayoutFlagsFollowTheOrientation) {
         ASSERT_TRUE(t.slider->SetSizePixels({300, 40}));
         EXPECT_EQ(t.slider->LayoutFlags(), c.flags);
         EXPECT_EQ((::GetWindowLongW(t.slider->Handle(), GWL_STYLE) & TBS_VERT) != 0, c.vertical);
-        EXPECT_TRUE(::GetWindowLongW(t.slider->Handle(), GWL_STYLE) & TBS_TOOLTIPS);
         EXPECT_EQ(t.slider->MinSizeHint(), t.slider->DialogBaseUnitsToPixels({20, 20}));
     }
-    SliderForm hidden({Orientation::Horizontal, true});
-    EXPECT_FALSE(::GetWindowLongW(hidden.slider->Handle(), GWL_STYLE) & TBS_TOOLTIPS);
+}
+
+// The tip that shows the position while the thumb is dragged is made at the first press, not with
+// the slider: it is a top-level window of its own. A slider with its tips hidden never gets one.
+TEST_F(GuiTest, SliderMakesItsPositionTipAtTheFirstPress) {
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "tips hidden" : "tips shown");
+        SliderForm t({Orientation::Horizontal, hidden});
+        ASSERT_TRUE(t.slider->SetSizePixels({300, 40}));
+        HWND slider = t.slider->Handle();
+        EXPECT_EQ(t.slider->PositionTipHandle(), nullptr);
+        EXPECT_EQ(::SendMessageW(slider, TBM_GETTOOLTIPS, 0, 0), 0);
+        EXPECT_FALSE(::GetWindowLongW(slider, GWL_STYLE) & TBS_TOOLTIPS);
+        for (int press = 0; press < 2; ++press) {
+            ::SendMessageW(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 20));
+            ::SendMessageW(slider, WM_LBUTTONUP, 0, MAKELPARAM(150, 20));
+        }
+        HWND tip = t.slider->PositionTipHandle();
+        EXPECT_EQ(tip != nullptr, !hidden);
+        EXPECT_EQ(reinterpret_cast<HWND>(::SendMessageW(slider, TBM_GETTOOLTIPS, 0, 0)), tip);
+        EXPECT_EQ((::GetWindowLongW(slider, GWL_STYLE) & TBS_TOOLTIPS) != 0, !hidden);
+        if (tip) {
+            // One tool, the slider's, and one tip however often it is pressed.
+            EXPECT_EQ(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+            t.slider->Dispose();
+            EXPECT_FALSE(::IsWindow(tip));
+        }
+    }
 }
 
 TEST_F(GuiTest, SliderRangeStepsAndValue) {
