@@ -34,12 +34,14 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/PlayCommands.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/InitGui.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/shell/core/ProgramValues.h"
 #include "kestrel/shell/core/RunTimeError.h"
 #include "kestrel/shell/core/StatusBar.h"
@@ -235,11 +237,8 @@ void OnStarted(ProgramContext& context, MainScreen& screen) {
     SpeakAssist("Started");
     // Once the loop runs, after the work the start has queued.
     screen.explorer.Started();
-    gui::Synchronize<gui::MainWindow>(gui::Weak(*context.window.mainWindow),
-                                      [reach = screen.weak_from_this()](gui::MainWindow&) {
-                                          if (auto alive = reach.lock())
-                                              alive->explorer.MakeWebViewWhenShown();
-                                      });
+    context.area.gui.PostLaterTo("MainWindow.MakeWebView", screen.weak_from_this(),
+                                 [](MainScreen& shown) { shown.explorer.MakeWebViewWhenShown(); });
 }
 
 void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>& screen) {
@@ -328,11 +327,10 @@ void RunBuiltWindow(ProgramContext& context) {
     const std::shared_ptr<BooksPaneMonitor> booksPane = StartBooksPaneMonitor(context);
     // Books made or dropped show or hide the pane without a walk away and back; searched for
     // once the work that registered them is over and the folder shows their file.
-    const data::Subscription booksMade =
-        context.books.Changed().Subscribe([weak = std::weak_ptr(booksPane)](const std::string&) {
-            (void)ProgramPoster()->Post([weak] {
-                if (const auto monitor = weak.lock()) monitor->Recheck();
-            });
+    const data::Subscription booksMade = context.books.Changed().Subscribe(
+        [&gui = context.area.gui, weak = std::weak_ptr(booksPane)](const std::string&) {
+            gui.PostLaterTo("BooksPane.Recheck", weak,
+                            [](BooksPaneMonitor& monitor) { monitor.Recheck(); });
         });
     context.panes.ConnectCommentBoxes();
     context.window.mainWindow->Run();

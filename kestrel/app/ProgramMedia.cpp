@@ -38,6 +38,7 @@
 #include "kestrel/media/core/PlayerChoice.h"
 #include "kestrel/media/core/WebStreamLink.h"
 #include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/shell/core/StatusBar.h"
 #include "kestrel/viewer/ViewerMenus.h"
 #include "kestrel/viewer/ViewerScreen.h"
@@ -189,21 +190,20 @@ std::shared_ptr<ViewerCommands> PlacedCommands(const std::weak_ptr<ViewerPlace>&
     return window ? window->viewerCommands : nullptr;
 }
 
-media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
+media::PlayerServices PlayerServices(GuiHandOver& gui, std::weak_ptr<NoticePublisher> notices,
                                      std::weak_ptr<ViewerPlace> place, SessionNavigation& session,
                                      data::DirTree& files) {
     media::PlayerServices services;
     // A player's tasks ask; the GUI thread tells the menus and the controls. The post holds the
     // player weakly: one that has gone needs no refresh.
-    services.notice = [notices](media::PlayerNotice notice,
-                                const std::shared_ptr<media::MediaPlayer>& player) {
+    services.notice = [&gui, notices](media::PlayerNotice notice,
+                                      const std::shared_ptr<media::MediaPlayer>& player) {
         if (ProgramIsEnding()) return;  // the windows have gone (the exit step unloads)
-        GUAS(NoticeName(notice),
-             [notices, notice, weak = std::weak_ptr<media::MediaPlayer>(player)] {
-                 const auto publisher = notices.lock();
-                 const auto concerned = weak.lock();
-                 if (publisher && concerned) publisher->Publish(notice, concerned);
-             });
+        gui.PostOnceTo(
+            NoticeName(notice), notices,
+            [notice, weak = std::weak_ptr<media::MediaPlayer>(player)](NoticePublisher& publisher) {
+                if (const auto concerned = weak.lock()) publisher.Publish(notice, concerned);
+            });
     };
     services.playedTitle = [&session](const std::string& title) { PutPlayedTitle(session, title); };
     services.renameLink = [&files](const std::string& from, const std::string& to) {
@@ -245,23 +245,25 @@ media::PlayerServices PlayerServices(std::weak_ptr<NoticePublisher> notices,
         const data::File* next = shown ? StepInFolder(*shown, FileStep::Next) : nullptr;
         return next ? next->Title.Str() : std::string();
     };
-    services.showListEntry = [place, &session](const std::shared_ptr<media::MediaPlayer>& player,
-                                               const std::string& path) {
+    services.showListEntry = [&gui, place, &session](
+                                 const std::shared_ptr<media::MediaPlayer>& player,
+                                 const std::string& path) {
         // The file views make it current and the viewer shows it (the edit window's viewer opens
         // it), which hands it back to the player with the list it is on.
-        GUA([place, path, &session, weak = std::weak_ptr<media::MediaPlayer>(player)] {
-            const auto held = place.lock();
-            const auto internal = weak.lock();
-            if (!held || !internal) return;
-            held->nextEntry = path;
-            held->nextEntryList =
-                internal->Read([](const media::PlayerFields& s) { return s.list; });
-            if (held->editViewer) {
-                (void)held->editViewer->Open(path);
-            } else {
-                session.GotoFile(path);
-            }
-        });
+        gui.PostTo(
+            "ShowListEntry", place,
+            [path, &session, weak = std::weak_ptr<media::MediaPlayer>(player)](ViewerPlace& held) {
+                const auto internal = weak.lock();
+                if (!internal) return;
+                held.nextEntry = path;
+                held.nextEntryList =
+                    internal->Read([](const media::PlayerFields& s) { return s.list; });
+                if (held.editViewer) {
+                    (void)held.editViewer->Open(path);
+                } else {
+                    session.GotoFile(path);
+                }
+            });
     };
     services.track = [place, &session](const std::shared_ptr<media::MediaPlayer>&) {
         GUA([place, &session] {
@@ -366,7 +368,7 @@ ProgramMedia::ProgramMedia(const AreaContext& area, std::string downloads, Progr
                                                std::move(importLauncher))) {
     engine_->SetGuiWait(media::SentMessagesWait());
     media::PlayerServices services =
-        PlayerServices(notices_, viewerPlace_, navigation_, area.files);
+        PlayerServices(area.gui, notices_, viewerPlace_, navigation_, area.files);
     services.showStreamLogo = [this](const std::string& logo) { DisplayWebImage(logo); };
     engine_->SetServices(std::move(services));
     followed_ = notices_->Event().Subscribe(

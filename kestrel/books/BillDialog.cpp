@@ -25,13 +25,6 @@ constexpr decl::Size kBillButtonSize{80, 40};
 constexpr decl::Size kBillGroupMinSize{300, 100}, kBillGroupMaxSize{1000, 100};
 constexpr const char* kBillDateFormat = "ddd yyyy-MM-dd";
 
-decl::Widget BillButton(gui::PushButton** slot, std::string text, decl::Handler clicked) {
-    return decl::PushButton{.Window = {.MaxSize = kBillButtonSize, .MinSize = kBillButtonSize},
-                            .OnClicked = std::move(clicked),
-                            .Text = std::move(text),
-                            .AssignTo = slot};
-}
-
 decl::Widget BillGroup(std::string name, std::string title, std::vector<decl::Widget> rows) {
     return decl::GroupBox{
         .Window = {.MaxSize = kBillGroupMaxSize, .MinSize = kBillGroupMinSize, .Name = name},
@@ -83,10 +76,17 @@ decl::Dialog BillDialog::Description() {
                         BillDate(&due_, 1), FieldCaption("Done", 2), BillDate(&done_, 2)}),
              HelpRow({"Bills", "Bill", "Bookings", "Booking", "Booking types", "Post types",
                       "know debit and credit", "input"},
-                     {BillButton(nullptr, "Invoice", [this] { EditBooking(BillLink::Invoice); }),
-                      BillButton(nullptr, "Payment", [this] { EditBooking(BillLink::Payment); }),
-                      decl::HSpacer{}, BillButton(&ok_, "OK", [this] { Submit(); }),
-                      BillButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})},
+                     {DialogButton(
+                          nullptr, "Invoice", [this] { EditBooking(BillLink::Invoice); },
+                          kBillButtonSize),
+                      DialogButton(
+                          nullptr, "Payment", [this] { EditBooking(BillLink::Payment); },
+                          kBillButtonSize),
+                      decl::HSpacer{},
+                      DialogButton(
+                          &ok_, "OK", [this] { Submit(); }, kBillButtonSize),
+                      DialogButton(
+                          &cancel_, "Cancel", [this] { dialog_->Cancel(); }, kBillButtonSize)})},
         .Icon = ProgramIcon(),
         .Title = "Bill",
         .AssignTo = &dialog_,

@@ -22,15 +22,7 @@ namespace decl = gui::decl;
 
 namespace {
 
-constexpr gui::Size kButtonSize{100, 40};
 constexpr gui::Size kQuestionBoxMin{300, 100}, kQuestionBoxMax{1000, 100};
-
-// A push button as big as its minimum and maximum say: the box layout gives a button the height
-// of its size hint, which is otherwise the height of its text.
-class FixedSizeButton : public gui::PushButton {
-  public:
-    gui::Size SizeHint() const override { return gui::MinSizeEffective(*this); }
-};
 
 Font SettingsRecordFont() {
     KestrelSettings& settings = kestrelSettings();
@@ -104,17 +96,25 @@ decl::Property ProgramIcon() {
     return {};
 }
 
-decl::Widget HelpRow(std::vector<std::string> topics, std::vector<decl::Widget> buttons) {
-    decl::Property icon;
-    if (auto image = ResourceIcon("about")) icon = decl::Property(std::move(image));
-    std::vector<decl::Widget> row{
-        decl::PushButton{.Image = std::move(icon),
-                         .OnClicked = [topics = std::move(topics)] { ShowHelp(topics); },
-                         .Text = " help"},
-        decl::HSpacer{}};
+decl::Widget HelpRow(std::vector<std::string> topics, std::vector<decl::Widget> buttons,
+                     ButtonRowParts parts) {
+    std::vector<decl::Widget> row;
+    if (!topics.empty()) {
+        decl::Property icon;
+        if (auto image = ResourceIcon("about")) icon = decl::Property(std::move(image));
+        row.push_back(
+            decl::PushButton{.Image = std::move(icon),
+                             .OnClicked = [topics = std::move(topics)] { ShowHelp(topics); },
+                             .Text = " help"});
+    }
+    for (decl::Widget& widget : parts.leading)
+        row.push_back(std::move(widget));
+    row.push_back(decl::HSpacer{});
     for (decl::Widget& button : buttons)
         row.push_back(std::move(button));
-    return decl::Composite{.Layout = decl::HBox{}, .Children = std::move(row)};
+    return decl::Composite{.Place = std::move(parts.place),
+                           .Layout = decl::HBox{.MarginsZero = parts.tight},
+                           .Children = std::move(row)};
 }
 
 data::Result<std::unique_ptr<gui::Dialog>> BuildDialog(const decl::Dialog& description,
@@ -182,20 +182,20 @@ data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::st
     return made;
 }
 
-decl::Widget DialogButton(gui::PushButton** slot, std::string text, decl::Handler clicked) {
-    return decl::PushButton{.Window = {.MaxSize = {kButtonSize.Width, kButtonSize.Height},
-                                       .MinSize = {kButtonSize.Width, kButtonSize.Height}},
+decl::Widget DialogButton(gui::PushButton** slot, std::string text, decl::Handler clicked,
+                          decl::Size size) {
+    return decl::PushButton{.Window = {.MaxSize = size, .MinSize = size},
                             .OnClicked = std::move(clicked),
                             .Text = std::move(text),
                             .AssignTo = slot};
 }
 
 data::Result<gui::PushButton*> NewDialogButton(gui::ContainerBase& parent, std::string_view text) {
-    auto made = gui::New<FixedSizeButton>(parent);
-    if (!made) return data::Fail(made.error());
-    if (auto s = DressButton(**made, text, kButtonSize, kButtonSize, {}); !s)
-        return data::Fail(s.error());
-    return static_cast<gui::PushButton*>(*made);
+    gui::PushButton* button = nullptr;
+    if (auto built = decl::BuildInto(parent, {DialogButton(&button, std::string(text), {})});
+        !built)
+        return data::Fail(built.error());
+    return button;
 }
 
 data::Status AddHSpacer(gui::ContainerBase& parent) {

@@ -66,9 +66,25 @@ gui::decl::Font ProgramFont();
 // The program's window icon; none where the executable carries none (the tests).
 gui::decl::Property ProgramIcon();
 
-// The button row of a dialog: a " help" button that shows the topics, a gap that takes the free
-// width, then `buttons`.
-gui::decl::Widget HelpRow(std::vector<std::string> topics, std::vector<gui::decl::Widget> buttons);
+// What a dialog's button row holds besides its buttons.
+struct ButtonRowParts {
+    // After the help button, before the gap: what acts on the dialog's content.
+    std::vector<gui::decl::Widget> leading;
+    // Where the row sits in its parent's grid.
+    gui::decl::WidgetFields place;
+    // Without margins, for a row in a box of its own.
+    bool tight = false;
+};
+// The button row of a dialog, the one way a dialog lays out its buttons: a " help" button that
+// shows the topics (none without topics), `parts.leading`, a gap that takes the free width, then
+// `buttons` (DialogButton, OK before Cancel). The dialog names its default and cancel buttons.
+gui::decl::Widget HelpRow(std::vector<std::string> topics, std::vector<gui::decl::Widget> buttons,
+                          ButtonRowParts parts = {});
+// A button of a dialog's button row labelled `text`, calling `clicked`, fixed at `size` (1/96
+// inch).
+inline constexpr gui::decl::Size kDialogButtonSize{100, 40};
+gui::decl::Widget DialogButton(gui::PushButton** slot, std::string text, gui::decl::Handler clicked,
+                               gui::decl::Size size = kDialogButtonSize);
 
 // Builds a described dialog owned by the current form, then `built` does what the description
 // can't say. An error of the build or a fault raised in `built` comes back as the error, and then
@@ -102,11 +118,8 @@ data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
 data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::string_view text,
                                              gui::Size minSize, gui::Size maxSize = {},
                                              std::function<void()> clicked = {});
-// A push button fixed at 100 x 40, whatever its box layout would give it.
+// DialogButton for a dialog still built step by step (the question window), until it is described.
 data::Result<gui::PushButton*> NewDialogButton(gui::ContainerBase& parent, std::string_view text);
-// The same button in a dialog's description: labelled `text`, calling `clicked`.
-gui::decl::Widget DialogButton(gui::PushButton** slot, std::string text,
-                               gui::decl::Handler clicked);
 // A spacer that takes the free width of a row.
 data::Status AddHSpacer(gui::ContainerBase& parent);
 

@@ -117,13 +117,11 @@ class MailAddressDialog {
                                  .Model = viewModel_,
                                  .NotSortableByHeaderClick = true,
                                  .OnItemActivated = [this] { EditRow(); }},
-                 decl::Composite{
-                     .Layout = decl::HBox{},
-                     .Children = {AddressButton("From", [this] { Changed(editor_.AddFrom()); }),
-                                  AddressButton("To", [this] { Changed(editor_.AddTo()); }),
-                                  decl::HSpacer{}, DialogButton(&ok_, "OK", [this] { Accept(); }),
-                                  DialogButton(
-                                      &cancel_, "Cancel", [this] { dialog_->Cancel(); })}}},
+                 HelpRow({},
+                         {DialogButton(&ok_, "OK", [this] { Accept(); }),
+                          DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
+                         {.leading = {AddressButton("From", [this] { Changed(editor_.AddFrom()); }),
+                                      AddressButton("To", [this] { Changed(editor_.AddTo()); })}})},
             .Icon = ProgramIcon(),
             .Title = "who from/to  (Mail contacts)",
             .AssignTo = &dialog_,

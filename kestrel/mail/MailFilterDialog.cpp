@@ -8,7 +8,6 @@
 #include "gui/declarative/widgets.h"
 #include "gui/graphics/color.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
@@ -213,21 +212,13 @@ decl::TabPage MailFilterDialog::TextsPage(bool reply) {
 }
 
 decl::Widget MailFilterDialog::ButtonRow() {
-    std::vector<decl::Widget> buttons{
-        decl::PushButton{.Image = FilterDialogImage("about"),
-                         .OnClicked =
-                             [] {
-                                 ShowHelp({"email Filter", "email", "input"});
-                             },
-                         .Text = " help"},
-        DialogButton(&test_, "Test", [this] { Test(); })};
+    std::vector<decl::Widget> tests{DialogButton(&test_, "Test", [this] { Test(); })};
     // A view is never run.
-    if (!editor_.IsView())
-        buttons.push_back(DialogButton(&runNow_, "Run now", [this] { RunNow(); }));
-    buttons.push_back(decl::HSpacer{});
-    buttons.push_back(DialogButton(&ok_, "OK", [this] { Accept(); }));
-    buttons.push_back(DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); }));
-    return decl::Composite{.Layout = decl::HBox{}, .Children = std::move(buttons)};
+    if (!editor_.IsView()) tests.push_back(DialogButton(&runNow_, "Run now", [this] { RunNow(); }));
+    return HelpRow({"email Filter", "email", "input"},
+                   {DialogButton(&ok_, "OK", [this] { Accept(); }),
+                    DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
+                   {.leading = std::move(tests)});
 }
 
 decl::Dialog MailFilterDialog::Description() {

@@ -181,15 +181,13 @@ data::Result<int> RunMailFilterTableDialog(
         MailFilterTable::New(*dialog.ClientComposite(), area, model, account, std::move(services));
     if (!placed) return std::unexpected(placed.error());
     // "Close" at the bottom right; Escape presses it.
-    auto row = gui::Composite::New(*dialog.ClientComposite());
-    if (!row) return std::unexpected(row.error());
-    if (auto laid = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !laid)
-        return std::unexpected(laid.error());
-    if (auto spaced = AddHSpacer(**row); !spaced) return std::unexpected(spaced.error());
-    auto close = NewDialogButton(**row, "Close");
-    if (!close) return std::unexpected(close.error());
-    (*close)->Clicked().Attach([&dialog] { dialog.Cancel(); });
-    if (auto set = dialog.SetCancelButton(*close); !set) return std::unexpected(set.error());
+    gui::PushButton* close = nullptr;
+    if (auto built = gui::decl::BuildInto(
+            *dialog.ClientComposite(),
+            {HelpRow({}, {DialogButton(&close, "Close", [&dialog] { dialog.Cancel(); })})});
+        !built)
+        return std::unexpected(built.error());
+    if (auto set = dialog.SetCancelButton(close); !set) return std::unexpected(set.error());
     dialog.Starting().Attach([&dialog, table = *placed, example, started = std::move(started)] {
         if (started) started(dialog, *table);
         if (example) table->InsertFromMail(*example);

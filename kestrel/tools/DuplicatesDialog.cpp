@@ -120,14 +120,10 @@ decl::Dialog DuplicatesDialog::Description() {
         OptionBox("Enable deleting Files", "Unlock safety that prevents deleting data files",
                   &deleteEnabled_),
         HelpRow({"manage Duplicates", "input"},
-                {decl::PushButton{.Window = {.MinSize = kDuplicatesButtonSize},
-                                  .OnClicked = [this] { Search(); },
-                                  .Text = "Search",
-                                  .AssignTo = &searchButton_},
-                 decl::PushButton{.Window = {.MinSize = kDuplicatesButtonSize},
-                                  .OnClicked = [this] { dialog_->Cancel(); },
-                                  .Text = "Cancel",
-                                  .AssignTo = &cancel_}}),
+                {DialogButton(
+                     &searchButton_, "Search", [this] { Search(); }, kDuplicatesButtonSize),
+                 DialogButton(
+                     &cancel_, "Cancel", [this] { dialog_->Cancel(); }, kDuplicatesButtonSize)}),
         decl::LineEdit{.AssignTo = &status_, .ReadOnly = true, .Text = search_->StatusText()}};
     return decl::Dialog{
         .Window = {.Font = ProgramFont(),

@@ -129,14 +129,11 @@ decl::Dialog ToolJobDialog<Job>::Description() {
         decl::Composite{
             .Layout = decl::Grid{}, .Children = std::move(fields), .AssignTo = &fields_},
         HelpRow({kRename ? "manage Rename" : "manage search", "input"},
-                {decl::PushButton{.Window = {.MinSize = kJobButtonSize},
-                                  .OnClicked = [this] { RunCurrent(); },
-                                  .Text = kRename ? "Rename" : "Search",
-                                  .AssignTo = &runButton_},
-                 decl::PushButton{.Window = {.MinSize = kJobButtonSize},
-                                  .OnClicked = [this] { dialog_->Cancel(); },
-                                  .Text = "Cancel",
-                                  .AssignTo = &cancel_}})};
+                {DialogButton(
+                     &runButton_, kRename ? "Rename" : "Search", [this] { RunCurrent(); },
+                     kJobButtonSize),
+                 DialogButton(
+                     &cancel_, "Cancel", [this] { dialog_->Cancel(); }, kJobButtonSize)})};
     return decl::Dialog{.Window = {.Font = ProgramFont(),
                                    .MinSize = {kJobDialogSize.Width, kJobDialogSize.Height},
                                    .Name = "Manage" + kind},

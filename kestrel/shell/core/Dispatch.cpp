@@ -119,6 +119,12 @@ void GUA(std::function<void()> action) {
     }
 }
 
+void QueueOnGui(std::function<void()> action) {
+    if (!PostActing(std::move(action))) {
+        LogNotActive();
+    }
+}
+
 void GUAS(std::string_view name, std::function<void()> action) {
     if (data::IsGuiThread()) {
         action();

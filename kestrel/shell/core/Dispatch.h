@@ -39,6 +39,10 @@ std::shared_ptr<Poster> SetPoster(std::shared_ptr<Poster> poster);
 // when nothing takes posts.
 void GUA(std::function<void()> action);
 
+// Like GUA, but queued also when called on the GUI thread: the action runs after the work that
+// runs there now.
+void QueueOnGui(std::function<void()> action);
+
 // Like GUA, but does nothing while an action posted under the same name has not yet started.
 // The action must show the state of the moment it runs, not of the moment it was posted.
 void GUAS(std::string_view name, std::function<void()> action);

@@ -28,6 +28,8 @@ class GuiHandOver {
 
     // GUA: runs the action on the GUI thread without waiting.
     void Post(std::function<void()> action) { GUA(std::move(action)); }
+    // QueueOnGui: Post, but queued also on the GUI thread, after the work running there now.
+    void PostLater(std::function<void()> action) { QueueOnGui(std::move(action)); }
     // GUAS: Post, unless an action posted under the same name has not yet started.
     void PostOnce(std::string_view name, std::function<void()> action) {
         GUAS(name, std::move(action));
@@ -49,6 +51,13 @@ class GuiHandOver {
     template <class Target, class Action>
     void PostOnceTo(std::string_view name, std::weak_ptr<Target> target, Action action) {
         PostOnce(name, Timed(name, WhileLiving(std::move(target), std::move(action))));
+    }
+
+    // PostTo, but queued also on the GUI thread: for work that is to follow what runs there now
+    // (the start's queued steps, the registration that tells of new books).
+    template <class Target, class Action>
+    void PostLaterTo(std::string_view name, std::weak_ptr<Target> target, Action action) {
+        PostLater(Timed(name, WhileLiving(std::move(target), std::move(action))));
     }
 
   private:

@@ -91,6 +91,28 @@ TEST(GuiHandOver, AHandOffKeepsNoShareOfItsObject) {
     gate->count_down();
 }
 
+// Handed off on the GUI thread itself, later work waits for the work running there; an object
+// gone by then is left alone.
+TEST(GuiHandOver, LaterWorkFollowsTheWorkRunningOnTheGuiThread) {
+    HandOverRecord record;
+    auto screen = std::make_shared<Screen>();
+    {
+        GuiLoop gui;
+        gui.poster().Post([&record, screen] {
+            auto gone = std::make_shared<Screen>();
+            record.HandOver().PostLaterTo("Screen.Show", std::weak_ptr(screen),
+                                          [](Screen& s) { s.shown.push_back("later"); });
+            record.HandOver().PostLaterTo("Screen.Show", std::weak_ptr(gone),
+                                          [](Screen& s) { s.shown.push_back("gone"); });
+            record.HandOver().PostTo("Screen.Show", std::weak_ptr(screen),
+                                     [](Screen& s) { s.shown.push_back("at once"); });
+            screen->shown.push_back("now");
+        });
+        gui.Flush();
+    }
+    EXPECT_EQ(screen->shown, (std::vector<std::string>{"at once", "now", "later"}));
+}
+
 TEST(GuiHandOver, HandOffsUnderOneNameWhileTheFirstWaitsRunOnce) {
     HandOverRecord record;
     auto screen = std::make_shared<Screen>();
