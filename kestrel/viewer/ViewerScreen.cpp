@@ -14,8 +14,10 @@
 #include "data/Path.h"
 #include "data/Resample.h"
 #include "data/ScopeExit.h"
-#include "gui/containers/boxlayout.h"
 #include "gui/core/form.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "gui/graphics/bitmap.h"
 #include "gui/graphics/brush.h"
 #include "gui/graphics/canvas.h"
@@ -36,6 +38,8 @@
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
 constexpr std::uint32_t kViewerWhite = 0x00FFFFFF;
@@ -46,6 +50,79 @@ constexpr gui::Size kHelpIconSize{16, 16};  // 1/96 inch
 constexpr const char* kNoPageFile = "NoPage.jpg";
 constexpr const char* kFolderFile = "Folder.png";
 constexpr const char* kCameraFile = "camera.png";
+
+// A slider of the bar: its range, the step of a page, its least size (1/96 inch) and tip.
+struct BarSliderSpec {
+    const char* name = "";
+    int min = 0, max = 0, pageStep = 0;
+    gui::Size minSize;
+    const char* tip = "";
+    int stretch = 0;
+};
+// The page, scale, speed and volume sliders.
+constexpr BarSliderSpec kBarSliders[] = {
+    {"PageSlider", 1, 1, 1, {}, "Set position in document", 100},
+    {"ScaleSlider", 25, 400, 400, {187, 10}, "Set scale of document"},
+    {"", 1, 400, 400, {199, 10}, "Set playback speed"},
+    {"", 0, 100, 5, {200, 10}, "Set sound volume"}};
+
+// The control bar: help, import, the page slider and the scale, speed and volume groups, each
+// widget assigned to its place in `bar`; a change of a slider or check box is submitted.
+decl::Widget ViewerBarDescription(ViewerBar& bar, const std::function<void()>& submitted,
+                                  std::function<void()> importStream) {
+    const auto label = [](gui::Label** slot, const char* tip) {
+        return decl::Label{
+            .Window = {.ToolTipText = tip}, .AssignTo = slot, .TextAlignment = gui::AlignFar};
+    };
+    const auto slider = [&submitted](gui::Slider** slot, const BarSliderSpec& spec) {
+        return decl::Slider{.Window = {.MinSize = {spec.minSize.Width, spec.minSize.Height},
+                                       .Name = spec.name,
+                                       .ToolTipText = spec.tip},
+                            .Place = {.StretchFactor = spec.stretch},
+                            .AssignTo = slot,
+                            .MaxValue = spec.max,
+                            .MinValue = spec.min,
+                            .OnValueChanged = submitted,
+                            .PageSize = spec.pageStep,
+                            .Tracking = true};
+    };
+    const auto checkBox = [&submitted](gui::CheckBox** slot, const char* text, const char* tip) {
+        return decl::CheckBox{.Window = {.ToolTipText = tip},
+                              .OnCheckedChanged = submitted,
+                              .Text = text,
+                              .AssignTo = slot};
+    };
+    const decl::Size icon{kHelpIconSize.Width, kHelpIconSize.Height};
+    // The icons keep an icon's size also while one is missing (an empty view asks for 100 by 100).
+    return decl::Composite{
+        .Window = {.Name = "EditorBar"},
+        .Layout = decl::HBox{},
+        .Children =
+            {decl::ImageView{
+                 .Window = {.MaxSize = icon,
+                            .MinSize = icon,
+                            .Name = "EditorHelp",
+                            .OnMouseDown =
+                                [](int, int, gui::MouseButton) {
+                                    ShowHelp({"Editor", "Menu Edit", "Menu View", "Menu Play"});
+                                }},
+                 .Image = ResourceIconValue("about")},
+             decl::ImageView{
+                 .Window = {.MaxSize = icon,
+                            .MinSize = icon,
+                            .Name = "download",
+                            .OnMouseDown = [importStream = std::move(importStream)](
+                                               int, int, gui::MouseButton) { importStream(); },
+                            .ToolTipText = "Import streamed file"},
+                 .AssignTo = &bar.import},
+             label(&bar.pageLabel, "Position in document"), slider(&bar.pageSlider, kBarSliders[0]),
+             label(&bar.scaleLabel, "Scale document"), slider(&bar.scaleSlider, kBarSliders[1]),
+             checkBox(&bar.scaleCheckbox, "Auto", "Automatic scale to fit"),
+             label(&bar.speedLabel, "Playback speed"), slider(&bar.speedSlider, kBarSliders[2]),
+             checkBox(&bar.speedCheckbox, "Norm", "Normal speed (100%)"),
+             label(&bar.volumeLabel, "Sound volume"), slider(&bar.volumeSlider, kBarSliders[3])},
+        .AssignTo = &bar.bar};
+}
 
 struct ViewerSettingsRead {
     bool center = false, multiplePages = false, animatedGIF = false, animatedPNG = false;
@@ -171,87 +248,38 @@ void ViewerScreen::Dispose() {
 
 void ViewerScreen::Build(gui::ContainerBase& page) {
     page_ = &page;
-    scroll_ = data::Must(gui::ScrollView::New(page));
-    scroll_->SetName("EditorScroll");
-    auto inner = gui::BoxLayout::NewVBoxLayout();
-    data::Must(inner->SetMargins({}));
-    data::Must(inner->SetSpacing(0));
-    data::Must(scroll_->SetLayout(std::move(inner)));
-    SetBackground(*scroll_, kViewerWhite);
-    SetStretch(*scroll_, 1);
-    view_ = data::Must(gui::ImageView::New(*scroll_->AsContainer()));
-    view_->SetName("EditorImage");
-    view_->SetMode(gui::ImageViewModeCenter);
-    data::Must(view_->SetMargin(0));
-    SetBackground(*view_, kViewerWhite);
-    view_->MouseDown().Attach(
-        [this](int x, int y, gui::MouseButton button) { Pressed(x, y, button); });
-    view_->MouseUp().Attach(
-        [this](int x, int y, gui::MouseButton button) { Released(x, y, button); });
-    scroll_->SizeChanged().Attach([this] { Resized(); });
-    BuildBar(page);
-    SelectSlider(nullptr);
-}
-
-gui::Label* ViewerScreen::NewBarLabel(std::string_view tip) {
-    gui::Label* label = data::Must(gui::Label::New(*bar_.bar));
-    data::Must(label->SetTextAlignment(gui::AlignFar));
-    data::Must(label->SetToolTipText(tip));
-    return label;
-}
-
-gui::Slider* ViewerScreen::NewBarSlider(int min, int max, int pageStep, gui::Size minSize,
-                                        std::string_view tip) {
-    gui::Slider* slider = data::Must(gui::Slider::New(*bar_.bar));
-    slider->SetRange(min, max);
-    slider->SetPageSize(pageStep);
-    slider->SetTracking(true);
-    if (minSize.Width > 0) SetMinMax(*slider, minSize);
-    data::Must(slider->SetToolTipText(tip));
-    slider->ValueChanged().Attach([this] { Submitted(); });
-    return slider;
-}
-
-void ViewerScreen::BuildBar(gui::ContainerBase& page) {
-    bar_.bar = NewComposite(page, "EditorBar", gui::Orientation::Horizontal, Box::NoMargins);
-    gui::ImageView* help = data::Must(gui::ImageView::New(*bar_.bar));
-    help->SetName("EditorHelp");
-    data::Must(help->SetImage(ResourceIcon("about"), false));
-    // An icon's size, also while the icon is missing (an empty view asks for 100 by 100).
-    SetMinMax(*help, kHelpIconSize, kHelpIconSize);
-    help->MouseDown().Attach([](int, int, gui::MouseButton) {
-        ShowHelp({"Editor", "Menu Edit", "Menu View", "Menu Play"});
-    });
-    bar_.import = data::Must(gui::ImageView::New(*bar_.bar));
-    bar_.import->SetName("download");
-    data::Must(bar_.import->SetToolTipText("Import streamed file"));
-    SetMinMax(*bar_.import, kHelpIconSize, kHelpIconSize);
-    bar_.import->MouseDown().Attach([this](int, int, gui::MouseButton) { player_.ImportStream(); });
+    const decl::SolidColorBrush white{gui::Color{kViewerWhite}};
+    const auto mouse = [this](void (ViewerScreen::*handler)(int, int, gui::MouseButton)) {
+        return [this, handler](int x, int y, gui::MouseButton button) {
+            (this->*handler)(x, y, button);
+        };
+    };
+    data::Must(decl::BuildInto(
+        page, {decl::ScrollView{.Window = {.Background = white,
+                                           .Name = "EditorScroll",
+                                           .OnSizeChanged = [this] { Resized(); }},
+                                .Place = {.StretchFactor = 1},
+                                .Layout = decl::VBox{.MarginsZero = true, .SpacingZero = true},
+                                .Children = {decl::ImageView{
+                                    .Window = {.Background = white,
+                                               .Name = "EditorImage",
+                                               .OnMouseDown = mouse(&ViewerScreen::Pressed),
+                                               .OnMouseUp = mouse(&ViewerScreen::Released)},
+                                    .AssignTo = &view_,
+                                    .Margin = 0,
+                                    .Mode = gui::ImageViewModeCenter}},
+                                .AssignTo = &scroll_},
+               ViewerBarDescription(
+                   bar_, [this] { Submitted(); }, [this] { player_.ImportStream(); })}));
+    // The page slider's range until a document gives it its pages.
+    bar_.pageSlider->SetRange(1, 1);
     ShowImport(player_.Importing && player_.Importing->Get());
     if (player_.Importing) {
         importing_ = player_.Importing->Changed().Subscribe(
             [this](const bool& importing) { ShowImport(importing); });
     }
-    bar_.pageLabel = NewBarLabel("Position in document");
-    bar_.pageSlider = NewBarSlider(1, 1, 1, {}, "Set position in document");
-    bar_.pageSlider->SetName("PageSlider");
-    SetStretch(*bar_.pageSlider, 100);
-    bar_.scaleLabel = NewBarLabel("Scale document");
-    bar_.scaleSlider = NewBarSlider(25, 400, 400, {187, 10}, "Set scale of document");
-    bar_.scaleSlider->SetName("ScaleSlider");
-    bar_.scaleCheckbox = data::Must(gui::CheckBox::New(*bar_.bar));
-    data::Must(bar_.scaleCheckbox->SetText("Auto"));
-    data::Must(bar_.scaleCheckbox->SetToolTipText("Automatic scale to fit"));
-    bar_.scaleCheckbox->CheckedChanged().Attach([this] { Submitted(); });
-    bar_.speedLabel = NewBarLabel("Playback speed");
-    bar_.speedSlider = NewBarSlider(1, 400, 400, {199, 10}, "Set playback speed");
-    bar_.speedCheckbox = data::Must(gui::CheckBox::New(*bar_.bar));
-    data::Must(bar_.speedCheckbox->SetText("Norm"));
-    data::Must(bar_.speedCheckbox->SetToolTipText("Normal speed (100%)"));
-    bar_.speedCheckbox->CheckedChanged().Attach([this] { Submitted(); });
-    bar_.volumeLabel = NewBarLabel("Sound volume");
-    bar_.volumeSlider = NewBarSlider(0, 100, 5, {200, 10}, "Set sound volume");
     UpdateBar();
+    SelectSlider(nullptr);
 }
 
 void ViewerScreen::ShowImport(bool importing) {

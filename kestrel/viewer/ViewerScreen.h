@@ -5,8 +5,8 @@
 // video and playlist files go to the internal player while the camera picture shows. Pictures and
 // PDF files have their note book loaded while shown, and saved or deleted when closed.
 //
-// The screen is built into its page (the View tab's Editor page, or the edit window's client
-// area), which then owns it. GUI thread only.
+// The screen is described with gui::decl and built into its page (the View tab's Editor page, or
+// the edit window's client area), which then owns it. GUI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -159,10 +159,6 @@ class ViewerScreen : public std::enable_shared_from_this<ViewerScreen> {
 
   private:
     void Build(gui::ContainerBase& page);
-    void BuildBar(gui::ContainerBase& page);
-    gui::Label* NewBarLabel(std::string_view tip);
-    gui::Slider* NewBarSlider(int min, int max, int pageStep, gui::Size minSize,
-                              std::string_view tip);
     bool OpenPicture();
     bool OpenDocument();
     // `media`: the picture shown while the player plays, whose windows then show.
