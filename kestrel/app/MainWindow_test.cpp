@@ -1158,10 +1158,11 @@ DockedNotepad RunWithNotepadDocked(std::chrono::seconds stay) {
 
 TEST(MainWindow, AViewerStartedForTheViewTabDocksThereAndClosesWithTheWindow) {
     const DockedNotepad docked = RunWithNotepadDocked(std::chrono::seconds(0));
-    bool closed = false;
-    for (int wait = 0; wait < 100 && !closed; ++wait) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool closed = !::IsWindow(docked.viewer);
+    while (!closed && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         closed = !::IsWindow(docked.viewer);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 
     EXPECT_EQ(docked.titles,
@@ -1671,36 +1672,38 @@ TEST(MainWindow, TheDiaryAndToolsTabsTellTheirTextsOnTheStatusLine) {
     Diary named;
     named.SetPaths(R"(C:\Data\Diary.kst)", "");
     Diary unnamed;
-    struct Case {
-        Diary* diary;
+    struct Shown {
         int tab;
         std::string text;
     };
-    // The status line hands on a text only when it differs from the last one, which outlives a
-    // window: no two cases running one after the other have the same text.
-    const Case cases[] = {
-        {&named, kTabDiary, R"(DIARY # C:\Data\Diary.kst)"},
-        {&unnamed, kTabDiary, "DIARY # none"},
-        {nullptr, kTabTools, "TOOLS #"},
-        {nullptr, kTabDiary, "DIARY # none"},
+    // A run of the window for each diary, its tabs chosen in turn. The status line hands on a
+    // text only when it differs from the last one, which outlives a window: no two tabs chosen
+    // one after the other, in one run or across two, have the same text.
+    const std::pair<Diary*, std::vector<Shown>> runs[] = {
+        {&named, {{kTabDiary, R"(DIARY # C:\Data\Diary.kst)"}}},
+        {&unnamed, {{kTabDiary, "DIARY # none"}}},
+        {nullptr, {{kTabTools, "TOOLS #"}, {kTabDiary, "DIARY # none"}}},
     };
-    for (const Case& c : cases) {
-        std::string statusLine;
+    for (const auto& [diary, shown] : runs) {
+        std::vector<std::string> statusLines;
         TestProgram program;
-        program.context.diary = c.diary;
+        program.context.diary = diary;
         std::thread task([&] {
             if (!WaitForProgramWindow()) return;
-            OnGui([&] { (void)program.context.window.mainTabs->SetCurrentIndex(c.tab); });
-            (void)OnGuiWithin10s(
-                [&] { return program.context.window.statusBar->Text() == c.text; });
-            OnGui([&] {
-                statusLine = program.context.window.statusBar->Text();
-                CloseProgram(program.context.window);
-            });
+            for (const Shown& c : shown) {
+                OnGui([&] { (void)program.context.window.mainTabs->SetCurrentIndex(c.tab); });
+                (void)OnGuiWithin10s(
+                    [&] { return program.context.window.statusBar->Text() == c.text; });
+                OnGui([&] { statusLines.push_back(program.context.window.statusBar->Text()); });
+            }
+            GUA([&] { CloseProgram(program.context.window); });
         });
         program.RunWindow();
         task.join();
-        EXPECT_EQ(statusLine, c.text) << c.tab;
+        std::vector<std::string> expected;
+        for (const Shown& c : shown)
+            expected.push_back(c.text);
+        EXPECT_EQ(statusLines, expected);
     }
 }
 
