@@ -14,35 +14,29 @@
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramNavigation.h"
 #include "kestrel/app/ProgramTasks.h"
-#include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/WindowParts.h"
-#include "kestrel/books/core/BooksFile.h"
-#include "kestrel/books/core/Registry.h"
+#include "kestrel/books/BooksMenu.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/MarkdownDialog.h"
+#include "kestrel/common/SettingsCommonGroups.h"
 #include "kestrel/common/ShortcutTable.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
-#include "kestrel/common/core/Tool.h"
 #include "kestrel/common/core/ViewTab.h"
-#include "kestrel/files/core/FileModel.h"
 #include "kestrel/media/PlayCommands.h"
-#include "kestrel/media/core/AlbumCover.h"
-#include "kestrel/media/core/PlayedTitle.h"
+#include "kestrel/media/PlayedTitleMenu.h"
 #include "kestrel/shell/CalculatorDialog.h"
 #include "kestrel/shell/MenuActionEntries.h"
 #include "kestrel/shell/core/AboutNote.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/UpdateCheck.h"
+#include "kestrel/shell/core/WeatherService.h"
 #include "kestrel/speech/SpeechServices.h"
-#include "kestrel/tools/BackupDialog.h"
-#include "kestrel/tools/DuplicatesDialog.h"
-#include "kestrel/tools/FileTools.h"
-#include "kestrel/tools/PhotographsDialog.h"
+#include "kestrel/tools/ManageMenu.h"
 #include "kestrel/viewer/ViewerMenus.h"
 #include "kestrel/viewer/ViewerScreen.h"
 
@@ -64,14 +58,6 @@ Shortcut Plain(int key) {
     return {kNone, Key(key)};
 }
 
-// The current books written as plain JSON beside their file, opened for editing in a view tab;
-// nothing without current books (and a failed write shows nothing either).
-void OpenBooksDebugCopy() {
-    if (data::Result<std::string> path = DebugJSON()) {
-        StartInViewTab(ViewCommand{"edit", "", {*path}}, "Accounting", *path);
-    }
-}
-
 // The help entries: each shows the help viewer over its fixed topics.
 void MainShowHelp() {
     ShowHelp({"Intro",    "View",   "Balance",  "Bills",      "Bank",          "Emails",
@@ -87,21 +73,6 @@ void KnowShowHelp() {
 }
 void GettingStarted() {
     ShowHelp({"try"});
-}
-void ManageShowHelp() {
-    ShowHelp({"manage"});
-}
-void ImportExportShowHelp() {
-    ShowHelp({"import"});
-}
-
-// A file tool's dialog from the Manage menu, over the current folder; a dialog that can't be
-// built is a fault of the program.
-void ManageFileTool(const AreaContext& area, const CurrentPaths& paths,
-                    data::Status (*manage)(FileToolsPlace, bool, const ToolDialogStarted&)) {
-    const std::string current = paths.Folder.Get();
-    data::Must(
-        manage({area, current.empty() ? nullptr : area.files.ExistingDir(current)}, false, {}));
 }
 
 // The Editor page's viewer while its page keeps it; null before the page was first shown.
@@ -134,11 +105,6 @@ gui::ActionPtr Entry(gui::Menu& menu, std::string text, std::string_view icon,
     entry->Triggered().Attach(std::move(handler));
     AddEntry(menu, entry);
     return entry;
-}
-
-// An entry whose feature is still to come: the "Not Implemented Yet." note.
-gui::ActionPtr Unfinished(gui::Menu& menu, Asker& asker, std::string text, std::string_view icon) {
-    return Entry(menu, std::move(text), icon, [&asker] { NotImplementedYet(asker); });
 }
 
 gui::ActionPtr Toggle(gui::Menu& menu, ProgramContext& context, std::string text, ViewToggle toggle,
@@ -198,60 +164,21 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
     h.actionEditorSlideShow = h.viewerCommands->SlideShowEntry();
     AddSeparator(file);
 
-    auto manage = AddSubMenu(file, "&Manage", "harddisk");
     const AreaContext& area = context.area;
-    Entry(*manage, "&Photographs", "photo", [&navigation, &area] {
-        data::Must(ManagePhotographs(
-            area, [&navigation](const std::string& dir) { navigation.GotoDir(dir); }));
-    });
-    const CurrentPaths& current = context.current;
-    Entry(*manage, "&Search", "filter",
-          [&area, &current] { ManageFileTool(area, current, ManageSearch); });
-    Entry(*manage, "&Rename", "rename",
-          [&area, &current] { ManageFileTool(area, current, ManageRename); });
-    Entry(*manage, "&Backup", "copy", [&area] { data::Must(ManageBackups(area)); });
-    Entry(*manage, "&Duplicates", "cut", [&area] { data::Must(ManageDuplicates(area)); });
-    Entry(*manage, "Disk &Usage", "harddisk", [&navigation, &area] {
-        ManageDiskUsage(area, [&navigation](std::string_view path, bool isDir) {
-            if (isDir) {
-                navigation.GotoDir(path);
-            } else {
-                navigation.GotoFile(path);
-            }
-        });
-    });
-    AddSeparator(*manage);
-    Entry(*manage, "Help", "about", ManageShowHelp);
-
-    auto account = AddSubMenu(file, "&Account", "money");
-    Entry(*account, "Create Account &Document", "list", [&panes] { panes.AddAccountDocument(); });
-    Entry(*account, "Create Account &Period", "calendar",
-          [&panes] { panes.InsertAccountPeriod(); });
-    Entry(*account, "Create Account &DB", "database",
-          [&panes] { panes.MakeAccountDatabaseHere(); });
-    Entry(*account, "Save DB changes", "save", SaveAccounts, Ctrl('S'));
-    Entry(*account, "Discard DB changes", "undo", ReloadAccounts, Ctrl('Z'));
-    Entry(*account, "Debug Account DB", "repair", OpenBooksDebugCopy);
-
-    auto port = AddSubMenu(file, "&Import/Export", "database");
-    // The tool tree's own import and export, on the program's tools from their top.
-    KestrelSettings& settings = context.settings;
-    Entry(*port, "Import Tools", "import", [&settings, &asker = area.asker] {
-        ToolTree tools(settings.Help);
-        (void)ImportToolAsked(tools, asker);
-    });
-    Entry(*port, "Export Tools", "export", [&settings, &asker = area.asker] {
-        ToolTree tools(settings.Help);
-        ExportToolAsked(tools, asker);
-    });
-    AddSeparator(*port);
-    for (const char* kind : {"Bookings", "Post types", "Booking types", "Contacts", "Diary",
-                             "Document types", "Label styles", "Note styles", "HTML styles"}) {
-        Unfinished(*port, area.asker, std::string("Import ") + kind, "import");
-        Unfinished(*port, area.asker, std::string("Export ") + kind, "export");
-        AddSeparator(*port);
-    }
-    Entry(*port, "Help", "about", ImportExportShowHelp);
+    AddManageMenu(file, area,
+                  {.folder = [&current = context.current] { return current.Folder.Get(); },
+                   .show =
+                       [&navigation](std::string_view path, bool isDir) {
+                           if (isDir) {
+                               navigation.GotoDir(path);
+                           } else {
+                               navigation.GotoFile(path);
+                           }
+                       }});
+    AddBooksMenu(file, {.addDocument = [&panes] { panes.AddAccountDocument(); },
+                        .insertPeriod = [&panes] { panes.InsertAccountPeriod(); },
+                        .makeBooks = [&panes] { panes.MakeAccountDatabaseHere(); }});
+    AddImportExportMenu(file, area);
 
     Entry(file, "&Open Directory", "display", [&panes] { panes.OpenDirectory(); });
     Entry(file, "&Create Directory", "create", [&panes] { panes.MakeSubDirHere(); });
@@ -349,23 +276,7 @@ void BuildAboutMenu(gui::Menu& about, const AreaContext& area, UpdateCheck& upda
     Entry(about, "Settings", "about", SettingsShowHelp);
     Entry(about, "MarkDown", "about", AboutMarkdown);
     Entry(about, "Calculator", "about", [&area] { RunCalculator(area.settings, area.asker); });
-    auto played = AddSubMenu(about, "Played title", "WWW");
-    // Titles arrive from the media player; until it plays, the menu stays empty. A chosen title
-    // looks up its album cover and opens the web search for it, both on tasks.
-    h.actionRecentMediaTitles = DeclareMenuActions(
-        *played, std::vector<std::string>(50), false, false,
-        [&tasks](MenuActions&, const std::string& title, bool) {
-            media::AboutPlayedTitle(
-                title, {.start = tasks.Spawner(),
-                        .lookUp =
-                            [](std::string_view artist, std::string_view song,
-                               const data::StopToken& stop) {
-                                return media::GetAlbumCover(media::kCoverServiceBase, artist, song,
-                                                            media::kCoverLookupTimeout, stop);
-                            },
-                        .open = [](std::string_view address) { (void)OpenWebsite(address); },
-                        .stop = tasks.Stopping()});
-        });
+    h.actionRecentMediaTitles = AddPlayedTitleMenu(about, tasks.Spawner(), tasks.Stopping());
     Entry(about, "QVN", "WWW", [&tasks] {
         // The shell may take its time: the menu does not wait for it.
         tasks.Start([] { OpenWebsite(kMakerWebsite); });

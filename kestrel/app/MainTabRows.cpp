@@ -12,6 +12,7 @@
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramTasks.h"
+#include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/SettingsScreen.h"
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/books/BooksTabs.h"
@@ -149,7 +150,7 @@ void BuildSettingsPage(ProgramContext& context, gui::TabPage& page) {
         .spawn = context.tasks.Spawner(),
         .current = context.current,
         .mail = context.mail};
-    (void)data::Must(SettingsScreen::BuildInto(page, services));
+    (void)data::Must(SettingsScreen::BuildInto(page, ProgramSettingsGroups(services)));
 }
 
 // The external player a Play List entry plays in, made when missing; none when it is not

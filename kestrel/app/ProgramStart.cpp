@@ -20,7 +20,6 @@
 #include "kestrel/app/ProgramSession.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/ProgramUpdates.h"
-#include "kestrel/app/SettingsProgram.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/Process.h"

@@ -16,19 +16,21 @@
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgettree_test.h"
-#include "kestrel/app/SettingsGroups.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/books/SettingsBooksGroups.h"
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/files/core/FileModel.h"
+#include "kestrel/media/SettingsMediaPlayerGroups.h"
 #include "kestrel/shell/InitGui.h"
 #include "kestrel/shell/core/AreaContext_test.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/WeatherCheckFakes.h"
+#include "kestrel/weather/SettingsWeatherGroup.h"
 
 namespace kestrel {
 namespace {
@@ -74,7 +76,7 @@ class SettingsProgramGroupsTest : public ::testing::Test {
                                       .sleep = clock.Sleeper(),
                                       .spawn = tasks.Spawner(),
                                       .current = current};
-        std::shared_ptr<SettingsProgramGroups> groups;
+        std::vector<std::shared_ptr<SettingsGroups>> groups;
         std::unique_ptr<gui::MainWindow> window;
         Suite() {
             weather.places = lookup;
@@ -135,31 +137,43 @@ class SettingsProgramGroupsTest : public ::testing::Test {
     // The shared page, shown again over the record as the test set it.
     void Build() {
         if (!suite_->window) {
-            suite_->groups = std::make_shared<SettingsProgramGroups>(services_);
-            ASSERT_NO_FATAL_FAILURE(suite_->window = Made(*suite_->groups, {1100, 900}));
+            suite_->groups = PagesGroups(services_);
+            ASSERT_NO_FATAL_FAILURE(suite_->window = Made(suite_->groups, {1100, 900}));
         } else {
             ASSERT_NO_FATAL_FAILURE(
                 gui::testing::ResetBindersOf(All<gui::GroupBox>(*suite_->window)));
             gui::testing::PumpQueued();
         }
         window_ = suite_->window.get();
-        groups_ = suite_->groups.get();
+        groups_ = &suite_->groups;
         Started();
     }
     // A page of the test's own, built over the record as the test set it: for what a page
     // keeps from its build (the font it puts back, the place it found, whether there were
     // reports), and for a look.
     void BuildFresh(gui::Size size = {1100, 900}) {
-        freshGroups_ = std::make_shared<SettingsProgramGroups>(services_);
-        ASSERT_NO_FATAL_FAILURE(fresh_ = Made(*freshGroups_, size));
+        freshGroups_ = PagesGroups(services_);
+        ASSERT_NO_FATAL_FAILURE(fresh_ = Made(freshGroups_, size));
         window_ = fresh_.get();
-        groups_ = freshGroups_.get();
+        groups_ = &freshGroups_;
         Started();
     }
-    std::unique_ptr<gui::MainWindow> Made(SettingsProgramGroups& page, gui::Size size) {
-        std::vector<decl::Widget> groups = page.Description();
-        for (decl::Widget& group : SettingsToolGroups(services_.area.asker))
-            groups.push_back(std::move(group));
+    // The program's groups between the books' and the media player's, and the last ones.
+    static std::vector<std::shared_ptr<SettingsGroups>> PagesGroups(
+        const SettingsPageServices& services) {
+        std::vector<std::shared_ptr<SettingsGroups>> groups = ProgramSettingsGroups(services);
+        std::erase_if(groups, [](const std::shared_ptr<SettingsGroups>& each) {
+            return dynamic_cast<SettingsBooksGroups*>(each.get()) ||
+                   dynamic_cast<SettingsMediaPlayerGroups*>(each.get());
+        });
+        return groups;
+    }
+    std::unique_ptr<gui::MainWindow> Made(std::vector<std::shared_ptr<SettingsGroups>>& page,
+                                          gui::Size size) {
+        std::vector<decl::Widget> groups;
+        for (const std::shared_ptr<SettingsGroups>& part : page)
+            for (decl::Widget& group : part->Description())
+                groups.push_back(std::move(group));
         auto built =
             decl::MainWindow{
                 .Children = {decl::ScrollView{.Layout = decl::Flow{}, .Children = groups}},
@@ -191,6 +205,12 @@ class SettingsProgramGroupsTest : public ::testing::Test {
         calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(lookupsBefore_));
         return calls;
     }
+    // The weather group of the page the test looks at.
+    const SettingsWeatherGroup* Weather() const {
+        for (const std::shared_ptr<SettingsGroups>& each : *groups_)
+            if (auto* weather = dynamic_cast<SettingsWeatherGroup*>(each.get())) return weather;
+        return nullptr;
+    }
     gui::GroupBox& Group(const std::string& title) {
         for (gui::GroupBox* group : All<gui::GroupBox>(*window_))
             if (group->Title() == title) return *group;
@@ -220,9 +240,9 @@ class SettingsProgramGroupsTest : public ::testing::Test {
     ScopedAssist scopedAssist_{assist_};
     std::shared_ptr<Poster> previousPoster_;
     std::unique_ptr<gui::MainWindow> fresh_;
-    std::shared_ptr<SettingsProgramGroups> freshGroups_;
-    gui::MainWindow* window_ = nullptr;        // the page the test looks at
-    SettingsProgramGroups* groups_ = nullptr;  // its groups
+    std::vector<std::shared_ptr<SettingsGroups>> freshGroups_;
+    gui::MainWindow* window_ = nullptr;                               // the page the test looks at
+    std::vector<std::shared_ptr<SettingsGroups>>* groups_ = nullptr;  // its groups
     int builtTasks_ = 0;
     std::size_t lookupsBefore_ = 0;
 };
@@ -265,7 +285,8 @@ TEST_F(SettingsProgramGroupsTest, ABurstOfEditsLooksThePlaceUpOnceTwoSecondsAfte
         Pump([&] { return tasks_.Ended() == builtTasks_ + 4 && !assist_->Recorded().empty(); }));
     EXPECT_EQ(Lookups(), std::vector<std::string>{"ByName: Gent,BE"});
     EXPECT_EQ(kestrelSettings().Weather.coordinates.lat, 51.0543);
-    EXPECT_EQ(groups_->Weather().Previous().Location, "Gent");
+    ASSERT_NE(Weather(), nullptr);
+    EXPECT_EQ(Weather()->Previous().Location, "Gent");
     // The program's forecast is forgotten, so the weather dialog fetches the new place's.
     EXPECT_EQ(weather_.forgets, 1);
     // The binder was reset: the number edits show the place found.

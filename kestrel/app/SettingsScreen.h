@@ -1,6 +1,7 @@
 #pragma once
 // The Settings tab's page: one scroll view in which the group boxes of the settings flow from left
-// to right and wrap to the width of the window, followed by a horizontal spacer.
+// to right and wrap to the width of the window, followed by a horizontal spacer. The areas hand
+// the groups (SettingsGroups.h); the page puts them one after the other.
 //
 // The screen object keeps what the groups' handlers reach (their widgets, binders, editors and
 // subscriptions). The container it is built into owns it: both go together. GUI thread.
@@ -11,43 +12,40 @@
 #include "data/Error.h"
 #include "gui/core/container.h"
 #include "gui/declarative/builder.h"
-#include "kestrel/app/SettingsBooksGroups.h"
-#include "kestrel/app/SettingsMediaPlayerGroups.h"
-#include "kestrel/app/SettingsProgram.h"
+#include "kestrel/common/SettingsGroups.h"
 
 namespace kestrel {
 
 class SettingsScreen {
   public:
-    // Builds the page into the container, which keeps the screen until it is disposed, over what
-    // the page takes of the running program.
-    [[nodiscard]] static data::Result<SettingsScreen*> BuildInto(
-        gui::ContainerBase& page, const SettingsPageServices& services);
+    using Groups = std::vector<std::shared_ptr<SettingsGroups>>;
 
-    explicit SettingsScreen(const SettingsPageServices& services)
-        : books_(std::make_shared<SettingsBooksGroups>(services.current)),
-          program_(std::make_shared<SettingsProgramGroups>(services)),
-          media_(std::make_shared<SettingsMediaPlayerGroups>(services.area.asker)),
-          asker_(services.area.asker) {}
+    // Builds the page of the groups into the container, which keeps the screen until it is
+    // disposed.
+    [[nodiscard]] static data::Result<SettingsScreen*> BuildInto(gui::ContainerBase& page,
+                                                                 Groups groups);
+
+    explicit SettingsScreen(Groups groups) : groups_(std::move(groups)) {}
     SettingsScreen(const SettingsScreen&) = delete;
     SettingsScreen& operator=(const SettingsScreen&) = delete;
 
     // The page's description.
     std::vector<gui::decl::Widget> Description();
 
-    SettingsBooksGroups& Books() { return *books_; }
-    SettingsProgramGroups& Program() { return *program_; }
-    SettingsMediaPlayerGroups& MediaPlayer() { return *media_; }
+    // The page's groups of that kind, when it has them.
+    template <class Kind>
+    Kind* Find() const {
+        for (const std::shared_ptr<SettingsGroups>& each : groups_)
+            if (auto* found = dynamic_cast<Kind*>(each.get())) return found;
+        return nullptr;
+    }
 
     // The page is going: the groups stop following what they showed.
     void Dispose();
 
   private:
     // Shared with the handlers, which reach them only while they live.
-    std::shared_ptr<SettingsBooksGroups> books_;
-    std::shared_ptr<SettingsProgramGroups> program_;
-    std::shared_ptr<SettingsMediaPlayerGroups> media_;
-    Asker& asker_;  // the Run Programs table's
+    Groups groups_;
 };
 
 }  // namespace kestrel

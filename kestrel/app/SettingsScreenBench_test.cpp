@@ -75,8 +75,10 @@ Round OpenThePage() {
         action();
         round.ms[which] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
-    step(kBuild,
-         [&] { EXPECT_TRUE(SettingsScreen::BuildInto(*dialog->ClientComposite(), services)); });
+    step(kBuild, [&] {
+        EXPECT_TRUE(
+            SettingsScreen::BuildInto(*dialog->ClientComposite(), ProgramSettingsGroups(services)));
+    });
     step(kLayout, [&] { EXPECT_TRUE(dialog->SetClientSizePixels({1200, 700})); });
     step(kShow, [&] {
         dialog->Show();

@@ -31,10 +31,10 @@
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramTasks.h"
-#include "kestrel/app/SettingsBooksGroups.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/SettingsTestServices_test.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/books/SettingsBooksGroups.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -142,8 +142,8 @@ class SettingsScreenTest : public ::testing::Test {
             auto made = decl::Dialog{.Layout = decl::VBox{}, .AssignTo = &dlg}.Create(nullptr);
             ASSERT_TRUE(made) << made.error().Text();
             page->dialog = std::move(*made);
-            auto screen =
-                SettingsScreen::BuildInto(*page->dialog->ClientComposite(), page->program.services);
+            auto screen = SettingsScreen::BuildInto(*page->dialog->ClientComposite(),
+                                                    ProgramSettingsGroups(page->program.services));
             ASSERT_TRUE(screen) << screen.error().Text();
             page->screen = *screen;
             auto views = ChildrenOf<gui::ScrollView>(page->dialog->ClientComposite()->Children());
@@ -170,7 +170,7 @@ class SettingsScreenTest : public ::testing::Test {
     // its section of the record again, and the controls that follow the books or are filled once
     // by the build show their first values.
     void ShowAsNew() {
-        SettingsBooksGroups& books = page_->screen->Books();
+        SettingsBooksGroups& books = *page_->screen->Find<SettingsBooksGroups>();
         ASSERT_NO_FATAL_FAILURE(
             gui::testing::ResetBindersOf(ChildrenOf<gui::GroupBox>(page_->view->Children())));
         ASSERT_TRUE(books.StartYear()->SetValue(static_cast<double>(data::Now().Year())));
@@ -213,7 +213,7 @@ class SettingsScreenTest : public ::testing::Test {
     void Settle() {
         EXPECT_TRUE(PumpUntil(
             [this] {
-                auto binder = screen_->Books().PeriodNamesBinder();
+                auto binder = screen_->Find<SettingsBooksGroups>()->PeriodNamesBinder();
                 return !binder || !binder->Dirty();
             },
             5000));
@@ -403,7 +403,7 @@ TEST_F(SettingsScreenTest, BalanceTotalsAreWrittenAtOnce) {
 // follow the current books and write into them.
 TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     Build();
-    SettingsBooksGroups& h = screen_->Books();
+    SettingsBooksGroups& h = *screen_->Find<SettingsBooksGroups>();
     gui::NumberEdit* year = h.StartYear();
     gui::ComboBox* month = h.StartQ1();
     ASSERT_NE(year, nullptr);
@@ -431,7 +431,7 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
 
 TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) {
     Build();
-    SettingsBooksGroups& h = screen_->Books();
+    SettingsBooksGroups& h = *screen_->Find<SettingsBooksGroups>();
     gui::LineEdit* contactID = h.CompanyContactID();
     gui::LineEdit* title = h.CompanyTitle();
     ASSERT_NE(contactID, nullptr);

@@ -10,6 +10,7 @@
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/AreaContext_test.h"
 
@@ -28,6 +29,8 @@ struct SettingsTestServices {
         .sleep = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
         .spawn = tasks.Spawner(),
         .current = current};
+    // The books groups show the program's current books.
+    SettingsTestServices() { area.Context().books = &AccountRegistry(); }
     ~SettingsTestServices() { tasks.Join(); }
 };
 

@@ -1,14 +1,17 @@
 // "Weather Forecast": the country and place of the weather view, looked up a moment after the
 // user stops typing.
 
+#include "kestrel/weather/SettingsWeatherGroup.h"
+
 #include <memory>
 #include <utility>
 
 #include "gui/declarative/widgets.h"
-#include "kestrel/app/SettingsGroupFrame.h"
-#include "kestrel/app/SettingsProgram.h"
+#include "kestrel/common/SettingsGroupFrame.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/shell/core/Countries.h"
+#include "kestrel/shell/core/WeatherService.h"
 
 namespace kestrel {
 
@@ -23,50 +26,49 @@ bool SameWeather(const WeatherSettings& a, const WeatherSettings& b) {
 
 }  // namespace
 
-std::shared_ptr<SettingsWeatherGroup> SettingsWeatherGroup::New(
-    const SettingsPageServices& services) {
-    return std::shared_ptr<SettingsWeatherGroup>(new SettingsWeatherGroup(services));
+std::shared_ptr<SettingsWeatherGroup> SettingsWeatherGroup::New(SettingsWeatherLinks links) {
+    return std::shared_ptr<SettingsWeatherGroup>(new SettingsWeatherGroup(std::move(links)));
 }
 
 void SettingsWeatherGroup::ShowAgain() {
-    shown_ = kestrelSettings().Weather;
+    shown_ = links_.area.settings.Weather;
     if (binder_) (void)binder_->Reset();
 }
 
 void SettingsWeatherGroup::Changed() {
-    const WeatherSettings& now = kestrelSettings().Weather;
+    const WeatherSettings& now = links_.area.settings.Weather;
     if (SameWeather(now, shown_)) return;
     shown_ = now;
     if (check_) check_->Start();
 }
 
 void SettingsWeatherGroup::Restore() {
-    if (!AskConfirm("Restore default weather location")) return;
-    WeatherSettings& weather = kestrelSettings().Weather;
+    if (!links_.area.asker.Confirm("Restore default weather location")) return;
+    WeatherSettings& weather = links_.area.settings.Weather;
     weather.Location.clear();
     weather.coordinates = {};
     ShowAgain();
 }
 
-decl::Widget SettingsWeatherGroup::Description() {
-    *previous_ = shown_ = kestrelSettings().Weather;
+std::vector<decl::Widget> SettingsWeatherGroup::Description() {
+    *previous_ = shown_ = links_.area.settings.Weather;
     // A check that finds a place after the page has gone still stores it (in the record and in
     // the copy it keeps) and resets the forecast, but shows nothing.
     check_ = WeatherPlaceCheck::New(
-        {services_.weather.Places(), services_.sleep, services_.spawn, services_.area.gui,
-         services_.area.asker, services_.area.speech},
-        {&kestrelSettings().Weather, previous_.get(),
-         [group = weak_from_this(), previous = previous_, &weather = services_.weather] {
+        {links_.weather.Places(), links_.sleep, links_.spawn, links_.area.gui, links_.area.asker,
+         links_.area.speech},
+        {&links_.area.settings.Weather, previous_.get(),
+         [group = weak_from_this(), previous = previous_, &weather = links_.weather] {
              weather.Forget();
              if (auto shown = group.lock()) shown->ShowAgain();
          }});
     auto self = weak_from_this();
-    return SettingsGroup(
+    return {SettingsGroup(
         {.title = "Weather Forecast",
          .maxSize = {800, 0},
          .minSize = {200, 0},
          .binder = SectionBinder(
-             &kestrelSettings().Weather,
+             &links_.area.settings.Weather,
              [self] {
                  if (auto group = self.lock()) group->Changed();
              },
@@ -86,7 +88,7 @@ decl::Widget SettingsWeatherGroup::Description() {
                                    .Value = decl::Bind("lon")}},
          .useDefaults = [self] {
              if (auto group = self.lock()) group->Restore();
-         }});
+         }})};
 }
 
 }  // namespace kestrel

@@ -10,7 +10,7 @@
 
 #include "gui/declarative/builder.h"
 #include "gui/declarative/databinder.h"
-#include "kestrel/app/WhileAlive.h"
+#include "kestrel/common/WhileAlive.h"
 
 namespace kestrel {
 

@@ -9,20 +9,24 @@
 
 #include "gui/core/databinder.h"
 #include "gui/declarative/builder.h"
+#include "kestrel/common/SettingsGroups.h"
 
 namespace kestrel {
 
-class Asker;
+struct AreaContext;
 
-class SettingsMediaPlayerGroups : public std::enable_shared_from_this<SettingsMediaPlayerGroups> {
+class SettingsMediaPlayerGroups final
+    : public SettingsGroups,
+      public std::enable_shared_from_this<SettingsMediaPlayerGroups> {
   public:
-    // The play-list buttons' table asks through `asker`, which outlives the groups.
-    explicit SettingsMediaPlayerGroups(Asker& asker) : asker_(asker) {}
+    // The settings record, the questions and the hand-over are the area's, which outlives the
+    // groups.
+    explicit SettingsMediaPlayerGroups(const AreaContext& area) : area_(area) {}
     SettingsMediaPlayerGroups(const SettingsMediaPlayerGroups&) = delete;
     SettingsMediaPlayerGroups& operator=(const SettingsMediaPlayerGroups&) = delete;
 
     // The four groups; their handlers reach this object while it lives. Made shared.
-    std::vector<gui::decl::Widget> Description();
+    std::vector<gui::decl::Widget> Description() override;
 
     // After a confirmation the group's look becomes the defaults and its controls show them.
     // Nothing is pushed to the players: they keep the old look until the next change in the
@@ -36,7 +40,7 @@ class SettingsMediaPlayerGroups : public std::enable_shared_from_this<SettingsMe
     const std::shared_ptr<gui::DataBinder>& OSDBinder() const { return osdBinder_; }
 
   private:
-    Asker& asker_;
+    const AreaContext& area_;
     std::shared_ptr<gui::DataBinder> subtitleBinder_, osdBinder_;
 };
 

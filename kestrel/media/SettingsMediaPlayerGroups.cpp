@@ -1,4 +1,4 @@
-#include "kestrel/app/SettingsMediaPlayerGroups.h"
+#include "kestrel/media/SettingsMediaPlayerGroups.h"
 
 #include <functional>
 #include <string>
@@ -12,16 +12,18 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/app/SettingsGroupFrame.h"
 #include "kestrel/common/ColorChooser.h"
 #include "kestrel/common/PlayListButtonTable.h"
+#include "kestrel/common/SettingsGroupFrame.h"
 #include "kestrel/common/TypeAheadComboBox.h"
+#include "kestrel/common/WhileAlive.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ComboBox.h"
 #include "kestrel/common/core/MediaAppearance.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 #include "kestrel/speech/core/Language.h"
 
 namespace kestrel {
@@ -58,15 +60,15 @@ void ChooseAppearanceColor(SubtitleAppearance& appearance, ColorOf which,
     if (binder) (void)binder->Submit();
 }
 
-void RestoreAppearance(std::string_view question, SubtitleAppearance& appearance,
+void RestoreAppearance(Asker& asker, std::string_view question, SubtitleAppearance& appearance,
                        const std::shared_ptr<gui::DataBinder>& binder) {
-    if (!AskConfirm(question)) return;
+    if (!asker.Confirm(question)) return;
     appearance.Reset();
     if (binder) (void)binder->Reset();
 }
 
 // "Media Player": what the players allow and show, read where they use it.
-decl::Widget MediaPlayerGroup() {
+decl::Widget MediaPlayerGroup(KestrelSettings& settings) {
     static const std::pair<const char*, const char*> rows[] = {
         {"Single shared volume", "SharedVolume"},
         {"Single shared mute", "SharedMute"},
@@ -96,10 +98,10 @@ decl::Widget MediaPlayerGroup() {
         .Layout = decl::Grid{.Columns = 2},
         .Children = std::move(children),
         .DataBinder = {.AutoSubmit = true,
-                       .DataSource = &kestrelSettings().MediaPlayer,
+                       .DataSource = &settings.MediaPlayer,
                        // The Play List page shows the program guide or not at once.
                        .OnSubmitted =
-                           [] { kestrelSettings().TellChanged(SettingsPart::MediaPlayer); }},
+                           [&settings] { settings.TellChanged(SettingsPart::MediaPlayer); }},
         .Title = "Media Player"};
 }
 
@@ -113,14 +115,16 @@ struct AppearanceGroup {
     bool withLanguage;
 };
 
-decl::Widget AppearanceGroupBox(const AppearanceGroup& group) {
+decl::Widget AppearanceGroupBox(const AreaContext& area, const AppearanceGroup& group) {
     SubtitleAppearance& appearance = *group.appearance;
     std::vector<decl::Widget> children;
     if (group.withLanguage) {
         // Built once with the page: the type-ahead list of the known languages.
-        auto languageID = NewComboBoxModel(
-            SubtitleLanguageList(),
-            [](std::string name, std::function<void()> step) { GUAS(name, std::move(step)); });
+        auto languageID =
+            NewComboBoxModel(SubtitleLanguageList(),
+                             [&gui = area.gui](std::string name, std::function<void()> step) {
+                                 gui.PostOnce(name, std::move(step));
+                             });
         children.push_back(Caption("Language"));
         children.push_back(
             TypeAheadComboBox{.Model = std::move(languageID), .Value = decl::Bind("Language")});
@@ -136,7 +140,7 @@ decl::Widget AppearanceGroupBox(const AppearanceGroup& group) {
     }));
     children.push_back(decl::PushButton{.OnClicked = TrueTypeFontDemo, .Text = "Font"});
     // The families of both looks and the default stay choosable where the computer lacks them.
-    const KestrelSettings& settings = kestrelSettings();
+    const KestrelSettings& settings = area.settings;
     SubtitleAppearance defaults;
     defaults.Reset();
     children.push_back(decl::ComboBox{
@@ -195,27 +199,28 @@ decl::Widget PlayListButtonsGroup(KestrelSettings& settings, Asker& asker) {
 }  // namespace
 
 void SettingsMediaPlayerGroups::RestoreSubtitle() {
-    RestoreAppearance("Restore default subtitle font settings",
-                      kestrelSettings().MediaPlayer.Subtitle, subtitleBinder_);
+    RestoreAppearance(area_.asker, "Restore default subtitle font settings",
+                      area_.settings.MediaPlayer.Subtitle, subtitleBinder_);
 }
 
 void SettingsMediaPlayerGroups::RestoreOSD() {
-    RestoreAppearance("Restore default on-screen-display settings",
-                      kestrelSettings().MediaPlayer.OSD, osdBinder_);
+    RestoreAppearance(area_.asker, "Restore default on-screen-display settings",
+                      area_.settings.MediaPlayer.OSD, osdBinder_);
 }
 
 std::vector<gui::decl::Widget> SettingsMediaPlayerGroups::Description() {
     const std::weak_ptr<SettingsMediaPlayerGroups> self = weak_from_this();
-    KestrelSettings& settings = kestrelSettings();
+    KestrelSettings& settings = area_.settings;
     return {
-        MediaPlayerGroup(),
-        AppearanceGroupBox({"Media Player Subtitles", "MediaPlayerSubtitles",
+        MediaPlayerGroup(settings),
+        AppearanceGroupBox(area_,
+                           {"Media Player Subtitles", "MediaPlayerSubtitles",
                             &settings.MediaPlayer.Subtitle, &subtitleBinder_, SetSubtitleAppearance,
                             WhileAlive(self, [](auto& g) { g.RestoreSubtitle(); }), true}),
-        AppearanceGroupBox({"Media Player OSD", "MediaPlayerOSD", &settings.MediaPlayer.OSD,
-                            &osdBinder_, SetOSDAppearance,
-                            WhileAlive(self, [](auto& g) { g.RestoreOSD(); }), false}),
-        PlayListButtonsGroup(settings, asker_),
+        AppearanceGroupBox(
+            area_, {"Media Player OSD", "MediaPlayerOSD", &settings.MediaPlayer.OSD, &osdBinder_,
+                    SetOSDAppearance, WhileAlive(self, [](auto& g) { g.RestoreOSD(); }), false}),
+        PlayListButtonsGroup(settings, area_.asker),
     };
 }
 

@@ -1,4 +1,4 @@
-#include "kestrel/app/SettingsBooksGroups.h"
+#include "kestrel/books/SettingsBooksGroups.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,10 +15,12 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/app/CurrentData.h"
-#include "kestrel/app/SettingsGroupFrame.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/SettingsBooksEditor.h"
+#include "kestrel/common/SettingsGroupFrame.h"
+#include "kestrel/common/WhileAlive.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/KestrelSettingsValidate.h"
@@ -44,8 +46,8 @@ gui::WeakRef<T> WeakOrNone(T* widget) {
     return widget ? gui::Weak(*widget) : gui::WeakRef<T>();
 }
 
-data::DataSource WholeRecord() {
-    return data::DataSource(static_cast<SettingsFields*>(&kestrelSettings()));
+data::DataSource WholeRecord(KestrelSettings& settings) {
+    return data::DataSource(static_cast<SettingsFields*>(&settings));
 }
 
 decl::Widget Group(std::string title, decl::Size max, decl::Size min, decl::Layout layout,
@@ -58,13 +60,13 @@ decl::Widget Group(std::string title, decl::Size max, decl::Size min, decl::Layo
                           .Title = std::move(title)};
 }
 
-decl::Widget BalanceGroup() {
+decl::Widget BalanceGroup(KestrelSettings& settings) {
     return Group("Balance", {400, 100}, {200, 100}, decl::Grid{.Columns = 2},
                  {decl::Label{.Text = "Show totals"},
                   decl::CheckBox{.Checked = decl::Bind("ShowBalanceTotals")},
                   decl::Label{.Text = "Gray totals"},
                   decl::CheckBox{.Checked = decl::Bind("GrayBalanceTotals")}},
-                 {.AutoSubmit = true, .DataSource = WholeRecord()});
+                 {.AutoSubmit = true, .DataSource = WholeRecord(settings)});
 }
 
 // One favourite: a slot of Favorite.Dir (folders) or Favorite.File (files).
@@ -75,15 +77,15 @@ struct FavoriteKind {
     std::function<bool(std::string_view)> exists;
 };
 
-decl::Widget FavoritesGroup(std::string title, int firstKey, const FavoriteKind& kind) {
-    KestrelSettings& settings = kestrelSettings();
+decl::Widget FavoritesGroup(const AreaContext& area, std::string title, int firstKey,
+                            const FavoriteKind& kind) {
+    KestrelSettings& settings = area.settings;
     const std::vector<std::string> values =
         settings.Exclusive([&] { return settings.Favorite.*kind.slots; });
     std::vector<decl::Widget> rows;
     for (std::size_t slot = 0; slot < FavoriteSettings::kCount; ++slot) {
         auto edit = std::make_shared<gui::LineEdit*>(nullptr);
-        auto store = [slots = kind.slots, slot](const std::string& path) {
-            KestrelSettings& record = kestrelSettings();
+        auto store = [&record = settings, slots = kind.slots, slot](const std::string& path) {
             record.Exclusive([&] {
                 std::vector<std::string>& list = record.Favorite.*slots;
                 if (list.size() <= slot) list.resize(slot + 1);
@@ -99,15 +101,15 @@ decl::Widget FavoritesGroup(std::string title, int firstKey, const FavoriteKind&
                                               if (exists(typed)) store(typed);
                                           },
                                       .Text = slot < values.size() ? values[slot] : ""});
-        rows.push_back(decl::PushButton{
-            .OnClicked =
-                [edit, store, question = std::string(kind.question), current = kind.current] {
-                    const std::string path = current();
-                    if (!AskConfirm(question)) return;
-                    if (*edit) (void)(*edit)->SetText(path);
-                    store(path);
-                },
-            .Text = "set"});
+        rows.push_back(decl::PushButton{.OnClicked =
+                                            [edit, store, question = std::string(kind.question),
+                                             current = kind.current, &asker = area.asker] {
+                                                const std::string path = current();
+                                                if (!asker.Confirm(question)) return;
+                                                if (*edit) (void)(*edit)->SetText(path);
+                                                store(path);
+                                            },
+                                        .Text = "set"});
     }
     return Group(std::move(title), {800, 100}, {400, 100}, decl::Grid{.Columns = 3},
                  std::move(rows));
@@ -130,7 +132,11 @@ void SettingsBooksGroups::TakeHoldOfThePage() {
     repairsFollowed_ = SubscribePeriodRepairs([this](const PeriodRepairs&) {
         if (auto binder = periodNames_.lock()) (void)binder->Reset();
     });
-    ShowCurrentBooks(CurrentAccount().get());
+    ShowCurrentBooks(Current().get());
+}
+
+std::shared_ptr<Account> SettingsBooksGroups::Current() const {
+    return area_.books ? area_.books->Current() : nullptr;
 }
 
 void SettingsBooksGroups::Dispose() {
@@ -149,13 +155,13 @@ void SettingsBooksGroups::ShowCurrentBooks(Account* books) {
 }
 
 void SettingsBooksGroups::LoadFromAccount() {
-    const std::shared_ptr<Account> books = CurrentAccount();
+    const std::shared_ptr<Account> books = Current();
     if (!books) return;
     const bool wasLoading = std::exchange(busyLoading_, true);
     const data::ScopeExit loaded([this, wasLoading] { busyLoading_ = wasLoading; });
     gui::NumberEdit* year = startYear_.Get();
     const std::int64_t lastYear = std::min<std::int64_t>(
-        data::Now().Year(), year ? static_cast<std::int64_t>(year->MaxValue()) : 0);
+        area_.clock().Year(), year ? static_cast<std::int64_t>(year->MaxValue()) : 0);
     const FiscalStartShown shown = ShownFiscalStart(*books, lastYear);
     if (gui::ComboBox* q1 = startQ1_.Get()) (void)q1->SetCurrentIndex(shown.month);
     if (!year) return;
@@ -170,12 +176,12 @@ void SettingsBooksGroups::SaveToAccount(StartControl changed) {
     gui::ComboBox* q1 = startQ1_.Get();
     gui::NumberEdit* year = startYear_.Get();
     if (busyLoading_ || !q1 || !year) return;
-    (void)SaveFiscalStart(CurrentAccount().get(), {changed, year->Value(), q1->CurrentIndex()});
+    (void)SaveFiscalStart(Current().get(), {changed, year->Value(), q1->CurrentIndex()});
 }
 
 void SettingsBooksGroups::ShowCompany() {
     gui::LineEdit* edit = companyContactID_.Get();
-    const auto shown = edit ? ShownCompany(CurrentAccount().get(), edit->Text()) : std::nullopt;
+    const auto shown = edit ? ShownCompany(Current().get(), edit->Text()) : std::nullopt;
     if (!shown) return;
     auto show = [](const gui::WeakRef<gui::LineEdit>& field, const std::string& text) {
         if (gui::LineEdit* w = field.Get()) (void)w->SetText(text);
@@ -188,7 +194,7 @@ void SettingsBooksGroups::ShowCompany() {
 void SettingsBooksGroups::CheckCompany() {
     ShowCompany();
     if (gui::LineEdit* edit = companyContactID_.Get())
-        (void)SetCompany(CurrentAccount().get(), edit->Text());
+        (void)SetCompany(Current().get(), edit->Text());
 }
 
 decl::Widget SettingsBooksGroups::WhoAmIGroup() {
@@ -206,14 +212,14 @@ decl::Widget SettingsBooksGroups::WhoAmIGroup() {
          disabled(&built_.street), decl::Label{.Text = "City"}, disabled(&built_.city)},
         {.AutoSubmit = true,
          .AutoSubmitDelay = kJustAfter,
-         .DataSource = WholeRecord(),
+         .DataSource = WholeRecord(area_.settings),
          .OnReset = WhileAlive(self, [](auto& g) { g.TakeHoldOfThePage(); })});
 }
 
 decl::Widget SettingsBooksGroups::PeriodsGroup() {
     const std::weak_ptr<SettingsBooksGroups> self = weak_from_this();
-    const int thisYear = data::Now().Year();
-    KestrelSettings& settings = kestrelSettings();
+    const int thisYear = area_.clock().Year();
+    KestrelSettings& settings = area_.settings;
     const std::string months = settings.Exclusive([&] { return settings.Period.Months; });
     const data::Strings words = data::SplitWords(months);
     return Group("Periods", {400, 100}, {200, 100}, decl::Grid{.Columns = 2},
@@ -252,22 +258,22 @@ decl::Widget SettingsBooksGroups::PeriodNamesGroup() {
                  {.AssignTo = &built_.periodNames,
                   .AutoSubmit = true,
                   .AutoSubmitDelay = kJustAfter,
-                  .DataSource = WholeRecord()});
+                  .DataSource = WholeRecord(area_.settings)});
 }
 
 std::vector<gui::decl::Widget> SettingsBooksGroups::Description() {
     const FavoriteKind dirs{&FavoriteSettings::Dir, "Assign current directory to function Key",
-                            [&current = current_] { return current.Folder.Get(); },
+                            favorites_.folder,
                             [](std::string_view p) { return data::DirExists(p); }};
     const FavoriteKind files{&FavoriteSettings::File, "Assign current document to function Key",
-                             [&current = current_] { return current.File.Get(); },
+                             favorites_.file,
                              [](std::string_view p) { return data::FileExists(p); }};
     return {WhoAmIGroup(),
-            BalanceGroup(),
+            BalanceGroup(area_.settings),
             PeriodsGroup(),
             PeriodNamesGroup(),
-            FavoritesGroup("Directory Favorites", 5, dirs),
-            FavoritesGroup("File Favorites", 9, files)};
+            FavoritesGroup(area_, "Directory Favorites", 5, dirs),
+            FavoritesGroup(area_, "File Favorites", 9, files)};
 }
 
 }  // namespace kestrel

@@ -1,25 +1,31 @@
 // "Email providers" and "Email options".
 
+#include "kestrel/mail/SettingsMailGroups.h"
+
+#include <utility>
 #include <vector>
 
 #include "gui/declarative/widgets.h"
-#include "kestrel/app/SettingsGroupFrame.h"
-#include "kestrel/app/SettingsProgram.h"
+#include "kestrel/common/SettingsGroupFrame.h"
+#include "kestrel/common/core/AreaContext.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/mail/MailProviderTable.h"
 
 namespace kestrel {
 
 namespace decl = gui::decl;
 
-decl::Widget EmailProvidersGroup(const SettingsPageServices& services) {
+namespace {
+
+decl::Widget EmailProvidersGroup(const AreaContext& area, mail::MailModel* engine) {
     return SettingsGroup({.title = "Email providers",
                           .maxSize = {800, 600},
                           .minSize = {400, 200},
                           .vertical = true,
-                          .rows = {ProgramMailProviderTableView(services.area, services.mail)}});
+                          .rows = {ProgramMailProviderTableView(area, engine)}});
 }
 
-decl::Widget EmailOptionsGroup() {
+decl::Widget EmailOptionsGroup(KestrelSettings& settings) {
     struct Option {
         const char *label, *field, *tip;
     };
@@ -44,8 +50,18 @@ decl::Widget EmailOptionsGroup() {
     return SettingsGroup({.title = "Email options",
                           .maxSize = kNarrowGroupMax,
                           .minSize = kNarrowGroupMin,
-                          .binder = SectionBinder(&kestrelSettings().Mail),
+                          .binder = SectionBinder(&settings.Mail),
                           .rows = std::move(rows)});
+}
+
+}  // namespace
+
+std::shared_ptr<SettingsGroups> MailSettingsGroups(const AreaContext& area,
+                                                   mail::MailModel* engine) {
+    return std::make_shared<PlainSettingsGroups>([&area, engine] {
+        return std::vector<decl::Widget>{EmailProvidersGroup(area, engine),
+                                         EmailOptionsGroup(area.settings)};
+    });
 }
 
 }  // namespace kestrel

@@ -1,29 +1,36 @@
-// "Sound" and "Units".
+// "Sound".
+
+#include "kestrel/speech/SettingsSoundGroup.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "gui/controls/combobox.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/app/SettingsGroupFrame.h"
-#include "kestrel/app/SettingsProgram.h"
-#include "kestrel/common/ShortcutTable.h"
+#include "kestrel/common/SettingsGroupFrame.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Assist.h"
 #include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/Settings.h"
+#include "kestrel/speech/SpeechServices.h"
 
 namespace kestrel {
 
 namespace decl = gui::decl;
 
-void PreviewSound(std::string_view soundID) {
+namespace {
+
+// A sound chooser's new choice is played, only while the program runs.
+void PreviewSound(Assist& speech, std::string_view soundID) {
     if (PsMain() != ProgramState::Running) return;
-    SoundAssist(soundID);
+    speech.SoundAssist(soundID);
 }
 
-decl::Widget SoundGroup(const SettingsPageServices& services) {
-    SoundSettings& sound = kestrelSettings().Sound;
-    std::vector<std::string> ids = services.speech.SoundFileIDs();
+decl::Widget SoundGroup(const AreaContext& area, SpeechServices& speech) {
+    std::vector<std::string> ids = speech.SoundFileIDs();
     if (ids.empty()) ids.push_back("");
     struct Choice {
         const char *label, *field;
@@ -45,36 +52,29 @@ decl::Widget SoundGroup(const SettingsPageServices& services) {
             decl::ComboBox{.AssignTo = built.get(),
                            .Model = gui::ModelSource(ids),
                            .OnCurrentIndexChanged =
-                               [built, ids] {
+                               [built, ids, &cues = area.speech] {
                                    const int index = *built ? (*built)->CurrentIndex() : -1;
                                    if (index >= 0 && index < static_cast<int>(ids.size()))
-                                       PreviewSound(ids[index]);
+                                       PreviewSound(cues, ids[index]);
                                },
                            .Value = decl::Bind(choice.field)});
     }
     rows.push_back(decl::Label{.Text = "Directory"});
-    rows.push_back(decl::PushButton{
-        .OnClicked = [&speech = services.speech] { speech.SelectSoundDirectory(); },
-        .Text = "Select"});
+    rows.push_back(decl::PushButton{.OnClicked = [&speech] { speech.SelectSoundDirectory(); },
+                                    .Text = "Select"});
     return SettingsGroup({.title = "Sound",
                           .maxSize = kNarrowGroupMax,
                           .minSize = kNarrowGroupMin,
-                          .binder = SectionBinder(&sound),
+                          .binder = SectionBinder(&area.settings.Sound),
                           .rows = std::move(rows)});
 }
 
-decl::Widget UnitsGroup() {
-    std::vector<decl::Widget> rows;
-    AddCheckRow(rows, "use Metric system", "Metric");
-    AddCheckRow(rows, "use 1 Kb = 1024 bytes", "KB1024");
-    AddCheckRow(rows, "use Dollars", "Dollar");
-    rows.push_back(decl::Label{.Text = "Date and Currency format"});
-    rows.push_back(decl::PushButton{.OnClicked = RunConfigInternational, .Text = "set"});
-    return SettingsGroup({.title = "Units",
-                          .maxSize = kNarrowGroupMax,
-                          .minSize = kNarrowGroupMin,
-                          .binder = SectionBinder(&kestrelSettings().Units),
-                          .rows = std::move(rows)});
+}  // namespace
+
+std::shared_ptr<SettingsGroups> SoundSettingsGroup(const AreaContext& area,
+                                                   SpeechServices& speech) {
+    return std::make_shared<PlainSettingsGroups>(
+        [&area, &speech] { return std::vector<decl::Widget>{SoundGroup(area, speech)}; });
 }
 
 }  // namespace kestrel

@@ -4,7 +4,9 @@
 // and the favourite folders and files of the function keys. The settings screen owns one for
 // the page it built; the rules are the books editor's (SettingsBooksEditor). GUI thread.
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/Event.h"
@@ -15,21 +17,31 @@
 #include "gui/core/window.h"
 #include "gui/declarative/builder.h"
 #include "kestrel/books/core/SettingsBooksEditor.h"
+#include "kestrel/common/SettingsGroups.h"
 
 namespace kestrel {
 
-class CurrentPaths;
+class BooksRegistry;
+struct AreaContext;
 
-class SettingsBooksGroups : public std::enable_shared_from_this<SettingsBooksGroups> {
+// The current folder and file, which the favourites' "set" buttons take.
+struct SettingsFavoriteLinks {
+    std::function<std::string()> folder, file;
+};
+
+class SettingsBooksGroups final : public SettingsGroups,
+                                  public std::enable_shared_from_this<SettingsBooksGroups> {
   public:
-    // `current`: the current folder and file, which the favourites' "set" buttons take.
-    explicit SettingsBooksGroups(const CurrentPaths& current) : current_(current) {}
+    // The settings record, the questions, the clock and the books are the area's, which outlives
+    // the groups.
+    SettingsBooksGroups(const AreaContext& area, SettingsFavoriteLinks favorites)
+        : area_(area), favorites_(std::move(favorites)) {}
     SettingsBooksGroups(const SettingsBooksGroups&) = delete;
     SettingsBooksGroups& operator=(const SettingsBooksGroups&) = delete;
 
     // The six groups' descriptions; their handlers reach this object while it lives. Made
     // shared.
-    std::vector<gui::decl::Widget> Description();
+    std::vector<gui::decl::Widget> Description() override;
 
     // Shows the current books' fiscal start in "Periods": a value outside its range shows
     // empty. Nothing without current books.
@@ -54,13 +66,15 @@ class SettingsBooksGroups : public std::enable_shared_from_this<SettingsBooksGro
     bool BusyLoading() const { return busyLoading_; }
 
     // The page is going: the groups stop following the books.
-    void Dispose();
+    void Dispose() override;
 
   private:
     // The page exists: the widget references follow its widgets, the books and the period
     // repairs reach it, and it shows the books current now.
     void TakeHoldOfThePage();
     void ShowCurrentBooks(Account* books);
+    // The current books, or null (also when the area has no books).
+    std::shared_ptr<Account> Current() const;
     gui::decl::Widget WhoAmIGroup();
     gui::decl::Widget PeriodsGroup();
     gui::decl::Widget PeriodNamesGroup();
@@ -72,7 +86,8 @@ class SettingsBooksGroups : public std::enable_shared_from_this<SettingsBooksGro
         gui::ComboBox* startQ1 = nullptr;
         std::shared_ptr<gui::DataBinder> periodNames;
     };
-    const CurrentPaths& current_;
+    const AreaContext& area_;
+    const SettingsFavoriteLinks favorites_;
     Built built_;
     gui::WeakRef<gui::LineEdit> companyContactID_, companyTitle_, companyStreet_, companyCity_;
     gui::WeakRef<gui::NumberEdit> startYear_;

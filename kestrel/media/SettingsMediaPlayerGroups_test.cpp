@@ -1,4 +1,4 @@
-#include "kestrel/app/SettingsMediaPlayerGroups.h"
+#include "kestrel/media/SettingsMediaPlayerGroups.h"
 
 #include <windows.h>
 
@@ -29,6 +29,7 @@
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
+#include "kestrel/shell/core/AreaContext_test.h"
 
 namespace kestrel {
 namespace {
@@ -107,7 +108,7 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
     // the record again.
     void Build() {
         if (!shared_) {
-            sharedGroups_ = std::make_shared<SettingsMediaPlayerGroups>(installedAsker_);
+            sharedGroups_ = std::make_shared<SettingsMediaPlayerGroups>(Area());
             ASSERT_NO_FATAL_FAILURE(shared_ = Made(*sharedGroups_, 1250));
         } else {
             ASSERT_NO_FATAL_FAILURE(
@@ -119,7 +120,7 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
     }
     // A page of the test's own: for what its build does, and for a look.
     void BuildFresh(int width = 1250) {
-        groups_ = std::make_shared<SettingsMediaPlayerGroups>(installedAsker_);
+        groups_ = std::make_shared<SettingsMediaPlayerGroups>(Area());
         ASSERT_NO_FATAL_FAILURE(fresh_ = Made(*groups_, width));
         window_ = fresh_.get();
     }
@@ -169,8 +170,14 @@ class SettingsMediaPlayerGroupsTest : public gui::testing::GuiTest {
         return WidgetsOf<gui::Slider>(group);
     }
 
-    static inline std::unique_ptr<gui::MainWindow> shared_;
     // The suite's page outlives each test's asker: it asks the one installed.
+    static AreaContext& Area() {
+        static TestAreaContext area{kestrelSettings()};
+        return area.Context();
+    }
+
+    static inline std::unique_ptr<gui::MainWindow> shared_;
+    // A record loaded again asks the one installed too.
     static inline InstalledAsker installedAsker_;
     static inline std::shared_ptr<SettingsMediaPlayerGroups> sharedGroups_;
     std::unique_ptr<gui::MainWindow> fresh_;

@@ -1,4 +1,4 @@
-#include "kestrel/app/SettingsGroupFrame.h"
+#include "kestrel/common/SettingsGroupFrame.h"
 
 #include <utility>
 
