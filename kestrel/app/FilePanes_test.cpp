@@ -10,6 +10,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/InstalledServices.h"
@@ -66,7 +67,8 @@ TEST_F(FilePanesTest, LabelsAndCommentsInsideTheCurrentBooksGoToTheBooks) {
     const std::string folder = temp_ / "Books";
     const std::string invoice = data::JoinPath(data::JoinPath(folder, "2024"), "invoice.pdf");
     const std::string relative = invoice.substr(folder.size() + 1);  // "2024" and a separator
-    auto books = std::make_shared<Account>(FileTree().MakeDirs(folder), folder, "Books");
+    auto books = std::make_shared<Account>(InstalledBooksAsker(), FileTree().MakeDirs(folder),
+                                           folder, "Books");
     ReloadAccount(books);
 
     FileData().SetLabel(invoice, "Blue");

@@ -46,6 +46,7 @@
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BookingsEditor.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/books/core/BooksSettings.h"
@@ -1612,7 +1613,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         const auto saving = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!seen.saved && std::chrono::steady_clock::now() < saving) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            auto read = std::make_unique<Account>(nullptr, shop, "");
+            auto read = std::make_unique<Account>(InstalledBooksAsker(), nullptr, shop, "");
             if (data::LoadJSON(booksFile, *read, true) && read->BookingSeq == 42)
                 seen.saved = std::move(read);
         }

@@ -34,7 +34,8 @@ void ProgramPaneBooks::CreateBooks(data::Dir* dir) {
 
 void ProgramPaneBooks::AskLabel(std::string_view question, std::string& label) {
     auto books = CurrentAccount();
-    kestrel::AskLabel(question, books ? books->Labels : kestrelSettings().Labels, label);
+    kestrel::AskLabel(AccountRegistry().Questions(), question,
+                      books ? books->Labels : kestrelSettings().Labels, label);
 }
 
 // The books are not marked changed, so the next save for another reason writes them.

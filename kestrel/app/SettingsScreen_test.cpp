@@ -35,6 +35,7 @@
 #include "kestrel/app/SettingsProgram.h"
 #include "kestrel/app/SettingsTestServices_test.h"
 #include "kestrel/app/TestProgram_test.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -221,7 +222,8 @@ class SettingsScreenTest : public ::testing::Test {
     static void Finish(gui::LineEdit& edit) { edit.SendMessage(WM_KEYDOWN, VK_RETURN, 0); }
 
     static std::shared_ptr<Account> Books(std::string name, std::int64_t year, std::int64_t q1) {
-        auto books = std::make_shared<Account>(nullptr, "C:\\Data\\" + name, name);
+        auto books =
+            std::make_shared<Account>(InstalledBooksAsker(), nullptr, "C:\\Data\\" + name, name);
         books->StartYear = year;
         books->StartQ1 = q1;
         return books;

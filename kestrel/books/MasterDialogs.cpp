@@ -22,6 +22,7 @@
 #include "kestrel/common/ColorChooser.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/TypeAheadComboBox.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
@@ -138,15 +139,17 @@ bool SubmitBinder(const std::shared_ptr<gui::DataBinder>& binder) {
 data::Result<bool> RunBookingTypeDialog(BookingType& type,
                                         std::function<void(gui::Dialog&)> started) {
     const std::shared_ptr<Account> books = CurrentAccount();
-    BookingTypeEditor editor(type, books.get());
+    InstalledAsker asker;
+    BookingTypeEditor editor(type, books.get(), asker);
     std::shared_ptr<gui::DataBinder> typeBinder;
     std::vector<decl::Widget> children{
-        MasterGroup("TypeBox", "Type",
-                    {FieldCaption("ID", 0), MasterLine("ID", 0), FieldCaption("Name", 1),
-                     MasterLine("Title", 1), FieldCaption("Contact", 2),
-                     MasterChoice(ContactChoices(books.get()), "ContactID", 2),
-                     FieldCaption("Label", 3), MasterChoice(LabelChoices(books.get()), "Label", 3)},
-                    &type, false, &typeBinder),
+        MasterGroup(
+            "TypeBox", "Type",
+            {FieldCaption("ID", 0), MasterLine("ID", 0), FieldCaption("Name", 1),
+             MasterLine("Title", 1), FieldCaption("Contact", 2),
+             MasterChoice(ContactChoices(books.get()), "ContactID", 2), FieldCaption("Label", 3),
+             MasterChoice(LabelChoices(books.get(), kestrelSettings()), "Label", 3)},
+            &type, false, &typeBinder),
         decl::VSpacer{}};
     const std::vector<std::string> posts = PostChoices(books.get());
     std::vector<Transfer>& rows = editor.Rows();
@@ -174,7 +177,8 @@ data::Result<bool> RunBookingTypeDialog(BookingType& type,
 
 data::Result<bool> RunContactDialog(Contact& contact, std::function<void(gui::Dialog&)> started) {
     const std::shared_ptr<Account> books = CurrentAccount();
-    ContactEditor editor(contact, books.get());
+    InstalledAsker asker;
+    ContactEditor editor(contact, books.get(), asker);
     std::shared_ptr<gui::DataBinder> contactBinder;
     std::vector<decl::Widget> fields;
     const char* const lines[][2] = {{"ID", "ID"},
@@ -190,7 +194,7 @@ data::Result<bool> RunContactDialog(Contact& contact, std::function<void(gui::Di
         fields.push_back(MasterLine(field, row++));
     }
     fields.push_back(FieldCaption("Label", row));
-    fields.push_back(MasterChoice(LabelChoices(books.get()), "Label", row));
+    fields.push_back(MasterChoice(LabelChoices(books.get(), kestrelSettings()), "Label", row));
     std::vector<decl::Widget> children{
         MasterGroup("TypeBox", "Type", std::move(fields), &contact, false, &contactBinder)};
     std::vector<Bank>& banks = editor.Rows();

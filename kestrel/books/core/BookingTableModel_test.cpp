@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
 
@@ -24,7 +25,8 @@ class BookingTableModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         AccountRegistry().Clear();
-        books_ = std::make_shared<Account>(nullptr, std::string(kShop), "Shop");
+        books_ =
+            std::make_shared<Account>(InstalledBooksAsker(), nullptr, std::string(kShop), "Shop");
         Add("700", "2024 Q1 Jan", 10, "2024\\Q1\\Jan\\invoice.pdf", "Acme", 1);
         Add("400", "2024 Q1 Jan", -5, "", "acme", 2);
         Add("600", "2024 Q1", 7, "2024\\Q1\\receipt.pdf", "Bolt", 3);

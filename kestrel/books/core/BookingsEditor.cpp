@@ -149,8 +149,9 @@ void BookingsEditor::Delete(int row) {
     if (IsLocked()) return;
     Booking* booking = At(row);
     if (!booking) return;
-    if (!AskConfirm("Delete this booking: " + booking->ContactID)) return;
+    // Not locked: there are books.
     const std::shared_ptr<Account> books = model_.Books();
+    if (!books->Questions().Confirm("Delete this booking: " + booking->ContactID)) return;
     const std::string period = booking->PeriodID;
     books->DeleteBooking(booking);
     books->MarkChanged();
@@ -164,7 +165,8 @@ void BookingsEditor::Label(int row) {
     Booking* booking = At(row);
     if (!booking || !model_.Books()) return;
     const std::string before = booking->Label;
-    AskLabel(data::JoinWords({"LABEL", "booking", booking->ID, booking->ContactID}),
+    AskLabel(model_.Books()->Questions(),
+             data::JoinWords({"LABEL", "booking", booking->ID, booking->ContactID}),
              model_.Books()->Labels, booking->Label);
     if (booking->Label == before) return;
     model_.Books()->MarkChanged();
@@ -179,7 +181,8 @@ void BookingsEditor::BindDocument(int row, std::string_view currentFile) {
     const auto [document, inside] = books->RelativeFileName(currentFile);
     if (!inside || document.empty()) return;
     if (!data::IsBlank(booking->Document) && booking->Document != document &&
-        !AskConfirm("Replace bound document [" + booking->Document + "] with [" + document + "]")) {
+        !books->Questions().Confirm("Replace bound document [" + booking->Document + "] with [" +
+                                    document + "]")) {
         return;
     }
     booking->Document = document;

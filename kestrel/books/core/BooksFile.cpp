@@ -121,8 +121,9 @@ std::shared_ptr<Account> LoadAccountDatabase(data::Dir* dir) {
     const std::string key = AccountDatabaseKey(dir);
     if (auto books = registry.Find(key)) return books;
 
-    auto books = std::make_shared<Account>(dir, std::string(BooksFolderPath(dir)),
-                                           std::string(BooksFolderName(dir)));
+    auto books =
+        std::make_shared<Account>(registry.Questions(), dir, std::string(BooksFolderPath(dir)),
+                                  std::string(BooksFolderName(dir)));
     data::Status status = data::LoadJSON(key, *books, true);
     // Books holding an amount that can't be saved again are refused, like an unreadable file,
     // and the file is left as it is.
@@ -132,7 +133,7 @@ std::shared_ptr<Account> LoadAccountDatabase(data::Dir* dir) {
         const data::Time modified = BooksFileModified(key);
         if (!registry.WarnedBefore(key, modified)) {
             registry.RememberWarning(key, modified);
-            AskNote("!ERROR loading " + key + "\n" + status.error().Text());
+            registry.Questions().Note("!ERROR loading " + key + "\n" + status.error().Text());
         }
         return nullptr;
     }
@@ -302,7 +303,8 @@ void CreateAccountDatabase(data::Dir* dir, const MailFolders* mail) {
                     path)) {
         return;
     }
-    auto books = std::make_shared<Account>(dir, std::string(BooksFolderPath(dir)),
+    auto books = std::make_shared<Account>(AccountRegistry().Questions(), dir,
+                                           std::string(BooksFolderPath(dir)),
                                            std::string(BooksFolderName(dir)));
 
     const Selection scheme =

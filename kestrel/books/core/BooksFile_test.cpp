@@ -17,6 +17,7 @@
 #include "data/Path.h"
 #include "data/Zip.h"
 #include "data/local_time_test.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -392,7 +393,7 @@ TEST_F(BooksFileTest, NumbersGivenAtLoadPassTheStoredOnes) {
 }
 
 TEST(Account, ACounterAtItsTopNeverGivesNone) {
-    Account books(nullptr, "", "");
+    Account books(InstalledBooksAsker(), nullptr, "", "");
     books.BookingSeq = std::numeric_limits<std::uint32_t>::max();
     Booking one;
     one.Seq = 1;
@@ -674,7 +675,7 @@ TEST_F(BooksFileTest, TheSettingsTabIsToldFirstOnceTheBooksAreCurrent) {
         told.push_back("settings " + (books ? books->CompanyID : std::string("none")) +
                        (current ? " current" : " not current"));
     });
-    auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
+    auto books = std::make_shared<Account>(InstalledBooksAsker(), nullptr, ShopPath(), "Shop");
     ReloadAccount(books);
     ReloadAccount(nullptr);
     settings.Reset();
@@ -697,7 +698,7 @@ TEST_F(BooksFileTest, EverySubscriberFollowsTheBooksUntilItsSubscriptionIsDroppe
     {
         const data::Subscription third =
             SubscribeBooksCurrent([&](Account*) { told.push_back("third"); });
-        auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
+        auto books = std::make_shared<Account>(InstalledBooksAsker(), nullptr, ShopPath(), "Shop");
         ReloadAccount(books);
     }
     ReloadAccount(nullptr);

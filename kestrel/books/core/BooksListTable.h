@@ -89,7 +89,7 @@ class BooksListTable : public MasterRows {
     // Removes the row when the question (followed by the record's ID) is answered Yes.
     void DeleteAsked(int row, std::string_view question) {
         Record* record = At(row);
-        if (!record || !AskConfirm(std::string(question) + record->ID)) return;
+        if (!record || !books_->Questions().Confirm(std::string(question) + record->ID)) return;
         auto& items = List(*books_).Items();
         items.erase(items.begin() + row);
         Reindex(*books_);

@@ -62,7 +62,7 @@ class PeriodMaintenanceTest : public ShopBooksTest {
         for (const auto& answer : answers)
             asker_->Push(answer);
         int told = 0;
-        RunPeriodMaintenance({navigation_, [&told] { ++told; }});
+        RunPeriodMaintenance({AccountRegistry(), *asker_, navigation_, [&told] { ++told; }});
         EXPECT_EQ(asker_->Left(), 0u);
         EXPECT_EQ(asker_->Unexpected(), 0);
         return told;

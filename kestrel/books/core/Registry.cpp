@@ -4,6 +4,7 @@
 
 #include "data/Assert.h"
 #include "data/SingleThreaded.h"
+#include "kestrel/common/core/InstalledServices.h"
 
 namespace kestrel {
 
@@ -66,7 +67,9 @@ void BooksRegistry::Clear() {
 }
 
 BooksRegistry& AccountRegistry() {
-    static BooksRegistry registry;
+    // The program's one registry, whose books ask through the asker installed at each call.
+    static InstalledAsker asker;
+    static BooksRegistry registry(asker);
     return registry;
 }
 

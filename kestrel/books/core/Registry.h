@@ -17,9 +17,17 @@
 namespace kestrel {
 
 class Account;
+class Asker;
 
 class BooksRegistry {
   public:
+    // What the books it loads and makes ask or note goes through `asker`, which outlives it.
+    explicit BooksRegistry(Asker& asker) : asker_(asker) {}
+    BooksRegistry(const BooksRegistry&) = delete;
+    BooksRegistry& operator=(const BooksRegistry&) = delete;
+
+    Asker& Questions() const { return asker_; }
+
     std::shared_ptr<Account> Find(std::string_view key) const;
     void Register(std::string key, std::shared_ptr<Account> books);
     void Remove(std::string_view key);
@@ -45,6 +53,7 @@ class BooksRegistry {
   private:
     void CheckThread() const;
 
+    Asker& asker_;
     std::map<std::string, std::shared_ptr<Account>, std::less<>> books_;
     std::shared_ptr<Account> current_;
     std::map<std::string, data::Time, std::less<>> warned_;

@@ -14,6 +14,7 @@
 
 #include "data/local_time_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/DefaultChart.h"
 #include "kestrel/books/core/Registry.h"
@@ -67,7 +68,7 @@ class ShopBooksTest : public ::testing::Test {
     std::shared_ptr<Account> MakeBooks(const std::string& name) {
         const std::filesystem::path dir = root_ / name;
         std::filesystem::create_directories(dir);
-        auto books = std::make_shared<Account>(nullptr, dir.string(), name);
+        auto books = std::make_shared<Account>(InstalledBooksAsker(), nullptr, dir.string(), name);
         books->StartQ1 = 1;
         books->Posts = DefaultPosts();
         books->ReloadPosts();
