@@ -57,7 +57,7 @@ inline std::shared_ptr<Account> BooksOnDisk(const std::string& folder, const std
                                             const std::vector<std::string>& periods,
                                             const std::vector<BookedDocument>& bookings) {
     const std::string path = WriteBooksFile(folder, company, periods, bookings);
-    auto books = LoadAccountDatabase(BooksFolderByName(folder, false));
+    auto books = LoadAccountDatabase(AccountRegistry(), BooksFolderByName(folder, false));
     EXPECT_NE(books, nullptr) << path;
     return books;
 }

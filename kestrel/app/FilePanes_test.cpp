@@ -26,7 +26,7 @@ namespace {
 class FilePanesTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         kestrelSettings().FileLabel.Items().clear();
     }
 
@@ -69,7 +69,7 @@ TEST_F(FilePanesTest, LabelsAndCommentsInsideTheCurrentBooksGoToTheBooks) {
     const std::string relative = invoice.substr(folder.size() + 1);  // "2024" and a separator
     auto books = std::make_shared<Account>(InstalledBooksAsker(), FileTree().MakeDirs(folder),
                                            folder, "Books");
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
 
     FileData().SetLabel(invoice, "Blue");
     FileData().SetComment(invoice, "paid");
@@ -79,7 +79,7 @@ TEST_F(FilePanesTest, LabelsAndCommentsInsideTheCurrentBooksGoToTheBooks) {
     EXPECT_FALSE(kestrelSettings().FileLabel.contains(invoice));
     EXPECT_EQ(FileData().Label(invoice), "Blue");
 
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_EQ(FileData().Label(invoice), "");
     EXPECT_EQ(FileData().Comment(invoice), "");
 }

@@ -66,8 +66,8 @@ Shortcut Plain(int key) {
 
 // The current books written as plain JSON beside their file, opened for editing in a view tab;
 // nothing without current books (and a failed write shows nothing either).
-void OpenBooksDebugCopy() {
-    if (data::Result<std::string> path = DebugJSON()) {
+void OpenBooksDebugCopy(const BooksRegistry& books) {
+    if (data::Result<std::string> path = DebugJSON(books)) {
         StartInViewTab(ViewCommand{"edit", "", {*path}}, "Accounting", *path);
     }
 }
@@ -229,9 +229,12 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
           [&panes] { panes.InsertAccountPeriod(); });
     Entry(*account, "Create Account &DB", "database",
           [&panes] { panes.MakeAccountDatabaseHere(); });
-    Entry(*account, "Save DB changes", "save", SaveAccounts, Ctrl('S'));
-    Entry(*account, "Discard DB changes", "undo", ReloadAccounts, Ctrl('Z'));
-    Entry(*account, "Debug Account DB", "repair", OpenBooksDebugCopy);
+    BooksRegistry& books = context.books;
+    Entry(
+        *account, "Save DB changes", "save", [&books] { SaveAccounts(books); }, Ctrl('S'));
+    Entry(
+        *account, "Discard DB changes", "undo", [&books] { ReloadAccounts(books); }, Ctrl('Z'));
+    Entry(*account, "Debug Account DB", "repair", [&books] { OpenBooksDebugCopy(books); });
 
     auto port = AddSubMenu(file, "&Import/Export", "database");
     // The tool tree's own import and export, on the program's tools from their top.

@@ -509,7 +509,7 @@ class RegisteredBooks {
     ~RegisteredBooks() {
         // Nor do they stay current: a later window would list their bookings and balance them
         // against the booking types of its own test.
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(folder_, false)));
     }
 
@@ -527,7 +527,7 @@ TEST(MainWindow, BooksRegisteredForATestAreCurrentNoMoreOnceItEnds) {
     ASSERT_NE(books, nullptr);
     {
         const RegisteredBooks registered{shop};
-        ReloadAccount(books);
+        ReloadAccount(AccountRegistry(), books);
         EXPECT_EQ(CurrentAccount(), books);
     }
     EXPECT_EQ(CurrentAccount(), nullptr);
@@ -573,7 +573,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
             dirEnabledOutside = dirBox.Enabled();
             fileEnabledOutside = fileBox.Enabled();
             type(dirBox, "not kept");
-            ReloadAccount(nullptr);
+            ReloadAccount(AccountRegistry(), nullptr);
         });
         GUA([&] { CloseProgram(program.context.window); });
     });
@@ -1510,7 +1510,8 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
     const std::string shop = temp / "Shop";
     const std::string booksFile = data::JoinPath(shop, std::string(kBooksFileName));
     ASSERT_TRUE(data::SaveJSON(booksFile, *MakeShopBooks(), true));
-    std::shared_ptr<Account> books = LoadAccountDatabase(BooksFolderByName(shop, false));
+    std::shared_ptr<Account> books =
+        LoadAccountDatabase(AccountRegistry(), BooksFolderByName(shop, false));
     ASSERT_NE(books, nullptr);
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker(asker);

@@ -25,11 +25,11 @@ void ProgramPaneBooks::NewPeriod() {
 
 void ProgramPaneBooks::CreateBooks(data::Dir* dir) {
     if (!mail_) {
-        CreateAccountDatabase(dir, nullptr);
+        CreateAccountDatabase(AccountRegistry(), dir, nullptr);
         return;
     }
     const mail::MailFolderRules mailFolders(*mail_);
-    CreateAccountDatabase(dir, &mailFolders);
+    CreateAccountDatabase(AccountRegistry(), dir, &mailFolders);
 }
 
 void ProgramPaneBooks::AskLabel(std::string_view question, std::string& label) {

@@ -122,7 +122,7 @@ class SettingsScreenTest : public ::testing::Test {
         scoped_ = std::make_unique<ScopedAsker>(asker_);
     }
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         if (page_) page_->program.tasks.Join();
         KestrelSettings& settings = kestrelSettings();
@@ -414,7 +414,7 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     EXPECT_EQ(month->CurrentIndex(), -1);  // "January" is none of the abbreviations
 
     auto books = Books("First", 2020, 4);
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     EXPECT_EQ(year->Value(), 2020);
     EXPECT_EQ(month->CurrentIndex(), 3);
     EXPECT_FALSE(h.BusyLoading());
@@ -426,7 +426,7 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     EXPECT_TRUE(books->IsChanged());
 
     // Books out of range show empty controls.
-    ReloadAccount(Books("Second", 0, 13));
+    ReloadAccount(AccountRegistry(), Books("Second", 0, 13));
     EXPECT_EQ(month->CurrentIndex(), -1);
     EXPECT_EQ(year->InnerEdit()->Text(), "");
 }
@@ -442,7 +442,7 @@ TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) 
 
     auto books = Books("Shop", 2024, 1);
     AddContact(*books, "Acme", "Acme NV");
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     // An empty CompanyID becomes the folder's ID, and that company a contact of its name.
     EXPECT_EQ(contactID->Text(), "Shop");
     EXPECT_EQ(title->Text(), "Shop");

@@ -102,14 +102,14 @@ class BalanceScreensTest : public gui::testing::GuiTest {
         owned_.reset();
         bookings_.reset();
         model_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         BooksConfig().ShowBalanceTotals = false;
         GuiTest::TearDown();
     }
     void List(std::string period) {
         model_->SetPeriodID(std::move(period));
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         model_->Sort(BookingColumn::Date, data::SortAscending);
         gui::testing::PumpMessagesFor(20);
     }
@@ -238,7 +238,7 @@ TEST_F(BalanceScreensTest, TheBankPageFollowsTheCurrentBooking) {
     EXPECT_EQ(balances_.BalanceID(), "2024 Q1 Mar 2024-03-21 VK DELTA");
     EXPECT_EQ(Cell(bank, 0, 3), "0.00");
     // Out of the books: both tables empty.
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     gui::testing::PumpMessagesFor(20);
     EXPECT_EQ(bank.ItemCount(), 0);
     EXPECT_EQ(balance_->View()->ItemCount(), 0);

@@ -49,7 +49,7 @@ class BillsScreenTest : public gui::testing::GuiTest {
         books_ = MakeShopBooks();
         sale_ = books_->Bookings[0].get();
         paid_ = books_->Bookings[1].get();
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         auto made = decl::Dialog{.Window = {.Name = "BillsHost"},
                                  .Layout = decl::VBox{},
                                  .Children = {decl::Composite{.Window = {.Name = "Debit"},
@@ -86,7 +86,7 @@ class BillsScreenTest : public gui::testing::GuiTest {
     void TearDown() override {
         if (owned_) owned_->Dispose();
         owned_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         GuiTest::TearDown();
     }

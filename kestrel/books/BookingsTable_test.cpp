@@ -79,13 +79,13 @@ class BookingsTableTest : public gui::testing::GuiTest {
         owned_.reset();
         table_.reset();
         model_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         GuiTest::TearDown();
     }
     void Show(std::string period) {
         model_->SetPeriodID(std::move(period));
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         model_->Sort(BookingColumn::Date, data::SortAscending);
         gui::testing::PumpMessagesFor(20);
     }

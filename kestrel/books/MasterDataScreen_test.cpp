@@ -86,12 +86,12 @@ class MasterDataScreenTest : public gui::testing::GuiTest {
         GuiTest::SetUp();
         AccountRegistry().Clear();
         books_ = MakeShopBooks();
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
     void TearDown() override {
         if (owned_) owned_->Dispose();
         owned_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         GuiTest::TearDown();
     }

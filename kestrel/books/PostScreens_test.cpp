@@ -42,7 +42,7 @@ class PostScreensTest : public gui::testing::GuiTest {
         books_ = MakeShopBooks();
         for (auto& post : books_->Posts.Items())
             if (post->ID == "400") post->Comment = "Sales of goods";
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         gui::Composite *treePage = nullptr, *tablePage = nullptr;
         gui::TextEdit* comment = nullptr;
         const auto page = [](const char* name, gui::Composite** slot) {
@@ -72,7 +72,7 @@ class PostScreensTest : public gui::testing::GuiTest {
     void TearDown() override {
         if (host_) host_->Dispose();
         host_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         GuiTest::TearDown();
     }

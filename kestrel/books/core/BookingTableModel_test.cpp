@@ -33,7 +33,7 @@ class BookingTableModelTest : public ::testing::Test {
         Add("550", "2024 Q2", 3, "2024\\Q2\\other.pdf", "Crane", 4);
     }
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
     }
 
@@ -57,7 +57,7 @@ class BookingTableModelTest : public ::testing::Test {
     // Lists the period of these books, as a folder change does.
     void Show(BookingTableModel& model, std::string period) {
         model.SetPeriodID(std::move(period));
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
 
     std::shared_ptr<Account> books_;
@@ -85,7 +85,7 @@ TEST_F(BookingTableModelTest, ListsTheBookingsWhosePeriodBeginsWithThePeriodID) 
     EXPECT_EQ(model.BookingAt(-1), nullptr);
     EXPECT_EQ(model.BookingAt(model.RowCount()), nullptr);
 
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_TRUE(model.IsEmpty());
     EXPECT_EQ(model.Books(), nullptr);
 }
@@ -114,7 +114,7 @@ TEST_F(BookingTableModelTest, ABookedDocumentIsOneAListedBookingNamesByItsRelati
     for (const Case& c : cases)
         EXPECT_EQ(model.IsDocumentBooked(c.path), c.booked) << c.path;
 
-    ReloadAccount(nullptr);  // no books: nothing is booked
+    ReloadAccount(AccountRegistry(), nullptr);  // no books: nothing is booked
     for (const Case& c : cases)
         EXPECT_FALSE(model.IsDocumentBooked(c.path)) << c.path;
 }
@@ -140,7 +140,7 @@ TEST_F(BookingTableModelTest, SortsStablyByAColumnAndResetsInThatOrder) {
     model.Sort(BookingColumn::Date, data::SortAscending);
     EXPECT_EQ(IDs(model), (std::vector<std::string>{"600", "100", "700", "400", "550"}));
 
-    ReloadAccount(nullptr);  // without books the sort state stays
+    ReloadAccount(AccountRegistry(), nullptr);  // without books the sort state stays
     model.Sort(BookingColumn::Title, data::SortAscending);
     EXPECT_EQ(model.SortedColumn(), BookingColumn::Date);
 }
@@ -198,17 +198,17 @@ TEST_F(BookingTableModelTest, TheCurrentBookingFollowsTheDocumentAndIsDroppedOnR
     EXPECT_FALSE(model.BusyLoading());
 
     model.FollowDocument(shop + "\\2024\\Q1\\receipt.pdf");
-    ReloadAccount(books_);  // the same books made current again
+    ReloadAccount(AccountRegistry(), books_);  // the same books made current again
     EXPECT_EQ(model.CurrentBooking(), nullptr);
     EXPECT_EQ(told, (std::vector<std::string>{"600", "700", "none", "600", "none"}));
 }
 
 TEST_F(BookingTableModelTest, TheProgramsModelListsTheBooksMadeCurrent) {
     BookingTable().SetPeriodID("2024 Q2");
-    ReloadAccount(books_);
+    ReloadAccount(AccountRegistry(), books_);
     EXPECT_EQ(IDs(BookingTable()), std::vector<std::string>{"550"});
     BookingTable().SetPeriodID("");
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_TRUE(BookingTable().IsEmpty());
 }
 

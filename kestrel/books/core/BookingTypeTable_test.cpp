@@ -29,10 +29,10 @@ class BookingTypeTableTest : public ::testing::Test {
               if (enter) enter(type);
               return ok;
           }) {
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
     ~BookingTypeTableTest() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
     }
     void AddType(std::string id, std::string title, std::string contact, std::string label) {
@@ -156,7 +156,7 @@ TEST_F(BookingTypeTableTest, InsertAppendsOnOkWithAnIdAndDeleteAsks) {
 }
 
 TEST_F(BookingTypeTableTest, WithoutBooksNothingIsListedOrInserted) {
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_EQ(table_.RowCount(), 0);
     table_.Insert();
     table_.Edit(0);

@@ -29,10 +29,10 @@ class ContactTableTest : public ::testing::Test {
               if (enter) enter(contact);
               return ok;
           }) {
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
     ~ContactTableTest() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
     }
     Contact& Add(std::string id, std::string city, std::string street = "") {
@@ -197,7 +197,7 @@ TEST_F(ContactTableTest, AContactAddedElsewhereIsInsertedAsTheLastRowOnce) {
 }
 
 TEST_F(ContactTableTest, InsertWithoutBooksDoesNothing) {
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     table_.Insert();
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(table_.InsertFromBooking(Booking{.ContactID = "X"}));

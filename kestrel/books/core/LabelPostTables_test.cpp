@@ -25,10 +25,10 @@ class LabelPostTablesTest : public ::testing::Test {
             return std::exchange(settings.Labels,
                                  data::List<ColorLabel>({ColorLabel{"prog", "wide", 1, 2}}));
         });
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
     }
     ~LabelPostTablesTest() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         KestrelSettings& settings = kestrelSettings();
         settings.Exclusive([&] { settings.Labels = keptLabels_; });
@@ -64,7 +64,7 @@ TEST_F(LabelPostTablesTest, LabelsAreTheSettingsWithoutBooksAndTheBooksOtherwise
     EXPECT_EQ(labels.Colours(0, 3), (CellColours{.text = 2, .background = 2}));
     EXPECT_EQ(labels.Colours(0, 1), CellColours{});
     auto books = MakeShopBooks();
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     EXPECT_TRUE(labels.OfBooks());
     EXPECT_EQ(labels.RowCount(), 3);
     EXPECT_EQ(labels.Text(2, 0), "bank");
@@ -87,7 +87,7 @@ TEST_F(LabelPostTablesTest, LabelChangesAreStoredWhereTheLabelsCameFrom) {
     EXPECT_EQ(SettingsLabels().size(), 2u) << "without books the settings take them";
 
     auto books = MakeShopBooks();
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     asker_->Push(true);
     labels.Delete(0);
     EXPECT_EQ(asker_->Asked(),
@@ -134,7 +134,7 @@ TEST_F(LabelPostTablesTest, WithoutBooksThePostsAreTheBuiltInChartAndChangesAreN
 
 TEST_F(LabelPostTablesTest, DeletingAPostTakesItsBranchAfterASecondQuestion) {
     auto books = MakeShopBooks();
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     PostTable posts(postDialog);
     const int forty = PostRowOf(books->Posts, "40");
     const std::size_t all = books->Posts.size();
@@ -174,7 +174,7 @@ TEST_F(LabelPostTablesTest, ABranchIgnoresLetterCase) {
 
 TEST_F(LabelPostTablesTest, AnInsertedPostTakesItsPlaceAndBecomesCurrent) {
     auto books = MakeShopBooks();
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     PostTable posts(postDialog);
     enterPost = [](Post& post) { post.ID = "4001"; };
     posts.Insert();
@@ -193,7 +193,7 @@ TEST_F(LabelPostTablesTest, AnInsertedPostTakesItsPlaceAndBecomesCurrent) {
 
 TEST_F(LabelPostTablesTest, PostCommentsAreStoredWithBooks) {
     auto books = MakeShopBooks();
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     PostTable posts(postDialog);
     posts.CommentChanged(0, " note ");
     EXPECT_EQ(posts.CommentText(0), "note");

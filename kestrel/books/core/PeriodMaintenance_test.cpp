@@ -143,7 +143,7 @@ TEST_F(PeriodMaintenanceTest, ACancelledChoiceOrARefusedWarningChangesNothing) {
 }
 
 TEST_F(PeriodMaintenanceTest, WithoutBooksTheFunctionsDoNothingAndTheMenuGoesOn) {
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_EQ(Run({Pick(kLockPeriods), true, Selection{}}), 0);
     EXPECT_EQ(Locks(), (std::vector<bool>{false, false, false, true, false}));
     EXPECT_FALSE(books_->IsChanged());

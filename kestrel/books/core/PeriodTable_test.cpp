@@ -376,7 +376,7 @@ TEST_F(PeriodTableTest, TheCommentFollowsTheRowAndIsStoredTrimmed) {
     table_->CommentChanged("  closed early \r\n");
     EXPECT_EQ(PeriodOf("2024 Q1 Jan").Comment, "closed early");
     EXPECT_TRUE(books_->IsChanged());
-    ReloadAccount(nullptr);  // no current books: the box changes nothing
+    ReloadAccount(AccountRegistry(), nullptr);  // no current books: the box changes nothing
     table_->Select(Row("2024 Q1 Mar"));
     table_->CommentChanged("other");
     EXPECT_EQ(PeriodOf("2024 Q1 Mar").Comment, "");

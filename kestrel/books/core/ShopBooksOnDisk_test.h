@@ -53,10 +53,10 @@ class ShopBooksTest : public ::testing::Test {
         AddBooking(*books_, "VK", "2024 Q1 Mar", 121, Utc(2024, 3, 21));
         AddBooking(*books_, "550", "2024 Q1 Mar", 1500, Utc(2024, 3, 25));
         books_->BookingSeq = 41;
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         SetAsker(previousAsker_);
         data::SetClock({});
