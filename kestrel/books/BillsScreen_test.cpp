@@ -20,6 +20,7 @@
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/books/BillDialog.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/ShopBooks_test.h"
@@ -68,13 +69,14 @@ class BillsScreenTest : public gui::testing::GuiTest {
              .currentBooking = [this] { return booking_; },
              .billDialog =
                  [this](Bill& bill) {
-                     return RunBillDialog(bill, [this](gui::Dialog& shown) {
-                         shown.Synchronize([this, &shown] {
-                             if (inDialog) inDialog(shown);
-                             if (::IsWindowVisible(shown.Handle()) && shown.Result() == 0)
-                                 shown.Cancel();
+                     return RunBillDialog(
+                         InstalledBooksServices(), bill, [this](gui::Dialog& shown) {
+                             shown.Synchronize([this, &shown] {
+                                 if (inDialog) inDialog(shown);
+                                 if (::IsWindowVisible(shown.Handle()) && shown.Result() == 0)
+                                     shown.Cancel();
+                             });
                          });
-                     });
                  }});
         ASSERT_TRUE(screen) << screen.error().Text();
         screen_ = *screen;

@@ -217,7 +217,7 @@ TEST_F(BooksScreenTest, ABookingMadeOnThePaneShowsInTheCountAndTheHistoryAtOnce)
 }
 
 TEST_F(BooksScreenTest, ThePostTreeShowsTheChartsCategories) {
-    auto screen = PostTreeScreen::BuildInto(MakeDialog("Post tree"), {});
+    auto screen = PostTreeScreen::BuildInto(MakeDialog("Post tree"), nullptr, {});
     ASSERT_TRUE(screen) << screen.error().Text();
     EXPECT_GT((*screen)->Model().RootCount(), 3);
     (*screen)->Goto("400");

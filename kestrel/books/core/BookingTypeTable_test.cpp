@@ -24,7 +24,7 @@ class BookingTypeTableTest : public ::testing::Test {
         : asker_(std::make_shared<ScriptedAsker>()),
           scoped_(asker_),
           books_(MakeShopBooks()),
-          table_([this](BookingType& type) -> data::Result<bool> {
+          table_(AccountRegistry(), [this](BookingType& type) -> data::Result<bool> {
               ++dialogs;
               if (enter) enter(type);
               return ok;

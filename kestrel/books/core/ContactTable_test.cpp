@@ -24,7 +24,7 @@ class ContactTableTest : public ::testing::Test {
           asker_(std::make_shared<ScriptedAsker>()),
           scoped_(asker_),
           books_(MakeShopBooks()),
-          table_([this](Contact& contact) -> data::Result<bool> {
+          table_(AccountRegistry(), [this](Contact& contact) -> data::Result<bool> {
               shown.push_back(contact);
               if (enter) enter(contact);
               return ok;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/LabelTable.h"
 #include "kestrel/books/core/PostTable.h"
@@ -55,7 +56,7 @@ class LabelPostTablesTest : public ::testing::Test {
 };
 
 TEST_F(LabelPostTablesTest, LabelsAreTheSettingsWithoutBooksAndTheBooksOtherwise) {
-    LabelTable labels(labelDialog);
+    LabelTable labels(InstalledBooksServices(), labelDialog);
     ASSERT_EQ(labels.RowCount(), 1);
     EXPECT_FALSE(labels.OfBooks());
     EXPECT_EQ(labels.Text(0, 0), "prog");
@@ -71,7 +72,7 @@ TEST_F(LabelPostTablesTest, LabelsAreTheSettingsWithoutBooksAndTheBooksOtherwise
 }
 
 TEST_F(LabelPostTablesTest, LabelChangesAreStoredWhereTheLabelsCameFrom) {
-    LabelTable labels(labelDialog);
+    LabelTable labels(InstalledBooksServices(), labelDialog);
     ok = false;
     enterLabel = [](ColorLabel& label) { label.ID = "new"; };
     labels.Insert();
@@ -108,7 +109,7 @@ TEST_F(LabelPostTablesTest, ColoursChosenThenCancelledComeBack) {
     EXPECT_EQ(label, (ColorLabel{"x", "y", 10, 20}));
 
     // An edit that does not end with OK leaves the label as it was, however it closed.
-    LabelTable labels(labelDialog);
+    LabelTable labels(InstalledBooksServices(), labelDialog);
     ok = false;
     enterLabel = [](ColorLabel& edited) {
         edited.TextColor = 99;
@@ -122,7 +123,7 @@ TEST_F(LabelPostTablesTest, ColoursChosenThenCancelledComeBack) {
 }
 
 TEST_F(LabelPostTablesTest, WithoutBooksThePostsAreTheBuiltInChartAndChangesAreNotKept) {
-    PostTable posts(postDialog);
+    PostTable posts(InstalledBooksServices(), postDialog);
     EXPECT_EQ(posts.RowCount(), 479);
     enterPost = [](Post& post) { post.Title = "Changed"; };
     posts.Edit(0);
@@ -135,7 +136,7 @@ TEST_F(LabelPostTablesTest, WithoutBooksThePostsAreTheBuiltInChartAndChangesAreN
 TEST_F(LabelPostTablesTest, DeletingAPostTakesItsBranchAfterASecondQuestion) {
     auto books = MakeShopBooks();
     ReloadAccount(AccountRegistry(), books);
-    PostTable posts(postDialog);
+    PostTable posts(InstalledBooksServices(), postDialog);
     const int forty = PostRowOf(books->Posts, "40");
     const std::size_t all = books->Posts.size();
     const std::string forty0 =
@@ -175,7 +176,7 @@ TEST_F(LabelPostTablesTest, ABranchIgnoresLetterCase) {
 TEST_F(LabelPostTablesTest, AnInsertedPostTakesItsPlaceAndBecomesCurrent) {
     auto books = MakeShopBooks();
     ReloadAccount(AccountRegistry(), books);
-    PostTable posts(postDialog);
+    PostTable posts(InstalledBooksServices(), postDialog);
     enterPost = [](Post& post) { post.ID = "4001"; };
     posts.Insert();
     const int row = PostRowOf(books->Posts, "4001");
@@ -194,7 +195,7 @@ TEST_F(LabelPostTablesTest, AnInsertedPostTakesItsPlaceAndBecomesCurrent) {
 TEST_F(LabelPostTablesTest, PostCommentsAreStoredWithBooks) {
     auto books = MakeShopBooks();
     ReloadAccount(AccountRegistry(), books);
-    PostTable posts(postDialog);
+    PostTable posts(InstalledBooksServices(), postDialog);
     posts.CommentChanged(0, " note ");
     EXPECT_EQ(posts.CommentText(0), "note");
     EXPECT_TRUE(books->IsChanged());

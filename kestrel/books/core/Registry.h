@@ -18,6 +18,7 @@ namespace kestrel {
 
 class Account;
 class Asker;
+class KestrelSettings;
 
 class BooksRegistry {
   public:
@@ -58,6 +59,15 @@ class BooksRegistry {
     std::shared_ptr<Account> current_;
     std::map<std::string, data::Time, std::less<>> warned_;
     data::PublisherT<const std::string&> changed_;
+};
+
+// What the books' screens, tables and dialogs take of the program: the registry with the current
+// books, the questions to the user and the settings record, whose labels stand in while no books
+// are current. Each outlives what is made with it.
+struct BooksServices {
+    BooksRegistry& registry;
+    Asker& asker;
+    KestrelSettings& settings;
 };
 
 BooksRegistry& AccountRegistry();
