@@ -50,7 +50,7 @@ class BalanceScreensTest : public gui::testing::GuiTest {
         GuiTest::SetUp();
         AccountRegistry().Clear();
         books_ = MakeShopBooks();
-        model_ = std::make_unique<BookingTableModel>();
+        model_ = std::make_unique<BookingTableModel>(AccountRegistry());
         bookings_ = std::make_unique<BookingsTable>(
             *model_,
             [](Booking& booking) -> data::Result<bool> {
@@ -272,7 +272,7 @@ TEST_F(BalanceScreensTest, DISABLED_BenchFolderIntoMonthAndYearSortedByHeader) {
     // The same models with no view: what the core costs here.
     std::vector<double> bare;
     {
-        BookingTableModel model;
+        BookingTableModel model(AccountRegistry());
         BookingsEditor editor(model, nullptr);
         BalanceTableModel balances;
         const data::Subscription shown = editor.SubscribeBalance(

@@ -62,7 +62,8 @@ class BillsScreenTest : public gui::testing::GuiTest {
         owned_ = std::move(*made);
         auto screen = BillsScreen::BuildInto(
             *place_, true,
-            {.navigation = navigation_,
+            {.books = AccountRegistry(),
+             .navigation = navigation_,
              .folder = folder_,
              .folderPeriod = [this] { return folderPeriod_; },
              .showingBills = [this] { return showing_; },

@@ -45,7 +45,7 @@ class BookingsTableTest : public gui::testing::GuiTest {
         GuiTest::SetUp();
         AccountRegistry().Clear();
         books_ = MakeShopBooks();
-        model_ = std::make_unique<BookingTableModel>();
+        model_ = std::make_unique<BookingTableModel>(AccountRegistry());
         table_ = std::make_unique<BookingsTable>(
             *model_,
             [this](Booking& booking) -> data::Result<bool> {

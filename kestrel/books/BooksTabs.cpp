@@ -38,7 +38,8 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
             AddTabPage(*billTabs, title, name, "money", Box::Tight, palette::vlyellow);
         BillsScreen* table = data::Must(BillsScreen::BuildInto(
             *page, debit,
-            {.navigation = links.navigation,
+            {.books = links.books,
+             .navigation = links.navigation,
              .folder = links.folder,
              .folderPeriod = links.folderPeriod,
              .showingBills = links.showingBills,

@@ -83,7 +83,7 @@ class BalanceTablesTest : public ::testing::Test {
     data::ScopedClock clock_;
     std::shared_ptr<ScriptedAsker> asker_;
     ScopedAsker scoped_;
-    BookingTableModel model_;
+    BookingTableModel model_{AccountRegistry()};
     BookingsEditor editor_;
     BalanceTableModel balances_;
     data::Subscription shown_;

@@ -24,7 +24,7 @@ class BillTableTest : public ::testing::Test {
         : clock_([] { return ShopDay(6, 15); }),
           asker_(std::make_shared<ScriptedAsker>()),
           scoped_(asker_),
-          debit_(true, [this](Bill& bill) -> data::Result<bool> {
+          debit_(AccountRegistry(), true, [this](Bill& bill) -> data::Result<bool> {
               dialogBills.push_back(bill);
               if (!ok) return false;
               if (enterBill) enterBill(bill);

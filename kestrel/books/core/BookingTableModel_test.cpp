@@ -64,7 +64,7 @@ class BookingTableModelTest : public ::testing::Test {
 };
 
 TEST_F(BookingTableModelTest, ListsTheBookingsWhosePeriodBeginsWithThePeriodID) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     EXPECT_TRUE(model.IsEmpty());  // no books current
     struct Case {
         std::string period;
@@ -91,7 +91,7 @@ TEST_F(BookingTableModelTest, ListsTheBookingsWhosePeriodBeginsWithThePeriodID) 
 }
 
 TEST_F(BookingTableModelTest, ABookedDocumentIsOneAListedBookingNamesByItsRelativePath) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     const std::string shop(kShop);
     struct Case {
         std::string path;
@@ -120,7 +120,7 @@ TEST_F(BookingTableModelTest, ABookedDocumentIsOneAListedBookingNamesByItsRelati
 }
 
 TEST_F(BookingTableModelTest, SortsStablyByAColumnAndResetsInThatOrder) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     Show(model, "2024");
     model.Sort(BookingColumn::Money, data::SortDescending);
     EXPECT_EQ(IDs(model), (std::vector<std::string>{"700", "600", "550", "400"}));
@@ -161,7 +161,7 @@ TEST_F(BookingTableModelTest, EqualMoneyKeepsTheOrderOfBookings) {
 }
 
 TEST_F(BookingTableModelTest, ANewPeriodIsListedInTheBooksOrderAndTold) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     int resets = 0;
     const data::Subscription told = model.SubscribeRowsReset([&] { ++resets; });
     Show(model, "2024 Q1");
@@ -174,7 +174,7 @@ TEST_F(BookingTableModelTest, ANewPeriodIsListedInTheBooksOrderAndTold) {
 }
 
 TEST_F(BookingTableModelTest, TheCurrentBookingFollowsTheDocumentAndIsDroppedOnReload) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     std::vector<std::string> told;
     const data::Subscription current = model.SubscribeCurrentBooking(
         [&](Booking* booking) { told.push_back(booking ? booking->ID : "none"); });

@@ -84,21 +84,22 @@ CellColours BookingsEditor::Colours(int row, int column) const {
     return BookingCellColours(*booking, column, model_.Books()->Labels);
 }
 
-bool PeriodRefusesChanges(const Account* books, std::string_view periodID) {
+bool PeriodRefusesChanges(const Account* books, std::string_view periodID, Asker& asker) {
     const std::string id(periodID);
     if (!books || books->PeriodIsLocked(id)) {
-        AskNote("Period [" + id + "] is locked");
+        asker.Note("Period [" + id + "] is locked");
         return true;
     }
     if (Account::PeriodIsReadOnly(id)) {
-        AskNote("Period [" + id + "] is read only (book on quarter or month, not on year)");
+        asker.Note("Period [" + id + "] is read only (book on quarter or month, not on year)");
         return true;
     }
     return false;
 }
 
 bool BookingsEditor::IsLocked() const {
-    return PeriodRefusesChanges(model_.Books().get(), model_.PeriodID());
+    return PeriodRefusesChanges(model_.Books().get(), model_.PeriodID(),
+                                model_.Registry().Questions());
 }
 
 void BookingsEditor::BalanceListed() {

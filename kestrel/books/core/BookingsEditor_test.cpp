@@ -66,7 +66,7 @@ class BookingsEditorTest : public ::testing::Test {
     data::ScopedClock clock_;
     std::shared_ptr<ScriptedAsker> asker_;
     ScopedAsker scoped_;
-    BookingTableModel model_;
+    BookingTableModel model_{AccountRegistry()};
     BookingsEditor editor_;
     std::shared_ptr<Account> books_;
     // What the dialog does on OK; empty: Cancel.

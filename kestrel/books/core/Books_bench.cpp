@@ -139,7 +139,7 @@ struct PaneOverBooks {
     }
 
     std::shared_ptr<Account> books;
-    BookingTableModel model;
+    BookingTableModel model{AccountRegistry()};
     BookingsEditor editor{model, nullptr};
     BalanceTableModel balances;
     data::Subscription shown;

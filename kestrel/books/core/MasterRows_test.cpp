@@ -198,8 +198,8 @@ TEST_F(MasterRowsFollowTest, ALabelOrABookingTypeEditedElsewhereRepaintsTheCells
     }
     ToldRows contactRows(*contacts);
     // The bookings pane and the bills show bookings in their labels' colours.
-    BookingTableModel bookings;
-    BillTable bills(true, [](Bill&) -> data::Result<bool> { return false; });
+    BookingTableModel bookings(AccountRegistry());
+    BillTable bills(AccountRegistry(), true, [](Bill&) -> data::Result<bool> { return false; });
     follow.push_back(bookings.SubscribeCellsChanged([&told] { told.push_back("bookings"); }));
     follow.push_back(bills.SubscribeCellsChanged([&told] { told.push_back("bills"); }));
 

@@ -143,7 +143,7 @@ TEST_F(PeriodTableTest, APeriodMadeOrDeletedElsewhereIsListedOrGoneAtOnce) {
 // and their rows are told changed. The counts stayed as last rebuilt (empty) until a restart and
 // a rebuild from the maintenance menu.
 TEST_F(PeriodTableTest, BookingChangesRebuildTheCountsOfThePeriodsHoldingThemAtOnce) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     std::function<void(Booking&)> answer;
     BookingsEditor editor(model, [&answer](Booking& booking) -> data::Result<bool> {
         answer(booking);

@@ -4,7 +4,6 @@
 
 #include "data/Assert.h"
 #include "data/SingleThreaded.h"
-#include "kestrel/common/core/InstalledServices.h"
 
 namespace kestrel {
 
@@ -64,17 +63,6 @@ void BooksRegistry::Clear() {
     books_.clear();
     current_.reset();
     warned_.clear();
-}
-
-BooksRegistry& AccountRegistry() {
-    // The program's one registry, whose books ask through the asker installed at each call.
-    static InstalledAsker asker;
-    static BooksRegistry registry(asker);
-    return registry;
-}
-
-std::shared_ptr<Account> CurrentAccount() {
-    return AccountRegistry().Current();
 }
 
 }  // namespace kestrel
