@@ -25,7 +25,8 @@ std::optional<BookingRef> CurrentBookingRef() {
     return BookingRef{booking->ID, booking->ContactID};
 }
 
-std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services,
+                                               gui::ContainerBase& place, Navigation& navigation,
                                                const CurrentPaths& current,
                                                const MainWindowParts& window,
                                                FileClipboard& clipboard,
@@ -73,7 +74,8 @@ std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Naviga
                 navigation.UpdateStatus();
             }};
     auto table = std::make_shared<BookingsTable>(
-        BookingTable(), [](Booking& booking) { return RunBookingDialog(booking); },
+        BookingTable(),
+        [services](Booking& booking) { return RunBookingDialog(services, booking); },
         std::move(links));
     if (auto built = gui::decl::BuildInto(place, {table->Description()}); !built) {
         data::Log("BookingTableView", "ERROR", built.error().Text());

@@ -13,6 +13,7 @@
 
 namespace kestrel {
 
+struct BooksServices;
 class CurrentPaths;
 struct MainWindowParts;
 
@@ -20,7 +21,8 @@ struct MainWindowParts;
 // owns it from then on (the table goes with the pane's windows); null (logged) when it could not
 // be built. `current` names the current folder and file, `window` holds the View tabs and the
 // booking's comment box; `treeFocused` tells whether the folder tree has the focus.
-std::shared_ptr<BookingsTable> NewBookingsPane(gui::ContainerBase& place, Navigation& navigation,
+std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services,
+                                               gui::ContainerBase& place, Navigation& navigation,
                                                const CurrentPaths& current,
                                                const MainWindowParts& window,
                                                FileClipboard& clipboard,

@@ -21,6 +21,7 @@
 #include "kestrel/app/ScreenPicture_test.h"
 #include "kestrel/app/StartedKestrel_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/speech/RegisteredRecordingVoice_test.h"
 
@@ -70,7 +71,7 @@ HWND ShownPageView(HWND main) {
 
 // The books file of the folder as read from disk, or null.
 std::unique_ptr<Account> BooksFileOf(const std::string& folder) {
-    auto books = std::make_unique<Account>(nullptr, folder, "");
+    auto books = std::make_unique<Account>(InstalledBooksAsker(), nullptr, folder, "");
     if (!data::LoadJSON(data::JoinPath(folder, std::string(kBooksFileName)), *books, true))
         return nullptr;
     return books;

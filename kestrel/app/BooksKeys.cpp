@@ -10,6 +10,7 @@
 #include "kestrel/books/core/BooksPaneMonitor.h"
 #include "kestrel/books/core/PeriodMaintenance.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/Dispatch.h"
 
@@ -29,10 +30,10 @@ void OnBooksKeyUp(ProgramContext& context, std::uint16_t key) {
             context.panes.BackwardDir();
             break;
         case BooksKeyAction::PeriodMaintenance:
-            RunPeriodMaintenance({context.navigation, [&window = context.window] {
-                                      if (auto shown = window.periodsScreen.lock())
-                                          shown->Table().ResetRows();
-                                  }});
+            RunPeriodMaintenance(
+                {context.books, context.area.asker, context.navigation, [&window = context.window] {
+                     if (auto shown = window.periodsScreen.lock()) shown->Table().ResetRows();
+                 }});
             break;
         case BooksKeyAction::None:
             break;

@@ -13,6 +13,7 @@
 #include "data/JsonZipFile.h"
 #include "data/Path.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
 
@@ -28,7 +29,7 @@ inline std::string WriteBooksFile(const std::string& folder, const std::string& 
                                   const std::vector<std::string>& periods,
                                   const std::vector<BookedDocument>& bookings,
                                   std::int64_t startYear = 0) {
-    Account written(nullptr, folder, company);
+    Account written(InstalledBooksAsker(), nullptr, folder, company);
     written.StartYear = startYear;
     written.CompanyID = company;
     auto contact = std::make_unique<Contact>();
@@ -56,7 +57,7 @@ inline std::shared_ptr<Account> BooksOnDisk(const std::string& folder, const std
                                             const std::vector<std::string>& periods,
                                             const std::vector<BookedDocument>& bookings) {
     const std::string path = WriteBooksFile(folder, company, periods, bookings);
-    auto books = LoadAccountDatabase(BooksFolderByName(folder, false));
+    auto books = LoadAccountDatabase(AccountRegistry(), BooksFolderByName(folder, false));
     EXPECT_NE(books, nullptr) << path;
     return books;
 }

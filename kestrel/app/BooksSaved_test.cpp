@@ -27,6 +27,7 @@
 #include "kestrel/app/KestrelInput_test.h"
 #include "kestrel/app/StartedKestrel_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/speech/RegisteredRecordingVoice_test.h"
 
@@ -37,14 +38,14 @@ using testing::RegisteredRecordingVoice;
 
 // The periods' IDs in the books file of the folder.
 std::vector<std::string> PeriodsOnDisk(const std::string& folder) {
-    Account books(nullptr, folder, "");
+    Account books(InstalledBooksAsker(), nullptr, folder, "");
     EXPECT_TRUE(data::LoadJSON(data::JoinPath(folder, std::string(kBooksFileName)), books, true));
     return books.ListPeriodID();
 }
 
 // The auto-extension switch of the books file's periods, in their order.
 std::vector<bool> AutoExtendOnDisk(const std::string& folder) {
-    Account books(nullptr, folder, "");
+    Account books(InstalledBooksAsker(), nullptr, folder, "");
     EXPECT_TRUE(data::LoadJSON(data::JoinPath(folder, std::string(kBooksFileName)), books, true));
     std::vector<bool> switches;
     for (const auto& period : books.Periods)

@@ -14,6 +14,7 @@
 #include "kestrel/app/BookingsPane.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/WindowParts.h"
+#include "kestrel/books/BooksTabs.h"
 #include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/AccountFileData.h"
@@ -282,7 +283,8 @@ void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
 void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation) {
     SidePaneParts* panes = panes_.get();
     panes->bookings = NewBookingsPane(
-        parent, navigation, panes->current, panes->window, panes->clipboard, [panes] {
+        BooksServicesOf(*panes->area.books, panes->area), parent, navigation, panes->current,
+        panes->window, panes->clipboard, [panes] {
             gui::TreeView* view = panes->treeBuilt ? panes->tree.View() : nullptr;
             HWND focus = ::GetFocus();
             return view && focus && (focus == view->Handle() || ::IsChild(view->Handle(), focus));

@@ -10,6 +10,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/InstalledServices.h"
@@ -25,7 +26,7 @@ namespace {
 class FilePanesTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         kestrelSettings().FileLabel.Items().clear();
     }
 
@@ -66,8 +67,9 @@ TEST_F(FilePanesTest, LabelsAndCommentsInsideTheCurrentBooksGoToTheBooks) {
     const std::string folder = temp_ / "Books";
     const std::string invoice = data::JoinPath(data::JoinPath(folder, "2024"), "invoice.pdf");
     const std::string relative = invoice.substr(folder.size() + 1);  // "2024" and a separator
-    auto books = std::make_shared<Account>(FileTree().MakeDirs(folder), folder, "Books");
-    ReloadAccount(books);
+    auto books = std::make_shared<Account>(InstalledBooksAsker(), FileTree().MakeDirs(folder),
+                                           folder, "Books");
+    ReloadAccount(AccountRegistry(), books);
 
     FileData().SetLabel(invoice, "Blue");
     FileData().SetComment(invoice, "paid");
@@ -77,7 +79,7 @@ TEST_F(FilePanesTest, LabelsAndCommentsInsideTheCurrentBooksGoToTheBooks) {
     EXPECT_FALSE(kestrelSettings().FileLabel.contains(invoice));
     EXPECT_EQ(FileData().Label(invoice), "Blue");
 
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_EQ(FileData().Label(invoice), "");
     EXPECT_EQ(FileData().Comment(invoice), "");
 }

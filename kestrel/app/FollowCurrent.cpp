@@ -64,13 +64,13 @@ void ShowTitle(const MainWindowParts& handles, const CurrentPaths& current) {
 // current with the bookings of the folder's period listed; none outside books. GUI thread.
 void ShowBooksOf(CurrentPaths& current, const std::string& folder) {
     data::Dir* dir = BooksKnownFolder(folder);
-    const BooksOfDir found = AccountOfDir(dir);
+    const BooksOfDir found = AccountOfDir(AccountRegistry(), dir);
     const auto [isPeriod, periodID] = found.books && dir
                                           ? found.books->IsPeriodDir(BooksFolderPath(dir))
                                           : std::pair<bool, std::string>{false, ""};
     current.SetBooksPlace(isPeriod, periodID, found.labelWords);
     BookingTable().SetPeriodID(found.periodID);
-    ReloadAccount(found.books);
+    ReloadAccount(AccountRegistry(), found.books);
 }
 // "Documents # <label>" and "Periods # <company>" in books, else "Files # <label>" and
 // "Directories"; "Bookings # <label>".

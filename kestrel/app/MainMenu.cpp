@@ -175,9 +175,10 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
                                navigation.GotoFile(path);
                            }
                        }});
-    AddBooksMenu(file, {.addDocument = [&panes] { panes.AddAccountDocument(); },
-                        .insertPeriod = [&panes] { panes.InsertAccountPeriod(); },
-                        .makeBooks = [&panes] { panes.MakeAccountDatabaseHere(); }});
+    AddBooksMenu(file, context.books,
+                 {.addDocument = [&panes] { panes.AddAccountDocument(); },
+                  .insertPeriod = [&panes] { panes.InsertAccountPeriod(); },
+                  .makeBooks = [&panes] { panes.MakeAccountDatabaseHere(); }});
     AddImportExportMenu(file, area);
 
     Entry(file, "&Open Directory", "display", [&panes] { panes.OpenDirectory(); });

@@ -35,6 +35,7 @@ namespace {
 
 BooksTabLinks BooksLinksOf(ProgramContext& context) {
     return {.books = context.books,
+            .area = context.area,
             .navigation = context.navigation,
             .folder = context.current.Folder,
             .folderPeriod = [&current = context.current]() -> std::optional<std::string> {
@@ -125,7 +126,10 @@ MailTabLinks MailLinksOf(ProgramContext& context, bool quickView) {
                 return std::nullopt;
             },
             .later = [](std::function<void()> work) { GUA(std::move(work)); },
-            .bookingContacts = BuildBooksContactsPage,
+            .bookingContacts =
+                [&context](gui::TabPage& page) {
+                    BuildBooksContactsPage(BooksServicesOf(context.books, context.area), page);
+                },
             .contactTabsBuilt =
                 [&window, &current = context.current](gui::TabWidget& tabs) {
                     window.contactTabs = &tabs;

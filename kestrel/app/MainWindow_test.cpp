@@ -47,6 +47,7 @@
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BookingsEditor.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/books/core/BooksSettings.h"
@@ -509,7 +510,7 @@ class RegisteredBooks {
     ~RegisteredBooks() {
         // Nor do they stay current: a later window would list their bookings and balance them
         // against the booking types of its own test.
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Remove(AccountDatabaseKey(BooksFolderByName(folder_, false)));
     }
 
@@ -527,7 +528,7 @@ TEST(MainWindow, BooksRegisteredForATestAreCurrentNoMoreOnceItEnds) {
     ASSERT_NE(books, nullptr);
     {
         const RegisteredBooks registered{shop};
-        ReloadAccount(books);
+        ReloadAccount(AccountRegistry(), books);
         EXPECT_EQ(CurrentAccount(), books);
     }
     EXPECT_EQ(CurrentAccount(), nullptr);
@@ -573,7 +574,7 @@ TEST(MainWindow, TheCommentBoxesShowAndKeepTheCommentsOfTheCurrentBooks) {
             dirEnabledOutside = dirBox.Enabled();
             fileEnabledOutside = fileBox.Enabled();
             type(dirBox, "not kept");
-            ReloadAccount(nullptr);
+            ReloadAccount(AccountRegistry(), nullptr);
         });
         GUA([&] { CloseProgram(program.context.window); });
     });
@@ -1511,7 +1512,8 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
     const std::string shop = temp / "Shop";
     const std::string booksFile = data::JoinPath(shop, std::string(kBooksFileName));
     ASSERT_TRUE(data::SaveJSON(booksFile, *MakeShopBooks(), true));
-    std::shared_ptr<Account> books = LoadAccountDatabase(BooksFolderByName(shop, false));
+    std::shared_ptr<Account> books =
+        LoadAccountDatabase(AccountRegistry(), BooksFolderByName(shop, false));
     ASSERT_NE(books, nullptr);
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scopedAsker(asker);
@@ -1614,7 +1616,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         const auto saving = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!seen.saved && std::chrono::steady_clock::now() < saving) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            auto read = std::make_unique<Account>(nullptr, shop, "");
+            auto read = std::make_unique<Account>(InstalledBooksAsker(), nullptr, shop, "");
             if (data::LoadJSON(booksFile, *read, true) && read->BookingSeq == 42)
                 seen.saved = std::move(read);
         }
@@ -1716,7 +1718,8 @@ TEST(MainWindow, CtrlSTypedOnTheTabStripSavesTheBooks) {
     const std::string shop = temp / "Shop";
     ASSERT_TRUE(
         data::SaveJSON(data::JoinPath(shop, std::string(kBooksFileName)), *MakeShopBooks(), true));
-    std::shared_ptr<Account> books = LoadAccountDatabase(BooksFolderByName(shop, false));
+    std::shared_ptr<Account> books =
+        LoadAccountDatabase(AccountRegistry(), BooksFolderByName(shop, false));
     ASSERT_NE(books, nullptr);
     PanesShown panes;
     bool focused = false, saved = false;

@@ -25,16 +25,17 @@ void ProgramPaneBooks::NewPeriod() {
 
 void ProgramPaneBooks::CreateBooks(data::Dir* dir) {
     if (!mail_) {
-        CreateAccountDatabase(dir, nullptr);
+        CreateAccountDatabase(AccountRegistry(), dir, nullptr);
         return;
     }
     const mail::MailFolderRules mailFolders(*mail_);
-    CreateAccountDatabase(dir, &mailFolders);
+    CreateAccountDatabase(AccountRegistry(), dir, &mailFolders);
 }
 
 void ProgramPaneBooks::AskLabel(std::string_view question, std::string& label) {
     auto books = CurrentAccount();
-    kestrel::AskLabel(question, books ? books->Labels : kestrelSettings().Labels, label);
+    kestrel::AskLabel(AccountRegistry().Questions(), question,
+                      books ? books->Labels : kestrelSettings().Labels, label);
 }
 
 // The books are not marked changed, so the next save for another reason writes them.

@@ -243,7 +243,7 @@ int RunKestrel(std::string_view programPath, const std::vector<std::string>& arg
         }
         SpeakAssist(text);
     };
-    steps.SaveBooks = SaveAccounts;
+    steps.SaveBooks = [] { SaveAccounts(AccountRegistry()); };
     steps.SaveDiary = [&diary, &area] { SaveDiary(diary.get(), area.asker); };
     steps.ExitMediaGuide = [&media] { media.ExitMediaGuide(); };
     steps.ExitMediaPlayer = [&media] { media.ExitMediaPlayer(); };

@@ -35,6 +35,7 @@
 #include "kestrel/app/SettingsTestServices_test.h"
 #include "kestrel/app/TestProgram_test.h"
 #include "kestrel/books/SettingsBooksGroups.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -121,7 +122,7 @@ class SettingsScreenTest : public ::testing::Test {
         scoped_ = std::make_unique<ScopedAsker>(asker_);
     }
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         if (page_) page_->program.tasks.Join();
         KestrelSettings& settings = kestrelSettings();
@@ -221,7 +222,8 @@ class SettingsScreenTest : public ::testing::Test {
     static void Finish(gui::LineEdit& edit) { edit.SendMessage(WM_KEYDOWN, VK_RETURN, 0); }
 
     static std::shared_ptr<Account> Books(std::string name, std::int64_t year, std::int64_t q1) {
-        auto books = std::make_shared<Account>(nullptr, "C:\\Data\\" + name, name);
+        auto books =
+            std::make_shared<Account>(InstalledBooksAsker(), nullptr, "C:\\Data\\" + name, name);
         books->StartYear = year;
         books->StartQ1 = q1;
         return books;
@@ -412,7 +414,7 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     EXPECT_EQ(month->CurrentIndex(), -1);  // "January" is none of the abbreviations
 
     auto books = Books("First", 2020, 4);
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     EXPECT_EQ(year->Value(), 2020);
     EXPECT_EQ(month->CurrentIndex(), 3);
     EXPECT_FALSE(h.BusyLoading());
@@ -424,7 +426,7 @@ TEST_F(SettingsScreenTest, PeriodsFollowTheCurrentBooksAndWriteIntoThem) {
     EXPECT_TRUE(books->IsChanged());
 
     // Books out of range show empty controls.
-    ReloadAccount(Books("Second", 0, 13));
+    ReloadAccount(AccountRegistry(), Books("Second", 0, 13));
     EXPECT_EQ(month->CurrentIndex(), -1);
     EXPECT_EQ(year->InnerEdit()->Text(), "");
 }
@@ -440,7 +442,7 @@ TEST_F(SettingsScreenTest, TheCompanyFollowsAsTypedAndIsSetWhenEditingFinishes) 
 
     auto books = Books("Shop", 2024, 1);
     AddContact(*books, "Acme", "Acme NV");
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     // An empty CompanyID becomes the folder's ID, and that company a contact of its name.
     EXPECT_EQ(contactID->Text(), "Shop");
     EXPECT_EQ(title->Text(), "Shop");

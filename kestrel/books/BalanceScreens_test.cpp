@@ -50,7 +50,7 @@ class BalanceScreensTest : public gui::testing::GuiTest {
         GuiTest::SetUp();
         AccountRegistry().Clear();
         books_ = MakeShopBooks();
-        model_ = std::make_unique<BookingTableModel>();
+        model_ = std::make_unique<BookingTableModel>(AccountRegistry());
         bookings_ = std::make_unique<BookingsTable>(
             *model_,
             [](Booking& booking) -> data::Result<bool> {
@@ -102,14 +102,14 @@ class BalanceScreensTest : public gui::testing::GuiTest {
         owned_.reset();
         bookings_.reset();
         model_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         BooksConfig().ShowBalanceTotals = false;
         GuiTest::TearDown();
     }
     void List(std::string period) {
         model_->SetPeriodID(std::move(period));
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         model_->Sort(BookingColumn::Date, data::SortAscending);
         gui::testing::PumpMessagesFor(20);
     }
@@ -238,7 +238,7 @@ TEST_F(BalanceScreensTest, TheBankPageFollowsTheCurrentBooking) {
     EXPECT_EQ(balances_.BalanceID(), "2024 Q1 Mar 2024-03-21 VK DELTA");
     EXPECT_EQ(Cell(bank, 0, 3), "0.00");
     // Out of the books: both tables empty.
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     gui::testing::PumpMessagesFor(20);
     EXPECT_EQ(bank.ItemCount(), 0);
     EXPECT_EQ(balance_->View()->ItemCount(), 0);
@@ -272,7 +272,7 @@ TEST_F(BalanceScreensTest, DISABLED_BenchFolderIntoMonthAndYearSortedByHeader) {
     // The same models with no view: what the core costs here.
     std::vector<double> bare;
     {
-        BookingTableModel model;
+        BookingTableModel model(AccountRegistry());
         BookingsEditor editor(model, nullptr);
         BalanceTableModel balances;
         const data::Subscription shown = editor.SubscribeBalance(

@@ -129,10 +129,13 @@ data::Result<int> BillDialog::Run(std::function<void(gui::Dialog&)> started) {
     return (*made)->Run() == gui::DlgCmdOK ? gui::DlgCmdOK : gui::DlgCmdCancel;
 }
 
-data::Result<bool> RunBillDialog(Bill& bill, std::function<void(gui::Dialog&)> started) {
-    const std::shared_ptr<Account> books = CurrentAccount();
+data::Result<bool> RunBillDialog(const BooksServices& services, Bill& bill,
+                                 std::function<void(gui::Dialog&)> started) {
+    const std::shared_ptr<Account> books = services.registry.Current();
     if (!books) return false;
-    BillDialog dialog(bill, *books, [](Booking& booking) { return RunBookingDialog(booking); });
+    BillDialog dialog(bill, *books, [&services](Booking& booking) {
+        return RunBookingDialog(services, booking);
+    });
     auto result = dialog.Run(std::move(started));
     if (!result) return std::unexpected(result.error());
     return *result == gui::DlgCmdOK;

@@ -14,6 +14,7 @@
 #include "gui/declarative/forms.h"
 #include "kestrel/books/core/BillEditor.h"
 #include "kestrel/books/core/BookingsEditor.h"
+#include "kestrel/books/core/Registry.h"
 
 namespace kestrel {
 
@@ -52,6 +53,7 @@ class BillDialog {
 
 // Runs the dialog on a bill of the current books, its buttons on the booking dialog; false (and
 // nothing shown) without books.
-data::Result<bool> RunBillDialog(Bill& bill, std::function<void(gui::Dialog&)> started = {});
+data::Result<bool> RunBillDialog(const BooksServices& services, Bill& bill,
+                                 std::function<void(gui::Dialog&)> started = {});
 
 }  // namespace kestrel

@@ -39,7 +39,7 @@ decl::Action BillEntry(std::string text, std::string_view icon, std::function<vo
 
 BillsScreen::BillsScreen(bool debit, BillsScreenServices services)
     : services_(std::move(services)),
-      table_(debit, services_.billDialog),
+      table_(services_.books, debit, services_.billDialog),
       viewModel_(std::make_shared<BillsViewModel>(table_)) {}
 
 data::Result<BillsScreen*> BillsScreen::BuildInto(gui::ContainerBase& page, bool debit,

@@ -24,6 +24,7 @@
 namespace kestrel {
 
 struct BillsScreenServices {
+    BooksRegistry& books;  // the current books, whose bills are listed
     Navigation& navigation;
     // The current folder: while the Bills tab shows, the tables list its period.
     Current<std::string>& folder;

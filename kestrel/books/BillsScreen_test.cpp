@@ -20,6 +20,7 @@
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/books/BillDialog.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/ShopBooks_test.h"
@@ -49,7 +50,7 @@ class BillsScreenTest : public gui::testing::GuiTest {
         books_ = MakeShopBooks();
         sale_ = books_->Bookings[0].get();
         paid_ = books_->Bookings[1].get();
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         auto made = decl::Dialog{.Window = {.Name = "BillsHost"},
                                  .Layout = decl::VBox{},
                                  .Children = {decl::Composite{.Window = {.Name = "Debit"},
@@ -61,20 +62,22 @@ class BillsScreenTest : public gui::testing::GuiTest {
         owned_ = std::move(*made);
         auto screen = BillsScreen::BuildInto(
             *place_, true,
-            {.navigation = navigation_,
+            {.books = AccountRegistry(),
+             .navigation = navigation_,
              .folder = folder_,
              .folderPeriod = [this] { return folderPeriod_; },
              .showingBills = [this] { return showing_; },
              .currentBooking = [this] { return booking_; },
              .billDialog =
                  [this](Bill& bill) {
-                     return RunBillDialog(bill, [this](gui::Dialog& shown) {
-                         shown.Synchronize([this, &shown] {
-                             if (inDialog) inDialog(shown);
-                             if (::IsWindowVisible(shown.Handle()) && shown.Result() == 0)
-                                 shown.Cancel();
+                     return RunBillDialog(
+                         InstalledBooksServices(), bill, [this](gui::Dialog& shown) {
+                             shown.Synchronize([this, &shown] {
+                                 if (inDialog) inDialog(shown);
+                                 if (::IsWindowVisible(shown.Handle()) && shown.Result() == 0)
+                                     shown.Cancel();
+                             });
                          });
-                     });
                  }});
         ASSERT_TRUE(screen) << screen.error().Text();
         screen_ = *screen;
@@ -86,7 +89,7 @@ class BillsScreenTest : public gui::testing::GuiTest {
     void TearDown() override {
         if (owned_) owned_->Dispose();
         owned_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         GuiTest::TearDown();
     }

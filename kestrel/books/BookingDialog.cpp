@@ -148,12 +148,13 @@ data::Result<int> BookingDialog::Run(std::function<void(gui::Dialog&)> started) 
     return (*made)->Run() == gui::DlgCmdOK ? gui::DlgCmdOK : gui::DlgCmdCancel;
 }
 
-data::Result<bool> RunBookingDialog(Booking& booking, std::function<void(gui::Dialog&)> started) {
-    const std::shared_ptr<Account> books = CurrentAccount();
+data::Result<bool> RunBookingDialog(const BooksServices& services, Booking& booking,
+                                    std::function<void(gui::Dialog&)> started) {
+    const std::shared_ptr<Account> books = services.registry.Current();
     if (!books) return false;
     // A contact the books do not know yet joins them when its dialog ends with OK.
-    BookingDialog dialog(booking, *books, [](Account& owner, Contact contact) {
-        if (MasterDialogAccepted(RunContactDialog(contact), "ContactDialog"))
+    BookingDialog dialog(booking, *books, [&services](Account& owner, Contact contact) {
+        if (MasterDialogAccepted(RunContactDialog(services, contact), "ContactDialog"))
             (void)AddContact(owner, std::move(contact));
     });
     auto result = dialog.Run(std::move(started));

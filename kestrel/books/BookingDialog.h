@@ -17,6 +17,7 @@
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
 #include "kestrel/books/core/BookingEditor.h"
+#include "kestrel/books/core/Registry.h"
 
 namespace kestrel {
 
@@ -51,7 +52,7 @@ class BookingDialog {
 
 // Runs the dialog on a booking of the current books; false (and nothing shown) without them.
 // Until the contacts screen offers its dialog, a contact to create is written to the log.
-data::Result<bool> RunBookingDialog(Booking& booking,
+data::Result<bool> RunBookingDialog(const BooksServices& services, Booking& booking,
                                     std::function<void(gui::Dialog&)> started = {});
 
 }  // namespace kestrel

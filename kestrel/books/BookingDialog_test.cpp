@@ -19,6 +19,7 @@
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/books/DialogSteps_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/ShopBooks_test.h"
 #include "kestrel/common/DialogDriver_test.h"
@@ -215,7 +216,7 @@ TEST_F(BookingDialogTest, TheOfferedContactJoinsTheBooksOnItsOK) {
     testing::RunInsideForm([&] {
         testing::WindowDriver driver(
             {{"Contact", [](HWND dialog) { testing::Press(dialog, IDOK); }}});
-        result = RunBookingDialog(booking_, [](gui::Dialog& shown) {
+        result = RunBookingDialog(InstalledBooksServices(), booking_, [](gui::Dialog& shown) {
             shown.Synchronize([&shown] {
                 const Fields fields(shown);
                 ASSERT_TRUE(fields.Complete());

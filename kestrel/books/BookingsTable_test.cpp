@@ -45,7 +45,7 @@ class BookingsTableTest : public gui::testing::GuiTest {
         GuiTest::SetUp();
         AccountRegistry().Clear();
         books_ = MakeShopBooks();
-        model_ = std::make_unique<BookingTableModel>();
+        model_ = std::make_unique<BookingTableModel>(AccountRegistry());
         table_ = std::make_unique<BookingsTable>(
             *model_,
             [this](Booking& booking) -> data::Result<bool> {
@@ -79,13 +79,13 @@ class BookingsTableTest : public gui::testing::GuiTest {
         owned_.reset();
         table_.reset();
         model_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         GuiTest::TearDown();
     }
     void Show(std::string period) {
         model_->SetPeriodID(std::move(period));
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         model_->Sort(BookingColumn::Date, data::SortAscending);
         gui::testing::PumpMessagesFor(20);
     }

@@ -13,8 +13,8 @@ namespace {
 
 // The current books written as plain JSON beside their file, opened for editing in a view tab;
 // nothing without current books (and a failed write shows nothing either).
-void OpenBooksDebugCopy() {
-    if (data::Result<std::string> path = DebugJSON()) {
+void OpenBooksDebugCopy(const BooksRegistry& books) {
+    if (data::Result<std::string> path = DebugJSON(books)) {
         StartInViewTab(ViewCommand{"edit", "", {*path}}, "Accounting", *path);
     }
 }
@@ -29,14 +29,17 @@ void AddKeyedEntry(gui::Menu& menu, std::string text, std::string_view icon,
 
 }  // namespace
 
-void AddBooksMenu(gui::Menu& file, BooksMenuLinks links) {
+void AddBooksMenu(gui::Menu& file, BooksRegistry& books, BooksMenuLinks links) {
     auto account = AddSubMenu(file, "&Account", "money");
     AddMenuItem(*account, "Create Account &Document", std::move(links.addDocument), "list");
     AddMenuItem(*account, "Create Account &Period", std::move(links.insertPeriod), "calendar");
     AddMenuItem(*account, "Create Account &DB", std::move(links.makeBooks), "database");
-    AddKeyedEntry(*account, "Save DB changes", "save", SaveAccounts, 'S');
-    AddKeyedEntry(*account, "Discard DB changes", "undo", ReloadAccounts, 'Z');
-    AddMenuItem(*account, "Debug Account DB", OpenBooksDebugCopy, "repair");
+    AddKeyedEntry(
+        *account, "Save DB changes", "save", [&books] { SaveAccounts(books); }, 'S');
+    AddKeyedEntry(
+        *account, "Discard DB changes", "undo", [&books] { ReloadAccounts(books); }, 'Z');
+    AddMenuItem(
+        *account, "Debug Account DB", [&books] { OpenBooksDebugCopy(books); }, "repair");
 }
 
 }  // namespace kestrel

@@ -9,13 +9,16 @@
 
 namespace kestrel {
 
+class BooksRegistry;
+
 // What the entries reach of the window: the panes that make books, periods and documents where
 // the user is.
 struct BooksMenuLinks {
     std::function<void()> addDocument, insertPeriod, makeBooks;
 };
 
-// Appends the sub-menu to `file`.
-void AddBooksMenu(gui::Menu& file, BooksMenuLinks links);
+// Appends the sub-menu to `file`, whose entries save, discard and copy the current books of
+// `books`, which outlives the menu.
+void AddBooksMenu(gui::Menu& file, BooksRegistry& books, BooksMenuLinks links);
 
 }  // namespace kestrel

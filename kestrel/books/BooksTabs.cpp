@@ -15,6 +15,8 @@
 #include "kestrel/books/PostScreens.h"
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/AreaContext.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -36,12 +38,14 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
             AddTabPage(*billTabs, title, name, "money", Box::Tight, palette::vlyellow);
         BillsScreen* table = data::Must(BillsScreen::BuildInto(
             *page, debit,
-            {.navigation = links.navigation,
+            {.books = links.books,
+             .navigation = links.navigation,
              .folder = links.folder,
              .folderPeriod = links.folderPeriod,
              .showingBills = links.showingBills,
              .currentBooking = [] { return BookingTable().CurrentBooking(); },
-             .billDialog = [](Bill& bill) { return RunBillDialog(bill); }}));
+             .billDialog = [services = BooksServicesOf(links.books, links.area)](
+                               Bill& bill) { return RunBillDialog(services, bill); }}));
         tables.push_back(table->weak_from_this());
     };
     billTable("Debit (+)", "Debit", true);
@@ -57,7 +61,7 @@ void BuildPeriodsPage(const BooksTabLinks& links, gui::TabPage& page) {
     if (links.periodsBuilt) links.periodsBuilt(*screen);
 }
 
-void BuildPostTypesPage(gui::TabPage& posts) {
+void BuildPostTypesPage(const BooksServices& services, gui::TabPage& posts) {
     gui::Splitter* postSplit = NewSplitter(posts, "Splitter", Orientation::Vertical);
     SetStretch(*postSplit, 10);
     SetBackground(*postSplit, palette::lcyan);
@@ -67,13 +71,13 @@ void BuildPostTypesPage(gui::TabPage& posts) {
     gui::TabPage* table =
         AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
     gui::TextEdit* comment = NewCommentBox(*postSplit, "postComment", {100, 100});
-    data::Must(BuildPostScreens(*tree, *table, *comment));
+    data::Must(BuildPostScreens(services, *tree, *table, *comment));
     FixSplitterItems(*postSplit, 0, 1);
 }
 
-void BuildBookingTypesPage(gui::TabPage& page) {
-    MasterScreenParts types =
-        BookingTypeScreen([]() -> const Booking* { return BookingTable().CurrentBooking(); });
+void BuildBookingTypesPage(const BooksServices& services, gui::TabPage& page) {
+    MasterScreenParts types = BookingTypeScreen(
+        services, []() -> const Booking* { return BookingTable().CurrentBooking(); });
     (void)data::Must(
         MasterDataScreen::BuildInto(page, std::move(types.table), std::move(types.look)));
 }
@@ -83,7 +87,7 @@ void BuildStylesPage(const BooksTabLinks& links, gui::TabPage& styles) {
     SetStretch(*styleTabs, 4);
     gui::TabPage* labels =
         AddTabPage(*styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
-    MasterScreenParts labelTable = LabelScreen();
+    MasterScreenParts labelTable = LabelScreen(BooksServicesOf(links.books, links.area));
     (void)data::Must(MasterDataScreen::BuildInto(*labels, std::move(labelTable.table),
                                                  std::move(labelTable.look)));
     gui::TabPage* notes = AddTabPage(*styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
@@ -113,8 +117,15 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
                   }},
         .periods = {"Periods", "calendar", Box::NoMargins, cyan,
                     [shared](gui::TabPage& page) { BuildPeriodsPage(*shared, page); }},
-        .postTypes = {"Post types", "info", Box::Default, cyan, BuildPostTypesPage},
-        .bookingTypes = {"Booking types", "info", Box::Default, cyan, BuildBookingTypesPage},
+        .postTypes = {"Post types", "info", Box::Default, cyan,
+                      [shared](gui::TabPage& page) {
+                          BuildPostTypesPage(BooksServicesOf(shared->books, shared->area), page);
+                      }},
+        .bookingTypes = {"Booking types", "info", Box::Default, cyan,
+                         [shared](gui::TabPage& page) {
+                             BuildBookingTypesPage(BooksServicesOf(shared->books, shared->area),
+                                                   page);
+                         }},
         .documentTypes = {"Document types", "info", Box::Default, cyan,
                           [](gui::TabPage& page) {
                               AddViewAboveComment(page, "documentTypeComment");
@@ -124,8 +135,12 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
     };
 }
 
-void BuildBooksContactsPage(gui::TabPage& page) {
-    MasterScreenParts contactTable = ContactScreen();
+BooksServices BooksServicesOf(BooksRegistry& books, const AreaContext& area) {
+    return {books, area.asker, area.settings};
+}
+
+void BuildBooksContactsPage(const BooksServices& services, gui::TabPage& page) {
+    MasterScreenParts contactTable = ContactScreen(services);
     (void)data::Must(MasterDataScreen::BuildInto(page, std::move(contactTable.table),
                                                  std::move(contactTable.look)));
 }

@@ -13,12 +13,16 @@
 namespace kestrel {
 
 class BooksRegistry;
+struct AreaContext;
+struct BooksServices;
 class Navigation;
 class PeriodsScreen;
 
 // What the books' pages reach of the program.
 struct BooksTabLinks {
     BooksRegistry& books;
+    // The questions to the user and the settings record.
+    AreaContext& area;
     Navigation& navigation;
     // The current folder, whose period the Bills and Periods tables follow.
     Current<std::string>& folder;
@@ -42,6 +46,8 @@ struct BooksTabs {
 BooksTabs BooksTabRows(BooksTabLinks links);
 
 // The Contacts tab's Booking page: the current books' contacts.
-void BuildBooksContactsPage(gui::TabPage& page);
+void BuildBooksContactsPage(const BooksServices& services, gui::TabPage& page);
+// The books' services of what the program gives the area.
+BooksServices BooksServicesOf(BooksRegistry& books, const AreaContext& area);
 
 }  // namespace kestrel

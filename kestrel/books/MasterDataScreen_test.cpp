@@ -32,6 +32,7 @@
 #include "kestrel/books/MasterDialogs.h"
 #include "kestrel/books/MasterLooks.h"
 #include "kestrel/books/core/BookingTypeTable.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/ContactEditor.h"
 #include "kestrel/books/core/ContactTable.h"
@@ -67,10 +68,18 @@ struct MasterFields {
     std::vector<gui::NumberEdit*> numbers;
 };
 
-// Runs a dialog function on a record with the test's steps on its fields.
+// A dialog function over the test's books' services.
 template <class Record>
-int RunMasterSteps(data::Result<bool> (*run)(Record&, std::function<void(gui::Dialog&)>),
-                   Record& record, const std::function<void(const MasterFields&)>& steps) {
+auto BooksDialog(data::Result<bool> (*run)(const BooksServices&, Record&,
+                                           std::function<void(gui::Dialog&)>)) {
+    return [run](Record& record, std::function<void(gui::Dialog&)> started) {
+        return run(InstalledBooksServices(), record, std::move(started));
+    };
+}
+
+// Runs a dialog function on a record with the test's steps on its fields.
+template <class Record, class Run>
+int RunMasterSteps(Run run, Record& record, const std::function<void(const MasterFields&)>& steps) {
     return testing::RunDialogSteps<MasterFields>(
         [&](std::function<void(gui::Dialog&)> started) -> data::Result<int> {
             auto ended = run(record, std::move(started));
@@ -86,12 +95,12 @@ class MasterDataScreenTest : public gui::testing::GuiTest {
         GuiTest::SetUp();
         AccountRegistry().Clear();
         books_ = MakeShopBooks();
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
     void TearDown() override {
         if (owned_) owned_->Dispose();
         owned_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         GuiTest::TearDown();
     }
@@ -137,7 +146,7 @@ class MasterDataScreenTest : public gui::testing::GuiTest {
 };
 
 TEST_F(MasterDataScreenTest, TheFourTablesTheirColumnsMenusAndComments) {
-    MasterDataScreen& types = Build(BookingTypeScreen({}));
+    MasterDataScreen& types = Build(BookingTypeScreen(InstalledBooksServices(), {}));
     EXPECT_EQ(types.View()->Name(), "BookingTypeTableView");
     EXPECT_EQ(Titles(*types.View()),
               (std::vector<std::string>{"Type", "Title", "Label", "Contact"}));
@@ -154,7 +163,7 @@ TEST_F(MasterDataScreenTest, TheFourTablesTheirColumnsMenusAndComments) {
     EXPECT_EQ(books_->BookingTypes[0]->Comment, "Sales of the shop");
     EXPECT_TRUE(books_->IsChanged());
 
-    MasterDataScreen& contacts = Build(ContactScreen());
+    MasterDataScreen& contacts = Build(ContactScreen(InstalledBooksServices()));
     EXPECT_EQ(Titles(*contacts.View()),
               (std::vector<std::string>{"ID", "Name", "Street", "City", "Bank", "Phone", "Email",
                                         "Lastused", "Bookingtype", "Label"}));
@@ -162,7 +171,7 @@ TEST_F(MasterDataScreenTest, TheFourTablesTheirColumnsMenusAndComments) {
     EXPECT_EQ(contacts.View()->TableModel()->Value(0, 4).If<std::string>()[0],
               "BE68 5390 0754 7034");
 
-    MasterDataScreen& labels = Build(LabelScreen());
+    MasterDataScreen& labels = Build(LabelScreen(InstalledBooksServices()));
     EXPECT_EQ(Titles(*labels.View()),
               (std::vector<std::string>{"ID", "Name", "Text color", "Label color"}));
     EXPECT_EQ(Menu(*labels.View()),
@@ -170,7 +179,7 @@ TEST_F(MasterDataScreenTest, TheFourTablesTheirColumnsMenusAndComments) {
     EXPECT_EQ(labels.Comment(), nullptr);
     EXPECT_EQ(labels.View()->ItemCount(), 3);
 
-    MasterDataScreen& posts = Build(PostScreen());
+    MasterDataScreen& posts = Build(PostScreen(InstalledBooksServices()));
     EXPECT_EQ(Titles(*posts.View()), (std::vector<std::string>{"id", "name"}));
     EXPECT_EQ(posts.View()->ItemCount(), static_cast<int>(books_->Posts.size()));
 }
@@ -179,7 +188,8 @@ TEST_F(MasterDataScreenTest, TheFourTablesTheirColumnsMenusAndComments) {
 // A booking type inserted on its tab (its dialog's OK) is listed there at once; it showed only
 // after the tab was left and entered again.
 TEST_F(MasterDataScreenTest, AnInsertedBookingTypeIsListedAtOnce) {
-    MasterDataScreen& types = Build(BookingTypeScreen([]() -> const Booking* { return nullptr; }));
+    MasterDataScreen& types = Build(
+        BookingTypeScreen(InstalledBooksServices(), []() -> const Booking* { return nullptr; }));
     const int before = types.View()->ItemCount();
     int shown = -1;  // rows the view lists once the dialog ended
     testing::RunInsideForm([&types, &shown] {
@@ -206,7 +216,7 @@ TEST_F(MasterDataScreenTest, AnInsertedBookingTypeIsListedAtOnce) {
 // bank accounts are posts of the chart) is listed on the Posts tab at once; the chart showed it
 // only after other books had been current.
 TEST_F(MasterDataScreenTest, APostMadeElsewhereIsListedAtOnce) {
-    MasterDataScreen& posts = Build(PostScreen());
+    MasterDataScreen& posts = Build(PostScreen(InstalledBooksServices()));
     const int before = posts.View()->ItemCount();
     Contact& company = *books_->MyCompany();
     company.Banks.push_back(Bank{.ID = "5580", .Title = "Savings", .Number = "1"});
@@ -222,16 +232,16 @@ TEST_F(MasterDataScreenTest, APostMadeElsewhereIsListedAtOnce) {
 // tab was built again.
 TEST_F(MasterDataScreenTest, TheContactsTabPaintsARenamedBookingTypeAndARecolouredLabelAtOnce) {
     books_->Labels = data::List<ColorLabel>({ColorLabel{.ID = "urgent", .Title = "Dringend"}});
-    MasterDataScreen& contacts = Build(ContactScreen());
+    MasterDataScreen& contacts = Build(ContactScreen(InstalledBooksServices()));
     ASSERT_GT(contacts.Table().RowCount(), 0);
     auto& table = static_cast<ContactTable&>(contacts.Table());
     table.At(0)->Label = "urgent# Dringend";
-    BookingTypeTable renaming([](BookingType& type) -> data::Result<bool> {
+    BookingTypeTable renaming(AccountRegistry(), [](BookingType& type) -> data::Result<bool> {
         type.Title = "Renamed";
         return true;
     });
     table.At(0)->BookingTypeID = renaming.At(0)->ID;
-    LabelTable recolouring([](ColorLabel& label) -> data::Result<bool> {
+    LabelTable recolouring(InstalledBooksServices(), [](ColorLabel& label) -> data::Result<bool> {
         label.LabelColor = 0x00FF00;
         return true;
     });
@@ -271,7 +281,8 @@ POINT FirstRowOnScreen(gui::TableView& view) {
 TEST_F(MasterDataScreenTest, TheBookingTypeDialogOpenedFromTheContextMenuTakesClicks) {
     using gui::testing::ClickOnScreen;
     using gui::testing::WaitFor;
-    MasterDataScreen& types = Build(BookingTypeScreen([]() -> const Booking* { return nullptr; }));
+    MasterDataScreen& types = Build(
+        BookingTypeScreen(InstalledBooksServices(), []() -> const Booking* { return nullptr; }));
     gui::TableView& view = *types.View();
     const POINT row = FirstRowOnScreen(view);
     ASSERT_NE(row.x, 0) << "the first row is not shown";
@@ -318,7 +329,7 @@ TEST_F(MasterDataScreenTest, TheBookingTypeDialogOpenedFromTheContextMenuTakesCl
 }
 
 TEST_F(MasterDataScreenTest, DeletingPostFortyAsksToProceedWithSevenPosts) {
-    MasterDataScreen& posts = Build(PostScreen());
+    MasterDataScreen& posts = Build(PostScreen(InstalledBooksServices()));
     const std::size_t all = books_->Posts.size();
     ASSERT_TRUE(posts.View()->SetCurrentIndex(PostRowOf(books_->Posts, "40")));
     asker_->Push(true);
@@ -334,21 +345,22 @@ TEST_F(MasterDataScreenTest, DeletingPostFortyAsksToProceedWithSevenPosts) {
 // after the first blank one are dropped.
 TEST_F(MasterDataScreenTest, TransferPercentOutOfRangeKeepsTheLastValidOne) {
     BookingType& sales = *books_->BookingTypes[0];
-    const int result = RunMasterSteps(RunBookingTypeDialog, sales, [](const MasterFields& fields) {
-        EXPECT_EQ(fields.dialog.Text(), "Booking Type");
-        ASSERT_EQ(fields.numbers.size(), 3u) << "two rows and a blank one";
-        ASSERT_EQ(fields.choices.size(), 2u + 3u * 2u);
-        EXPECT_EQ(fields.lines[0]->Text(), "VK");
-        EXPECT_EQ(fields.numbers[0]->Value(), 21);
-        EXPECT_EQ(fields.numbers[2]->Value(), 100);
-        EXPECT_EQ(fields.numbers[0]->Suffix(), "%");
-        ASSERT_TRUE(fields.numbers[0]->SetValue(250));
-        // The second row cleared: only the first is stored.
-        (void)fields.choices[4]->SetText("");
-        (void)fields.choices[5]->SetText("");
-        fields.Click("OK");
-        EXPECT_FALSE(fields.Open());
-    });
+    const int result =
+        RunMasterSteps(BooksDialog(RunBookingTypeDialog), sales, [](const MasterFields& fields) {
+            EXPECT_EQ(fields.dialog.Text(), "Booking Type");
+            ASSERT_EQ(fields.numbers.size(), 3u) << "two rows and a blank one";
+            ASSERT_EQ(fields.choices.size(), 2u + 3u * 2u);
+            EXPECT_EQ(fields.lines[0]->Text(), "VK");
+            EXPECT_EQ(fields.numbers[0]->Value(), 21);
+            EXPECT_EQ(fields.numbers[2]->Value(), 100);
+            EXPECT_EQ(fields.numbers[0]->Suffix(), "%");
+            ASSERT_TRUE(fields.numbers[0]->SetValue(250));
+            // The second row cleared: only the first is stored.
+            (void)fields.choices[4]->SetText("");
+            (void)fields.choices[5]->SetText("");
+            fields.Click("OK");
+            EXPECT_FALSE(fields.Open());
+        });
     EXPECT_EQ(result, gui::DlgCmdOK);
     ASSERT_EQ(sales.Transfers.size(), 1u);
     EXPECT_EQ(sales.Transfers.Items()[0].Percent, 21);
@@ -358,15 +370,17 @@ TEST_F(MasterDataScreenTest, TransferPercentOutOfRangeKeepsTheLastValidOne) {
 
 TEST_F(MasterDataScreenTest, ABookingTypeIdOfAPostWarnsAndKeepsTheDialogOpen) {
     BookingType fresh;
-    const int result = RunMasterSteps(RunBookingTypeDialog, fresh, [&](const MasterFields& fields) {
-        (void)fields.lines[0]->SetText("600");
-        (void)fields.lines[1]->SetText("Aankoop");
-        fields.Click("OK");
-        EXPECT_TRUE(fields.Open());
-        EXPECT_EQ(asker_->Asked(), std::vector<std::string>{
-                                       "Note: !Invalid BookingType.ID (already used as Post.ID)"});
-        EXPECT_TRUE(fresh.ID.empty());
-    });
+    const int result =
+        RunMasterSteps(BooksDialog(RunBookingTypeDialog), fresh, [&](const MasterFields& fields) {
+            (void)fields.lines[0]->SetText("600");
+            (void)fields.lines[1]->SetText("Aankoop");
+            fields.Click("OK");
+            EXPECT_TRUE(fields.Open());
+            EXPECT_EQ(asker_->Asked(),
+                      std::vector<std::string>{
+                          "Note: !Invalid BookingType.ID (already used as Post.ID)"});
+            EXPECT_TRUE(fresh.ID.empty());
+        });
     EXPECT_EQ(result, gui::DlgCmdCancel);
     EXPECT_TRUE(fresh.ID.empty());
 }
@@ -375,13 +389,14 @@ TEST_F(MasterDataScreenTest, ABookingTypeIdOfAPostWarnsAndKeepsTheDialogOpen) {
 // adds nothing.
 TEST_F(MasterDataScreenTest, ContactDialogFormatsTheBankNumber) {
     Contact contact{.ID = "NEWCO", .Title = "NEWCO"};
-    const int result = RunMasterSteps(RunContactDialog, contact, [](const MasterFields& fields) {
-        EXPECT_EQ(fields.dialog.Text(), "Contact");
-        ASSERT_EQ(fields.lines.size(), 7u + 3u) << "the fields and one blank bank row";
-        EXPECT_EQ(fields.lines[0]->Text(), "NEWCO");
-        (void)fields.lines[9]->SetText("be68539007547034");
-        fields.Click("OK");
-    });
+    const int result =
+        RunMasterSteps(BooksDialog(RunContactDialog), contact, [](const MasterFields& fields) {
+            EXPECT_EQ(fields.dialog.Text(), "Contact");
+            ASSERT_EQ(fields.lines.size(), 7u + 3u) << "the fields and one blank bank row";
+            EXPECT_EQ(fields.lines[0]->Text(), "NEWCO");
+            (void)fields.lines[9]->SetText("be68539007547034");
+            fields.Click("OK");
+        });
     EXPECT_EQ(result, gui::DlgCmdOK);
     ASSERT_EQ(contact.Banks.size(), 1u);
     EXPECT_EQ(contact.Banks.Items()[0].Number, "BE68 5390 0754 7034");
@@ -414,25 +429,25 @@ TEST_F(MasterDataScreenTest, BookingTypesShot) {
     books_->BookingTypes[0]->Label = "verkoop# factuur";
     books_->BookingTypes[0]->ContactID = "DELTA";
     books_->BookingTypes[0]->Comment = "Sales";
-    (void)Build(BookingTypeScreen({}));
+    (void)Build(BookingTypeScreen(InstalledBooksServices(), {}));
     gui::testing::KeepUpForLooking();
 }
 
 TEST_F(MasterDataScreenTest, LabelsShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
-    (void)Build(LabelScreen());
+    (void)Build(LabelScreen(InstalledBooksServices()));
     gui::testing::KeepUpForLooking();
 }
 
 TEST_F(MasterDataScreenTest, BookingTypeDialogShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
-    (void)RunMasterSteps(RunBookingTypeDialog, *books_->BookingTypes[0],
+    (void)RunMasterSteps(BooksDialog(RunBookingTypeDialog), *books_->BookingTypes[0],
                          [](const MasterFields&) { gui::testing::KeepUpForLooking(); });
 }
 
 TEST_F(MasterDataScreenTest, ContactDialogShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
-    (void)RunMasterSteps(RunContactDialog, *books_->Contacts[0],
+    (void)RunMasterSteps(BooksDialog(RunContactDialog), *books_->Contacts[0],
                          [](const MasterFields&) { gui::testing::KeepUpForLooking(); });
 }
 

@@ -135,18 +135,19 @@ bool SubmitBinder(const std::shared_ptr<gui::DataBinder>& binder) {
 
 }  // namespace
 
-data::Result<bool> RunBookingTypeDialog(BookingType& type,
+data::Result<bool> RunBookingTypeDialog(const BooksServices& services, BookingType& type,
                                         std::function<void(gui::Dialog&)> started) {
-    const std::shared_ptr<Account> books = CurrentAccount();
-    BookingTypeEditor editor(type, books.get());
+    const std::shared_ptr<Account> books = services.registry.Current();
+    BookingTypeEditor editor(type, books.get(), services.asker);
     std::shared_ptr<gui::DataBinder> typeBinder;
     std::vector<decl::Widget> children{
-        MasterGroup("TypeBox", "Type",
-                    {FieldCaption("ID", 0), MasterLine("ID", 0), FieldCaption("Name", 1),
-                     MasterLine("Title", 1), FieldCaption("Contact", 2),
-                     MasterChoice(ContactChoices(books.get()), "ContactID", 2),
-                     FieldCaption("Label", 3), MasterChoice(LabelChoices(books.get()), "Label", 3)},
-                    &type, false, &typeBinder),
+        MasterGroup(
+            "TypeBox", "Type",
+            {FieldCaption("ID", 0), MasterLine("ID", 0), FieldCaption("Name", 1),
+             MasterLine("Title", 1), FieldCaption("Contact", 2),
+             MasterChoice(ContactChoices(books.get()), "ContactID", 2), FieldCaption("Label", 3),
+             MasterChoice(LabelChoices(books.get(), services.settings), "Label", 3)},
+            &type, false, &typeBinder),
         decl::VSpacer{}};
     const std::vector<std::string> posts = PostChoices(books.get());
     std::vector<Transfer>& rows = editor.Rows();
@@ -172,9 +173,10 @@ data::Result<bool> RunBookingTypeDialog(BookingType& type,
         {}, started);
 }
 
-data::Result<bool> RunContactDialog(Contact& contact, std::function<void(gui::Dialog&)> started) {
-    const std::shared_ptr<Account> books = CurrentAccount();
-    ContactEditor editor(contact, books.get());
+data::Result<bool> RunContactDialog(const BooksServices& services, Contact& contact,
+                                    std::function<void(gui::Dialog&)> started) {
+    const std::shared_ptr<Account> books = services.registry.Current();
+    ContactEditor editor(contact, books.get(), services.asker);
     std::shared_ptr<gui::DataBinder> contactBinder;
     std::vector<decl::Widget> fields;
     const char* const lines[][2] = {{"ID", "ID"},
@@ -190,7 +192,7 @@ data::Result<bool> RunContactDialog(Contact& contact, std::function<void(gui::Di
         fields.push_back(MasterLine(field, row++));
     }
     fields.push_back(FieldCaption("Label", row));
-    fields.push_back(MasterChoice(LabelChoices(books.get()), "Label", row));
+    fields.push_back(MasterChoice(LabelChoices(books.get(), services.settings), "Label", row));
     std::vector<decl::Widget> children{
         MasterGroup("TypeBox", "Type", std::move(fields), &contact, false, &contactBinder)};
     std::vector<Bank>& banks = editor.Rows();

@@ -11,14 +11,15 @@
 #include "data/Error.h"
 #include "gui/core/dialog.h"
 #include "kestrel/books/core/MasterData.h"
+#include "kestrel/books/core/Registry.h"
 
 namespace kestrel {
 
 // A booking type with its transfer rows, checked on OK against the current books.
-data::Result<bool> RunBookingTypeDialog(BookingType& type,
+data::Result<bool> RunBookingTypeDialog(const BooksServices& services, BookingType& type,
                                         std::function<void(gui::Dialog&)> started = {});
 // A contact with its bank accounts, whose numbers OK checks as IBANs.
-data::Result<bool> RunContactDialog(Contact& contact,
+data::Result<bool> RunContactDialog(const BooksServices& services, Contact& contact,
                                     std::function<void(gui::Dialog&)> started = {});
 // A colour label, its two colours chosen with the colour chooser and shown on its fields; a
 // dialog that does not end with OK gives the label its colours back.

@@ -31,11 +31,20 @@ MasterDialogRun<Record> MasterDialog(data::Result<bool> (*run)(Record&,
                                                                std::function<void(gui::Dialog&)>)) {
     return [run](Record& record) { return run(record, {}); };
 }
+// The same for a dialog over the books' services.
+template <class Record>
+MasterDialogRun<Record> MasterDialog(const BooksServices& services,
+                                     data::Result<bool> (*run)(const BooksServices&, Record&,
+                                                               std::function<void(gui::Dialog&)>)) {
+    return [services, run](Record& record) { return run(services, record, {}); };
+}
 
 }  // namespace
 
-MasterScreenParts BookingTypeScreen(std::function<const Booking*()> currentBooking) {
-    auto table = std::make_unique<BookingTypeTable>(MasterDialog(RunBookingTypeDialog));
+MasterScreenParts BookingTypeScreen(const BooksServices& services,
+                                    std::function<const Booking*()> currentBooking) {
+    auto table = std::make_unique<BookingTypeTable>(services.registry,
+                                                    MasterDialog(services, RunBookingTypeDialog));
     BookingTypeTable& types = *table;
     return {std::move(table),
             {.viewName = "BookingTypeTableView",
@@ -49,26 +58,27 @@ MasterScreenParts BookingTypeScreen(std::function<const Booking*()> currentBooki
              }}};
 }
 
-MasterScreenParts ContactScreen() {
-    return {std::make_unique<ContactTable>(MasterDialog(RunContactDialog)),
-            {.viewName = "ContactTableView",
-             .columns = kContactColumnLooks,
-             .columnsOrderable = true,
-             .lastColumnStretched = true,
-             .minSize = {100, 50},
-             .commentName = "contactComment"}};
+MasterScreenParts ContactScreen(const BooksServices& services) {
+    return {
+        std::make_unique<ContactTable>(services.registry, MasterDialog(services, RunContactDialog)),
+        {.viewName = "ContactTableView",
+         .columns = kContactColumnLooks,
+         .columnsOrderable = true,
+         .lastColumnStretched = true,
+         .minSize = {100, 50},
+         .commentName = "contactComment"}};
 }
 
-MasterScreenParts LabelScreen() {
-    return {std::make_unique<LabelTable>(MasterDialog(RunLabelDialog)),
+MasterScreenParts LabelScreen(const BooksServices& services) {
+    return {std::make_unique<LabelTable>(services, MasterDialog(RunLabelDialog)),
             {.viewName = "LabelTableView",
              .columns = kLabelColumnLooks,
              .help = {"styles Labels", "styles", "input"}}};
 }
 
-MasterScreenParts PostScreen() {
+MasterScreenParts PostScreen(const BooksServices& services) {
     return {
-        std::make_unique<PostTable>(MasterDialog(RunPostDialog)),
+        std::make_unique<PostTable>(services, MasterDialog(RunPostDialog)),
         {.viewName = "PostTableView", .columns = kPostColumnLooks, .lastColumnStretched = true}};
 }
 

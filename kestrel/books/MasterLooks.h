@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kestrel/books/MasterDataScreen.h"
+#include "kestrel/books/core/Registry.h"
 
 namespace kestrel {
 
@@ -17,10 +18,11 @@ struct MasterScreenParts {
 };
 
 // Find opens the booking type of the booking `currentBooking` gives (null: none).
-MasterScreenParts BookingTypeScreen(std::function<const Booking*()> currentBooking);
-MasterScreenParts ContactScreen();
-MasterScreenParts LabelScreen();
+MasterScreenParts BookingTypeScreen(const BooksServices& services,
+                                    std::function<const Booking*()> currentBooking);
+MasterScreenParts ContactScreen(const BooksServices& services);
+MasterScreenParts LabelScreen(const BooksServices& services);
 // Without a comment pane of its own: the Post types tab holds the one the tree shares.
-MasterScreenParts PostScreen();
+MasterScreenParts PostScreen(const BooksServices& services);
 
 }  // namespace kestrel

@@ -27,6 +27,7 @@
 #include "gui/declarative/builder.h"
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogDriver_test.h"
@@ -112,7 +113,8 @@ class PeriodDialogTest : public gui::testing::GuiTest {
                                "In Out Contract Proposal Doc"};
         });
         fs::create_directories(folder_.Path() / "Shop");
-        books_ = std::make_shared<Account>(nullptr, (folder_.Path() / "Shop").string(), "Shop");
+        books_ = std::make_shared<Account>(InstalledBooksAsker(), nullptr,
+                                           (folder_.Path() / "Shop").string(), "Shop");
         books_->StartYear = 2020;
         books_->StartQ1 = 7;
         AccountRegistry().SetCurrent(books_);

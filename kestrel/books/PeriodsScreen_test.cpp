@@ -200,7 +200,7 @@ TEST_F(BooksScreenTest, ABookingMadeOnThePaneShowsInTheCountAndTheHistoryAtOnce)
     };
     EXPECT_EQ(count(), "0");
 
-    BookingTableModel bookings;  // the pane's model, on the month
+    BookingTableModel bookings(AccountRegistry());  // the pane's model, on the month
     bookings.SetPeriodID("2024 Q1 Jan");
     bookings.ResetRows();
     BookingsEditor pane(bookings, [](Booking& booking) -> data::Result<bool> {
@@ -217,7 +217,7 @@ TEST_F(BooksScreenTest, ABookingMadeOnThePaneShowsInTheCountAndTheHistoryAtOnce)
 }
 
 TEST_F(BooksScreenTest, ThePostTreeShowsTheChartsCategories) {
-    auto screen = PostTreeScreen::BuildInto(MakeDialog("Post tree"), {});
+    auto screen = PostTreeScreen::BuildInto(MakeDialog("Post tree"), nullptr, {});
     ASSERT_TRUE(screen) << screen.error().Text();
     EXPECT_GT((*screen)->Model().RootCount(), 3);
     (*screen)->Goto("400");

@@ -18,25 +18,26 @@ struct PostScreensLink {
 
 }  // namespace
 
-data::Status BuildPostScreens(gui::ContainerBase& treePage, gui::ContainerBase& tablePage,
-                              gui::TextEdit& comment) {
-    MasterScreenParts parts = PostScreen();
+data::Status BuildPostScreens(const BooksServices& services, gui::ContainerBase& treePage,
+                              gui::ContainerBase& tablePage, gui::TextEdit& comment) {
+    MasterScreenParts parts = PostScreen(services);
     PostTable& posts = static_cast<PostTable&>(*parts.table);
     auto built =
         MasterDataScreen::BuildInto(tablePage, std::move(parts.table), std::move(parts.look));
     if (!built) return std::unexpected(built.error());
     MasterDataScreen& table = **built;
     table.BindComment(comment);
-    auto tree = PostTreeScreen::BuildInto(
-        treePage, {.edit = [&table] { table.Edit(); },
-                   .insert = [&table] { table.Insert(); },
-                   .remove = [&table] { table.Delete(); },
-                   .select =
-                       [&table, &posts](std::string_view id) {
-                           const int row = PostRowOf(posts.Items(), id);
-                           if (gui::TableView* view = table.View(); view && row >= 0)
-                               (void)view->SetCurrentIndex(row);
-                       }});
+    auto tree = PostTreeScreen::BuildInto(treePage, services.registry.Current().get(),
+                                          {.edit = [&table] { table.Edit(); },
+                                           .insert = [&table] { table.Insert(); },
+                                           .remove = [&table] { table.Delete(); },
+                                           .select =
+                                               [&table, &posts](std::string_view id) {
+                                                   const int row = PostRowOf(posts.Items(), id);
+                                                   if (gui::TableView* view = table.View();
+                                                       view && row >= 0)
+                                                       (void)view->SetCurrentIndex(row);
+                                               }});
     if (!tree) return std::unexpected(tree.error());
     PostTreeScreen& treeScreen = **tree;
     auto link = std::make_shared<PostScreensLink>();

@@ -10,7 +10,11 @@
 
 namespace kestrel {
 
-[[nodiscard]] data::Status BuildPostScreens(gui::ContainerBase& treePage,
+struct BooksServices;
+
+// Over the services' current books, or the built-in chart while none are current.
+[[nodiscard]] data::Status BuildPostScreens(const BooksServices& services,
+                                            gui::ContainerBase& treePage,
                                             gui::ContainerBase& tablePage, gui::TextEdit& comment);
 
 }  // namespace kestrel

@@ -22,6 +22,7 @@
 #include "gui/itemviews/tableview.h"
 #include "gui/itemviews/treeview.h"
 #include "kestrel/books/PostTreeScreen.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/PostTree.h"
 #include "kestrel/books/core/Registry.h"
@@ -42,7 +43,7 @@ class PostScreensTest : public gui::testing::GuiTest {
         books_ = MakeShopBooks();
         for (auto& post : books_->Posts.Items())
             if (post->ID == "400") post->Comment = "Sales of goods";
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         gui::Composite *treePage = nullptr, *tablePage = nullptr;
         gui::TextEdit* comment = nullptr;
         const auto page = [](const char* name, gui::Composite** slot) {
@@ -61,7 +62,7 @@ class PostScreensTest : public gui::testing::GuiTest {
                 .Create(nullptr);
         ASSERT_TRUE(made) << made.error().Text();
         host_ = std::move(*made);
-        ASSERT_TRUE(BuildPostScreens(*treePage, *tablePage, *comment));
+        ASSERT_TRUE(BuildPostScreens(InstalledBooksServices(), *treePage, *tablePage, *comment));
         comment_ = comment;
         tree_ = All<gui::TreeView>(*treePage).front();
         table_ = All<gui::TableView>(*tablePage).front();
@@ -72,7 +73,7 @@ class PostScreensTest : public gui::testing::GuiTest {
     void TearDown() override {
         if (host_) host_->Dispose();
         host_.reset();
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         GuiTest::TearDown();
     }

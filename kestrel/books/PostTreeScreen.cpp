@@ -22,6 +22,7 @@ void PostTreeModel::Reload(const Posts& chart) {
 PostTreeScreen::PostTreeScreen(PostTreeActions actions) : actions_(std::move(actions)) {}
 
 data::Result<PostTreeScreen*> PostTreeScreen::BuildInto(gui::ContainerBase& page,
+                                                        const Account* books,
                                                         PostTreeActions actions) {
     auto screen = std::make_shared<PostTreeScreen>(std::move(actions));
     PostTreeScreen& s = *screen;
@@ -34,7 +35,7 @@ data::Result<PostTreeScreen*> PostTreeScreen::BuildInto(gui::ContainerBase& page
                             }};
     };
     page.AddDisposable(screen);
-    if (const std::shared_ptr<Account> books = CurrentAccount()) s.model_->Reload(books->Posts);
+    if (books) s.model_->Reload(books->Posts);
     const std::vector<decl::Widget> description{decl::TreeView{
         .Window = {.ContextMenuItems = {entry("Edit", "modify", s.actions_.edit),
                                         entry("Insert", "create", s.actions_.insert),

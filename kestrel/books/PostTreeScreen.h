@@ -41,7 +41,9 @@ class PostTreeModel final : public gui::TreeModelBase {
 
 class PostTreeScreen {
   public:
+    // Shows the chart of `books` (none: empty until a chart is loaded).
     [[nodiscard]] static data::Result<PostTreeScreen*> BuildInto(gui::ContainerBase& page,
+                                                                 const Account* books,
                                                                  PostTreeActions actions);
 
     explicit PostTreeScreen(PostTreeActions actions);

@@ -26,7 +26,7 @@ std::string LowerASCII(std::string_view text) {
     return lower;
 }
 
-Account::Account(data::Dir* dir, std::string dirPath, std::string dirName)
+Account::Account(Asker& asker, data::Dir* dir, std::string dirPath, std::string dirName)
     : Contacts(Owned<Contact>::Empty()),
       Bookings(Owned<Booking>::Empty()),
       BookingTypes(Owned<BookingType>::Empty()),
@@ -34,6 +34,7 @@ Account::Account(data::Dir* dir, std::string dirPath, std::string dirName)
       Posts(kestrel::Posts::Empty()),
       DirComment(data::Map<std::string>::Empty()),
       FileComment(data::Map<std::string>::Empty()),
+      asker_(asker),
       dir_(dir),
       dirPath_(std::move(dirPath)),
       dirName_(std::move(dirName)) {}
@@ -163,9 +164,9 @@ bool Account::MakeOwnCompanyContact() {
     return true;
 }
 
-bool ValidateBookingType(const BookingType& type, const Account* books) {
-    const auto refuse = [](std::string_view warning) {
-        AskNote(warning);
+bool ValidateBookingType(const BookingType& type, const Account* books, Asker& asker) {
+    const auto refuse = [&asker](std::string_view warning) {
+        asker.Note(warning);
         return false;
     };
     if (data::StringIsEmpty(type.ID)) return refuse("!Empty BookingType.ID");
@@ -532,8 +533,8 @@ Balance Account::BalanceOfPeriod(std::string_view periodID) const {
 void Account::Upgrade(bool repairs) {
     if (repairs) {
         if (!IsMonthNumber(StartQ1)) {
-            AskNote("!Fiscal year start " + std::to_string(StartQ1) +
-                    " is no month (1 to 12): the fiscal year starts in month 1");
+            asker_.Note("!Fiscal year start " + std::to_string(StartQ1) +
+                        " is no month (1 to 12): the fiscal year starts in month 1");
             StartQ1 = 1;
             MarkChanged();
         }
@@ -548,9 +549,9 @@ void Account::Upgrade(bool repairs) {
     }
     (void)MakeOwnCompanyContact();
     if (data::StringIsEmpty(CompanyID)) {
-        AskNote("WARNING: Settings \"who am I -> contactID\" is empty");
+        asker_.Note("WARNING: Settings \"who am I -> contactID\" is empty");
     } else if (!ContactByID(CompanyID)) {
-        AskNote("WARNING: Settings \"who am I -> contactID\" should match existing contact");
+        asker_.Note("WARNING: Settings \"who am I -> contactID\" should match existing contact");
     }
 }
 

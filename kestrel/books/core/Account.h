@@ -31,6 +31,8 @@ class Dir;
 
 namespace kestrel {
 
+class Asker;
+
 // The largest amount a booking or balance may hold: far beyond any company's books, and far from
 // where sums of amounts stop being finite (a file holding them could never be saved again).
 constexpr double kMaxMoney = 1e15;
@@ -82,10 +84,15 @@ class Account {
                           data::Field("FileComment", &Account::FileComment)};
     }
 
-    // New, empty books of a folder: the lists created empty, FileLabel and the bills null.
-    Account(data::Dir* dir, std::string dirPath, std::string dirName);
+    // New, empty books of a folder: the lists created empty, FileLabel and the bills null. What
+    // the books and their periods and tables ask or note goes through `asker`, which outlives
+    // them.
+    Account(Asker& asker, data::Dir* dir, std::string dirPath, std::string dirName);
     Account(const Account&) = delete;
     Account& operator=(const Account&) = delete;
+
+    // The questions to the user about these books.
+    Asker& Questions() const { return asker_; }
 
     // ---- The folder ----
     data::Dir* Dir() const { return dir_; }
@@ -191,6 +198,7 @@ class Account {
     [[nodiscard]] data::Status CheckAmounts() const;
 
   private:
+    Asker& asker_;
     data::Dir* dir_ = nullptr;
     std::string dirPath_, dirName_;
     bool changed_ = false;
@@ -202,8 +210,8 @@ class Account {
 };
 
 // The checks of a booking type before it is stored, against the books when there are any; the
-// first failure is shown as a warning.
-bool ValidateBookingType(const BookingType& type, const Account* books);
+// first failure is shown as a warning through `asker`.
+bool ValidateBookingType(const BookingType& type, const Account* books, Asker& asker);
 
 // Updates the company's own bank accounts from the closing amounts of a shown balance.
 void UpdateMyBankAccounts(Account* books, const Balance& balance);

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/files/core/FileDataLink.h"
 
 namespace kestrel {
 namespace {
 
 TEST(AccountFileData, TheKeyIsThePathRelativeToTheBooksFolder) {
-    Account books(nullptr, "C:\\Data\\Shop", "Shop");
+    Account books(InstalledBooksAsker(), nullptr, "C:\\Data\\Shop", "Shop");
     struct Case {
         std::string path;
         std::optional<std::string> key;
@@ -34,7 +35,8 @@ TEST(AccountFileData, TheKeyIsThePathRelativeToTheBooksFolder) {
 
 // The comment boxes: what a folder's and a file's box shows and what typing into it writes.
 TEST(AccountFileData, CommentsAreKeptInsideTheBooksOnly) {
-    auto books = std::make_shared<Account>(nullptr, "C:\\Data\\Shop", "Shop");
+    auto books =
+        std::make_shared<Account>(InstalledBooksAsker(), nullptr, "C:\\Data\\Shop", "Shop");
     FileDataStore store;
     FileTextMap settingsLabels;
     FileDataLink link(store, &settingsLabels);
@@ -70,7 +72,8 @@ TEST(AccountFileData, CommentsAreKeptInsideTheBooksOnly) {
 // Labels and comments set through the linked store land in the books' own maps and mark them
 // changed, so that they are saved with the books.
 TEST(AccountFileData, LabelsAndCommentsSetThroughTheStoreMarkTheBooksChanged) {
-    auto books = std::make_shared<Account>(nullptr, "C:\\Data\\Shop", "Shop");
+    auto books =
+        std::make_shared<Account>(InstalledBooksAsker(), nullptr, "C:\\Data\\Shop", "Shop");
     FileDataStore store;
     FileTextMap settingsLabels;
     FileDataLink link(store, &settingsLabels);

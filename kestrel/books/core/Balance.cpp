@@ -59,7 +59,7 @@ void Balance::ApplyBookings(const Account* books, const Bookings& bookings) {
                 line.Credit = booking->Money + line.Credit;
             }
         } else {
-            AskNote("!Unknown booking type: " + booking->ID);
+            books->Questions().Note("!Unknown booking type: " + booking->ID);
             break;
         }
     }

@@ -35,7 +35,7 @@ class BalanceTablesTest : public ::testing::Test {
         books_ = MakeShopBooks();
     }
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         BooksConfig().ShowBalanceTotals = false;
         BooksConfig().GrayBalanceTotals = false;
@@ -43,7 +43,7 @@ class BalanceTablesTest : public ::testing::Test {
 
     void List(std::string period) {
         model_.SetPeriodID(std::move(period));
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         model_.Sort(BookingColumn::Date, data::SortAscending);
     }
     static data::Result<bool> EnterSale(Booking& booking) {
@@ -83,7 +83,7 @@ class BalanceTablesTest : public ::testing::Test {
     data::ScopedClock clock_;
     std::shared_ptr<ScriptedAsker> asker_;
     ScopedAsker scoped_;
-    BookingTableModel model_;
+    BookingTableModel model_{AccountRegistry()};
     BookingsEditor editor_;
     BalanceTableModel balances_;
     data::Subscription shown_;
@@ -230,7 +230,7 @@ TEST_F(BalanceTablesTest, LeavingTheBooksEmptiesBothTables) {
     List("2024 Q1 Mar");
     EXPECT_GT(balances_.RowCount(), 0);
     EXPECT_EQ(balances_.Banks().RowCount(), 1);
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_EQ(balances_.RowCount(), 0);
     EXPECT_EQ(balances_.Banks().RowCount(), 0);
     EXPECT_EQ(balances_.Banks().Text(0, 0), "");

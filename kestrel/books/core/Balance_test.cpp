@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 
 namespace kestrel {
@@ -14,7 +15,7 @@ namespace {
 class BalanceTest : public ::testing::Test {
   protected:
     BalanceTest()
-        : books_(nullptr, "/data/Shop", "Shop"),
+        : books_(InstalledBooksAsker(), nullptr, "/data/Shop", "Shop"),
           asker_(std::make_shared<ScriptedAsker>()),
           scoped_(asker_) {}
 

@@ -103,7 +103,8 @@ bool BillBefore(int column, data::SortOrder order, const Bill& a, const Bill& b)
     return descending ? titles > 0 : titles < 0;
 }
 
-BillTable::BillTable(bool debit, BillDialogRun dialog) : debit_(debit), dialog_(std::move(dialog)) {
+BillTable::BillTable(BooksRegistry& registry, bool debit, BillDialogRun dialog)
+    : registry_(registry), debit_(debit), dialog_(std::move(dialog)) {
     // Rows hold the books' own bills: other books, or none, are listed afresh.
     booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
     Filter();
@@ -112,7 +113,7 @@ BillTable::BillTable(bool debit, BillDialogRun dialog) : debit_(debit), dialog_(
 void BillTable::Filter() {
     selected_ = nullptr;
     current_ = -1;
-    books_ = CurrentAccount();
+    books_ = registry_.Current();
     labelsFollowed_ =
         books_ ? books_->FollowPart(BooksPart::Labels, [this] { cellsChanged_.Publish(); })
                : data::Subscription{};
@@ -235,7 +236,7 @@ void BillTable::Sort(int column, data::SortOrder order) {
 }
 
 bool BillTable::IsLocked() const {
-    return PeriodRefusesChanges(CurrentAccount().get(), periodID_);
+    return PeriodRefusesChanges(registry_.Current().get(), periodID_, registry_.Questions());
 }
 
 void BillTable::Select(int row) {
@@ -256,7 +257,7 @@ void BillTable::Edit(int row) {
 void BillTable::Insert(Booking* booking) {
     if (IsLocked()) return;
     if (!booking) {
-        AskNote("!First select invoice booking");
+        registry_.Questions().Note("!First select invoice booking");
         return;
     }
     if (const Account::BillOfBooking used = books_->BillOf(booking); used.bill) {
@@ -264,7 +265,7 @@ void BillTable::Insert(Booking* booking) {
             "Booking (" + data::JoinWords({booking->ID, booking->ContactID}) +
             ") is already used in another " + (used.debit ? "debit" : "credit") + " bill as " +
             (used.invoice ? "invoice" : "payment") + ".\nProceed";
-        if (!AskConfirm(question)) return;
+        if (!registry_.Questions().Confirm(question)) return;
     }
     Bill bill = books_->NewBill(booking, nullptr);
     if (!Accepted(dialog_(bill))) return;
@@ -279,7 +280,7 @@ void BillTable::Insert(Booking* booking) {
 void BillTable::Delete(int row) {
     if (IsLocked()) return;
     Bill* bill = BillAt(row);
-    if (!bill || !AskConfirm("Delete this bill: " + bill->String())) return;
+    if (!bill || !registry_.Questions().Confirm("Delete this bill: " + bill->String())) return;
     books_->DeleteBill(bill);
     books_->MarkChanged();
     ResetRows();
@@ -290,8 +291,8 @@ void BillTable::Link(BillLink link, Booking* booking) {
     Bill* bill = selected_;
     if (!bill || !booking || LinkedBooking(*bill, link)) return;
     const bool invoice = link == BillLink::Invoice;
-    if (!AskConfirm(std::string("Use current booking as ") + (invoice ? "invoice" : "payment") +
-                    " booking")) {
+    if (!registry_.Questions().Confirm(std::string("Use current booking as ") +
+                                       (invoice ? "invoice" : "payment") + " booking")) {
         return;
     }
     (invoice ? bill->invoice : bill->payment) = booking;

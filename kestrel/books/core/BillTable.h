@@ -20,6 +20,8 @@
 
 namespace kestrel {
 
+class BooksRegistry;
+
 // Windows colour value of a due date within the next seven days.
 inline constexpr std::uint32_t kBillPurple = (200u << 16) | 200u;
 
@@ -41,8 +43,8 @@ enum class BillLink { Invoice, Payment };
 
 class BillTable {
   public:
-    // `debit`: the books' Debit list, else Credit.
-    BillTable(bool debit, BillDialogRun dialog);
+    // The registry's current books' bills, `debit`: the books' Debit list, else Credit.
+    BillTable(BooksRegistry& registry, bool debit, BillDialogRun dialog);
     BillTable(const BillTable&) = delete;
     BillTable& operator=(const BillTable&) = delete;
 
@@ -96,6 +98,7 @@ class BillTable {
     data::Subscription SubscribeCellsChanged(std::function<void()> callback);
 
   private:
+    BooksRegistry& registry_;
     void Filter();
     void MakeCurrent(int row);
 

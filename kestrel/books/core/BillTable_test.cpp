@@ -24,7 +24,7 @@ class BillTableTest : public ::testing::Test {
         : clock_([] { return ShopDay(6, 15); }),
           asker_(std::make_shared<ScriptedAsker>()),
           scoped_(asker_),
-          debit_(true, [this](Bill& bill) -> data::Result<bool> {
+          debit_(AccountRegistry(), true, [this](Bill& bill) -> data::Result<bool> {
               dialogBills.push_back(bill);
               if (!ok) return false;
               if (enterBill) enterBill(bill);
@@ -37,11 +37,11 @@ class BillTableTest : public ::testing::Test {
         paid_ = books_->Bookings[1].get();
     }
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
     }
     void List(std::string_view period) {
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         debit_.SetPeriod(period);
     }
     Bill* AddBill(bool debit, Booking* invoice, Booking* payment) {
@@ -125,7 +125,7 @@ TEST_F(BillTableTest, LockedYearAndMissingBooksRefuseEveryChange) {
         if (c.books) {
             List(c.period);
         } else {
-            ReloadAccount(nullptr);
+            ReloadAccount(AccountRegistry(), nullptr);
         }
         const std::size_t before = asker_->Asked().size();
         dialogBills.clear();
@@ -161,7 +161,7 @@ TEST_F(BillTableTest, OpenBillsOfEveryPeriodAndDoneOnesOfThePeriodAreListed) {
     debit_.SetPeriod("2024");
     EXPECT_EQ(resets, 0);
     // Other books, or none: listed afresh.
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_EQ(debit_.RowCount(), 0);
     EXPECT_EQ(resets, 1);
 }

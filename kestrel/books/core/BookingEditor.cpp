@@ -82,7 +82,8 @@ BookingAccepted BookingEditor::Accept(Booking entry) {
     data::StringDropExtra(entry.Bank);
     if (!data::IsBlank(entry.Bank)) {
         Bank bank{.Number = entry.Bank};
-        if (!bank.ValidateAndFormatBankAccount(true)) return BookingAccepted::WrongBank;
+        if (!bank.ValidateAndFormatBankAccount(&books_.Questions()))
+            return BookingAccepted::WrongBank;
         entry.Bank = bank.Number;
     }
     if (!books_.ContactByID(entry.ContactID) && data::StringIsValidID(entry.ContactID) &&

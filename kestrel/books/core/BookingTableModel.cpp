@@ -54,7 +54,7 @@ bool BookingBefore(BookingColumn column, data::SortOrder order, const Booking& a
                                          : AscendingBefore(column, a, b);
 }
 
-BookingTableModel::BookingTableModel() {
+BookingTableModel::BookingTableModel(BooksRegistry& registry) : registry_(registry) {
     booksCurrent_ = SubscribeBooksCurrent([this](Account*) {
         SetCurrentBooking(nullptr);
         ResetRows();
@@ -63,7 +63,7 @@ BookingTableModel::BookingTableModel() {
 }
 
 void BookingTableModel::Filter() {
-    books_ = CurrentAccount();
+    books_ = registry_.Current();
     labelsFollowed_ =
         books_ ? books_->FollowPart(BooksPart::Labels, [this] { cellsChanged_.Publish(); })
                : data::Subscription{};
@@ -188,11 +188,6 @@ data::Subscription BookingTableModel::SubscribeSorted(std::function<void()> call
 data::Subscription BookingTableModel::SubscribeCurrentBooking(
     std::function<void(Booking*)> callback) {
     return currentChanged_.Event().Subscribe(std::move(callback));
-}
-
-BookingTableModel& BookingTable() {
-    static BookingTableModel model;
-    return model;
 }
 
 }  // namespace kestrel

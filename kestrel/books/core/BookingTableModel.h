@@ -16,6 +16,8 @@
 
 namespace kestrel {
 
+class BooksRegistry;
+
 class Account;
 
 // The columns the bookings are listed by.
@@ -37,8 +39,8 @@ bool BookingBefore(BookingColumn column, data::SortOrder order, const Booking& a
 
 class BookingTableModel {
   public:
-    // Follows the current books from now on, listing what they hold now.
-    BookingTableModel();
+    // Follows the registry's current books from now on, listing what they hold now.
+    explicit BookingTableModel(BooksRegistry& registry);
     BookingTableModel(const BookingTableModel&) = delete;
     BookingTableModel& operator=(const BookingTableModel&) = delete;
 
@@ -57,6 +59,7 @@ class BookingTableModel {
 
     // The books listed (null when none are current) and their listed bookings.
     const std::shared_ptr<Account>& Books() const { return books_; }
+    BooksRegistry& Registry() const { return registry_; }
     const Bookings& Rows() const { return rows_; }
     int RowCount() const { return static_cast<int>(rows_.size()); }
     bool IsEmpty() const { return rows_.empty(); }
@@ -115,6 +118,7 @@ class BookingTableModel {
     Booking* FirstBookingOf(std::string_view document) const;
 
     std::string periodID_;
+    BooksRegistry& registry_;
     std::shared_ptr<Account> books_;
     Bookings rows_;
     BookingColumn column_ = BookingColumn::Type;

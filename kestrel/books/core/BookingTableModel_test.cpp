@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
 
@@ -24,14 +25,15 @@ class BookingTableModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         AccountRegistry().Clear();
-        books_ = std::make_shared<Account>(nullptr, std::string(kShop), "Shop");
+        books_ =
+            std::make_shared<Account>(InstalledBooksAsker(), nullptr, std::string(kShop), "Shop");
         Add("700", "2024 Q1 Jan", 10, "2024\\Q1\\Jan\\invoice.pdf", "Acme", 1);
         Add("400", "2024 Q1 Jan", -5, "", "acme", 2);
         Add("600", "2024 Q1", 7, "2024\\Q1\\receipt.pdf", "Bolt", 3);
         Add("550", "2024 Q2", 3, "2024\\Q2\\other.pdf", "Crane", 4);
     }
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
     }
 
@@ -55,14 +57,14 @@ class BookingTableModelTest : public ::testing::Test {
     // Lists the period of these books, as a folder change does.
     void Show(BookingTableModel& model, std::string period) {
         model.SetPeriodID(std::move(period));
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
 
     std::shared_ptr<Account> books_;
 };
 
 TEST_F(BookingTableModelTest, ListsTheBookingsWhosePeriodBeginsWithThePeriodID) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     EXPECT_TRUE(model.IsEmpty());  // no books current
     struct Case {
         std::string period;
@@ -83,13 +85,13 @@ TEST_F(BookingTableModelTest, ListsTheBookingsWhosePeriodBeginsWithThePeriodID) 
     EXPECT_EQ(model.BookingAt(-1), nullptr);
     EXPECT_EQ(model.BookingAt(model.RowCount()), nullptr);
 
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_TRUE(model.IsEmpty());
     EXPECT_EQ(model.Books(), nullptr);
 }
 
 TEST_F(BookingTableModelTest, ABookedDocumentIsOneAListedBookingNamesByItsRelativePath) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     const std::string shop(kShop);
     struct Case {
         std::string path;
@@ -112,13 +114,13 @@ TEST_F(BookingTableModelTest, ABookedDocumentIsOneAListedBookingNamesByItsRelati
     for (const Case& c : cases)
         EXPECT_EQ(model.IsDocumentBooked(c.path), c.booked) << c.path;
 
-    ReloadAccount(nullptr);  // no books: nothing is booked
+    ReloadAccount(AccountRegistry(), nullptr);  // no books: nothing is booked
     for (const Case& c : cases)
         EXPECT_FALSE(model.IsDocumentBooked(c.path)) << c.path;
 }
 
 TEST_F(BookingTableModelTest, SortsStablyByAColumnAndResetsInThatOrder) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     Show(model, "2024");
     model.Sort(BookingColumn::Money, data::SortDescending);
     EXPECT_EQ(IDs(model), (std::vector<std::string>{"700", "600", "550", "400"}));
@@ -138,7 +140,7 @@ TEST_F(BookingTableModelTest, SortsStablyByAColumnAndResetsInThatOrder) {
     model.Sort(BookingColumn::Date, data::SortAscending);
     EXPECT_EQ(IDs(model), (std::vector<std::string>{"600", "100", "700", "400", "550"}));
 
-    ReloadAccount(nullptr);  // without books the sort state stays
+    ReloadAccount(AccountRegistry(), nullptr);  // without books the sort state stays
     model.Sort(BookingColumn::Title, data::SortAscending);
     EXPECT_EQ(model.SortedColumn(), BookingColumn::Date);
 }
@@ -159,7 +161,7 @@ TEST_F(BookingTableModelTest, EqualMoneyKeepsTheOrderOfBookings) {
 }
 
 TEST_F(BookingTableModelTest, ANewPeriodIsListedInTheBooksOrderAndTold) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     int resets = 0;
     const data::Subscription told = model.SubscribeRowsReset([&] { ++resets; });
     Show(model, "2024 Q1");
@@ -172,7 +174,7 @@ TEST_F(BookingTableModelTest, ANewPeriodIsListedInTheBooksOrderAndTold) {
 }
 
 TEST_F(BookingTableModelTest, TheCurrentBookingFollowsTheDocumentAndIsDroppedOnReload) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     std::vector<std::string> told;
     const data::Subscription current = model.SubscribeCurrentBooking(
         [&](Booking* booking) { told.push_back(booking ? booking->ID : "none"); });
@@ -196,17 +198,17 @@ TEST_F(BookingTableModelTest, TheCurrentBookingFollowsTheDocumentAndIsDroppedOnR
     EXPECT_FALSE(model.BusyLoading());
 
     model.FollowDocument(shop + "\\2024\\Q1\\receipt.pdf");
-    ReloadAccount(books_);  // the same books made current again
+    ReloadAccount(AccountRegistry(), books_);  // the same books made current again
     EXPECT_EQ(model.CurrentBooking(), nullptr);
     EXPECT_EQ(told, (std::vector<std::string>{"600", "700", "none", "600", "none"}));
 }
 
 TEST_F(BookingTableModelTest, TheProgramsModelListsTheBooksMadeCurrent) {
     BookingTable().SetPeriodID("2024 Q2");
-    ReloadAccount(books_);
+    ReloadAccount(AccountRegistry(), books_);
     EXPECT_EQ(IDs(BookingTable()), std::vector<std::string>{"550"});
     BookingTable().SetPeriodID("");
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_TRUE(BookingTable().IsEmpty());
 }
 

@@ -8,8 +8,8 @@
 namespace kestrel {
 namespace {
 
-bool RefuseTransfer(std::string_view warning) {
-    AskNote(warning);
+bool RefuseTransfer(Asker& asker, std::string_view warning) {
+    asker.Note(warning);
     return false;
 }
 
@@ -19,20 +19,21 @@ bool IsBlankTransfer(const Transfer& row) {
     return row.DebitPostID.empty() && row.CreditPostID.empty();
 }
 
-bool TransferValidate(BookingType& type, std::vector<Transfer>& rows, const Account* books) {
+bool TransferValidate(BookingType& type, std::vector<Transfer>& rows, const Account* books,
+                      Asker& asker) {
     std::vector<Transfer> kept;
     for (Transfer& row : rows) {
         if (IsBlankTransfer(row)) break;
         data::StringDropExtra(row.CreditPostID);
         data::StringDropExtra(row.DebitPostID);
         if (!data::StringIsValidID(row.CreditPostID))
-            return RefuseTransfer("!Invalid CreditPostID (single word, max 20 long)");
+            return RefuseTransfer(asker, "!Invalid CreditPostID (single word, max 20 long)");
         if (!data::StringIsValidID(row.DebitPostID))
-            return RefuseTransfer("!Invalid DebitPostID (single word, max 20 long)");
+            return RefuseTransfer(asker, "!Invalid DebitPostID (single word, max 20 long)");
         if (books && !books->PostByID(row.CreditPostID))
-            return RefuseTransfer("!Invalid CreditPostID (unknown Post.ID)");
+            return RefuseTransfer(asker, "!Invalid CreditPostID (unknown Post.ID)");
         if (books && !books->PostByID(row.DebitPostID))
-            return RefuseTransfer("!Invalid DebitPostID (unknown Post.ID)");
+            return RefuseTransfer(asker, "!Invalid DebitPostID (unknown Post.ID)");
         kept.push_back(row);
     }
     type.Transfers = data::List<Transfer>(std::move(kept));
@@ -48,7 +49,7 @@ std::vector<std::string> ContactChoices(const Account* books) {
     return choices;
 }
 
-std::vector<std::string> LabelChoices(const Account* books) {
+std::vector<std::string> LabelChoices(const Account* books, KestrelSettings& settings) {
     std::vector<std::string> choices;
     const auto add = [&choices](const data::List<ColorLabel>& labels) {
         for (const ColorLabel& label : labels)
@@ -57,7 +58,6 @@ std::vector<std::string> LabelChoices(const Account* books) {
     if (books) {
         add(books->Labels);
     } else {
-        KestrelSettings& settings = kestrelSettings();
         settings.Exclusive([&] { add(settings.Labels); });
     }
     return choices;
@@ -72,20 +72,20 @@ std::vector<std::string> PostChoices(const Account* books) {
     return choices;
 }
 
-BookingTypeEditor::BookingTypeEditor(BookingType& type, Account* books)
-    : type_(type), books_(books), rows_(type.Transfers.Items()) {
+BookingTypeEditor::BookingTypeEditor(BookingType& type, Account* books, Asker& asker)
+    : type_(type), books_(books), asker_(asker), rows_(type.Transfers.Items()) {
     rows_.push_back(Transfer{.Percent = 100});
 }
 
 bool BookingTypeEditor::Accept(const std::function<void()>& submit) {
     const BookingType kept = type_;
-    if (!TransferValidate(type_, rows_, books_)) {
+    if (!TransferValidate(type_, rows_, books_, asker_)) {
         type_ = kept;
         return false;
     }
     if (submit) submit();
     data::StringDropExtra(type_.ContactID);
-    if (!ValidateBookingType(type_, books_)) {
+    if (!ValidateBookingType(type_, books_, asker_)) {
         type_ = kept;
         return false;
     }

@@ -13,6 +13,8 @@
 namespace kestrel {
 
 class Account;
+class Asker;
+class KestrelSettings;
 
 inline constexpr double kMinTransferPercent = 0, kMaxTransferPercent = 200;
 
@@ -22,18 +24,19 @@ bool IsBlankTransfer(const Transfer& row);
 // The rows up to the first blank one, each post cut at its first "#", when every one names two
 // valid posts (of the books, when there are books); else false after a warning naming the first
 // failure. The booking type takes exactly those rows when they pass.
-bool TransferValidate(BookingType& type, std::vector<Transfer>& rows, const Account* books);
+bool TransferValidate(BookingType& type, std::vector<Transfer>& rows, const Account* books,
+                      Asker& asker);
 
 // Choice lists: "ID# " and the rest. Contacts with name, street and city as words; labels of the
 // books, else of the settings; posts of the books.
 std::vector<std::string> ContactChoices(const Account* books);
-std::vector<std::string> LabelChoices(const Account* books);
+std::vector<std::string> LabelChoices(const Account* books, KestrelSettings& settings);
 std::vector<std::string> PostChoices(const Account* books);
 
 class BookingTypeEditor {
   public:
-    // `books` may be null: no books are current.
-    BookingTypeEditor(BookingType& type, Account* books);
+    // `books` may be null: no books are current. Its warnings go through `asker`.
+    BookingTypeEditor(BookingType& type, Account* books, Asker& asker);
 
     BookingType& Type() { return type_; }
     // The working rows: the type's transfers and a blank row at 100 percent.
@@ -47,6 +50,7 @@ class BookingTypeEditor {
   private:
     BookingType& type_;
     Account* books_;
+    Asker& asker_;
     std::vector<Transfer> rows_;
 };
 

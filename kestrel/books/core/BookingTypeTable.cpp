@@ -18,8 +18,8 @@ const std::string& BookingTypeValue(const BookingType& type, int column) {
 
 }  // namespace
 
-BookingTypeTable::BookingTypeTable(MasterDialogRun<BookingType> dialog)
-    : dialog_(std::move(dialog)) {
+BookingTypeTable::BookingTypeTable(BooksRegistry& registry, MasterDialogRun<BookingType> dialog)
+    : BooksListTable(registry), dialog_(std::move(dialog)) {
     Start();
 }
 

@@ -17,7 +17,8 @@ inline constexpr int kBookingTypeColumns = 4;
 
 class BookingTypeTable : public BooksListTable<BookingType> {
   public:
-    explicit BookingTypeTable(MasterDialogRun<BookingType> dialog);
+    // The registry's current books' booking types.
+    BookingTypeTable(BooksRegistry& registry, MasterDialogRun<BookingType> dialog);
     BookingTypeTable(const BookingTypeTable&) = delete;
     BookingTypeTable& operator=(const BookingTypeTable&) = delete;
 

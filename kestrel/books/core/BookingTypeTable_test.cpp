@@ -11,6 +11,7 @@
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/ShopBooks_test.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
@@ -23,15 +24,15 @@ class BookingTypeTableTest : public ::testing::Test {
         : asker_(std::make_shared<ScriptedAsker>()),
           scoped_(asker_),
           books_(MakeShopBooks()),
-          table_([this](BookingType& type) -> data::Result<bool> {
+          table_(AccountRegistry(), [this](BookingType& type) -> data::Result<bool> {
               ++dialogs;
               if (enter) enter(type);
               return ok;
           }) {
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
     ~BookingTypeTableTest() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
     }
     void AddType(std::string id, std::string title, std::string contact, std::string label) {
@@ -155,7 +156,7 @@ TEST_F(BookingTypeTableTest, InsertAppendsOnOkWithAnIdAndDeleteAsks) {
 }
 
 TEST_F(BookingTypeTableTest, WithoutBooksNothingIsListedOrInserted) {
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_EQ(table_.RowCount(), 0);
     table_.Insert();
     table_.Edit(0);
@@ -206,11 +207,10 @@ TEST_F(BookingTypeEditorTest, TransferRowsUpToTheFirstBlankOneAreCheckedAndStore
     };
     for (const auto& c : cases) {
         auto asker = std::make_shared<ScriptedAsker>();
-        ScopedAsker scoped(asker);
         BookingType type;
         type.Transfers = data::List<Transfer>({Transfer{1, "x", "y"}});
         std::vector<Transfer> rows = c.rows;
-        const bool passed = TransferValidate(type, rows, books_.get());
+        const bool passed = TransferValidate(type, rows, books_.get(), *asker);
         EXPECT_EQ(passed, std::string(c.warning).empty()) << c.warning;
         if (passed) {
             ASSERT_EQ(type.Transfers.size(), c.stored.size());
@@ -227,7 +227,7 @@ TEST_F(BookingTypeEditorTest, TransferRowsUpToTheFirstBlankOneAreCheckedAndStore
 }
 
 TEST_F(BookingTypeEditorTest, WorkingRowsEndInABlankRowAtOneHundredPercent) {
-    BookingTypeEditor editor(*books_->BookingTypes[0], books_.get());
+    BookingTypeEditor editor(*books_->BookingTypes[0], books_.get(), *asker_);
     ASSERT_EQ(editor.Rows().size(), 3u);
     EXPECT_TRUE(IsBlankTransfer(editor.Rows()[2]));
     EXPECT_EQ(editor.Rows()[2].Percent, 100);
@@ -249,9 +249,8 @@ TEST_F(BookingTypeEditorTest, OkChecksTheTypeAndPutsItBackWhenAcheckFails) {
                  {"VK", ""}};
     for (const auto& c : cases) {
         auto asker = std::make_shared<ScriptedAsker>();
-        ScopedAsker scoped(asker);
         books_->MarkUnchanged();
-        BookingTypeEditor editor(sales, books_.get());
+        BookingTypeEditor editor(sales, books_.get(), *asker);
         const bool passed = editor.Accept([&] {
             sales.ID = c.id;
             sales.ContactID = "DELTA# Delta Gent";
@@ -270,9 +269,8 @@ TEST_F(BookingTypeEditorTest, OkChecksTheTypeAndPutsItBackWhenAcheckFails) {
     }
     // Another booking type's ID is taken.
     auto asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scoped(asker);
     BookingType fresh;
-    BookingTypeEditor editor(fresh, books_.get());
+    BookingTypeEditor editor(fresh, books_.get(), *asker);
     EXPECT_FALSE(editor.Accept([&] {
         fresh.ID = "VK";
         fresh.Title = "Again";
@@ -286,7 +284,8 @@ TEST_F(BookingTypeEditorTest, OkChecksTheTypeAndPutsItBackWhenAcheckFails) {
 TEST_F(BookingTypeEditorTest, ChoiceListsNameIdThenText) {
     const std::vector<std::string> contacts = ContactChoices(books_.get());
     EXPECT_EQ(contacts, std::vector<std::string>{"DELTA# Delta Gent"});
-    const std::vector<std::string> labels = LabelChoices(books_.get());
+    KestrelSettings settings;
+    const std::vector<std::string> labels = LabelChoices(books_.get(), settings);
     EXPECT_EQ(labels, (std::vector<std::string>{"aankoop# factuur", "verkoop# factuur",
                                                 "bank# rekening uittreksel"}));
     const std::vector<std::string> posts = PostChoices(books_.get());

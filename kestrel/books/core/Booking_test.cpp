@@ -10,6 +10,7 @@
 #include "data/Time.h"
 #include "data/local_time_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 
 namespace kestrel {
 namespace {
@@ -100,7 +101,7 @@ TEST(Booking, LessThanIsAStrictWeakOrderOverGeneratedBookings) {
 
 TEST(Bill, InvoiceDatesAreLocalDaysAndDueTwoWeeksLater) {
     data::ScopedClock clock([] { return Local(2024, 3, 21, 10, 15); });
-    Account books(nullptr, "/data/Shop", "Shop");
+    Account books(InstalledBooksAsker(), nullptr, "/data/Shop", "Shop");
     books.BookingSeq = 41;
     Booking invoice = books.NewBooking("2024 Q1 Mar", "");
     EXPECT_EQ(invoice.Seq, 42u);
@@ -123,7 +124,7 @@ TEST(Bill, InvoiceDatesAreLocalDaysAndDueTwoWeeksLater) {
 TEST(Booking, NewBookingsAreDatedInsideTheirPeriod) {
     const data::Time now = Local(2026, 12, 17, 10, 15);
     data::ScopedClock clock([now] { return now; });
-    Account books(nullptr, "/data/Shop", "Shop");
+    Account books(InstalledBooksAsker(), nullptr, "/data/Shop", "Shop");
     const auto add = [&](const char* id, data::Time from, data::Time to) {
         auto period = std::make_unique<Period>();
         period->ID = id;
@@ -161,7 +162,7 @@ TEST(Bill, FilterKeepsOpenBillsAndDoneBillsWhoseBookingPasses) {
 }
 
 TEST(Bill, LoadingLinksBillsAndNumbersUnnumberedBookings) {
-    Account books(nullptr, "/data/Shop", "Shop");
+    Account books(InstalledBooksAsker(), nullptr, "/data/Shop", "Shop");
     books.BookingSeq = 5;
     for (BookingSeq seq : {3u, 0u, 0u}) {
         Booking booking;
@@ -192,7 +193,7 @@ TEST(Bill, LoadingLinksBillsAndNumbersUnnumberedBookings) {
 }
 
 TEST(Booking, RenamingADocumentRepointsItsBookings) {
-    Account books(nullptr, "/data/Shop", "Shop");
+    Account books(InstalledBooksAsker(), nullptr, "/data/Shop", "Shop");
     for (const char* document : {"a/x.pdf", "a/x.pdf", "b/y.pdf", ""}) {
         Booking booking;
         booking.Document = document;
@@ -212,7 +213,7 @@ TEST(Booking, RenamingADocumentRepointsItsBookings) {
 }
 
 TEST(Account, RelativeAndAbsoluteFileNames) {
-    Account books(nullptr, "C:\\Books", "Books");
+    Account books(InstalledBooksAsker(), nullptr, "C:\\Books", "Books");
     EXPECT_EQ(books.RelativeFileName("C:\\Books"), (std::pair<std::string, bool>{"", true}));
     EXPECT_EQ(books.RelativeFileName("C:\\Books\\a\\x.pdf"),
               (std::pair<std::string, bool>{"a\\x.pdf", true}));

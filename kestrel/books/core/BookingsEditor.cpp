@@ -84,21 +84,22 @@ CellColours BookingsEditor::Colours(int row, int column) const {
     return BookingCellColours(*booking, column, model_.Books()->Labels);
 }
 
-bool PeriodRefusesChanges(const Account* books, std::string_view periodID) {
+bool PeriodRefusesChanges(const Account* books, std::string_view periodID, Asker& asker) {
     const std::string id(periodID);
     if (!books || books->PeriodIsLocked(id)) {
-        AskNote("Period [" + id + "] is locked");
+        asker.Note("Period [" + id + "] is locked");
         return true;
     }
     if (Account::PeriodIsReadOnly(id)) {
-        AskNote("Period [" + id + "] is read only (book on quarter or month, not on year)");
+        asker.Note("Period [" + id + "] is read only (book on quarter or month, not on year)");
         return true;
     }
     return false;
 }
 
 bool BookingsEditor::IsLocked() const {
-    return PeriodRefusesChanges(model_.Books().get(), model_.PeriodID());
+    return PeriodRefusesChanges(model_.Books().get(), model_.PeriodID(),
+                                model_.Registry().Questions());
 }
 
 void BookingsEditor::BalanceListed() {
@@ -149,8 +150,9 @@ void BookingsEditor::Delete(int row) {
     if (IsLocked()) return;
     Booking* booking = At(row);
     if (!booking) return;
-    if (!AskConfirm("Delete this booking: " + booking->ContactID)) return;
+    // Not locked: there are books.
     const std::shared_ptr<Account> books = model_.Books();
+    if (!books->Questions().Confirm("Delete this booking: " + booking->ContactID)) return;
     const std::string period = booking->PeriodID;
     books->DeleteBooking(booking);
     books->MarkChanged();
@@ -164,7 +166,8 @@ void BookingsEditor::Label(int row) {
     Booking* booking = At(row);
     if (!booking || !model_.Books()) return;
     const std::string before = booking->Label;
-    AskLabel(data::JoinWords({"LABEL", "booking", booking->ID, booking->ContactID}),
+    AskLabel(model_.Books()->Questions(),
+             data::JoinWords({"LABEL", "booking", booking->ID, booking->ContactID}),
              model_.Books()->Labels, booking->Label);
     if (booking->Label == before) return;
     model_.Books()->MarkChanged();
@@ -179,7 +182,8 @@ void BookingsEditor::BindDocument(int row, std::string_view currentFile) {
     const auto [document, inside] = books->RelativeFileName(currentFile);
     if (!inside || document.empty()) return;
     if (!data::IsBlank(booking->Document) && booking->Document != document &&
-        !AskConfirm("Replace bound document [" + booking->Document + "] with [" + document + "]")) {
+        !books->Questions().Confirm("Replace bound document [" + booking->Document + "] with [" +
+                                    document + "]")) {
         return;
     }
     booking->Document = document;

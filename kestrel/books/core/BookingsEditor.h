@@ -45,9 +45,9 @@ std::string BookingCellText(const Booking& booking, int column);
 CellColours BookingCellColours(const Booking& booking, int column,
                                const data::List<ColorLabel>& labels);
 
-// Whether a period takes no changes of bookings or bills: a note says why (locked, unknown or no
-// books; a whole year).
-bool PeriodRefusesChanges(const Account* books, std::string_view periodID);
+// Whether a period takes no changes of bookings or bills: a note through `asker` says why (locked,
+// unknown or no books; a whole year).
+bool PeriodRefusesChanges(const Account* books, std::string_view periodID, Asker& asker);
 
 // Runs the booking dialog on a booking: true when it ended with OK (the booking then holds what
 // was entered), an error when it could not be built.

@@ -33,7 +33,7 @@ class BookingsEditorTest : public ::testing::Test {
         changed_ = model_.SubscribeRowChanged([this](int row) { changed.push_back(row); });
     }
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         BooksConfig().ShowBalanceTotals = false;
     }
@@ -41,7 +41,7 @@ class BookingsEditorTest : public ::testing::Test {
     // Lists the period as a folder change does, in the order of bookings (by date).
     void Show(std::string period) {
         model_.SetPeriodID(std::move(period));
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
         model_.Sort(BookingColumn::Date, data::SortAscending);
     }
     data::Result<bool> RunDialog(Booking& booking) {
@@ -66,7 +66,7 @@ class BookingsEditorTest : public ::testing::Test {
     data::ScopedClock clock_;
     std::shared_ptr<ScriptedAsker> asker_;
     ScopedAsker scoped_;
-    BookingTableModel model_;
+    BookingTableModel model_{AccountRegistry()};
     BookingsEditor editor_;
     std::shared_ptr<Account> books_;
     // What the dialog does on OK; empty: Cancel.
@@ -167,7 +167,7 @@ TEST_F(BookingsEditorTest, LockedAndYearPeriodsRefuseChangesWithANote) {
     };
     for (const auto& c : cases) {
         model_.SetPeriodID(c.period);
-        ReloadAccount(c.books ? books_ : nullptr);
+        ReloadAccount(AccountRegistry(), c.books ? books_ : nullptr);
         const std::size_t before = asker_->Asked().size();
         EXPECT_EQ(editor_.IsLocked(), c.locked) << c.period;
         const auto asked = asker_->Asked();

@@ -77,7 +77,7 @@ std::optional<std::string> DocumentInsideBooks(std::string_view booksDir,
 std::optional<std::string> UsableDocument(const Account& books, std::string_view document) {
     if (data::TrimSpace(document).empty()) return std::nullopt;
     auto path = DocumentInsideBooks(books.DirPath(), document);
-    if (!path) AskNote("Document lies outside the books: " + std::string(document));
+    if (!path) books.Questions().Note("Document lies outside the books: " + std::string(document));
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 
 namespace kestrel {
@@ -64,7 +65,7 @@ TEST(BooksDocumentTest, FolderWithSlashesKeepsItsSeparator) {
 }
 
 TEST(BooksDocumentTest, DocumentOutsideIsToldAndNotUsed) {
-    const Account books(nullptr, std::string(kBooks), "Shop");
+    const Account books(InstalledBooksAsker(), nullptr, std::string(kBooks), "Shop");
     auto asker = std::make_shared<ScriptedAsker>();
     ScopedAsker scoped(asker);
     EXPECT_EQ(UsableDocument(books, "..\\..\\tool.exe!"), std::nullopt);

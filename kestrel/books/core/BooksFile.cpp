@@ -67,7 +67,7 @@ bool SaveBooks(Account& books, const std::string& path) {
     books.Saved = data::TimeStampNow();
     if (auto status = WriteBooks(path, books); !status) {
         books.Saved = previous;
-        AskNote("!ERROR saving " + path + "\n" + status.error().Text());
+        books.Questions().Note("!ERROR saving " + path + "\n" + status.error().Text());
         return false;
     }
     books.MarkUnchanged();
@@ -115,14 +115,14 @@ bool FileIsAccountDatabase(std::string_view path) {
     return name == kBooksName && parts.Extension == "bookings.kst";
 }
 
-std::shared_ptr<Account> LoadAccountDatabase(data::Dir* dir) {
+std::shared_ptr<Account> LoadAccountDatabase(BooksRegistry& registry, data::Dir* dir) {
     if (!dir) return nullptr;
-    BooksRegistry& registry = AccountRegistry();
     const std::string key = AccountDatabaseKey(dir);
     if (auto books = registry.Find(key)) return books;
 
-    auto books = std::make_shared<Account>(dir, std::string(BooksFolderPath(dir)),
-                                           std::string(BooksFolderName(dir)));
+    auto books =
+        std::make_shared<Account>(registry.Questions(), dir, std::string(BooksFolderPath(dir)),
+                                  std::string(BooksFolderName(dir)));
     data::Status status = data::LoadJSON(key, *books, true);
     // Books holding an amount that can't be saved again are refused, like an unreadable file,
     // and the file is left as it is.
@@ -132,7 +132,7 @@ std::shared_ptr<Account> LoadAccountDatabase(data::Dir* dir) {
         const data::Time modified = BooksFileModified(key);
         if (!registry.WarnedBefore(key, modified)) {
             registry.RememberWarning(key, modified);
-            AskNote("!ERROR loading " + key + "\n" + status.error().Text());
+            registry.Questions().Note("!ERROR loading " + key + "\n" + status.error().Text());
         }
         return nullptr;
     }
@@ -151,39 +151,38 @@ std::shared_ptr<Account> LoadAccountDatabase(data::Dir* dir) {
     return books;
 }
 
-std::shared_ptr<Account> ReloadAccountDatabase(data::Dir* dir) {
+std::shared_ptr<Account> ReloadAccountDatabase(BooksRegistry& registry, data::Dir* dir) {
     if (!dir) return nullptr;
-    AccountRegistry().Remove(AccountDatabaseKey(dir));
-    return LoadAccountDatabase(dir);
+    registry.Remove(AccountDatabaseKey(dir));
+    return LoadAccountDatabase(registry, dir);
 }
 
-void SaveAccountDatabase(data::Dir* dir) {
+void SaveAccountDatabase(BooksRegistry& registry, data::Dir* dir) {
     if (!dir) return;
     const std::string key = AccountDatabaseKey(dir);
-    const std::shared_ptr<Account> books = AccountRegistry().Find(key);
+    const std::shared_ptr<Account> books = registry.Find(key);
     if (!books || !books->IsChanged()) return;
     (void)SaveBooks(*books, key);
 }
 
-void SaveAccounts() {
-    for (const auto& [key, books] : AccountRegistry().All()) {
+void SaveAccounts(BooksRegistry& registry) {
+    for (const auto& [key, books] : registry.All()) {
         if (books->IsChanged()) (void)SaveBooks(*books, key);
     }
 }
 
-void ReloadAccounts() {
-    if (!AskConfirm("Discard all unsaved changes?")) return;
-    BooksRegistry& registry = AccountRegistry();
+void ReloadAccounts(BooksRegistry& registry) {
+    if (!registry.Questions().Confirm("Discard all unsaved changes?")) return;
     const std::string currentKey = registry.KeyOf(registry.Current().get());
     for (const auto& [key, books] : registry.All()) {
         registry.Remove(key);
-        (void)LoadAccountDatabase(books->Dir());
+        (void)LoadAccountDatabase(registry, books->Dir());
     }
-    ReloadAccount(currentKey.empty() ? nullptr : registry.Find(currentKey));
+    ReloadAccount(registry, currentKey.empty() ? nullptr : registry.Find(currentKey));
 }
 
-data::Result<std::string> DebugJSON() {
-    const std::shared_ptr<Account> books = CurrentAccount();
+data::Result<std::string> DebugJSON(const BooksRegistry& registry) {
+    const std::shared_ptr<Account> books = registry.Current();
     if (!books) return data::Fail("no current books");
     const std::string path = data::JoinPath(books->DirPath(), "Accounting.JSON");
     if (auto status = data::SaveJSON(path, *books, false); !status)
@@ -191,8 +190,8 @@ data::Result<std::string> DebugJSON() {
     return path;
 }
 
-void ReloadAccount(std::shared_ptr<Account> books) {
-    AccountRegistry().SetCurrent(books);
+void ReloadAccount(BooksRegistry& registry, std::shared_ptr<Account> books) {
+    registry.SetCurrent(books);
     if (books) {
         books->RebuildIndexes();
         for (const auto& period : books->Periods)
@@ -221,7 +220,7 @@ std::string LabelOfLevels(const std::vector<std::string>& levels, std::size_t fr
 
 }  // namespace
 
-BooksOfDir AccountOfDir(data::Dir* dir) {
+BooksOfDir AccountOfDir(BooksRegistry& registry, data::Dir* dir) {
     if (!dir) return {};
     const std::string_view path = BooksFolderPath(dir);
     const data::Strings words = data::SplitWords(path);
@@ -231,8 +230,8 @@ BooksOfDir AccountOfDir(data::Dir* dir) {
     found.labelWords = LabelOfLevels(levels, 1);  // all but the drive
     const data::File* file = FindAccountDatabaseUp(dir);
     if (!file || !BooksFileFolder(file)) return found;
-    found.books = AccountRegistry().Find(BooksFilePath(file));
-    if (!found.books) found.books = LoadAccountDatabase(BooksFileFolder(file));
+    found.books = registry.Find(BooksFilePath(file));
+    if (!found.books) found.books = LoadAccountDatabase(registry, BooksFileFolder(file));
     if (!found.books) return found;
     const std::size_t n = data::SplitWords(found.books->DirPath()).size();
     if (n == 0 || n > words.size()) return found;
@@ -276,46 +275,47 @@ void CreateSchemePeriods(Account& books, std::string_view scheme, int year, int 
 
 }  // namespace
 
-void CreateAccountDatabase(data::Dir* dir, const MailFolders* mail) {
+void CreateAccountDatabase(BooksRegistry& registry, data::Dir* dir, const MailFolders* mail) {
     if (!dir) return;
+    Asker& asker = registry.Questions();
     if (BooksIsMailFolder(dir, mail)) {
-        AskNote("!Can not account documents in Mail directory");
+        asker.Note("!Can not account documents in Mail directory");
         return;
     }
-    if (const BooksOfDir found = AccountOfDir(dir); found.books) {
-        const std::string key = AccountRegistry().KeyOf(found.books.get());
-        ReloadAccount(found.books);
-        AskNote("!Database already created (" + key + ")");
+    if (const BooksOfDir found = AccountOfDir(registry, dir); found.books) {
+        const std::string key = registry.KeyOf(found.books.get());
+        ReloadAccount(registry, found.books);
+        asker.Note("!Database already created (" + key + ")");
         return;
     }
     const std::string path = AccountDatabaseKey(dir);
-    if (AccountRegistry().Find(path)) {
-        AskNote("!Database already exists (" + path + ")");
+    if (registry.Find(path)) {
+        asker.Note("!Database already exists (" + path + ")");
         return;
     }
     if (const data::File* below = BooksFindFileBelow(dir, kBooksName, kBooksExtension)) {
-        AskNote("There is already an account for a sub directory\r\n" +
-                std::string(BooksFolderPath(BooksFileFolder(below))));
+        asker.Note("There is already an account for a sub directory\r\n" +
+                   std::string(BooksFolderPath(BooksFileFolder(below))));
         return;
     }
-    if (!AskConfirm("Create new accounting database to manage documents in this directory\r\n" +
-                    path)) {
+    if (!asker.Confirm("Create new accounting database to manage documents in this directory\r\n" +
+                       path)) {
         return;
     }
-    auto books = std::make_shared<Account>(dir, std::string(BooksFolderPath(dir)),
+    auto books = std::make_shared<Account>(asker, dir, std::string(BooksFolderPath(dir)),
                                            std::string(BooksFolderName(dir)));
 
     const Selection scheme =
-        AskSelect("Create accounting periods", {"manual", "per year", "per quarter", "per month"},
-                  "per month", false);
+        asker.Select("Create accounting periods",
+                     {"manual", "per year", "per quarter", "per month"}, "per month", false);
     const BooksSettings settings = CurrentBooksSettings();
     const Selection year =
-        AskSelect("Select start YEAR of accounting", data::SplitWords(settings.PeriodYears),
-                  std::to_string(data::Now().Year()), false);
+        asker.Select("Select start YEAR of accounting", data::SplitWords(settings.PeriodYears),
+                     std::to_string(data::Now().Year()), false);
     if (year.index < 0 && data::StringIsEmpty(year.answer)) return;  // cancelled
     const data::Strings months = data::SplitWords(settings.PeriodMonths);
     const Selection month =
-        AskSelect("Select start MONTH of accounting year", months, months.First(), false);
+        asker.Select("Select start MONTH of accounting year", months, months.First(), false);
     const int position = data::StringsIndexOf(months, month.answer);
     if (position < 0) return;  // cancelled, or no month of the list
     books->StartQ1 = position + 1;
@@ -329,11 +329,11 @@ void CreateAccountDatabase(data::Dir* dir, const MailFolders* mail) {
     books->CompanyID = books->DirName();
     (void)books->MakeOwnCompanyContact();
     if (auto status = WriteBooks(path, *books); !status)
-        AskNote("!ERROR saving " + path + "\n" + status.error().Text());
+        asker.Note("!ERROR saving " + path + "\n" + status.error().Text());
 
-    AccountRegistry().Register(path, books);
+    registry.Register(path, books);
     BooksRefreshFolder(dir);
-    ReloadAccount(books);
+    ReloadAccount(registry, books);
 }
 
 }  // namespace kestrel

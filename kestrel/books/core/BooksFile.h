@@ -35,23 +35,23 @@ bool FileIsAccountDatabase(std::string_view path);
 
 // Loads and registers the folder's books unless they are registered; does not make them current.
 // Null when the file can't be read (a warning, once until the file changes).
-std::shared_ptr<Account> LoadAccountDatabase(data::Dir* dir);
+std::shared_ptr<Account> LoadAccountDatabase(BooksRegistry& registry, data::Dir* dir);
 // Drops the folder's books from the registry and loads them again.
-std::shared_ptr<Account> ReloadAccountDatabase(data::Dir* dir);
+std::shared_ptr<Account> ReloadAccountDatabase(BooksRegistry& registry, data::Dir* dir);
 // Writes the folder's registered books when they changed.
-void SaveAccountDatabase(data::Dir* dir);
+void SaveAccountDatabase(BooksRegistry& registry, data::Dir* dir);
 // Saves every registered books that changed.
-void SaveAccounts();
+void SaveAccounts(BooksRegistry& registry);
 // Discards all unsaved changes after a confirmation.
-void ReloadAccounts();
+void ReloadAccounts(BooksRegistry& registry);
 // Writes the current books as plain JSON to "Accounting.JSON" in their folder; its path.
-data::Result<std::string> DebugJSON();
+data::Result<std::string> DebugJSON(const BooksRegistry& registry);
 
 // Makes the books current (null: none) and rebuilds their indexes (books without a company get
 // their folder's ID as CompanyID), then tells the subscribers in two stages, each in the order
 // they subscribed: first those of SubscribeBooksCurrentFirst, then those of
 // SubscribeBooksCurrent.
-void ReloadAccount(std::shared_ptr<Account> books);
+void ReloadAccount(BooksRegistry& registry, std::shared_ptr<Account> books);
 // Follows the current books until the subscription is dropped. GUI thread.
 data::Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback);
 // The same, told before every subscriber of SubscribeBooksCurrent: for what the other screens
@@ -60,7 +60,7 @@ data::Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback)
 data::Subscription SubscribeBooksCurrentFirst(std::function<void(Account*)> callback);
 
 // The create wizard for a folder; the mail engine's folders (none without mail) are refused.
-void CreateAccountDatabase(data::Dir* dir, const MailFolders* mail);
+void CreateAccountDatabase(BooksRegistry& registry, data::Dir* dir, const MailFolders* mail);
 
 // The books of a folder with its label words and period ID.
 struct BooksOfDir {
@@ -68,7 +68,7 @@ struct BooksOfDir {
     std::string labelWords;
     std::string periodID;
 };
-BooksOfDir AccountOfDir(data::Dir* dir);
+BooksOfDir AccountOfDir(BooksRegistry& registry, data::Dir* dir);
 
 // How books are written to their file; tests replace it to make a write fail.
 using BooksWriter = std::function<data::Status(std::string_view path, const Account& books)>;

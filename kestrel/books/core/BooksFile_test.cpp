@@ -17,6 +17,7 @@
 #include "data/Path.h"
 #include "data/Zip.h"
 #include "data/local_time_test.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -82,7 +83,7 @@ class BooksFileTest : public ::testing::Test {
         asker_->Push(Selection{"per month", 3});
         asker_->Push(Selection{"2024", 0});
         asker_->Push(Selection{"Apr", 3});
-        CreateAccountDatabase(folder, nullptr);
+        CreateAccountDatabase(AccountRegistry(), folder, nullptr);
     }
     void RunWizard() { RunWizardIn(Shop()); }
 
@@ -169,7 +170,7 @@ TEST_F(BooksFileTest, FirstSaveKeepsTheWizardsFileAsADatedBackup) {
     RunWizard();
     const std::string first = Bytes(BooksPath());
     SetNow(Local(2024, 6, 15, 12, 5));
-    SaveAccountDatabase(Shop());
+    SaveAccountDatabase(AccountRegistry(), Shop());
     const std::string backup =
         Path(root_ / "Data" / "Shop" / "Accounting.Bookings#20240615120500.kst");
     EXPECT_EQ(Bytes(backup), first);
@@ -180,7 +181,7 @@ TEST_F(BooksFileTest, FirstSaveKeepsTheWizardsFileAsADatedBackup) {
     // Unchanged books write nothing.
     const std::string saved = Bytes(BooksPath());
     SetNow(Local(2024, 6, 15, 12, 10));
-    SaveAccounts();
+    SaveAccounts(AccountRegistry());
     EXPECT_EQ(Bytes(BooksPath()), saved);
     EXPECT_FALSE(fs::exists(root_ / "Data" / "Shop" / "Accounting.Bookings#20240615121000.kst"));
 }
@@ -191,13 +192,13 @@ TEST_F(BooksFileTest, FailedWriteLeavesTheFileAndKeepsTheBooksChanged) {
     const std::string first = Bytes(BooksPath());
     (void)SetBooksWriter(
         [](std::string_view, const Account&) -> data::Status { return data::Fail("disk full"); });
-    SaveAccounts();
+    SaveAccounts(AccountRegistry());
     EXPECT_EQ(Bytes(BooksPath()), first);
     EXPECT_TRUE(CurrentAccount()->IsChanged());
     EXPECT_EQ(CurrentAccount()->Saved, "");
     EXPECT_EQ(asker_->Asked().back(), "Note: !ERROR saving " + BooksPath() + "\ndisk full");
     (void)SetBooksWriter({});
-    SaveAccounts();
+    SaveAccounts(AccountRegistry());
     EXPECT_FALSE(CurrentAccount()->IsChanged());
 }
 
@@ -299,7 +300,7 @@ TEST_F(BooksFileTest, HandWrittenBooksSaveByteIdenticalButForTheStamp) {
     auto archive = data::ZipSingleEntry("Accounting.json", kFixture);
     ASSERT_TRUE(archive);
     ASSERT_TRUE(data::SaveFileAtomically(BooksPath(), *archive));
-    const BooksOfDir found = AccountOfDir(Shop());
+    const BooksOfDir found = AccountOfDir(AccountRegistry(), Shop());
     ASSERT_NE(found.books, nullptr);
     EXPECT_EQ(asker_->Asked(), std::vector<std::string>{});
     EXPECT_FALSE(found.books->IsChanged());
@@ -307,14 +308,14 @@ TEST_F(BooksFileTest, HandWrittenBooksSaveByteIdenticalButForTheStamp) {
     EXPECT_EQ(found.books->Contacts[0]->Banks[0].Money, 25.41);
     EXPECT_EQ(found.books->Debit[0]->invoice, found.books->Bookings[0].get());
 
-    SaveAccounts();  // unchanged: nothing written
+    SaveAccounts(AccountRegistry());  // unchanged: nothing written
     EXPECT_EQ(Bytes(BooksPath()), *archive);
 
     found.books->Bookings[0]->Comment = "changed";
     found.books->MarkChanged();
     found.books->Bookings[0]->Comment = "line one\nline two";
     SetNow(Local(2024, 6, 15, 12, 5));
-    SaveAccounts();
+    SaveAccounts(AccountRegistry());
     std::string expected = kFixture;
     expected.replace(expected.find("20240301090000"), 14, "20240615120500");
     EXPECT_EQ(Text(BooksPath()), expected);
@@ -345,7 +346,7 @@ TEST_F(BooksFileTest, AFiscalStartThatIsNoMonthIsRepairedToJanuaryWithANote) {
         const std::size_t before = asker_->Asked().size();
         (void)StoreFixture(BooksPath(), {{"\"StartQ1\": 1", std::string("\"StartQ1\": ") + start},
                                          {"\"AutoExtend\": false", "\"AutoExtend\": true"}});
-        const std::shared_ptr<Account> books = AccountOfDir(Shop()).books;
+        const std::shared_ptr<Account> books = AccountOfDir(AccountRegistry(), Shop()).books;
         ASSERT_NE(books, nullptr);
         EXPECT_EQ(books->StartQ1, 1);
         EXPECT_TRUE(books->IsChanged());
@@ -379,7 +380,7 @@ TEST_F(BooksFileTest, NumbersGivenAtLoadPassTheStoredOnes) {
 		)";
     (void)StoreFixture(
         BooksPath(), {{"\"BookingSeq\": 2", "\"BookingSeq\": 0"}, {booking, unnumbered + booking}});
-    const std::shared_ptr<Account> books = AccountOfDir(Shop()).books;
+    const std::shared_ptr<Account> books = AccountOfDir(AccountRegistry(), Shop()).books;
     ASSERT_NE(books, nullptr);
     ASSERT_EQ(books->Bookings.size(), 2u);
     const Booking& first = *books->Bookings[0];
@@ -392,7 +393,7 @@ TEST_F(BooksFileTest, NumbersGivenAtLoadPassTheStoredOnes) {
 }
 
 TEST(Account, ACounterAtItsTopNeverGivesNone) {
-    Account books(nullptr, "", "");
+    Account books(InstalledBooksAsker(), nullptr, "", "");
     books.BookingSeq = std::numeric_limits<std::uint32_t>::max();
     Booking one;
     one.Seq = 1;
@@ -405,27 +406,27 @@ TEST(Account, ACounterAtItsTopNeverGivesNone) {
 TEST_F(BooksFileTest, AmountsBeyondWhatMoneyCanHoldAreRefusedAndTheFileLeft) {
     const std::string stored =
         StoreFixture(BooksPath(), {{"\"Money\": 121", "\"Money\": 1.7e308"}});
-    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), Shop()).books, nullptr);
     ASSERT_EQ(asker_->Asked().size(), 1u);
     EXPECT_TRUE(asker_->Asked()[0].starts_with("Note: !ERROR loading " + BooksPath() + "\n"));
     EXPECT_NE(asker_->Asked()[0].find("booking 1 700 holds an amount beyond what money can hold"),
               std::string::npos)
         << asker_->Asked()[0];
-    SaveAccounts();
+    SaveAccounts(AccountRegistry());
     EXPECT_EQ(Bytes(BooksPath()), stored);
 
     AccountRegistry().Clear();
     (void)StoreFixture(BooksPath(), {{"\"Money\": 121", "\"Money\": -1e16"}});
-    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), Shop()).books, nullptr);
     (void)StoreFixture(BooksPath(), {{"\"Money\": 121", "\"Money\": -1e15"}});
-    EXPECT_NE(AccountOfDir(Shop()).books, nullptr);
+    EXPECT_NE(AccountOfDir(AccountRegistry(), Shop()).books, nullptr);
 }
 
 #ifndef _WIN32
 // A books file that was a named pipe hung the load, waiting for a writer.
 TEST_F(BooksFileTest, APipeAsBooksFileIsRefusedWithANote) {
     ASSERT_EQ(::mkfifo(BooksPath().c_str(), 0600), 0);
-    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), Shop()).books, nullptr);
     ASSERT_EQ(asker_->Asked().size(), 1u);
     EXPECT_TRUE(asker_->Asked()[0].ends_with(": not a regular file")) << asker_->Asked()[0];
 }
@@ -437,10 +438,10 @@ TEST_F(BooksFileTest, TwoSavesInOneSecondKeepBothBackups) {
     const std::string wizard = Bytes(BooksPath());
     SetNow(Local(2024, 6, 15, 12, 5));
     CurrentAccount()->MarkChanged();
-    SaveAccounts();
+    SaveAccounts(AccountRegistry());
     const std::string first = Bytes(BooksPath());
     CurrentAccount()->MarkChanged();
-    SaveAccounts();
+    SaveAccounts(AccountRegistry());
     const fs::path shop = root_ / "Data" / "Shop";
     EXPECT_EQ(Bytes(Path(shop / "Accounting.Bookings#20240615120500.kst")), wizard);
     EXPECT_EQ(Bytes(Path(shop / "Accounting.Bookings#20240615120500 (2).kst")), first);
@@ -448,12 +449,12 @@ TEST_F(BooksFileTest, TwoSavesInOneSecondKeepBothBackups) {
 
 TEST_F(BooksFileTest, UnreadableBooksWarnOnceUntilTheFileChanges) {
     ASSERT_TRUE(data::SaveFileAtomically(BooksPath(), "not a zip"));
-    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
-    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), Shop()).books, nullptr);
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), Shop()).books, nullptr);
     ASSERT_EQ(asker_->Asked().size(), 1u);
     EXPECT_TRUE(asker_->Asked()[0].starts_with("Note: !ERROR loading " + BooksPath() + "\n"));
     fs::last_write_time(BooksPath(), fs::last_write_time(BooksPath()) + std::chrono::hours(1));
-    EXPECT_EQ(AccountOfDir(Shop()).books, nullptr);
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), Shop()).books, nullptr);
     EXPECT_EQ(asker_->Asked().size(), 2u);
 }
 
@@ -462,20 +463,20 @@ TEST_F(BooksFileTest, FolderLookupGivesBooksLabelWordsAndPeriod) {
     AccountRegistry().Clear();
     data::Dir* quarter = BooksFolderByName(Path(root_ / "Data" / "Shop" / "2024" / "Q1"), false);
     ASSERT_NE(quarter, nullptr);
-    const BooksOfDir found = AccountOfDir(quarter);
+    const BooksOfDir found = AccountOfDir(AccountRegistry(), quarter);
     ASSERT_NE(found.books, nullptr);
     EXPECT_EQ(found.labelWords, "Shop 2024 Q1");
     EXPECT_EQ(found.periodID, "2024 Q1");
     EXPECT_EQ(found.books->IsPeriodDir(Path(root_ / "Data" / "Shop" / "2024" / "Q1")),
               (std::pair<bool, std::string>{true, "2024 Q1"}));
-    EXPECT_EQ(AccountOfDir(Shop()).periodID, "");
-    EXPECT_EQ(AccountOfDir(Shop()).labelWords, "Shop");
-    EXPECT_EQ(AccountOfDir(quarter).books, found.books);  // registered once
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), Shop()).periodID, "");
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), Shop()).labelWords, "Shop");
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), quarter).books, found.books);  // registered once
     EXPECT_EQ(BooksKnownFolder(Path(root_ / "Data" / "Shop" / "2024" / "Q1")), quarter);
     EXPECT_EQ(BooksKnownFolder(Path(root_ / "Data" / "Shop" / "2024" / "Q5")), nullptr);
 
-    const BooksOfDir outside =
-        AccountOfDir(BooksFolderByName(Path(root_ / "Photos" / "Holiday"), true));
+    const BooksOfDir outside = AccountOfDir(
+        AccountRegistry(), BooksFolderByName(Path(root_ / "Photos" / "Holiday"), true));
     EXPECT_EQ(outside.books, nullptr);
     EXPECT_EQ(outside.periodID, "");
     EXPECT_TRUE(outside.labelWords.ends_with("Photos Holiday")) << outside.labelWords;
@@ -501,14 +502,14 @@ TEST_F(BooksFileTest, LabelWordsKeepTheFolderNamesAsWritten) {
             path = data::JoinPath(path, level);
         data::Dir* dir = BooksFolderByName(path, true);
         ASSERT_NE(dir, nullptr) << path;
-        const BooksOfDir found = AccountOfDir(dir);
+        const BooksOfDir found = AccountOfDir(AccountRegistry(), dir);
         ASSERT_NE(found.books, nullptr) << path;
         EXPECT_EQ(found.labelWords, c.label) << path;
         EXPECT_EQ(found.periodID, c.period) << path;
     }
     const std::string outside =
         data::JoinPath(data::JoinPath(Path(root_), "Photos Été"), "Zee-2024");
-    const BooksOfDir found = AccountOfDir(BooksFolderByName(outside, true));
+    const BooksOfDir found = AccountOfDir(AccountRegistry(), BooksFolderByName(outside, true));
     EXPECT_EQ(found.books, nullptr);
     EXPECT_TRUE(found.labelWords.ends_with("Photos Été Zee-2024")) << found.labelWords;
 }
@@ -517,15 +518,16 @@ TEST_F(BooksFileTest, WizardRefusesWhereBooksExistAndStopsWhenCancelled) {
     asker_->Push(true);
     asker_->Push(Selection{"per month", 3});
     asker_->Push(Selection{"", -1});  // start year cancelled
-    CreateAccountDatabase(Shop(), nullptr);
+    CreateAccountDatabase(AccountRegistry(), Shop(), nullptr);
     EXPECT_FALSE(fs::exists(BooksPath()));
     EXPECT_EQ(CurrentAccount(), nullptr);
 
     RunWizard();
     ASSERT_TRUE(fs::exists(BooksPath()));
-    CreateAccountDatabase(Shop(), nullptr);
+    CreateAccountDatabase(AccountRegistry(), Shop(), nullptr);
     EXPECT_EQ(asker_->Asked().back(), "Note: !Database already created (" + BooksPath() + ")");
-    CreateAccountDatabase(BooksFolderByName(Path(root_ / "Data"), false), nullptr);
+    CreateAccountDatabase(AccountRegistry(), BooksFolderByName(Path(root_ / "Data"), false),
+                          nullptr);
     EXPECT_EQ(asker_->Asked().back(),
               "Note: There is already an account for a sub directory\r\n" + ShopPath());
 }
@@ -535,11 +537,12 @@ TEST_F(BooksFileTest, WizardRefusesWhereBooksExistAndStopsWhenCancelled) {
 // kept that listing from being read again, so the program took the new books for none at once
 // and File ▸ "Create Account Period" said there were no books.
 TEST_F(BooksFileTest, BooksMadeInAFolderListedWhileEmptyAreFoundThereAtOnce) {
-    ASSERT_EQ(AccountOfDir(BooksKnownFolder(ShopPath())).books, nullptr);
+    ASSERT_EQ(AccountOfDir(AccountRegistry(), BooksKnownFolder(ShopPath())).books, nullptr);
     data::DirTree programFolders;
     RunWizardIn(programFolders.GetByName(ShopPath()));
     ASSERT_TRUE(fs::exists(BooksPath()));
-    EXPECT_EQ(AccountOfDir(BooksKnownFolder(ShopPath())).books, CurrentAccount());
+    EXPECT_EQ(AccountOfDir(AccountRegistry(), BooksKnownFolder(ShopPath())).books,
+              CurrentAccount());
     EXPECT_NE(CurrentAccount(), nullptr);
 }
 
@@ -563,14 +566,14 @@ TEST_F(BooksFileTest, WizardRefusesTheMailEnginesFolders) {
     const std::string ann = Path(root_ / "Data" / "Mails" / "Ann");
     const MailFoldersOf mail({mails, ann});
     for (const std::string& path : {mails, ann}) {
-        CreateAccountDatabase(BooksFolderByName(path, true), &mail);
+        CreateAccountDatabase(AccountRegistry(), BooksFolderByName(path, true), &mail);
         EXPECT_EQ(asker_->Asked().back(), "Note: !Can not account documents in Mail directory");
         EXPECT_FALSE(fs::exists(fs::path(path) / "Accounting.Bookings.kst")) << path;
     }
     EXPECT_EQ(asker_->Asked().size(), 2u);
     // Any other folder goes on to the question.
     asker_->Push(false);
-    CreateAccountDatabase(Shop(), &mail);
+    CreateAccountDatabase(AccountRegistry(), Shop(), &mail);
     EXPECT_EQ(asker_->Asked().size(), 3u);
     EXPECT_TRUE(asker_->Asked().back().starts_with("Confirm: Create new accounting database"));
     EXPECT_EQ(CurrentAccount(), nullptr);
@@ -578,15 +581,15 @@ TEST_F(BooksFileTest, WizardRefusesTheMailEnginesFolders) {
 
 TEST_F(BooksFileTest, DiscardingReloadsEveryBooksFromItsFile) {
     RunWizard();
-    SaveAccounts();
+    SaveAccounts(AccountRegistry());
     Booking booking;
     booking.ID = "700";
     CurrentAccount()->AddBooking(booking);
     asker_->Push(false);
-    ReloadAccounts();
+    ReloadAccounts(AccountRegistry());
     EXPECT_EQ(CurrentAccount()->Bookings.size(), 1u);
     asker_->Push(true);
-    ReloadAccounts();
+    ReloadAccounts(AccountRegistry());
     ASSERT_NE(CurrentAccount(), nullptr);
     EXPECT_EQ(CurrentAccount()->Bookings.size(), 0u);
     EXPECT_FALSE(CurrentAccount()->IsChanged());
@@ -594,7 +597,7 @@ TEST_F(BooksFileTest, DiscardingReloadsEveryBooksFromItsFile) {
 
 TEST_F(BooksFileTest, DebugCopyIsPlainJSONWithALineBreak) {
     RunWizard();
-    auto path = DebugJSON();
+    auto path = DebugJSON(AccountRegistry());
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, Path(root_ / "Data" / "Shop" / "Accounting.JSON"));
     const std::string plain = Bytes(*path);
@@ -611,14 +614,15 @@ TEST_F(BooksFileTest, LoadingGivesPeriodsTheFoldersNameAndNewBooksDoNotWarn) {
     EXPECT_EQ(CurrentAccount()->Periods[0]->DB, "My Shop");
     AccountRegistry().Clear();
     const std::size_t asked = asker_->Asked().size();
-    const std::shared_ptr<Account> books = LoadAccountDatabase(folder);
+    const std::shared_ptr<Account> books = LoadAccountDatabase(AccountRegistry(), folder);
     ASSERT_NE(books, nullptr);
     EXPECT_EQ(books->Periods[0]->DB, "my shop");
     EXPECT_TRUE(books->IsChanged());
     EXPECT_EQ(asker_->Asked().size(), asked) << "new books warn about nothing";
     ASSERT_NE(books->MyCompany(), nullptr);
     EXPECT_EQ(books->MyCompany()->Title, "my shop");
-    EXPECT_EQ(LoadAccountDatabase(folder), books);  // registered: not loaded again
+    EXPECT_EQ(LoadAccountDatabase(AccountRegistry(), folder),
+              books);  // registered: not loaded again
 }
 
 // The company the program chose (the folder's name) is made a contact quietly; one the user
@@ -647,10 +651,10 @@ TEST_F(BooksFileTest, TheCompanyCheckTellsOnlyWhatTheUserChose) {
             books->Contacts.Items().back()->ID = "SHOP";
         }
         books->MarkChanged();
-        SaveAccounts();
+        SaveAccounts(AccountRegistry());
         AccountRegistry().Clear();
         const std::size_t asked = asker_->Asked().size();
-        const std::shared_ptr<Account> loaded = LoadAccountDatabase(Shop());
+        const std::shared_ptr<Account> loaded = LoadAccountDatabase(AccountRegistry(), Shop());
         ASSERT_NE(loaded, nullptr) << c.company;
         const std::vector<std::string> all = asker_->Asked();
         const std::vector<std::string> notes(all.begin() + static_cast<std::ptrdiff_t>(asked),
@@ -674,14 +678,14 @@ TEST_F(BooksFileTest, TheSettingsTabIsToldFirstOnceTheBooksAreCurrent) {
         told.push_back("settings " + (books ? books->CompanyID : std::string("none")) +
                        (current ? " current" : " not current"));
     });
-    auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
-    ReloadAccount(books);
-    ReloadAccount(nullptr);
+    auto books = std::make_shared<Account>(InstalledBooksAsker(), nullptr, ShopPath(), "Shop");
+    ReloadAccount(AccountRegistry(), books);
+    ReloadAccount(AccountRegistry(), nullptr);
     settings.Reset();
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     EXPECT_EQ(told, (std::vector<std::string>{"settings Shop current", "screens",
                                               "settings none current", "screens", "screens"}));
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
 }
 
 // Every subscriber follows the current books, in the order they subscribed, until its
@@ -697,16 +701,16 @@ TEST_F(BooksFileTest, EverySubscriberFollowsTheBooksUntilItsSubscriptionIsDroppe
     {
         const data::Subscription third =
             SubscribeBooksCurrent([&](Account*) { told.push_back("third"); });
-        auto books = std::make_shared<Account>(nullptr, ShopPath(), "Shop");
-        ReloadAccount(books);
+        auto books = std::make_shared<Account>(InstalledBooksAsker(), nullptr, ShopPath(), "Shop");
+        ReloadAccount(AccountRegistry(), books);
     }
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     data::Subscription moved = std::move(first);
     EXPECT_FALSE(first.Active());
     EXPECT_TRUE(moved.Active());
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     moved = data::Subscription();
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_EQ(told, (std::vector<std::string>{"first Shop", "second", "third", "first none",
                                               "first none"}));
 }

@@ -23,7 +23,7 @@ class BooksListTable : public MasterRows {
   public:
     // Rebuilds the books' index of the list, sorts as before and tells the reset.
     void ResetRows() override {
-        books_ = CurrentAccount();
+        books_ = registry_.Current();
         FollowPart(books_.get(), ListPart());
         SortList();
         listed_ = RowCount();
@@ -68,11 +68,11 @@ class BooksListTable : public MasterRows {
     }
 
   protected:
-    BooksListTable() = default;
-    // Follows the current books from now on, and lists their rows.
+    explicit BooksListTable(BooksRegistry& registry) : registry_(registry) {}
+    // Follows the registry's current books from now on, and lists their rows.
     void Start() {
         booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
-        books_ = CurrentAccount();
+        books_ = registry_.Current();
         FollowPart(books_.get(), ListPart());
         SortList();
         listed_ = RowCount();
@@ -89,7 +89,7 @@ class BooksListTable : public MasterRows {
     // Removes the row when the question (followed by the record's ID) is answered Yes.
     void DeleteAsked(int row, std::string_view question) {
         Record* record = At(row);
-        if (!record || !AskConfirm(std::string(question) + record->ID)) return;
+        if (!record || !books_->Questions().Confirm(std::string(question) + record->ID)) return;
         auto& items = List(*books_).Items();
         items.erase(items.begin() + row);
         Reindex(*books_);
@@ -125,6 +125,7 @@ class BooksListTable : public MasterRows {
                          [this](const auto& a, const auto& b) { return Before(*a, *b); });
     }
 
+    BooksRegistry& registry_;
     data::Subscription booksCurrent_;
     int listed_ = 0;
 };

@@ -86,7 +86,8 @@ const Generated& Generate() {
 
 std::shared_ptr<Account> LoadFresh(const Generated& generated) {
     AccountRegistry().Clear();
-    return LoadAccountDatabase(BooksFolderByName(generated.folder.string(), false));
+    return LoadAccountDatabase(AccountRegistry(),
+                               BooksFolderByName(generated.folder.string(), false));
 }
 
 void BM_LoadAndBalanceAllPeriods(benchmark::State& state) {
@@ -119,12 +120,12 @@ BENCHMARK(BM_BalanceAllPeriods)->Unit(benchmark::kMillisecond)->UseRealTime();
 // months alternate, so every iteration lists anew. Beside it the month's balance alone.
 struct PaneOverBooks {
     explicit PaneOverBooks(const Generated& generated) : books(LoadFresh(generated)) {
-        ReloadAccount(books);
+        ReloadAccount(AccountRegistry(), books);
         shown = editor.SubscribeBalance([this](const Balance& balance) {
             balances.Show(balance, editor.ShownBalanceID(), books);
         });
     }
-    ~PaneOverBooks() { ReloadAccount(nullptr); }
+    ~PaneOverBooks() { ReloadAccount(AccountRegistry(), nullptr); }
     // The cells a first screenful of the bookings and the whole balance show.
     std::size_t PaintedText() const {
         std::size_t bytes = 0;
@@ -138,7 +139,7 @@ struct PaneOverBooks {
     }
 
     std::shared_ptr<Account> books;
-    BookingTableModel model;
+    BookingTableModel model{AccountRegistry()};
     BookingsEditor editor{model, nullptr};
     BalanceTableModel balances;
     data::Subscription shown;

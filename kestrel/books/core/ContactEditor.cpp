@@ -14,11 +14,11 @@ bool IsBlankBank(const Bank& row) {
     return row.ID.empty() && row.Title.empty() && row.Number.empty();
 }
 
-bool BankValidate(Contact& contact, std::vector<Bank>& rows) {
+bool BankValidate(Contact& contact, std::vector<Bank>& rows, Asker& asker) {
     std::vector<Bank> kept;
     for (Bank& row : rows) {
         if (IsBlankBank(row)) break;
-        if (!row.ValidateAndFormatBankAccount(true)) return false;
+        if (!row.ValidateAndFormatBankAccount(&asker)) return false;
         kept.push_back(row);
     }
     contact.Banks = data::List<Bank>(std::move(kept));
@@ -51,13 +51,13 @@ Contact& AddContact(Account& books, Contact contact) {
     return added;
 }
 
-ContactEditor::ContactEditor(Contact& contact, Account* books)
-    : contact_(contact), books_(books), rows_(contact.Banks.Items()) {
+ContactEditor::ContactEditor(Contact& contact, Account* books, Asker& asker)
+    : contact_(contact), books_(books), asker_(asker), rows_(contact.Banks.Items()) {
     rows_.push_back(Bank{});
 }
 
 bool ContactEditor::Accept(const std::function<void()>& submit) {
-    if (!BankValidate(contact_, rows_)) return false;
+    if (!BankValidate(contact_, rows_, asker_)) return false;
     if (submit) submit();
     if (books_) books_->MarkChanged();
     return true;

@@ -14,6 +14,7 @@
 namespace kestrel {
 
 class Account;
+class Asker;
 struct Booking;
 
 // A bank row is blank when its ID, title and number are empty; its money does not matter.
@@ -21,8 +22,8 @@ bool IsBlankBank(const Bank& row);
 
 // The rows up to the first blank one, each number in its IBAN print form, or as typed when the
 // user keeps a wrong one; false when the user refuses one. The contact takes exactly those rows
-// when they pass.
-bool BankValidate(Contact& contact, std::vector<Bank>& rows);
+// when they pass. The question about a wrong number goes through `asker`.
+bool BankValidate(Contact& contact, std::vector<Bank>& rows, Asker& asker);
 
 // A new contact for the booking's contact ID, named after it, last used at `now`, holding the
 // booking's bank number as account "1" when it has one.
@@ -38,8 +39,8 @@ void ContactStored(Account& books, const Contact& contact);
 
 class ContactEditor {
   public:
-    // `books` may be null: no books are current.
-    ContactEditor(Contact& contact, Account* books);
+    // `books` may be null: no books are current. Its questions go through `asker`.
+    ContactEditor(Contact& contact, Account* books, Asker& asker);
 
     Contact& Edited() { return contact_; }
     // The working rows: the contact's accounts and a blank row.
@@ -52,6 +53,7 @@ class ContactEditor {
   private:
     Contact& contact_;
     Account* books_;
+    Asker& asker_;
     std::vector<Bank> rows_;
 };
 

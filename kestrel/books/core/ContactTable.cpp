@@ -57,7 +57,8 @@ bool ContactBefore(int column, data::SortOrder order, const Contact& a, const Co
     return MasterBefore(CompareContacts(column, a, b), order);
 }
 
-ContactTable::ContactTable(MasterDialogRun<Contact> dialog) : dialog_(std::move(dialog)) {
+ContactTable::ContactTable(BooksRegistry& registry, MasterDialogRun<Contact> dialog)
+    : BooksListTable(registry), dialog_(std::move(dialog)) {
     Start();
 }
 

@@ -24,7 +24,8 @@ bool ContactBefore(int column, data::SortOrder order, const Contact& a, const Co
 
 class ContactTable : public BooksListTable<Contact> {
   public:
-    explicit ContactTable(MasterDialogRun<Contact> dialog);
+    // The registry's current books' contacts.
+    ContactTable(BooksRegistry& registry, MasterDialogRun<Contact> dialog);
     ContactTable(const ContactTable&) = delete;
     ContactTable& operator=(const ContactTable&) = delete;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/ContactEditor.h"
 #include "kestrel/books/core/Registry.h"
@@ -23,15 +24,15 @@ class ContactTableTest : public ::testing::Test {
           asker_(std::make_shared<ScriptedAsker>()),
           scoped_(asker_),
           books_(MakeShopBooks()),
-          table_([this](Contact& contact) -> data::Result<bool> {
+          table_(AccountRegistry(), [this](Contact& contact) -> data::Result<bool> {
               shown.push_back(contact);
               if (enter) enter(contact);
               return ok;
           }) {
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
     ~ContactTableTest() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
     }
     Contact& Add(std::string id, std::string city, std::string street = "") {
@@ -182,7 +183,8 @@ TEST_F(ContactTableTest, AContactAddedElsewhereIsInsertedAsTheLastRowOnce) {
     std::vector<int> inserted;
     const data::Subscription counted =
         table_.SubscribeRowInserted([&](int row) { inserted.push_back(row); });
-    const auto other = std::make_shared<Account>(nullptr, "C:\\Data\\Other", "Other");
+    const auto other =
+        std::make_shared<Account>(InstalledBooksAsker(), nullptr, "C:\\Data\\Other", "Other");
     (void)AddContact(*other, Contact{.ID = "ELSEWHERE"});
     EXPECT_TRUE(inserted.empty());
     (void)AddContact(*books_, Contact{.ID = "NEWCO", .Title = "NEWCO"});
@@ -195,7 +197,7 @@ TEST_F(ContactTableTest, AContactAddedElsewhereIsInsertedAsTheLastRowOnce) {
 }
 
 TEST_F(ContactTableTest, InsertWithoutBooksDoesNothing) {
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     table_.Insert();
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(table_.InsertFromBooking(Booking{.ContactID = "X"}));
@@ -221,10 +223,9 @@ TEST(ContactEditor, BankRowsAreFormattedAskedAboutAndCutAtTheFirstBlank) {
     };
     for (const auto& c : cases) {
         auto asker = std::make_shared<ScriptedAsker>(c.answers);
-        ScopedAsker scoped(asker);
         Contact contact;
         contact.Banks = data::List<Bank>({Bank{.Number = "old"}});
-        ContactEditor editor(contact, nullptr);
+        ContactEditor editor(contact, nullptr, *asker);
         editor.Rows() = c.rows;
         bool submitted = false;
         EXPECT_EQ(editor.Accept([&] { submitted = true; }), c.passes);
@@ -246,7 +247,8 @@ TEST(ContactEditor, BankRowsAreFormattedAskedAboutAndCutAtTheFirstBlank) {
 TEST(ContactEditor, WorkingRowsEndInABlankRow) {
     Contact contact;
     contact.Banks = data::List<Bank>({Bank{.ID = "1", .Number = "n"}});
-    ContactEditor editor(contact, nullptr);
+    ScriptedAsker asker;
+    ContactEditor editor(contact, nullptr, asker);
     ASSERT_EQ(editor.Rows().size(), 2u);
     EXPECT_TRUE(IsBlankBank(editor.Rows()[1]));
     EXPECT_TRUE(IsBlankBank(Bank{.Money = 5}));

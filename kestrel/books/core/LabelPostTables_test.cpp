@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/LabelTable.h"
 #include "kestrel/books/core/PostTable.h"
@@ -25,10 +26,10 @@ class LabelPostTablesTest : public ::testing::Test {
             return std::exchange(settings.Labels,
                                  data::List<ColorLabel>({ColorLabel{"prog", "wide", 1, 2}}));
         });
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
     }
     ~LabelPostTablesTest() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         KestrelSettings& settings = kestrelSettings();
         settings.Exclusive([&] { settings.Labels = keptLabels_; });
@@ -55,7 +56,7 @@ class LabelPostTablesTest : public ::testing::Test {
 };
 
 TEST_F(LabelPostTablesTest, LabelsAreTheSettingsWithoutBooksAndTheBooksOtherwise) {
-    LabelTable labels(labelDialog);
+    LabelTable labels(InstalledBooksServices(), labelDialog);
     ASSERT_EQ(labels.RowCount(), 1);
     EXPECT_FALSE(labels.OfBooks());
     EXPECT_EQ(labels.Text(0, 0), "prog");
@@ -64,14 +65,14 @@ TEST_F(LabelPostTablesTest, LabelsAreTheSettingsWithoutBooksAndTheBooksOtherwise
     EXPECT_EQ(labels.Colours(0, 3), (CellColours{.text = 2, .background = 2}));
     EXPECT_EQ(labels.Colours(0, 1), CellColours{});
     auto books = MakeShopBooks();
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     EXPECT_TRUE(labels.OfBooks());
     EXPECT_EQ(labels.RowCount(), 3);
     EXPECT_EQ(labels.Text(2, 0), "bank");
 }
 
 TEST_F(LabelPostTablesTest, LabelChangesAreStoredWhereTheLabelsCameFrom) {
-    LabelTable labels(labelDialog);
+    LabelTable labels(InstalledBooksServices(), labelDialog);
     ok = false;
     enterLabel = [](ColorLabel& label) { label.ID = "new"; };
     labels.Insert();
@@ -87,7 +88,7 @@ TEST_F(LabelPostTablesTest, LabelChangesAreStoredWhereTheLabelsCameFrom) {
     EXPECT_EQ(SettingsLabels().size(), 2u) << "without books the settings take them";
 
     auto books = MakeShopBooks();
-    ReloadAccount(books);
+    ReloadAccount(AccountRegistry(), books);
     asker_->Push(true);
     labels.Delete(0);
     EXPECT_EQ(asker_->Asked(),
@@ -108,7 +109,7 @@ TEST_F(LabelPostTablesTest, ColoursChosenThenCancelledComeBack) {
     EXPECT_EQ(label, (ColorLabel{"x", "y", 10, 20}));
 
     // An edit that does not end with OK leaves the label as it was, however it closed.
-    LabelTable labels(labelDialog);
+    LabelTable labels(InstalledBooksServices(), labelDialog);
     ok = false;
     enterLabel = [](ColorLabel& edited) {
         edited.TextColor = 99;
@@ -122,7 +123,7 @@ TEST_F(LabelPostTablesTest, ColoursChosenThenCancelledComeBack) {
 }
 
 TEST_F(LabelPostTablesTest, WithoutBooksThePostsAreTheBuiltInChartAndChangesAreNotKept) {
-    PostTable posts(postDialog);
+    PostTable posts(InstalledBooksServices(), postDialog);
     EXPECT_EQ(posts.RowCount(), 479);
     enterPost = [](Post& post) { post.Title = "Changed"; };
     posts.Edit(0);
@@ -134,8 +135,8 @@ TEST_F(LabelPostTablesTest, WithoutBooksThePostsAreTheBuiltInChartAndChangesAreN
 
 TEST_F(LabelPostTablesTest, DeletingAPostTakesItsBranchAfterASecondQuestion) {
     auto books = MakeShopBooks();
-    ReloadAccount(books);
-    PostTable posts(postDialog);
+    ReloadAccount(AccountRegistry(), books);
+    PostTable posts(InstalledBooksServices(), postDialog);
     const int forty = PostRowOf(books->Posts, "40");
     const std::size_t all = books->Posts.size();
     const std::string forty0 =
@@ -174,8 +175,8 @@ TEST_F(LabelPostTablesTest, ABranchIgnoresLetterCase) {
 
 TEST_F(LabelPostTablesTest, AnInsertedPostTakesItsPlaceAndBecomesCurrent) {
     auto books = MakeShopBooks();
-    ReloadAccount(books);
-    PostTable posts(postDialog);
+    ReloadAccount(AccountRegistry(), books);
+    PostTable posts(InstalledBooksServices(), postDialog);
     enterPost = [](Post& post) { post.ID = "4001"; };
     posts.Insert();
     const int row = PostRowOf(books->Posts, "4001");
@@ -193,8 +194,8 @@ TEST_F(LabelPostTablesTest, AnInsertedPostTakesItsPlaceAndBecomesCurrent) {
 
 TEST_F(LabelPostTablesTest, PostCommentsAreStoredWithBooks) {
     auto books = MakeShopBooks();
-    ReloadAccount(books);
-    PostTable posts(postDialog);
+    ReloadAccount(AccountRegistry(), books);
+    PostTable posts(InstalledBooksServices(), postDialog);
     posts.CommentChanged(0, " note ");
     EXPECT_EQ(posts.CommentText(0), "note");
     EXPECT_TRUE(books->IsChanged());

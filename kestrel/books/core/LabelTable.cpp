@@ -8,18 +8,19 @@
 
 namespace kestrel {
 
-LabelTable::LabelTable(MasterDialogRun<ColorLabel> dialog) : dialog_(std::move(dialog)) {
+LabelTable::LabelTable(const BooksServices& services, MasterDialogRun<ColorLabel> dialog)
+    : services_(services), dialog_(std::move(dialog)) {
     booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
     ResetRows();
 }
 
 void LabelTable::ResetRows() {
-    books_ = CurrentAccount();
+    books_ = services_.registry.Current();
     FollowPart(books_.get(), BooksPart::Labels);
     if (books_) {
         labels_ = books_->Labels;
     } else {
-        KestrelSettings& settings = kestrelSettings();
+        KestrelSettings& settings = services_.settings;
         labels_ = settings.Exclusive([&] { return settings.Labels; });
     }
     Select(-1);
@@ -33,7 +34,7 @@ void LabelTable::Store() {
         Tell();
         return;
     }
-    KestrelSettings& settings = kestrelSettings();
+    KestrelSettings& settings = services_.settings;
     settings.Exclusive([&] { settings.Labels = labels_; });
 }
 
@@ -89,7 +90,7 @@ void LabelTable::Insert() {
 
 void LabelTable::Delete(int row) {
     const ColorLabel* label = At(row);
-    if (!label || !AskConfirm("Delete this label: " + label->Text())) return;
+    if (!label || !services_.asker.Confirm("Delete this label: " + label->Text())) return;
     auto& items = labels_.Items();
     items.erase(items.begin() + row);
     RowRemoved(row);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kestrel/books/core/MasterRows.h"
+#include "kestrel/books/core/Registry.h"
 
 namespace kestrel {
 
@@ -18,7 +19,7 @@ inline constexpr std::string_view kLabelSwatch = "********";
 
 class LabelTable : public MasterRows {
   public:
-    explicit LabelTable(MasterDialogRun<ColorLabel> dialog);
+    LabelTable(const BooksServices& services, MasterDialogRun<ColorLabel> dialog);
     LabelTable(const LabelTable&) = delete;
     LabelTable& operator=(const LabelTable&) = delete;
 
@@ -40,6 +41,7 @@ class LabelTable : public MasterRows {
   private:
     void Store();
 
+    BooksServices services_;
     MasterDialogRun<ColorLabel> dialog_;
     std::shared_ptr<Account> books_;
     data::List<ColorLabel> labels_;

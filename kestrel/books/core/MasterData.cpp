@@ -9,14 +9,14 @@
 
 namespace kestrel {
 
-bool Bank::ValidateAndFormatBankAccount(bool ask) {
+bool Bank::ValidateAndFormatBankAccount(Asker* asker) {
     auto iban = NewIBAN(Number);
     if (iban) {
         Number = iban->PrintCode;
         return true;
     }
-    if (!ask) return false;
-    return AskConfirm(iban.error().Text() + "\nStore wrong number: " + Number);
+    if (!asker) return false;
+    return asker->Confirm(iban.error().Text() + "\nStore wrong number: " + Number);
 }
 
 std::string Contact::Text() const {
@@ -56,12 +56,12 @@ std::vector<Post> Categories(Posts& chart) {
     return tops;
 }
 
-void AskLabel(std::string_view question, const data::List<ColorLabel>& labels,
+void AskLabel(Asker& asker, std::string_view question, const data::List<ColorLabel>& labels,
               std::string& labelText) {
     std::vector<std::string> answers{""};
     for (const ColorLabel& label : labels)
         answers.push_back(label.Text());
-    const Selection chosen = AskSelect(question, answers, labelText, true);
+    const Selection chosen = asker.Select(question, answers, labelText, true);
     if (chosen.index >= 0 && chosen.index < static_cast<int>(answers.size())) {
         labelText = answers[chosen.index];
         return;

@@ -16,6 +16,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 // A list of records with stable addresses: indexes, links and screen rows keep pointing at the
 // same record while the list grows, shrinks or is sorted. It remembers null against empty.
 template <class T>
@@ -32,9 +34,9 @@ struct Bank {
                           data::Field("Number", &Bank::Number), data::Field("Money", &Bank::Money)};
     }
 
-    // Checks Number as an IBAN and keeps its print form when it passes. With `ask` a failing
-    // number may still be stored: the answer to the question is the result.
-    bool ValidateAndFormatBankAccount(bool ask);
+    // Checks Number as an IBAN and keeps its print form when it passes. With an asker a failing
+    // number may still be stored: the answer to its question is the result.
+    bool ValidateAndFormatBankAccount(Asker* asker);
 };
 
 struct Contact {
@@ -102,7 +104,7 @@ void SortPosts(Posts& chart);
 
 // Lets the user pick one of the labels for `labelText` (the empty entry clears it); a cancelled
 // question or a typed text that is no entry leaves it as it is.
-void AskLabel(std::string_view question, const data::List<ColorLabel>& labels,
+void AskLabel(Asker& asker, std::string_view question, const data::List<ColorLabel>& labels,
               std::string& labelText);
 
 }  // namespace kestrel

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/DefaultChart.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 
@@ -91,7 +92,7 @@ TEST(MasterData, DefaultLabels) {
 class RulesTest : public ::testing::Test {
   protected:
     RulesTest()
-        : books_(nullptr, "/data/Shop", "Shop"),
+        : books_(InstalledBooksAsker(), nullptr, "/data/Shop", "Shop"),
           asker_(std::make_shared<ScriptedAsker>()),
           scoped_(asker_) {
         books_.Posts = DefaultPosts();
@@ -173,24 +174,24 @@ TEST_F(RulesTest, BookingTypeChecksReportTheFirstFailure) {
         BookingType type;
         type.ID = c.id;
         type.Title = c.title;
-        EXPECT_FALSE(ValidateBookingType(type, &books_)) << c.id;
+        EXPECT_FALSE(ValidateBookingType(type, &books_, *asker_)) << c.id;
         EXPECT_EQ(asker_->Asked().back(), std::string("Note: ") + c.warning);
     }
     BookingType ok{"verkoop", "sales", "", {}, "", ""};
-    EXPECT_TRUE(ValidateBookingType(ok, &books_));
-    EXPECT_TRUE(ValidateBookingType(*books_.BookingTypes[0], &books_));
+    EXPECT_TRUE(ValidateBookingType(ok, &books_, *asker_));
+    EXPECT_TRUE(ValidateBookingType(*books_.BookingTypes[0], &books_, *asker_));
     BookingType post{"600", "t", "", {}, "", ""};
-    EXPECT_TRUE(ValidateBookingType(post, nullptr));
+    EXPECT_TRUE(ValidateBookingType(post, nullptr, *asker_));
 }
 
 TEST_F(RulesTest, BankAccountNumbersAreCheckedAsIBAN) {
     Bank bank{"", "", "be68 5390 0754 7034", 0};
-    EXPECT_TRUE(bank.ValidateAndFormatBankAccount(false));
+    EXPECT_TRUE(bank.ValidateAndFormatBankAccount(nullptr));
     EXPECT_EQ(bank.Number, "BE68 5390 0754 7034");
     Bank wrong{"", "", "BE68 5390 0754 7035", 0};
-    EXPECT_FALSE(wrong.ValidateAndFormatBankAccount(false));
+    EXPECT_FALSE(wrong.ValidateAndFormatBankAccount(nullptr));
     asker_->Push(true);
-    EXPECT_TRUE(wrong.ValidateAndFormatBankAccount(true));
+    EXPECT_TRUE(wrong.ValidateAndFormatBankAccount(asker_.get()));
     EXPECT_EQ(wrong.Number, "BE68 5390 0754 7035");
     EXPECT_EQ(asker_->Asked().back(),
               "Confirm: IBAN has incorrect check digits\nStore wrong number: BE68 5390 0754 7035");
@@ -200,16 +201,16 @@ TEST_F(RulesTest, AskLabelPicksClearsOrKeeps) {
     const data::List<ColorLabel> labels = DefaultLabels();
     std::string label = "bank# rekening uittreksel";
     asker_->Push(Selection{"verkoop# factuur", 2});
-    AskLabel("LABEL booking 700 DELTA", labels, label);
+    AskLabel(*asker_, "LABEL booking 700 DELTA", labels, label);
     EXPECT_EQ(label, "verkoop# factuur");
     asker_->Push(Selection{"", -1});  // cancelled
-    AskLabel("LABEL booking 700 DELTA", labels, label);
+    AskLabel(*asker_, "LABEL booking 700 DELTA", labels, label);
     EXPECT_EQ(label, "verkoop# factuur");
     asker_->Push(Selection{"typed", -1});
-    AskLabel("LABEL booking 700 DELTA", labels, label);
+    AskLabel(*asker_, "LABEL booking 700 DELTA", labels, label);
     EXPECT_EQ(label, "verkoop# factuur");
     asker_->Push(Selection{"", 0});
-    AskLabel("LABEL booking 700 DELTA", labels, label);
+    AskLabel(*asker_, "LABEL booking 700 DELTA", labels, label);
     EXPECT_EQ(label, "");
 }
 

@@ -10,11 +10,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "kestrel/books/core/BillTable.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BookingTypeTable.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/ContactEditor.h"
 #include "kestrel/books/core/ContactTable.h"
 #include "kestrel/books/core/LabelTable.h"
@@ -55,7 +57,15 @@ class MasterRowsFollowTest : public ShopBooksTest {
             enter(record);
             return true;
         };
-        return {std::make_unique<Table>(dialog), std::make_unique<Table>(dialog)};
+        return {Made<Table>(dialog), Made<Table>(dialog)};
+    }
+    // A table over the program's registry, and the installed asker and settings when it asks.
+    template <class Table, class Record>
+    static std::unique_ptr<Table> Made(const MasterDialogRun<Record>& dialog) {
+        if constexpr (std::is_constructible_v<Table, const BooksServices&, MasterDialogRun<Record>>)
+            return std::make_unique<Table>(InstalledBooksServices(), dialog);
+        else
+            return std::make_unique<Table>(AccountRegistry(), dialog);
     }
 };
 
@@ -133,7 +143,7 @@ TEST_F(MasterRowsFollowTest, AChangeOnOneScreenShowsOnTheOtherAtOnce) {
 TEST_F(MasterRowsFollowTest, AContactAddedOrTheCompanyEditedElsewhereShowsAtOnce) {
     const std::unique_ptr<ContactTable> contacts =
         Two<ContactTable, Contact>([](Contact&) {}).first;
-    PostTable posts([](Post&) -> data::Result<bool> { return false; });
+    PostTable posts(InstalledBooksServices(), [](Post&) -> data::Result<bool> { return false; });
     ToldRows toldContacts(*contacts), toldPosts(posts);
     const int rows = contacts->RowCount();
     (void)AddContact(*books_, Contact{.ID = "NEWCO", .Title = "NEWCO"});
@@ -160,7 +170,8 @@ TEST_F(MasterRowsFollowTest, ALabelOrABookingTypeEditedElsewhereRepaintsTheCells
     const ColorLabel label{.ID = "urgent", .Title = "Dringend", .LabelColor = 0xFFFFFF};
     books_->Labels = data::List<ColorLabel>({label});
     ASSERT_FALSE(books_->BookingTypes.empty());
-    BookingTypeTable types([](BookingType&) -> data::Result<bool> { return false; });
+    BookingTypeTable types(AccountRegistry(),
+                           [](BookingType&) -> data::Result<bool> { return false; });
     types.At(0)->Label = label.Text();
     const std::unique_ptr<ContactTable> contacts =
         Two<ContactTable, Contact>([](Contact&) {}).first;
@@ -168,12 +179,12 @@ TEST_F(MasterRowsFollowTest, ALabelOrABookingTypeEditedElsewhereRepaintsTheCells
     Contact& contact = *contacts->At(0);
     contact.Label = label.Text();
     contact.BookingTypeID = types.At(0)->ID;
-    LabelTable labels([](ColorLabel& edited) -> data::Result<bool> {
+    LabelTable labels(InstalledBooksServices(), [](ColorLabel& edited) -> data::Result<bool> {
         edited.TextColor = 0x0000FF;
         edited.LabelColor = 0x00FF00;
         return true;
     });
-    BookingTypeTable renaming([](BookingType& type) -> data::Result<bool> {
+    BookingTypeTable renaming(AccountRegistry(), [](BookingType& type) -> data::Result<bool> {
         type.Title = "Renamed";
         return true;
     });
@@ -187,8 +198,8 @@ TEST_F(MasterRowsFollowTest, ALabelOrABookingTypeEditedElsewhereRepaintsTheCells
     }
     ToldRows contactRows(*contacts);
     // The bookings pane and the bills show bookings in their labels' colours.
-    BookingTableModel bookings;
-    BillTable bills(true, [](Bill&) -> data::Result<bool> { return false; });
+    BookingTableModel bookings(AccountRegistry());
+    BillTable bills(AccountRegistry(), true, [](Bill&) -> data::Result<bool> { return false; });
     follow.push_back(bookings.SubscribeCellsChanged([&told] { told.push_back("bookings"); }));
     follow.push_back(bills.SubscribeCellsChanged([&told] { told.push_back("bills"); }));
 

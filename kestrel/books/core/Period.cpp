@@ -7,7 +7,6 @@
 #include "data/TimeHelpers.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksFolders.h"
-#include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
@@ -61,20 +60,19 @@ Period* Period::Prev() const {
 }
 
 bool Period::Create() {
-    if (!books) books = CurrentAccount().get();
     if (!books) return false;
     const data::Strings words = data::SplitWords(ID);
     if (words.empty()) {
-        AskNote("Period ID too short (must at least contain YEAR)");
+        books->Questions().Note("Period ID too short (must at least contain YEAR)");
         return false;
     }
     if (words.size() > kMaxPeriodWords) {
-        AskNote("Period ID too long (at most four words)");
+        books->Questions().Note("Period ID too long (at most four words)");
         return false;
     }
     for (const auto& period : books->Periods) {
         if (period->ID == ID) {
-            AskNote("Period (" + ID + ") already exists in this database");
+            books->Questions().Note("Period (" + ID + ") already exists in this database");
             return false;
         }
     }
@@ -92,7 +90,6 @@ bool Period::Create() {
 }
 
 void Period::SetDir() {
-    if (!books) books = CurrentAccount().get();
     if (!books || !dir.empty()) return;
     const data::Strings words = data::SplitWords(ID);
     if (words.empty() || words.size() > kMaxPeriodWords) return;
@@ -104,34 +101,36 @@ void Period::SetDir() {
     (void)BooksFolderByName(dir, true);
 }
 
-bool Period::confirmValidation() const {
+bool Period::confirmValidation(Asker& asker) const {
     if (ID == PrevID) {
-        AskNote("ERROR: ID and previous ID must be different values!");
+        asker.Note("ERROR: ID and previous ID must be different values!");
         return false;
     }
     if (To < From) {
-        AskNote("ERROR: period start date (" + data::DateYYMMDD(From) +
-                ") must be BEFORE period end date (" + data::DateYYMMDD(To) + ")!");
+        asker.Note("ERROR: period start date (" + data::DateYYMMDD(From) +
+                   ") must be BEFORE period end date (" + data::DateYYMMDD(To) + ")!");
         return false;
     }
     if (const Period* prev = Prev(); prev && From < prev->To) {
-        if (!AskConfirm("WARNING: end date of previous period (" + data::DateYYMMDD(prev->To) +
-                        ") is NOT BEFORE start date of this period (" + data::DateYYMMDD(From) +
-                        ")!\nIs this correct")) {
+        if (!asker.Confirm("WARNING: end date of previous period (" + data::DateYYMMDD(prev->To) +
+                           ") is NOT BEFORE start date of this period (" + data::DateYYMMDD(From) +
+                           ")!\nIs this correct")) {
             return false;
         }
     }
     if (!Locked && IsReadOnly()) {
-        return AskConfirm(
+        return asker.Confirm(
             "Periods based on entire year should not be used to create bookings (this period "
             "is read-only)\nProceed unlocking");
     }
     return true;
 }
 
-bool Period::confirmChanges(const Period& changed) const {
-    const auto ask = [](std::string_view what, const std::string& from, const std::string& to) {
-        return AskConfirm("Change " + std::string(what) + " from [" + from + "] -> [" + to + "]");
+bool Period::confirmChanges(const Period& changed, Asker& asker) const {
+    const auto ask = [&asker](std::string_view what, const std::string& from,
+                              const std::string& to) {
+        return asker.Confirm("Change " + std::string(what) + " from [" + from + "] -> [" + to +
+                             "]");
     };
     if (PrevID != changed.PrevID && !ask("previous period ID", PrevID, changed.PrevID))
         return false;

@@ -15,6 +15,7 @@
 namespace kestrel {
 
 class Account;
+class Asker;
 
 struct Period {
     std::string DB;  // the books folder's name
@@ -41,18 +42,19 @@ struct Period {
                           data::Field("Balance", &Period::Balance)};
     }
 
-    // Adds a copy of the period to its books; false after a note when the ID is refused.
+    // Adds a copy of the period to its books; false after a note when the ID is refused, or
+    // without books.
     bool Create();
-    // Computes the folder (once) and makes sure it exists.
+    // Computes the folder (once) and makes sure it exists; nothing without books.
     void SetDir();
     // A whole year (fewer than two words) takes no bookings.
     bool IsReadOnly() const;
     // The period named by PrevID, or null.
     Period* Prev() const;
-    // The checks of an edited period before it is stored.
-    bool confirmValidation() const;
+    // The checks of an edited period before it is stored, asked through `asker`.
+    bool confirmValidation(Asker& asker) const;
     // One confirmation per changed key field, against the new version.
-    bool confirmChanges(const Period& changed) const;
+    bool confirmChanges(const Period& changed, Asker& asker) const;
     // Recomputes and stores the balance of the period and of its ancestors.
     void rebuild();
 };

@@ -166,8 +166,14 @@ bool PeriodEditor::Accept(const PeriodEntry& entry) {
     period_.AutoExtend = entry.AutoExtend;
     data::DateSetStartOfDay(period_.From);
     data::DateSetEndOfDay(period_.To);
-    if (isNew_) return period_.confirmValidation() && period_.Create();
-    if (period_.confirmValidation() && kept_.confirmChanges(period_)) return true;
+    // A period is edited in its books, which ask the questions; without books nothing is kept.
+    if (!period_.books) {
+        if (!isNew_) period_ = kept_;
+        return false;
+    }
+    Asker& asker = period_.books->Questions();
+    if (isNew_) return period_.confirmValidation(asker) && period_.Create();
+    if (period_.confirmValidation(asker) && kept_.confirmChanges(period_, asker)) return true;
     period_ = kept_;
     return false;
 }

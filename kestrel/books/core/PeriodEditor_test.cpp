@@ -11,6 +11,7 @@
 #include "data/TimeHelpers.h"
 #include "data/local_time_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 
@@ -46,7 +47,8 @@ class PeriodEditorTest : public ::testing::Test {
             [] { return Local(2024, 6, 15).Add(std::chrono::hours(12)); });
         BooksConfig() = BooksSettings::Defaults();
         previousAsker_ = SetAsker(asker_);
-        books_ = std::make_unique<Account>(nullptr, (root_ / "Shop").string(), "Shop");
+        books_ = std::make_unique<Account>(InstalledBooksAsker(), nullptr,
+                                           (root_ / "Shop").string(), "Shop");
         books_->StartYear = 2020;
         books_->StartQ1 = 7;
     }

@@ -75,11 +75,13 @@ std::vector<const Period*> PeriodHistory::Chain(const Period& selected) {
     data::Strings ids;
     for (const Period* period = first; period; period = NextPeriod(*period)) {
         if (std::find(ids.begin(), ids.end(), period->ID) != ids.end()) {
-            if (!loopWarned_) {
+            // A loop runs through PrevIDs, so the periods have books, which warn.
+            if (!loopWarned_ && period->books) {
                 loopWarned_ = true;
                 ids.push_back(ids.front());
-                AskNote("!Endless loop of periods detected (please resolve this now)\r\n" +
-                        ids.Join(" -> "));
+                period->books->Questions().Note(
+                    "!Endless loop of periods detected (please resolve this now)\r\n" +
+                    ids.Join(" -> "));
             }
             break;
         }

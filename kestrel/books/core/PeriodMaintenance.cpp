@@ -26,7 +26,7 @@ bool RunMaintenanceFunction(const std::string& answer, const PeriodMaintenanceSe
     if (answer == kUnlockPeriods) function = &Account::unlockPeriods;
     if (answer == kRebuildPeriods) function = &Account::rebuildPeriods;
     if (!function) return false;
-    const std::shared_ptr<Account> books = CurrentAccount();
+    const std::shared_ptr<Account> books = services.books.Current();
     if (!books) return true;
     services.navigation.GotoTab({kTabPeriods});
     ((*books).*function)();
@@ -40,10 +40,10 @@ void RunPeriodMaintenance(const PeriodMaintenanceServices& services) {
     const std::vector<std::string> answers{kLockPeriods, kUnlockPeriods, kRebuildPeriods};
     for (;;) {
         const std::string answer =
-            AskSelect("Unlock dangerous function", answers, "", false).answer;
-        if (answer.empty() || !AskConfirm("Danger:" + answer)) return;
+            services.asker.Select("Unlock dangerous function", answers, "", false).answer;
+        if (answer.empty() || !services.asker.Confirm("Danger:" + answer)) return;
         if (!RunMaintenanceFunction(answer, services)) return;
-        AskNote("Done:" + answer);
+        services.asker.Note("Done:" + answer);
     }
 }
 

@@ -11,6 +11,9 @@
 
 namespace kestrel {
 
+class Asker;
+class BooksRegistry;
+
 enum class BooksKeyAction { None, Back, PeriodMaintenance };
 
 inline constexpr std::uint16_t kBackspaceKey = 8, kBrowserBackKey = 166, kMaintenanceKey = 'O';
@@ -24,6 +27,10 @@ inline constexpr const char* kUnlockPeriods = "Unlock periods";
 inline constexpr const char* kRebuildPeriods = "Rebuild periods";
 
 struct PeriodMaintenanceServices {
+    // The books, whose current ones the functions run on.
+    BooksRegistry& books;
+    // Asks for the function and says it is done.
+    Asker& asker;
     // Shows the Periods tab before a function runs on books.
     Navigation& navigation;
     // Tells the periods screen that all its rows changed.

@@ -62,7 +62,7 @@ class PeriodMaintenanceTest : public ShopBooksTest {
         for (const auto& answer : answers)
             asker_->Push(answer);
         int told = 0;
-        RunPeriodMaintenance({navigation_, [&told] { ++told; }});
+        RunPeriodMaintenance({AccountRegistry(), *asker_, navigation_, [&told] { ++told; }});
         EXPECT_EQ(asker_->Left(), 0u);
         EXPECT_EQ(asker_->Unexpected(), 0);
         return told;
@@ -143,7 +143,7 @@ TEST_F(PeriodMaintenanceTest, ACancelledChoiceOrARefusedWarningChangesNothing) {
 }
 
 TEST_F(PeriodMaintenanceTest, WithoutBooksTheFunctionsDoNothingAndTheMenuGoesOn) {
-    ReloadAccount(nullptr);
+    ReloadAccount(AccountRegistry(), nullptr);
     EXPECT_EQ(Run({Pick(kLockPeriods), true, Selection{}}), 0);
     EXPECT_EQ(Locks(), (std::vector<bool>{false, false, false, true, false}));
     EXPECT_FALSE(books_->IsChanged());

@@ -143,7 +143,7 @@ TEST_F(PeriodTableTest, APeriodMadeOrDeletedElsewhereIsListedOrGoneAtOnce) {
 // and their rows are told changed. The counts stayed as last rebuilt (empty) until a restart and
 // a rebuild from the maintenance menu.
 TEST_F(PeriodTableTest, BookingChangesRebuildTheCountsOfThePeriodsHoldingThemAtOnce) {
-    BookingTableModel model;
+    BookingTableModel model(AccountRegistry());
     std::function<void(Booking&)> answer;
     BookingsEditor editor(model, [&answer](Booking& booking) -> data::Result<bool> {
         answer(booking);
@@ -376,7 +376,7 @@ TEST_F(PeriodTableTest, TheCommentFollowsTheRowAndIsStoredTrimmed) {
     table_->CommentChanged("  closed early \r\n");
     EXPECT_EQ(PeriodOf("2024 Q1 Jan").Comment, "closed early");
     EXPECT_TRUE(books_->IsChanged());
-    ReloadAccount(nullptr);  // no current books: the box changes nothing
+    ReloadAccount(AccountRegistry(), nullptr);  // no current books: the box changes nothing
     table_->Select(Row("2024 Q1 Mar"));
     table_->CommentChanged("other");
     EXPECT_EQ(PeriodOf("2024 Q1 Mar").Comment, "");

@@ -9,6 +9,7 @@
 
 #include "data/local_time_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 
@@ -31,7 +32,8 @@ class PeriodTest : public ::testing::Test {
         SetNow(2024, 6, 15);
         asker_ = std::make_shared<ScriptedAsker>();
         previousAsker_ = SetAsker(asker_);
-        books_ = std::make_unique<Account>(nullptr, (root_ / "Shop").string(), "Shop");
+        books_ = std::make_unique<Account>(InstalledBooksAsker(), nullptr,
+                                           (root_ / "Shop").string(), "Shop");
     }
     void TearDown() override {
         SetAsker(previousAsker_);
@@ -203,7 +205,8 @@ TEST_F(PeriodTest, CreateRefusesBadIDsAndSortsByStartThenID) {
 }
 
 TEST_F(PeriodTest, NewPeriodDefaultsAndFolders) {
-    books_ = std::make_unique<Account>(nullptr, (root_ / "my shop").string(), "my shop");
+    books_ = std::make_unique<Account>(InstalledBooksAsker(), nullptr, (root_ / "my shop").string(),
+                                       "my shop");
     Period period = books_->NewPeriod();
     EXPECT_EQ(period.DB, "My Shop");
     EXPECT_EQ(period.ID, "2024");
@@ -247,7 +250,7 @@ TEST(Periods, MatchReadOnlyAndLocked) {
         EXPECT_EQ(PeriodMatch(c.booking, c.period), c.match) << c.booking << " / " << c.period;
     EXPECT_TRUE(Account::PeriodIsReadOnly("2024"));
     EXPECT_FALSE(Account::PeriodIsReadOnly("2024 Q1"));
-    Account books(nullptr, "", "");
+    Account books(InstalledBooksAsker(), nullptr, "", "");
     EXPECT_TRUE(books.PeriodIsLocked("2024 Q1"));
 }
 
@@ -260,17 +263,17 @@ TEST_F(PeriodTest, ValidationAndChangeQuestions) {
     edited.To = UtcEnd(2024, 6, 30);
     edited.Locked = false;
     asker_->Push(false);
-    EXPECT_FALSE(edited.confirmValidation());
+    EXPECT_FALSE(edited.confirmValidation(*asker_));
     EXPECT_EQ(asker_->Asked().back(),
               "Confirm: WARNING: end date of previous period (2024-03-31) is NOT BEFORE start "
               "date of this period (2024-03-15)!\nIs this correct");
     edited.To = Utc(2024, 3, 1);
-    EXPECT_FALSE(edited.confirmValidation());
+    EXPECT_FALSE(edited.confirmValidation(*asker_));
     EXPECT_EQ(asker_->Asked().back(),
               "Note: ERROR: period start date (2024-03-15) must be BEFORE period end date "
               "(2024-03-01)!");
     edited.PrevID = edited.ID;
-    EXPECT_FALSE(edited.confirmValidation());
+    EXPECT_FALSE(edited.confirmValidation(*asker_));
     EXPECT_EQ(asker_->Asked().back(), "Note: ERROR: ID and previous ID must be different values!");
 
     Period changed = prev;
@@ -278,7 +281,7 @@ TEST_F(PeriodTest, ValidationAndChangeQuestions) {
     changed.To = UtcEnd(2024, 4, 30);
     asker_->Push(true);
     asker_->Push(false);
-    EXPECT_FALSE(prev.confirmChanges(changed));
+    EXPECT_FALSE(prev.confirmChanges(changed, *asker_));
     EXPECT_EQ(asker_->Asked().back(),
               "Confirm: Change period ToDate from [2024-03-31] -> [2024-04-30]");
 }

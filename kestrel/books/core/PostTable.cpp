@@ -17,13 +17,14 @@ bool InPostBranch(const Post& post, const Post& other) {
     return data::PathEqualID(std::string_view(other.ID).substr(0, post.ID.size()), post.ID);
 }
 
-PostTable::PostTable(MasterDialogRun<Post> dialog) : dialog_(std::move(dialog)) {
+PostTable::PostTable(const BooksServices& services, MasterDialogRun<Post> dialog)
+    : services_(services), dialog_(std::move(dialog)) {
     booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
     ResetRows();
 }
 
 void PostTable::ResetRows() {
-    books_ = CurrentAccount();
+    books_ = services_.registry.Current();
     FollowPart(books_.get(), BooksPart::Posts);
     if (books_) {
         books_->ReloadPosts();
@@ -84,15 +85,16 @@ void PostTable::Insert() {
 
 void PostTable::Delete(int row) {
     const Post* chosen = At(row);
-    if (!chosen || !AskConfirm("Delete this post INCLUDING sub categories: " + chosen->ID + "# " +
-                               chosen->Title)) {
+    if (!chosen || !services_.asker.Confirm("Delete this post INCLUDING sub categories: " +
+                                            chosen->ID + "# " + chosen->Title)) {
         return;
     }
     const Post branchTop = *chosen;
     Posts& list = List();
     const auto branch = std::count_if(
         list.begin(), list.end(), [&](const auto& post) { return InPostBranch(branchTop, *post); });
-    if (branch > 1 && !AskConfirm("Proceed deleting " + std::to_string(branch) + " posts")) {
+    if (branch > 1 &&
+        !services_.asker.Confirm("Proceed deleting " + std::to_string(branch) + " posts")) {
         return;
     }
     std::erase_if(list.Items(), [&](const auto& post) { return InPostBranch(branchTop, *post); });

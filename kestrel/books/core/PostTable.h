@@ -10,6 +10,7 @@
 
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/MasterRows.h"
+#include "kestrel/books/core/Registry.h"
 
 namespace kestrel {
 
@@ -19,7 +20,7 @@ bool InPostBranch(const Post& post, const Post& other);
 
 class PostTable : public MasterRows {
   public:
-    explicit PostTable(MasterDialogRun<Post> dialog);
+    PostTable(const BooksServices& services, MasterDialogRun<Post> dialog);
     PostTable(const PostTable&) = delete;
     PostTable& operator=(const PostTable&) = delete;
 
@@ -44,6 +45,7 @@ class PostTable : public MasterRows {
     Posts& List() { return books_ ? books_->Posts : fallback_; }
     void Placed(const std::string& id);
 
+    BooksServices services_;
     MasterDialogRun<Post> dialog_;
     std::shared_ptr<Account> books_;
     Posts fallback_;

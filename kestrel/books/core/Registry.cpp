@@ -65,13 +65,4 @@ void BooksRegistry::Clear() {
     warned_.clear();
 }
 
-BooksRegistry& AccountRegistry() {
-    static BooksRegistry registry;
-    return registry;
-}
-
-std::shared_ptr<Account> CurrentAccount() {
-    return AccountRegistry().Current();
-}
-
 }  // namespace kestrel

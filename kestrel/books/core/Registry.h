@@ -17,9 +17,18 @@
 namespace kestrel {
 
 class Account;
+class Asker;
+class KestrelSettings;
 
 class BooksRegistry {
   public:
+    // What the books it loads and makes ask or note goes through `asker`, which outlives it.
+    explicit BooksRegistry(Asker& asker) : asker_(asker) {}
+    BooksRegistry(const BooksRegistry&) = delete;
+    BooksRegistry& operator=(const BooksRegistry&) = delete;
+
+    Asker& Questions() const { return asker_; }
+
     std::shared_ptr<Account> Find(std::string_view key) const;
     void Register(std::string key, std::shared_ptr<Account> books);
     void Remove(std::string_view key);
@@ -45,10 +54,20 @@ class BooksRegistry {
   private:
     void CheckThread() const;
 
+    Asker& asker_;
     std::map<std::string, std::shared_ptr<Account>, std::less<>> books_;
     std::shared_ptr<Account> current_;
     std::map<std::string, data::Time, std::less<>> warned_;
     data::PublisherT<const std::string&> changed_;
+};
+
+// What the books' screens, tables and dialogs take of the program: the registry with the current
+// books, the questions to the user and the settings record, whose labels stand in while no books
+// are current. Each outlives what is made with it.
+struct BooksServices {
+    BooksRegistry& registry;
+    Asker& asker;
+    KestrelSettings& settings;
 };
 
 BooksRegistry& AccountRegistry();

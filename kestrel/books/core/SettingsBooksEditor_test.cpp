@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "kestrel/books/core/BooksAsker_test.h"
+
 namespace kestrel {
 namespace {
 
 std::unique_ptr<Account> Books(std::int64_t year, std::int64_t q1) {
-    auto books = std::make_unique<Account>(nullptr, "C:\\Data\\Shop", "Shop");
+    auto books =
+        std::make_unique<Account>(InstalledBooksAsker(), nullptr, "C:\\Data\\Shop", "Shop");
     books->StartYear = year;
     books->StartQ1 = q1;
     return books;

@@ -14,6 +14,7 @@
 
 #include "data/local_time_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/DefaultChart.h"
 #include "kestrel/books/core/Registry.h"
@@ -52,10 +53,10 @@ class ShopBooksTest : public ::testing::Test {
         AddBooking(*books_, "VK", "2024 Q1 Mar", 121, Utc(2024, 3, 21));
         AddBooking(*books_, "550", "2024 Q1 Mar", 1500, Utc(2024, 3, 25));
         books_->BookingSeq = 41;
-        ReloadAccount(books_);
+        ReloadAccount(AccountRegistry(), books_);
     }
     void TearDown() override {
-        ReloadAccount(nullptr);
+        ReloadAccount(AccountRegistry(), nullptr);
         AccountRegistry().Clear();
         SetAsker(previousAsker_);
         data::SetClock({});
@@ -67,7 +68,7 @@ class ShopBooksTest : public ::testing::Test {
     std::shared_ptr<Account> MakeBooks(const std::string& name) {
         const std::filesystem::path dir = root_ / name;
         std::filesystem::create_directories(dir);
-        auto books = std::make_shared<Account>(nullptr, dir.string(), name);
+        auto books = std::make_shared<Account>(InstalledBooksAsker(), nullptr, dir.string(), name);
         books->StartQ1 = 1;
         books->Posts = DefaultPosts();
         books->ReloadPosts();

@@ -11,6 +11,7 @@
 #include "data/Strings.h"
 #include "data/Time.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/DefaultChart.h"
 
 namespace kestrel {
@@ -23,7 +24,8 @@ inline data::Time ShopDay(int month, int day) {
 }
 
 inline std::shared_ptr<Account> MakeShopBooks() {
-    auto books = std::make_shared<Account>(nullptr, std::string(kShopFolder), "Shop");
+    auto books =
+        std::make_shared<Account>(InstalledBooksAsker(), nullptr, std::string(kShopFolder), "Shop");
     books->CompanyID = "DELTA";
     books->StartYear = 2024;
     books->StartQ1 = 1;

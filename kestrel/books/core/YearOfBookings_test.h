@@ -14,6 +14,7 @@
 
 #include "data/Time.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/DefaultChart.h"
 
 namespace kestrel::year_of_bookings {
@@ -33,7 +34,7 @@ inline std::string MonthID(int month) {
 inline std::shared_ptr<Account> MakeYearOfBookings(const std::string& folder,
                                                    std::vector<std::string>& periodIDs) {
     std::mt19937_64 random(2024);
-    auto books = std::make_shared<Account>(nullptr, folder, "Shop");
+    auto books = std::make_shared<Account>(InstalledBooksAsker(), nullptr, folder, "Shop");
     books->CompanyID = "C000";
     books->Posts = DefaultPosts();
     books->Labels = DefaultLabels();

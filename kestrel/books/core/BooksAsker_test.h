@@ -1,0 +1,21 @@
+#pragma once
+// What books and their screens made by a test take: the installed asker, so that the asker the
+// test installs (ScopedAsker) answers what they ask, with the program's registry and settings
+// record.
+
+#include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/InstalledServices.h"
+#include "kestrel/common/core/Settings.h"
+
+namespace kestrel {
+
+inline Asker& InstalledBooksAsker() {
+    static InstalledAsker asker;  // holds nothing: every call goes to the one installed then
+    return asker;
+}
+
+inline BooksServices InstalledBooksServices() {
+    return {AccountRegistry(), InstalledBooksAsker(), kestrelSettings()};
+}
+
+}  // namespace kestrel
