@@ -23,7 +23,6 @@
 #include "gui/declarative/widgets.h"
 #include "gui/webview/webview.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/AreaContext.h"
@@ -61,7 +60,6 @@ constexpr int MailTabIndex(MailDialogTab tab) {
 }
 constexpr std::chrono::seconds kTabSelectionDelay{1};
 constexpr const char* kMailDialogDateFormat = "ddd yyyy-MM-dd HH:mm:ss";
-constexpr decl::Size kMailDialogButtonSize{100, 40};
 constexpr decl::Size kMailDialogMinSize{600, 400};
 
 // The reply block's template: the "emailheader" style in force, else none (the built-in block).
@@ -94,14 +92,6 @@ decl::Widget StepIcon(gui::ImageView** slot, std::string_view icon, std::string 
         .AssignTo = slot,
         .Image = IconProperty(icon),
         .OnClicked = std::move(clicked)};
-}
-
-decl::Widget FixedButton(gui::PushButton** slot, std::string text, decl::Handler clicked) {
-    return decl::PushButton{
-        .Window = {.MaxSize = kMailDialogButtonSize, .MinSize = kMailDialogButtonSize},
-        .OnClicked = std::move(clicked),
-        .Text = std::move(text),
-        .AssignTo = slot};
 }
 
 // The send options the dialog was given, speaking through the program's speech.
@@ -216,25 +206,19 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
             decl::Label{.AssignTo = &indexLabel_, .Text = "1/1"},
             StepIcon(&next_, "right", "go to next email", [this] { Step(mail::MailStep::Next); }),
             StepIcon(&last_, "last", "go to last email", [this] { Step(mail::MailStep::Last); })};
-        std::vector<decl::Widget> bottom{
-            decl::PushButton{.Image = IconProperty("about"),
-                             .OnClicked =
-                                 [] {
-                                     ShowHelp({"Email Dialog", "Email", "settings Email providers",
-                                               "settings Email options", "MarkDown", "HTML",
-                                               "input"});
-                                 },
-                             .Text = " help"},
-            FixedButton(&original_, "Original", [this] { ShowOriginal(); }),
-            decl::HSpacer{},
-            decl::Composite{.Window = {.Name = "MailSteps"},
-                            .Layout = decl::HBox{.MarginsZero = true},
-                            .Children = std::move(steps),
-                            .AssignTo = &steps_},
-            decl::HSpacer{},
-            FixedButton(&send_, "Send", [this] { Send(); }),
-            FixedButton(&save_, "Save", [this] { Save(); }),
-            FixedButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })};
+        // The steps between two gaps, in the middle of the row.
+        decl::Widget bottom =
+            HelpRow({"Email Dialog", "Email", "settings Email providers", "settings Email options",
+                     "MarkDown", "HTML", "input"},
+                    {decl::Composite{.Window = {.Name = "MailSteps"},
+                                     .Layout = decl::HBox{.MarginsZero = true},
+                                     .Children = std::move(steps),
+                                     .AssignTo = &steps_},
+                     decl::HSpacer{}, DialogButton(&send_, "Send", [this] { Send(); }),
+                     DialogButton(&save_, "Save", [this] { Save(); }),
+                     DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
+                    {.leading = {DialogButton(&original_, "Original", [this] { ShowOriginal(); })},
+                     .tight = true});
         return decl::Dialog{
             .Window = {.Font = ProgramFont(),
                        .MaxSize = {most.width, most.height},
@@ -250,8 +234,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                                          .AssignTo = &tabs_,
                                          .OnCurrentIndexChanged = [this] { TabSwitched(); },
                                          .Pages = std::move(pages)},
-                         decl::Composite{.Layout = decl::HBox{.MarginsZero = true},
-                                         .Children = std::move(bottom)}},
+                         std::move(bottom)},
             .Icon = ProgramIcon(),
             .Title = "Mail",
             .AssignTo = &dialog_,

@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Time.h"
@@ -169,15 +170,16 @@ TEST_F(MailScreenTest, ABurstOfTypingSearchesOnceAndTintsTheField) {
     EXPECT_EQ(screen_->SearchField().Background(), nullptr);
 }
 
-// A filter run's refill and a search handed to the GUI thread find no screen once the tab's
-// window went, and leave it be.
+// A filter run's refill handed to the GUI thread from the run's thread, and a search typed,
+// find no screen once the tab's window went, and leave it be.
 TEST_F(MailScreenTest, HandOffsDueAfterTheScreenWentDoNothing) {
     Show();
     Choose(Root());
     const std::weak_ptr<MailScreen> watched = screen_->weak_from_this();
     const MailFilterListServices services = ScreenMailFilterServices(*screen_);
     ASSERT_TRUE(screen_->SearchField().SetText("smith"));
-    services.refill();
+    std::thread run([&services] { services.refill(); });
+    run.join();
     form_.Dispose();
     screen_ = nullptr;
     EXPECT_TRUE(watched.expired());
