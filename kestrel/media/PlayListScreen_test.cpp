@@ -151,6 +151,9 @@ TEST_F(PlayListScreenTest, BuildsTheButtonsFieldsTableAndWithTheGuideOnItsPane) 
         EXPECT_EQ(screen.Shortcuts()[1].button->Text(), "Radio");
         EXPECT_FALSE(screen.TitleField().Enabled());
         EXPECT_EQ(screen.Table().Columns().Len(), 5);
+        // The table shows its chosen row only while it has the focus, and lets several be chosen.
+        EXPECT_TRUE(screen.Table().SelectionHiddenWithoutFocus());
+        EXPECT_TRUE(screen.Table().MultiSelection());
         EXPECT_EQ(screen.Guide() != nullptr, guide);
         EXPECT_EQ(screen.Table().Parent()->Name(), guide ? "HSplitter" : "Composite");
         EXPECT_EQ(screen.Logo().Image() != nullptr, true);
