@@ -31,8 +31,8 @@
 #include "kestrel/mail/core/MailEngine.h"
 #include "kestrel/mail/core/MailImages.h"
 #include "kestrel/mail/core/MailModel.h"
+#include "kestrel/mail/core/MailStatus.h"
 #include "kestrel/shell/core/Navigation.h"
-#include "kestrel/shell/core/StatusBar.h"
 
 namespace kestrel {
 

@@ -87,29 +87,6 @@ std::string BalanceStatusText(const BalanceStatus& balance) {
     return JoinParts(parts);
 }
 
-std::string EmailStatusText(const EmailStatus& email) {
-    if (!email.HasAccount) {
-        return "EMAIL # none";
-    }
-    std::string count =
-        email.Listed != 0 && email.Listed != email.Messages
-            ? "[" + std::to_string(email.Listed) + "/" + std::to_string(email.Messages) + "]"
-            : "[" + std::to_string(email.Messages) + "]";
-    return data::JoinWords(
-        {"EMAIL", "#", email.Account, email.Mailbox, count, email.Imap, email.Smtp});
-}
-
-std::optional<std::string> ContactStatusText(const ContactStatus& contacts) {
-    switch (contacts.SubTab) {
-        case 0:
-            return data::JoinWords({"CONTACTS", "#", CompanyOr(contacts.CompanyID, "none")});
-        case 1:
-            return "CONTACTS # EMAIL [" + std::to_string(contacts.Correspondents) + "]";
-        default:
-            return std::nullopt;
-    }
-}
-
 std::string PlayStatusText(const std::optional<std::vector<std::string>>& externalPlayer) {
     std::vector<std::string> parts = {"Playing #"};
     if (externalPlayer) {
@@ -130,9 +107,8 @@ std::optional<std::string> UpdateStatusText(const StatusValues& values) {
         case kTabBills:
             return BalanceStatusText(values.Balance);
         case kTabEmail:
-            return EmailStatusText(values.Email);
         case kTabContacts:
-            return ContactStatusText(values.Contacts);
+            return std::nullopt;  // the mail's pages hand their own texts
         case kTabDiary:
             return data::JoinWords({"DIARY", "#", values.DiaryPath.value_or("none")});
         case kTabTools:

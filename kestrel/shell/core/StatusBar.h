@@ -1,8 +1,9 @@
 #pragma once
 // The main window's status line: one text that says what the current main tab shows. The texts
 // are computed on the calling thread from the program-wide current values, which the caller
-// gathers into the records below; StatusBar hands them to the GUI thread coalesced, so that a
-// burst of updates costs one label change per distinct text.
+// gathers into the records below (the mail's tabs hand their own: kestrel/mail/core/MailStatus.h);
+// StatusBar hands them to the GUI thread coalesced, so that a burst of updates costs one label
+// change per distinct text.
 
 #include <cstdint>
 #include <functional>
@@ -45,24 +46,6 @@ struct BalanceStatus {
     std::optional<StatusDir> Dir{};
 };
 
-// The Email tab's folder: the one worked on, else the current one.
-struct EmailStatus {
-    bool HasAccount = false;  // a folder with a mail account
-    std::string Account{};
-    std::string Mailbox{};
-    int Listed = 0;      // rebuild list length during a rebuild, else mails in memory
-    int Messages = 0;    // the folder's message count
-    std::string Imap{};  // connection states, empty when idle
-    std::string Smtp{};
-};
-
-// The Contacts tab.
-struct ContactStatus {
-    int SubTab = -1;  // -1 without the sub-tab widget
-    std::optional<std::string> CompanyID{};
-    int Correspondents = 0;  // shown on the EMAIL sub-tab
-};
-
 // Everything the tab texts read.
 struct StatusValues {
     int MainTab = kTabNone;
@@ -70,8 +53,6 @@ struct StatusValues {
     std::optional<std::string> CompanyID{};  // the current books' company, none without books
     ViewStatus View{};
     BalanceStatus Balance{};
-    EmailStatus Email{};
-    ContactStatus Contacts{};
     std::optional<std::string> DiaryPath{};  // none without a diary
     std::string ToolID{};
     std::vector<std::string> OpenCompanyIDs{};  // of every open books
@@ -79,9 +60,6 @@ struct StatusValues {
 
 std::string ViewStatusText(const ViewStatus& view);
 std::string BalanceStatusText(const BalanceStatus& balance);
-std::string EmailStatusText(const EmailStatus& email);
-// None on a sub-tab that sets nothing.
-std::optional<std::string> ContactStatusText(const ContactStatus& contacts);
 // The play-status loop's text while the play list is shown: "Playing #" and the external
 // player's parts, or "~" when it has no address (none).
 std::string PlayStatusText(const std::optional<std::vector<std::string>>& externalPlayer);

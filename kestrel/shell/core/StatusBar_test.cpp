@@ -46,7 +46,7 @@ TEST(StatusBar, ViewTexts) {
     }
 }
 
-TEST(StatusBar, BalanceEmailAndContactTexts) {
+TEST(StatusBar, BalanceTexts) {
     EXPECT_EQ(BalanceStatusText({}), "PERIOD # none");
     EXPECT_EQ(BalanceStatusText({.CompanyID = "QVN", .BalanceID = "2024Q1", .PeriodID = "2024"}),
               "BOOKING # QVN 2024Q1");
@@ -56,23 +56,6 @@ TEST(StatusBar, BalanceEmailAndContactTexts) {
                            .PeriodID = "2024",
                            .Dir = StatusDir{.ID = "2024", .Dirs = 4, .Files = 1, .Size = kKb}}),
         "PERIOD # QVN 2024   Dirs:4   Files:1 1.00 Kb");
-
-    EXPECT_EQ(EmailStatusText({}), "EMAIL # none");
-    EXPECT_EQ(EmailStatusText({.HasAccount = true,
-                               .Account = "home",
-                               .Mailbox = "INBOX",
-                               .Listed = 12,
-                               .Messages = 40,
-                               .Imap = "(RECEIVING)"}),
-              "EMAIL # home INBOX [12/40] (RECEIVING)");
-    EXPECT_EQ(
-        EmailStatusText({.HasAccount = true, .Account = "home", .Mailbox = "Sent", .Messages = 7}),
-        "EMAIL # home Sent [7]");
-
-    EXPECT_EQ(ContactStatusText({.SubTab = 0}), "CONTACTS # none");
-    EXPECT_EQ(ContactStatusText({.SubTab = 0, .CompanyID = "QVN"}), "CONTACTS # QVN");
-    EXPECT_EQ(ContactStatusText({.SubTab = 1, .Correspondents = 9}), "CONTACTS # EMAIL [9]");
-    EXPECT_EQ(ContactStatusText({}), std::nullopt);
 }
 
 TEST(StatusBar, TabTexts) {
@@ -95,6 +78,7 @@ TEST(StatusBar, TabTexts) {
         {kTabStyles, false, "LABELS # system"},
         {kTabSettings, false, "SETTING # system"},
         {kTabSettings, true, "SETTING # QVN"},
+        {kTabEmail, false, std::nullopt},
         {kTabContacts, false, std::nullopt},
     };
     for (const auto& c : cases) {
