@@ -135,7 +135,12 @@ data::Status LineEdit::Create(Builder& b) const {
 }
 
 data::Status TextEdit::Create(Builder& b) const {
-    DWORD style = (HScroll ? WS_HSCROLL : 0) | (VScroll ? WS_VSCROLL : 0);
+    // A horizontal scroll bar scrolls long lines instead of wrapping them; the alignment is
+    // given at creation too, as a multi-line edit may not take it later.
+    DWORD style = (HScroll ? WS_HSCROLL | ES_AUTOHSCROLL : 0) | (VScroll ? WS_VSCROLL : 0) |
+                  (TextAlignment == AlignFar      ? ES_RIGHT
+                   : TextAlignment == AlignCenter ? ES_CENTER
+                                                  : 0);
     auto made = gui::TextEdit::New(*b.Parent(), style);
     if (auto s = Made(made); !s) return s;
     gui::TextEdit* w = *made;

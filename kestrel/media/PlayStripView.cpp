@@ -2,15 +2,21 @@
 
 #include <windows.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "data/Must.h"
-#include "gui/containers/boxlayout.h"
-#include "gui/controls/spacer.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 
 namespace kestrel {
+
+namespace decl = gui::decl;
+
 namespace {
 
 constexpr std::uint32_t kStripWhite = 0x00FFFFFF;
@@ -49,29 +55,36 @@ void PlayStripView::Dispose() {
 }
 
 void PlayStripView::Build(gui::ContainerBase& parent, bool mainWindow) {
-    all_ = NewComposite(parent, "PlayControls", gui::Orientation::Horizontal, Box::NoMargins);
-    if (gui::Layout* layout = all_->Layout()) {
-        if (auto* box = dynamic_cast<gui::BoxLayout*>(layout))
-            data::Must(box->SetSpacing(Screensize(0, 0, 0).width > kBigScreenWidth ? 4 : 2));
-    }
-    SetBackground(*all_, kStripWhite);
+    std::vector<decl::Widget> row;
     for (std::size_t i = 0; i < media::kPlayStripButtons.size(); ++i) {
         const media::StripButton& kind = media::kPlayStripButtons[i];
-        gui::ImageView* button = data::Must(gui::ImageView::New(*all_));
-        button->SetName(std::string(kind.name));
-        data::Must(button->SetImage(ResourceIcon(kind.icon), false));
-        data::Must(button->SetToolTipText(kind.tooltip));
+        decl::Property icon;
+        if (auto image = ResourceIcon(kind.icon)) icon = decl::Property(std::move(image));
         // An icon's size, also while its file is missing.
-        SetMinMax(*button, kButtonSize, kButtonSize);
-        button->MouseDown().Attach([this, i](int, int, gui::MouseButton) {
-            if (commands_[i]) commands_[i]();
-        });
-        button->SetVisible(kind.name != "fullScreen" || mainWindow);
-        buttons_[i] = button;
+        row.push_back(
+            decl::ImageView{.Window = {.MaxSize = {kButtonSize.Width, kButtonSize.Height},
+                                       .MinSize = {kButtonSize.Width, kButtonSize.Height},
+                                       .Name = std::string(kind.name),
+                                       .OnMouseDown =
+                                           [this, i](int, int, gui::MouseButton) {
+                                               if (commands_[i]) commands_[i]();
+                                           },
+                                       .ToolTipText = std::string(kind.tooltip),
+                                       .Visible = kind.name != "fullScreen" || mainWindow},
+                            .AssignTo = &buttons_[i],
+                            .Image = std::move(icon)});
     }
     // Takes what the row has beyond its buttons, which then stand together on its left.
-    data::Must(gui::Spacer::New(*all_, gui::GrowableHorz | gui::GreedyHorz, {0, 0}, true));
-    all_->SetVisible(false);
+    row.push_back(decl::HSpacer{.GreedyLocallyOnly = true});
+    data::Must(decl::BuildInto(
+        parent,
+        {decl::Composite{
+            .Window = {.Background = decl::SolidColorBrush{.Color = gui::Color{kStripWhite}},
+                       .Name = "PlayControls",
+                       .Visible = false},
+            .Layout = decl::HBox{.Spacing = Screensize(0, 0, 0).width > kBigScreenWidth ? 4 : 2},
+            .Children = std::move(row),
+            .AssignTo = &all_}}));
 }
 
 gui::ImageView* PlayStripView::Button(std::string_view name) const {

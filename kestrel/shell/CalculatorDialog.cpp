@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/Must.h"
-#include "gui/containers/boxlayout.h"
-#include "gui/controls/combobox.h"
-#include "gui/controls/label.h"
-#include "gui/controls/textedit.h"
 #include "gui/core/clipboard.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/RefreshTasks.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
@@ -23,32 +23,25 @@
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
 constexpr auto kRecalculationDelay = std::chrono::seconds(1);
+// The dialog's first and least size (1/96 inch).
+constexpr gui::Size kCalcDialogSize{500, 350};
 
-// A row of the dialog without margins.
-gui::Composite* AddRow(gui::ContainerBase& parent, int spacing) {
-    gui::Composite* row = data::Must(gui::Composite::New(parent));
-    auto layout = gui::BoxLayout::NewHBoxLayout();
-    data::Must(layout->SetMargins({}));
-    data::Must(layout->SetSpacing(spacing));
-    data::Must(row->SetLayout(std::move(layout)));
-    return row;
-}
-
-gui::PushButton* AddImageButton(gui::ContainerBase& parent, std::string_view icon,
-                                std::function<void()> clicked) {
+// A button of the name row: its icon, or without its icon file the word, which needs more room.
+decl::Widget NameButton(std::string_view icon, decl::Handler clicked) {
     auto image = ResourceIcon(icon);
-    // Without its icon file the button says what it does.
-    gui::PushButton* button = data::Must(AddPushButton(parent, image ? "" : icon, {32, 26},
-                                                       {image ? 40 : 60, 32}, std::move(clicked)));
-    if (image) data::Must(button->SetImage(image));
-    return button;
-}
-
-gui::BoxLayout& BoxOf(gui::Composite& row) {
-    return static_cast<gui::BoxLayout&>(*row.Layout());
+    const int width = image ? 40 : 60;
+    std::string text = image ? std::string() : std::string(icon);
+    decl::Property picture;
+    if (image) picture = decl::Property(std::move(image));
+    return decl::PushButton{.Window = {.MaxSize = {width, 32}, .MinSize = {32, 26}},
+                            .Image = std::move(picture),
+                            .OnClicked = std::move(clicked),
+                            .Text = std::move(text)};
 }
 
 // The results (one a line) as the output box shows them: each on the line where its expression
@@ -80,105 +73,172 @@ std::string ResultsBesideExpressions(HWND input, std::string_view results) {
     return shown;
 }
 
+// One run of the dialog over a calculator: the session keeps the rules, this object its widgets.
+class CalculatorDialog {
+  public:
+    CalculatorDialog(data::Calculator& calculator, KestrelSettings& settings, Asker& asker)
+        : calculator_(calculator),
+          settings_(settings),
+          asker_(asker),
+          session_(calculator, settings.Calculations) {}
+
+    data::Result<int> Run();
+
+  private:
+    decl::Dialog Description();
+    void Built();
+    // The saved list belongs to the settings: every change is made under their lock.
+    template <class Action>
+    decltype(auto) WithSettings(Action&& action) {
+        return settings_.Exclusive(std::forward<Action>(action));
+    }
+    void ShowNames(bool select);
+    void Chosen();
+    void Rename();
+    void Delete();
+    void Recalculate();
+
+    data::Calculator& calculator_;
+    KestrelSettings& settings_;
+    Asker& asker_;
+    CalculatorSession session_;
+    std::vector<std::string> shown_;          // the names shown, in the list's order
+    RefreshTasks* recalculations_ = nullptr;  // while the dialog runs
+    gui::Dialog* dialog_ = nullptr;
+    gui::ComboBox* names_ = nullptr;
+    gui::TextEdit* input_ = nullptr;
+    gui::TextEdit* output_ = nullptr;
+    gui::PushButton* ok_ = nullptr;
+    gui::PushButton* cancel_ = nullptr;
+};
+
+decl::Dialog CalculatorDialog::Description() {
+    decl::Widget nameRow =
+        decl::Composite{.Layout = decl::HBox{.Spacing = 10, .MarginsZero = true},
+                        .Children = {decl::Label{.Text = "Name"},
+                                     decl::ComboBox{.Place = {.StretchFactor = 40},
+                                                    .AssignTo = &names_,
+                                                    .OnCurrentIndexChanged = [this] { Chosen(); }},
+                                     NameButton("create", [this] { Rename(); }),
+                                     NameButton("delete", [this] { Delete(); })}};
+    // The results never wrap (a long number scrolls sideways); the right-aligned input does wrap
+    // a long expression, and its result stands beside the expression's first line.
+    decl::Widget boxes = decl::Composite{
+        .Layout = decl::HBox{.Spacing = 6, .MarginsZero = true},
+        .Children = {
+            decl::TextEdit{.Window = {.OnSizeChanged = [this] { Recalculate(); }},
+                           .Place = {.StretchFactor = 4},
+                           .AssignTo = &input_,
+                           .OnTextChanged =
+                               [this] {
+                                   if (recalculations_) recalculations_->Start();
+                               },
+                           .Text = ToEditText(JoinCalculatorLines(calculator_.Input)),
+                           .TextAlignment = gui::AlignFar,
+                           .VScroll = true},
+            // Read-only rather than disabled: the result reads in the normal text colour and can
+            // be selected.
+            decl::TextEdit{
+                .AssignTo = &output_, .HScroll = true, .ReadOnly = true, .VScroll = true}}};
+    decl::Widget buttons = HelpRow(
+        {"Calc", "input"},
+        {decl::PushButton{
+             .OnClicked =
+                 [this] { (void)gui::Clipboard().SetText(CalculatorCopyText(calculator_.Result)); },
+             .Text = "Copy"},
+         decl::PushButton{.OnClicked =
+                              [this] {
+                                  WithSettings([&] { session_.SaveCurrent(); });
+                                  dialog_->Accept();
+                              },
+                          .Text = "OK",
+                          .AssignTo = &ok_},
+         decl::PushButton{
+             .OnClicked = [this] { dialog_->Cancel(); }, .Text = "Cancel", .AssignTo = &cancel_}});
+    return decl::Dialog{.Window = {.Font = ProgramFont(),
+                                   .MinSize = {kCalcDialogSize.Width, kCalcDialogSize.Height},
+                                   .Name = "CalcDialog"},
+                        .Layout = decl::VBox{},
+                        .Children = {std::move(nameRow), std::move(boxes), std::move(buttons)},
+                        .Icon = ProgramIcon(),
+                        .Title = calculator_.Title,
+                        .AssignTo = &dialog_,
+                        .CancelButton = &cancel_,
+                        .DefaultButton = &ok_};
+}
+
+// What the description can't say: the dialog at its least size until its layout sizes it, and
+// on showing the saved names listed with the input focused at its caret.
+void CalculatorDialog::Built() {
+    data::Must(dialog_->SetWidth(kCalcDialogSize.Width));
+    data::Must(dialog_->SetHeight(kCalcDialogSize.Height));
+    dialog_->Starting().Attach([this] {
+        ShowNames(false);
+        (void)input_->SetFocus();
+        input_->ScrollToCaret();
+    });
+}
+
+// Filling the list runs its selection handler.
+void CalculatorDialog::ShowNames(bool select) {
+    shown_ = WithSettings([&] { return session_.NameList(); });
+    data::Must(names_->SetModel(shown_));
+    if (shown_.size() == 1) {
+        data::Must(names_->SetCurrentIndex(0));
+    } else if (select) {
+        data::Must(names_->SetCurrentIndex(WithSettings([&] { return session_.NameIndex(); })));
+    }
+}
+
+void CalculatorDialog::Chosen() {
+    const int index = names_->CurrentIndex();
+    if (index < 0 || index >= static_cast<int>(shown_.size())) return;
+    const std::string chosen = shown_[index];
+    if (auto formula = WithSettings([&] { return session_.Choose(chosen); }))
+        data::Must(input_->SetText(ToEditText(*formula)));
+}
+
+void CalculatorDialog::Rename() {
+    const std::string answer = asker_.Question("Name for this calculation", calculator_.Title);
+    WithSettings([&] { session_.Rename(answer); });
+    if (!calculator_.Title.empty()) ShowNames(true);
+}
+
+void CalculatorDialog::Delete() {
+    if (!asker_.Confirm("Delete " + calculator_.Title)) return;
+    WithSettings([&] { session_.Delete(); });
+    ShowNames(true);
+}
+
+// Only while the dialog runs: a narrower input wraps other lines, and the results follow at once.
+void CalculatorDialog::Recalculate() {
+    if (!recalculations_) return;
+    if (auto text = session_.Recalculate(FromEditText(input_->Text()))) {
+        data::Must(output_->SetText(ResultsBesideExpressions(input_->Handle(), *text)));
+        CopyScrollPos(input_->Handle(), output_->Handle(), false);
+    }
+}
+
+data::Result<int> CalculatorDialog::Run() {
+    auto made = BuildDialog(Description(), [this] { Built(); });
+    if (!made) return std::unexpected(made.error());
+    // The tasks are joined before the dialog goes.
+    RefreshTasks recalculations(kRecalculationDelay, [weak = gui::Weak(**made), this] {
+        gui::Synchronize<gui::Dialog>(weak, [this](gui::Dialog&) { Recalculate(); });
+    });
+    recalculations_ = &recalculations;
+    const int result = (*made)->Run();
+    recalculations_ = nullptr;
+    return result;
+}
+
 }  // namespace
 
 data::Result<int> RunCalcDialog(data::Calculator& calculator, KestrelSettings& settings,
                                 Asker& asker) {
     win::CheckMessageThread();
-    Calculations& saved = settings.Calculations;
-    CalculatorSession session(calculator, saved);
-    // The saved list belongs to the settings: every change is made under their lock.
-    const auto withSettings = [&settings](auto&& action) {
-        return settings.Exclusive(std::forward<decltype(action)>(action));
-    };
-
-    auto made = NewProgramDialog("CalcDialog", calculator.Title, {500, 350});
-    if (!made) return std::unexpected(made.error());
-    std::unique_ptr<gui::Dialog> dialog = std::move(*made);
-    gui::Dialog* window = dialog.get();
-    data::Must(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
-    gui::Composite& client = *dialog->ClientComposite();
-
-    gui::Composite* nameRow = AddRow(client, 10);
-    gui::Label* caption = data::Must(gui::Label::New(*nameRow));
-    data::Must(caption->SetText("Name"));
-    gui::ComboBox* names = data::Must(gui::ComboBox::NewWithStyle(*nameRow, CBS_DROPDOWNLIST));
-    data::Must(BoxOf(*nameRow).SetStretchFactor(*names, 40));
-
-    gui::Composite* boxes = AddRow(client, 6);
-    // The results never wrap (a long number scrolls sideways); the right-aligned input does wrap
-    // a long expression, and its result stands beside the expression's first line.
-    gui::TextEdit* input = data::Must(gui::TextEdit::New(*boxes, WS_VSCROLL | ES_RIGHT));
-    data::Must(input->SetTextAlignment(gui::AlignFar));
-    data::Must(BoxOf(*boxes).SetStretchFactor(*input, 4));
-    gui::TextEdit* output =
-        data::Must(gui::TextEdit::New(*boxes, WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL));
-    // Read-only rather than disabled: the result reads in the normal text colour and can be
-    // selected.
-    data::Must(output->SetReadOnly(true));
-    data::Must(input->SetText(ToEditText(JoinCalculatorLines(calculator.Input))));
-
-    // The names shown, in the list's order; filling the list runs its selection handler.
-    std::vector<std::string> shown;
-    const auto refresh = [&](bool select) {
-        shown = withSettings([&] { return session.NameList(); });
-        data::Must(names->SetModel(shown));
-        if (shown.size() == 1) {
-            data::Must(names->SetCurrentIndex(0));
-        } else if (select) {
-            data::Must(names->SetCurrentIndex(withSettings([&] { return session.NameIndex(); })));
-        }
-    };
-    names->CurrentIndexChanged().Attach([&] {
-        const int index = names->CurrentIndex();
-        if (index < 0 || index >= static_cast<int>(shown.size())) return;
-        const std::string chosen = shown[index];
-        if (auto formula = withSettings([&] { return session.Choose(chosen); })) {
-            data::Must(input->SetText(ToEditText(*formula)));
-        }
-    });
-    AddImageButton(*nameRow, "create", [&] {
-        const std::string answer = asker.Question("Name for this calculation", calculator.Title);
-        withSettings([&] { session.Rename(answer); });
-        if (!calculator.Title.empty()) refresh(true);
-    });
-    AddImageButton(*nameRow, "delete", [&] {
-        if (!asker.Confirm("Delete " + calculator.Title)) return;
-        withSettings([&] { session.Delete(); });
-        refresh(true);
-    });
-
-    gui::Composite* buttons = AddHelpRow(client, {"Calc", "input"});
-    // Sized as OK and Cancel beside it.
-    data::Must(AddPushButton(*buttons, "Copy", {}, {}, [&] {
-        (void)gui::Clipboard().SetText(CalculatorCopyText(calculator.Result));
-    }));
-    AddOkCancel(*dialog, *buttons, {}, {}, [&] {
-        withSettings([&] { session.SaveCurrent(); });
-        window->Accept();
-    });
-
-    const auto recalculate = [&](gui::Dialog&) {
-        if (auto text = session.Recalculate(FromEditText(input->Text()))) {
-            data::Must(output->SetText(ResultsBesideExpressions(input->Handle(), *text)));
-            CopyScrollPos(input->Handle(), output->Handle(), false);
-        }
-    };
-    {
-        RefreshTasks recalculations(kRecalculationDelay, [weak = gui::Weak(*window), recalculate] {
-            gui::Synchronize<gui::Dialog>(weak, recalculate);
-        });
-        input->TextChanged().Attach([&recalculations] { recalculations.Start(); });
-        // A narrower input wraps other lines: the results follow at once.
-        input->SizeChanged().Attach([&] { recalculate(*window); });
-        dialog->Starting().Attach([&] {
-            refresh(false);
-            (void)input->SetFocus();
-            input->ScrollToCaret();
-        });
-        const int result = dialog->Run();
-        return result;
-    }
+    CalculatorDialog dialog(calculator, settings, asker);
+    return dialog.Run();
 }
 
 void RunCalculator(KestrelSettings& settings, Asker& asker) {
