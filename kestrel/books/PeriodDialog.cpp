@@ -15,7 +15,6 @@
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/KestrelSettingsValidate.h"
 
