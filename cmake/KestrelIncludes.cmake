@@ -108,15 +108,16 @@ set(KESTREL_RECORD_ACCESSORS kestrelSettings AccountRegistry CurrentAccount File
 set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputFile AskInputFiles
     AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
 # The areas that call none of them outside their tests, and which the check keeps so.
-set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media files shell)
-set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media files shell)
+set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media files shell books)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media files shell books)
 # The files that install the accessors or hand them to the program context, where they are
 # what the file is for: the adapters of the installed asker and speech, the GUI hand-over, the
 # status bar's accessors, of which one is made of the other; and where the files area makes the
 # program's one mirror over its label store, and keeps the file operations that carry labels
 # along for the areas not yet given the store (mail, media); where the common area makes the
-# program's one settings record and ties its document types to the one type registry; and the
-# installed asker's own question window, which asks its confirmation of that asker.
+# program's one settings record and ties its document types to the one type registry; the
+# installed asker's own question window, which asks its confirmation of that asker; and where the
+# books area makes the program's one registry and the one bookings list over it.
 set(KESTREL_ACCESSOR_HOMES
     kestrel/common/core/InstalledServices.h
     kestrel/common/core/Settings.cpp
@@ -124,7 +125,8 @@ set(KESTREL_ACCESSOR_HOMES
     kestrel/shell/core/GuiHandOver.h
     kestrel/shell/core/StatusBar.cpp
     kestrel/files/core/FileModel.cpp
-    kestrel/files/core/FileOperations.cpp)
+    kestrel/files/core/FileOperations.cpp
+    kestrel/books/core/ProgramBooks.cpp)
 
 # Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
 # area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone

@@ -20,7 +20,8 @@ bool ProgramPaneBooks::HasBooks() const {
 }
 
 void ProgramPaneBooks::NewPeriod() {
-    NewPeriodOfCurrentBooks();
+    NewPeriodOfCurrentBooks(
+        {AccountRegistry(), AccountRegistry().Questions(), kestrelSettings(), handOver_});
 }
 
 void ProgramPaneBooks::CreateBooks(data::Dir* dir) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kestrel/files/core/PaneBooks.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace data {
 class Dir;
@@ -28,6 +29,7 @@ class ProgramPaneBooks final : public PaneBooks {
 
   private:
     const mail::MailModel* mail_;
+    GuiHandOver handOver_;  // the new period dialog's
 };
 
 }  // namespace kestrel

@@ -27,11 +27,12 @@ namespace {
 constexpr decl::Size kDialogMinSize{500, 300};
 constexpr decl::Size kChoiceMaxSize{400, 20};
 
-decl::Widget Choice(gui::ComboBox** slot, std::vector<std::string> entries, int row) {
+decl::Widget Choice(GuiHandOver& gui, gui::ComboBox** slot, std::vector<std::string> entries,
+                    int row) {
     return TypeAheadComboBox{.Window = {.MaxSize = kChoiceMaxSize},
                              .Place = {.Column = 1, .Row = row},
                              .AssignTo = slot,
-                             .Model = TypeAheadList(std::move(entries))};
+                             .Model = TypeAheadList(gui, std::move(entries))};
 }
 
 decl::Widget Line(gui::LineEdit** slot, std::string text, int row) {
@@ -45,15 +46,17 @@ void SetText(gui::ComboBox* box, std::string_view text) {
 
 }  // namespace
 
-BookingDialog::BookingDialog(Booking& booking, Account& books, NewContactOffer newContact)
+BookingDialog::BookingDialog(Booking& booking, Account& books, GuiHandOver& gui,
+                             NewContactOffer newContact)
     : booking_(booking),
+      gui_(gui),
       editor_(booking, books, std::move(newContact)),
       choices_(MakeBookingChoices(&books, CurrentBooksSettings().Labels)) {}
 
 decl::Dialog BookingDialog::Description() {
     std::vector<decl::Widget> fields{
         FieldCaption("Contact", 0),
-        Choice(&contact_, choices_.contacts, 0),
+        Choice(gui_, &contact_, choices_.contacts, 0),
         FieldCaption("Money", 1),
         decl::NumberEdit{.Place = {.Column = 1, .Row = 1},
                          .AssignTo = &money_,
@@ -64,7 +67,7 @@ decl::Dialog BookingDialog::Description() {
                          .MinValue = -kMaxMoney,
                          .Suffix = " " + AppMoneySign()},
         FieldCaption("ID", 2),
-        Choice(&id_, choices_.ids, 2),
+        Choice(gui_, &id_, choices_.ids, 2),
         FieldCaption("Title", 3),
         Line(&title_, booking_.Title, 3),
         FieldCaption("PeriodID", 4),
@@ -76,9 +79,9 @@ decl::Dialog BookingDialog::Description() {
         FieldCaption("Document", 6),
         Line(&document_, booking_.Document, 6),
         FieldCaption("Bank", 7),
-        Choice(&bank_, choices_.banks, 7),
+        Choice(gui_, &bank_, choices_.banks, 7),
         FieldCaption("Label", 8),
-        Choice(&label_, choices_.labels, 8)};
+        Choice(gui_, &label_, choices_.labels, 8)};
     return decl::Dialog{
         .Window = {.Font = ProgramFont(), .MinSize = kDialogMinSize, .Name = "BookingDialog"},
         .Layout = decl::VBox{},
@@ -153,10 +156,11 @@ data::Result<bool> RunBookingDialog(const BooksServices& services, Booking& book
     const std::shared_ptr<Account> books = services.registry.Current();
     if (!books) return false;
     // A contact the books do not know yet joins them when its dialog ends with OK.
-    BookingDialog dialog(booking, *books, [&services](Account& owner, Contact contact) {
-        if (MasterDialogAccepted(RunContactDialog(services, contact), "ContactDialog"))
-            (void)AddContact(owner, std::move(contact));
-    });
+    BookingDialog dialog(
+        booking, *books, services.gui, [&services](Account& owner, Contact contact) {
+            if (MasterDialogAccepted(RunContactDialog(services, contact), "ContactDialog"))
+                (void)AddContact(owner, std::move(contact));
+        });
     auto result = dialog.Run(std::move(started));
     if (!result) return std::unexpected(result.error());
     return *result == gui::DlgCmdOK;

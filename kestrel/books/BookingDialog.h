@@ -24,7 +24,8 @@ namespace kestrel {
 class BookingDialog {
   public:
     // `books`: the current books, which the booking belongs to.
-    BookingDialog(Booking& booking, Account& books, NewContactOffer newContact);
+    // The type-ahead lists of its choice boxes hand their steps over through `gui`.
+    BookingDialog(Booking& booking, Account& books, GuiHandOver& gui, NewContactOffer newContact);
 
     // Runs the dialog, owned by the current form: gui::DlgCmdOK when the booking took the entry,
     // gui::DlgCmdCancel otherwise; an error only when it could not be built, and then nothing was
@@ -39,6 +40,7 @@ class BookingDialog {
     void Submit();
 
     Booking& booking_;
+    GuiHandOver& gui_;
     BookingEditor editor_;
     const BookingChoices choices_;
     // The widgets while the dialog runs.

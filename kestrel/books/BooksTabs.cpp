@@ -56,8 +56,9 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
 }
 
 void BuildPeriodsPage(const BooksTabLinks& links, gui::TabPage& page) {
-    PeriodsScreen* screen = data::Must(PeriodsScreen::BuildInto(
-        page, {links.books, links.navigation, links.folder, links.showPanes}));
+    PeriodsScreen* screen = data::Must(
+        PeriodsScreen::BuildInto(page, {BooksServicesOf(links.books, links.area), links.navigation,
+                                        links.folder, links.showPanes}));
     if (links.periodsBuilt) links.periodsBuilt(*screen);
 }
 
@@ -136,7 +137,7 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
 }
 
 BooksServices BooksServicesOf(BooksRegistry& books, const AreaContext& area) {
-    return {books, area.asker, area.settings};
+    return {books, area.asker, area.settings, area.gui};
 }
 
 void BuildBooksContactsPage(const BooksServices& services, gui::TabPage& page) {

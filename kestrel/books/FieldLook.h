@@ -8,7 +8,7 @@
 
 #include "gui/declarative/widgets.h"
 #include "kestrel/common/core/ComboBox.h"
-#include "kestrel/shell/core/Dispatch.h"
+#include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
 
@@ -16,11 +16,14 @@ inline gui::decl::Widget FieldCaption(std::string text, int row) {
     return gui::decl::Label{.Place = {.Row = row}, .Text = std::move(text)};
 }
 
-// The entries of a choice box, its keep-open steps handed to the GUI thread.
-inline std::shared_ptr<ComboBoxModel> TypeAheadList(std::vector<std::string> entries) {
-    return NewComboBoxModel(std::move(entries), [](std::string name, std::function<void()> step) {
-        GUAS(std::move(name), std::move(step));
-    });
+// The entries of a choice box, its keep-open steps handed to the GUI thread through `gui`, which
+// outlives the box.
+inline std::shared_ptr<ComboBoxModel> TypeAheadList(GuiHandOver& gui,
+                                                    std::vector<std::string> entries) {
+    return NewComboBoxModel(std::move(entries),
+                            [&gui](std::string name, std::function<void()> step) {
+                                gui.PostOnce(name, std::move(step));
+                            });
 }
 
 }  // namespace kestrel

@@ -40,10 +40,11 @@ decl::Widget MasterLine(std::string field, int row, gui::LineEdit** slot = nullp
         .Place = {.Column = 1, .Row = row}, .AssignTo = slot, .Text = decl::Bind(std::move(field))};
 }
 
-decl::Widget MasterChoice(std::vector<std::string> entries, std::string field, int row) {
+decl::Widget MasterChoice(GuiHandOver& gui, std::vector<std::string> entries, std::string field,
+                          int row) {
     return TypeAheadComboBox{.Window = {.MaxSize = kMasterChoiceMax},
                              .Place = {.Column = 1, .Row = row},
-                             .Model = TypeAheadList(std::move(entries)),
+                             .Model = TypeAheadList(gui, std::move(entries)),
                              .Value = decl::Bind(std::move(field))};
 }
 
@@ -145,8 +146,9 @@ data::Result<bool> RunBookingTypeDialog(const BooksServices& services, BookingTy
             "TypeBox", "Type",
             {FieldCaption("ID", 0), MasterLine("ID", 0), FieldCaption("Name", 1),
              MasterLine("Title", 1), FieldCaption("Contact", 2),
-             MasterChoice(ContactChoices(books.get()), "ContactID", 2), FieldCaption("Label", 3),
-             MasterChoice(LabelChoices(books.get(), services.settings), "Label", 3)},
+             MasterChoice(services.gui, ContactChoices(books.get()), "ContactID", 2),
+             FieldCaption("Label", 3),
+             MasterChoice(services.gui, LabelChoices(books.get(), services.settings), "Label", 3)},
             &type, false, &typeBinder),
         decl::VSpacer{}};
     const std::vector<std::string> posts = PostChoices(books.get());
@@ -154,8 +156,8 @@ data::Result<bool> RunBookingTypeDialog(const BooksServices& services, BookingTy
     for (std::size_t i = 0; i < rows.size(); ++i) {
         children.push_back(MasterGroup(
             RowTitle("Transfer", i), RowTitle("Transfer", i),
-            {FieldCaption("Debit (+)", 0), MasterChoice(posts, "DebitPostID", 0),
-             FieldCaption("Credit (-)", 1), MasterChoice(posts, "CreditPostID", 1),
+            {FieldCaption("Debit (+)", 0), MasterChoice(services.gui, posts, "DebitPostID", 0),
+             FieldCaption("Credit (-)", 1), MasterChoice(services.gui, posts, "CreditPostID", 1),
              FieldCaption("Percent", 2),
              MasterNumber("Percent", 2, "%",
                           decl::Range{.Min = kMinTransferPercent, .Max = kMaxTransferPercent})},
@@ -192,7 +194,8 @@ data::Result<bool> RunContactDialog(const BooksServices& services, Contact& cont
         fields.push_back(MasterLine(field, row++));
     }
     fields.push_back(FieldCaption("Label", row));
-    fields.push_back(MasterChoice(LabelChoices(books.get(), services.settings), "Label", row));
+    fields.push_back(
+        MasterChoice(services.gui, LabelChoices(books.get(), services.settings), "Label", row));
     std::vector<decl::Widget> children{
         MasterGroup("TypeBox", "Type", std::move(fields), &contact, false, &contactBinder)};
     std::vector<Bank>& banks = editor.Rows();

@@ -15,7 +15,6 @@
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/core/KestrelSettingsValidate.h"
 
@@ -158,23 +157,22 @@ data::Result<int> PeriodDialog::Run(std::function<void(gui::Dialog&)> started) {
     return (*made)->Run() == gui::DlgCmdOK ? gui::DlgCmdOK : gui::DlgCmdCancel;
 }
 
-data::Result<int> RunPeriodDialog(Period& period, bool isNew,
+data::Result<int> RunPeriodDialog(const BooksServices& services, Period& period, bool isNew,
                                   std::function<void(gui::Dialog&)> started) {
-    KestrelSettings& settings = kestrelSettings();
-    InstalledAsker asker;
-    (void)KestrelSettingsValidate(settings, asker);
+    KestrelSettings& settings = services.settings;
+    (void)KestrelSettingsValidate(settings, services.asker);
     PeriodDialog dialog(
         period, isNew,
         SplitPeriodWords(settings.Exclusive([&settings] { return settings.Period; })),
-        CurrentAccount().get());
+        services.registry.Current().get());
     return dialog.Run(std::move(started));
 }
 
-void NewPeriodOfCurrentBooks() {
-    const std::shared_ptr<Account> books = CurrentAccount();
+void NewPeriodOfCurrentBooks(const BooksServices& services) {
+    const std::shared_ptr<Account> books = services.registry.Current();
     if (!books) return;
     Period period = books->NewPeriod();
-    data::Must(RunPeriodDialog(period, true));
+    data::Must(RunPeriodDialog(services, period, true));
 }
 
 }  // namespace kestrel

@@ -18,6 +18,7 @@
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
 #include "kestrel/books/core/PeriodEditor.h"
+#include "kestrel/books/core/Registry.h"
 
 namespace kestrel {
 
@@ -60,11 +61,11 @@ class PeriodDialog {
 
 // Runs the dialog on a period of books with the settings' period words and the
 // current books.
-data::Result<int> RunPeriodDialog(Period& period, bool isNew,
+data::Result<int> RunPeriodDialog(const BooksServices& services, Period& period, bool isNew,
                                   std::function<void(gui::Dialog&)> started = {});
 
 // The folder tree's new-period command: a new period of the current books in
 // the dialog; a dialog that can't be built is a fault of the program.
-void NewPeriodOfCurrentBooks();
+void NewPeriodOfCurrentBooks(const BooksServices& services);
 
 }  // namespace kestrel

@@ -135,15 +135,16 @@ class PeriodDialogTest : public gui::testing::GuiTest {
         data::Result<int> result = -1;
         // Owned by a form, as by the main window, the dialog takes its layout's size.
         testing::RunInsideForm([&] {
-            result = RunPeriodDialog(period, isNew, [&](gui::Dialog& dialog) {
-                dialog.Synchronize([&] {
-                    ran = true;
-                    const Shown shown(dialog);
-                    EXPECT_TRUE(shown.Complete());
-                    if (shown.Complete()) steps(shown);
-                    if (shown.Open()) dialog.Cancel();
+            result =
+                RunPeriodDialog(InstalledBooksServices(), period, isNew, [&](gui::Dialog& dialog) {
+                    dialog.Synchronize([&] {
+                        ran = true;
+                        const Shown shown(dialog);
+                        EXPECT_TRUE(shown.Complete());
+                        if (shown.Complete()) steps(shown);
+                        if (shown.Open()) dialog.Cancel();
+                    });
                 });
-            });
         });
         EXPECT_TRUE(ran);
         EXPECT_TRUE(result.has_value());
@@ -280,7 +281,7 @@ TEST_F(PeriodDialogTest, TheNewPeriodCommandOffersTheFirstYearOfTheCurrentBooks)
         // Enter presses OK.
         testing::WindowDriver driver(
             {{"Period", [](HWND dialog) { testing::Press(dialog, IDOK); }}});
-        NewPeriodOfCurrentBooks();
+        NewPeriodOfCurrentBooks(InstalledBooksServices());
         EXPECT_EQ(driver.Missed(), 0);
     });
     EXPECT_EQ(books_->ListPeriodID(), std::vector<std::string>{"2024"});
@@ -289,7 +290,7 @@ TEST_F(PeriodDialogTest, TheNewPeriodCommandOffersTheFirstYearOfTheCurrentBooks)
 
     // Without current books the command shows nothing.
     AccountRegistry().SetCurrent(nullptr);
-    testing::RunInsideForm([] { NewPeriodOfCurrentBooks(); });
+    testing::RunInsideForm([] { NewPeriodOfCurrentBooks(InstalledBooksServices()); });
     EXPECT_EQ(books_->Periods.size(), 1u);
 }
 

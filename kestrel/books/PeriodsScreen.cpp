@@ -71,8 +71,8 @@ std::vector<decl::TableViewColumn> PeriodColumns() {
 
 }  // namespace
 
-PeriodsScreen::GuiTimer::GuiTimer(std::function<void()> onGui)
-    : timer_([onGui = std::move(onGui)] { GUA(onGui); }) {}
+PeriodsScreen::GuiTimer::GuiTimer(GuiHandOver& gui, std::function<void()> onGui)
+    : timer_([&gui, onGui = std::move(onGui)] { gui.Post(onGui); }) {}
 
 PeriodsScreen::PeriodsScreen(PeriodsScreenServices services) : services_(std::move(services)) {}
 
@@ -80,22 +80,23 @@ data::Result<PeriodsScreen*> PeriodsScreen::BuildInto(gui::ContainerBase& page,
                                                       PeriodsScreenServices services) {
     auto screen = std::make_shared<PeriodsScreen>(std::move(services));
     PeriodsScreen& s = *screen;
-    s.dirOfPeriod_.emplace([weak = s.weak_from_this()] {
+    s.dirOfPeriod_.emplace(s.services_.books.gui, [weak = s.weak_from_this()] {
         if (auto alive = weak.lock()) alive->table_->DirOfPeriodDue();
     });
-    s.periodOfDir_.emplace([weak = s.weak_from_this()] {
+    s.periodOfDir_.emplace(s.services_.books.gui, [weak = s.weak_from_this()] {
         if (auto alive = weak.lock()) alive->table_->PeriodOfDirDue();
     });
-    s.table_.emplace(s.services_.books,
+    s.table_.emplace(s.services_.books.registry,
                      PeriodTableServices{
                          .navigation = s.services_.navigation,
+                         .asker = s.services_.books.asker,
                          .showingPeriods = [] { return CurrentMainTab() == kTabPeriods; },
                          .currentFolder = [&folder = s.services_.folder] { return folder.Get(); },
                          .dirExists = [](std::string_view path) { return data::DirExists(path); },
                          .showPanes = s.services_.showPanes},
                      *s.dirOfPeriod_, *s.periodOfDir_);
-    s.history_.SetMethod(
-        kestrelSettings().Exclusive([] { return kestrelSettings().HistoryViewMethod; }));
+    KestrelSettings& settings = s.services_.books.settings;
+    s.history_.SetMethod(settings.Exclusive([&settings] { return settings.HistoryViewMethod; }));
     s.tableModel_ = std::make_shared<PeriodTableModel>(*s.table_);
     s.historyModel_ = std::make_shared<HistoryTableModel>(s.history_);
     page.AddDisposable(screen);
@@ -251,7 +252,8 @@ void PeriodsScreen::ShowHistoryColumns() {
 }
 
 void PeriodsScreen::PickHistory(int method) {
-    kestrelSettings().Exclusive([method] { kestrelSettings().HistoryViewMethod = method; });
+    KestrelSettings& settings = services_.books.settings;
+    settings.Exclusive([&settings, method] { settings.HistoryViewMethod = method; });
     history_.SetMethod(method);
     ShowHistory();
 }
@@ -259,12 +261,13 @@ void PeriodsScreen::PickHistory(int method) {
 void PeriodsScreen::Edit(std::function<void(gui::Dialog&)> started) {
     Period* period = table_->Current();
     if (!period || !table_->MenuState().edit) return;
-    const data::Result<int> result = RunPeriodDialog(*period, false, std::move(started));
+    const data::Result<int> result =
+        RunPeriodDialog(services_.books, *period, false, std::move(started));
     table_->Edited(result && *result == gui::DlgCmdOK);
 }
 
 void PeriodsScreen::Insert() {
-    NewPeriodOfCurrentBooks();
+    NewPeriodOfCurrentBooks(services_.books);
     table_->ResetRows();
 }
 

@@ -20,15 +20,14 @@
 #include "gui/itemviews/tableview.h"
 #include "kestrel/books/core/PeriodHistory.h"
 #include "kestrel/books/core/PeriodTable.h"
+#include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Current.h"
 #include "kestrel/shell/core/Navigation.h"
 
 namespace kestrel {
 
-class BooksRegistry;
-
 struct PeriodsScreenServices {
-    BooksRegistry& books;
+    BooksServices books;
     Navigation& navigation;
     // The current folder, whose period's row the table selects a moment after it changes.
     Current<std::string>& folder;
@@ -63,7 +62,7 @@ class PeriodsScreen : public std::enable_shared_from_this<PeriodsScreen> {
     // A one-shot timer whose action runs on the GUI thread while the screen lives.
     class GuiTimer final : public DelayedAction {
       public:
-        explicit GuiTimer(std::function<void()> onGui);
+        GuiTimer(GuiHandOver& gui, std::function<void()> onGui);
         void Restart(std::chrono::milliseconds delay) override { timer_.Start(delay); }
         void Stop() { timer_.Stop(); }
 

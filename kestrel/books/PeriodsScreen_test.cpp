@@ -89,8 +89,8 @@ class BooksScreenTest : public ShopBooksTest {
         if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
     }
     PeriodsScreen& BuildPeriods() {
-        auto screen = PeriodsScreen::BuildInto(MakeDialog("Periods"),
-                                               {AccountRegistry(), navigation_, folder_, [] {}});
+        auto screen = PeriodsScreen::BuildInto(
+            MakeDialog("Periods"), {InstalledBooksServices(), navigation_, folder_, [] {}});
         EXPECT_TRUE(screen) << screen.error().Text();
         return **screen;
     }
@@ -173,7 +173,7 @@ TEST_F(BooksScreenTest, APeriodMadeOutsideTheTabIsListedAtOnce) {
     testing::RunInsideForm([&screen, &shown] {
         testing::WindowDriver driver(
             {{"Period", [](HWND dialog) { testing::Press(dialog, IDOK); }}});
-        NewPeriodOfCurrentBooks();
+        NewPeriodOfCurrentBooks(InstalledBooksServices());
         EXPECT_EQ(driver.Missed(), 0);
         if (gui::TableView* view = screen.TableView()) shown = view->ItemCount();
     });

@@ -358,6 +358,24 @@ TEST_F(BooksFileTest, AFiscalStartThatIsNoMonthIsRepairedToJanuaryWithANote) {
     }
 }
 
+// Books loaded by a registry made with an asker of its own note through that asker; the installed
+// one hears nothing.
+TEST_F(BooksFileTest, BooksNoteThroughTheAskerOfTheRegistryThatLoadedThem) {
+    ScriptedAsker own;
+    BooksRegistry registry(own);
+    const std::size_t before = asker_->Asked().size();
+    (void)StoreFixture(BooksPath(), {{"\"StartQ1\": 1", "\"StartQ1\": 13"}});
+    const std::shared_ptr<Account> books = AccountOfDir(registry, Shop()).books;
+    ASSERT_NE(books, nullptr);
+    EXPECT_EQ(&books->Questions(), &own);
+    ASSERT_FALSE(own.Asked().empty());
+    EXPECT_EQ(
+        own.Asked()[0],
+        "Note: !Fiscal year start 13 is no month (1 to 12): the fiscal year starts in month 1");
+    EXPECT_EQ(own.Unexpected(), 0);
+    EXPECT_EQ(asker_->Asked().size(), before);
+}
+
 // A booking numbered at load took the stored counter's next number, which the file already held:
 // the bill of invoice 1 then pointed at the wrong booking.
 TEST_F(BooksFileTest, NumbersGivenAtLoadPassTheStoredOnes) {

@@ -204,7 +204,8 @@ void PeriodTable::Lock() {
     if (!current_) return;
     Period& period = *current_;
     const bool rebuild =
-        !period.Locked && AskConfirm("Update balance of closed period [" + period.ID + "]");
+        !period.Locked &&
+        services_.asker.Confirm("Update balance of closed period [" + period.ID + "]");
     if (rebuild) period.rebuild();
     period.Locked = true;
     Changed(period);
@@ -217,8 +218,9 @@ void PeriodTable::Unlock() {
     Period& period = *current_;
     if (period.IsReadOnly()) {
         period.Locked = true;
-        if (!AskConfirm("Periods based on entire year should not be unlocked (create bookings on "
-                        "quarter or month)\nProceed unlock"))
+        if (!services_.asker.Confirm(
+                "Periods based on entire year should not be unlocked (create bookings on "
+                "quarter or month)\nProceed unlock"))
             return;
     }
     period.Locked = false;
@@ -228,12 +230,13 @@ void PeriodTable::Unlock() {
 void PeriodTable::Delete() {
     if (!current_) return;
     if (current_->Locked) {
-        AskNote("Locked periods can not be deleted");
+        services_.asker.Note("Locked periods can not be deleted");
         return;
     }
-    if (!AskConfirm("( This will NOT delete bookings or document files or directories! )\n"
-                    "Delete period " +
-                    current_->DB + " " + current_->ID))
+    if (!services_.asker.Confirm(
+            "( This will NOT delete bookings or document files or directories! )\n"
+            "Delete period " +
+            current_->DB + " " + current_->ID))
         return;
     Account* books = current_->books;
     const std::string id = current_->ID;
@@ -248,7 +251,8 @@ void PeriodTable::Edited(bool accepted) {
     rowChanged_.Publish(RowOf(&period));
     BookingTable().ResetRows();
     menuChanged_.Publish();
-    if (period.Locked && period.books && AskConfirm("Update balance of closed period")) {
+    if (period.Locked && period.books &&
+        services_.asker.Confirm("Update balance of closed period")) {
         auto [balance, count] = period.books->MakeBalanceOfPeriod(period.ID);
         period.Balance = std::move(balance);
         period.Count = count;
@@ -268,7 +272,7 @@ void PeriodTable::DirOfPeriodDue() {
         services_.navigation.GotoDir(current_->dir);
         return;
     }
-    AskNote("!Directory for this period does not exist\r\ndir = " + current_->dir);
+    services_.asker.Note("!Directory for this period does not exist\r\ndir = " + current_->dir);
 }
 
 void PeriodTable::PeriodOfDirDue() {

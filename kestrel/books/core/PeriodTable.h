@@ -23,6 +23,7 @@
 namespace kestrel {
 
 class Account;
+class Asker;
 class BooksRegistry;
 
 // A one-shot timer that each Restart sets anew; its action was given where it was made.
@@ -52,6 +53,8 @@ struct PeriodMenuState {
 // What the table reaches of the program.
 struct PeriodTableServices {
     Navigation& navigation;
+    // Asks before a period is locked, unlocked, deleted or rebalanced.
+    Asker& asker;
     // Whether the Periods tab is the current main tab; any thread.
     std::function<bool()> showingPeriods;
     // The current folder's full path (empty: none).

@@ -69,6 +69,7 @@ class PeriodTableTest : public ShopBooksTest {
             AccountRegistry(),
             PeriodTableServices{
                 .navigation = navigation_,
+                .asker = *asker_,
                 .showingPeriods = [] { return CurrentMainTab() == kTabPeriods; },
                 .currentFolder = [this] { return folder_; },
                 .dirExists =

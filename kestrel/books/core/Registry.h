@@ -18,6 +18,7 @@ namespace kestrel {
 
 class Account;
 class Asker;
+class GuiHandOver;
 class KestrelSettings;
 
 class BooksRegistry {
@@ -62,12 +63,13 @@ class BooksRegistry {
 };
 
 // What the books' screens, tables and dialogs take of the program: the registry with the current
-// books, the questions to the user and the settings record, whose labels stand in while no books
-// are current. Each outlives what is made with it.
+// books, the questions to the user, the settings record, whose labels stand in while no books are
+// current, and the hand-over of work to the GUI thread. Each outlives what is made with it.
 struct BooksServices {
     BooksRegistry& registry;
     Asker& asker;
     KestrelSettings& settings;
+    GuiHandOver& gui;
 };
 
 BooksRegistry& AccountRegistry();
