@@ -165,12 +165,13 @@ endfunction()
 
 # The faults of both lists of areas.
 function(kestrel_context_faults source_dir out)
-    set(found "")
+    # Not "found": a function's own variable of the name its caller passes hides the caller's.
+    set(context_found "")
     kestrel_accessor_faults("${source_dir}" "${KESTREL_RECORD_CONTEXT_AREAS}"
-        "${KESTREL_RECORD_ACCESSORS}" found)
+        "${KESTREL_RECORD_ACCESSORS}" context_found)
     kestrel_accessor_faults("${source_dir}" "${KESTREL_SERVICE_CONTEXT_AREAS}"
-        "${KESTREL_SERVICE_ACCESSORS}" found)
-    set(${out} ${${out}} ${found} PARENT_SCOPE)
+        "${KESTREL_SERVICE_ACCESSORS}" context_found)
+    set(${out} ${${out}} ${context_found} PARENT_SCOPE)
 endfunction()
 
 # The folders whose modules (a header and the source of the same name) include one another in no
