@@ -108,8 +108,8 @@ set(KESTREL_RECORD_ACCESSORS kestrelSettings AccountRegistry CurrentAccount File
 set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputFile AskInputFiles
     AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
 # The areas that call none of them outside their tests, and which the check keeps so.
-set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media files shell)
-set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media files shell)
+set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media files shell common)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media files shell common)
 # The files that install the accessors or hand them to the program context, where they are
 # what the file is for: the adapters of the installed asker and speech, the GUI hand-over, the
 # status bar's accessors, of which one is made of the other; and where the files area makes the

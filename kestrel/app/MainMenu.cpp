@@ -26,6 +26,7 @@
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/Tool.h"
 #include "kestrel/common/core/ViewTab.h"
@@ -72,27 +73,9 @@ void OpenBooksDebugCopy() {
     }
 }
 
-// The help entries: each shows the help viewer over its fixed topics.
-void MainShowHelp() {
-    ShowHelp({"Intro",    "View",   "Balance",  "Bills",      "Bank",          "Emails",
-              "Contacts", "Diary",  "Tools",    "Post types", "Booking types", "Document types",
-              "Periods",  "Styles", "Settings", "Manage",     "Weather",       "input",
-              "F-keys",   "Menu",   "Tips",     "Know"});
-}
-void MenuShowHelp() {
-    ShowHelp({"Menu"});
-}
-void KnowShowHelp() {
-    ShowHelp({"Know"});
-}
-void GettingStarted() {
-    ShowHelp({"try"});
-}
-void ManageShowHelp() {
-    ShowHelp({"manage"});
-}
-void ImportExportShowHelp() {
-    ShowHelp({"import"});
+// A help entry: the help viewer over its fixed topics.
+std::function<void()> HelpOn(const AreaContext& area, std::vector<std::string> topics) {
+    return [&area, topics = std::move(topics)] { ShowHelp(area, topics); };
 }
 
 // A file tool's dialog from the Manage menu, over the current folder; a dialog that can't be
@@ -221,9 +204,9 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
         });
     });
     AddSeparator(*manage);
-    Entry(*manage, "Help", "about", ManageShowHelp);
+    Entry(*manage, "Help", "about", HelpOn(area, {"manage"}));
 
-    auto account = AddSubMenu(file, "&Account", "money");
+    auto account = AddSubMenu(file, "&Account", MoneyIcon(context.settings));
     Entry(*account, "Create Account &Document", "list", [&panes] { panes.AddAccountDocument(); });
     Entry(*account, "Create Account &Period", "calendar",
           [&panes] { panes.InsertAccountPeriod(); });
@@ -251,7 +234,7 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
         Unfinished(*port, area.asker, std::string("Export ") + kind, "export");
         AddSeparator(*port);
     }
-    Entry(*port, "Help", "about", ImportExportShowHelp);
+    Entry(*port, "Help", "about", HelpOn(area, {"import"}));
 
     Entry(file, "&Open Directory", "display", [&panes] { panes.OpenDirectory(); });
     Entry(file, "&Create Directory", "create", [&panes] { panes.MakeSubDirHere(); });
@@ -342,12 +325,17 @@ void BuildAboutMenu(gui::Menu& about, const AreaContext& area, UpdateCheck& upda
         }
     });
     Entry(about, "Weather", "weather", [&weather] { weather.RunDialog(); });
-    Entry(about, "Getting started", "about", GettingStarted);
-    Entry(about, "this menu", "about", MenuShowHelp);
-    Entry(about, "Help me", "about", MainShowHelp);
-    Entry(about, "Know How", "about", KnowShowHelp);
-    Entry(about, "Settings", "about", SettingsShowHelp);
-    Entry(about, "MarkDown", "about", AboutMarkdown);
+    Entry(about, "Getting started", "about", HelpOn(area, {"try"}));
+    Entry(about, "this menu", "about", HelpOn(area, {"Menu"}));
+    Entry(about, "Help me", "about",
+          HelpOn(area,
+                 {"Intro",    "View",   "Balance",  "Bills",      "Bank",          "Emails",
+                  "Contacts", "Diary",  "Tools",    "Post types", "Booking types", "Document types",
+                  "Periods",  "Styles", "Settings", "Manage",     "Weather",       "input",
+                  "F-keys",   "Menu",   "Tips",     "Know"}));
+    Entry(about, "Know How", "about", HelpOn(area, {"Know"}));
+    Entry(about, "Settings", "about", [&area] { SettingsShowHelp(area.asker); });
+    Entry(about, "MarkDown", "about", [&area] { AboutMarkdown(area); });
     Entry(about, "Calculator", "about", [&area] { RunCalculator(area.settings, area.asker); });
     auto played = AddSubMenu(about, "Played title", "WWW");
     // Titles arrive from the media player; until it plays, the menu stays empty. A chosen title

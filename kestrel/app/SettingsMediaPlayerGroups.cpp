@@ -54,7 +54,7 @@ decl::Widget Row(std::vector<decl::Widget> widgets) {
 void ChooseAppearanceColor(SubtitleAppearance& appearance, ColorOf which,
                            const std::shared_ptr<gui::DataBinder>& binder) {
     Color& color = appearance.Color.*which;
-    color = ChooseColor(gui::Color{color}, gui::CurrentForm()).value;
+    color = ChooseColor(gui::Color{color}, gui::CurrentForm(), kestrelSettings()).value;
     if (binder) (void)binder->Submit();
 }
 
@@ -108,7 +108,7 @@ struct AppearanceGroup {
     std::string title, name;
     SubtitleAppearance* appearance;
     std::shared_ptr<gui::DataBinder>* binder;
-    void (*submitted)();
+    void (*submitted)(KestrelSettings& settings);
     std::function<void()> restore;
     bool withLanguage;
 };
@@ -179,7 +179,8 @@ decl::Widget AppearanceGroupBox(const AppearanceGroup& group) {
         .DataBinder = {.AssignTo = group.binder,
                        .AutoSubmit = true,
                        .DataSource = group.appearance,
-                       .OnSubmitted = group.submitted},
+                       .OnSubmitted = [submitted =
+                                           group.submitted] { submitted(kestrelSettings()); }},
         .Title = group.title};
 }
 

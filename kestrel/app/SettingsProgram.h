@@ -115,11 +115,11 @@ gui::decl::Widget EditorGroup();
 gui::decl::Widget SoundGroup(const SettingsPageServices& services);
 gui::decl::Widget UnitsGroup();
 gui::decl::Widget RunProgramsGroup(Asker& asker);
-gui::decl::Widget HelpGroup();
+gui::decl::Widget HelpGroup(Asker& asker);
 
 // A sound chooser's new choice is played, only while the program runs. GUI thread.
 void PreviewSound(std::string_view soundID);
-// The help viewer on the topic "settings".
-void SettingsShowHelp();
+// The help viewer on the topic "settings", asking through `asker`.
+void SettingsShowHelp(Asker& asker);
 
 }  // namespace kestrel

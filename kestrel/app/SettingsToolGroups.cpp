@@ -19,7 +19,8 @@ namespace {
 struct ProgramTable {
     Asker* asker = nullptr;
     data::Status Create(decl::Builder& b) const {
-        auto made = ProgramTableView::New(*b.Parent(), kestrelSettings().Programs, *asker);
+        KestrelSettings& settings = kestrelSettings();
+        auto made = ProgramTableView::New(*b.Parent(), settings.Programs, {settings, *asker});
         if (!made) return std::unexpected(made.error());
         return {};
     }
@@ -27,8 +28,8 @@ struct ProgramTable {
 
 }  // namespace
 
-void SettingsShowHelp() {
-    ShowHelp({"settings"});
+void SettingsShowHelp(Asker& asker) {
+    ShowHelp({kestrelSettings(), asker}, {"settings"});
 }
 
 decl::Widget RunProgramsGroup(Asker& asker) {
@@ -39,7 +40,7 @@ decl::Widget RunProgramsGroup(Asker& asker) {
                           .rows = {ProgramTable{.asker = &asker}}});
 }
 
-decl::Widget HelpGroup() {
+decl::Widget HelpGroup(Asker& asker) {
     decl::Property icon;
     if (std::shared_ptr<gui::Image> about = ResourceIcon("about")) icon = about;
     return SettingsGroup(
@@ -48,12 +49,13 @@ decl::Widget HelpGroup() {
          .minSize = {100, 100},
          .vertical = true,
          .rows = {decl::Label{.Text = "Settings"},
-                  decl::PushButton{
-                      .Image = std::move(icon), .OnClicked = SettingsShowHelp, .Text = " help"}}});
+                  decl::PushButton{.Image = std::move(icon),
+                                   .OnClicked = [&asker] { SettingsShowHelp(asker); },
+                                   .Text = " help"}}});
 }
 
 std::vector<decl::Widget> SettingsToolGroups(Asker& asker) {
-    return {RunProgramsGroup(asker), HelpGroup()};
+    return {RunProgramsGroup(asker), HelpGroup(asker)};
 }
 
 }  // namespace kestrel

@@ -13,9 +13,10 @@
 
 namespace kestrel {
 
-data::Result<int> RunProgramDialog(Program& program, Asker& asker) {
+data::Result<int> RunProgramDialog(Program& program, WindowServices services) {
+    Asker& asker = services.asker;
     win::CheckMessageThread();
-    auto made = NewProgramDialog("ProgramDialog", "Program", {400, 200});
+    auto made = NewProgramDialog("ProgramDialog", "Program", services.settings, {400, 200});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();
@@ -33,7 +34,7 @@ data::Result<int> RunProgramDialog(Program& program, Asker& asker) {
     data::Must(box.grid->SetRange(path, {1, 1, 1, 1}));
 
     gui::Composite* buttons =
-        AddHelpRow(*dialog->ClientComposite(), {"settings Run Programs", "input"});
+        AddHelpRow(*dialog->ClientComposite(), services, {"settings Run Programs", "input"});
     const gui::Size least{60, 40}, most{100, 40};
     data::Must(AddPushButton(*buttons, "Find", least, most, [path, &asker] {
         const std::string file = asker.InputFile("Select executable program file",

@@ -15,7 +15,9 @@ namespace decl = gui::decl;
 decl::Dialog DiaryTopicDialog::Description() {
     const DiaryTopicFields& opening = editor_.Opening();
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(), .MinSize = {400, 400}, .Name = "DiaryTopicDialog"},
+        .Window = {.Font = ProgramFont(settings_),
+                   .MinSize = {400, 400},
+                   .Name = "DiaryTopicDialog"},
         .Layout = decl::Grid{.Columns = 2},
         .Children =
             {DiaryCaption("Topic", 0),
@@ -52,9 +54,9 @@ data::Result<int> DiaryTopicDialog::Run(const std::function<void(gui::Dialog&)>&
     return (*made)->Run() == gui::DlgCmdOK ? gui::DlgCmdOK : gui::DlgCmdCancel;
 }
 
-data::Result<int> RunDiaryTopicDialog(DiaryTopic& topic,
+data::Result<int> RunDiaryTopicDialog(DiaryTopic& topic, KestrelSettings& settings,
                                       const std::function<void(gui::Dialog&)>& started) {
-    DiaryTopicDialog dialog(topic);
+    DiaryTopicDialog dialog(topic, settings);
     return dialog.Run(started);
 }
 

@@ -9,6 +9,7 @@
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/files/ClipboardMenus.h"
 #include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileCommands.h"
@@ -94,7 +95,7 @@ data::Status DirTreePane::Create(gui::ContainerBase& parent) {
     AddMenuItem(
         m, "Delete Directory", [this] { DeleteDirHere(); }, "delete");
     if (auto s = PaneClipboardMenus().Add(m, ClipboardMenus::Group::Dirs); !s) return s;
-    auto account = AddSubMenu(m, "&Account", "money");
+    auto account = AddSubMenu(m, "&Account", MoneyIcon(area_.settings));
     AddMenuItem(
         *account, "Create Account Document",
         [this] {

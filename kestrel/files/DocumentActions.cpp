@@ -116,7 +116,7 @@ data::Status DocumentActions::AttachTo(gui::TableView& table) {
         m, "Show GeoTag", [this] { ShowGeoTagOnMap(area_.settings, selection_.DataFile()); },
         "info"));
     photo.showEXIF.push_back(AddMenuItem(
-        m, "Show EXIF", [this] { ShowEXIF(Current()); }, "info"));
+        m, "Show EXIF", [this] { ShowEXIF(area_.settings, Current()); }, "info"));
     CheckFileMenuItems(selection_.DataFile(), area_.settings.Visual.EXIF);
     table.SetContextMenu(*menu);
     table.DropFiles().Attach([this](const std::vector<std::string>& names) {

@@ -100,7 +100,9 @@ class MailAddressDialog {
             MailMenuEntry("Insert", "create", [this] { Changed(editor_.Insert()); }),
             MailMenuEntry("Delete", "delete", [this] { Changed(editor_.Delete(CurrentRow())); })};
         return decl::Dialog{
-            .Window = {.Font = ProgramFont(), .MinSize = {600, 400}, .Name = "MailWhoDialog"},
+            .Window = {.Font = ProgramFont(area_.settings),
+                       .MinSize = {600, 400},
+                       .Name = "MailWhoDialog"},
             .Layout = decl::VBox{.SpacingZero = true},
             .Children =
                 {decl::TableView{.Window = {.ContextMenuItems = menu,

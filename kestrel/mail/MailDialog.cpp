@@ -217,14 +217,14 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
             StepIcon(&next_, "right", "go to next email", [this] { Step(mail::MailStep::Next); }),
             StepIcon(&last_, "last", "go to last email", [this] { Step(mail::MailStep::Last); })};
         std::vector<decl::Widget> bottom{
-            decl::PushButton{.Image = IconProperty("about"),
-                             .OnClicked =
-                                 [] {
-                                     ShowHelp({"Email Dialog", "Email", "settings Email providers",
-                                               "settings Email options", "MarkDown", "HTML",
-                                               "input"});
-                                 },
-                             .Text = " help"},
+            decl::PushButton{
+                .Image = IconProperty("about"),
+                .OnClicked =
+                    [&area = area_] {
+                        ShowHelp(area, {"Email Dialog", "Email", "settings Email providers",
+                                        "settings Email options", "MarkDown", "HTML", "input"});
+                    },
+                .Text = " help"},
             FixedButton(&original_, "Original", [this] { ShowOriginal(); }),
             decl::HSpacer{},
             decl::Composite{.Window = {.Name = "MailSteps"},
@@ -236,7 +236,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
             FixedButton(&save_, "Save", [this] { Save(); }),
             FixedButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })};
         return decl::Dialog{
-            .Window = {.Font = ProgramFont(),
+            .Window = {.Font = ProgramFont(area_.settings),
                        .MaxSize = {most.width, most.height},
                        .MinSize = kMailDialogMinSize,
                        .Name = "MailDialog"},
@@ -269,7 +269,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         const ScreenExtent views = Screensize(100, 0, 0);
         for (gui::WebView* view : {originalView_, htmlView_}) {
             // Received HTML: no scripts, and links go through the program's policy.
-            PoliceMailView(*view);
+            PoliceMailView(*view, area_);
             SetMinMax(*view, {}, {views.width, views.height});
         }
         steps_->SetVisible(navigable_);

@@ -138,7 +138,10 @@ void ShowFilterFlagValue(const std::array<gui::RadioButton*, 3>& buttons, std::s
 
 MailFilterDialog::MailFilterDialog(const AreaContext& area, mail::MailFilter& filter, bool isView,
                                    std::function<void()> refill)
-    : filter_(filter), editor_(filter, isView, area.asker), refill_(std::move(refill)) {}
+    : filter_(filter),
+      windows_(area),
+      editor_(filter, isView, area.asker),
+      refill_(std::move(refill)) {}
 
 decl::Widget MailFilterDialog::NamePart() {
     return decl::Composite{
@@ -216,8 +219,8 @@ decl::Widget MailFilterDialog::ButtonRow() {
     std::vector<decl::Widget> buttons{
         decl::PushButton{.Image = FilterDialogImage("about"),
                          .OnClicked =
-                             [] {
-                                 ShowHelp({"email Filter", "email", "input"});
+                             [windows = windows_] {
+                                 ShowHelp(windows, {"email Filter", "email", "input"});
                              },
                          .Text = " help"},
         DialogButton(&test_, "Test", [this] { Test(); })};
@@ -250,7 +253,7 @@ decl::Dialog MailFilterDialog::Description() {
     }
     rows.push_back(ButtonRow());
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(),
+        .Window = {.Font = ProgramFont(windows_.settings),
                    .MinSize = {kFilterDialogMinSize.Width, kFilterDialogMinSize.Height},
                    .Name = "MailFilterDialog"},
         .Layout = decl::VBox{.SpacingZero = true},

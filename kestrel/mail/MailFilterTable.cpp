@@ -174,7 +174,7 @@ data::Result<int> RunMailFilterTableDialog(
         name = account.Name;
     }
     auto made = NewProgramDialog("MailFilterTableDialog", mail::MailFilterListTitle(isView, name),
-                                 kFilterListMinSize);
+                                 area.settings, kFilterListMinSize);
     if (!made) return std::unexpected(made.error());
     gui::Dialog& dialog = **made;
     auto placed =

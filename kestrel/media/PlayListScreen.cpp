@@ -101,7 +101,8 @@ media::PlayListBrowserHooks PlayListScreen::Hooks() {
         return services_.guides && services_.guides->HasProgramGuide(channelID);
     };
     hooks.runEntryDialog = [this](media::MediaPlayList& entry) {
-        const auto result = RunPlaylistDialog(entry, DialogStarted);
+        const auto result =
+            RunPlaylistDialog(entry, services_.catalog.Context().settings, DialogStarted);
         if (!result) data::Log("RunPlaylistDialog", "ERROR", result.error().Text());
         return result && *result == gui::DlgCmdOK;
     };
@@ -207,7 +208,8 @@ void PlayListScreen::BuildBelow() {
         gui::Splitter* split = NewSplitter(*screen_, "HSplitter", Orientation::Horizontal);
         BuildTable(*split);
         guide_ = std::make_shared<MediaGuideTableModel>(
-            *services_.guides, services_.catalog.Context().settings, services_.now);
+            *services_.guides, services_.catalog.Context().settings,
+            services_.catalog.Context().asker, services_.now);
         guide_->Build(*split);
         // The guide keeps its width when the window is resized.
         FixSplitterItems(*split, 0, 1);

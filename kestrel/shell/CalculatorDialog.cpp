@@ -92,7 +92,7 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator, KestrelSettings& s
         return settings.Exclusive(std::forward<decltype(action)>(action));
     };
 
-    auto made = NewProgramDialog("CalcDialog", calculator.Title, {500, 350});
+    auto made = NewProgramDialog("CalcDialog", calculator.Title, settings, {500, 350});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();
@@ -148,7 +148,7 @@ data::Result<int> RunCalcDialog(data::Calculator& calculator, KestrelSettings& s
         refresh(true);
     });
 
-    gui::Composite* buttons = AddHelpRow(client, {"Calc", "input"});
+    gui::Composite* buttons = AddHelpRow(client, {settings, asker}, {"Calc", "input"});
     // Sized as OK and Cancel beside it.
     data::Must(AddPushButton(*buttons, "Copy", {}, {}, [&] {
         (void)gui::Clipboard().SetText(CalculatorCopyText(calculator.Result));

@@ -35,11 +35,12 @@ std::size_t Slot(JobText field) {
 
 template <class Job>
 ToolJobDialog<Job>::ToolJobDialog(data::List<Job>& jobs, const data::Dir* current, bool forFolder,
-                                  const data::Dir* firstDrive, Asker& asker, RunJob run)
+                                  const data::Dir* firstDrive, WindowServices services, RunJob run)
     : editor_(jobs, current != nullptr ? current : firstDrive),
       current_(current),
       forFolder_(forFolder),
-      asker_(asker),
+      asker_(services.asker),
+      windows_(services),
       run_(std::move(run)),
       model_(std::make_shared<JobTableModel<Job>>(editor_)) {}
 
@@ -128,7 +129,7 @@ decl::Dialog ToolJobDialog<Job>::Description() {
                         .OnCurrentIndexChanged = [this] { Select(); }},
         decl::Composite{
             .Layout = decl::Grid{}, .Children = std::move(fields), .AssignTo = &fields_},
-        HelpRow({kRename ? "manage Rename" : "manage search", "input"},
+        HelpRow(windows_, {kRename ? "manage Rename" : "manage search", "input"},
                 {decl::PushButton{.Window = {.MinSize = kJobButtonSize},
                                   .OnClicked = [this] { RunCurrent(); },
                                   .Text = kRename ? "Rename" : "Search",
@@ -137,7 +138,7 @@ decl::Dialog ToolJobDialog<Job>::Description() {
                                   .OnClicked = [this] { dialog_->Cancel(); },
                                   .Text = "Cancel",
                                   .AssignTo = &cancel_}})};
-    return decl::Dialog{.Window = {.Font = ProgramFont(),
+    return decl::Dialog{.Window = {.Font = ProgramFont(windows_.settings),
                                    .MinSize = {kJobDialogSize.Width, kJobDialogSize.Height},
                                    .Name = "Manage" + kind},
                         .Layout = decl::VBox{},

@@ -219,8 +219,8 @@ void ViewerScreen::BuildBar(gui::ContainerBase& page) {
     data::Must(help->SetImage(ResourceIcon("about"), false));
     // An icon's size, also while the icon is missing (an empty view asks for 100 by 100).
     SetMinMax(*help, kHelpIconSize, kHelpIconSize);
-    help->MouseDown().Attach([](int, int, gui::MouseButton) {
-        ShowHelp({"Editor", "Menu Edit", "Menu View", "Menu Play"});
+    help->MouseDown().Attach([this](int, int, gui::MouseButton) {
+        ShowHelp({settings_, asker_}, {"Editor", "Menu Edit", "Menu View", "Menu Play"});
     });
     bar_.import = data::Must(gui::ImageView::New(*bar_.bar));
     bar_.import->SetName("download");
@@ -594,7 +594,7 @@ bool ViewerScreen::NoteEdited(EditNote& note) {
     const std::shared_ptr<EditDocument> book = book_;
     if (!book) return false;
     if (noteEditor_) return noteEditor_(*book, note);
-    auto result = RunEditNoteDialog(settings_, gui_, *book, note);
+    auto result = RunEditNoteDialog({settings_, asker_}, gui_, *book, note);
     if (!result) {
         data::Log("EditNoteDialog", result.error().Text());
         return false;
