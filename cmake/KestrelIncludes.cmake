@@ -108,8 +108,8 @@ set(KESTREL_RECORD_ACCESSORS kestrelSettings AccountRegistry CurrentAccount File
 set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputFile AskInputFiles
     AskOutputFile AskDir SpeakAssist Speak SoundAssist SpeechBusy GUA GUAS GUI)
 # The areas that call none of them outside their tests, and which the check keeps so.
-set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media files shell books)
-set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media files shell books)
+set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media files books common shell)
+set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media files books common shell)
 # The files that install the accessors or hand them to the program context, where they are
 # what the file is for: the adapters of the installed asker and speech, the GUI hand-over, the
 # status bar's accessors, of which one is made of the other; and where the files area makes the
@@ -117,7 +117,9 @@ set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media f
 # along for the areas not yet given the store (mail, media); where the common area makes the
 # program's one settings record and ties its document types to the one type registry; the
 # installed asker's own question window, which asks its confirmation of that asker; and where the
-# books area makes the program's one registry and the one bookings list over it.
+# books area makes the program's one registry and the one bookings list over it, and the one
+# place where the books' windows still take the settings record and the asker for their fonts,
+# icons and help until each is handed its books services.
 set(KESTREL_ACCESSOR_HOMES
     kestrel/common/core/InstalledServices.h
     kestrel/common/core/Settings.cpp
@@ -126,7 +128,8 @@ set(KESTREL_ACCESSOR_HOMES
     kestrel/shell/core/StatusBar.cpp
     kestrel/files/core/FileModel.cpp
     kestrel/files/core/FileOperations.cpp
-    kestrel/books/core/ProgramBooks.cpp)
+    kestrel/books/core/ProgramBooks.cpp
+    kestrel/books/BooksWindows.h)
 
 # Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
 # area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone
@@ -167,12 +170,13 @@ endfunction()
 
 # The faults of both lists of areas.
 function(kestrel_context_faults source_dir out)
-    set(found "")
+    # Not "found": a function's own variable of the name its caller passes hides the caller's.
+    set(context_found "")
     kestrel_accessor_faults("${source_dir}" "${KESTREL_RECORD_CONTEXT_AREAS}"
-        "${KESTREL_RECORD_ACCESSORS}" found)
+        "${KESTREL_RECORD_ACCESSORS}" context_found)
     kestrel_accessor_faults("${source_dir}" "${KESTREL_SERVICE_CONTEXT_AREAS}"
-        "${KESTREL_SERVICE_ACCESSORS}" found)
-    set(${out} ${${out}} ${found} PARENT_SCOPE)
+        "${KESTREL_SERVICE_ACCESSORS}" context_found)
+    set(${out} ${${out}} ${context_found} PARENT_SCOPE)
 endfunction()
 
 # The folders whose modules (a header and the source of the same name) include one another in no

@@ -12,6 +12,7 @@
 #include "kestrel/books/BookingDialog.h"
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/core/GuiHandOver.h"
@@ -54,7 +55,8 @@ std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services,
                 EditDocument book(path);
                 EditNote note = EditDocument::NewNote();
                 GuiHandOver gui;
-                if (auto ran = RunEditNoteDialog(kestrelSettings(), gui, book, note); !ran)
+                InstalledAsker asker;
+                if (auto ran = RunEditNoteDialog({kestrelSettings(), asker}, gui, book, note); !ran)
                     data::Log("EditBookingNote", path, ran.error().Text());
             },
         .clipboardBooking = [held](const Booking*) { held->ForBooking(CurrentBookingRef()); },

@@ -25,6 +25,7 @@
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramState.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/media/PlayCommands.h"
@@ -58,21 +59,9 @@ Shortcut Plain(int key) {
     return {kNone, Key(key)};
 }
 
-// The help entries: each shows the help viewer over its fixed topics.
-void MainShowHelp() {
-    ShowHelp({"Intro",    "View",   "Balance",  "Bills",      "Bank",          "Emails",
-              "Contacts", "Diary",  "Tools",    "Post types", "Booking types", "Document types",
-              "Periods",  "Styles", "Settings", "Manage",     "Weather",       "input",
-              "F-keys",   "Menu",   "Tips",     "Know"});
-}
-void MenuShowHelp() {
-    ShowHelp({"Menu"});
-}
-void KnowShowHelp() {
-    ShowHelp({"Know"});
-}
-void GettingStarted() {
-    ShowHelp({"try"});
+// A help entry: the help viewer over its fixed topics.
+std::function<void()> HelpOn(const AreaContext& area, std::vector<std::string> topics) {
+    return [&area, topics = std::move(topics)] { ShowHelp(area, topics); };
 }
 
 // The Editor page's viewer while its page keeps it; null before the page was first shown.
@@ -270,12 +259,17 @@ void BuildAboutMenu(gui::Menu& about, const AreaContext& area, UpdateCheck& upda
         }
     });
     Entry(about, "Weather", "weather", [&weather] { weather.RunDialog(); });
-    Entry(about, "Getting started", "about", GettingStarted);
-    Entry(about, "this menu", "about", MenuShowHelp);
-    Entry(about, "Help me", "about", MainShowHelp);
-    Entry(about, "Know How", "about", KnowShowHelp);
-    Entry(about, "Settings", "about", SettingsShowHelp);
-    Entry(about, "MarkDown", "about", AboutMarkdown);
+    Entry(about, "Getting started", "about", HelpOn(area, {"try"}));
+    Entry(about, "this menu", "about", HelpOn(area, {"Menu"}));
+    Entry(about, "Help me", "about",
+          HelpOn(area,
+                 {"Intro",    "View",   "Balance",  "Bills",      "Bank",          "Emails",
+                  "Contacts", "Diary",  "Tools",    "Post types", "Booking types", "Document types",
+                  "Periods",  "Styles", "Settings", "Manage",     "Weather",       "input",
+                  "F-keys",   "Menu",   "Tips",     "Know"}));
+    Entry(about, "Know How", "about", HelpOn(area, {"Know"}));
+    Entry(about, "Settings", "about", [&area] { SettingsShowHelp(area); });
+    Entry(about, "MarkDown", "about", [&area] { AboutMarkdown(area); });
     Entry(about, "Calculator", "about", [&area] { RunCalculator(area.settings, area.asker); });
     h.actionRecentMediaTitles = AddPlayedTitleMenu(about, tasks.Spawner(), tasks.Stopping());
     Entry(about, "QVN", "WWW", [&tasks] {

@@ -258,7 +258,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     // Posts wait for the window's loop from now on.
     ProgramPoster()->Open(window);
     data::Must(window.SetTitle(kProductTitle));
-    DressWindow(window);
+    DressWindow(window, context.settings);
     SetMinMax(window, {600, 400});
     SetBoxLayout(*window.ClientComposite(), Orientation::Horizontal, Box::Tight);
     // One layout pass once everything is in place, not one per widget added.

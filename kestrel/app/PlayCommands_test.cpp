@@ -400,7 +400,7 @@ TEST_F(PlayCommandsTest, ResolutionQuestionShot) {
     media::Responsibility answer = media::Responsibility::Closed;
     std::thread task([&] {
         if (!WaitForProgramWindow()) return;
-        GUA([&] { answer = AskResponsibility("Streaming resolution"); });
+        GUA([&] { answer = AskResponsibility(program_.context.area, "Streaming resolution"); });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         HWND dialog = ::FindWindowW(nullptr, L"Streaming resolution");
         HWND reject = dialog ? ::FindWindowExW(dialog, nullptr, L"Button", L"Reject responsibility")

@@ -120,9 +120,10 @@ media::WebImageServices WebImageCacheServices(const std::string& downloads, data
 media::PlayListServices ListServices(const AreaContext& area, media::GuideSource& guides) {
     media::PlayListServices services;
     services.runDownloader = PlayListDownloaderIn(ProgramDir());
-    services.underProgress = [](std::string_view title, std::string_view line,
-                                std::function<void()> job) {
-        ShowProgress(title, line, kListLoadExpected, std::move(job));
+    services.underProgress = [&settings = area.settings](std::string_view title,
+                                                         std::string_view line,
+                                                         std::function<void()> job) {
+        ShowProgress(settings, title, line, kListLoadExpected, std::move(job));
     };
     services.settings = &area.settings;
     services.dirs = &area.files;
@@ -192,7 +193,7 @@ std::shared_ptr<ViewerCommands> PlacedCommands(const std::weak_ptr<ViewerPlace>&
 
 media::PlayerServices PlayerServices(GuiHandOver& gui, std::weak_ptr<NoticePublisher> notices,
                                      std::weak_ptr<ViewerPlace> place, SessionNavigation& session,
-                                     data::DirTree& files) {
+                                     data::DirTree& files, KestrelSettings& settings) {
     media::PlayerServices services;
     // A player's tasks ask; the GUI thread tells the menus and the controls. The post holds the
     // player weakly: one that has gone needs no refresh.
@@ -218,9 +219,10 @@ media::PlayerServices PlayerServices(GuiHandOver& gui, std::weak_ptr<NoticePubli
             GUA(rename);
         }
     };
-    services.underProgress = [](std::string_view title, std::string_view action,
-                                std::chrono::seconds expected, std::function<void()> load) {
-        ShowProgress(title, action, expected, std::move(load));
+    services.underProgress = [&settings](std::string_view title, std::string_view action,
+                                         std::chrono::seconds expected,
+                                         std::function<void()> load) {
+        ShowProgress(settings, title, action, expected, std::move(load));
     };
     services.ownWindows = [&session] {
         std::vector<std::uint64_t> own;
@@ -349,7 +351,8 @@ std::shared_ptr<WatchedPlayer> ProgramMedia::WatchedInternalPlayer() const {
 ProgramMedia::ProgramMedia(const AreaContext& area, std::string downloads, ProgramTasks& tasks,
                            std::string engineFile, std::string importTools,
                            std::shared_ptr<media::ProgramLauncher> importLauncher)
-    : downloads_(std::move(downloads)),
+    : windows_(area),
+      downloads_(std::move(downloads)),
       missing_([](const std::string& note) { AskNote(note); }, ResourceFile("")),
       guides_(media::GuideServices{GuideFolder(downloads_),
                                    [](std::string_view address, std::string_view path) {
@@ -368,7 +371,7 @@ ProgramMedia::ProgramMedia(const AreaContext& area, std::string downloads, Progr
                                                std::move(importLauncher))) {
     engine_->SetGuiWait(media::SentMessagesWait());
     media::PlayerServices services =
-        PlayerServices(area.gui, notices_, viewerPlace_, navigation_, area.files);
+        PlayerServices(area.gui, notices_, viewerPlace_, navigation_, area.files, area.settings);
     services.showStreamLogo = [this](const std::string& logo) { DisplayWebImage(logo); };
     engine_->SetServices(std::move(services));
     followed_ = notices_->Event().Subscribe(
@@ -615,7 +618,9 @@ ViewerPlayer ProgramMedia::ViewerCalls() {
     calls.Resize = [players] {
         if (const auto internal = Internal(players)) internal->UpdateSize(true);
     };
-    calls.Import = [this] { ImportStream(AskResponsibility); };
+    calls.Import = [this] {
+        ImportStream([this](std::string_view title) { return AskResponsibility(windows_, title); });
+    };
     calls.Importing = &import_.Importing();
     calls.Pace = trackingPace_;
     calls.Missing = &missing_;

@@ -20,6 +20,7 @@
 #include "kestrel/app/ProgramNavigation.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/common/core/Current.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/media/PlayerAccess.h"
 #include "kestrel/media/WebStreamDownload.h"
 #include "kestrel/media/core/MediaGuides.h"
@@ -142,6 +143,7 @@ class ProgramMedia final : public PlayerAccess {
     // Shows the logo of the internal player's stream in the viewer, fetched on a task.
     void DisplayWebImage(const std::string& logoAddress);
 
+    WindowServices windows_;  // the stream's responsibility question
     std::string downloads_;
     MissingLibraries missing_;
     media::MediaGuides guides_;

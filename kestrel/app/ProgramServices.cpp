@@ -18,13 +18,17 @@
 namespace kestrel {
 
 std::unique_ptr<ProgramSpeechUi> StartProgramSpeech(Asker& asker) {
-    return StartSpeech(kestrelSettings(), asker,
-                       {
-                           .post = [](std::function<void()> action) { GUA(std::move(action)); },
-                           .icon = ResourceIcon,
-                           .dressDialog = DressWindow,
-                           .showHelp = ShowHelp,
-                       });
+    return StartSpeech(
+        kestrelSettings(), asker,
+        {
+            .post = [](std::function<void()> action) { GUA(std::move(action)); },
+            .icon = ResourceIcon,
+            .dressDialog = [](gui::FormBase& dialog) { DressWindow(dialog, kestrelSettings()); },
+            .showHelp =
+                [&asker](const data::Strings& topics) {
+                    ShowHelp({kestrelSettings(), asker}, topics);
+                },
+        });
 }
 
 void InstallProgramQuestions() {

@@ -31,6 +31,7 @@
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/KeptSettings_test.h"
 #include "kestrel/common/core/RecordingAssist.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -53,6 +54,12 @@ using ::testing::ElementsAre;
 constexpr const char* kImportedStream = "http://tv.example/news-d100";
 // How often the viewer's watch looks in these tests.
 constexpr std::chrono::milliseconds kWatchInterval{20};
+
+// The responsibility question as the program asks it, here through the installed asker.
+media::Responsibility AskedResponsibility(std::string_view title) {
+    InstalledAsker asker;
+    return AskResponsibility({kestrelSettings(), asker}, title);
+}
 
 // Polls `done` every 10 ms for up to `limit`.
 bool ImportHolds(const std::function<bool()>& done,
@@ -157,12 +164,12 @@ TEST_F(StreamImportTest, TheImportButtonRunsTheDownloaderOnTheStreamAndShowsWhil
         OnGui([&] { GotoDir(program_.context.current, work_.text); });
         OnGui([&] {
             playing = PlayStream();
-            media_.ImportStream(AskResponsibility);
+            media_.ImportStream(AskedResponsibility);
         });
         started = downloader_->WaitForRuns(1);
         during = ImportButton("importing");
         // A second import while the first waits for its gate: the note, nothing run.
-        OnGui([&] { media_.ImportStream(AskResponsibility); });
+        OnGui([&] { media_.ImportStream(AskedResponsibility); });
         refused = ImportHolds([&] { return !asker_->Asked().empty(); });
         downloader_->Open();
         ended = ImportHolds([&] { return !media_.StreamImport().Active(); });
@@ -237,7 +244,7 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
             KeptSettings::Change(
                 [](KestrelSettings& settings) { settings.MediaPlayer.Allow.Download = true; });
             const std::size_t runsBefore = Runs().size();
-            GUA([this] { media_.ImportStream(AskResponsibility); });
+            GUA([this] { media_.ImportStream(AskedResponsibility); });
             HWND question = nullptr;
             asked.push_back(ImportHolds([&] {
                 question = ::FindWindowW(nullptr, L"Streaming import");
@@ -267,7 +274,7 @@ TEST_F(StreamImportTest, TheResponsibilityIsAskedTwelveHoursAfterTheLastAcceptan
         // Accepted just now: the next import asks nothing.
         OnGui([&] { playing = playing && PlayStream(); });
         const std::size_t runsBefore = Runs().size();
-        GUA([this] { media_.ImportStream(AskResponsibility); });
+        GUA([this] { media_.ImportStream(AskedResponsibility); });
         (void)ImportHolds([&] { return Runs().size() > runsBefore; });
         askedAgain = ::FindWindowW(nullptr, L"Streaming import") != nullptr;
         (void)runsReach(runsBefore + 1);
@@ -353,7 +360,7 @@ TEST_F(StreamImportTest, LookAtAnImportOfAStreamWithItsLogo) {
         OnGui([&] { GotoDir(program_.context.current, work_.text); });
         OnGui([&] {
             (void)PlayStream(&list);
-            media_.ImportStream(AskResponsibility);
+            media_.ImportStream(AskedResponsibility);
         });
         std::this_thread::sleep_for(std::chrono::seconds(gui::testing::ShowSeconds()));
         downloader_->Open();

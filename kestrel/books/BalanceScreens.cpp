@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/CellLook.h"
 #include "kestrel/books/ColumnLook.h"
 #include "kestrel/common/DialogKit.h"
@@ -57,7 +58,7 @@ data::Result<Screen*> MoneyScreen<Rows>::Build(gui::ContainerBase& page, Rows& r
     page.AddDisposable(screen);
     const std::vector<decl::Widget> description{
         decl::TableView{.Window = {.ContextMenuItems = std::move(menu),
-                                   .Font = ProgramFont(),
+                                   .Font = ProgramFont(BooksWindows().settings),
                                    .MinSize = {100, 50},
                                    .Name = name},
                         .Place = {.StretchFactor = 1},
@@ -77,7 +78,7 @@ data::Result<Screen*> MoneyScreen<Rows>::Build(gui::ContainerBase& page, Rows& r
 data::Result<BalanceScreen*> BalanceScreen::BuildInto(gui::ContainerBase& page,
                                                       BalanceTableModel& model) {
     return Build<BalanceScreen>(page, model, "BalanceTableView", TableColumns(kBalanceColumnLooks),
-                                NoMenuItems());
+                                NoMenuItems(BooksWindows().asker));
 }
 
 data::Result<BankScreen*> BankScreen::BuildInto(gui::ContainerBase& page, BankTableModel& model) {
@@ -85,7 +86,7 @@ data::Result<BankScreen*> BankScreen::BuildInto(gui::ContainerBase& page, BankTa
         // What a filter of bank accounts would keep is not settled: the entry does nothing.
         decl::Action{.Text = "Filter", .Image = ResourceIconValue("filter")}, decl::Separator{},
         decl::Action{.Text = "Help", .Image = ResourceIconValue("about"), .OnTriggered = [] {
-                         ShowHelp({"Banks", "bank", "input"});
+                         ShowHelp(BooksWindows(), {"Banks", "bank", "input"});
                      }}};
     return Build<BankScreen>(page, model, "BankTableView", TableColumns(kBankColumnLooks),
                              std::move(menu));

@@ -8,6 +8,7 @@
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "kestrel/books/BookingDialog.h"
+#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/FieldLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
@@ -67,14 +68,17 @@ decl::Widget BillDialog::BookingGroup(const char* title, BookingFields& fields) 
 
 decl::Dialog BillDialog::Description() {
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(), .MinSize = kBillDialogMinSize, .Name = "BillDialog"},
+        .Window = {.Font = ProgramFont(BooksWindows().settings),
+                   .MinSize = kBillDialogMinSize,
+                   .Name = "BillDialog"},
         .Layout = decl::VBox{},
         .Children =
             {BookingGroup("Invoice", invoice_), BookingGroup("Payment", payment_),
              BillGroup("DateBox", "Date",
                        {FieldCaption("Billed", 0), BillDate(&billed_, 0), FieldCaption("Due", 1),
                         BillDate(&due_, 1), FieldCaption("Done", 2), BillDate(&done_, 2)}),
-             HelpRow({"Bills", "Bill", "Bookings", "Booking", "Booking types", "Post types",
+             HelpRow(BooksWindows(),
+                     {"Bills", "Bill", "Bookings", "Booking", "Booking types", "Post types",
                       "know debit and credit", "input"},
                      {DialogButton(
                           nullptr, "Invoice", [this] { EditBooking(BillLink::Invoice); },

@@ -7,6 +7,7 @@
 #include "gui/declarative/actions.h"
 #include "gui/declarative/builder.h"
 #include "gui/declarative/itemviews.h"
+#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/ColumnLook.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
@@ -49,7 +50,7 @@ data::Result<BillsScreen*> BillsScreen::BuildInto(gui::ContainerBase& page, bool
     page.AddDisposable(screen);
     const std::vector<decl::Widget> description{
         decl::TableView{.Window = {.ContextMenuItems = s.Menu(),
-                                   .Font = ProgramFont(),
+                                   .Font = ProgramFont(BooksWindows().settings),
                                    .MinSize = {200, 200},
                                    .Name = "Bills",
                                    .OnKeyUp =
@@ -83,7 +84,7 @@ std::vector<decl::MenuItem> BillsScreen::Menu() {
             BillEntry("Payment document", "eye", [this] { ShowDocument(BillLink::Payment); }),
             decl::Separator{},
             BillEntry("Help", "about", [] {
-                ShowHelp({"Bills", "Bill", "input"});
+                ShowHelp(BooksWindows(), {"Bills", "Bill", "input"});
             })};
 }
 

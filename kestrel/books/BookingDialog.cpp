@@ -6,6 +6,7 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
+#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/FieldLook.h"
 #include "kestrel/books/MasterDialogs.h"
 #include "kestrel/books/core/Account.h"
@@ -83,7 +84,9 @@ decl::Dialog BookingDialog::Description() {
         FieldCaption("Label", 8),
         Choice(gui_, &label_, choices_.labels, 8)};
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(), .MinSize = kDialogMinSize, .Name = "BookingDialog"},
+        .Window = {.Font = ProgramFont(BooksWindows().settings),
+                   .MinSize = kDialogMinSize,
+                   .Name = "BookingDialog"},
         .Layout = decl::VBox{},
         .Children = {decl::GroupBox{.Window = {.MaxSize = {1000, 100},
                                                .MinSize = {300, 100},
@@ -91,7 +94,8 @@ decl::Dialog BookingDialog::Description() {
                                     .Layout = decl::Grid{.Columns = 2},
                                     .Children = std::move(fields),
                                     .Title = "Type"},
-                     HelpRow({"Booking", "bookings", "Booking types", "Post types", "bill", "bills",
+                     HelpRow(BooksWindows(),
+                             {"Booking", "bookings", "Booking types", "Post types", "bill", "bills",
                               "know debit and credit", "input"},
                              {DialogButton(&ok_, "OK", [this] { Submit(); }),
                               DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})},

@@ -10,6 +10,7 @@
 #include "kestrel/books/BalanceScreens.h"
 #include "kestrel/books/BillDialog.h"
 #include "kestrel/books/BillsScreen.h"
+#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/MasterLooks.h"
 #include "kestrel/books/PeriodsScreen.h"
 #include "kestrel/books/PostScreens.h"
@@ -17,6 +18,7 @@
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/AreaContext.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -34,8 +36,8 @@ using BillTables = std::vector<std::weak_ptr<BillsScreen>>;
 void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage& bills) {
     gui::TabWidget* billTabs = NewTabs(bills, "View");
     const auto billTable = [&](const char* title, const char* name, bool debit) {
-        gui::TabPage* page =
-            AddTabPage(*billTabs, title, name, "money", Box::Tight, palette::vlyellow);
+        gui::TabPage* page = AddTabPage(*billTabs, title, name, MoneyIcon(BooksWindows().settings),
+                                        Box::Tight, palette::vlyellow);
         BillsScreen* table = data::Must(BillsScreen::BuildInto(
             *page, debit,
             {.books = links.books,
@@ -51,7 +53,8 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
     billTable("Debit (+)", "Debit", true);
     billTable("Credit (-)", "Credit", false);
     gui::TabPage* bank =
-        AddTabPage(*billTabs, "Bank (=)", "Bank", "money", Box::Tight, palette::vlyellow);
+        AddTabPage(*billTabs, "Bank (=)", "Bank", MoneyIcon(BooksWindows().settings), Box::Tight,
+                   palette::vlyellow);
     (void)data::Must(BankScreen::BuildInto(*bank, BalanceTable().Banks()));
 }
 
@@ -105,7 +108,7 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
     return {
         .balance = {"Balance", "sum", Box::Default, cyan, BuildBalancePage},
         .bills = {"Bills",
-                  "money",
+                  MoneyIcon(BooksWindows().settings),
                   Box::Default,
                   cyan,
                   [shared, tables](gui::TabPage& page) { BuildBillsPage(*shared, *tables, page); },

@@ -8,6 +8,7 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/itemviews.h"
 #include "gui/declarative/widgets.h"
+#include "kestrel/books/BooksWindows.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/shell/CommentSet.h"
@@ -50,31 +51,33 @@ std::vector<decl::MenuItem> MasterDataScreen::Menu() {
     if (look_.find) menu.push_back(MasterEntry("Find", "find", look_.find));
     if (!look_.help.empty()) {
         menu.push_back(decl::Separator{});
-        menu.push_back(MasterEntry("Help", "about", [topics = look_.help] { ShowHelp(topics); }));
+        menu.push_back(MasterEntry("Help", "about",
+                                   [topics = look_.help] { ShowHelp(BooksWindows(), topics); }));
     }
     return menu;
 }
 
 std::vector<decl::Widget> MasterDataScreen::Description() {
-    decl::TableView table{.Window = {.ContextMenuItems = Menu(),
-                                     .Font = look_.programFont ? ProgramFont() : decl::Font{},
-                                     .MinSize = look_.minSize,
-                                     .Name = look_.viewName,
-                                     .OnKeyUp = [this](std::uint16_t key) { KeyUp(key); }},
-                          .Place = {.StretchFactor = 10},
-                          .AssignTo = &viewSlot_,
-                          .CellStyler = viewModel_.get(),
-                          .Columns = TableColumns(look_.columns),
-                          .ColumnsOrderable = look_.columnsOrderable,
-                          .LastColumnStretched = look_.lastColumnStretched,
-                          .Model = viewModel_,
-                          .NotSortableByHeaderClick = !table_->Sorts(),
-                          .OnCurrentIndexChanged =
-                              [this] {
-                                  table_->Select(CurrentRow());
-                                  ShowComment();
-                              },
-                          .OnItemActivated = [this] { Edit(); }};
+    decl::TableView table{
+        .Window = {.ContextMenuItems = Menu(),
+                   .Font = look_.programFont ? ProgramFont(BooksWindows().settings) : decl::Font{},
+                   .MinSize = look_.minSize,
+                   .Name = look_.viewName,
+                   .OnKeyUp = [this](std::uint16_t key) { KeyUp(key); }},
+        .Place = {.StretchFactor = 10},
+        .AssignTo = &viewSlot_,
+        .CellStyler = viewModel_.get(),
+        .Columns = TableColumns(look_.columns),
+        .ColumnsOrderable = look_.columnsOrderable,
+        .LastColumnStretched = look_.lastColumnStretched,
+        .Model = viewModel_,
+        .NotSortableByHeaderClick = !table_->Sorts(),
+        .OnCurrentIndexChanged =
+            [this] {
+                table_->Select(CurrentRow());
+                ShowComment();
+            },
+        .OnItemActivated = [this] { Edit(); }};
     if (look_.commentName.empty()) return {table};
     return {decl::VSplitter{
         .Window = {.Name = "Splitter"},

@@ -13,6 +13,7 @@
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "gui/graphics/brush.h"
+#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/FieldLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BookingTypeEditor.h"
@@ -105,16 +106,17 @@ class MasterDialogRunner {
         }));
         buttons.push_back(DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); }));
         std::vector<decl::Widget> children = std::move(frame.children);
-        children.push_back(HelpRow(std::move(frame.help), std::move(buttons)));
-        const decl::Dialog description{
-            .Window = {.Font = ProgramFont(), .MinSize = frame.minSize, .Name = frame.name},
-            .Layout = decl::VBox{},
-            .Children = std::move(children),
-            .Icon = ProgramIcon(),
-            .Title = frame.title,
-            .AssignTo = &dialog_,
-            .CancelButton = &cancel_,
-            .DefaultButton = &ok_};
+        children.push_back(HelpRow(BooksWindows(), std::move(frame.help), std::move(buttons)));
+        const decl::Dialog description{.Window = {.Font = ProgramFont(BooksWindows().settings),
+                                                  .MinSize = frame.minSize,
+                                                  .Name = frame.name},
+                                       .Layout = decl::VBox{},
+                                       .Children = std::move(children),
+                                       .Icon = ProgramIcon(),
+                                       .Title = frame.title,
+                                       .AssignTo = &dialog_,
+                                       .CancelButton = &cancel_,
+                                       .DefaultButton = &ok_};
         auto made = BuildDialog(description, [this, &built, &started] {
             if (built) built();
             if (started) dialog_->Starting().Attach([this, started] { started(*dialog_); });
@@ -235,7 +237,7 @@ data::Result<bool> RunLabelDialog(ColorLabel& label, std::function<void(gui::Dia
     };
     const auto choose = [&](bool text) {
         const gui::Color now{text ? label.TextColor : label.LabelColor};
-        const gui::Color chosen = ChooseColor(now, runner.Dialog());
+        const gui::Color chosen = ChooseColor(now, runner.Dialog(), BooksWindows().settings);
         if (text) {
             colours.ChooseText(chosen.value);
         } else {

@@ -12,6 +12,7 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
+#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
@@ -80,7 +81,7 @@ decl::Dialog PeriodDialog::Description() {
     fields.push_back(Check(&autoExtend_, period_.AutoExtend, 3,
                            "automatically create new periods behind this period"));
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(),
+        .Window = {.Font = ProgramFont(BooksWindows().settings),
                    .MinSize = {kDialogSize.Width, kDialogSize.Height},
                    .Name = "PeriodDialog"},
         .Layout = decl::VBox{},
@@ -88,7 +89,7 @@ decl::Dialog PeriodDialog::Description() {
                                     .Layout = decl::Grid{},
                                     .Children = std::move(fields),
                                     .Title = "Period"},
-                     HelpRow({"Period", "input"},
+                     HelpRow(BooksWindows(), {"Period", "input"},
                              {DialogButton(&ok_, "OK", [this] { Submit(); }),
                               DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})},
         .Icon = ProgramIcon(),

@@ -12,6 +12,7 @@
 #include "gui/declarative/itemviews.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
+#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
@@ -149,15 +150,16 @@ std::vector<decl::Widget> PeriodsScreen::Description() {
         .NotSortableByHeaderClick = true,
         .OnCurrentIndexChanged = [this] { table_->Select(tableViewSlot_->CurrentIndex()); },
         .OnItemActivated = [this] { Edit(); }};
-    decl::TableView history{
-        .Window = {.ContextMenuItems = NoMenuItems(), .Name = "HistoryTableView", .Visible = false},
-        .Place = {.StretchFactor = 2},
-        .AssignTo = &historyViewSlot_,
-        .CellStyler = dynamic_cast<gui::CellStyler*>(historyModel_.get()),
-        .Columns = {{.Name = "Period", .Title = "Period"}},
-        .ColumnsOrderable = false,
-        .Model = historyModel_,
-        .NotSortableByHeaderClick = true};
+    decl::TableView history{.Window = {.ContextMenuItems = NoMenuItems(BooksWindows().asker),
+                                       .Name = "HistoryTableView",
+                                       .Visible = false},
+                            .Place = {.StretchFactor = 2},
+                            .AssignTo = &historyViewSlot_,
+                            .CellStyler = dynamic_cast<gui::CellStyler*>(historyModel_.get()),
+                            .Columns = {{.Name = "Period", .Title = "Period"}},
+                            .ColumnsOrderable = false,
+                            .Model = historyModel_,
+                            .NotSortableByHeaderClick = true};
     return {decl::VSplitter{
         .Window = {.Name = "Splitter"},
         .Place = {.StretchFactor = 1},

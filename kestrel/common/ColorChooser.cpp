@@ -7,8 +7,7 @@
 
 namespace kestrel {
 
-gui::Color ChooseColor(gui::Color input, gui::FormBase* owner) {
-    KestrelSettings& settings = kestrelSettings();
+gui::Color ChooseColor(gui::Color input, gui::FormBase* owner, KestrelSettings& settings) {
     std::array<COLORREF, SettingsFields::kCustomColorCount> custom{};
     settings.Exclusive([&] {
         for (std::size_t i = 0; i < custom.size() && i < settings.CustomColors.size(); ++i)

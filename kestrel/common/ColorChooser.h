@@ -17,8 +17,11 @@ class FormBase;
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // The colour chosen in the dialog owned by `owner`, on the GUI thread; `input` when cancelled.
-// The dialog starts on no particular colour, with its custom-colour part closed.
-gui::Color ChooseColor(gui::Color input, gui::FormBase* owner);
+// The dialog starts on no particular colour, with its custom-colour part closed; its custom
+// colours are those of `settings`.
+gui::Color ChooseColor(gui::Color input, gui::FormBase* owner, KestrelSettings& settings);
 
 }  // namespace kestrel

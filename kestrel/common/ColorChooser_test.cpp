@@ -38,7 +38,7 @@ TEST_F(ColorChooserTest, CancelledGivesTheInputAndKeepsTheCustomColours) {
     gui::Color chosen;
     {
         WindowDriver driver({{"Color", [](HWND box) { Press(box, IDCANCEL); }}});
-        chosen = ChooseColor(gui::RGB(1, 2, 3), &owner_);
+        chosen = ChooseColor(gui::RGB(1, 2, 3), &owner_, kestrelSettings());
         EXPECT_EQ(driver.Missed(), 0);
     }
     EXPECT_EQ(chosen, gui::RGB(1, 2, 3));
@@ -58,7 +58,7 @@ TEST_F(ColorChooserTest, ACustomColourDefinedInTheDialogIsKeptInTheSettings) {
                                   testing::HoldForLook();
                                   Press(box, IDOK);
                               }}});
-        chosen = ChooseColor(gui::RGB(1, 2, 3), &owner_);
+        chosen = ChooseColor(gui::RGB(1, 2, 3), &owner_, kestrelSettings());
         EXPECT_EQ(driver.Missed(), 0);
     }
     EXPECT_EQ(chosen, gui::RGB(10, 20, 30));

@@ -24,8 +24,7 @@ namespace {
 
 constexpr gui::Size kQuestionBoxMin{300, 100}, kQuestionBoxMax{1000, 100};
 
-Font SettingsRecordFont() {
-    KestrelSettings& settings = kestrelSettings();
+Font SettingsRecordFont(KestrelSettings& settings) {
     return settings.Exclusive([&settings] { return settings.Font; });
 }
 
@@ -52,8 +51,8 @@ gui::Font* ToolkitFont(const Font& font) {
     return made ? *made : nullptr;
 }
 
-gui::Font* SettingsFont() {
-    return ToolkitFont(SettingsRecordFont());
+gui::Font* SettingsFont(KestrelSettings& settings) {
+    return ToolkitFont(SettingsRecordFont(settings));
 }
 
 std::shared_ptr<gui::Image> AppIcon() {
@@ -61,8 +60,8 @@ std::shared_ptr<gui::Image> AppIcon() {
     return icon ? std::shared_ptr<gui::Image>(*icon) : nullptr;
 }
 
-void DressWindow(gui::FormBase& window) {
-    if (gui::Font* font = SettingsFont()) window.SetFont(font);
+void DressWindow(gui::FormBase& window, KestrelSettings& settings) {
+    if (gui::Font* font = SettingsFont(settings)) window.SetFont(font);
     // A program without its icon resource (a test program) keeps the default icon.
     if (auto icon = AppIcon()) (void)window.SetIcon(icon);
 }
@@ -85,8 +84,8 @@ gui::PropertyValue ResourceIconValue(std::string_view name) {
 
 // ---- Descriptions ----
 
-decl::Font ProgramFont() {
-    const Font font = SettingsRecordFont();
+decl::Font ProgramFont(KestrelSettings& settings) {
+    const Font font = SettingsRecordFont(settings);
     if (font.Family.empty() || font.PointSize <= 0) return {};
     return {font.Family, font.PointSize, font.Bold, font.Italic, font.Underline, font.StrikeOut};
 }
@@ -96,17 +95,23 @@ decl::Property ProgramIcon() {
     return {};
 }
 
-decl::Widget HelpRow(std::vector<std::string> topics, std::vector<decl::Widget> buttons,
-                     ButtonRowParts parts) {
-    std::vector<decl::Widget> row;
+decl::Widget HelpRow(WindowServices services, std::vector<std::string> topics,
+                     std::vector<decl::Widget> buttons, ButtonRowParts parts) {
     if (!topics.empty()) {
         decl::Property icon;
         if (auto image = ResourceIcon("about")) icon = decl::Property(std::move(image));
-        row.push_back(
-            decl::PushButton{.Image = std::move(icon),
-                             .OnClicked = [topics = std::move(topics)] { ShowHelp(topics); },
-                             .Text = " help"});
+        parts.leading.insert(
+            parts.leading.begin(),
+            decl::PushButton{
+                .Image = std::move(icon),
+                .OnClicked = [services, topics = std::move(topics)] { ShowHelp(services, topics); },
+                .Text = " help"});
     }
+    return DialogButtonRow(std::move(buttons), std::move(parts));
+}
+
+decl::Widget DialogButtonRow(std::vector<decl::Widget> buttons, ButtonRowParts parts) {
+    std::vector<decl::Widget> row;
     for (decl::Widget& widget : parts.leading)
         row.push_back(std::move(widget));
     row.push_back(decl::HSpacer{});
@@ -130,25 +135,27 @@ data::Result<std::unique_ptr<gui::Dialog>> BuildDialog(const decl::Dialog& descr
     return made;
 }
 
-void TellNoMenuActions() {
-    AskNote(kNoMenuActionsNote);
+void TellNoMenuActions(Asker& asker) {
+    asker.Note(kNoMenuActionsNote);
 }
 
-std::vector<decl::MenuItem> NoMenuItems() {
-    return {decl::Action{
-        .Text = "No actions", .Image = ResourceIconValue("no"), .OnTriggered = TellNoMenuActions}};
+std::vector<decl::MenuItem> NoMenuItems(Asker& asker) {
+    return {decl::Action{.Text = "No actions",
+                         .Image = ResourceIconValue("no"),
+                         .OnTriggered = [&asker] { TellNoMenuActions(asker); }}};
 }
 
-ContextMenuEntry NoMenuActionsEntry() {
-    return {.text = "No actions", .icon = "no", .command = TellNoMenuActions};
+ContextMenuEntry NoMenuActionsEntry(Asker& asker) {
+    return {.text = "No actions", .icon = "no", .command = [&asker] { TellNoMenuActions(asker); }};
 }
 
 // ---- Dialogs ----
 
 data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
                                                             std::string_view title,
+                                                            KestrelSettings& settings,
                                                             gui::Size minSize, gui::Size maxSize) {
-    return NewProgramDialog(std::move(name), title, SettingsRecordFont(), minSize, maxSize);
+    return NewProgramDialog(std::move(name), title, SettingsRecordFont(settings), minSize, maxSize);
 }
 
 data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
@@ -258,8 +265,9 @@ data::Result<QuestionBox> AddQuestionBox(gui::ContainerBase& parent, std::string
 }
 
 data::Result<QuestionWindow> NewQuestionWindow(std::string name, std::string_view title,
-                                               std::string_view question) {
-    auto dialog = NewProgramDialog(std::move(name), title, {400, 200});
+                                               std::string_view question,
+                                               KestrelSettings& settings) {
+    auto dialog = NewProgramDialog(std::move(name), title, settings, {400, 200});
     if (!dialog) return data::Fail(dialog.error());
     auto box = AddQuestionBox(*(*dialog)->ClientComposite(), question);
     if (!box) return data::Fail(box.error());

@@ -38,6 +38,7 @@
 #include "gui/graphics/image.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/core/SettingsRecords.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
@@ -46,12 +47,12 @@ namespace kestrel {
 // A settings font as the toolkit's font; null when it names no family or size.
 gui::Font* ToolkitFont(const Font& font);
 // The font the settings record names; null when it names none.
-gui::Font* SettingsFont();
+gui::Font* SettingsFont(KestrelSettings& settings);
 // The program's window icon; null where the executable carries none (the tests).
 std::shared_ptr<gui::Image> AppIcon();
 // Gives a window or dialog the program's icon and the settings' font; what is missing stays as it
 // is.
-void DressWindow(gui::FormBase& window);
+void DressWindow(gui::FormBase& window, KestrelSettings& settings);
 
 // The image of a resource icon (the file ResourceIconFile names), each name loaded once per run;
 // null when it has no file that loads. Callable from any thread.
@@ -62,7 +63,7 @@ gui::PropertyValue ResourceIconValue(std::string_view name);
 // ---- Descriptions ----
 
 // The settings' font as a description; none (the toolkit's font) when it names no family or size.
-gui::decl::Font ProgramFont();
+gui::decl::Font ProgramFont(KestrelSettings& settings);
 // The program's window icon; none where the executable carries none (the tests).
 gui::decl::Property ProgramIcon();
 
@@ -78,8 +79,12 @@ struct ButtonRowParts {
 // The button row of a dialog, the one way a dialog lays out its buttons: a " help" button that
 // shows the topics (none without topics), `parts.leading`, a gap that takes the free width, then
 // `buttons` (DialogButton, OK before Cancel). The dialog names its default and cancel buttons.
-gui::decl::Widget HelpRow(std::vector<std::string> topics, std::vector<gui::decl::Widget> buttons,
-                          ButtonRowParts parts = {});
+// The help button shows its topics with the services, which outlive the row.
+gui::decl::Widget HelpRow(WindowServices services, std::vector<std::string> topics,
+                          std::vector<gui::decl::Widget> buttons, ButtonRowParts parts = {});
+// The same row without a help button.
+gui::decl::Widget DialogButtonRow(std::vector<gui::decl::Widget> buttons,
+                                  ButtonRowParts parts = {});
 // A button of a dialog's button row labelled `text`, calling `clicked`, fixed at `size` (1/96
 // inch).
 inline constexpr gui::decl::Size kDialogButtonSize{100, 40};
@@ -93,19 +98,21 @@ data::Result<std::unique_ptr<gui::Dialog>> BuildDialog(const gui::decl::Dialog& 
                                                        const std::function<void()>& built);
 
 // The context menu of a view without commands: one entry, "No actions" with the icon "no", which
-// tells the note kNoMenuActionsNote.
-std::vector<gui::decl::MenuItem> NoMenuItems();
+// tells the note kNoMenuActionsNote through `asker` (which outlives the menu).
+std::vector<gui::decl::MenuItem> NoMenuItems(Asker& asker);
 inline constexpr const char* kNoMenuActionsNote = "There are no menu actions for this item.";
 // What the entry does: the note.
-void TellNoMenuActions();
+void TellNoMenuActions(Asker& asker);
 
 // ---- Dialogs ----
 
-// A resizable dialog owned by the current form, with the program's icon and the font (the
-// settings' when none is given), named for its saved placement, between `minSize` and `maxSize`
-// (1/96 inch; 0 on an axis: no maximum) and at its least size at first, with a vertical layout.
+// A resizable dialog owned by the current form, with the program's icon and the font (the one
+// `settings` names when no font is given), named for its saved placement, between `minSize` and
+// `maxSize` (1/96 inch; 0 on an axis: no maximum) and at its least size at first, with a vertical
+// layout.
 data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
                                                             std::string_view title,
+                                                            KestrelSettings& settings,
                                                             gui::Size minSize,
                                                             gui::Size maxSize = {});
 data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
@@ -153,7 +160,8 @@ struct QuestionWindow {
     QuestionBox box;
 };
 data::Result<QuestionWindow> NewQuestionWindow(std::string name, std::string_view title,
-                                               std::string_view question);
+                                               std::string_view question,
+                                               KestrelSettings& settings);
 
 // The group box of a record's fields: titled, named for its saved state, between 300 x 100 and
 // 1000 x 100, a grid of rows of a caption and a field whose field column takes the spare width.
@@ -254,6 +262,6 @@ struct ContextMenuEntry {
 };
 gui::MenuPtr NewContextMenu(const std::vector<ContextMenuEntry>& entries);
 // The entry of NoMenuItems, for a context menu built without a description.
-ContextMenuEntry NoMenuActionsEntry();
+ContextMenuEntry NoMenuActionsEntry(Asker& asker);
 
 }  // namespace kestrel

@@ -35,13 +35,12 @@ TEST(EditText, LinesEndInCarriageReturnAndLineFeedInTheEditOnly) {
 // The one entry of the menus of views without commands tells that there are none.
 TEST(NoMenuActions, TheEntryTellsThatThereAreNoMenuActions) {
     auto asker = std::make_shared<ScriptedAsker>();
-    ScopedAsker scoped(asker);
-    gui::MenuPtr menu = NewContextMenu({NoMenuActionsEntry()});
+    gui::MenuPtr menu = NewContextMenu({NoMenuActionsEntry(*asker)});
     ASSERT_EQ(menu->Actions()->Len(), 1);
     const gui::ActionPtr entry = menu->Actions()->At(0);
     EXPECT_EQ(entry->Text(), "No actions");
     entry->raiseTriggered();
-    TellNoMenuActions();  // the described menus' entry
+    TellNoMenuActions(*asker);  // the described menus' entry
     EXPECT_EQ(asker->Asked(),
               (std::vector<std::string>(2, "Note: There are no menu actions for this item.")));
 }
@@ -83,7 +82,7 @@ TEST_F(ButtonRowTest, HelpOnlyWithTopicsThenWhatLeadsTheGapAndTheButtonsAtTheRig
             {gui::decl::Composite{
                 .Layout = gui::decl::VBox{.MarginsZero = true},
                 .Children = {HelpRow(
-                    c.topics,
+                    Services(), c.topics,
                     {DialogButton(&ok, "OK", {}), DialogButton(&cancel, "Cancel", {}, {80, 40})},
                     std::move(parts))},
                 .AssignTo = &row}}));

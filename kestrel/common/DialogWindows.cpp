@@ -36,7 +36,8 @@ std::optional<Answer> Answered(std::string_view window, data::Result<std::option
 
 }  // namespace
 
-DialogWindows::DialogWindows(PostNamedAction post) : post_(std::move(post)) {}
+DialogWindows::DialogWindows(PostNamedAction post, KestrelSettings& settings)
+    : post_(std::move(post)), settings_(settings) {}
 
 bool DialogWindows::ShowMessage(const Message& message) {
     const int answer =
@@ -47,13 +48,14 @@ bool DialogWindows::ShowMessage(const Message& message) {
 std::optional<std::string> DialogWindows::RunQuestion(std::string_view question,
                                                       std::string_view defaultAnswer,
                                                       bool password) {
-    return Answered("AskQuestion", RunQuestionDialog(question, defaultAnswer, password));
+    return Answered("AskQuestion", RunQuestionDialog(question, defaultAnswer, password, settings_));
 }
 
 std::optional<Selection> DialogWindows::RunSelect(std::string_view question,
                                                   const std::vector<std::string>& answers,
                                                   std::string_view defaultAnswer) {
-    return Answered("AskSelect", RunSelectDialog(question, answers, defaultAnswer, post_));
+    return Answered("AskSelect",
+                    RunSelectDialog(question, answers, defaultAnswer, post_, settings_));
 }
 
 std::string DialogWindows::OpenFile(std::string_view title, std::string_view filter) {
@@ -74,7 +76,7 @@ std::string DialogWindows::ChooseFolder(std::string_view title, std::string_view
 
 std::shared_ptr<Asker> InstallDialogAsker(RunOnGuiThread run, PostNamedAction post,
                                           DialogAskerServices services) {
-    auto windows = std::make_shared<DialogWindows>(std::move(post));
+    auto windows = std::make_shared<DialogWindows>(std::move(post), services.settings);
     auto dialogs = std::make_shared<DialogAsker>(std::move(windows), std::move(services));
     return SetAsker(std::make_shared<HandOverAsker>(std::move(dialogs), std::move(run)));
 }

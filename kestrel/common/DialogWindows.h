@@ -13,8 +13,9 @@ namespace kestrel {
 
 class DialogWindows : public QuestionWindows {
   public:
-    // `post` hands the keep-open steps of the selection window's filter to the GUI thread.
-    explicit DialogWindows(PostNamedAction post);
+    // `post` hands the keep-open steps of the selection window's filter to the GUI thread; the
+    // windows take the font of `settings`, which outlives them.
+    DialogWindows(PostNamedAction post, KestrelSettings& settings);
 
     bool ShowMessage(const Message& message) override;
     std::optional<std::string> RunQuestion(std::string_view question,
@@ -29,6 +30,7 @@ class DialogWindows : public QuestionWindows {
 
   private:
     PostNamedAction post_;
+    KestrelSettings& settings_;
 };
 
 // Installs the dialogs as the program's asker: every question is handed whole to the GUI thread

@@ -18,17 +18,17 @@ namespace kestrel {
 
 namespace {
 
-bool TextIsMarkdown() {
-    return kestrelSettings().Exclusive([] { return kestrelSettings().Mail.TextIsMD; });
+bool TextIsMarkdown(KestrelSettings& settings) {
+    return settings.Exclusive([&settings] { return settings.Mail.TextIsMD; });
 }
 
 }  // namespace
 
-std::string AskHelp(std::string_view title, std::string_view fileName, std::string_view selected,
-                    const std::vector<std::string>& buttons) {
+std::string AskHelp(WindowServices services, std::string_view title, std::string_view fileName,
+                    std::string_view selected, const std::vector<std::string>& buttons) {
     win::CheckMessageThread();
     std::unique_ptr<gui::Dialog> dialog =
-        data::Must(NewProgramDialog("AskHelp", title, {400, 400}));
+        data::Must(NewProgramDialog("AskHelp", title, services.settings, {400, 400}));
     auto layout = gui::BoxLayout::NewVBoxLayout();
     data::Must(layout->SetMargins({}));
     data::Must(layout->SetSpacing(0));
@@ -37,7 +37,7 @@ std::string AskHelp(std::string_view title, std::string_view fileName, std::stri
     gui::WebView* view = data::Must(NewProgramWebView(*dialog->ClientComposite()));
     view->SetShortcutsEnabled(true);
     view->SetNativeContextMenuEnabled(true);
-    PoliceWebView(*view);
+    PoliceWebView(*view, services);
 
     std::string result;
     if (!buttons.empty()) {
@@ -59,7 +59,7 @@ std::string AskHelp(std::string_view title, std::string_view fileName, std::stri
         data::Must(AddHSpacer(*row));
     }
 
-    const std::string page = WebMarkdownURL(fileName, TextIsMarkdown());
+    const std::string page = WebMarkdownURL(fileName, TextIsMarkdown(services.settings));
     dialog->Starting().Attach([view, page] { Web(*view, page, false); });
     (void)dialog->Run();
     return result;
@@ -82,7 +82,7 @@ std::string HelpTopicFile(std::string_view topic) {
     return "";
 }
 
-void ShowHelp(const std::vector<std::string>& topics) {
+void ShowHelp(WindowServices services, const std::vector<std::string>& topics) {
     const std::string folder = HelpFile("");
     const auto listing = [&folder] {
         std::vector<std::string> names;
@@ -93,14 +93,21 @@ void ShowHelp(const std::vector<std::string>& topics) {
         }
         return names;
     };
-    RunHelpTopics(topics, folder, listing, AskHelp);
+    RunHelpTopics(topics, folder, listing,
+                  [services](std::string_view title, std::string_view fileName,
+                             std::string_view selected, const std::vector<std::string>& buttons) {
+                      return AskHelp(services, title, fileName, selected, buttons);
+                  });
 }
 
-gui::Composite* AddHelpRow(gui::ContainerBase& parent, std::vector<std::string> topics) {
+gui::Composite* AddHelpRow(gui::ContainerBase& parent, WindowServices services,
+                           std::vector<std::string> topics) {
     gui::Composite* row = data::Must(gui::Composite::New(parent));
     data::Must(row->SetLayout(gui::BoxLayout::NewHBoxLayout()));
-    gui::PushButton* help = data::Must(
-        AddPushButton(*row, " help", {}, {}, [topics = std::move(topics)] { ShowHelp(topics); }));
+    gui::PushButton* help =
+        data::Must(AddPushButton(*row, " help", {}, {}, [services, topics = std::move(topics)] {
+            ShowHelp(services, topics);
+        }));
     if (auto icon = ResourceIcon("about")) (void)help->SetImage(icon);
     data::Must(AddHSpacer(*row));
     return row;

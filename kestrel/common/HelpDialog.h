@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "gui/core/container.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
 // Shows `fileName` (a markdown file as its rendered sibling) titled `title`, with one button per
-// entry of `buttons`, the one equal to `selected` disabled. The label of the button pressed, or
-// the empty text when the dialog was closed otherwise. A dialog that can't be made is a run-time
+// entry of `buttons`, the one equal to `selected` disabled; in the settings' font, a link going
+// outside as the settings allow or the asker's answer. The label of the button pressed, or the
+// empty text when the dialog was closed otherwise. A dialog that can't be made is a run-time
 // error of the program.
-std::string AskHelp(std::string_view title, std::string_view fileName, std::string_view selected,
-                    const std::vector<std::string>& buttons);
+std::string AskHelp(WindowServices services, std::string_view title, std::string_view fileName,
+                    std::string_view selected, const std::vector<std::string>& buttons);
 
 // The help file of a topic: <help folder>\<topic>.md, else the first .md file there whose name
 // begins or ends with the topic word (letter case ignored); empty when there is none.
@@ -24,10 +26,12 @@ std::string HelpTopicFile(std::string_view topic);
 
 // The help viewer over the help folder: shows the first topic, with the topics (or the topic's
 // extra pages) and OK as buttons; a chosen topic is shown next, OK or closing ends.
-void ShowHelp(const std::vector<std::string>& topics);
+void ShowHelp(WindowServices services, const std::vector<std::string>& topics);
 
-// The button row of a dialog: a " help" button that shows the topics, then a gap that takes the
-// free width; the caller adds its own buttons after it.
-gui::Composite* AddHelpRow(gui::ContainerBase& parent, std::vector<std::string> topics);
+// The button row of a dialog: a " help" button that shows the topics (with the services, which
+// outlive the row), then a gap that takes the free width; the caller adds its own buttons after
+// it.
+gui::Composite* AddHelpRow(gui::ContainerBase& parent, WindowServices services,
+                           std::vector<std::string> topics);
 
 }  // namespace kestrel

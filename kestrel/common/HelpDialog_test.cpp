@@ -25,7 +25,7 @@ TEST_F(ServiceWindowTest, TheSelectedTopicIsDisabledAndAPressedTopicComesBack) {
         checked = true;
         ClickButton(dialog, "OK");
     });
-    EXPECT_EQ(AskHelp("Tools", page, "input", {"Tools", "input", "OK"}), "OK");
+    EXPECT_EQ(AskHelp(Services(), "Tools", page, "input", {"Tools", "input", "OK"}), "OK");
     EXPECT_TRUE(checked);
     // The page is the rendered sibling, and the policy let it through.
     ASSERT_EQ(browsers_.size(), 1u);
@@ -38,7 +38,7 @@ TEST_F(ServiceWindowTest, TheCloseBoxReturnsTheEmptyText) {
     const std::string page = WriteProgramFile("Resource/help/Tools.md", "# Tools\n");
     WhenFormRuns("AskHelp",
                  [](gui::FormBase& dialog) { ::PostMessageW(dialog.Handle(), WM_CLOSE, 0, 0); });
-    EXPECT_EQ(AskHelp("Tools", page, "", {"Tools", "input"}), "");
+    EXPECT_EQ(AskHelp(Services(), "Tools", page, "", {"Tools", "input"}), "");
     EXPECT_TRUE(testing::AllStepsRan());
 }
 
@@ -54,7 +54,7 @@ TEST_F(ServiceWindowTest, TheHelpViewerGoesFromTopicToTopicUntilOK) {
         titles.push_back(dialog.Title());
         ClickButton(dialog, "OK");
     });
-    ShowHelp({"alpha", "beta"});
+    ShowHelp(Services(), {"alpha", "beta"});
     EXPECT_EQ(titles, (std::vector<std::string>{"Help: alpha", "Help: beta"}));
     ASSERT_EQ(browsers_.size(), 2u);
     ASSERT_EQ(browsers_[1]->Navigations().size(), 1u);
@@ -83,14 +83,14 @@ TEST_F(ServiceWindowTest, TheHelpViewerOffersATopicsExtraPages) {
         expectButtons(dialog, "manage", {"manage search", "manage Rename", "OK"});
         ClickButton(dialog, "OK");
     });
-    ShowHelp({"manage"});
+    ShowHelp(Services(), {"manage"});
     WhenFormRuns("AskHelp", [&](gui::FormBase& dialog) {
         EXPECT_EQ(dialog.Title(), "Help: X a");
         expectButtons(dialog, "X a", {"X b", "OK"});
         ClickButton(dialog, "OK");
     });
-    ShowHelp({"X"});
-    ShowHelp({"OK"});  // shows nothing
+    ShowHelp(Services(), {"X"});
+    ShowHelp(Services(), {"OK"});  // shows nothing
     EXPECT_TRUE(testing::AllStepsRan());
 }
 
@@ -110,7 +110,7 @@ TEST_F(ServiceWindowTest, HelpDialogShot) {
         gui::testing::KeepUpForLooking();
         ::PostMessageW(dialog.Handle(), WM_CLOSE, 0, 0);
     });
-    (void)AskHelp("Tools", page, "Tools", {"Tools", "input", "settings", "OK"});
+    (void)AskHelp(Services(), "Tools", page, "Tools", {"Tools", "input", "settings", "OK"});
 }
 
 }  // namespace

@@ -29,12 +29,13 @@ std::string MarkdownPreviewFile() {
     return TemplatesFolder() + "\\Markdown.html";
 }
 
-data::Result<int> RunMarkdownDialog() {
+data::Result<int> RunMarkdownDialog(WindowServices services) {
     win::CheckMessageThread();
     data::MarkDown renderer = NewMarkDown();
     const std::string preview = MarkdownPreviewFile();
 
-    auto made = NewProgramDialog("MarkdownDialog", "Markdown (Text -> HTML)", {600, 400});
+    auto made = NewProgramDialog("MarkdownDialog", "Markdown (Text -> HTML)", services.settings,
+                                 {600, 400});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     const ScreenExtent screen = Screensize(50, 1, 1);
@@ -49,13 +50,14 @@ data::Result<int> RunMarkdownDialog() {
     ForgetWebViewWhenDisposed(*view);
 
     gui::Dialog* window = dialog.get();
-    gui::Composite* buttons = AddHelpRow(*dialog->ClientComposite(), {"Markdown", "input"});
+    gui::Composite* buttons =
+        AddHelpRow(*dialog->ClientComposite(), services, {"Markdown", "input"});
     AddOkCancel(*dialog, *buttons, {}, {}, [window] { window->Accept(); });
 
     // Set false when the run ends: a refresh that falls due later is dropped.
     auto open = std::make_shared<bool>(true);
-    const bool textIsMD =
-        kestrelSettings().Exclusive([] { return kestrelSettings().Mail.TextIsMD; });
+    KestrelSettings& settings = services.settings;
+    const bool textIsMD = settings.Exclusive([&settings] { return settings.Mail.TextIsMD; });
     auto refresh = [open, edit, view, &renderer, preview, textIsMD](gui::Dialog&) {
         if (!*open) return;
         const std::string html = renderer.ToHTML(FromEditText(edit->Text()));
@@ -78,8 +80,8 @@ data::Result<int> RunMarkdownDialog() {
     return result;
 }
 
-void AboutMarkdown() {
-    (void)RunMarkdownDialog();
+void AboutMarkdown(WindowServices services) {
+    (void)RunMarkdownDialog(services);
 }
 
 }  // namespace kestrel

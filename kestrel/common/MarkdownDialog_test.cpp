@@ -41,7 +41,7 @@ TEST_F(ServiceWindowTest, ThePreviewFollowsOneSecondAfterTheTypingStopsAndGoesWi
         TypeCharacter(edit);
         testing::ClickButton(dialog, "OK");
     });
-    const auto result = RunMarkdownDialog();
+    const auto result = RunMarkdownDialog(Services());
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, 1);
     EXPECT_EQ(afterTyping, 2u);
@@ -59,7 +59,7 @@ TEST_F(ServiceWindowTest, MarkdownDialogShot) {
         gui::testing::KeepUpForLooking();
         ::PostMessageW(dialog.Handle(), WM_CLOSE, 0, 0);
     });
-    (void)RunMarkdownDialog();
+    (void)RunMarkdownDialog(Services());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct PlayListButtonTableDescription {
     data::Status Create(gui::decl::Builder& b) const {
         KestrelSettings& record = *settings;
         auto made = PlayListButtonTable::New(
-            *b.Parent(), record.Play.ListButtons, *asker,
+            *b.Parent(), record.Play.ListButtons, {record, *asker},
             [&record] { record.TellChanged(SettingsPart::PlayListButtons); });
         if (!made) return data::Fail(made.error());
         return b.InitWidget(*this, **made);
@@ -54,31 +54,33 @@ gui::PropertyValue PlayListButtonTableModel::Image(int row) const {
 }
 
 data::Result<PlayListButtonTable*> PlayListButtonTable::New(gui::ContainerBase& parent,
-                                                            PlayListButtons& buttons, Asker& asker,
+                                                            PlayListButtons& buttons,
+                                                            WindowServices services,
                                                             std::function<void()> changed) {
-    return gui::New<PlayListButtonTable>(parent, buttons, asker, std::move(changed));
+    return gui::New<PlayListButtonTable>(parent, buttons, services, std::move(changed));
 }
 
 data::Status PlayListButtonTable::Create(gui::ContainerBase& parent, PlayListButtons& buttons,
-                                         Asker& asker, std::function<void()> changed) {
+                                         WindowServices services, std::function<void()> changed) {
+    settings_ = &services.settings;
     changed_ = std::move(changed);
     // The rows are filled sorted; the moves change the order until they are filled again.
     SortPlayListButtons(buttons);
     model_ = std::make_shared<PlayListButtonTableModel>(buttons);
     return CreateTable(parent, "PlayListButtonTableView", model_, {{"ID", 120}, {"Path", 400}},
-                       asker);
+                       services.asker);
 }
 
 void PlayListButtonTable::EditAt(int row) {
     auto& button = model_->Buttons()[row];
     if (!button) button = std::make_shared<MediaPlayListButton>();
-    const data::Result<int> ended = RunPlayListButtonDialog(*button, TableAsker());
+    const data::Result<int> ended = RunPlayListButtonDialog(*button, {*settings_, TableAsker()});
     if (ended && *ended == 1) Changed();
 }
 
 bool PlayListButtonTable::AppendNew() {
     auto button = std::make_shared<MediaPlayListButton>();
-    auto result = RunPlayListButtonDialog(*button, TableAsker());
+    auto result = RunPlayListButtonDialog(*button, {*settings_, TableAsker()});
     if (!result || *result != 1) return false;
     model_->Buttons().push_back(std::move(button));
     Changed();
@@ -106,9 +108,11 @@ gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings, Asker& aske
     return PlayListButtonTableDescription{.settings = &settings, .asker = &asker};
 }
 
-data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button, Asker& asker) {
+data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button, WindowServices services) {
+    Asker& asker = services.asker;
     win::CheckMessageThread();
-    auto made = NewProgramDialog("PlayListButtonDialog", "PlayListButton", {400, 200});
+    auto made =
+        NewProgramDialog("PlayListButtonDialog", "PlayListButton", services.settings, {400, 200});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();
@@ -127,7 +131,7 @@ data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button, Asker& as
     gui::LineEdit* path = addField(1, "Path", button.URL);
 
     gui::Composite* buttons =
-        AddHelpRow(*dialog->ClientComposite(), {"settings PlayListButtons", "input"});
+        AddHelpRow(*dialog->ClientComposite(), services, {"settings PlayListButtons", "input"});
     const gui::Size least{60, 40}, most{100, 40};
     data::Must(AddPushButton(*buttons, "Find", least, most, [path, &asker] {
         const std::string file =

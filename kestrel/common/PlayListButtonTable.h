@@ -39,12 +39,12 @@ class PlayListButtonTable : public RecordListTable {
   public:
     // The table over the list, named "PlayListButtonTableView"; `changed` runs after each command
     // that changed the list (a button edited, added, deleted or moved). It and its dialog ask
-    // through `asker`, which outlives it.
+    // through the services' asker, and the dialog takes their settings' font; they outlive it.
     static data::Result<PlayListButtonTable*> New(gui::ContainerBase& parent,
-                                                  PlayListButtons& buttons, Asker& asker,
+                                                  PlayListButtons& buttons, WindowServices services,
                                                   std::function<void()> changed = {});
-    data::Status Create(gui::ContainerBase& parent, PlayListButtons& buttons, Asker& asker,
-                        std::function<void()> changed);
+    data::Status Create(gui::ContainerBase& parent, PlayListButtons& buttons,
+                        WindowServices services, std::function<void()> changed);
 
     PlayListButtonTableModel& Buttons() { return *model_; }
 
@@ -63,6 +63,7 @@ class PlayListButtonTable : public RecordListTable {
 
     std::shared_ptr<PlayListButtonTableModel> model_;
     std::function<void()> changed_;
+    KestrelSettings* settings_ = nullptr;
 };
 
 // The table over the record's Play.ListButtons, as a window description; its changes are told
@@ -72,6 +73,6 @@ gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings, Asker& aske
 // Edits the button in place, asking through `asker`: OK runs Validate and closes (1) only when it
 // accepts, else the button is put back as it was and the dialog stays open; Cancel (2) and the
 // close box (0) leave it. GUI thread only.
-data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button, Asker& asker);
+data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button, WindowServices services);
 
 }  // namespace kestrel

@@ -124,7 +124,7 @@ TEST_F(PlayListButtonTableTest, EveryChangeOfTheListIsTold) {
     list_ = PlayListButtons{Button("a", "https://a"), Button("b", "https://b")};
     int told = 0;
     PlayListButtonTable& table = *gui::testing::MustNew(
-        PlayListButtonTable::New(*form_.ClientComposite(), list_, *asker_, [&told] { ++told; }));
+        PlayListButtonTable::New(*form_.ClientComposite(), list_, Services(), [&told] { ++told; }));
     form_.Show();
     ASSERT_TRUE(table.SetCurrentIndex(0));
     table.MoveDownRecord();
@@ -165,7 +165,7 @@ TEST_F(PlayListButtonTableTest, PlayListButtonDialogShot) {
         gui::testing::KeepUpForLooking();
         testing::ClickButton(dialog, "Cancel");
     });
-    (void)RunPlayListButtonDialog(button, *asker_);
+    (void)RunPlayListButtonDialog(button, Services());
 }
 
 }  // namespace

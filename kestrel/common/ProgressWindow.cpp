@@ -33,10 +33,10 @@ void ShowView(const ProgressParts& parts, const ProgressView& view) {
     parts.bar->SetValue(BarUnits(view.barPos));
 }
 
-data::Status RunProgressDialog(std::string_view title, std::string_view action,
-                               data::Duration remaining, std::function<void()> process,
+data::Status RunProgressDialog(KestrelSettings& settings, std::string_view title,
+                               std::string_view action, data::Duration remaining,
+                               std::function<void()> process,
                                const std::shared_ptr<ProgressJob>& job) {
-    KestrelSettings& settings = kestrelSettings();
     const Font big = settings.Exclusive([&] { return settings.font.big; });
     auto made =
         NewProgramDialog("ProgressDialog", data::JoinWords({"Busy with", std::string(title)}), big,
@@ -82,13 +82,14 @@ data::Status RunProgressDialog(std::string_view title, std::string_view action,
 
 }  // namespace
 
-void ShowProgress(std::string_view title, std::string_view action, data::Duration remaining,
-                  std::function<void()> process) {
+void ShowProgress(KestrelSettings& settings, std::string_view title, std::string_view action,
+                  data::Duration remaining, std::function<void()> process) {
     // Busy from here on, so a window closed at once is never taken for a finished job.
     const std::shared_ptr<ProgressJob> job = ProgressJob::New(std::string(action), remaining);
     // A window that can't be made runs no job: it stays busy, so the caller takes it as
     // cancelled rather than finished.
-    if (auto shown = RunProgressDialog(title, action, remaining, std::move(process), job); !shown)
+    if (auto shown = RunProgressDialog(settings, title, action, remaining, std::move(process), job);
+        !shown)
         data::Log("ShowProgress", "ERROR", shown.error().Text());
 }
 

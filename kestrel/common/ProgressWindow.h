@@ -11,10 +11,13 @@
 
 namespace kestrel {
 
-// Shows the window modal to the current form, runs `process` and returns when the window has
-// closed. On the GUI thread. After an early close ProgressBusy() is still true: callers take
-// that as a cancelled job; so it is when the window can't be made and the job never ran.
-void ShowProgress(std::string_view title, std::string_view action, data::Duration remaining,
-                  std::function<void()> process);
+class KestrelSettings;
+
+// Shows the window modal to the current form, in the big font of `settings`, runs `process` and
+// returns when the window has closed. On the GUI thread. After an early close ProgressBusy() is
+// still true: callers take that as a cancelled job; so it is when the window can't be made and
+// the job never ran.
+void ShowProgress(KestrelSettings& settings, std::string_view title, std::string_view action,
+                  data::Duration remaining, std::function<void()> process);
 
 }  // namespace kestrel

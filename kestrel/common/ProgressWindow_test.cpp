@@ -86,7 +86,7 @@ TEST_F(ProgressWindowTest, AnUpdateWithCountsShowsThePercentageAndTheBarInThousa
                                   done.Release();
                               }}});
         RunInsideForm([&] {
-            ShowProgress(" Copying files ", "Starting", 30s, [&] {
+            ShowProgress(kestrelSettings(), " Copying files ", "Starting", 30s, [&] {
                 ProgressUpdate("Copying", 3, 12);
                 done.Wait();
             });
@@ -112,7 +112,9 @@ TEST_F(ProgressWindowTest, WithoutUpdatesTheBarCountsTimeAndTheExpectedTimeDoubl
                                   });
                                   done.Release();
                               }}});
-        RunInsideForm([&] { ShowProgress("Scanning", "Scanning", 300ms, [&] { done.Wait(); }); });
+        RunInsideForm([&] {
+            ShowProgress(kestrelSettings(), "Scanning", "Scanning", 300ms, [&] { done.Wait(); });
+        });
         EXPECT_EQ(driver.Missed(), 0);
     }
     EXPECT_EQ(first.max % 300, 0);  // the bar counts milliseconds of the expected time
@@ -125,7 +127,9 @@ TEST_F(ProgressWindowTest, AnEarlyCloseLeavesTheJobRunningAndALaterWindowOpen) {
     {
         WindowDriver driver(
             {{"Busy with first", [](HWND window) { ::PostMessageW(window, WM_CLOSE, 0, 0); }}});
-        RunInsideForm([&] { ShowProgress("first", "Working", 10s, [&] { firstJob.Wait(); }); });
+        RunInsideForm([&] {
+            ShowProgress(kestrelSettings(), "first", "Working", 10s, [&] { firstJob.Wait(); });
+        });
         EXPECT_EQ(driver.Missed(), 0);
     }
     EXPECT_TRUE(ProgressBusy());  // the caller takes this as a cancelled job
@@ -138,7 +142,9 @@ TEST_F(ProgressWindowTest, AnEarlyCloseLeavesTheJobRunningAndALaterWindowOpen) {
                                       ::IsWindow(window) && ::IsWindowVisible(window);
                                   secondJob.Release();
                               }}});
-        RunInsideForm([&] { ShowProgress("second", "Working", 10s, [&] { secondJob.Wait(); }); });
+        RunInsideForm([&] {
+            ShowProgress(kestrelSettings(), "second", "Working", 10s, [&] { secondJob.Wait(); });
+        });
         EXPECT_EQ(driver.Missed(), 0);
     }
     EXPECT_TRUE(secondStayedOpen);

@@ -8,8 +8,9 @@ namespace kestrel {
 
 data::Result<std::optional<std::string>> RunQuestionDialog(std::string_view question,
                                                            std::string_view defaultAnswer,
-                                                           bool password) {
-    auto made = NewQuestionWindow("AskQuestion", "Question \u2753", question);
+                                                           bool password,
+                                                           KestrelSettings& settings) {
+    auto made = NewQuestionWindow("AskQuestion", "Question \u2753", question, settings);
     if (!made) return data::Fail(made.error());
     gui::Dialog& dialog = *made->dialog;
     const QuestionBox* box = &made->box;

@@ -11,11 +11,14 @@
 
 namespace kestrel {
 
-// Runs the window modal to the current form, on the GUI thread: the edit's text after OK, none
-// after Cancel or the close box. `question` is shown as given. Fails when the window can't be
-// made.
+class KestrelSettings;
+
+// Runs the window modal to the current form, in the font of `settings`, on the GUI thread: the
+// edit's text after OK, none after Cancel or the close box. `question` is shown as given. Fails
+// when the window can't be made.
 data::Result<std::optional<std::string>> RunQuestionDialog(std::string_view question,
                                                            std::string_view defaultAnswer,
-                                                           bool password);
+                                                           bool password,
+                                                           KestrelSettings& settings);
 
 }  // namespace kestrel

@@ -24,8 +24,9 @@ int ChosenRow(const gui::ComboBox& box, const ComboBoxModel& model,
 data::Result<std::optional<Selection>> RunSelectDialog(std::string_view question,
                                                        const std::vector<std::string>& answers,
                                                        std::string_view defaultAnswer,
-                                                       PostNamedAction post) {
-    auto made = NewQuestionWindow("AskSelect", "Question", question);
+                                                       PostNamedAction post,
+                                                       KestrelSettings& settings) {
+    auto made = NewQuestionWindow("AskSelect", "Question", question, settings);
     if (!made) return data::Fail(made.error());
     gui::Dialog& dialog = *made->dialog;
     const QuestionBox* box = &made->box;

@@ -14,13 +14,17 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // Runs the window modal to the current form, on the GUI thread: after OK the combo box's text and
 // the row of `answers` the box has selected (-1 for none, or when the text was edited after the
 // choice); none after Cancel or the close box. `question` is shown as given; `post` hands the
-// keep-open steps of the filter to the GUI thread. Fails when the window can't be made.
+// keep-open steps of the filter to the GUI thread. In the font of `settings`. Fails when the
+// window can't be made.
 data::Result<std::optional<Selection>> RunSelectDialog(std::string_view question,
                                                        const std::vector<std::string>& answers,
                                                        std::string_view defaultAnswer,
-                                                       PostNamedAction post);
+                                                       PostNamedAction post,
+                                                       KestrelSettings& settings);
 
 }  // namespace kestrel

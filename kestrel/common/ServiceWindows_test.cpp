@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "kestrel/common/core/Settings.h"
 #include "win/win.h"
 
 namespace kestrel::testing {
@@ -121,6 +122,10 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
 
 void PumpFor(int ms) {
     (void)PumpUntil([] { return false; }, ms);
+}
+
+WindowServices ServiceWindowTest::Services() {
+    return {kestrelSettings(), *asker_};
 }
 
 void ServiceWindowTest::SetUp() {

@@ -25,6 +25,7 @@
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/TemporaryFolder_test.h"
 #include "kestrel/common/core/ViewTab.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel::testing {
 
@@ -63,6 +64,8 @@ class ServiceWindowTest : public gui::testing::GuiTest {
 
     // Writes a file below the program folder (e.g. "Resource/help/x.md").
     std::string WriteProgramFile(std::string_view relative, std::string_view content);
+    // The program's settings record and the test's asker, for the windows that take them.
+    WindowServices Services();
 
     TemporaryFolder folder_{"kestrel-service"};
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();
@@ -77,7 +80,8 @@ class ServiceWindowTest : public gui::testing::GuiTest {
 };
 
 // A test of a hand-kept list's table: a form of its own, shown at 600 × 300 by MakeTable with the
-// table over `list_` in it, asking through the test's asker.
+// table over `list_` in it, asking through the test's asker (and reading the program's settings
+// record, for a table that takes both).
 template <class Table, class List>
 class ListTableTest : public ServiceWindowTest {
   protected:
@@ -91,7 +95,11 @@ class ListTableTest : public ServiceWindowTest {
         ServiceWindowTest::TearDown();
     }
     Table& MakeTable() {
-        table_ = gui::testing::MustNew(Table::New(*form_.ClientComposite(), list_, *asker_));
+        if constexpr (requires { Table::New(*form_.ClientComposite(), list_, Services()); }) {
+            table_ = gui::testing::MustNew(Table::New(*form_.ClientComposite(), list_, Services()));
+        } else {
+            table_ = gui::testing::MustNew(Table::New(*form_.ClientComposite(), list_, *asker_));
+        }
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 600, 300}));
         form_.Show();
         return *table_;

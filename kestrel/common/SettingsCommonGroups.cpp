@@ -90,7 +90,7 @@ class DisplayFontGroup final : public SettingsGroups,
 struct ProgramTable {
     const AreaContext* area = nullptr;
     data::Status Create(decl::Builder& b) const {
-        auto made = ProgramTableView::New(*b.Parent(), area->settings.Programs, area->asker);
+        auto made = ProgramTableView::New(*b.Parent(), area->settings.Programs, *area);
         if (!made) return std::unexpected(made.error());
         return {};
     }
@@ -104,7 +104,7 @@ decl::Widget RunProgramsGroup(const AreaContext& area) {
                           .rows = {ProgramTable{.area = &area}}});
 }
 
-decl::Widget HelpGroup() {
+decl::Widget HelpGroup(const AreaContext& area) {
     decl::Property icon;
     if (std::shared_ptr<gui::Image> about = ResourceIcon("about")) icon = about;
     return SettingsGroup(
@@ -113,14 +113,15 @@ decl::Widget HelpGroup() {
          .minSize = {100, 100},
          .vertical = true,
          .rows = {decl::Label{.Text = "Settings"},
-                  decl::PushButton{
-                      .Image = std::move(icon), .OnClicked = SettingsShowHelp, .Text = " help"}}});
+                  decl::PushButton{.Image = std::move(icon),
+                                   .OnClicked = [&area] { SettingsShowHelp(area); },
+                                   .Text = " help"}}});
 }
 
 }  // namespace
 
-void SettingsShowHelp() {
-    ShowHelp({"settings"});
+void SettingsShowHelp(WindowServices services) {
+    ShowHelp(services, {"settings"});
 }
 
 std::shared_ptr<SettingsGroups> DisplayFontSettingsGroup(const AreaContext& area) {
@@ -146,7 +147,7 @@ std::shared_ptr<SettingsGroups> UnitsSettingsGroup(const AreaContext& area) {
 
 std::shared_ptr<SettingsGroups> ProgramShortcutSettingsGroups(const AreaContext& area) {
     return std::make_shared<PlainSettingsGroups>([&area] {
-        return std::vector<decl::Widget>{RunProgramsGroup(area), HelpGroup()};
+        return std::vector<decl::Widget>{RunProgramsGroup(area), HelpGroup(area)};
     });
 }
 

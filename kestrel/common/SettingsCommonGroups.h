@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kestrel/common/SettingsGroups.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
@@ -19,7 +20,7 @@ std::shared_ptr<SettingsGroups> UnitsSettingsGroup(const AreaContext& area);
 // "Run Programs" (the program shortcuts' table) and "Help".
 std::shared_ptr<SettingsGroups> ProgramShortcutSettingsGroups(const AreaContext& area);
 
-// The help viewer on the topic "settings".
-void SettingsShowHelp();
+// The help viewer on the topic "settings", with the services, which outlive it.
+void SettingsShowHelp(WindowServices services);
 
 }  // namespace kestrel

@@ -2,55 +2,102 @@
 
 #include "data/Must.h"
 #include "data/Path.h"
-#include "gui/containers/boxlayout.h"
+#include "gui/containers/gridlayout.h"
+#include "gui/containers/groupbox.h"
 #include "gui/controls/combobox.h"
 #include "gui/controls/lineedit.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "win/assert.h"
 
 namespace kestrel {
 
-data::Result<int> RunProgramDialog(Program& program, Asker& asker) {
+namespace decl = gui::decl;
+
+namespace {
+
+// The dialog's least size, its first size too (1/96 inch).
+constexpr gui::Size kProgramDialogSize{400, 200};
+
+decl::Widget ProgramCaption(std::string text, int row) {
+    return decl::Label{.Place = {.Row = row}, .Text = std::move(text)};
+}
+
+// Find, OK and Cancel: between 60 x 40 and 100 x 40.
+decl::Widget ProgramButton(gui::PushButton** slot, std::string text, decl::Handler clicked) {
+    return decl::PushButton{.Window = {.MaxSize = {100, 40}, .MinSize = {60, 40}},
+                            .OnClicked = std::move(clicked),
+                            .Text = std::move(text),
+                            .AssignTo = slot};
+}
+
+}  // namespace
+
+data::Result<int> RunProgramDialog(Program& program, WindowServices services) {
+    Asker& asker = services.asker;
     win::CheckMessageThread();
-    auto made = NewProgramDialog("ProgramDialog", "Program", {400, 200});
-    if (!made) return std::unexpected(made.error());
-    std::unique_ptr<gui::Dialog> dialog = std::move(*made);
-    gui::Dialog* window = dialog.get();
-    data::Must(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
-
-    const FieldsBox box = AddFieldsBox(*dialog->ClientComposite(), "ProgramBox", "Program");
-    box.AddCaption(0, "id");
-    gui::LineEdit* id = data::Must(gui::LineEdit::New(*box.fields));
-    data::Must(id->SetText(program.ID));
-    data::Must(box.grid->SetRange(id, {1, 0, 1, 1}));
-    box.AddCaption(1, "name");
-    gui::ComboBox* path = data::Must(gui::ComboBox::New(*box.fields));
-    data::Must(path->SetModel(ListPathRunningExe(program.Title)));
-    data::Must(path->SetText(program.Title));
-    data::Must(box.grid->SetRange(path, {1, 1, 1, 1}));
-
-    gui::Composite* buttons =
-        AddHelpRow(*dialog->ClientComposite(), {"settings Run Programs", "input"});
-    const gui::Size least{60, 40}, most{100, 40};
-    data::Must(AddPushButton(*buttons, "Find", least, most, [path, &asker] {
+    gui::Dialog* dialog = nullptr;
+    gui::GroupBox* box = nullptr;
+    gui::LineEdit* id = nullptr;
+    gui::ComboBox* path = nullptr;
+    gui::PushButton *ok = nullptr, *cancel = nullptr;
+    const auto find = [&path, &asker] {
         const std::string file = asker.InputFile("Select executable program file",
                                                  "Executable (*.exe;*.lnk)|*.exe;*.lnk");
         if (!data::IsBlank(file)) (void)path->SetText(file);
-    }));
-    AddOkCancel(*dialog, *buttons, least, most, [&program, &asker, id, path, window] {
+    };
+    const auto accept = [&] {
         const Program kept = program;
         program.ID = id->Text();
         program.Title = path->Text();
         if (Validate(program, asker)) {
-            window->Accept();
+            dialog->Accept();
             return;
         }
         program = kept;  // the fields stay as typed
+    };
+    const decl::Dialog description{
+        .Window = {.Font = ProgramFont(services.settings),
+                   .MinSize = {kProgramDialogSize.Width, kProgramDialogSize.Height},
+                   .Name = "ProgramDialog"},
+        .Layout = decl::VBox{},
+        .Children =
+            {decl::GroupBox{
+                 .Window = {.MaxSize = {1000, 100}, .MinSize = {300, 100}, .Name = "ProgramBox"},
+                 .Layout = decl::Grid{},
+                 .Children = {ProgramCaption("id", 0),
+                              decl::LineEdit{
+                                  .Place = {.Column = 1}, .AssignTo = &id, .Text = program.ID},
+                              ProgramCaption("name", 1),
+                              decl::ComboBox{.Place = {.Column = 1, .Row = 1},
+                                             .AssignTo = &path,
+                                             .Editable = true,
+                                             .Model = ListPathRunningExe(program.Title)}},
+                 .AssignTo = &box,
+                 .Title = "Program"},
+             HelpRow(services, {"settings Run Programs", "input"},
+                     {ProgramButton(nullptr, "Find", find), ProgramButton(&ok, "OK", accept),
+                      ProgramButton(&cancel, "Cancel", [&dialog] { dialog->Cancel(); })})},
+        .Icon = ProgramIcon(),
+        .Title = "Program",
+        .AssignTo = &dialog,
+        .CancelButton = &cancel,
+        .DefaultButton = &ok};
+    // What the description can't say: the path as typed (also when no running program has it),
+    // the field column taking the spare width, the dialog at its least size at first.
+    auto made = BuildDialog(description, [&] {
+        data::Must(path->SetText(program.Title));
+        if (auto* grid = dynamic_cast<gui::GridLayout*>(box->Layout()))
+            data::Must(grid->SetColumnStretchFactor(1, 1));
+        data::Must(dialog->SetWidth(kProgramDialogSize.Width));
+        data::Must(dialog->SetHeight(kProgramDialogSize.Height));
     });
-    return dialog->Run();
+    if (!made) return std::unexpected(made.error());
+    return (*made)->Run();
 }
 
 }  // namespace kestrel

@@ -35,24 +35,27 @@ void ProgramTableModel::ResetRows() {
 }
 
 data::Result<ProgramTableView*> ProgramTableView::New(gui::ContainerBase& parent,
-                                                      data::List<Program>& programs, Asker& asker) {
-    return gui::New<ProgramTableView>(parent, programs, asker);
+                                                      data::List<Program>& programs,
+                                                      WindowServices services) {
+    return gui::New<ProgramTableView>(parent, programs, services);
 }
 
 data::Status ProgramTableView::Create(gui::ContainerBase& parent, data::List<Program>& programs,
-                                      Asker& asker) {
+                                      WindowServices services) {
+    settings_ = &services.settings;
     model_ = std::make_shared<ProgramTableModel>(programs);
     model_->ResetRows();
-    return CreateTable(parent, "ProgramTableView", model_, {{"ID", 120}, {"Path", 400}}, asker);
+    return CreateTable(parent, "ProgramTableView", model_, {{"ID", 120}, {"Path", 400}},
+                       services.asker);
 }
 
 void ProgramTableView::EditAt(int row) {
-    (void)RunProgramDialog(model_->Programs()[row], TableAsker());
+    (void)RunProgramDialog(model_->Programs()[row], {*settings_, TableAsker()});
 }
 
 bool ProgramTableView::AppendNew() {
     Program program;
-    auto result = RunProgramDialog(program, TableAsker());
+    auto result = RunProgramDialog(program, {*settings_, TableAsker()});
     if (!result || *result != 1) return false;
     model_->Programs().push_back(std::move(program));
     return true;

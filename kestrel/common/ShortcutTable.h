@@ -33,10 +33,12 @@ class ProgramTableModel : public gui::TableModelBase, public gui::ImageProvider 
 class ProgramTableView : public RecordListTable {
   public:
     // The table over the list, named "ProgramTableView", sorted once when made. It and its dialog
-    // ask through `asker`, which outlives it.
+    // ask through the services' asker, and the dialog takes their settings' font; they outlive it.
     static data::Result<ProgramTableView*> New(gui::ContainerBase& parent,
-                                               data::List<Program>& programs, Asker& asker);
-    data::Status Create(gui::ContainerBase& parent, data::List<Program>& programs, Asker& asker);
+                                               data::List<Program>& programs,
+                                               WindowServices services);
+    data::Status Create(gui::ContainerBase& parent, data::List<Program>& programs,
+                        WindowServices services);
 
     ProgramTableModel& Programs() { return *model_; }
 
@@ -56,6 +58,7 @@ class ProgramTableView : public RecordListTable {
 
   private:
     std::shared_ptr<ProgramTableModel> model_;
+    KestrelSettings* settings_ = nullptr;
 };
 
 // One action per shortcut for the Run menu, in list order: a program path (ending with ".exe")

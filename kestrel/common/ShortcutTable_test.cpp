@@ -132,7 +132,7 @@ TEST_F(ShortcutTableTest, ShortcutTableAndDialogShot) {
         gui::testing::KeepUpForLooking();
         testing::ClickButton(dialog, "Cancel");
     });
-    (void)RunProgramDialog(program, *asker_);
+    (void)RunProgramDialog(program, Services());
 }
 
 }  // namespace

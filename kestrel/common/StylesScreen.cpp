@@ -21,12 +21,14 @@ data::Value WebStyleTableModel::Value(int row, int col) const {
     return rows_.Value(row, col);
 }
 
-data::Result<WebStyleScreen*> WebStyleScreen::New(gui::ContainerBase& parent, Asker& asker) {
-    return gui::New<WebStyleScreen>(parent, asker);
+data::Result<WebStyleScreen*> WebStyleScreen::New(gui::ContainerBase& parent,
+                                                  WindowServices services) {
+    return gui::New<WebStyleScreen>(parent, services);
 }
 
-data::Status WebStyleScreen::Create(gui::ContainerBase& parent, Asker& asker) {
-    asker_ = &asker;
+data::Status WebStyleScreen::Create(gui::ContainerBase& parent, WindowServices services) {
+    asker_ = &services.asker;
+    settings_ = &services.settings;
     if (auto s = Splitter::Create(parent, gui::Orientation::Vertical); !s) return s;
     SetName("Splitter");
     auto brush = gui::NewSolidColorBrush(kLightCyan);
@@ -149,7 +151,7 @@ void WebStyleScreen::DeleteStyle() {
 }
 
 void WebStyleScreen::HelpStyles() {
-    ShowHelp({"styles HTML", "styles", "input"});
+    ShowHelp({*settings_, *asker_}, {"styles HTML", "styles", "input"});
 }
 
 }  // namespace kestrel

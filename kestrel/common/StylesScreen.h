@@ -12,6 +12,7 @@
 #include "gui/controls/textedit.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/core/WebStyle.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
@@ -30,9 +31,9 @@ class WebStyleTableModel : public gui::TableModelBase {
 
 class WebStyleScreen : public gui::Splitter {
   public:
-    // The screen asks through `asker`, which outlives it.
-    static data::Result<WebStyleScreen*> New(gui::ContainerBase& parent, Asker& asker);
-    data::Status Create(gui::ContainerBase& parent, Asker& asker);
+    // The screen asks through the services' asker and shows its help with them; they outlive it.
+    static data::Result<WebStyleScreen*> New(gui::ContainerBase& parent, WindowServices services);
+    data::Status Create(gui::ContainerBase& parent, WindowServices services);
 
     // Lists the styles for the current folder (the shell calls it when the Email or Styles tab
     // becomes current, and when the folder changes while the Email tab is current).
@@ -69,6 +70,7 @@ class WebStyleScreen : public gui::Splitter {
     gui::TableView* table_ = nullptr;
     gui::TextEdit* editor_ = nullptr;
     Asker* asker_ = nullptr;
+    KestrelSettings* settings_ = nullptr;
     data::Dir* folder_ = nullptr;  // the current folder as last shown
     WebStylePtr current_;
 };

@@ -29,9 +29,10 @@ gui::LineEdit* AddField(gui::ContainerBase& parent, gui::GridLayout& grid, int r
 
 }  // namespace
 
-data::Result<int> RunHelpDialog(Tool& node, Asker& asker) {
+data::Result<int> RunHelpDialog(Tool& node, WindowServices services) {
+    Asker& asker = services.asker;
     win::CheckMessageThread();
-    auto made = NewProgramDialog("ToolDialog", "Tools", {400, 150});
+    auto made = NewProgramDialog("ToolDialog", "Tools", services.settings, {400, 150});
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<gui::Dialog> dialog = std::move(*made);
     gui::Dialog* window = dialog.get();
@@ -45,7 +46,7 @@ data::Result<int> RunHelpDialog(Tool& node, Asker& asker) {
     gui::LineEdit* title = AddField(*fields, *grid, 0, "Title", node.Title);
     gui::LineEdit* link = AddField(*fields, *grid, 1, "Link", node.Link);
 
-    gui::Composite* buttons = AddHelpRow(*dialog->ClientComposite(), {"Tools", "input"});
+    gui::Composite* buttons = AddHelpRow(*dialog->ClientComposite(), services, {"Tools", "input"});
     data::Must(AddPushButton(*buttons, "Active", {}, {}, [link, &asker] {
         const Selection chosen = asker.Select("Select active program",
                                               ListPathRunningExe(link->Text()), link->Text(), true);

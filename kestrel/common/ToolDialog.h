@@ -4,6 +4,7 @@
 
 #include "data/Error.h"
 #include "kestrel/common/core/Tool.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
@@ -11,6 +12,6 @@ class Asker;
 
 // Edits the node's Title and Link; OK (1) writes them into the node, Cancel (2) and the close box
 // (0) leave it untouched.
-data::Result<int> RunHelpDialog(Tool& node, Asker& asker);
+data::Result<int> RunHelpDialog(Tool& node, WindowServices services);
 
 }  // namespace kestrel

@@ -105,12 +105,13 @@ std::optional<ToolPath> ToolTreeModel::PathOf(const gui::TreeItem* item) const {
 ToolTreeView::~ToolTreeView() = default;
 
 data::Result<ToolTreeView*> ToolTreeView::New(gui::ContainerBase& parent, Tool& root,
-                                              Asker& asker) {
-    return gui::New<ToolTreeView>(parent, root, asker);
+                                              WindowServices services) {
+    return gui::New<ToolTreeView>(parent, root, services);
 }
 
-data::Status ToolTreeView::Create(gui::ContainerBase& parent, Tool& root, Asker& asker) {
-    asker_ = &asker;
+data::Status ToolTreeView::Create(gui::ContainerBase& parent, Tool& root, WindowServices services) {
+    asker_ = &services.asker;
+    settings_ = &services.settings;
     if (auto s = TreeView::Create(parent); !s) return s;
     SetName("ToolTreeView");
     tree_ = std::make_unique<ToolTree>(root);
@@ -219,7 +220,7 @@ void ToolTreeView::RunHelp() {
 
 void ToolTreeView::EditHelp() {
     Tool edited = tree_->CurrentNode();
-    auto result = RunHelpDialog(edited, *asker_);
+    auto result = RunHelpDialog(edited, {*settings_, *asker_});
     if (!result || *result != 1) return;
     Tool& node = tree_->CurrentNode();
     node.Title = edited.Title;
@@ -230,7 +231,7 @@ void ToolTreeView::EditHelp() {
 
 void ToolTreeView::InsertHelp() {
     Tool node;
-    auto result = RunHelpDialog(node, *asker_);
+    auto result = RunHelpDialog(node, {*settings_, *asker_});
     if (!result || *result != 1) return;
     Apply(tree_->InsertNode(std::move(node)));
 }
@@ -238,7 +239,7 @@ void ToolTreeView::InsertHelp() {
 void ToolTreeView::AddHelp() {
     if (tree_->Current().empty()) return;
     Tool node;
-    auto result = RunHelpDialog(node, *asker_);
+    auto result = RunHelpDialog(node, {*settings_, *asker_});
     if (!result || *result != 1) return;
     Apply(tree_->AddNode(std::move(node)));
 }

@@ -14,6 +14,7 @@
 #include "data/StoppableThread.h"
 #include "gui/itemviews/treeview.h"
 #include "kestrel/common/core/Tool.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
@@ -53,8 +54,9 @@ class ToolTreeView : public gui::TreeView {
     ~ToolTreeView() override;
     // The tree of `root` (the settings' Help), named "ToolTreeView".
     // Its questions are asked through `asker`, which outlives the view.
-    static data::Result<ToolTreeView*> New(gui::ContainerBase& parent, Tool& root, Asker& asker);
-    data::Status Create(gui::ContainerBase& parent, Tool& root, Asker& asker);
+    static data::Result<ToolTreeView*> New(gui::ContainerBase& parent, Tool& root,
+                                           WindowServices services);
+    data::Status Create(gui::ContainerBase& parent, Tool& root, WindowServices services);
     void Dispose() override;
 
     ToolTree& Tools() { return *tree_; }
@@ -95,6 +97,7 @@ class ToolTreeView : public gui::TreeView {
     std::unique_ptr<ToolTree> tree_;
     std::shared_ptr<ToolTreeModel> model_;
     Asker* asker_ = nullptr;  // set by Create
+    KestrelSettings* settings_ = nullptr;
     bool resetting_ = false;
     data::StoppableThread opening_;
 };

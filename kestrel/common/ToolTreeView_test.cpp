@@ -59,7 +59,8 @@ class ToolTreeViewTest : public ServiceWindowTest {
         ServiceWindowTest::TearDown();
     }
     ToolTreeView& MakeView() {
-        view_ = gui::testing::MustNew(ToolTreeView::New(*form_.ClientComposite(), root_, *asker_));
+        view_ =
+            gui::testing::MustNew(ToolTreeView::New(*form_.ClientComposite(), root_, Services()));
         EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 400, 400}));
         form_.Show();
         return *view_;

@@ -27,15 +27,15 @@ NavigationPolicy::ViewID IdOf(const gui::WebView& view) {
     return &view;
 }
 
-bool OpenLinksSetting() {
-    return kestrelSettings().Exclusive([] { return kestrelSettings().Mail.OpenLinks; });
+bool OpenLinksSetting(KestrelSettings& settings) {
+    return settings.Exclusive([&settings] { return settings.Mail.OpenLinks; });
 }
 
-void Decide(gui::WebView& view, NavigationKind kind, const std::string& url,
-            const std::function<void(bool)>& setCanceled) {
+void Decide(gui::WebView& view, const WindowServices& services, NavigationKind kind,
+            const std::string& url, const std::function<void(bool)>& setCanceled) {
     if (IsDebugMode()) data::Log("web link " + url);
-    const NavigationDecision decision =
-        WebPolicy().OnEvent(IdOf(view), kind, url, OpenLinksSetting());
+    const NavigationDecision decision = WebPolicy().OnEvent(
+        IdOf(view), kind, url, OpenLinksSetting(services.settings), services.asker);
     if (IsDebugMode() &&
         (decision.rememberTarget || (!decision.cancel && !decision.usesAuthorisation)))
         data::Log("web link = local path");
@@ -64,23 +64,23 @@ void ForgetWebViewWhenDisposed(gui::WebView& view) {
     view.Disposing().Attach([id] { WebPolicy().RemoveView(id); });
 }
 
-void PoliceWebView(gui::WebView& view) {
+void PoliceWebView(gui::WebView& view, WindowServices services) {
     WebPolicy().AddView(IdOf(view));
     ForgetWebViewWhenDisposed(view);
     gui::WebView* target = &view;
-    view.Navigating().Attach([target](gui::WebViewNavigatingEventData& event) {
-        Decide(*target, NavigationKind::Navigating, event.Url(),
+    view.Navigating().Attach([target, services](gui::WebViewNavigatingEventData& event) {
+        Decide(*target, services, NavigationKind::Navigating, event.Url(),
                [&event](bool cancel) { event.SetCanceled(cancel); });
     });
-    view.NewWindow().Attach([target](gui::WebViewNewWindowEventData& event) {
-        Decide(*target, NavigationKind::NewWindow, event.Url(),
+    view.NewWindow().Attach([target, services](gui::WebViewNewWindowEventData& event) {
+        Decide(*target, services, NavigationKind::NewWindow, event.Url(),
                [&event](bool cancel) { event.SetCanceled(cancel); });
     });
 }
 
-void PoliceMailView(gui::WebView& view) {
+void PoliceMailView(gui::WebView& view, WindowServices services) {
     view.SetDownloadControlFlags(gui::kUntrustedDownloadControl);
-    PoliceWebView(view);
+    PoliceWebView(view, services);
 }
 
 void Web(gui::WebView& view, std::string_view url, bool reload, bool isExplorerView) {

@@ -11,6 +11,7 @@
 
 #include "data/Error.h"
 #include "gui/webview/webview.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
@@ -21,10 +22,11 @@ gui::WebBrowserFactory SetWebBrowserFactory(gui::WebBrowserFactory factory);
 data::Result<gui::WebView*> NewProgramWebView(gui::ContainerBase& parent);
 
 // Puts the view under the policy until it is disposed. A link it stops goes outside as the
-// settings' Mail.OpenLinks allows (else after the user agrees).
-void PoliceWebView(gui::WebView& view);
+// settings' Mail.OpenLinks allows (else after the user agrees, asked by the services' asker).
+// The services outlive the view.
+void PoliceWebView(gui::WebView& view, WindowServices services);
 // The mail view shows received text: policed, and its pages run without scripts, Java or ActiveX.
-void PoliceMailView(gui::WebView& view);
+void PoliceMailView(gui::WebView& view, WindowServices services);
 // A view that Web serves without policing (a preview): its last URL is forgotten when it goes.
 void ForgetWebViewWhenDisposed(gui::WebView& view);
 

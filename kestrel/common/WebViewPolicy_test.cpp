@@ -22,8 +22,8 @@ class PolicedViewsTest : public ServiceWindowTest {
         ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewHBoxLayout()));
         viewA_ = gui::testing::MustNew(NewProgramWebView(*form_.ClientComposite()));
         viewB_ = gui::testing::MustNew(NewProgramWebView(*form_.ClientComposite()));
-        PoliceWebView(*viewA_);
-        PoliceWebView(*viewB_);
+        PoliceWebView(*viewA_, Services());
+        PoliceWebView(*viewB_, Services());
         ASSERT_EQ(browsers_.size(), 2u);
         ASSERT_TRUE(form_.SetBoundsPixels({20, 20, 600, 300}));
         kestrelSettings().Mail.OpenLinks = false;
@@ -167,7 +167,7 @@ TEST_F(ServiceWindowTest, TheMailViewRunsWithoutScriptsJavaOrActiveX) {
     gui::FormBase form;
     ASSERT_TRUE(form.Create());
     gui::WebView* mail = gui::testing::MustNew(NewProgramWebView(*form.ClientComposite()));
-    PoliceMailView(*mail);
+    PoliceMailView(*mail, Services());
     EXPECT_TRUE(WebPolicy().IsPoliced(mail));
     Web(*mail, "about:blank", false);
     ASSERT_EQ(browsers_.size(), 1u);

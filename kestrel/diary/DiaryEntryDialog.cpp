@@ -18,7 +18,9 @@ namespace decl = gui::decl;
 decl::Dialog DiaryEntryDialog::Description() {
     const DiaryEntryFields& opening = editor_.Opening();
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(), .MinSize = {400, 400}, .Name = "DiaryEntryDialog"},
+        .Window = {.Font = ProgramFont(services_.settings),
+                   .MinSize = {400, 400},
+                   .Name = "DiaryEntryDialog"},
         .Layout = decl::Grid{.Columns = 2},
         .Children = {DiaryCaption("When", 0),
                      decl::DateEdit{.Place = {.Column = 1},
@@ -37,7 +39,7 @@ decl::Dialog DiaryEntryDialog::Description() {
                          .Place = {.ColumnSpan = 2, .Row = 3},
                          .Layout = decl::HBox{},
                          .Children = {HelpRow(
-                             {"Diary", "MarkDown", "HTML", "input"},
+                             services_, {"Diary", "MarkDown", "HTML", "input"},
                              {DialogButton(&ok_, "OK", [this] { Submit(); }),
                               DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})}}},
         .Icon = ProgramIcon(),
@@ -78,9 +80,10 @@ data::Result<int> DiaryEntryDialog::Run(const std::function<void(gui::Dialog&)>&
     return result == gui::DlgCmdOK ? gui::DlgCmdOK : gui::DlgCmdCancel;
 }
 
-data::Result<int> RunDiaryEntryDialog(DiaryEntry& entry, DiaryPreview preview,
+data::Result<int> RunDiaryEntryDialog(DiaryEntry& entry, WindowServices services,
+                                      DiaryPreview preview,
                                       const std::function<void(gui::Dialog&)>& started) {
-    DiaryEntryDialog dialog(entry, std::move(preview));
+    DiaryEntryDialog dialog(entry, services, std::move(preview));
     return dialog.Run(started);
 }
 

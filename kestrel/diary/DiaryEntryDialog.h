@@ -16,6 +16,7 @@
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
 #include "kestrel/common/RefreshTasks.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/diary/core/DiaryEditors.h"
 
 namespace kestrel {
@@ -27,8 +28,9 @@ class DiaryEntryDialog {
   public:
     static constexpr auto kPreviewDelay = std::chrono::seconds(1);
 
-    DiaryEntryDialog(DiaryEntry& entry, DiaryPreview preview)
-        : editor_(entry), preview_(std::move(preview)) {}
+    // In the settings' font, its help asking through the services' asker; they outlive it.
+    DiaryEntryDialog(DiaryEntry& entry, WindowServices services, DiaryPreview preview)
+        : editor_(entry), services_(services), preview_(std::move(preview)) {}
 
     // Runs the dialog, owned by the current form: gui::DlgCmdOK when accepted (the values are
     // written), gui::DlgCmdCancel otherwise; an error only when it could not be built. `started`
@@ -41,6 +43,7 @@ class DiaryEntryDialog {
     void Submit();
 
     DiaryEntryEditor editor_;
+    WindowServices services_;
     DiaryPreview preview_;
     gui::Dialog* dialog_ = nullptr;
     gui::DateEdit* when_ = nullptr;
@@ -52,7 +55,8 @@ class DiaryEntryDialog {
     std::unique_ptr<RefreshTasks> previews_;
 };
 
-data::Result<int> RunDiaryEntryDialog(DiaryEntry& entry, DiaryPreview preview,
+data::Result<int> RunDiaryEntryDialog(DiaryEntry& entry, WindowServices services,
+                                      DiaryPreview preview,
                                       const std::function<void(gui::Dialog&)>& started = {});
 
 }  // namespace kestrel

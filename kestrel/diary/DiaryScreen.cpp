@@ -29,6 +29,7 @@ DiaryScreen::DiaryScreen(const AreaContext& context, Diary* diary)
     : diary_(diary),
       now_(context.clock),
       asker_(context.asker),
+      settings_(context.settings),
       current_{.topic = diary ? &diary->Topic : nullptr, .entry = nullptr},
       treeModel_(std::make_shared<DiaryTreeModel>(diary, now_)),
       entryModel_(std::make_shared<DiaryEntryTableModel>(diary)),
@@ -81,7 +82,7 @@ void DiaryScreen::Built() {
     view_->SetName("DiaryView");
     view_->SetShortcutsEnabled(true);
     view_->SetNativeContextMenuEnabled(true);
-    PoliceWebView(*view_);
+    PoliceWebView(*view_, {settings_, asker_});
     // The top row keeps its height: the text takes the rest. Fixed once the row has its first
     // height, which a mark for the first pass would set instead to the splitter's first guess.
     FixSplitterItems(*vertical_, 1, 0);

@@ -114,6 +114,7 @@ class DiaryScreen {
     Diary* diary_;
     std::function<data::Time()> now_;
     Asker& asker_;
+    KestrelSettings& settings_;
     DiaryCurrent current_;
     bool settingEntry_ = false;
     bool treeWidthGiven_ = false;

@@ -14,7 +14,7 @@ namespace kestrel {
 
 int DiaryScreen::RunTopicDialog(DiaryTopic& topic) {
     // A dialog that can't be built counts as cancelled: nothing is added.
-    const data::Result<int> result = RunDiaryTopicDialog(topic, DialogStarted);
+    const data::Result<int> result = RunDiaryTopicDialog(topic, settings_, DialogStarted);
     return result ? *result : gui::DlgCmdCancel;
 }
 
@@ -50,7 +50,8 @@ void DiaryScreen::EditEntry() {
     DiaryEntry* entry = entryModel_->EntryAt(entryTable_->CurrentIndex());
     if (!entry || !diary_) return;
     const data::Result<int> result = RunDiaryEntryDialog(
-        *entry, [this](std::string_view text) { SetDiaryText(text); }, DialogStarted);
+        *entry, {settings_, asker_}, [this](std::string_view text) { SetDiaryText(text); },
+        DialogStarted);
     // The diary tells the edit: the tree and the table show the entry as it is now.
     if (result && *result == gui::DlgCmdOK) diary_->EntryEdited(*entry);
 }
@@ -59,7 +60,8 @@ void DiaryScreen::InsertEntry() {
     if (!diary_) return;
     std::unique_ptr<DiaryEntry> entry = NewDiaryEntry(now_());
     const data::Result<int> result = RunDiaryEntryDialog(
-        *entry, [this](std::string_view text) { SetDiaryText(text); }, DialogStarted);
+        *entry, {settings_, asker_}, [this](std::string_view text) { SetDiaryText(text); },
+        DialogStarted);
     if (!result || *result != gui::DlgCmdOK) return;
     // The diary tells the addition: the tree is rebuilt, so the entry shows even under a period
     // that is new at the top.

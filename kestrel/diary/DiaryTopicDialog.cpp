@@ -15,7 +15,9 @@ namespace decl = gui::decl;
 decl::Dialog DiaryTopicDialog::Description() {
     const DiaryTopicFields& opening = editor_.Opening();
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(), .MinSize = {400, 400}, .Name = "DiaryTopicDialog"},
+        .Window = {.Font = ProgramFont(settings_),
+                   .MinSize = {400, 400},
+                   .Name = "DiaryTopicDialog"},
         .Layout = decl::Grid{.Columns = 2},
         .Children = {DiaryCaption("Topic", 0),
                      decl::LineEdit{.Place = {.Column = 1},
@@ -27,10 +29,10 @@ decl::Dialog DiaryTopicDialog::Description() {
                                     .AssignTo = &what_,
                                     .Text = decl::Property(ToEditText(opening.What)),
                                     .VScroll = true},
-                     HelpRow({},
-                             {DialogButton(&ok_, "OK", [this] { Submit(); }),
-                              DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
-                             {.place = {.ColumnSpan = 2, .Row = 2}})},
+                     DialogButtonRow(
+                         {DialogButton(&ok_, "OK", [this] { Submit(); }),
+                          DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
+                         {.place = {.ColumnSpan = 2, .Row = 2}})},
         .Icon = ProgramIcon(),
         .Title = "DiaryTopic",
         .AssignTo = &dialog_,
@@ -51,9 +53,9 @@ data::Result<int> DiaryTopicDialog::Run(const std::function<void(gui::Dialog&)>&
     return (*made)->Run() == gui::DlgCmdOK ? gui::DlgCmdOK : gui::DlgCmdCancel;
 }
 
-data::Result<int> RunDiaryTopicDialog(DiaryTopic& topic,
+data::Result<int> RunDiaryTopicDialog(DiaryTopic& topic, KestrelSettings& settings,
                                       const std::function<void(gui::Dialog&)>& started) {
-    DiaryTopicDialog dialog(topic);
+    DiaryTopicDialog dialog(topic, settings);
     return dialog.Run(started);
 }
 

@@ -14,9 +14,13 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 class DiaryTopicDialog {
   public:
-    explicit DiaryTopicDialog(DiaryTopic& topic) : editor_(topic) {}
+    // In the font of `settings`, which outlives the dialog.
+    DiaryTopicDialog(DiaryTopic& topic, KestrelSettings& settings)
+        : editor_(topic), settings_(settings) {}
 
     // Runs the dialog, owned by the current form: gui::DlgCmdOK when accepted (the values are
     // written), gui::DlgCmdCancel otherwise; an error only when it could not be built. `started`
@@ -28,13 +32,14 @@ class DiaryTopicDialog {
     void Submit();
 
     DiaryTopicEditor editor_;
+    KestrelSettings& settings_;
     gui::Dialog* dialog_ = nullptr;
     gui::LineEdit* id_ = nullptr;
     gui::TextEdit* what_ = nullptr;
     gui::PushButton *ok_ = nullptr, *cancel_ = nullptr;
 };
 
-data::Result<int> RunDiaryTopicDialog(DiaryTopic& topic,
+data::Result<int> RunDiaryTopicDialog(DiaryTopic& topic, KestrelSettings& settings,
                                       const std::function<void(gui::Dialog&)>& started = {});
 
 }  // namespace kestrel

@@ -11,6 +11,7 @@
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Assist.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/files/ClipboardMenus.h"
 #include "kestrel/files/DocumentActions.h"
 #include "kestrel/files/FileCommands.h"
@@ -102,7 +103,7 @@ data::Status DirTreePane::Create(gui::ContainerBase& parent) {
                                 verb("Delete Directory", "delete", &DirTreePane::DeleteDirHere),
                                 PaneClipboardMenus().Describe(clipboard),
                                 decl::Menu{.Text = "&Account",
-                                           .Image = ResourceIconValue("money"),
+                                           .Image = ResourceIconValue(MoneyIcon(area_.settings)),
                                            .Items = {entry("Create Account Document", "list",
                                                            [this] {
                                                                if (documents)

@@ -51,6 +51,7 @@ decl::TableViewColumn Column(std::string name, int width, gui::Alignment1D align
 DiskUsageDialog::DiskUsageDialog(const AreaContext& area, data::Dir& dir, std::int64_t msec,
                                  GotoPath gotoPath)
     : registry_(area.types),
+      settings_(area.settings),
       dir_(dir),
       msec_(msec),
       gotoPath_(std::move(gotoPath)),
@@ -102,7 +103,7 @@ decl::Dialog DiskUsageDialog::Description() {
         .Model = model_,
         .OnCurrentIndexChanged = [this] { GoTo(); },
         .OnItemActivated = [this] { Open(); }});
-    return decl::Dialog{.Window = {.Font = ProgramFont(),
+    return decl::Dialog{.Window = {.Font = ProgramFont(settings_),
                                    .MinSize = {kDialogSize.Width, kDialogSize.Height},
                                    .Name = "DirTotals"},
                         .Layout = decl::Grid{},
@@ -159,7 +160,8 @@ void DiskUsageDialog::Choose(DiskUsageEditor::Filter filter) {
 void DiskUsageDialog::ShowTypes() {
     if (editor_.ClearType()) ListRows();
     FileTypeTotals totals = model_->ListedTypes();
-    if (editor_.PickType(DisplayFileTypeTotals(registry_, totals, "Select file type to view")))
+    if (editor_.PickType(
+            DisplayFileTypeTotals(settings_, registry_, totals, "Select file type to view")))
         ListRows();
 }
 
@@ -200,9 +202,10 @@ void DiskUsageDialog::ShowTotal() {
     const PathTotal* item = Current();
     if (!item) return;
     if (item->file) {
-        DisplayTotal({1, item->size, 0}, data::JoinWords({"Total", item->file->ID.Str()}));
+        DisplayTotal(settings_, {1, item->size, 0},
+                     data::JoinWords({"Total", item->file->ID.Str()}));
     } else if (auto total = KeptTotal(*item->dir)) {
-        DisplayTotal(*total, data::JoinWords({"Total", item->dir->ID.Str()}));
+        DisplayTotal(settings_, *total, data::JoinWords({"Total", item->dir->ID.Str()}));
     }
 }
 

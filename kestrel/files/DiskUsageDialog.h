@@ -51,6 +51,7 @@ class DiskUsageDialog {
     void ShowTotal();
 
     FileTypeRegistry& registry_;
+    KestrelSettings& settings_;  // the font of the dialog and of its totals
     data::Dir& dir_;
     const std::int64_t msec_;
     const GotoPath gotoPath_;

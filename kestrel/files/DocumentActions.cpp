@@ -114,7 +114,7 @@ std::vector<gui::decl::MenuItem> DocumentActions::MenuItems() {
                 "Show GeoTag", "info",
                 [this] { ShowGeoTagOnMap(area_.settings, selection_.DataFile()); }, &geoTagEntry_),
             entry(
-                "Show EXIF", "info", [this] { ShowEXIF(Current()); }, &exifEntry_)};
+                "Show EXIF", "info", [this] { ShowEXIF(area_.settings, Current()); }, &exifEntry_)};
 }
 
 void DocumentActions::KeepMenuEntries() {

@@ -100,13 +100,13 @@ decl::Widget TypeButton(gui::PushButton** slot, const char* text, decl::Handler 
 
 }  // namespace
 
-data::Result<int> RunDocumentTypeDialog(DocumentType& type,
+data::Result<int> RunDocumentTypeDialog(DocumentType& type, KestrelSettings& settings,
                                         const std::function<void(gui::Dialog&)>& started) {
     gui::Dialog* dialog = nullptr;
     gui::PushButton *ok = nullptr, *cancel = nullptr;
     TypeFields fields;
     const decl::Dialog description{
-        .Window = {.Font = ProgramFont(),
+        .Window = {.Font = ProgramFont(settings),
                    .MinSize = {kTypeDialogSize.Width, kTypeDialogSize.Height},
                    .Name = "DocumentTypeDialog"},
         .Layout = decl::VBox{},
@@ -197,13 +197,14 @@ data::Status DocumentTypeTableModel::Sort(int col, data::SortOrder order) {
 }
 
 DocumentTypePane::DocumentTypePane(FileTypeRegistry& registry, DocumentTypes& list,
-                                   FileSelection& selection, Asker& asker)
+                                   FileSelection& selection, Asker& asker,
+                                   KestrelSettings& settings)
     : registry_(registry),
       list_(list),
       selection_(selection),
       asker_(asker),
       model_(std::make_shared<DocumentTypeTableModel>(registry, list)) {
-    runDialog = [](DocumentType& type) { return RunDocumentTypeDialog(type); };
+    runDialog = [&settings](DocumentType& type) { return RunDocumentTypeDialog(type, settings); };
 }
 
 // The table of types with its context menu (Insert and Delete on the keys too), the comment of

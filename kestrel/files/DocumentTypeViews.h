@@ -22,10 +22,12 @@ class LineEdit;
 namespace kestrel {
 
 class Asker;
+class KestrelSettings;
 
-// Edits the type in a modal dialog: 1 when closed with OK (the fields are then written into the
-// type), another value otherwise. `started` (for tests) runs once the dialog runs.
-data::Result<int> RunDocumentTypeDialog(DocumentType& type,
+// Edits the type in a modal dialog of the font of `settings`: 1 when closed with OK (the fields
+// are then written into the type), another value otherwise. `started` (for tests) runs once the
+// dialog runs.
+data::Result<int> RunDocumentTypeDialog(DocumentType& type, KestrelSettings& settings,
                                         const std::function<void(gui::Dialog&)>& started = {});
 
 class DocumentTypeTableModel : public gui::TableModelBase, public gui::Sorter {
@@ -63,9 +65,10 @@ class DocumentTypeTableModel : public gui::TableModelBase, public gui::Sorter {
 // The "Document types" tab: the table and its comment box, and the actions of its menu and keys.
 class DocumentTypePane {
   public:
-    // Delete asks through `asker`, which outlives the pane.
+    // Delete asks through `asker`, and the dialog takes the font of `settings`; both outlive the
+    // pane.
     DocumentTypePane(FileTypeRegistry& registry, DocumentTypes& list, FileSelection& selection,
-                     Asker& asker);
+                     Asker& asker, KestrelSettings& settings);
     data::Status Create(gui::ContainerBase& parent);
     gui::TableView* View() const { return view_; }
     const std::shared_ptr<DocumentTypeTableModel>& Model() const { return model_; }

@@ -7,6 +7,7 @@
 #include "gui/core/testing_test.h"
 #include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
@@ -54,7 +55,7 @@ class DocumentTypeTest : public gui::testing::GuiTest {
     PlainFileSelection selection;
     gui::FormBase form;
     InstalledAsker installedAsker;
-    DocumentTypePane pane{registry, list, selection, installedAsker};
+    DocumentTypePane pane{registry, list, selection, installedAsker, kestrelSettings()};
 };
 
 TEST_F(DocumentTypeTest, EveryHeaderSortKeepsTheCurrentRow) {
@@ -133,7 +134,7 @@ TEST_F(DocumentTypeTest, TheCommentFollowsTheCurrentRow) {
 
 TEST_F(DocumentTypeTest, TheEditDialogWritesTheFieldsOnOKOnly) {
     DocumentType type = Type("doc", "Word");
-    auto result = RunDocumentTypeDialog(type, [](gui::Dialog& dlg) {
+    auto result = RunDocumentTypeDialog(type, kestrelSettings(), [](gui::Dialog& dlg) {
         if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
         dlg.Synchronize([&dlg] { ::PostMessageW(dlg.Handle(), WM_COMMAND, IDOK, 0); });
     });
@@ -142,7 +143,7 @@ TEST_F(DocumentTypeTest, TheEditDialogWritesTheFieldsOnOKOnly) {
     EXPECT_EQ(type.ID, "doc");
     EXPECT_EQ(type.Title, "Word");
     EXPECT_TRUE(type.ViewExtern);
-    result = RunDocumentTypeDialog(type, [](gui::Dialog& dlg) {
+    result = RunDocumentTypeDialog(type, kestrelSettings(), [](gui::Dialog& dlg) {
         dlg.Synchronize([&dlg] { ::PostMessageW(dlg.Handle(), WM_COMMAND, IDCANCEL, 0); });
     });
     ASSERT_TRUE(result);

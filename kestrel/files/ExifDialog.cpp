@@ -24,13 +24,13 @@ constexpr std::uint64_t kMaxPhotoBytes = 512ull * 1024 * 1024;
 constexpr gui::Size kExifDialogSize{300, 200};
 
 // The tags in a table on pale yellow; Backspace or Escape in the table closes the dialog.
-data::Status RunExifDialog(const data::Exif& exif, const std::string& id,
+data::Status RunExifDialog(KestrelSettings& settings, const data::Exif& exif, const std::string& id,
                            const std::function<void(gui::Dialog&)>& started) {
     gui::Dialog* dialog = nullptr;
     gui::TableView* table = nullptr;
     const decl::Dialog description{
         .Window = {.Background = decl::SolidColorBrush{.Color = gui::RGB(255, 255, 180)},
-                   .Font = ProgramFont(),
+                   .Font = ProgramFont(settings),
                    .MinSize = {kExifDialogSize.Width, kExifDialogSize.Height},
                    .Name = "ExifDialog"},
         .Layout = decl::VBox{},
@@ -77,13 +77,14 @@ void ExifTableModel::StyleCell(gui::CellStyle& style) {
     if (style.Col() == 0) style.BackgroundColor = gui::RGB(240, 240, 240);
 }
 
-void ShowEXIF(data::File* file, std::function<void(gui::Dialog&)> started) {
+void ShowEXIF(KestrelSettings& settings, data::File* file,
+              std::function<void(gui::Dialog&)> started) {
     if (!file) return;
     auto bytes = data::ReadWholeFile(file->Title.Str(), kMaxPhotoBytes);
     if (!bytes) return;
     auto exif = data::DecodeExif(*bytes);
     if (!exif) return;
-    if (auto status = RunExifDialog(*exif, file->ID.Str(), started); !status)
+    if (auto status = RunExifDialog(settings, *exif, file->ID.Str(), started); !status)
         data::Log("ShowEXIF", status.error().Message());
 }
 

@@ -16,6 +16,8 @@ class File;
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // The rows of the dialog: tag names and annotated values, sorted by name.
 class ExifTableModel : public gui::TableModelBase, public gui::CellStyler {
   public:
@@ -32,7 +34,9 @@ class ExifTableModel : public gui::TableModelBase, public gui::CellStyler {
 };
 
 // Shows the dialog of the file's EXIF data, owned by the current form; nothing when the file
-// can't be read or holds no EXIF data. `started` (for tests) runs once the dialog runs.
-void ShowEXIF(data::File* file, std::function<void(gui::Dialog&)> started = {});
+// can't be read or holds no EXIF data; in the font of `settings`. `started` (for tests) runs once
+// the dialog runs.
+void ShowEXIF(KestrelSettings& settings, data::File* file,
+              std::function<void(gui::Dialog&)> started = {});
 
 }  // namespace kestrel

@@ -6,6 +6,7 @@
 #include "data/photo_fixtures_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileModel.h"
 
 namespace kestrel {
@@ -44,7 +45,7 @@ TEST_F(ExifDialogTest, TheDialogListsEveryTagAndClosesOnEscape) {
     std::string title;
     int rows = 0;
     bool shown = false, closedByKey = false;
-    ShowEXIF(file, [&](gui::Dialog& dlg) {
+    ShowEXIF(kestrelSettings(), file, [&](gui::Dialog& dlg) {
         shown = true;
         title = dlg.Text();
         gui::TableView* table = nullptr;
@@ -75,8 +76,9 @@ TEST_F(ExifDialogTest, AFileWithoutExifShowsNothing) {
     data::Dir* dir = FileTree().GetByName(temp.text);
     (void)dir->Refresh(0);
     bool shown = false;
-    ShowEXIF(dir->FindFile("plain", "png", false), [&](gui::Dialog&) { shown = true; });
-    ShowEXIF(nullptr, [&](gui::Dialog&) { shown = true; });
+    ShowEXIF(kestrelSettings(), dir->FindFile("plain", "png", false),
+             [&](gui::Dialog&) { shown = true; });
+    ShowEXIF(kestrelSettings(), nullptr, [&](gui::Dialog&) { shown = true; });
     EXPECT_FALSE(shown);
 }
 

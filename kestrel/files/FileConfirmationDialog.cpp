@@ -257,7 +257,7 @@ data::Result<int> RunDialog(const ConfirmationServices& services, const FileConf
     gui::TableView* table = nullptr;
     gui::PushButton *ok = nullptr, *cancel = nullptr;
     const decl::Dialog description{
-        .Window = {.Font = ProgramFont(),
+        .Window = {.Font = ProgramFont(services.settings),
                    .MinSize = {kConfirmationSize.Width, kConfirmationSize.Height},
                    .Name = "FileConfirmation"},
         .Layout = decl::VBox{},

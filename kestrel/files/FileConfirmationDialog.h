@@ -20,6 +20,8 @@ class DirTree;
 
 namespace kestrel {
 
+class KestrelSettings;
+
 class Asker;
 class GuiHandOver;
 
@@ -30,6 +32,7 @@ struct ConfirmationServices {
     data::DirTree& tree;
     Asker& asker;
     GuiHandOver& gui;
+    KestrelSettings& settings;  // the dialog's font
 };
 
 // An extra context-menu item of the caller; an empty text is a separator.

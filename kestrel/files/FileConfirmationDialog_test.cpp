@@ -10,6 +10,7 @@
 #include "gui/core/testing_test.h"
 #include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/files/core/FileModel.h"
 #include "kestrel/shell/core/Dispatch.h"
 #include "kestrel/shell/core/GuiHandOver.h"
@@ -39,7 +40,7 @@ void CALLBACK DriveTimer(HWND, UINT, UINT_PTR id, DWORD) {
 ConfirmationServices ConfirmationTestServices() {
     static InstalledAsker asker;
     static GuiHandOver gui;
-    return {FileTree(), asker, gui};
+    return {FileTree(), asker, gui, kestrelSettings()};
 }
 
 // Runs the dialog over the rows while `drive` acts on it; the result of RunFileConfirmation.

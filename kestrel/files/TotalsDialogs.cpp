@@ -33,10 +33,10 @@ constexpr decl::Size kTotalOkSize{80, 30};
 constexpr gui::Size kTypesDialogSize{500, 600};
 
 // A dialog of the program's font and icon, named for its saved placement, laid out by `layout`.
-decl::Dialog TotalsDialog(std::string name, std::string title, gui::Size minSize,
-                          decl::Layout layout, std::vector<decl::Widget> children,
-                          gui::Dialog** dialog) {
-    return decl::Dialog{.Window = {.Font = ProgramFont(),
+decl::Dialog TotalsDialog(KestrelSettings& settings, std::string name, std::string title,
+                          gui::Size minSize, decl::Layout layout,
+                          std::vector<decl::Widget> children, gui::Dialog** dialog) {
+    return decl::Dialog{.Window = {.Font = ProgramFont(settings),
                                    .MinSize = {minSize.Width, minSize.Height},
                                    .Name = std::move(name)},
                         .Layout = std::move(layout),
@@ -62,7 +62,7 @@ data::Status RunTotalsDialog(const decl::Dialog& description, gui::Dialog*& dial
 }
 
 // Folders, files and size in rows of a caption and a read-only field, OK below.
-data::Status RunTotal(const DirTotal& total, const std::string& title,
+data::Status RunTotal(KestrelSettings& settings, const DirTotal& total, const std::string& title,
                       const DialogStarted& started) {
     gui::Dialog* dialog = nullptr;
     gui::PushButton* ok = nullptr;
@@ -83,16 +83,17 @@ data::Status RunTotal(const DirTotal& total, const std::string& title,
                                     .OnClicked = [&dialog] { dialog->Accept(); },
                                     .Text = "OK",
                                     .AssignTo = &ok});
-    decl::Dialog description =
-        TotalsDialog("DirTotal", title, kTotalDialogSize, decl::Grid{}, std::move(rows), &dialog);
+    decl::Dialog description = TotalsDialog(settings, "DirTotal", title, kTotalDialogSize,
+                                            decl::Grid{}, std::move(rows), &dialog);
     description.DefaultButton = &ok;
     return RunTotalsDialog(description, dialog, kTotalDialogSize, started);
 }
 
 }  // namespace
 
-void DisplayTotal(const DirTotal& total, const std::string& title, const DialogStarted& started) {
-    if (auto s = RunTotal(total, title, started); !s)
+void DisplayTotal(KestrelSettings& settings, const DirTotal& total, const std::string& title,
+                  const DialogStarted& started) {
+    if (auto s = RunTotal(settings, total, title, started); !s)
         data::Log("DisplayTotal", s.error().Message());
 }
 
@@ -130,8 +131,8 @@ void AddDirFiles(FileTypeTotals& totals, const data::Dir& dir) {
 namespace {
 
 // The types in a table; a double click or the context menu's entry picks the current one.
-data::Result<std::string> RunFileTypeTotals(FileTypeRegistry& types, const FileTypeTotals& totals,
-                                            const std::string& title,
+data::Result<std::string> RunFileTypeTotals(KestrelSettings& settings, FileTypeRegistry& types,
+                                            const FileTypeTotals& totals, const std::string& title,
                                             const DialogStarted& started) {
     auto model = std::make_shared<FileTypeTotalTableModel>(totals, types);
     gui::Dialog* dialog = nullptr;
@@ -144,7 +145,7 @@ data::Result<std::string> RunFileTypeTotals(FileTypeRegistry& types, const FileT
         dialog->Accept();
     };
     const decl::Dialog description = TotalsDialog(
-        "FileTypeTotals", title, kTypesDialogSize,
+        settings, "FileTypeTotals", title, kTypesDialogSize,
         decl::VBox{.MarginsZero = true, .SpacingZero = true},
         {decl::TableView{
             .Window = {.ContextMenuItems = {decl::Action{.Text = "Select this file type",
@@ -168,9 +169,10 @@ data::Result<std::string> RunFileTypeTotals(FileTypeRegistry& types, const FileT
 
 }  // namespace
 
-std::string DisplayFileTypeTotals(FileTypeRegistry& types, const FileTypeTotals& totals,
-                                  const std::string& title, const DialogStarted& started) {
-    auto selected = RunFileTypeTotals(types, totals, title, started);
+std::string DisplayFileTypeTotals(KestrelSettings& settings, FileTypeRegistry& types,
+                                  const FileTypeTotals& totals, const std::string& title,
+                                  const DialogStarted& started) {
+    auto selected = RunFileTypeTotals(settings, types, totals, title, started);
     if (!selected) {
         data::Log("DisplayFileTypeTotals", selected.error().Message());
         return {};

@@ -19,6 +19,8 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 class FileTypeRegistry;
 struct AreaContext;
 struct DiskUsageSettings;
@@ -26,8 +28,8 @@ struct DiskUsageSettings;
 // What a test does once a dialog runs.
 using DialogStarted = std::function<void(gui::Dialog&)>;
 
-// The "Total" dialog: folders, files and size of a total.
-void DisplayTotal(const DirTotal& total, const std::string& title,
+// The "Total" dialog: folders, files and size of a total, in the font of `settings`.
+void DisplayTotal(KestrelSettings& settings, const DirTotal& total, const std::string& title,
                   const DialogStarted& started = {});
 
 // The rows of the extension totals dialog.
@@ -50,9 +52,10 @@ class FileTypeTotalTableModel : public gui::TableModelBase, public gui::ImagePro
 // Counts every file directly in the folder (vanished ones too).
 void AddDirFiles(FileTypeTotals& totals, const data::Dir& dir);
 // Shows the types, largest first, titled as `types` has them; the extension picked, or the empty
-// text.
-std::string DisplayFileTypeTotals(FileTypeRegistry& types, const FileTypeTotals& totals,
-                                  const std::string& title, const DialogStarted& started = {});
+// text. In the font of `settings`.
+std::string DisplayFileTypeTotals(KestrelSettings& settings, FileTypeRegistry& types,
+                                  const FileTypeTotals& totals, const std::string& title,
+                                  const DialogStarted& started = {});
 
 // One row of the disk usage: a folder (its size the subtree's once the walk ends) or a file.
 struct PathTotal {

@@ -106,7 +106,7 @@ TEST_F(TotalsTest, TheTypesDialogAnswersThePickedType) {
     totals.AddFile("pdf", 100, "C:\\a.pdf");
     totals.AddFile("txt", 10, "C:\\a.txt");
     const std::string picked = DisplayFileTypeTotals(
-        FileTypes(), totals, "Select file type to view", [](gui::Dialog& dlg) {
+        kestrelSettings(), FileTypes(), totals, "Select file type to view", [](gui::Dialog& dlg) {
             dlg.Synchronize([&dlg] {
                 for (gui::WidgetBase* child : dlg.ClientComposite()->Children()->Items())
                     if (auto* table = dynamic_cast<gui::TableView*>(child)) {
@@ -121,7 +121,7 @@ TEST_F(TotalsTest, TheTypesDialogAnswersThePickedType) {
 
 TEST_F(TotalsTest, TheTotalDialogShowsAndCloses) {
     bool shown = false;
-    DisplayTotal({3, 2048, 2}, "Total doomed", [&](gui::Dialog& dlg) {
+    DisplayTotal(kestrelSettings(), {3, 2048, 2}, "Total doomed", [&](gui::Dialog& dlg) {
         shown = dlg.Text() == "Total doomed";
         if (gui::testing::Looking()) gui::testing::KeepUpForLooking();
         dlg.Synchronize([&dlg] { ::PostMessageW(dlg.Handle(), WM_COMMAND, IDOK, 0); });

@@ -100,7 +100,9 @@ class MailAddressDialog {
             MailMenuEntry("Insert", "create", [this] { Changed(editor_.Insert()); }),
             MailMenuEntry("Delete", "delete", [this] { Changed(editor_.Delete(CurrentRow())); })};
         return decl::Dialog{
-            .Window = {.Font = ProgramFont(), .MinSize = {600, 400}, .Name = "MailWhoDialog"},
+            .Window = {.Font = ProgramFont(area_.settings),
+                       .MinSize = {600, 400},
+                       .Name = "MailWhoDialog"},
             .Layout = decl::VBox{.SpacingZero = true},
             .Children =
                 {decl::TableView{.Window = {.ContextMenuItems = menu,
@@ -117,11 +119,11 @@ class MailAddressDialog {
                                  .Model = viewModel_,
                                  .NotSortableByHeaderClick = true,
                                  .OnItemActivated = [this] { EditRow(); }},
-                 HelpRow({},
-                         {DialogButton(&ok_, "OK", [this] { Accept(); }),
-                          DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
-                         {.leading = {AddressButton("From", [this] { Changed(editor_.AddFrom()); }),
-                                      AddressButton("To", [this] { Changed(editor_.AddTo()); })}})},
+                 DialogButtonRow(
+                     {DialogButton(&ok_, "OK", [this] { Accept(); }),
+                      DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
+                     {.leading = {AddressButton("From", [this] { Changed(editor_.AddFrom()); }),
+                                  AddressButton("To", [this] { Changed(editor_.AddTo()); })}})},
             .Icon = ProgramIcon(),
             .Title = "who from/to  (Mail contacts)",
             .AssignTo = &dialog_,

@@ -52,7 +52,8 @@ void MailAttachmentViewModel::ResetRows() {
 
 MailAttachmentScreen::MailAttachmentScreen(const AreaContext& area, mail::Mail& mail,
                                            std::function<void()> releaseViewer)
-    : table_(mail, area.asker, {.releaseViewer = std::move(releaseViewer)}),
+    : settings_(area.settings),
+      table_(mail, area.asker, {.releaseViewer = std::move(releaseViewer)}),
       viewModel_(std::make_shared<MailAttachmentViewModel>(table_)) {
     table_.Sort(static_cast<int>(mail::MailAttachmentColumn::Usage), data::SortAscending);
 }
@@ -66,7 +67,7 @@ decl::Widget MailAttachmentScreen::Description() {
                                            MailMenuEntry("Rename", "modify", [this] { Rename(); }),
                                            MailMenuEntry("Delete", "delete", [this] { Delete(); })};
     return decl::TableView{.Window = {.ContextMenuItems = menu,
-                                      .Font = ProgramFont(),
+                                      .Font = ProgramFont(settings_),
                                       .Name = "MailFileTableView",
                                       .OnKeyUp = [this](std::uint16_t key) { KeyUp(key); }},
                            .Place = {.StretchFactor = 10},

@@ -13,6 +13,7 @@
 #include "gui/declarative/builder.h"
 #include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/mail/MailDialog.h"
 #include "kestrel/mail/core/MailAttachmentTable.h"
 
@@ -80,6 +81,7 @@ class MailAttachmentScreen {
   private:
     int CurrentRow() const;
 
+    KestrelSettings& settings_;
     mail::MailAttachmentTable table_;
     std::shared_ptr<MailAttachmentViewModel> viewModel_;
     gui::TableView* view_ = nullptr;

@@ -31,11 +31,11 @@ decl::Widget ContactCaption(std::string text, int row) {
 
 class MailContactDialog {
   public:
-    MailContactDialog(GuiHandOver& gui, mail::MailContact& contact, std::string_view usage,
+    MailContactDialog(const AreaContext& area, mail::MailContact& contact, std::string_view usage,
                       std::vector<std::string> labels)
-        : contact_(contact), title_(std::string(usage) + " MailContact") {
+        : windows_(area), contact_(contact), title_(std::string(usage) + " MailContact") {
         labels_ = NewComboBoxModel(std::move(labels),
-                                   [&gui](std::string name, std::function<void()> step) {
+                                   [&gui = area.gui](std::string name, std::function<void()> step) {
                                        gui.PostOnce(name, std::move(step));
                                    });
     }
@@ -89,14 +89,16 @@ class MailContactDialog {
                               .Value = decl::Property(contact_.Label)},
         };
         return decl::Dialog{
-            .Window = {.Font = ProgramFont(), .MinSize = {500, 300}, .Name = "MailContactDialog"},
+            .Window = {.Font = ProgramFont(windows_.settings),
+                       .MinSize = {500, 300},
+                       .Name = "MailContactDialog"},
             .Layout = decl::VBox{},
             .Children = {decl::GroupBox{.Window = {.Name = "MailContactBox"},
                                         .Layout = decl::Grid{.Columns = 2},
                                         .Children = std::move(fields),
                                         .Title = "Type"},
                          HelpRow(
-                             {"email Contact", "styles Labels", "email", "input"},
+                             windows_, {"email Contact", "styles Labels", "email", "input"},
                              {decl::HSpacer{}, DialogButton(&ok_, "OK", [this] { Accept(); }),
                               DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})},
             .Icon = ProgramIcon(),
@@ -137,6 +139,7 @@ class MailContactDialog {
         dialog_->Accept();
     }
 
+    WindowServices windows_;
     mail::MailContact& contact_;
     std::string title_;
     std::shared_ptr<ComboBoxModel> labels_;
@@ -154,7 +157,7 @@ class MailContactDialog {
 data::Result<int> RunMailContactDialog(const AreaContext& area, mail::MailContact& contact,
                                        std::string_view usage, std::vector<std::string> labels,
                                        const std::function<void(gui::Dialog&)>& started) {
-    MailContactDialog dialog(area.gui, contact, usage, std::move(labels));
+    MailContactDialog dialog(area, contact, usage, std::move(labels));
     return dialog.Run(started);
 }
 

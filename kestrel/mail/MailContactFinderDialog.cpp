@@ -69,7 +69,7 @@ class MailContactFinder {
                              .OnClicked = [this] { New(); },
                              .Text = "New"};
         return decl::Dialog{
-            .Window = {.Font = ProgramFont(),
+            .Window = {.Font = ProgramFont(area_.settings),
                        .MinSize = {500, 100},
                        .Name = "FindMailContactDialog"},
             .Layout = decl::Grid{.Columns = 2},
@@ -84,7 +84,7 @@ class MailContactFinder {
                          decl::Composite{
                              .Place = {.ColumnSpan = 2, .Row = 1},
                              .Layout = decl::HBox{.MarginsZero = true},
-                             .Children = {HelpRow({"FindMailContact", "input"},
+                             .Children = {HelpRow(area_, {"FindMailContact", "input"},
                                                   {std::move(newButton), decl::HSpacer{},
                                                    DialogButton(&ok_, "OK", [this] { Accept(); }),
                                                    DialogButton(&cancel_, "Cancel",

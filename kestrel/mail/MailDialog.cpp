@@ -208,7 +208,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
             StepIcon(&last_, "last", "go to last email", [this] { Step(mail::MailStep::Last); })};
         // The steps between two gaps, in the middle of the row.
         decl::Widget bottom =
-            HelpRow({"Email Dialog", "Email", "settings Email providers", "settings Email options",
+            HelpRow(area_, {"Email Dialog", "Email", "settings Email providers", "settings Email options",
                      "MarkDown", "HTML", "input"},
                     {decl::Composite{.Window = {.Name = "MailSteps"},
                                      .Layout = decl::HBox{.MarginsZero = true},
@@ -220,7 +220,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
                     {.leading = {DialogButton(&original_, "Original", [this] { ShowOriginal(); })},
                      .tight = true});
         return decl::Dialog{
-            .Window = {.Font = ProgramFont(),
+            .Window = {.Font = ProgramFont(area_.settings),
                        .MaxSize = {most.width, most.height},
                        .MinSize = kMailDialogMinSize,
                        .Name = "MailDialog"},
@@ -252,7 +252,7 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
         const ScreenExtent views = Screensize(100, 0, 0);
         for (gui::WebView* view : {originalView_, htmlView_}) {
             // Received HTML: no scripts, and links go through the program's policy.
-            PoliceMailView(*view);
+            PoliceMailView(*view, area_);
             SetMinMax(*view, {}, {views.width, views.height});
         }
         steps_->SetVisible(navigable_);

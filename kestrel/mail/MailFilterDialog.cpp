@@ -137,7 +137,10 @@ void ShowFilterFlagValue(const std::array<gui::RadioButton*, 3>& buttons, std::s
 
 MailFilterDialog::MailFilterDialog(const AreaContext& area, mail::MailFilter& filter, bool isView,
                                    std::function<void()> refill)
-    : filter_(filter), editor_(filter, isView, area.asker), refill_(std::move(refill)) {}
+    : filter_(filter),
+      windows_(area),
+      editor_(filter, isView, area.asker),
+      refill_(std::move(refill)) {}
 
 decl::Widget MailFilterDialog::NamePart() {
     return decl::Composite{
@@ -215,7 +218,7 @@ decl::Widget MailFilterDialog::ButtonRow() {
     std::vector<decl::Widget> tests{DialogButton(&test_, "Test", [this] { Test(); })};
     // A view is never run.
     if (!editor_.IsView()) tests.push_back(DialogButton(&runNow_, "Run now", [this] { RunNow(); }));
-    return HelpRow({"email Filter", "email", "input"},
+    return HelpRow(windows_, {"email Filter", "email", "input"},
                    {DialogButton(&ok_, "OK", [this] { Accept(); }),
                     DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
                    {.leading = std::move(tests)});
@@ -241,7 +244,7 @@ decl::Dialog MailFilterDialog::Description() {
     }
     rows.push_back(ButtonRow());
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(),
+        .Window = {.Font = ProgramFont(windows_.settings),
                    .MinSize = {kFilterDialogMinSize.Width, kFilterDialogMinSize.Height},
                    .Name = "MailFilterDialog"},
         .Layout = decl::VBox{.SpacingZero = true},

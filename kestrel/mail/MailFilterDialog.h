@@ -20,6 +20,7 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/forms.h"
 #include "gui/declarative/layouts.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/mail/core/MailFilterEditor.h"
 
 namespace kestrel {
@@ -62,6 +63,7 @@ class MailFilterDialog {
     void Accept();
 
     mail::MailFilter& filter_;
+    WindowServices windows_;
     mail::MailFilterEditor editor_;
     std::function<void()> refill_;
     // The widgets while the dialog runs.

@@ -174,7 +174,7 @@ data::Result<int> RunMailFilterTableDialog(
         name = account.Name;
     }
     auto made = NewProgramDialog("MailFilterTableDialog", mail::MailFilterListTitle(isView, name),
-                                 kFilterListMinSize);
+                                 area.settings, kFilterListMinSize);
     if (!made) return std::unexpected(made.error());
     gui::Dialog& dialog = **made;
     auto placed =
@@ -184,7 +184,7 @@ data::Result<int> RunMailFilterTableDialog(
     gui::PushButton* close = nullptr;
     if (auto built = gui::decl::BuildInto(
             *dialog.ClientComposite(),
-            {HelpRow({}, {DialogButton(&close, "Close", [&dialog] { dialog.Cancel(); })})});
+            {DialogButtonRow({DialogButton(&close, "Close", [&dialog] { dialog.Cancel(); })})});
         !built)
         return std::unexpected(built.error());
     if (auto set = dialog.SetCancelButton(close); !set) return std::unexpected(set.error());

@@ -78,6 +78,7 @@ decl::Widget FixedIcon(std::string_view name, int row) {
 MailProviderDialog::MailProviderDialog(const AreaContext& area, mail::MailProvider& account,
                                        MailProviderServices services)
     : account_(account),
+      windows_(area),
       services_(std::move(services)),
       editor_(account, services_.credentialKey, area.asker, area.speech) {}
 
@@ -121,7 +122,7 @@ decl::Dialog MailProviderDialog::Description() {
     for (std::size_t row = 0; row < mail::kMailAccountIcons; ++row)
         fields.push_back(AccountIcon(&icons_[row], static_cast<int>(row)));
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(),
+        .Window = {.Font = ProgramFont(windows_.settings),
                    .MinSize = {kMailProviderDialogSize.Width, kMailProviderDialogSize.Height},
                    .Name = "MailProviderDialog"},
         .Layout = decl::VBox{},
@@ -129,7 +130,7 @@ decl::Dialog MailProviderDialog::Description() {
                                     .Layout = decl::Grid{},
                                     .Children = std::move(fields),
                                     .Title = "MailProvider"},
-                     HelpRow({"settings Email Providers", "input"},
+                     HelpRow(windows_, {"settings Email Providers", "input"},
                              {decl::PushButton{.OnClicked = [this] { Check(); },
                                                .Text = " Complete + Check ",
                                                .AssignTo = &complete_},

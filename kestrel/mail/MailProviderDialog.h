@@ -15,6 +15,7 @@
 #include "gui/controls/numberedit.h"
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/mail/core/MailAccountEditor.h"
 
 namespace kestrel {
@@ -54,6 +55,7 @@ class MailProviderDialog {
     void Accept();
 
     mail::MailProvider& account_;
+    WindowServices windows_;
     MailProviderServices services_;
     mail::MailAccountEditor editor_;
     // The widgets while the dialog runs.

@@ -68,7 +68,7 @@ MailScreen::MailScreen(const AreaContext& area, mail::MailModel* model,
     : area_(area),
       model_(model),
       links_(std::move(links)),
-      treeModel_(std::make_shared<MailTreeModel>(model, std::move(isBooksContact))),
+      treeModel_(std::make_shared<MailTreeModel>(model, std::move(isBooksContact), area.settings)),
       tableModel_(std::make_shared<MailTableModel>(
           [&settings = area.settings] { return SettingsLastUsed(settings); })) {}
 
@@ -200,7 +200,7 @@ void MailScreen::BuildMailView(gui::ContainerBase& place) {
     }
     mailView_ = *view;
     mailView_->SetName("MailView");
-    PoliceMailView(*mailView_);
+    PoliceMailView(*mailView_, area_);
 }
 
 void MailScreen::Listed(mail::MailMap* folder) {

@@ -5,6 +5,7 @@
 
 #include "gui/containers/splitter.h"
 #include "kestrel/mail/core/MailStatus.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -51,8 +52,8 @@ void BuildEmailPage(const MailTabLinks& links, MailTabScreens& screens, gui::Tab
 void BuildContactsPage(const MailTabLinks& links, MailTabScreens& screens, gui::TabPage& contacts) {
     gui::TabWidget* contactTabs = NewTabs(contacts, "Contacts");
     SetStretch(*contactTabs, 4);
-    gui::TabPage* booking =
-        AddTabPage(*contactTabs, "Booking", "money", Box::Default, palette::vlyellow);
+    gui::TabPage* booking = AddTabPage(*contactTabs, "Booking", MoneyIcon(links.area.settings),
+                                       Box::Default, palette::vlyellow);
     if (links.bookingContacts) links.bookingContacts(*booking);
     gui::TabPage* email =
         AddTabPage(*contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Resource.h"
 
 namespace kestrel {
 
@@ -23,7 +24,9 @@ class MailTreeModel::Item : public gui::TreeItem, public gui::Imager {
         return index >= 0 && at < children_.size() ? model_.ItemOf(children_[at]) : nullptr;
     }
     gui::PropertyValue Image() const override {
-        return ResourceIconValue(mail::MailMapIcon(folder_, model_.isBooksContact_));
+        std::string_view icon = mail::MailMapIcon(folder_, model_.isBooksContact_);
+        if (icon == "money") icon = MoneyIcon(model_.settings_);
+        return ResourceIconValue(icon);
     }
     mail::MailMap& Folder() const { return folder_; }
 
@@ -33,8 +36,9 @@ class MailTreeModel::Item : public gui::TreeItem, public gui::Imager {
     mutable std::vector<mail::MailMap*> children_;  // in the order of the last count
 };
 
-MailTreeModel::MailTreeModel(mail::MailModel* model, mail::BooksContactTest isBooksContact)
-    : model_(model), isBooksContact_(std::move(isBooksContact)) {}
+MailTreeModel::MailTreeModel(mail::MailModel* model, mail::BooksContactTest isBooksContact,
+                             KestrelSettings& settings)
+    : model_(model), isBooksContact_(std::move(isBooksContact)), settings_(settings) {}
 
 MailTreeModel::~MailTreeModel() = default;
 

@@ -16,10 +16,14 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 class MailTreeModel : public gui::TreeModelBase {
   public:
-    // `model` may be null: no accounts, an empty tree.
-    MailTreeModel(mail::MailModel* model, mail::BooksContactTest isBooksContact);
+    // `model` may be null: no accounts, an empty tree. The money icon is the unit's of `settings`,
+    // which outlives the model.
+    MailTreeModel(mail::MailModel* model, mail::BooksContactTest isBooksContact,
+                  KestrelSettings& settings);
     ~MailTreeModel() override;
 
     bool LazyPopulation() const override { return true; }
@@ -40,6 +44,7 @@ class MailTreeModel : public gui::TreeModelBase {
     class Item;
     mail::MailModel* model_;
     mail::BooksContactTest isBooksContact_;
+    KestrelSettings& settings_;
     mutable std::map<const mail::MailMap*, std::unique_ptr<Item>> items_;
 };
 

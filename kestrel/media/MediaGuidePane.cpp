@@ -18,8 +18,8 @@ constexpr gui::Size kDescriptionMin{0, 50}, kDescriptionMax{0, 250};
 }  // namespace
 
 MediaGuideTableModel::MediaGuideTableModel(media::MediaGuides& guides, KestrelSettings& settings,
-                                           std::function<data::Time()> now)
-    : guides_(guides), settings_(settings), now_(std::move(now)) {}
+                                           Asker& asker, std::function<data::Time()> now)
+    : guides_(guides), settings_(settings), asker_(asker), now_(std::move(now)) {}
 
 gui::Font* MediaGuideTableModel::GuideFont(bool bold) const {
     const Font font = settings_.Exclusive(
@@ -38,7 +38,7 @@ gui::Composite* MediaGuideTableModel::Build(gui::ContainerBase& parent) {
     data::Must(view_->SetLastColumnStretched(true));
     SetStretch(*view_, kGuideTableStretch);
     // The shared menu of the tables without commands.
-    view_->SetContextMenu(NewContextMenu({NoMenuActionsEntry()}));
+    view_->SetContextMenu(NewContextMenu({NoMenuActionsEntry(asker_)}));
     view_->CurrentIndexChanged().Attach([this] { ShowDescription(); });
     description_ = NewCommentBox(*pane, "Description", kDescriptionMin);
     SetMinMax(*description_, kDescriptionMin, kDescriptionMax);

@@ -16,6 +16,7 @@
 
 namespace kestrel {
 
+class Asker;
 class KestrelSettings;
 
 class MediaGuideTableModel : public gui::TableModelBase,
@@ -24,8 +25,8 @@ class MediaGuideTableModel : public gui::TableModelBase,
                              public std::enable_shared_from_this<MediaGuideTableModel> {
   public:
     // `now` is the clock of the rows' looks and of the no-data day; the fonts come from
-    // `settings`, which outlives the model.
-    MediaGuideTableModel(media::MediaGuides& guides, KestrelSettings& settings,
+    // `settings`, and the menu's note goes through `asker`; both outlive the model.
+    MediaGuideTableModel(media::MediaGuides& guides, KestrelSettings& settings, Asker& asker,
                          std::function<data::Time()> now);
 
     // Builds the pane (the table above the description box) into the parent; the model is held
@@ -55,6 +56,7 @@ class MediaGuideTableModel : public gui::TableModelBase,
 
     media::MediaGuides& guides_;
     KestrelSettings& settings_;
+    Asker& asker_;
     std::function<data::Time()> now_;
     media::ChannelGuide shown_;
     bool showing_ = false, hasNoData_ = false;

@@ -32,14 +32,15 @@ void CheckEntry(const gui::ActionPtr& entry, bool checked) {
 
 }  // namespace
 
-media::Responsibility AskResponsibility(std::string_view title) {
+media::Responsibility AskResponsibility(WindowServices services, std::string_view title) {
     return media::ResponsibilityOf(
-        AskHelp(title, HelpFile(std::string(title) + ".md"), "",
+        AskHelp(services, title, HelpFile(std::string(title) + ".md"), "",
                 {media::kAcceptResponsibility, media::kRejectResponsibility}));
 }
 
 PlayCommands::PlayCommands(const AreaContext& context, PlayerAccess* media, PlayWindow window)
     : settings_(context.settings),
+      asker_(context.asker),
       files_(context.files),
       media_(media),
       window_(std::move(window)) {}
@@ -130,7 +131,12 @@ PlayStripView::Commands PlayCommands::StripCommands() {
 
 void PlayCommands::SetMenu(std::shared_ptr<PlayMenu> menu) {
     menu_ = std::move(menu);
-    if (menu_) menu_->SetResponsibilityQuestion(AskResponsibility);
+    if (menu_) {
+        menu_->SetResponsibilityQuestion(
+            [services = WindowServices{settings_, asker_}](std::string_view title) {
+                return AskResponsibility(services, title);
+            });
+    }
 }
 
 void PlayCommands::SetStrip(std::weak_ptr<PlayStripView> strip,
@@ -202,7 +208,9 @@ void PlayCommands::RefreshStrip() {
 
 void PlayCommands::Download() {
     if (!media_) return;
-    media_->ImportStream(AskResponsibility);
+    media_->ImportStream([this](std::string_view title) {
+        return AskResponsibility({settings_, asker_}, title);
+    });
     UpdateMediaPlayerControls();  // a rejection hides the button
 }
 

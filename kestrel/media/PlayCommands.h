@@ -14,6 +14,7 @@
 #include "data/Event.h"
 #include "gui/core/menu.h"
 #include "kestrel/common/core/Current.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/media/PlayMenu.h"
 #include "kestrel/media/PlayStripView.h"
 #include "kestrel/media/PlayerAccess.h"
@@ -43,7 +44,7 @@ struct PlayWindow {
 };
 
 // Asks with the help page "<title>.md" whether the user takes the responsibility; the answer.
-media::Responsibility AskResponsibility(std::string_view title);
+media::Responsibility AskResponsibility(WindowServices services, std::string_view title);
 
 class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
   public:
@@ -106,6 +107,7 @@ class PlayCommands : public std::enable_shared_from_this<PlayCommands> {
     std::vector<std::string> CurrentFolderFiles() const;
 
     KestrelSettings& settings_;
+    Asker& asker_;
     data::DirTree& files_;
     PlayerAccess* const media_;
     const PlayWindow window_;

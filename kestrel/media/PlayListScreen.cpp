@@ -123,7 +123,8 @@ media::PlayListBrowserHooks PlayListScreen::Hooks() {
         return services_.guides && services_.guides->HasProgramGuide(channelID);
     };
     hooks.runEntryDialog = [this](media::MediaPlayList& entry) {
-        const auto result = RunPlaylistDialog(entry, DialogStarted);
+        const auto result =
+            RunPlaylistDialog(entry, services_.catalog.Context().settings, DialogStarted);
         if (!result) data::Log("RunPlaylistDialog", "ERROR", result.error().Text());
         return result && *result == gui::DlgCmdOK;
     };
@@ -243,7 +244,8 @@ decl::Widget PlayListScreen::Below() {
     guide_.reset();
     if (services_.guides && GuideShown(services_.catalog.Context().settings)) {
         guide_ = std::make_shared<MediaGuideTableModel>(
-            *services_.guides, services_.catalog.Context().settings, services_.now);
+            *services_.guides, services_.catalog.Context().settings,
+            services_.catalog.Context().asker, services_.now);
         return decl::HSplitter{.Window = {.Name = "HSplitter"},
                                .Place = place,
                                .Children = {TableDescription(), PlayListGuidePane{guide_}},

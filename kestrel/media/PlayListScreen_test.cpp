@@ -87,7 +87,7 @@ class PlayListScreenTest : public testing::ServiceWindowTest {
         media::PlayListServices services;
         services.underProgress = [](std::string_view title, std::string_view line,
                                     std::function<void()> job) {
-            ShowProgress(title, line, std::chrono::seconds(30), std::move(job));
+            ShowProgress(kestrelSettings(), title, line, std::chrono::seconds(30), std::move(job));
         };
         services.guides = guides_.get();
         services.settings = &kestrelSettings();

@@ -17,6 +17,7 @@
 #include "gui/core/testing_test.h"
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/ProgressWindow.h"
+#include "kestrel/common/core/Settings.h"
 #include "kestrel/media/core/GuiWait.h"
 #include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/MediaPlayer.h"
@@ -87,7 +88,7 @@ TEST_F(PlayerLookTest, WebStreamProgressShot) {
     media::PlayerServices services;
     services.underProgress = [](std::string_view title, std::string_view action,
                                 std::chrono::seconds expected, std::function<void()> load) {
-        ShowProgress(title, action, expected, std::move(load));
+        ShowProgress(kestrelSettings(), title, action, expected, std::move(load));
     };
     engine_->SetServices(services);
     auto player = NewPlayer(0, media::RenderTarget::OwnWindow);

@@ -43,7 +43,7 @@ decl::Widget PlaylistFieldGroup(std::string title, std::span<PlaylistDialogField
 
 }  // namespace
 
-data::Result<int> RunPlaylistDialog(media::MediaPlayList& item,
+data::Result<int> RunPlaylistDialog(media::MediaPlayList& item, KestrelSettings& settings,
                                     const std::function<void(gui::Dialog&)>& started) {
     using media::MediaPlayList;
     std::array<PlaylistDialogField, 2> list{
@@ -64,12 +64,12 @@ data::Result<int> RunPlaylistDialog(media::MediaPlayList& item,
         dialog->Accept();
     };
     const decl::Dialog description{
-        .Window = {.Font = ProgramFont(), .MinSize = {400, 200}, .Name = "PlaylistDialog"},
+        .Window = {.Font = ProgramFont(settings), .MinSize = {400, 200}, .Name = "PlaylistDialog"},
         .Layout = decl::VBox{},
         .Children = {PlaylistFieldGroup("Play List", list, item),
                      PlaylistFieldGroup("Play Item", entry, item),
-                     HelpRow({}, {DialogButton(&ok, "OK", submit),
-                                  DialogButton(&cancel, "Cancel", [&] { dialog->Cancel(); })})},
+                     DialogButtonRow({DialogButton(&ok, "OK", submit),
+                                      DialogButton(&cancel, "Cancel", [&] { dialog->Cancel(); })})},
         .Icon = ProgramIcon(),
         .Title = "Playlist item #" + std::to_string(item.Number),
         .AssignTo = &dialog,

@@ -10,10 +10,12 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // Runs the dialog on the entry, owned by the current form: gui::DlgCmdOK when accepted (the
 // fields written into the entry), gui::DlgCmdCancel otherwise; an error only when it could not
-// be built. `started` (for tests) runs once the dialog runs.
-data::Result<int> RunPlaylistDialog(media::MediaPlayList& item,
+// be built; in the font of `settings`. `started` (for tests) runs once the dialog runs.
+data::Result<int> RunPlaylistDialog(media::MediaPlayList& item, KestrelSettings& settings,
                                     const std::function<void(gui::Dialog&)>& started = {});
 
 }  // namespace kestrel

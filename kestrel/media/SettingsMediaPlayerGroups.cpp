@@ -53,10 +53,10 @@ decl::Widget Row(std::vector<decl::Widget> widgets) {
 
 // The colour chooser on one colour of the look; the binder is submitted whatever the answer, so
 // the players get the look again.
-void ChooseAppearanceColor(SubtitleAppearance& appearance, ColorOf which,
+void ChooseAppearanceColor(KestrelSettings& settings, SubtitleAppearance& appearance, ColorOf which,
                            const std::shared_ptr<gui::DataBinder>& binder) {
     Color& color = appearance.Color.*which;
-    color = ChooseColor(gui::Color{color}, gui::CurrentForm()).value;
+    color = ChooseColor(gui::Color{color}, gui::CurrentForm(), settings).value;
     if (binder) (void)binder->Submit();
 }
 
@@ -110,7 +110,7 @@ struct AppearanceGroup {
     std::string title, name;
     SubtitleAppearance* appearance;
     std::shared_ptr<gui::DataBinder>* binder;
-    void (*submitted)();
+    void (*submitted)(KestrelSettings& settings);
     std::function<void()> restore;
     bool withLanguage;
 };
@@ -169,8 +169,8 @@ decl::Widget AppearanceGroupBox(const AreaContext& area, const AppearanceGroup& 
                      "Visible.Background"}}) {
         const ColorOf color = which;
         children.push_back(decl::PushButton{
-            .OnClicked = [&appearance, color,
-                          binder] { ChooseAppearanceColor(appearance, color, *binder); },
+            .OnClicked = [&settings = area.settings, &appearance, color,
+                          binder] { ChooseAppearanceColor(settings, appearance, color, *binder); },
             .Text = text});
         children.push_back(Slider(0, 100, field));
     }
@@ -183,7 +183,8 @@ decl::Widget AppearanceGroupBox(const AreaContext& area, const AppearanceGroup& 
         .DataBinder = {.AssignTo = group.binder,
                        .AutoSubmit = true,
                        .DataSource = group.appearance,
-                       .OnSubmitted = group.submitted},
+                       .OnSubmitted = [submitted = group.submitted,
+                                       &settings = area.settings] { submitted(settings); }},
         .Title = group.title};
 }
 

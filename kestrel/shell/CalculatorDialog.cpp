@@ -141,7 +141,7 @@ decl::Dialog CalculatorDialog::Description() {
             decl::TextEdit{
                 .AssignTo = &output_, .HScroll = true, .ReadOnly = true, .VScroll = true}}};
     decl::Widget buttons = HelpRow(
-        {"Calc", "input"},
+        {settings_, asker_}, {"Calc", "input"},
         {decl::PushButton{
              .OnClicked =
                  [this] { (void)gui::Clipboard().SetText(CalculatorCopyText(calculator_.Result)); },
@@ -155,7 +155,7 @@ decl::Dialog CalculatorDialog::Description() {
                           .AssignTo = &ok_},
          decl::PushButton{
              .OnClicked = [this] { dialog_->Cancel(); }, .Text = "Cancel", .AssignTo = &cancel_}});
-    return decl::Dialog{.Window = {.Font = ProgramFont(),
+    return decl::Dialog{.Window = {.Font = ProgramFont(settings_),
                                    .MinSize = {kCalcDialogSize.Width, kCalcDialogSize.Height},
                                    .Name = "CalcDialog"},
                         .Layout = decl::VBox{},

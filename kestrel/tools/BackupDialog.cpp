@@ -35,9 +35,10 @@ decl::Widget IdleButton(std::string text) {
 
 }  // namespace
 
-BackupDialog::BackupDialog(data::List<Backup>& backups, Asker& asker)
+BackupDialog::BackupDialog(data::List<Backup>& backups, WindowServices services)
     : editor_(backups),
-      asker_(asker),
+      asker_(services.asker),
+      windows_(services),
       model_(std::make_shared<EditorTableModel<BackupEditor>>(editor_)) {}
 
 decl::Dialog BackupDialog::Description() {
@@ -73,7 +74,7 @@ decl::Dialog BackupDialog::Description() {
         decl::Composite{
             .Place = {.Column = 1, .Row = 4},
             .Layout = decl::HBox{},
-            .Children = {HelpRow({"manage Backups", "input"},
+            .Children = {HelpRow(windows_, {"manage Backups", "input"},
                                  {IdleButton("Start"), IdleButton("Stop"), IdleButton("Pause"),
                                   decl::PushButton{.Window = {.MinSize = kBackupButtonSize},
                                                    .OnClicked = [this] { dialog_->Accept(); },
@@ -88,7 +89,7 @@ decl::Dialog BackupDialog::Description() {
     for (const auto& [title, width] : titles)
         columns.push_back({.Name = title, .Title = title, .Width = width});
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(),
+        .Window = {.Font = ProgramFont(windows_.settings),
                    .MinSize = {kBackupDialogSize.Width, kBackupDialogSize.Height},
                    .Name = "ManageBackup"},
         .Layout = decl::VBox{},
@@ -159,7 +160,7 @@ data::Status ManageBackups(const AreaContext& context, const ToolDialogStarted& 
         NotImplementedYet(context.asker);
         return {};
     }
-    BackupDialog dialog(context.settings.Manage.Backups, context.asker);
+    BackupDialog dialog(context.settings.Manage.Backups, context);
     return dialog.Run(started);
 }
 

@@ -12,6 +12,7 @@
 #include "gui/declarative/forms.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/core/AreaContext.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/tools/ToolJobDialog.h"
 #include "kestrel/tools/ToolListParts.h"
 #include "kestrel/tools/core/BackupEditor.h"
@@ -21,7 +22,7 @@ namespace kestrel {
 class BackupDialog {
   public:
     // Add and Delete ask through `asker`.
-    BackupDialog(data::List<Backup>& backups, Asker& asker);
+    BackupDialog(data::List<Backup>& backups, WindowServices services);
     // Runs the dialog, owned by the current form, until it closes; an error only when it could
     // not be built, and then nothing was shown.
     data::Status Run(const ToolDialogStarted& started = {});
@@ -36,6 +37,7 @@ class BackupDialog {
 
     BackupEditor editor_;
     Asker& asker_;
+    WindowServices windows_;  // the font and the help
     const std::shared_ptr<EditorTableModel<BackupEditor>> model_;
     gui::Dialog* dialog_ = nullptr;
     gui::TableView* table_ = nullptr;

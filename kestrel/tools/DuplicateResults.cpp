@@ -154,7 +154,7 @@ std::vector<ConfirmationMenuItem> DuplicateResultMenu(const DuplicateResultPlace
 }
 
 void ShowDuplicateResults(const FileConfirmations& pairs, const DuplicateResultPlace& place) {
-    if (!RunFileConfirmation({place.tree, place.asker, place.gui}, pairs,
+    if (!RunFileConfirmation({place.tree, place.asker, place.gui, place.settings}, pairs,
                              "Confirm delete duplicate files", "original (keep file)",
                              "duplicate (delete file)", DuplicateResultMenu(place))) {
         return;

@@ -13,6 +13,8 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 class Asker;
 class Assist;
 
@@ -23,6 +25,7 @@ struct DuplicateResultPlace {
     Asker& asker;
     Assist& speech;
     GuiHandOver& gui;
+    KestrelSettings& settings;  // the check list's font
     DuplicateOptions options;
     bool deleteEnabled = false;
     std::string doneSound;

@@ -85,6 +85,7 @@ DuplicatesDialog::DuplicatesDialog(const AreaContext& context)
     : editor_(context.settings.Manage.Duplicates),
       tree_(context.files),
       asker_(context.asker),
+      windows_(context),
       speech_(context.speech),
       gui_(context.gui),
       doneSound_(context.settings.Sound.Done),
@@ -119,14 +120,14 @@ decl::Dialog DuplicatesDialog::Description() {
         OptionBox("Identical file content", "Search for files with identical content", &byContent_),
         OptionBox("Enable deleting Files", "Unlock safety that prevents deleting data files",
                   &deleteEnabled_),
-        HelpRow({"manage Duplicates", "input"},
+        HelpRow(windows_, {"manage Duplicates", "input"},
                 {DialogButton(
                      &searchButton_, "Search", [this] { Search(); }, kDuplicatesButtonSize),
                  DialogButton(
                      &cancel_, "Cancel", [this] { dialog_->Cancel(); }, kDuplicatesButtonSize)}),
         decl::LineEdit{.AssignTo = &status_, .ReadOnly = true, .Text = search_->StatusText()}};
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(),
+        .Window = {.Font = ProgramFont(windows_.settings),
                    .MinSize = {kDuplicatesDialogSize.Width, kDuplicatesDialogSize.Height},
                    .Name = "ManageDuplicates"},
         .Layout = decl::VBox{},
@@ -192,7 +193,7 @@ bool DuplicatesDialog::Gather() {
     data::DirTree& tree = tree_;
     Asker& asker = asker_;
     Assist& speech = speech_;
-    ShowProgress("Manage duplicates", "Searching files", kDuplicatesExpected,
+    ShowProgress(windows_.settings, "Manage duplicates", "Searching files", kDuplicatesExpected,
                  [search, dirs, recursive, &tree, &asker, &speech] {
                      speech.SpeakAssist("Searching files");
                      search->gathered = GatherFiles(tree, dirs, recursive, search->cancelRequested);
@@ -220,7 +221,7 @@ bool DuplicatesDialog::Check() {
     std::shared_future<void> checksEnded = ended->get_future().share();
     std::shared_ptr<void> endMark(nullptr, [ended](void*) { ended->set_value(); });
     Assist& assist = speech_;
-    ShowProgress("Manage duplicates", "Checking files", kDuplicatesExpected,
+    ShowProgress(windows_.settings, "Manage duplicates", "Checking files", kDuplicatesExpected,
                  [search, found, options, speech, endMark, &assist] {
                      assist.SpeakAssist(*speech);
                      const auto reader = NewDiskReader();
@@ -245,6 +246,7 @@ bool DuplicatesDialog::Check() {
                                         .asker = asker_,
                                         .speech = speech_,
                                         .gui = gui_,
+                                        .settings = windows_.settings,
                                         .options = options,
                                         .deleteEnabled = editor_.DeleteEnabled(),
                                         .doneSound = doneSound_});

@@ -17,6 +17,7 @@
 #include "gui/declarative/forms.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/core/AreaContext.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/tools/ToolJobDialog.h"
 #include "kestrel/tools/ToolListParts.h"
 #include "kestrel/tools/core/DuplicatesEditor.h"
@@ -55,6 +56,7 @@ class DuplicatesDialog {
     DuplicatesEditor editor_;
     data::DirTree& tree_;
     Asker& asker_;
+    WindowServices windows_;  // the font and the help
     Assist& speech_;
     GuiHandOver& gui_;
     const std::string& doneSound_;

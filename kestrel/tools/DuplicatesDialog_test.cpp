@@ -66,6 +66,7 @@ class DuplicatesDialogTest : public FileToolsTest {
                                          .asker = *asker,
                                          .speech = *speech,
                                          .gui = area.Context().gui,
+                                         .settings = kestrelSettings(),
                                          .options = {.byContent = true},
                                          .deleteEnabled = true,
                                          .doneSound = kestrelSettings().Sound.Done};

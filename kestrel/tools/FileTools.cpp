@@ -51,32 +51,34 @@ void RunSearchJob(const AreaContext& context, const DirSearch& search) {
     data::DirTree& tree = context.files;
     Asker& asker = context.asker;
     auto walked = std::make_shared<std::shared_ptr<SearchRun>>();
-    ShowProgress("Manage search", "Searching files", kExpected, [&tree, search, walked] {
-        *walked =
-            RunSearch(tree, search, [](int found) { ProgressUpdate("Search files", found, 0); });
-    });
+    ShowProgress(context.settings, "Manage search", "Searching files", kExpected,
+                 [&tree, search, walked] {
+                     *walked = RunSearch(
+                         tree, search, [](int found) { ProgressUpdate("Search files", found, 0); });
+                 });
     if (Canceled(context.speech)) return;
     if (!*walked || (*walked)->files.empty()) {
         asker.Note(kNothingFound);
         return;
     }
     const FileConfirmations rows = FoundRows((*walked)->files);
-    if (!RunFileConfirmation({tree, asker, context.gui}, rows,
+    if (!RunFileConfirmation({tree, asker, context.gui, context.settings}, rows,
                              "Found " + std::to_string(rows.size()) + " files", "File name", "",
                              {})) {
         return;
     }
     const std::string topPath = (*walked)->top->Title.Str();
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    ShowProgress(
-        "Manage search", "Process files", kExpected, [&tree, &asker, search, rows, topPath, stop] {
-            const RenameStepResult done = RunSearchStep(
-                rows, search, *stop,
-                [](int number, int total) { ProgressUpdate("Process files", number, total); });
-            if (done.batchLines.empty()) return;
-            NoteWhenSome(asker, FinishBatch(search, done.batchLines, OpenBatchForEdit));
-            TidyOnDisk(tree, done.sourceDirs, topPath);
-        });
+    ShowProgress(context.settings, "Manage search", "Process files", kExpected,
+                 [&tree, &asker, search, rows, topPath, stop] {
+                     const RenameStepResult done =
+                         RunSearchStep(rows, search, *stop, [](int number, int total) {
+                             ProgressUpdate("Process files", number, total);
+                         });
+                     if (done.batchLines.empty()) return;
+                     NoteWhenSome(asker, FinishBatch(search, done.batchLines, OpenBatchForEdit));
+                     TidyOnDisk(tree, done.sourceDirs, topPath);
+                 });
     (void)Canceled(context.speech);
 }
 
@@ -84,10 +86,11 @@ void RunRenameJob(const AreaContext& context, const DirRename& rename) {
     data::DirTree& tree = context.files;
     Asker& asker = context.asker;
     auto planned = std::make_shared<RenameRun>();
-    ShowProgress("Manage rename", "Searching files to rename", kExpected, [&tree, rename, planned] {
-        *planned = PlanRenameRun(tree, rename,
-                                 [](int found) { ProgressUpdate("Search files", found, 0); });
-    });
+    ShowProgress(context.settings, "Manage rename", "Searching files to rename", kExpected,
+                 [&tree, rename, planned] {
+                     *planned = PlanRenameRun(
+                         tree, rename, [](int found) { ProgressUpdate("Search files", found, 0); });
+                 });
     if (Canceled(context.speech)) return;
     if (planned->refusal) {
         asker.Note(*planned->refusal);
@@ -98,7 +101,7 @@ void RunRenameJob(const AreaContext& context, const DirRename& rename) {
         return;
     }
     const FileConfirmations rows = planned->rows;
-    if (!RunFileConfirmation({tree, asker, context.gui}, rows,
+    if (!RunFileConfirmation({tree, asker, context.gui, context.settings}, rows,
                              "Confirm rename " + std::to_string(rows.size()) + " files",
                              "Old file name", "New file name", {})) {
         return;
@@ -107,7 +110,8 @@ void RunRenameJob(const AreaContext& context, const DirRename& rename) {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     const std::string topPath = planned->topPath;
     ShowProgress(
-        "Manage rename", "Renaming files", kExpected, [&tree, &asker, rename, rows, topPath, stop] {
+        context.settings, "Manage rename", "Renaming files", kExpected,
+        [&tree, &asker, rename, rows, topPath, stop] {
             const char* action = rename.ChangeTo.Copy ? "Copying files" : "Renaming files";
             const RenameStepResult done = RunRenameStep(
                 rows, rename, DocumentOperations(), *stop,
@@ -140,7 +144,7 @@ data::Status ManageSearch(FileToolsPlace place, bool forFolder, const ToolDialog
     const AreaContext& context = place.context;
     ToolJobDialog<DirSearch> dialog(
         context.settings.Manage.DirSearchs, place.current, forFolder, FirstDrive(context.files),
-        context.asker, [&context](const DirSearch& search) { RunSearchJob(context, search); });
+        context, [&context](const DirSearch& search) { RunSearchJob(context, search); });
     return dialog.Run(started);
 }
 
@@ -148,7 +152,7 @@ data::Status ManageRename(FileToolsPlace place, bool forFolder, const ToolDialog
     const AreaContext& context = place.context;
     ToolJobDialog<DirRename> dialog(
         context.settings.Manage.DirRenames, place.current, forFolder, FirstDrive(context.files),
-        context.asker, [&context](const DirRename& rename) { RunRenameJob(context, rename); });
+        context, [&context](const DirRename& rename) { RunRenameJob(context, rename); });
     return dialog.Run(started);
 }
 

@@ -53,7 +53,7 @@ void AddManageMenu(gui::Menu& file, const AreaContext& area, const ManageMenuLin
         *manage, "Disk &Usage", [&area, show] { ManageDiskUsage(area, show); }, "harddisk");
     AddSeparator(*manage);
     AddMenuItem(
-        *manage, "Help", [] { ShowHelp({"manage"}); }, "about");
+        *manage, "Help", [&area] { ShowHelp(area, {"manage"}); }, "about");
 }
 
 void AddImportExportMenu(gui::Menu& file, const AreaContext& area) {
@@ -85,7 +85,7 @@ void AddImportExportMenu(gui::Menu& file, const AreaContext& area) {
         AddSeparator(*port);
     }
     AddMenuItem(
-        *port, "Help", [] { ShowHelp({"import"}); }, "about");
+        *port, "Help", [&area] { ShowHelp(area, {"import"}); }, "about");
 }
 
 }  // namespace kestrel

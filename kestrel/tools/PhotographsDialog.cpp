@@ -100,6 +100,7 @@ PhotographsDialog::PhotographsDialog(const AreaContext& context, PhotoFolderShow
       tree_(context.files),
       shown_(std::move(shown)),
       asker_(context.asker),
+      windows_(context),
       speech_(context.speech),
       gui_(context.gui),
       readExif_(context.settings.Visual.EXIF),
@@ -162,7 +163,7 @@ decl::Dialog PhotographsDialog::Description() {
                        .Layout = decl::Grid{.Columns = 2},
                        .Children = std::move(import),
                        .Title = "Import"},
-        HelpRow({"manage Photographs", "input"},
+        HelpRow(windows_, {"manage Photographs", "input"},
                 {decl::PushButton{.Window = {.MinSize = kPhotoButtonSize},
                                   .Image = ResourceIconValue("import"),
                                   .OnClicked = [this] { Ok(); },
@@ -181,7 +182,7 @@ decl::Dialog PhotographsDialog::Description() {
                        .Children = std::move(copy),
                        .Title = "Copy"}};
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(),
+        .Window = {.Font = ProgramFont(windows_.settings),
                    .MinSize = {kPhotographsDialogSize.Width, kPhotographsDialogSize.Height},
                    .Name = "ManagePhotographs"},
         .Layout = decl::VBox{},
@@ -264,7 +265,7 @@ void PhotographsDialog::Ok() {
     PhotoFolderShown shown = shown_;
     worker_ = data::StoppableThread([state = state_, settings = settings_, &tree = tree_, shown,
                                      &asker = asker_, &speech = speech_, &gui = gui_,
-                                     doneSound = doneSound_,
+                                     &record = windows_.settings, doneSound = doneSound_,
                                      readExif = readExif_](data::StopToken) {
         const PhotoRunHooks hooks{
             .progress =
@@ -272,9 +273,9 @@ void PhotographsDialog::Ok() {
                     state->Show({from, to, done});
                 },
             .confirm =
-                [&tree, &asker, &gui](const FileConfirmations& rows) {
-                    return RunFileConfirmation({tree, asker, gui}, rows, "Confirm copy files",
-                                               "From file", "To file", {});
+                [&tree, &asker, &gui, &record](const FileConfirmations& rows) {
+                    return RunFileConfirmation({tree, asker, gui, record}, rows,
+                                               "Confirm copy files", "From file", "To file", {});
                 },
             .makeCurrent =
                 [&shown](const std::string& dir) {

@@ -23,6 +23,7 @@
 #include "gui/declarative/forms.h"
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Settings.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/tools/ToolJobDialog.h"
 
 namespace kestrel {
@@ -62,6 +63,7 @@ class PhotographsDialog {
     data::DirTree& tree_;
     PhotoFolderShown shown_;
     Asker& asker_;
+    WindowServices windows_;  // the font and the help
     Assist& speech_;
     GuiHandOver& gui_;
     const bool& readExif_;

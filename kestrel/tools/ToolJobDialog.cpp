@@ -35,11 +35,12 @@ std::size_t Slot(JobText field) {
 
 template <class Job>
 ToolJobDialog<Job>::ToolJobDialog(data::List<Job>& jobs, const data::Dir* current, bool forFolder,
-                                  const data::Dir* firstDrive, Asker& asker, RunJob run)
+                                  const data::Dir* firstDrive, WindowServices services, RunJob run)
     : editor_(jobs, current != nullptr ? current : firstDrive),
       current_(current),
       forFolder_(forFolder),
-      asker_(asker),
+      asker_(services.asker),
+      windows_(services),
       run_(std::move(run)),
       model_(std::make_shared<JobTableModel<Job>>(editor_)) {}
 
@@ -128,13 +129,13 @@ decl::Dialog ToolJobDialog<Job>::Description() {
                         .OnCurrentIndexChanged = [this] { Select(); }},
         decl::Composite{
             .Layout = decl::Grid{}, .Children = std::move(fields), .AssignTo = &fields_},
-        HelpRow({kRename ? "manage Rename" : "manage search", "input"},
+        HelpRow(windows_, {kRename ? "manage Rename" : "manage search", "input"},
                 {DialogButton(
                      &runButton_, kRename ? "Rename" : "Search", [this] { RunCurrent(); },
                      kJobButtonSize),
                  DialogButton(
                      &cancel_, "Cancel", [this] { dialog_->Cancel(); }, kJobButtonSize)})};
-    return decl::Dialog{.Window = {.Font = ProgramFont(),
+    return decl::Dialog{.Window = {.Font = ProgramFont(windows_.settings),
                                    .MinSize = {kJobDialogSize.Width, kJobDialogSize.Height},
                                    .Name = "Manage" + kind},
                         .Layout = decl::VBox{},

@@ -20,6 +20,7 @@
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/tools/ToolListParts.h"
 #include "kestrel/tools/core/ToolJobEditor.h"
 
@@ -45,7 +46,7 @@ class ToolJobDialog {
     // The first job of an empty list is made for the current folder, else for `firstDrive`.
     // Delete asks through `asker`.
     ToolJobDialog(data::List<Job>& jobs, const data::Dir* current, bool forFolder,
-                  const data::Dir* firstDrive, Asker& asker, RunJob run);
+                  const data::Dir* firstDrive, WindowServices services, RunJob run);
 
     // Runs the dialog, owned by the current form, until it closes; an error only when it could
     // not be built, and then nothing was shown.
@@ -72,6 +73,7 @@ class ToolJobDialog {
     const data::Dir* current_;
     const bool forFolder_;
     Asker& asker_;
+    WindowServices windows_;  // the font and the help
     const RunJob run_;
     const std::shared_ptr<JobTableModel<Job>> model_;
     // The widgets while the dialog runs.

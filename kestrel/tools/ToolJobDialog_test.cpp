@@ -39,7 +39,7 @@ using JobDialogTest = FileToolsTest;
 TEST_F(JobDialogTest, DeleteOnTheLastSearchShowsTheNoteAndKeepsIt) {
     data::Dir* dir = Tree({"Photos/a.jpg"});
     data::List<DirSearch> searches;
-    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, *asker, {});
+    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, {kestrelSettings(), *asker}, {});
     InsideOwner(owner, [&] {
         ASSERT_TRUE(dialog.Run([&](gui::Dialog& shown) {
             shown.Synchronize([&] {
@@ -85,7 +85,7 @@ TEST_F(JobDialogTest, SearchFilesOnAFolderWithoutASearchAddsOneAtTheFront) {
 TEST_F(JobDialogTest, TheRenameButtonFollowsTheCopyBox) {
     data::Dir* dir = Tree({"Photos/a.jpg"});
     data::List<DirRename> renames;
-    ToolJobDialog<DirRename> dialog(renames, dir, false, nullptr, *asker, {});
+    ToolJobDialog<DirRename> dialog(renames, dir, false, nullptr, {kestrelSettings(), *asker}, {});
     std::vector<std::string> texts;
     InsideOwner(owner, [&] {
         ASSERT_TRUE(dialog.Run([&](gui::Dialog& shown) {
@@ -107,7 +107,7 @@ TEST_F(JobDialogTest, TheRenameButtonFollowsTheCopyBox) {
 TEST_F(JobDialogTest, TypedFieldsChangeTheRecordAtOnceAndTheTableShowsTheDescription) {
     data::Dir* dir = Tree({"Photos/a.jpg"});
     data::List<DirSearch> searches;
-    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, *asker, {});
+    ToolJobDialog<DirSearch> dialog(searches, dir, false, nullptr, {kestrelSettings(), *asker}, {});
     std::string listed;
     InsideOwner(owner, [&] {
         ASSERT_TRUE(dialog.Run([&](gui::Dialog& shown) {

@@ -30,12 +30,13 @@ namespace {
 
 class NoteDialog {
   public:
-    NoteDialog(KestrelSettings& settings, GuiHandOver& gui, EditDocument& book, EditNote& note)
-        : settings_(settings),
+    NoteDialog(WindowServices services, GuiHandOver& gui, EditDocument& book, EditNote& note)
+        : settings_(services.settings),
+          asker_(services.asker),
           gui_(gui),
           book_(book),
           note_(note),
-          choice_(book, settings.EditStyles, note.Style) {}
+          choice_(book, services.settings.EditStyles, note.Style) {}
 
     data::Result<int> Run(const std::function<void(gui::Dialog&)>& started) {
         auto names = NewComboBoxModel(choice_.Names(),
@@ -43,7 +44,9 @@ class NoteDialog {
                                           gui.PostOnce(name, std::move(step));
                                       });
         const decl::Dialog description{
-            .Window = {.Font = ProgramFont(), .MinSize = {600, 200}, .Name = "EditNoteDialog"},
+            .Window = {.Font = ProgramFont(settings_),
+                       .MinSize = {600, 200},
+                       .Name = "EditNoteDialog"},
             .DataBinder = {.AssignTo = &binder_, .DataSource = &note_},
             .Layout = decl::VBox{},
             .Children = {decl::LineEdit{.AssignTo = &title_, .Text = decl::Bind("Title")},
@@ -51,16 +54,16 @@ class NoteDialog {
                                         .AssignTo = &text_,
                                         .Text = decl::Bind("Text"),
                                         .VScroll = true},
-                         HelpRow({},
-                                 {DialogButton(&ok_, "OK", [this] { Accept(); }),
-                                  DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
-                                 {.leading = {decl::PushButton{
-                                                  .OnClicked = [this] { RunStyleDialog(); },
-                                                  .Text = "Style"},
-                                              TypeAheadComboBox{.AssignTo = &style_,
-                                                                .Model = std::move(names),
-                                                                .Value = decl::Bind("Style")}},
-                                  .tight = true})},
+                         DialogButtonRow(
+                             {DialogButton(&ok_, "OK", [this] { Accept(); }),
+                              DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })},
+                             {.leading = {decl::PushButton{
+                                              .OnClicked = [this] { RunStyleDialog(); },
+                                              .Text = "Style"},
+                                          TypeAheadComboBox{.AssignTo = &style_,
+                                                            .Model = std::move(names),
+                                                            .Value = decl::Bind("Style")}},
+                              .tight = true})},
             .Icon = ProgramIcon(),
             .Title = "Note",
             .AssignTo = &dialog_,
@@ -84,7 +87,7 @@ class NoteDialog {
     }
 
     void RunStyleDialog() {
-        if (auto ran = RunEditStyleDialog(*choice_.Working()); !ran)
+        if (auto ran = RunEditStyleDialog(*choice_.Working(), {settings_, asker_}); !ran)
             data::Log("EditNoteDialog", ran.error().Text());
         Paint();
     }
@@ -103,6 +106,7 @@ class NoteDialog {
     }
 
     KestrelSettings& settings_;
+    Asker& asker_;
     GuiHandOver& gui_;
     EditDocument& book_;
     EditNote& note_;
@@ -118,10 +122,10 @@ class NoteDialog {
 
 }  // namespace
 
-data::Result<int> RunEditNoteDialog(KestrelSettings& settings, GuiHandOver& gui, EditDocument& book,
+data::Result<int> RunEditNoteDialog(WindowServices services, GuiHandOver& gui, EditDocument& book,
                                     EditNote& note,
                                     const std::function<void(gui::Dialog&)>& started) {
-    NoteDialog dialog(settings, gui, book, note);
+    NoteDialog dialog(services, gui, book, note);
     return dialog.Run(started);
 }
 

@@ -9,18 +9,19 @@
 
 #include "data/Error.h"
 #include "gui/core/dialog.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/viewer/core/NoteBook.h"
 
 namespace kestrel {
 
 class GuiHandOver;
-class KestrelSettings;
 
 // Runs the dialog modally over the current form; gui::DlgCmdOK after OK, gui::DlgCmdCancel
-// otherwise. The styles are the settings record's; the style box's type-ahead steps go through
-// `gui`. `started` is called once the dialog runs.
+// otherwise. The styles and the font are the settings record's, and the style dialog's help asks
+// through the services' asker; the style box's type-ahead steps go through `gui`. `started` is
+// called once the dialog runs.
 [[nodiscard]] data::Result<int> RunEditNoteDialog(
-    KestrelSettings& settings, GuiHandOver& gui, EditDocument& book, EditNote& note,
+    WindowServices services, GuiHandOver& gui, EditDocument& book, EditNote& note,
     const std::function<void(gui::Dialog&)>& started = {});
 
 }  // namespace kestrel

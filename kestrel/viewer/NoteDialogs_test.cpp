@@ -128,7 +128,7 @@ TEST_F(NoteDialogsTest, TheStyleDialogEditsAtOnceAndCancelPutsEveryFieldBack) {
         style.Text.FillColor = 0x123456;  // as a colour button stores its answer
         ClickButton(dialog, "Cancel");
     });
-    const auto result = RunEditStyleDialog(style);
+    const auto result = RunEditStyleDialog(style, Services());
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_EQ(*result, gui::DlgCmdCancel);
     EXPECT_TRUE(seen);
@@ -166,7 +166,7 @@ TEST_F(NoteDialogsTest, TheStyleDialogShowsEveryLabelOnOneLineAndFitsAScreenAt15
         EXPECT_LE(dialog.WidthPixels() * 144 / dialog.DPI(), 1280);
         ClickButton(dialog, "Cancel");
     });
-    ASSERT_TRUE(RunEditStyleDialog(style));
+    ASSERT_TRUE(RunEditStyleDialog(style, Services()));
     EXPECT_TRUE(seen);
 }
 
@@ -185,7 +185,7 @@ TEST_F(NoteDialogsTest, TheStyleDialogKeepsItsChangesOnOkAndTheCloseBoxCancels) 
         }
         ClickButton(dialog, "OK");
     });
-    auto result = RunEditStyleDialog(style);
+    auto result = RunEditStyleDialog(style, Services());
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, gui::DlgCmdOK);
     EXPECT_TRUE(style.Text.Font.Italic);
@@ -200,7 +200,7 @@ TEST_F(NoteDialogsTest, TheStyleDialogKeepsItsChangesOnOkAndTheCloseBoxCancels) 
         testing::PumpFor(100);
         ::PostMessageW(dialog.Handle(), WM_CLOSE, 0, 0);
     });
-    result = RunEditStyleDialog(style);
+    result = RunEditStyleDialog(style, Services());
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, gui::DlgCmdCancel);
     EXPECT_EQ(style, kept);
@@ -324,7 +324,7 @@ TEST_F(NoteDialogsTest, TheNoteDialogShowsTheProgramsStyleFirstAndOkKeepsTheNote
         testing::TypeText(texts[0]->Handle(), "paid in cash");
         ClickButton(dialog, "OK");
     });
-    const auto result = RunEditNoteDialog(kestrelSettings(), gui_, fixture.book, note);
+    const auto result = RunEditNoteDialog(Services(), gui_, fixture.book, note);
     ASSERT_TRUE(result) << result.error().Text();
     EXPECT_EQ(*result, gui::DlgCmdOK);
     EXPECT_EQ(note.Title, "Invoice 12");
@@ -359,7 +359,7 @@ TEST_F(NoteDialogsTest, ANamedStyleRestylesTheEditsAndCancelLeavesTheNote) {
         EXPECT_EQ(texts[0]->TextColor(), gui::Color{0x0000FF});
         ClickButton(dialog, "Cancel");
     });
-    const auto result = RunEditNoteDialog(kestrelSettings(), gui_, fixture.book, note);
+    const auto result = RunEditNoteDialog(Services(), gui_, fixture.book, note);
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, gui::DlgCmdCancel);
     EXPECT_EQ(note, before);
@@ -388,7 +388,7 @@ TEST_F(NoteDialogsTest, StyleOpensTheStyleDialogOnTheWorkingStyle) {
         EXPECT_EQ(texts[0]->Font()->PointSize(), 16);
         ClickButton(dialog, "OK");
     });
-    const auto result = RunEditNoteDialog(kestrelSettings(), gui_, fixture.book, note);
+    const auto result = RunEditNoteDialog(Services(), gui_, fixture.book, note);
     ASSERT_TRUE(result);
     EXPECT_TRUE(testing::AllStepsRan());
     // A style no list knew reaches both.
@@ -409,7 +409,7 @@ TEST_F(NoteDialogsTest, NoteStyleDialogShot) {
         testing::HoldForLook();
         ClickButton(dialog, "Cancel");
     });
-    (void)RunEditStyleDialog(style);
+    (void)RunEditStyleDialog(style, Services());
 }
 
 TEST_F(NoteDialogsTest, NoteDialogShot) {
@@ -423,7 +423,7 @@ TEST_F(NoteDialogsTest, NoteDialogShot) {
         testing::HoldForLook();
         ClickButton(dialog, "Cancel");
     });
-    (void)RunEditNoteDialog(kestrelSettings(), gui_, fixture.book, note);
+    (void)RunEditNoteDialog(Services(), gui_, fixture.book, note);
 }
 
 TEST_F(NoteStyleTableTest, NoteStyleTableShot) {

@@ -58,7 +58,8 @@ decl::Widget StyleSlider(int least, int most, std::string field, std::string too
 
 class StyleDialog {
   public:
-    explicit StyleDialog(EditStyle& style) : style_(style), opened_(style) {}
+    StyleDialog(EditStyle& style, WindowServices services)
+        : style_(style), opened_(style), services_(services) {}
 
     data::Result<int> Run(const std::function<void(gui::Dialog&)>& started) {
         std::vector<decl::Widget> children{
@@ -71,21 +72,22 @@ class StyleDialog {
             AppearanceRow(&body_, "body", kStyleBodyPreviewSize, {}, "Text", 20,
                           {"Select color of text", "Select color of text background"}),
             FrameRow(),
-            HelpRow({"styles Notes", "styles", "input"},
+            HelpRow(services_, {"styles Notes", "styles", "input"},
                     {DialogButton(&ok_, "OK", [this] { Accept(); }),
                      DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})};
-        const decl::Dialog description{.Window = {.Font = ProgramFont(), .Name = "EditStyleDialog"},
-                                       .DataBinder = {.AssignTo = &binder_,
-                                                      .AutoSubmit = true,
-                                                      .DataSource = &style_,
-                                                      .OnSubmitted = [this] { Refresh(); }},
-                                       .Layout = decl::VBox{},
-                                       .Children = std::move(children),
-                                       .Icon = ProgramIcon(),
-                                       .Title = "Style",
-                                       .AssignTo = &dialog_,
-                                       .CancelButton = &cancel_,
-                                       .DefaultButton = &ok_};
+        const decl::Dialog description{
+            .Window = {.Font = ProgramFont(services_.settings), .Name = "EditStyleDialog"},
+            .DataBinder = {.AssignTo = &binder_,
+                           .AutoSubmit = true,
+                           .DataSource = &style_,
+                           .OnSubmitted = [this] { Refresh(); }},
+            .Layout = decl::VBox{},
+            .Children = std::move(children),
+            .Icon = ProgramIcon(),
+            .Title = "Style",
+            .AssignTo = &dialog_,
+            .CancelButton = &cancel_,
+            .DefaultButton = &ok_};
         auto made = BuildDialog(description, [this, &started] {
             Refresh();
             if (started) dialog_->Starting().Attach([this, started] { started(*dialog_); });
@@ -156,7 +158,7 @@ class StyleDialog {
 
     void Choose(const StyleColorButton& button) {
         Color& field = button.In(style_);
-        field = ChooseColor(gui::Color{field}, dialog_).value;
+        field = ChooseColor(gui::Color{field}, dialog_, services_.settings).value;
         Refresh();
     }
 
@@ -174,6 +176,7 @@ class StyleDialog {
 
     EditStyle& style_;
     NoteStyleEdit opened_;
+    WindowServices services_;
     NoteLookPainter painter_;
     std::shared_ptr<gui::DataBinder> binder_;
     gui::Dialog* dialog_ = nullptr;
@@ -183,9 +186,9 @@ class StyleDialog {
 
 }  // namespace
 
-data::Result<int> RunEditStyleDialog(EditStyle& style,
+data::Result<int> RunEditStyleDialog(EditStyle& style, WindowServices services,
                                      const std::function<void(gui::Dialog&)>& started) {
-    StyleDialog dialog(style);
+    StyleDialog dialog(style, services);
     return dialog.Run(started);
 }
 

@@ -8,13 +8,16 @@
 #include "data/Error.h"
 #include "gui/core/dialog.h"
 #include "kestrel/common/core/SettingsRecords.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
 // Runs the dialog modally over the current form; gui::DlgCmdOK after OK, gui::DlgCmdCancel
-// otherwise. `started` is called once the dialog runs. A dialog that can't be built gives its
-// error and leaves the style as it was.
+// otherwise, in the settings' font, its help asking through the services' asker. `started` is
+// called once the dialog runs. A dialog that can't be built gives its error and leaves the style
+// as it was.
 [[nodiscard]] data::Result<int> RunEditStyleDialog(
-    EditStyle& style, const std::function<void(gui::Dialog&)>& started = {});
+    EditStyle& style, WindowServices services,
+    const std::function<void(gui::Dialog&)>& started = {});
 
 }  // namespace kestrel

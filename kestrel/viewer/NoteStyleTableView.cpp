@@ -78,16 +78,18 @@ void NoteStyleTableModel::ResetRows() {
 }
 
 data::Result<NoteStyleTableView*> NoteStyleTableView::New(gui::ContainerBase& parent,
-                                                          EditStyleList& styles, Asker& asker) {
-    return gui::New<NoteStyleTableView>(parent, styles, asker);
+                                                          EditStyleList& styles,
+                                                          WindowServices services) {
+    return gui::New<NoteStyleTableView>(parent, styles, services);
 }
 
 data::Status NoteStyleTableView::Create(gui::ContainerBase& parent, EditStyleList& styles,
-                                        Asker& asker) {
+                                        WindowServices services) {
+    settings_ = &services.settings;
     model_ = std::make_shared<NoteStyleTableModel>(styles);
     // Its columns are added below, with their alignment.
-    if (auto s =
-            CreateTable(parent, "EditStyleTableView", model_, std::vector<ColumnSpec>{}, asker);
+    if (auto s = CreateTable(parent, "EditStyleTableView", model_, std::vector<ColumnSpec>{},
+                             services.asker);
         !s)
         return s;
     model_->SetView(this);
@@ -112,20 +114,21 @@ std::vector<ContextMenuEntry> NoteStyleTableView::MenuEntries() {
         {"Help",
          "about",
          {},
-         [] {
-             ShowHelp({"styles Notes", "styles", "input"});
+         [this] {
+             ShowHelp({*settings_, TableAsker()}, {"styles Notes", "styles", "input"});
          }},
     };
 }
 
 void NoteStyleTableView::EditAt(int row) {
     // OK keeps the changes and Cancel has undone them: the result says nothing more.
-    if (const auto& style = model_->Styles()[row]) (void)RunEditStyleDialog(*style);
+    if (const auto& style = model_->Styles()[row])
+        (void)RunEditStyleDialog(*style, {*settings_, TableAsker()});
 }
 
 bool NoteStyleTableView::AppendNew() {
     auto style = std::make_shared<EditStyle>(DefaultEditStyle(""));
-    const auto result = RunEditStyleDialog(*style);
+    const auto result = RunEditStyleDialog(*style, {*settings_, TableAsker()});
     return InsertNoteStyle(model_->Styles(), style, result && *result == gui::DlgCmdOK).has_value();
 }
 

@@ -57,11 +57,11 @@ class NoteStyleTableModel : public gui::TableModelBase,
 
 class NoteStyleTableView : public RecordListTable {
   public:
-    // The table over the list, named "EditStyleTableView"; it asks through `asker`, which
-    // outlives it.
+    // The table over the list, named "EditStyleTableView"; it asks through the services' asker,
+    // and its dialogs take their settings' font; they outlive it.
     static data::Result<NoteStyleTableView*> New(gui::ContainerBase& parent, EditStyleList& styles,
-                                                 Asker& asker);
-    data::Status Create(gui::ContainerBase& parent, EditStyleList& styles, Asker& asker);
+                                                 WindowServices services);
+    data::Status Create(gui::ContainerBase& parent, EditStyleList& styles, WindowServices services);
 
     NoteStyleTableModel& Styles() { return *model_; }
 
@@ -80,6 +80,7 @@ class NoteStyleTableView : public RecordListTable {
 
   private:
     std::shared_ptr<NoteStyleTableModel> model_;
+    KestrelSettings* settings_ = nullptr;
 };
 
 }  // namespace kestrel

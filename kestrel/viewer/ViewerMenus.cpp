@@ -142,7 +142,7 @@ std::pair<gui::ActionPtr, gui::ActionPtr> ViewerCommands::AddShowEntries(gui::Me
         if (data::File* shown = self.ShownRecord()) ShowGeoTagOnMap(self.settings_, shown);
     });
     gui::ActionPtr exif = AddCommand(menu, "Show EXIF", "info", {}, [](ViewerCommands& self) {
-        if (data::File* shown = self.ShownRecord()) ShowEXIF(shown);
+        if (data::File* shown = self.ShownRecord()) ShowEXIF(self.settings_, shown);
     });
     for (const gui::ActionPtr& entry : {geoTag, exif})
         data::Must(entry->SetVisible(false));

@@ -68,7 +68,8 @@ constexpr BarSliderSpec kBarSliders[] = {
 
 // The control bar: help, import, the page slider and the scale, speed and volume groups, each
 // widget assigned to its place in `bar`; a change of a slider or check box is submitted.
-decl::Widget ViewerBarDescription(ViewerBar& bar, const std::function<void()>& submitted,
+decl::Widget ViewerBarDescription(ViewerBar& bar, WindowServices windows,
+                                  const std::function<void()>& submitted,
                                   std::function<void()> importStream) {
     const auto label = [](gui::Label** slot, const char* tip) {
         return decl::Label{
@@ -103,8 +104,9 @@ decl::Widget ViewerBarDescription(ViewerBar& bar, const std::function<void()>& s
                             .MinSize = icon,
                             .Name = "EditorHelp",
                             .OnMouseDown =
-                                [](int, int, gui::MouseButton) {
-                                    ShowHelp({"Editor", "Menu Edit", "Menu View", "Menu Play"});
+                                [windows](int, int, gui::MouseButton) {
+                                    ShowHelp(windows,
+                                             {"Editor", "Menu Edit", "Menu View", "Menu Play"});
                                 }},
                  .Image = ResourceIconValue("about")},
              decl::ImageView{
@@ -270,7 +272,8 @@ void ViewerScreen::Build(gui::ContainerBase& page) {
                                     .Mode = gui::ImageViewModeCenter}},
                                 .AssignTo = &scroll_},
                ViewerBarDescription(
-                   bar_, [this] { Submitted(); }, [this] { player_.ImportStream(); })}));
+                   bar_, {settings_, asker_}, [this] { Submitted(); },
+                   [this] { player_.ImportStream(); })}));
     // The page slider's range until a document gives it its pages.
     bar_.pageSlider->SetRange(1, 1);
     ShowImport(player_.Importing && player_.Importing->Get());
@@ -622,7 +625,7 @@ bool ViewerScreen::NoteEdited(EditNote& note) {
     const std::shared_ptr<EditDocument> book = book_;
     if (!book) return false;
     if (noteEditor_) return noteEditor_(*book, note);
-    auto result = RunEditNoteDialog(settings_, gui_, *book, note);
+    auto result = RunEditNoteDialog({settings_, asker_}, gui_, *book, note);
     if (!result) {
         data::Log("EditNoteDialog", result.error().Text());
         return false;

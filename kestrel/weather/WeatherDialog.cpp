@@ -40,8 +40,8 @@ decl::Property Icon(std::string_view name) {
 }
 
 // The alert box's font: the display font, bold.
-decl::Font BoldFont() {
-    decl::Font font = ProgramFont();
+decl::Font BoldFont(KestrelSettings& settings) {
+    decl::Font font = ProgramFont(settings);
     font.Bold = true;
     return font;
 }
@@ -56,8 +56,9 @@ void SpeakAlerts(Assist& speech, const std::string& sound, const std::vector<std
 
 }  // namespace
 
-WeatherDialog::WeatherDialog(const WeatherDialogServices& services, WeatherDialogEditor editor)
-    : services_(services), editor_(std::move(editor)) {}
+WeatherDialog::WeatherDialog(const WeatherDialogServices& services, WeatherDialogEditor editor,
+                             WindowServices windows)
+    : services_(services), editor_(std::move(editor)), windows_(windows) {}
 
 std::vector<decl::Widget> WeatherDialog::GraphPage(const std::vector<WeatherChart>& charts) {
     if (!font_) return {};
@@ -89,16 +90,17 @@ decl::Dialog WeatherDialog::Description() {
     const weather::Data& forecast = editor_.Forecast();
     // The contents in the order they are made: the charts are written here.
     std::vector<std::vector<decl::Widget>> contents{
-        {WeatherCurrentTableView(forecast, editor_.Settings())},
-        {WeatherPerMinuteTableView(forecast)},
-        {WeatherPerHourTableView(forecast)},
-        {WeatherPerDayTableView(forecast)},
+        {WeatherCurrentTableView(windows_.asker, forecast, editor_.Settings())},
+        {WeatherPerMinuteTableView(windows_.asker, forecast)},
+        {WeatherPerHourTableView(windows_.asker, forecast)},
+        {WeatherPerDayTableView(windows_.asker, forecast)},
         GraphPage(PerMinuteCharts(forecast)),
         GraphPage(PerHourCharts(forecast, kTemperatureUnit)),
         GraphPage(PerDayCharts(forecast, kTemperatureUnit)),
         {WeatherAlertTableView(
-             forecast, &alerts_, [this] { AlertChosen(); }, [this] { AlertsStarted(); }),
-         decl::TextEdit{.Window = {.Font = BoldFont()},
+             windows_.asker, forecast, &alerts_, [this] { AlertChosen(); },
+             [this] { AlertsStarted(); }),
+         decl::TextEdit{.Window = {.Font = BoldFont(windows_.settings)},
                         .Place = {.StretchFactor = 2},
                         .AssignTo = &alertBox_,
                         .Text = std::string(kNoAlertText),
@@ -130,10 +132,12 @@ decl::Dialog WeatherDialog::Description() {
     buttons.push_back(decl::PushButton{
         .OnClicked = [this] { dialog_->Cancel(); }, .Text = "OK", .AssignTo = &ok_});
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(), .MinSize = kDialogMin, .Name = "Weather"},
+        .Window = {.Font = ProgramFont(windows_.settings),
+                   .MinSize = kDialogMin,
+                   .Name = "Weather"},
         .Layout = decl::VBox{},
         .Children = {decl::TabWidget{.Window = {.Name = "Tabs"}, .Pages = std::move(pages)},
-                     HelpRow({"Weather"}, std::move(buttons))},
+                     HelpRow(windows_, {"Weather"}, std::move(buttons))},
         .Icon = ProgramIcon(),
         .Title = "About Weather",
         .AssignTo = &dialog_,
@@ -190,7 +194,7 @@ data::Result<int> RunWeatherDialog(const AreaContext& context,
             SpeakAlerts(speech, sound, alerts);
         });
     }
-    WeatherDialog dialog(services, std::move(*editor));
+    WeatherDialog dialog(services, std::move(*editor), context);
     data::Result<int> result = dialog.Run(std::move(started));
     if (!result) data::Log("RunWeatherDialog", result.error());
     return result;

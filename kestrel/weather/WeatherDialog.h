@@ -16,6 +16,7 @@
 #include "gui/core/dialog.h"
 #include "gui/declarative/forms.h"
 #include "gui/itemviews/tableview.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/weather/core/WeatherDialogEditor.h"
 #include "kestrel/weather/core/WeatherGraphs.h"
 #include "weather/ForecastCache.h"
@@ -43,7 +44,9 @@ struct WeatherDialogServices {
 
 class WeatherDialog {
   public:
-    WeatherDialog(const WeatherDialogServices& services, WeatherDialogEditor editor);
+    // In the settings' font; the tables' and the help's questions go through the asker.
+    WeatherDialog(const WeatherDialogServices& services, WeatherDialogEditor editor,
+                  WindowServices windows);
 
     // Builds and runs the dialog over the current form; an error only when it could not be
     // built. `started` (for tests) runs once the dialog runs.
@@ -58,6 +61,7 @@ class WeatherDialog {
 
     const WeatherDialogServices& services_;
     WeatherDialogEditor editor_;
+    WindowServices windows_;
     std::shared_ptr<ChartFont> font_;
     // The widgets while the dialog runs.
     gui::Dialog* dialog_ = nullptr;

@@ -115,12 +115,13 @@ void FitAlertTimeColumns(gui::TableView& view) {
     }
 }
 
-decl::TableView TableOf(std::string name, std::shared_ptr<WeatherTableModel> model,
+decl::TableView TableOf(Asker& asker, std::string name, std::shared_ptr<WeatherTableModel> model,
                         std::vector<decl::TableViewColumn> columns) {
     model->ResetRows();
-    return decl::TableView{.Window = {.ContextMenuItems = NoMenuItems(), .Name = std::move(name)},
-                           .Columns = std::move(columns),
-                           .Model = std::move(model)};
+    return decl::TableView{
+        .Window = {.ContextMenuItems = NoMenuItems(asker), .Name = std::move(name)},
+        .Columns = std::move(columns),
+        .Model = std::move(model)};
 }
 
 }  // namespace
@@ -137,7 +138,8 @@ void WeatherTableModel::StyleCell(gui::CellStyle& style) {
     if (rows_.style) rows_.style(style);
 }
 
-decl::Widget WeatherCurrentTableView(const weather::Data& forecast, const WeatherSettings& place) {
+decl::Widget WeatherCurrentTableView(Asker& asker, const weather::Data& forecast,
+                                     const WeatherSettings& place) {
     const auto* record = &forecast;
     const auto* settings = &place;
     auto model = std::make_shared<WeatherTableModel>(WeatherTableModel::Rows{
@@ -150,39 +152,40 @@ decl::Widget WeatherCurrentTableView(const weather::Data& forecast, const Weathe
                     style.BackgroundColor = gui::RGB(kLabelBackground.red, kLabelBackground.green,
                                                      kLabelBackground.blue);
             }});
-    decl::TableView view =
-        TableOf("WeatherCurrentTableView", std::move(model), Columns(CurrentColumns(), false));
+    decl::TableView view = TableOf(asker, "WeatherCurrentTableView", std::move(model),
+                                   Columns(CurrentColumns(), false));
     view.ColumnsOrderable = false;
     view.HeaderHidden = true;
     view.LastColumnStretched = true;
     return view;
 }
 
-decl::Widget WeatherPerMinuteTableView(const weather::Data& forecast) {
-    return TableOf("WeatherPerMinuteTableView",
+decl::Widget WeatherPerMinuteTableView(Asker& asker, const weather::Data& forecast) {
+    return TableOf(asker, "WeatherPerMinuteTableView",
                    ListModel<weather::Minutely>(forecast.Minutely, MinuteCell, MinuteColour),
                    Columns(MinuteColumns(), false));
 }
 
-decl::Widget WeatherPerHourTableView(const weather::Data& forecast) {
+decl::Widget WeatherPerHourTableView(Asker& asker, const weather::Data& forecast) {
     decl::TableView view =
-        TableOf("WeatherPerHourTableView",
+        TableOf(asker, "WeatherPerHourTableView",
                 ListModel<weather::Hourly>(forecast.Hourly, HourCell, HourColour),
                 Columns(HourColumns(), true));
     view.ColumnsOrderable = true;
     return view;
 }
 
-decl::Widget WeatherPerDayTableView(const weather::Data& forecast) {
-    decl::TableView view = TableOf("WeatherPerDayTableView",
+decl::Widget WeatherPerDayTableView(Asker& asker, const weather::Data& forecast) {
+    decl::TableView view = TableOf(asker, "WeatherPerDayTableView",
                                    ListModel<weather::Daily>(forecast.Daily, DayCell, DayColour),
                                    Columns(DayColumns(), true));
     view.ColumnsOrderable = true;
     return view;
 }
 
-decl::Widget WeatherAlertTableView(const weather::Data& forecast, gui::TableView** assignTo,
-                                   std::function<void()> current, std::function<void()> started) {
+decl::Widget WeatherAlertTableView(Asker& asker, const weather::Data& forecast,
+                                   gui::TableView** assignTo, std::function<void()> current,
+                                   std::function<void()> started) {
     const auto* alerts = &forecast.Alert;
     auto model = std::make_shared<WeatherTableModel>(WeatherTableModel::Rows{
         .count = [alerts] { return static_cast<int>(alerts->size()); },
@@ -198,7 +201,7 @@ decl::Widget WeatherAlertTableView(const weather::Data& forecast, gui::TableView
     for (const int shown : kAlertColumnsShown)
         columns.push_back(AlertColumns()[shown]);
     decl::TableView view =
-        TableOf("WeatherAlertTableView", std::move(model), Columns(columns, false));
+        TableOf(asker, "WeatherAlertTableView", std::move(model), Columns(columns, false));
     view.AssignTo = assignTo;
     view.ColumnsOrderable = false;
     view.OnCurrentIndexChanged = std::move(current);

@@ -16,6 +16,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 // A read-only table model over one list of the forecast: its row count, a cell's text and a
 // cell's style, each asked of the record when the view draws. Rows outside the list give nothing.
 class WeatherTableModel : public gui::TableModelBase, public gui::CellStyler {
@@ -37,15 +39,16 @@ class WeatherTableModel : public gui::TableModelBase, public gui::CellStyler {
     Rows rows_;
 };
 
-// The table views of the dialog's tabs. The record outlives the dialog that shows them.
-gui::decl::Widget WeatherCurrentTableView(const weather::Data& forecast,
+// The table views of the dialog's tabs; their menus' note goes through `asker`. The record and
+// the asker outlive the dialog that shows them.
+gui::decl::Widget WeatherCurrentTableView(Asker& asker, const weather::Data& forecast,
                                           const WeatherSettings& place);
-gui::decl::Widget WeatherPerMinuteTableView(const weather::Data& forecast);
-gui::decl::Widget WeatherPerHourTableView(const weather::Data& forecast);
-gui::decl::Widget WeatherPerDayTableView(const weather::Data& forecast);
+gui::decl::Widget WeatherPerMinuteTableView(Asker& asker, const weather::Data& forecast);
+gui::decl::Widget WeatherPerHourTableView(Asker& asker, const weather::Data& forecast);
+gui::decl::Widget WeatherPerDayTableView(Asker& asker, const weather::Data& forecast);
 // `current` hears each new current row (-1 for none); `started` runs once the view has started.
-gui::decl::Widget WeatherAlertTableView(const weather::Data& forecast, gui::TableView** view,
-                                        std::function<void()> current,
+gui::decl::Widget WeatherAlertTableView(Asker& asker, const weather::Data& forecast,
+                                        gui::TableView** view, std::function<void()> current,
                                         std::function<void()> started);
 
 }  // namespace kestrel

@@ -23,8 +23,8 @@ std::vector<std::shared_ptr<AppearancePlayer>> JoinedPlayers() {
 
 // The look corrected in the settings, once and before any player takes it: the players then
 // get copies and never write the settings themselves.
-SubtitleAppearance CorrectedLook(SubtitleAppearance MediaPlayerSettings::*look) {
-    KestrelSettings& settings = kestrelSettings();
+SubtitleAppearance CorrectedLook(KestrelSettings& settings,
+                                 SubtitleAppearance MediaPlayerSettings::*look) {
     return settings.Exclusive([&] {
         SubtitleAppearance& stored = settings.MediaPlayer.*look;
         (void)stored.Correct();
@@ -49,14 +49,14 @@ std::shared_ptr<void> JoinAppearancePlayer(std::shared_ptr<AppearancePlayer> pla
     });
 }
 
-void SetSubtitleAppearance() {
-    const SubtitleAppearance appearance = CorrectedLook(&MediaPlayerSettings::Subtitle);
+void SetSubtitleAppearance(KestrelSettings& settings) {
+    const SubtitleAppearance appearance = CorrectedLook(settings, &MediaPlayerSettings::Subtitle);
     for (const auto& player : JoinedPlayers())
         player->ApplySubtitleAppearance(appearance);
 }
 
-void SetOSDAppearance() {
-    const SubtitleAppearance appearance = CorrectedLook(&MediaPlayerSettings::OSD);
+void SetOSDAppearance(KestrelSettings& settings) {
+    const SubtitleAppearance appearance = CorrectedLook(settings, &MediaPlayerSettings::OSD);
     for (const auto& player : JoinedPlayers())
         player->ApplyOSDAppearance(appearance);
 }

@@ -24,10 +24,12 @@ class AppearancePlayer {
 // Lets a player take the pushes while the returned handle lives.
 [[nodiscard]] std::shared_ptr<void> JoinAppearancePlayer(std::shared_ptr<AppearancePlayer> player);
 
+class KestrelSettings;
+
 // Corrects MediaPlayer.Subtitle of the settings record in place (see SubtitleAppearance::Correct),
 // then pushes a copy taken under its lock to every player.
-void SetSubtitleAppearance();
+void SetSubtitleAppearance(KestrelSettings& settings);
 // Pushes MediaPlayer.OSD the same way.
-void SetOSDAppearance();
+void SetOSDAppearance(KestrelSettings& settings);
 
 }  // namespace kestrel

@@ -13,51 +13,45 @@ namespace {
 
 // Two players join, take one push of each look and leave.
 std::pair<std::shared_ptr<RecordingAppearancePlayer>, std::shared_ptr<RecordingAppearancePlayer>>
-PushBothLooksToTwoPlayers() {
+PushBothLooksToTwoPlayers(KestrelSettings& settings) {
     auto internal = std::make_shared<RecordingAppearancePlayer>();
     auto external = std::make_shared<RecordingAppearancePlayer>();
     const auto joinedInternal = JoinAppearancePlayer(internal);
     const auto joinedExternal = JoinAppearancePlayer(external);
-    SetSubtitleAppearance();
-    SetOSDAppearance();
+    SetSubtitleAppearance(settings);
+    SetOSDAppearance(settings);
     return {internal, external};
 }
 
 TEST(MediaAppearance, PushesReachTheJoinedPlayersUntilTheyLeave) {
-    KestrelSettings& settings = kestrelSettings();
-    const SubtitleAppearance savedSubtitle = settings.MediaPlayer.Subtitle;
-    const SubtitleAppearance savedOSD = settings.MediaPlayer.OSD;
+    KestrelSettings settings;
     settings.MediaPlayer.Subtitle.Reset();
     settings.MediaPlayer.Subtitle.Language = "fr# French";
     settings.MediaPlayer.OSD.Reset();
     settings.MediaPlayer.OSD.Font.PointSize = 44;
 
-    SetSubtitleAppearance();  // nobody joined: nothing happens
-    const auto [internal, external] = PushBothLooksToTwoPlayers();
-    SetOSDAppearance();  // both left
+    SetSubtitleAppearance(settings);  // nobody joined: nothing happens
+    const auto [internal, external] = PushBothLooksToTwoPlayers(settings);
+    SetOSDAppearance(settings);  // both left
     for (const auto* player : {internal.get(), external.get()}) {
         ASSERT_EQ(player->subtitles.size(), 1u);
         EXPECT_EQ(player->subtitles[0].Language, "fr# French");
         ASSERT_EQ(player->osd.size(), 1u);
         EXPECT_EQ(player->osd[0].Font.PointSize, 44);
     }
-    settings.MediaPlayer.Subtitle = savedSubtitle;
-    settings.MediaPlayer.OSD = savedOSD;
 }
 
 // The push corrects the stored look once, before the players take copies of it, so no player
 // writes the settings (two players used to correct the one section at the same time).
 TEST(MediaAppearance, APushCorrectsTheSettingsOnceBeforeThePlayersTakeThem) {
-    KestrelSettings& settings = kestrelSettings();
-    const SubtitleAppearance savedSubtitle = settings.MediaPlayer.Subtitle;
-    const SubtitleAppearance savedOSD = settings.MediaPlayer.OSD;
+    KestrelSettings settings;
     settings.MediaPlayer.Subtitle.Reset();
     settings.MediaPlayer.Subtitle.Font.PointSize = 5;
     settings.MediaPlayer.OSD.Reset();
     settings.MediaPlayer.OSD.Font.PointSize = 250;
     settings.MediaPlayer.OSD.Visible.Background = -3;
 
-    const auto [internal, external] = PushBothLooksToTwoPlayers();
+    const auto [internal, external] = PushBothLooksToTwoPlayers(settings);
     EXPECT_EQ(settings.MediaPlayer.Subtitle.Font.PointSize, 10);
     EXPECT_EQ(settings.MediaPlayer.OSD.Font.PointSize, 100);
     EXPECT_EQ(settings.MediaPlayer.OSD.Visible.Background, 0);
@@ -67,8 +61,6 @@ TEST(MediaAppearance, APushCorrectsTheSettingsOnceBeforeThePlayersTakeThem) {
         ASSERT_EQ(player->osd.size(), 1u);
         EXPECT_EQ(player->osd[0], settings.MediaPlayer.OSD);
     }
-    settings.MediaPlayer.Subtitle = savedSubtitle;
-    settings.MediaPlayer.OSD = savedOSD;
 }
 
 TEST(MediaAppearance, LanguageCodeIsTheTwoLettersBeforeTheHash) {

@@ -30,10 +30,10 @@ NavigationPolicy& WebPolicy() {
     return policy;
 }
 
-bool HandLinkOutside(std::string_view url, bool openLinks) {
+bool HandLinkOutside(std::string_view url, bool openLinks, Asker& asker) {
     if (!IsLinkToOpenOutside(url)) return false;
     const std::string domain = DomainNameOfURL(url, true);
-    if (!openLinks && !AskConfirm("Allow opening external link to " + domain)) return false;
+    if (!openLinks && !asker.Confirm("Allow opening external link to " + domain)) return false;
     StartInViewTab(ViewCommand{"open", "", {std::string(url)}}, domain, url);
     return true;
 }
@@ -131,13 +131,13 @@ NavigationDecision NavigationPolicy::Decide(ViewID view, NavigationKind kind, bo
 }
 
 NavigationDecision NavigationPolicy::OnEvent(ViewID view, NavigationKind kind, std::string_view url,
-                                             bool openLinks) {
+                                             bool openLinks, Asker& asker) {
     const bool local = IsLocalTarget(url, [](const std::string& path) {
         return data::FileExists(path) || data::DirExists(path);
     });
     const NavigationDecision decision = Decide(view, kind, local);
     if (decision.rememberTarget) nextURL_ = std::string(url);
-    if (decision.cancel) (void)HandLinkOutside(url, openLinks);
+    if (decision.cancel) (void)HandLinkOutside(url, openLinks, asker);
     return decision;
 }
 

@@ -26,6 +26,8 @@
 
 namespace kestrel {
 
+class Asker;
+
 enum class NavigationKind { Navigating, NewWindow };
 
 struct NavigationDecision {
@@ -86,10 +88,10 @@ class NavigationPolicy {
 
     // The whole handling of a navigating or new-window event of a policed view: the target's
     // locality from the file system, the decision, a local target let through kept as the next
-    // location, and a cancelled link handed outside (HandLinkOutside). The caller sets the
-    // event's cancel flag from the decision.
+    // location, and a cancelled link handed outside (HandLinkOutside, asking `asker`). The
+    // caller sets the event's cancel flag from the decision.
     NavigationDecision OnEvent(ViewID view, NavigationKind kind, std::string_view url,
-                               bool openLinks);
+                               bool openLinks, Asker& asker);
     // The last local target a navigation event let through (GUI thread only).
     const std::string& NextURL() const { return nextURL_; }
 
@@ -118,9 +120,9 @@ class NavigationPolicy {
 NavigationPolicy& WebPolicy();
 
 // Hands a stopped link outside: a one-word http or https address is opened by the shell in a view
-// tab titled with its domain, after the user agrees unless `openLinks` is on. Anything else opens
-// nothing. True when the link was handed over.
-bool HandLinkOutside(std::string_view url, bool openLinks);
+// tab titled with its domain, after the user agrees (asked by `asker`) unless `openLinks` is on.
+// Anything else opens nothing. True when the link was handed over.
+bool HandLinkOutside(std::string_view url, bool openLinks, Asker& asker);
 
 // Nanoseconds since the epoch of a time of the program's clock.
 std::int64_t ClockNanoseconds(const data::Time& time);

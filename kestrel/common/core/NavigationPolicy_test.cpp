@@ -167,12 +167,11 @@ struct RecordingStarter {
 TEST(HandLinkOutside, AsksUnlessLinksAreAllowedAndOpensOnlyWebAddresses) {
     RecordingStarter starter;
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{false, true});
-    ScopedAsker scope(asker);
 
-    EXPECT_FALSE(HandLinkOutside("https://shop.example.com/cart", false));
+    EXPECT_FALSE(HandLinkOutside("https://shop.example.com/cart", false, *asker));
     EXPECT_TRUE(starter.starts.empty());
-    EXPECT_TRUE(HandLinkOutside("https://shop.example.com/cart", false));
-    EXPECT_TRUE(HandLinkOutside("https://shop.example.com/cart", true));
+    EXPECT_TRUE(HandLinkOutside("https://shop.example.com/cart", false, *asker));
+    EXPECT_TRUE(HandLinkOutside("https://shop.example.com/cart", true, *asker));
     ASSERT_EQ(starter.starts.size(), 2u);
     EXPECT_EQ(starter.starts[1].command,
               (ViewCommand{"open", "", {"https://shop.example.com/cart"}}));
@@ -185,8 +184,8 @@ TEST(HandLinkOutside, AsksUnlessLinksAreAllowedAndOpensOnlyWebAddresses) {
     // Other schemes, shares and handlers are cancelled and open nothing, without a question.
     for (const char* url : {"javascript:alert(1)", R"(\\host\share\a.html)", "file://host/a.html",
                             "ms-settings:", "data:text/html,x", "https://a.com/x y"}) {
-        EXPECT_FALSE(HandLinkOutside(url, true)) << url;
-        EXPECT_FALSE(HandLinkOutside(url, false)) << url;
+        EXPECT_FALSE(HandLinkOutside(url, true, *asker)) << url;
+        EXPECT_FALSE(HandLinkOutside(url, false, *asker)) << url;
     }
     EXPECT_EQ(starter.starts.size(), 2u);
     EXPECT_EQ(asker->Asked().size(), 2u);
@@ -201,26 +200,27 @@ TEST_F(NavigationPolicyTest, EventsOfPolicedViewsFollowThePolicyEndToEnd) {
     policy.AddView(viewB);
     RecordingStarter starter;
     auto asker = std::make_shared<ScriptedAsker>(std::vector<ScriptedAsker::Answer>{false});
-    ScopedAsker scope(asker);
 
     // A local file passes without authorisation and becomes the next location (local files are
     // drive paths: natively there are none).
     if (IsDrivePath(page)) {
-        EXPECT_FALSE(policy.OnEvent(viewA, NavigationKind::Navigating, page, false).cancel);
+        EXPECT_FALSE(policy.OnEvent(viewA, NavigationKind::Navigating, page, false, *asker).cancel);
         EXPECT_EQ(policy.NextURL(), page);
-        EXPECT_FALSE(policy.OnEvent(viewA, NavigationKind::NewWindow, page, false).cancel);
+        EXPECT_FALSE(policy.OnEvent(viewA, NavigationKind::NewWindow, page, false, *asker).cancel);
     }
     // A web link is cancelled, asked about, and No opens nothing.
-    EXPECT_TRUE(
-        policy.OnEvent(viewA, NavigationKind::Navigating, "https://shop.example.com/cart", false)
-            .cancel);
+    EXPECT_TRUE(policy
+                    .OnEvent(viewA, NavigationKind::Navigating, "https://shop.example.com/cart",
+                             false, *asker)
+                    .cancel);
     EXPECT_EQ(asker->Asked(),
               std::vector<std::string>{"Confirm: Allow opening external link to shop.example"});
     EXPECT_TRUE(starter.starts.empty());
     // With links allowed no question comes and the shell opens it in a tab named by its domain.
-    EXPECT_TRUE(
-        policy.OnEvent(viewA, NavigationKind::Navigating, "https://shop.example.com/cart", true)
-            .cancel);
+    EXPECT_TRUE(policy
+                    .OnEvent(viewA, NavigationKind::Navigating, "https://shop.example.com/cart",
+                             true, *asker)
+                    .cancel);
     ASSERT_EQ(starter.starts.size(), 1u);
     EXPECT_EQ(starter.starts[0].command,
               (ViewCommand{"open", "", {"https://shop.example.com/cart"}}));
@@ -232,25 +232,31 @@ TEST_F(NavigationPolicyTest, EventsOfPolicedViewsFollowThePolicyEndToEnd) {
               WebAction::Send);
     policy.Grant(viewA);
     EXPECT_FALSE(
-        policy.OnEvent(viewA, NavigationKind::Navigating, "https://example.com/", true).cancel);
+        policy.OnEvent(viewA, NavigationKind::Navigating, "https://example.com/", true, *asker)
+            .cancel);
     EXPECT_EQ(policy.Authorisations(viewA), 0);
     policy.Grant(viewA);
     EXPECT_TRUE(
-        policy.OnEvent(viewB, NavigationKind::Navigating, "https://example.com/x", true).cancel);
+        policy.OnEvent(viewB, NavigationKind::Navigating, "https://example.com/x", true, *asker)
+            .cancel);
     // A new window to a web address is always stopped, even right after a grant.
     EXPECT_TRUE(
-        policy.OnEvent(viewA, NavigationKind::NewWindow, "https://example.com/", true).cancel);
+        policy.OnEvent(viewA, NavigationKind::NewWindow, "https://example.com/", true, *asker)
+            .cancel);
 
     EXPECT_EQ(policy.Authorisations(viewA), 1);
     EXPECT_FALSE(
-        policy.OnEvent(viewA, NavigationKind::Navigating, "https://example.com/", true).cancel);
+        policy.OnEvent(viewA, NavigationKind::Navigating, "https://example.com/", true, *asker)
+            .cancel);
 
     // Other schemes, shares and host file URLs are cancelled and open nothing.
     starter.starts.clear();
     for (const char* url : {"javascript:alert(1)", R"(\\host\share\a.html)", "file://host/a.html",
                             "ms-settings:", "data:text/html,x"}) {
-        EXPECT_TRUE(policy.OnEvent(viewA, NavigationKind::Navigating, url, true).cancel) << url;
-        EXPECT_TRUE(policy.OnEvent(viewA, NavigationKind::NewWindow, url, true).cancel) << url;
+        EXPECT_TRUE(policy.OnEvent(viewA, NavigationKind::Navigating, url, true, *asker).cancel)
+            << url;
+        EXPECT_TRUE(policy.OnEvent(viewA, NavigationKind::NewWindow, url, true, *asker).cancel)
+            << url;
     }
     EXPECT_TRUE(starter.starts.empty());
     EXPECT_EQ(asker->Asked().size(), 1u);

@@ -7,12 +7,7 @@
 namespace kestrel {
 
 std::string ResourceIconFile(std::string_view name) {
-    std::string iconName(name);
-    if (iconName == "money") {
-        KestrelSettings& settings = kestrelSettings();
-        const bool dollar = settings.Exclusive([&settings] { return settings.Units.Dollar; });
-        iconName = dollar ? "dollar" : "euro";
-    }
+    const std::string iconName(name);
     std::string path;
     for (std::string_view extension : {".bmp", ".png", ".jpg", ".gif"}) {
         path = data::JoinPath(ProgramDir(), "Resource", "icon", iconName + std::string(extension));
@@ -21,6 +16,11 @@ std::string ResourceIconFile(std::string_view name) {
         }
     }
     return path;
+}
+
+const char* MoneyIcon(KestrelSettings& settings) {
+    const bool dollar = settings.Exclusive([&settings] { return settings.Units.Dollar; });
+    return dollar ? "dollar" : "euro";
 }
 
 }  // namespace kestrel

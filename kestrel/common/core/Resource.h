@@ -13,10 +13,13 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // The file of an icon: the first of ".bmp", ".png", ".jpg" and ".gif" beside each other in
-// "Resource\icon" that exists, else the ".gif" path. "money" stands for "euro", or "dollar" with
-// the settings' dollar unit.
+// "Resource\icon" that exists, else the ".gif" path.
 std::string ResourceIconFile(std::string_view name);
+// The icon of money: "dollar" with the settings' dollar unit, else "euro".
+const char* MoneyIcon(KestrelSettings& settings);
 
 // Icons by name, each looked up once per program folder: a name whose lookup found nothing keeps
 // that answer too. The folder is set once in the program; between tests it changes, and a name

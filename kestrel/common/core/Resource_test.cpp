@@ -13,11 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void SetDollarUnit(bool dollar) {
-    KestrelSettings& settings = kestrelSettings();
-    settings.Exclusive([&] { settings.Units.Dollar = dollar; });
-}
-
 // A program folder of its own with a few icons, for one test.
 class ResourceTest : public ::testing::Test {
   protected:
@@ -29,11 +24,9 @@ class ResourceTest : public ::testing::Test {
             std::ofstream(root_ / "Resource" / "icon" / name) << "icon";
         }
         SetProgramDir((root_ / "Kestrel.exe").string());
-        SetDollarUnit(false);
     }
     void TearDown() override {
         SetProgramDir("");
-        SetDollarUnit(false);
         fs::remove_all(root_);
     }
     std::string Icon(const char* name) { return (root_ / "Resource" / "icon" / name).string(); }
@@ -44,22 +37,26 @@ class ResourceTest : public ::testing::Test {
 TEST_F(ResourceTest, IconFiles) {
     struct Case {
         const char* name;
-        bool dollar;
         const char* file;
     };
     const Case cases[] = {
-        {"x", false, "x.png"},              // .png before .gif
-        {"y", false, "y.jpg"},              // only a .jpg
-        {"z", false, "z.gif"},              // only a .gif
-        {"missing", false, "missing.gif"},  // none: the .gif path
-        {"folder", false, "folder.gif"},    // a folder named like an icon file is no icon
-        {"money", false, "euro.png"},
-        {"money", true, "dollar.bmp"},
-        {"euro", true, "euro.png"},
+        {"x", "x.png"},              // .png before .gif
+        {"y", "y.jpg"},              // only a .jpg
+        {"z", "z.gif"},              // only a .gif
+        {"missing", "missing.gif"},  // none: the .gif path
+        {"folder", "folder.gif"},    // a folder named like an icon file is no icon
+        {"euro", "euro.png"},
     };
-    for (const auto& c : cases) {
-        SetDollarUnit(c.dollar);
-        EXPECT_EQ(ResourceIconFile(c.name), Icon(c.file)) << c.name << " dollar " << c.dollar;
+    for (const auto& c : cases)
+        EXPECT_EQ(ResourceIconFile(c.name), Icon(c.file)) << c.name;
+}
+
+TEST_F(ResourceTest, MoneyIsTheIconOfTheSettingsUnit) {
+    KestrelSettings settings;
+    for (const bool dollar : {false, true, false}) {
+        settings.Units.Dollar = dollar;
+        EXPECT_EQ(ResourceIconFile(MoneyIcon(settings)), Icon(dollar ? "dollar.bmp" : "euro.png"))
+            << dollar;
     }
 }
 
@@ -117,15 +114,6 @@ TEST(IconCache, ANameMissingInOneProgramFolderIsLookedUpAgainInTheNext) {
     EXPECT_EQ(*cache.Icon("eye"), "eye");
     EXPECT_EQ(lookups, 2);
     SetProgramDir("");
-}
-
-TEST_F(ResourceTest, TheCacheKeepsTheFirstMoneyAnswer) {
-    IconCache<std::string> cache([](std::string_view name) {
-        return std::make_shared<std::string>(ResourceIconFile(name));
-    });
-    EXPECT_EQ(*cache.Icon("money"), Icon("euro.png"));
-    SetDollarUnit(true);
-    EXPECT_EQ(*cache.Icon("money"), Icon("euro.png"));
 }
 
 }  // namespace
