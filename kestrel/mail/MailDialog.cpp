@@ -208,7 +208,8 @@ class MailDialog : public std::enable_shared_from_this<MailDialog> {
             StepIcon(&last_, "last", "go to last email", [this] { Step(mail::MailStep::Last); })};
         // The steps between two gaps, in the middle of the row.
         decl::Widget bottom =
-            HelpRow(area_, {"Email Dialog", "Email", "settings Email providers", "settings Email options",
+            HelpRow(area_,
+                    {"Email Dialog", "Email", "settings Email providers", "settings Email options",
                      "MarkDown", "HTML", "input"},
                     {decl::Composite{.Window = {.Name = "MailSteps"},
                                      .Layout = decl::HBox{.MarginsZero = true},

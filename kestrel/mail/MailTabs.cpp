@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "gui/containers/splitter.h"
-#include "kestrel/mail/core/MailStatus.h"
 #include "kestrel/common/core/Resource.h"
+#include "kestrel/mail/core/MailStatus.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {

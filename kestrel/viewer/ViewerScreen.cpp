@@ -100,14 +100,14 @@ decl::Widget ViewerBarDescription(ViewerBar& bar, WindowServices windows,
         .Layout = decl::HBox{},
         .Children =
             {decl::ImageView{
-                 .Window = {.MaxSize = icon,
-                            .MinSize = icon,
-                            .Name = "EditorHelp",
-                            .OnMouseDown =
-                                [windows](int, int, gui::MouseButton) {
-                                    ShowHelp(windows,
-                                             {"Editor", "Menu Edit", "Menu View", "Menu Play"});
-                                }},
+                 .Window =
+                     {.MaxSize = icon,
+                      .MinSize = icon,
+                      .Name = "EditorHelp",
+                      .OnMouseDown =
+                          [windows](int, int, gui::MouseButton) {
+                              ShowHelp(windows, {"Editor", "Menu Edit", "Menu View", "Menu Play"});
+                          }},
                  .Image = ResourceIconValue("about")},
              decl::ImageView{
                  .Window = {.MaxSize = icon,
