@@ -93,7 +93,35 @@ void Speech::SpeakAssist(std::string_view text) {
         SpeakLogged(text.substr(3), true);
         return;
     }
-    tasks_.Start([this, text = std::string(text)] { SpeakLogged(text, true); });
+    Queue([this, text = std::string(text)] { SpeakLogged(text, true); });
+}
+
+void Speech::Queue(std::function<void()> cue) {
+    std::lock_guard lock(queueLock_);
+    queue_.push_back(std::move(cue));
+    if (queueRunning_) return;
+    queueRunning_ = true;
+    tasks_.Start([this] { RunQueue(); });
+}
+
+void Speech::RunQueue() {
+    for (;;) {
+        std::function<void()> cue;
+        {
+            std::lock_guard lock(queueLock_);
+            if (queue_.empty()) {
+                queueRunning_ = false;
+                return;
+            }
+            cue = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        try {
+            cue();
+        } catch (...) {
+            // A cue's failure stays with that cue: those after it still sound.
+        }
+    }
 }
 
 void Speech::Speak(std::string_view text) {
@@ -227,7 +255,7 @@ void Speech::SoundAssist(std::string_view soundID) {
         player_.Play(path, kSoundFileName);
     };
     if (host_.OnGuiThread()) {
-        tasks_.Start(play);
+        Queue(play);
     } else {
         play();
     }

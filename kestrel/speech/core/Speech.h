@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -81,6 +83,11 @@ class Speech : public Assist {
     void WaitForTasks() { tasks_.Wait(); }
 
   private:
+    // A cue the caller does not wait for, spoken or played after those given before it: one task
+    // works through them in turn, so that a cue given later ("Stopping") is never heard before an
+    // earlier one ("Started") whose own task had not yet had its turn on a busy machine.
+    void Queue(std::function<void()> cue);
+    void RunQueue();
     // Speak, logging the text itself or, for texts of the user's clipboard, its length only.
     void SpeakLogged(std::string_view text, bool logText);
     // The speaking step and the announcement step; the gate is held.
@@ -106,6 +113,10 @@ class Speech : public Assist {
     std::optional<SpeechClock::TimePoint> lastSpokenAt_;
     std::atomic<int> sameSpokenCount_{0};  // written under the gate, compared without it
     int sameSpokenAnnounced_ = 0;
+
+    std::mutex queueLock_;
+    std::deque<std::function<void()>> queue_;  // guarded by queueLock_
+    bool queueRunning_ = false;                // guarded by queueLock_
 
     mutable std::mutex recentLock_;
     data::Strings recentSpokenText_;

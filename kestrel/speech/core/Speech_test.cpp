@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "data/Log.h"
 #include "kestrel/common/core/ScriptedAsker.h"
@@ -318,6 +321,36 @@ TEST_F(SpeechTest, SoundsPlayOnATaskFromTheGuiThreadAndInPlaceElsewhere) {
     EXPECT_EQ(played[0].flags, 0x20000u);
     EXPECT_NE(played[0].thread, std::this_thread::get_id());
     EXPECT_EQ(played[1].thread, worker);
+}
+
+// Cues given while an earlier one waits for its turn sound after it, in the order given: one
+// task speaks them in turn, where a task each raced for the gate and "Stopping" could be heard
+// before a "Started" whose task had not yet run.
+TEST_F(SpeechTest, CuesGivenWhileOneIsSpokenFollowItInTurnOnOneTask) {
+    std::promise<void> othersGiven;
+    std::shared_future<void> given = othersGiven.get_future().share();
+    std::mutex lock;
+    std::vector<std::thread::id> speakers;
+    voice.OnSpeak([&](const std::string& text) {
+        {
+            std::lock_guard hold(lock);
+            speakers.push_back(std::this_thread::get_id());
+        }
+        if (text == "Started") given.wait();
+    });
+    speech.SpeakAssist("Started");
+    speech.SoundAssist("boip");
+    speech.SpeakAssist("Stopping");
+    speech.SpeakAssist("Saved");
+    othersGiven.set_value();
+    speech.WaitForTasks();
+    EXPECT_EQ(voice.Spoken(), (Texts{"Started", "Stopping", "Saved"}));
+    ASSERT_EQ(speakers.size(), 3u);
+    EXPECT_EQ(speakers[1], speakers[0]);
+    EXPECT_EQ(speakers[2], speakers[0]);
+    const auto played = player.PlayedSounds();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].thread, speakers[0]);
 }
 
 TEST_F(SpeechTest, UnknownEmptyOrBlankSoundsPlayNothing) {
