@@ -278,7 +278,9 @@ TEST(KestrelJourney, NewBooksWithAPeriodBookingsBillsAndMasterDataAreKeptAcrossA
     for (const auto& [tab, sub] : pages) {
         ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, tab); })) << data::Utf8(tab);
         if (sub) {
-            ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, sub); })) << data::Utf8(sub);
+            ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, sub); }))
+                << data::Utf8(sub) << "\n"
+                << TabStripsDescribed(main, process);
         }
         ::WaitForInputIdle(process, 60'000);
         HWND view = nullptr;

@@ -116,6 +116,37 @@ inline bool ClickTab(HWND window, HANDLE process, std::wstring_view title) {
     return false;
 }
 
+// The tab strips below `window` with their tabs' texts and places, for a failure's message.
+inline std::string TabStripsDescribed(HWND window, HANDLE process) {
+    RemoteRecord remote(process);
+    std::string out;
+    for (HWND tabs : ChildWindows(window, WC_TABCONTROLW)) {
+        RECT strip{};
+        ::GetClientRect(tabs, &strip);
+        out += "strip " + std::to_string(strip.right) + "x" + std::to_string(strip.bottom) +
+               (::IsWindowVisible(tabs) ? " shown:" : " hidden:");
+        const auto count = static_cast<int>(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = remote.RemoteText();
+            item.cchTextMax = RemoteRecord::kTextChars;
+            RECT rect{};
+            const bool named =
+                remote.Put(item) && ::SendMessageW(tabs, TCM_GETITEMW, i, remote.Address());
+            const std::wstring text = named ? remote.Text() : L"?";
+            const bool placed = remote.Put(rect) &&
+                                ::SendMessageW(tabs, TCM_GETITEMRECT, i, remote.Address()) &&
+                                remote.Get(rect);
+            out += " [" + data::Utf8(text) + " " +
+                   (placed ? std::to_string(rect.left) + ".." + std::to_string(rect.right) : "-") +
+                   "]";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 // The visible list view whose column (the first one unless said) has that title; null when there
 // is none.
 inline HWND ListWithColumn(HWND main, HANDLE process, std::wstring_view title, int column = 0) {
