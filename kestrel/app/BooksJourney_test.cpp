@@ -278,8 +278,13 @@ TEST(KestrelJourney, NewBooksWithAPeriodBookingsBillsAndMasterDataAreKeptAcrossA
     for (const auto& [tab, sub] : pages) {
         ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, tab); })) << data::Utf8(tab);
         if (sub) {
-            ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, sub); }))
-                << data::Utf8(sub) << "\n"
+            // A click on the page's tab that went astray under load is made again.
+            ASSERT_TRUE(WaitUntil([&] {
+                if (ClickTab(main, process, sub)) return true;
+                (void)ClickTab(main, process, tab);
+                return false;
+            })) << data::Utf8(sub)
+                << "\n"
                 << TabStripsDescribed(main, process);
         }
         ::WaitForInputIdle(process, 60'000);

@@ -83,6 +83,8 @@ inline bool ClickTab(HWND window, HANDLE process, std::wstring_view title) {
                remote.Get(rect);
     };
     for (HWND tabs : ChildWindows(window, WC_TABCONTROLW)) {
+        // The strip of a page not shown takes no click: one there would land on the page above.
+        if (!::IsWindowVisible(tabs)) continue;
         const auto count = static_cast<int>(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
             TCITEMW item{};
