@@ -55,28 +55,6 @@ inline bool WaitForNoWindow(const StartedKestrel& kestrel, std::wstring_view tit
     return false;
 }
 
-// Returns once the window's thread has handled what came before: its input and what the system
-// told it (a change of focus included).
-inline void ProgramTookInput(HWND window) {
-    DWORD_PTR answer = 0;
-    ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60'000, &answer);
-}
-
-// Presses the modifier until it holds once the program has handled what came before it. Wine
-// lines its key state up with the X server's keyboard whenever a program takes a change of focus,
-// and a key pressed through SendInput is unknown to the X server: a program that takes its focus
-// late (on a loaded machine, after a window closed) lets go of the modifier this test holds, and
-// the key after it comes alone (Shift+Insert became Insert, a new mail instead of the reply).
-inline void HoldModifier(HWND window, WORD modifier, const auto& press) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ProgramTookInput(window);
-        press(modifier, false);
-        ProgramTookInput(window);
-        if (::GetAsyncKeyState(modifier) & 0x8000) return;
-    }
-    ADD_FAILURE() << "the modifier never held";
-}
-
 // Keys typed into the foreground window as the keyboard types them: each with the modifier held,
 // pressed and released in turn, 20 ms apart (the input queue keeps their order; what they open,
 // a menu or a dialog, reads the keys that follow from it).
@@ -95,10 +73,9 @@ inline void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
     for (WORD key : keys) {
-        if (modifier) HoldModifier(window, modifier, press);
+        if (modifier) press(modifier, false);
         press(key, false);
         press(key, true);
-        // What the key opens may take the focus and let go of the modifier itself: harmless now.
         if (modifier) press(modifier, true);
     }
 }
