@@ -117,9 +117,7 @@ set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media f
 # along for the areas not yet given the store (mail, media); where the common area makes the
 # program's one settings record and ties its document types to the one type registry; the
 # installed asker's own question window, which asks its confirmation of that asker; and where the
-# books area makes the program's one registry and the one bookings list over it, and the one
-# place where the books' windows still take the settings record and the asker for their fonts,
-# icons and help until each is handed its books services.
+# books area makes the program's one registry and the one bookings list over it.
 set(KESTREL_ACCESSOR_HOMES
     kestrel/common/core/InstalledServices.h
     kestrel/common/core/Settings.cpp
@@ -128,8 +126,7 @@ set(KESTREL_ACCESSOR_HOMES
     kestrel/shell/core/StatusBar.cpp
     kestrel/files/core/FileModel.cpp
     kestrel/files/core/FileOperations.cpp
-    kestrel/books/core/ProgramBooks.cpp
-    kestrel/books/BooksWindows.h)
+    kestrel/books/core/ProgramBooks.cpp)
 
 # Appends to `out` one line per call of one of `accessors` in a file of kestrel/<area>, for each
 # area of `areas`; tests, benchmarks, fuzz targets and comments aside. A call is the name, alone

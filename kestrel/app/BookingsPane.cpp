@@ -35,6 +35,7 @@ std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services,
     FileClipboard* held = &clipboard;
     BookingsPaneLinks links{
         .navigation = navigation,
+        .settings = services.settings,
         .currentFile = [&current] { return current.File.Get(); },
         .folderTreeFocused = std::move(treeFocused),
         .showViewTab =

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/CellLook.h"
 #include "kestrel/books/ColumnLook.h"
 #include "kestrel/common/DialogKit.h"
@@ -49,8 +48,8 @@ constexpr ColumnLook kBankColumnLooks[kBankColumns] = {
 
 template <class Rows>
 template <class Screen>
-data::Result<Screen*> MoneyScreen<Rows>::Build(gui::ContainerBase& page, Rows& rows,
-                                               const char* name,
+data::Result<Screen*> MoneyScreen<Rows>::Build(WindowServices windows, gui::ContainerBase& page,
+                                               Rows& rows, const char* name,
                                                std::vector<decl::TableViewColumn> columns,
                                                std::vector<decl::MenuItem> menu) {
     auto screen = std::make_shared<Screen>(rows);
@@ -58,7 +57,7 @@ data::Result<Screen*> MoneyScreen<Rows>::Build(gui::ContainerBase& page, Rows& r
     page.AddDisposable(screen);
     const std::vector<decl::Widget> description{
         decl::TableView{.Window = {.ContextMenuItems = std::move(menu),
-                                   .Font = ProgramFont(BooksWindows().settings),
+                                   .Font = ProgramFont(windows.settings),
                                    .MinSize = {100, 50},
                                    .Name = name},
                         .Place = {.StretchFactor = 1},
@@ -75,20 +74,22 @@ data::Result<Screen*> MoneyScreen<Rows>::Build(gui::ContainerBase& page, Rows& r
     return screen.get();
 }
 
-data::Result<BalanceScreen*> BalanceScreen::BuildInto(gui::ContainerBase& page,
+data::Result<BalanceScreen*> BalanceScreen::BuildInto(WindowServices windows,
+                                                      gui::ContainerBase& page,
                                                       BalanceTableModel& model) {
-    return Build<BalanceScreen>(page, model, "BalanceTableView", TableColumns(kBalanceColumnLooks),
-                                NoMenuItems(BooksWindows().asker));
+    return Build<BalanceScreen>(windows, page, model, "BalanceTableView",
+                                TableColumns(kBalanceColumnLooks), NoMenuItems(windows.asker));
 }
 
-data::Result<BankScreen*> BankScreen::BuildInto(gui::ContainerBase& page, BankTableModel& model) {
+data::Result<BankScreen*> BankScreen::BuildInto(WindowServices windows, gui::ContainerBase& page,
+                                                BankTableModel& model) {
     std::vector<decl::MenuItem> menu{
         // What a filter of bank accounts would keep is not settled: the entry does nothing.
         decl::Action{.Text = "Filter", .Image = ResourceIconValue("filter")}, decl::Separator{},
-        decl::Action{.Text = "Help", .Image = ResourceIconValue("about"), .OnTriggered = [] {
-                         ShowHelp(BooksWindows(), {"Banks", "bank", "input"});
+        decl::Action{.Text = "Help", .Image = ResourceIconValue("about"), .OnTriggered = [windows] {
+                         ShowHelp(windows, {"Banks", "bank", "input"});
                      }}};
-    return Build<BankScreen>(page, model, "BankTableView", TableColumns(kBankColumnLooks),
+    return Build<BankScreen>(windows, page, model, "BankTableView", TableColumns(kBankColumnLooks),
                              std::move(menu));
 }
 

@@ -14,6 +14,7 @@
 #include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/books/core/BalanceTables.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
@@ -50,7 +51,8 @@ class MoneyScreen {
   protected:
     // Builds the table into the page, which then owns the screen.
     template <class Screen>
-    static data::Result<Screen*> Build(gui::ContainerBase& page, Rows& rows, const char* name,
+    static data::Result<Screen*> Build(WindowServices windows, gui::ContainerBase& page, Rows& rows,
+                                       const char* name,
                                        std::vector<gui::decl::TableViewColumn> columns,
                                        std::vector<gui::decl::MenuItem> menu);
 
@@ -62,8 +64,10 @@ class MoneyScreen {
 
 class BalanceScreen : public MoneyScreen<BalanceTableModel> {
   public:
-    // The "BalanceTableView" of the model's balance, with the one entry "No actions".
-    [[nodiscard]] static data::Result<BalanceScreen*> BuildInto(gui::ContainerBase& page,
+    // The "BalanceTableView" of the model's balance, with the one entry "No actions"; `windows`
+    // give the font and the note.
+    [[nodiscard]] static data::Result<BalanceScreen*> BuildInto(WindowServices windows,
+                                                                gui::ContainerBase& page,
                                                                 BalanceTableModel& model);
     using MoneyScreen::MoneyScreen;
 };
@@ -71,7 +75,9 @@ class BalanceScreen : public MoneyScreen<BalanceTableModel> {
 class BankScreen : public MoneyScreen<BankTableModel> {
   public:
     // The "BankTableView" of the model's accounts; its menu: "Filter" (no effect yet) and "Help".
-    [[nodiscard]] static data::Result<BankScreen*> BuildInto(gui::ContainerBase& page,
+    // `windows` outlive the page.
+    [[nodiscard]] static data::Result<BankScreen*> BuildInto(WindowServices windows,
+                                                             gui::ContainerBase& page,
                                                              BankTableModel& model);
     using MoneyScreen::MoneyScreen;
 };

@@ -29,6 +29,7 @@
 #include "kestrel/books/core/ShopBooks_test.h"
 #include "kestrel/books/core/YearOfBookings_test.h"
 #include "kestrel/common/core/ScriptedAsker.h"
+#include "kestrel/common/core/Settings.h"
 
 namespace kestrel {
 namespace {
@@ -61,6 +62,7 @@ class BalanceScreensTest : public gui::testing::GuiTest {
                 return true;
             },
             BookingsPaneLinks{.navigation = navigation_,
+                              .settings = kestrelSettings(),
                               .currentFile = [] { return std::string(); },
                               .folderTreeFocused = [] { return false; },
                               .showBalance =
@@ -86,10 +88,10 @@ class BalanceScreensTest : public gui::testing::GuiTest {
         ASSERT_TRUE(made) << made.error().Text();
         owned_ = std::move(*made);
         ASSERT_TRUE(decl::BuildInto(*bookingsPlace_, {bookings_->Description()}));
-        auto balance = BalanceScreen::BuildInto(*balancePlace_, balances_);
+        auto balance = BalanceScreen::BuildInto(Windows(), *balancePlace_, balances_);
         ASSERT_TRUE(balance) << balance.error().Text();
         balance_ = *balance;
-        auto bank = BankScreen::BuildInto(*bankPlace_, balances_.Banks());
+        auto bank = BankScreen::BuildInto(Windows(), *bankPlace_, balances_.Banks());
         ASSERT_TRUE(bank) << bank.error().Text();
         bank_ = *bank;
         ASSERT_TRUE(
@@ -138,6 +140,8 @@ class BalanceScreensTest : public gui::testing::GuiTest {
         }
         return -1;
     }
+
+    WindowServices Windows() const { return {kestrelSettings(), *asker_}; }
 
     data::ScopedClock clock_{[] { return ShopDay(6, 15); }};
     std::shared_ptr<ScriptedAsker> asker_ = std::make_shared<ScriptedAsker>();

@@ -8,7 +8,6 @@
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "kestrel/books/BookingDialog.h"
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/FieldLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
@@ -45,8 +44,9 @@ decl::Widget BillDate(gui::DateEdit** slot, int row) {
 
 }  // namespace
 
-BillDialog::BillDialog(Bill& bill, Account& books, BookingDialogRun bookingDialog)
-    : editor_(bill, books), bookingDialog_(std::move(bookingDialog)) {}
+BillDialog::BillDialog(WindowServices windows, Bill& bill, Account& books,
+                       BookingDialogRun bookingDialog)
+    : windows_(windows), editor_(bill, books), bookingDialog_(std::move(bookingDialog)) {}
 
 decl::Widget BillDialog::BookingGroup(const char* title, BookingFields& fields) {
     const auto shown = [](gui::LineEdit** slot, int row) {
@@ -68,7 +68,7 @@ decl::Widget BillDialog::BookingGroup(const char* title, BookingFields& fields) 
 
 decl::Dialog BillDialog::Description() {
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(BooksWindows().settings),
+        .Window = {.Font = ProgramFont(windows_.settings),
                    .MinSize = kBillDialogMinSize,
                    .Name = "BillDialog"},
         .Layout = decl::VBox{},
@@ -77,7 +77,7 @@ decl::Dialog BillDialog::Description() {
              BillGroup("DateBox", "Date",
                        {FieldCaption("Billed", 0), BillDate(&billed_, 0), FieldCaption("Due", 1),
                         BillDate(&due_, 1), FieldCaption("Done", 2), BillDate(&done_, 2)}),
-             HelpRow(BooksWindows(),
+             HelpRow(windows_,
                      {"Bills", "Bill", "Bookings", "Booking", "Booking types", "Post types",
                       "know debit and credit", "input"},
                      {DialogButton(
@@ -137,7 +137,7 @@ data::Result<bool> RunBillDialog(const BooksServices& services, Bill& bill,
                                  std::function<void(gui::Dialog&)> started) {
     const std::shared_ptr<Account> books = services.registry.Current();
     if (!books) return false;
-    BillDialog dialog(bill, *books, [&services](Booking& booking) {
+    BillDialog dialog(WindowsOf(services), bill, *books, [&services](Booking& booking) {
         return RunBookingDialog(services, booking);
     });
     auto result = dialog.Run(std::move(started));

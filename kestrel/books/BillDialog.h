@@ -15,13 +15,15 @@
 #include "kestrel/books/core/BillEditor.h"
 #include "kestrel/books/core/BookingsEditor.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
 class BillDialog {
   public:
-    // `bookingDialog` runs the booking dialog on a booking the bill dialog shows.
-    BillDialog(Bill& bill, Account& books, BookingDialogRun bookingDialog);
+    // `bookingDialog` runs the booking dialog on a booking the bill dialog shows; `windows` give
+    // the font and the help's services.
+    BillDialog(WindowServices windows, Bill& bill, Account& books, BookingDialogRun bookingDialog);
 
     // Runs the dialog, owned by the current form: gui::DlgCmdOK when the bill took the dates,
     // gui::DlgCmdCancel otherwise; an error only when it could not be built, and then nothing was
@@ -42,6 +44,7 @@ class BillDialog {
     void EditBooking(BillLink link);
     void Submit();
 
+    WindowServices windows_;
     BillEditor editor_;
     BookingDialogRun bookingDialog_;
     // The widgets while the dialog runs.

@@ -15,6 +15,7 @@
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/books/DialogSteps_test.h"
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/ShopBooks_test.h"
 #include "kestrel/common/DialogDriver_test.h"
@@ -65,11 +66,12 @@ class BillDialogTest : public gui::testing::GuiTest {
     }
 
     int Run(const std::function<void(const BillFields&)>& steps) {
-        BillDialog dialog(bill_, *books_, [this](Booking& booking) -> data::Result<bool> {
-            bookingDialogs.push_back(&booking);
-            if (enterBooking) enterBooking(booking);
-            return true;
-        });
+        BillDialog dialog({kestrelSettings(), InstalledBooksAsker()}, bill_, *books_,
+                          [this](Booking& booking) -> data::Result<bool> {
+                              bookingDialogs.push_back(&booking);
+                              if (enterBooking) enterBooking(booking);
+                              return true;
+                          });
         return testing::RunDialogSteps<BillFields>(
             [&](std::function<void(gui::Dialog&)> started) { return dialog.Run(started); }, steps);
     }

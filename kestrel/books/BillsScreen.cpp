@@ -7,7 +7,6 @@
 #include "gui/declarative/actions.h"
 #include "gui/declarative/builder.h"
 #include "gui/declarative/itemviews.h"
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/ColumnLook.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
@@ -50,7 +49,7 @@ data::Result<BillsScreen*> BillsScreen::BuildInto(gui::ContainerBase& page, bool
     page.AddDisposable(screen);
     const std::vector<decl::Widget> description{
         decl::TableView{.Window = {.ContextMenuItems = s.Menu(),
-                                   .Font = ProgramFont(BooksWindows().settings),
+                                   .Font = ProgramFont(s.services_.windows.settings),
                                    .MinSize = {200, 200},
                                    .Name = "Bills",
                                    .OnKeyUp =
@@ -83,8 +82,8 @@ std::vector<decl::MenuItem> BillsScreen::Menu() {
             BillEntry("Payment booking", "eye", [this] { LinkBooking(BillLink::Payment); }),
             BillEntry("Payment document", "eye", [this] { ShowDocument(BillLink::Payment); }),
             decl::Separator{},
-            BillEntry("Help", "about", [] {
-                ShowHelp(BooksWindows(), {"Bills", "Bill", "input"});
+            BillEntry("Help", "about", [windows = services_.windows] {
+                ShowHelp(windows, {"Bills", "Bill", "input"});
             })};
 }
 

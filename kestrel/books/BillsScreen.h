@@ -19,6 +19,7 @@
 #include "kestrel/books/TableViewModel.h"
 #include "kestrel/books/core/BillTable.h"
 #include "kestrel/common/core/Current.h"
+#include "kestrel/common/core/WindowServices.h"
 #include "kestrel/shell/core/Navigation.h"
 
 namespace kestrel {
@@ -26,6 +27,7 @@ namespace kestrel {
 struct BillsScreenServices {
     BooksRegistry& books;  // the current books, whose bills are listed
     Navigation& navigation;
+    WindowServices windows;  // the font, the help's services
     // The current folder: while the Bills tab shows, the tables list its period.
     Current<std::string>& folder;
     // The current folder's period ID when it is the folder of a period of the current books.

@@ -64,6 +64,7 @@ class BillsScreenTest : public gui::testing::GuiTest {
             *place_, true,
             {.books = AccountRegistry(),
              .navigation = navigation_,
+             .windows = {kestrelSettings(), *asker_},
              .folder = folder_,
              .folderPeriod = [this] { return folderPeriod_; },
              .showingBills = [this] { return showing_; },

@@ -6,7 +6,6 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/FieldLook.h"
 #include "kestrel/books/MasterDialogs.h"
 #include "kestrel/books/core/Account.h"
@@ -47,9 +46,10 @@ void SetText(gui::ComboBox* box, std::string_view text) {
 
 }  // namespace
 
-BookingDialog::BookingDialog(Booking& booking, Account& books, GuiHandOver& gui,
-                             NewContactOffer newContact)
-    : booking_(booking),
+BookingDialog::BookingDialog(WindowServices windows, Booking& booking, Account& books,
+                             GuiHandOver& gui, NewContactOffer newContact)
+    : windows_(windows),
+      booking_(booking),
       gui_(gui),
       editor_(booking, books, std::move(newContact)),
       choices_(MakeBookingChoices(&books, CurrentBooksSettings().Labels)) {}
@@ -84,7 +84,7 @@ decl::Dialog BookingDialog::Description() {
         FieldCaption("Label", 8),
         Choice(gui_, &label_, choices_.labels, 8)};
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(BooksWindows().settings),
+        .Window = {.Font = ProgramFont(windows_.settings),
                    .MinSize = kDialogMinSize,
                    .Name = "BookingDialog"},
         .Layout = decl::VBox{},
@@ -94,7 +94,7 @@ decl::Dialog BookingDialog::Description() {
                                     .Layout = decl::Grid{.Columns = 2},
                                     .Children = std::move(fields),
                                     .Title = "Type"},
-                     HelpRow(BooksWindows(),
+                     HelpRow(windows_,
                              {"Booking", "bookings", "Booking types", "Post types", "bill", "bills",
                               "know debit and credit", "input"},
                              {DialogButton(&ok_, "OK", [this] { Submit(); }),
@@ -161,7 +161,8 @@ data::Result<bool> RunBookingDialog(const BooksServices& services, Booking& book
     if (!books) return false;
     // A contact the books do not know yet joins them when its dialog ends with OK.
     BookingDialog dialog(
-        booking, *books, services.gui, [&services](Account& owner, Contact contact) {
+        WindowsOf(services), booking, *books, services.gui,
+        [&services](Account& owner, Contact contact) {
             if (MasterDialogAccepted(RunContactDialog(services, contact), "ContactDialog"))
                 (void)AddContact(owner, std::move(contact));
         });

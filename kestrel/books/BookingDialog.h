@@ -18,14 +18,17 @@
 #include "gui/declarative/forms.h"
 #include "kestrel/books/core/BookingEditor.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
 class BookingDialog {
   public:
     // `books`: the current books, which the booking belongs to.
-    // The type-ahead lists of its choice boxes hand their steps over through `gui`.
-    BookingDialog(Booking& booking, Account& books, GuiHandOver& gui, NewContactOffer newContact);
+    // The type-ahead lists of its choice boxes hand their steps over through `gui`; `windows` give
+    // the font and the help's services.
+    BookingDialog(WindowServices windows, Booking& booking, Account& books, GuiHandOver& gui,
+                  NewContactOffer newContact);
 
     // Runs the dialog, owned by the current form: gui::DlgCmdOK when the booking took the entry,
     // gui::DlgCmdCancel otherwise; an error only when it could not be built, and then nothing was
@@ -39,6 +42,7 @@ class BookingDialog {
     void BankChanged();
     void Submit();
 
+    WindowServices windows_;
     Booking& booking_;
     GuiHandOver& gui_;
     BookingEditor editor_;

@@ -90,7 +90,8 @@ class BookingDialogTest : public gui::testing::GuiTest {
     }
 
     int Run(const std::function<void(const Fields&)>& steps) {
-        BookingDialog dialog(booking_, *books_, InstalledBooksServices().gui,
+        BookingDialog dialog({kestrelSettings(), InstalledBooksAsker()}, booking_, *books_,
+                             InstalledBooksServices().gui,
                              [this](Account&, Contact contact) { offered.push_back(contact); });
         return testing::RunDialogSteps<Fields>(
             [&](std::function<void(gui::Dialog&)> started) { return dialog.Run(started); }, steps);

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "gui/declarative/actions.h"
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/ColumnLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/common/DialogKit.h"
@@ -98,7 +97,7 @@ decl::Widget BookingsTable::Description() {
         Entry(
             "Edit document", "modify", [this] { EditBookingNote(); }, &editDocument_)};
     return decl::TableView{.Window = {.ContextMenuItems = std::move(menu),
-                                      .Font = ProgramFont(BooksWindows().settings),
+                                      .Font = ProgramFont(links_.settings),
                                       .MinSize = {200, 200},
                                       .Name = "BookingTableView",
                                       .OnKeyUp =

@@ -19,6 +19,8 @@
 
 namespace kestrel {
 
+class KestrelSettings;
+
 // The table view's model over the bookings editor's listed bookings.
 using BookingsViewModel = TableViewModel<BookingsEditor>;
 
@@ -31,6 +33,8 @@ struct ClipboardEntryLook {
 // What the pane reaches of the program.
 struct BookingsPaneLinks {
     Navigation& navigation;
+    // The settings record, whose font the table shows.
+    KestrelSettings& settings;
     // The current file's full path; empty for none.
     std::function<std::string()> currentFile;
     // Whether the folder tree has the keyboard focus (the balance then stays as it is).

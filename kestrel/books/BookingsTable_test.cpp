@@ -3,6 +3,7 @@
 // the navigation written down.
 
 #include "kestrel/books/BookingsTable.h"
+#include "kestrel/common/core/Settings.h"
 
 #include <windows.h>
 
@@ -54,6 +55,7 @@ class BookingsTableTest : public gui::testing::GuiTest {
                 return true;
             },
             BookingsPaneLinks{.navigation = navigation_,
+                              .settings = kestrelSettings(),
                               .currentFile = [this] { return currentFile; },
                               .folderTreeFocused = [] { return false; },
                               .showViewTab = [this] { navigation_.calls.push_back("view tab"); },

@@ -10,7 +10,6 @@
 #include "kestrel/books/BalanceScreens.h"
 #include "kestrel/books/BillDialog.h"
 #include "kestrel/books/BillsScreen.h"
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/MasterLooks.h"
 #include "kestrel/books/PeriodsScreen.h"
 #include "kestrel/books/PostScreens.h"
@@ -26,8 +25,8 @@ namespace {
 
 using gui::Orientation;
 
-void BuildBalancePage(gui::TabPage& page) {
-    (void)data::Must(BalanceScreen::BuildInto(page, BalanceTable()));
+void BuildBalancePage(const BooksTabLinks& links, gui::TabPage& page) {
+    (void)data::Must(BalanceScreen::BuildInto(links.area, page, BalanceTable()));
 }
 
 // The Bills tab's debit and credit tables once built, which their pages own.
@@ -36,12 +35,13 @@ using BillTables = std::vector<std::weak_ptr<BillsScreen>>;
 void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage& bills) {
     gui::TabWidget* billTabs = NewTabs(bills, "View");
     const auto billTable = [&](const char* title, const char* name, bool debit) {
-        gui::TabPage* page = AddTabPage(*billTabs, title, name, MoneyIcon(BooksWindows().settings),
+        gui::TabPage* page = AddTabPage(*billTabs, title, name, MoneyIcon(links.area.settings),
                                         Box::Tight, palette::vlyellow);
         BillsScreen* table = data::Must(BillsScreen::BuildInto(
             *page, debit,
             {.books = links.books,
              .navigation = links.navigation,
+             .windows = links.area,
              .folder = links.folder,
              .folderPeriod = links.folderPeriod,
              .showingBills = links.showingBills,
@@ -52,10 +52,9 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
     };
     billTable("Debit (+)", "Debit", true);
     billTable("Credit (-)", "Credit", false);
-    gui::TabPage* bank =
-        AddTabPage(*billTabs, "Bank (=)", "Bank", MoneyIcon(BooksWindows().settings), Box::Tight,
-                   palette::vlyellow);
-    (void)data::Must(BankScreen::BuildInto(*bank, BalanceTable().Banks()));
+    gui::TabPage* bank = AddTabPage(*billTabs, "Bank (=)", "Bank", MoneyIcon(links.area.settings),
+                                    Box::Tight, palette::vlyellow);
+    (void)data::Must(BankScreen::BuildInto(links.area, *bank, BalanceTable().Banks()));
 }
 
 void BuildPeriodsPage(const BooksTabLinks& links, gui::TabPage& page) {
@@ -82,8 +81,8 @@ void BuildPostTypesPage(const BooksServices& services, gui::TabPage& posts) {
 void BuildBookingTypesPage(const BooksServices& services, gui::TabPage& page) {
     MasterScreenParts types = BookingTypeScreen(
         services, []() -> const Booking* { return BookingTable().CurrentBooking(); });
-    (void)data::Must(
-        MasterDataScreen::BuildInto(page, std::move(types.table), std::move(types.look)));
+    (void)data::Must(MasterDataScreen::BuildInto(WindowsOf(services), page, std::move(types.table),
+                                                 std::move(types.look)));
 }
 
 void BuildStylesPage(const BooksTabLinks& links, gui::TabPage& styles) {
@@ -92,7 +91,7 @@ void BuildStylesPage(const BooksTabLinks& links, gui::TabPage& styles) {
     gui::TabPage* labels =
         AddTabPage(*styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
     MasterScreenParts labelTable = LabelScreen(BooksServicesOf(links.books, links.area));
-    (void)data::Must(MasterDataScreen::BuildInto(*labels, std::move(labelTable.table),
+    (void)data::Must(MasterDataScreen::BuildInto(links.area, *labels, std::move(labelTable.table),
                                                  std::move(labelTable.look)));
     gui::TabPage* notes = AddTabPage(*styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
     if (links.noteStyles) links.noteStyles(*notes);
@@ -106,9 +105,10 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
     const auto tables = std::make_shared<BillTables>();
     const auto cyan = palette::lcyan;
     return {
-        .balance = {"Balance", "sum", Box::Default, cyan, BuildBalancePage},
+        .balance = {"Balance", "sum", Box::Default, cyan,
+                    [shared](gui::TabPage& page) { BuildBalancePage(*shared, page); }},
         .bills = {"Bills",
-                  MoneyIcon(BooksWindows().settings),
+                  MoneyIcon(shared->area.settings),
                   Box::Default,
                   cyan,
                   [shared, tables](gui::TabPage& page) { BuildBillsPage(*shared, *tables, page); },
@@ -145,8 +145,8 @@ BooksServices BooksServicesOf(BooksRegistry& books, const AreaContext& area) {
 
 void BuildBooksContactsPage(const BooksServices& services, gui::TabPage& page) {
     MasterScreenParts contactTable = ContactScreen(services);
-    (void)data::Must(MasterDataScreen::BuildInto(page, std::move(contactTable.table),
-                                                 std::move(contactTable.look)));
+    (void)data::Must(MasterDataScreen::BuildInto(
+        WindowsOf(services), page, std::move(contactTable.table), std::move(contactTable.look)));
 }
 
 }  // namespace kestrel

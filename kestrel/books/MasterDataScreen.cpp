@@ -8,7 +8,6 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/itemviews.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/shell/CommentSet.h"
@@ -27,15 +26,18 @@ decl::Action MasterEntry(std::string text, std::string_view icon, std::function<
 
 }  // namespace
 
-MasterDataScreen::MasterDataScreen(std::unique_ptr<MasterRows> table, MasterScreenLook look)
-    : table_(std::move(table)),
+MasterDataScreen::MasterDataScreen(WindowServices windows, std::unique_ptr<MasterRows> table,
+                                   MasterScreenLook look)
+    : windows_(windows),
+      table_(std::move(table)),
       look_(std::move(look)),
       viewModel_(std::make_shared<MasterViewModel>(*table_)) {}
 
-data::Result<MasterDataScreen*> MasterDataScreen::BuildInto(gui::ContainerBase& page,
+data::Result<MasterDataScreen*> MasterDataScreen::BuildInto(WindowServices windows,
+                                                            gui::ContainerBase& page,
                                                             std::unique_ptr<MasterRows> table,
                                                             MasterScreenLook look) {
-    auto screen = std::make_shared<MasterDataScreen>(std::move(table), std::move(look));
+    auto screen = std::make_shared<MasterDataScreen>(windows, std::move(table), std::move(look));
     MasterDataScreen& s = *screen;
     page.AddDisposable(screen);
     if (auto built = decl::BuildInto(page, s.Description()); !built)
@@ -51,8 +53,9 @@ std::vector<decl::MenuItem> MasterDataScreen::Menu() {
     if (look_.find) menu.push_back(MasterEntry("Find", "find", look_.find));
     if (!look_.help.empty()) {
         menu.push_back(decl::Separator{});
-        menu.push_back(MasterEntry("Help", "about",
-                                   [topics = look_.help] { ShowHelp(BooksWindows(), topics); }));
+        menu.push_back(MasterEntry("Help", "about", [windows = windows_, topics = look_.help] {
+            ShowHelp(windows, topics);
+        }));
     }
     return menu;
 }
@@ -60,7 +63,7 @@ std::vector<decl::MenuItem> MasterDataScreen::Menu() {
 std::vector<decl::Widget> MasterDataScreen::Description() {
     decl::TableView table{
         .Window = {.ContextMenuItems = Menu(),
-                   .Font = look_.programFont ? ProgramFont(BooksWindows().settings) : decl::Font{},
+                   .Font = look_.programFont ? ProgramFont(windows_.settings) : decl::Font{},
                    .MinSize = look_.minSize,
                    .Name = look_.viewName,
                    .OnKeyUp = [this](std::uint16_t key) { KeyUp(key); }},

@@ -22,6 +22,7 @@
 #include "kestrel/books/ColumnLook.h"
 #include "kestrel/books/TableViewModel.h"
 #include "kestrel/books/core/MasterRows.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
@@ -46,10 +47,13 @@ using MasterViewModel = TableViewModel<MasterRows>;
 
 class MasterDataScreen : public std::enable_shared_from_this<MasterDataScreen> {
   public:
+    // `windows` give the table's font and its help's services.
     [[nodiscard]] static data::Result<MasterDataScreen*> BuildInto(
-        gui::ContainerBase& page, std::unique_ptr<MasterRows> table, MasterScreenLook look);
+        WindowServices windows, gui::ContainerBase& page, std::unique_ptr<MasterRows> table,
+        MasterScreenLook look);
 
-    MasterDataScreen(std::unique_ptr<MasterRows> table, MasterScreenLook look);
+    MasterDataScreen(WindowServices windows, std::unique_ptr<MasterRows> table,
+                     MasterScreenLook look);
     MasterDataScreen(const MasterDataScreen&) = delete;
     MasterDataScreen& operator=(const MasterDataScreen&) = delete;
 
@@ -83,6 +87,7 @@ class MasterDataScreen : public std::enable_shared_from_this<MasterDataScreen> {
     void ShowComment();
     void CommentEdited();
 
+    WindowServices windows_;
     std::unique_ptr<MasterRows> table_;
     MasterScreenLook look_;
     std::shared_ptr<MasterViewModel> viewModel_;

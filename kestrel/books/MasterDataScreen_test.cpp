@@ -117,7 +117,8 @@ class MasterDataScreenTest : public gui::testing::GuiTest {
         EXPECT_TRUE(made) << made.error().Text();
         owned_ = std::move(*made);
         auto screen =
-            MasterDataScreen::BuildInto(*place, std::move(parts.table), std::move(parts.look));
+            MasterDataScreen::BuildInto({kestrelSettings(), InstalledBooksAsker()}, *place,
+                                        std::move(parts.table), std::move(parts.look));
         EXPECT_TRUE(screen) << screen.error().Text();
         (void)owned_->SetClientSizePixels({owned_->IntFrom96DPI(700), owned_->IntFrom96DPI(400)});
         owned_->Show();
@@ -404,7 +405,7 @@ TEST_F(MasterDataScreenTest, ContactDialogFormatsTheBankNumber) {
 
 TEST_F(MasterDataScreenTest, LabelAndPostDialogsTakeWhatIsEnteredOnlyOnOk) {
     ColorLabel label{"x", "y", 10, 20};
-    int result = RunMasterSteps(RunLabelDialog, label, [](const MasterFields& fields) {
+    int result = RunMasterSteps(BooksDialog(RunLabelDialog), label, [](const MasterFields& fields) {
         ASSERT_EQ(fields.lines.size(), 2u);
         EXPECT_EQ(fields.lines[0]->Text(), "x");
         (void)fields.lines[0]->SetText("changed");
@@ -413,7 +414,7 @@ TEST_F(MasterDataScreenTest, LabelAndPostDialogsTakeWhatIsEnteredOnlyOnOk) {
     EXPECT_EQ(result, gui::DlgCmdCancel);
     EXPECT_EQ(label, (ColorLabel{"x", "y", 10, 20}));
     Post post;
-    result = RunMasterSteps(RunPostDialog, post, [](const MasterFields& fields) {
+    result = RunMasterSteps(BooksDialog(RunPostDialog), post, [](const MasterFields& fields) {
         EXPECT_EQ(fields.dialog.Text(), "Post");
         (void)fields.lines[0]->SetText("4001");
         (void)fields.lines[1]->SetText("Handelsdebiteuren extra");
@@ -454,7 +455,7 @@ TEST_F(MasterDataScreenTest, ContactDialogShot) {
 TEST_F(MasterDataScreenTest, LabelDialogShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     ColorLabel label = books_->Labels.Items()[1];
-    (void)RunMasterSteps(RunLabelDialog, label,
+    (void)RunMasterSteps(BooksDialog(RunLabelDialog), label,
                          [](const MasterFields&) { gui::testing::KeepUpForLooking(); });
 }
 

@@ -13,7 +13,6 @@
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "gui/graphics/brush.h"
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/FieldLook.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BookingTypeEditor.h"
@@ -97,6 +96,8 @@ struct MasterFrame {
 
 class MasterDialogRunner {
   public:
+    explicit MasterDialogRunner(const BooksServices& services) : windows_(WindowsOf(services)) {}
+
     data::Result<bool> Run(MasterFrame frame, const std::function<void()>& built,
                            const std::function<void(gui::Dialog&)>& started) {
         std::vector<decl::Widget> buttons = std::move(frame.extraButtons);
@@ -106,8 +107,8 @@ class MasterDialogRunner {
         }));
         buttons.push_back(DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); }));
         std::vector<decl::Widget> children = std::move(frame.children);
-        children.push_back(HelpRow(BooksWindows(), std::move(frame.help), std::move(buttons)));
-        const decl::Dialog description{.Window = {.Font = ProgramFont(BooksWindows().settings),
+        children.push_back(HelpRow(windows_, std::move(frame.help), std::move(buttons)));
+        const decl::Dialog description{.Window = {.Font = ProgramFont(windows_.settings),
                                                   .MinSize = frame.minSize,
                                                   .Name = frame.name},
                                        .Layout = decl::VBox{},
@@ -127,7 +128,10 @@ class MasterDialogRunner {
 
     gui::Dialog* Dialog() const { return dialog_; }
 
+    KestrelSettings& Settings() const { return windows_.settings; }
+
   private:
+    WindowServices windows_;  // the font, the help's services
     gui::Dialog* dialog_ = nullptr;
     gui::PushButton *ok_ = nullptr, *cancel_ = nullptr;
 };
@@ -166,7 +170,7 @@ data::Result<bool> RunBookingTypeDialog(const BooksServices& services, BookingTy
             &rows[i], true));
     }
     children.push_back(decl::VSpacer{});
-    MasterDialogRunner runner;
+    MasterDialogRunner runner(services);
     return runner.Run(
         {.name = "BookingTypeDialog",
          .title = "Booking Type",
@@ -209,7 +213,7 @@ data::Result<bool> RunContactDialog(const BooksServices& services, Contact& cont
                          FieldCaption("Money", 3), MasterNumber("Money", 3, " " + AppMoneySign())},
                         &banks[i], true));
     }
-    MasterDialogRunner runner;
+    MasterDialogRunner runner(services);
     return runner.Run(
         {.name = "ContactDialog",
          .title = "Contact",
@@ -220,11 +224,12 @@ data::Result<bool> RunContactDialog(const BooksServices& services, Contact& cont
         {}, started);
 }
 
-data::Result<bool> RunLabelDialog(ColorLabel& label, std::function<void(gui::Dialog&)> started) {
+data::Result<bool> RunLabelDialog(const BooksServices& services, ColorLabel& label,
+                                  std::function<void(gui::Dialog&)> started) {
     LabelColours colours(label);
     std::shared_ptr<gui::DataBinder> binder;
     gui::LineEdit *id = nullptr, *name = nullptr;
-    MasterDialogRunner runner;
+    MasterDialogRunner runner(services);
     // Both fields show what a row of this label looks like.
     const auto paint = [&] {
         for (gui::LineEdit* field : {id, name}) {
@@ -237,7 +242,7 @@ data::Result<bool> RunLabelDialog(ColorLabel& label, std::function<void(gui::Dia
     };
     const auto choose = [&](bool text) {
         const gui::Color now{text ? label.TextColor : label.LabelColor};
-        const gui::Color chosen = ChooseColor(now, runner.Dialog(), BooksWindows().settings);
+        const gui::Color chosen = ChooseColor(now, runner.Dialog(), runner.Settings());
         if (text) {
             colours.ChooseText(chosen.value);
         } else {
@@ -264,9 +269,10 @@ data::Result<bool> RunLabelDialog(ColorLabel& label, std::function<void(gui::Dia
     return ended;
 }
 
-data::Result<bool> RunPostDialog(Post& post, std::function<void(gui::Dialog&)> started) {
+data::Result<bool> RunPostDialog(const BooksServices& services, Post& post,
+                                 std::function<void(gui::Dialog&)> started) {
     std::shared_ptr<gui::DataBinder> binder;
-    MasterDialogRunner runner;
+    MasterDialogRunner runner(services);
     return runner.Run({.name = "PostDialog",
                        .title = "Post",
                        .minSize = {400, 200},

@@ -23,9 +23,10 @@ data::Result<bool> RunContactDialog(const BooksServices& services, Contact& cont
                                     std::function<void(gui::Dialog&)> started = {});
 // A colour label, its two colours chosen with the colour chooser and shown on its fields; a
 // dialog that does not end with OK gives the label its colours back.
-data::Result<bool> RunLabelDialog(ColorLabel& label,
+data::Result<bool> RunLabelDialog(const BooksServices& services, ColorLabel& label,
                                   std::function<void(gui::Dialog&)> started = {});
 // A post of the chart: its ID and title, taken as entered.
-data::Result<bool> RunPostDialog(Post& post, std::function<void(gui::Dialog&)> started = {});
+data::Result<bool> RunPostDialog(const BooksServices& services, Post& post,
+                                 std::function<void(gui::Dialog&)> started = {});
 
 }  // namespace kestrel

@@ -25,13 +25,7 @@ constexpr ColumnLook kLabelColumnLooks[kLabelColumns] = {{"id", "ID", 0},
                                                          {"labelColor", "Label color", 0}};
 constexpr ColumnLook kPostColumnLooks[] = {{"id", "id", 0}, {"name", "name", 0}};
 
-// The dialog as the table runs it.
-template <class Record>
-MasterDialogRun<Record> MasterDialog(data::Result<bool> (*run)(Record&,
-                                                               std::function<void(gui::Dialog&)>)) {
-    return [run](Record& record) { return run(record, {}); };
-}
-// The same for a dialog over the books' services.
+// The dialog as the table runs it, over the books' services.
 template <class Record>
 MasterDialogRun<Record> MasterDialog(const BooksServices& services,
                                      data::Result<bool> (*run)(const BooksServices&, Record&,
@@ -70,7 +64,7 @@ MasterScreenParts ContactScreen(const BooksServices& services) {
 }
 
 MasterScreenParts LabelScreen(const BooksServices& services) {
-    return {std::make_unique<LabelTable>(services, MasterDialog(RunLabelDialog)),
+    return {std::make_unique<LabelTable>(services, MasterDialog(services, RunLabelDialog)),
             {.viewName = "LabelTableView",
              .columns = kLabelColumnLooks,
              .help = {"styles Labels", "styles", "input"}}};
@@ -78,7 +72,7 @@ MasterScreenParts LabelScreen(const BooksServices& services) {
 
 MasterScreenParts PostScreen(const BooksServices& services) {
     return {
-        std::make_unique<PostTable>(services, MasterDialog(RunPostDialog)),
+        std::make_unique<PostTable>(services, MasterDialog(services, RunPostDialog)),
         {.viewName = "PostTableView", .columns = kPostColumnLooks, .lastColumnStretched = true}};
 }
 

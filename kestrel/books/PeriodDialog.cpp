@@ -12,7 +12,6 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
@@ -43,9 +42,10 @@ decl::Widget Check(gui::CheckBox** slot, bool checked, int column, std::string t
 
 }  // namespace
 
-PeriodDialog::PeriodDialog(Period& period, bool isNew, PeriodWordLists words,
-                           const Account* current)
-    : period_(period),
+PeriodDialog::PeriodDialog(WindowServices windows, Period& period, bool isNew,
+                           PeriodWordLists words, const Account* current)
+    : windows_(windows),
+      period_(period),
       editor_(period, isNew, std::move(words), current),
       prevIDs_(editor_.PrevIDs()) {}
 
@@ -81,7 +81,7 @@ decl::Dialog PeriodDialog::Description() {
     fields.push_back(Check(&autoExtend_, period_.AutoExtend, 3,
                            "automatically create new periods behind this period"));
     return decl::Dialog{
-        .Window = {.Font = ProgramFont(BooksWindows().settings),
+        .Window = {.Font = ProgramFont(windows_.settings),
                    .MinSize = {kDialogSize.Width, kDialogSize.Height},
                    .Name = "PeriodDialog"},
         .Layout = decl::VBox{},
@@ -89,7 +89,7 @@ decl::Dialog PeriodDialog::Description() {
                                     .Layout = decl::Grid{},
                                     .Children = std::move(fields),
                                     .Title = "Period"},
-                     HelpRow(BooksWindows(), {"Period", "input"},
+                     HelpRow(windows_, {"Period", "input"},
                              {DialogButton(&ok_, "OK", [this] { Submit(); }),
                               DialogButton(&cancel_, "Cancel", [this] { dialog_->Cancel(); })})},
         .Icon = ProgramIcon(),
@@ -163,7 +163,7 @@ data::Result<int> RunPeriodDialog(const BooksServices& services, Period& period,
     KestrelSettings& settings = services.settings;
     (void)KestrelSettingsValidate(settings, services.asker);
     PeriodDialog dialog(
-        period, isNew,
+        {settings, services.asker}, period, isNew,
         SplitPeriodWords(settings.Exclusive([&settings] { return settings.Period; })),
         services.registry.Current().get());
     return dialog.Run(std::move(started));

@@ -19,14 +19,16 @@
 #include "gui/declarative/forms.h"
 #include "kestrel/books/core/PeriodEditor.h"
 #include "kestrel/books/core/Registry.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
 class PeriodDialog {
   public:
     // `current`: the current books (null: none), which give the dates of a
-    // composed ID.
-    PeriodDialog(Period& period, bool isNew, PeriodWordLists words, const Account* current);
+    // composed ID; `windows` give the font and the help's services.
+    PeriodDialog(WindowServices windows, Period& period, bool isNew, PeriodWordLists words,
+                 const Account* current);
 
     // Runs the dialog, owned by the current form. gui::DlgCmdOK when accepted,
     // gui::DlgCmdCancel otherwise; an error only when the dialog could not be
@@ -42,6 +44,7 @@ class PeriodDialog {
     void ShowDays();
     void Submit();
 
+    WindowServices windows_;
     Period& period_;
     PeriodEditor editor_;
     const std::vector<std::string> prevIDs_;

@@ -12,7 +12,6 @@
 #include "gui/declarative/itemviews.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/books/BooksWindows.h"
 #include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
@@ -150,7 +149,7 @@ std::vector<decl::Widget> PeriodsScreen::Description() {
         .NotSortableByHeaderClick = true,
         .OnCurrentIndexChanged = [this] { table_->Select(tableViewSlot_->CurrentIndex()); },
         .OnItemActivated = [this] { Edit(); }};
-    decl::TableView history{.Window = {.ContextMenuItems = NoMenuItems(BooksWindows().asker),
+    decl::TableView history{.Window = {.ContextMenuItems = NoMenuItems(services_.books.asker),
                                        .Name = "HistoryTableView",
                                        .Visible = false},
                             .Place = {.StretchFactor = 2},

@@ -22,8 +22,8 @@ data::Status BuildPostScreens(const BooksServices& services, gui::ContainerBase&
                               gui::ContainerBase& tablePage, gui::TextEdit& comment) {
     MasterScreenParts parts = PostScreen(services);
     PostTable& posts = static_cast<PostTable&>(*parts.table);
-    auto built =
-        MasterDataScreen::BuildInto(tablePage, std::move(parts.table), std::move(parts.look));
+    auto built = MasterDataScreen::BuildInto(WindowsOf(services), tablePage, std::move(parts.table),
+                                             std::move(parts.look));
     if (!built) return std::unexpected(built.error());
     MasterDataScreen& table = **built;
     table.BindComment(comment);

@@ -28,6 +28,7 @@
 #include "kestrel/books/core/BooksFolders.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/YearOfBookings_test.h"
+#include "kestrel/common/core/ScriptedAsker.h"
 
 namespace kestrel {
 namespace {
@@ -84,16 +85,22 @@ const Generated& Generate() {
     return generated;
 }
 
-std::shared_ptr<Account> LoadFresh(const Generated& generated) {
-    AccountRegistry().Clear();
-    return LoadAccountDatabase(AccountRegistry(),
-                               BooksFolderByName(generated.folder.string(), false));
+// The benchmarks' own books registry, whose books ask nobody anything.
+struct BenchBooks {
+    ScriptedAsker asker;
+    BooksRegistry registry{asker};
+};
+
+std::shared_ptr<Account> LoadFresh(BooksRegistry& registry, const Generated& generated) {
+    registry.Clear();
+    return LoadAccountDatabase(registry, BooksFolderByName(generated.folder.string(), false));
 }
 
 void BM_LoadAndBalanceAllPeriods(benchmark::State& state) {
     const Generated& generated = Generate();
+    BenchBooks bench;
     for (auto _ : state) {
-        std::shared_ptr<Account> books = LoadFresh(generated);
+        std::shared_ptr<Account> books = LoadFresh(bench.registry, generated);
         if (!books) {
             state.SkipWithError("load failed");
             return;
@@ -106,7 +113,8 @@ BENCHMARK(BM_LoadAndBalanceAllPeriods)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_BalanceAllPeriods(benchmark::State& state) {
     const Generated& generated = Generate();
-    std::shared_ptr<Account> books = LoadFresh(generated);
+    BenchBooks bench;
+    std::shared_ptr<Account> books = LoadFresh(bench.registry, generated);
     for (auto _ : state) {
         for (const std::string& id : generated.periodIDs)
             benchmark::DoNotOptimize(books->MakeBalanceOfPeriod(id));
@@ -119,13 +127,14 @@ BENCHMARK(BM_BalanceAllPeriods)->Unit(benchmark::kMillisecond)->UseRealTime();
 // shown, and the cells of a first screenful of both tables read as the views paint them. The
 // months alternate, so every iteration lists anew. Beside it the month's balance alone.
 struct PaneOverBooks {
-    explicit PaneOverBooks(const Generated& generated) : books(LoadFresh(generated)) {
-        ReloadAccount(AccountRegistry(), books);
+    explicit PaneOverBooks(const Generated& generated)
+        : books(LoadFresh(bench.registry, generated)) {
+        ReloadAccount(bench.registry, books);
         shown = editor.SubscribeBalance([this](const Balance& balance) {
             balances.Show(balance, editor.ShownBalanceID(), books);
         });
     }
-    ~PaneOverBooks() { ReloadAccount(AccountRegistry(), nullptr); }
+    ~PaneOverBooks() { ReloadAccount(bench.registry, nullptr); }
     // The cells a first screenful of the bookings and the whole balance show.
     std::size_t PaintedText() const {
         std::size_t bytes = 0;
@@ -138,8 +147,9 @@ struct PaneOverBooks {
         return bytes;
     }
 
+    BenchBooks bench;
     std::shared_ptr<Account> books;
-    BookingTableModel model{AccountRegistry()};
+    BookingTableModel model{bench.registry};
     BookingsEditor editor{model, nullptr};
     BalanceTableModel balances;
     data::Subscription shown;
@@ -162,7 +172,8 @@ BENCHMARK(BM_FolderIntoMonthListedAndBalanced)->Unit(benchmark::kMillisecond)->U
 
 void BM_MonthBalanceAlone(benchmark::State& state) {
     const Generated& generated = Generate();
-    std::shared_ptr<Account> books = LoadFresh(generated);
+    BenchBooks bench;
+    std::shared_ptr<Account> books = LoadFresh(bench.registry, generated);
     int month = 4;
     for (auto _ : state) {
         month = month == 4 ? 5 : 4;
@@ -196,7 +207,8 @@ BENCHMARK(BM_YearSortedByHeader)
 
 void BM_YearBareSortByAmount(benchmark::State& state) {
     const Generated& generated = Generate();
-    std::shared_ptr<Account> books = LoadFresh(generated);
+    BenchBooks bench;
+    std::shared_ptr<Account> books = LoadFresh(bench.registry, generated);
     std::vector<const Booking*> rows;
     for (const auto& booking : books->Bookings)
         rows.push_back(booking.get());
@@ -245,7 +257,8 @@ void BM_Hledger(benchmark::State& state) {
         for (std::size_t m = 1; m < cells.size(); ++m)
             theirs[{static_cast<int>(m), cells[0]}] = std::strtod(cells[m].c_str(), nullptr);
     }
-    std::shared_ptr<Account> books = LoadFresh(generated);
+    BenchBooks bench;
+    std::shared_ptr<Account> books = LoadFresh(bench.registry, generated);
     for (int m = 1; m <= 12; ++m) {
         const Balance balance = books->MakeBalanceOfPeriod(MonthID(m)).first;
         for (const BalancePost& post : balance.Posts)

@@ -13,6 +13,7 @@
 
 #include "data/Event.h"
 #include "data/Time.h"
+#include "kestrel/common/core/WindowServices.h"
 
 namespace kestrel {
 
@@ -71,6 +72,11 @@ struct BooksServices {
     KestrelSettings& settings;
     GuiHandOver& gui;
 };
+
+// What the books' windows read and ask of the services: the font's record and the asker.
+inline WindowServices WindowsOf(const BooksServices& services) {
+    return {services.settings, services.asker};
+}
 
 BooksRegistry& AccountRegistry();
 // The current books, or null.
