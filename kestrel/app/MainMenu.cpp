@@ -164,7 +164,7 @@ void BuildFileMenu(gui::Menu& file, ProgramContext& context) {
                                navigation.GotoFile(path);
                            }
                        }});
-    AddBooksMenu(file, context.books,
+    AddBooksMenu(file, context.books, context.settings,
                  {.addDocument = [&panes] { panes.AddAccountDocument(); },
                   .insertPeriod = [&panes] { panes.InsertAccountPeriod(); },
                   .makeBooks = [&panes] { panes.MakeAccountDatabaseHere(); }});

@@ -196,6 +196,7 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     std::string title;
     gui::Size size;
     std::vector<std::string> file, edit, view, about, importExport, account, run;
+    std::vector<std::string> fileSubMenusWithoutIcon;
     std::vector<bool> modesAfterCtrlE;
     int bar = 0, tabAfterToggle = -1;
     int tabAfterHiding = -1, settingsChildrenAtStart = -1, settingsChildrenShown = -1;
@@ -234,6 +235,9 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             run = Texts(SubMenu(menu, "&Run"));
             importExport = Texts(SubMenu(SubMenu(menu, "&File"), "&Import/Export"));
             account = Texts(SubMenu(SubMenu(menu, "&File"), "&Account"));
+            for (const auto& action : SubMenu(menu, "&File").Actions()->Items())
+                if (action->Menu() && !action->Image())
+                    fileSubMenusWithoutIcon.push_back(action->Text());
 
             Key(program.context.window, 'S', true);  // "Save DB changes", not File ▸ "&Save"
             navBefore = kestrelSettings().ViewNav;
@@ -314,6 +318,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     EXPECT_EQ(edit, (std::vector<std::string>{"Navigate", "Note", "Book", "Margins", "go Next page",
                                               "go Prev page", "go First page", "go Last page"}));
     EXPECT_EQ(modesAfterCtrlE, (std::vector<bool>{false, true, false, false}));
+    // The areas' sub-menus show their icons; the books' is the money of the settings' unit.
+    EXPECT_EQ(fileSubMenusWithoutIcon, std::vector<std::string>{});
     EXPECT_EQ(account,
               (std::vector<std::string>{"Create Account &Document", "Create Account &Period",
                                         "Create Account &DB", "Save DB changes",

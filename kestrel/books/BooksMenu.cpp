@@ -6,6 +6,7 @@
 #include "data/Error.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/core/Resource.h"
 #include "kestrel/common/core/ViewTab.h"
 
 namespace kestrel {
@@ -19,25 +20,18 @@ void OpenBooksDebugCopy(const BooksRegistry& books) {
     }
 }
 
-// An entry with its key.
-void AddKeyedEntry(gui::Menu& menu, std::string text, std::string_view icon,
-                   std::function<void()> run, int key) {
-    gui::ActionPtr entry = NewEntry(std::move(text), icon, {gui::ModControl, gui::Key(key)});
-    entry->Triggered().Attach(std::move(run));
-    AddEntry(menu, entry);
-}
-
 }  // namespace
 
-void AddBooksMenu(gui::Menu& file, BooksRegistry& books, BooksMenuLinks links) {
-    auto account = AddSubMenu(file, "&Account", "money");
+void AddBooksMenu(gui::Menu& file, BooksRegistry& books, KestrelSettings& settings,
+                  BooksMenuLinks links) {
+    auto account = AddSubMenu(file, "&Account", MoneyIcon(settings));
     AddMenuItem(*account, "Create Account &Document", std::move(links.addDocument), "list");
     AddMenuItem(*account, "Create Account &Period", std::move(links.insertPeriod), "calendar");
     AddMenuItem(*account, "Create Account &DB", std::move(links.makeBooks), "database");
-    AddKeyedEntry(
-        *account, "Save DB changes", "save", [&books] { SaveAccounts(books); }, 'S');
-    AddKeyedEntry(
-        *account, "Discard DB changes", "undo", [&books] { ReloadAccounts(books); }, 'Z');
+    AddMenuItem(*account, "Save DB changes", [&books] { SaveAccounts(books); }, "save",
+                {gui::ModControl, gui::Key('S')});
+    AddMenuItem(*account, "Discard DB changes", [&books] { ReloadAccounts(books); }, "undo",
+                {gui::ModControl, gui::Key('Z')});
     AddMenuItem(
         *account, "Debug Account DB", [&books] { OpenBooksDebugCopy(books); }, "repair");
 }

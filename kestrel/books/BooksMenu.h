@@ -10,6 +10,7 @@
 namespace kestrel {
 
 class BooksRegistry;
+class KestrelSettings;
 
 // What the entries reach of the window: the panes that make books, periods and documents where
 // the user is.
@@ -18,7 +19,8 @@ struct BooksMenuLinks {
 };
 
 // Appends the sub-menu to `file`, whose entries save, discard and copy the current books of
-// `books`, which outlives the menu.
-void AddBooksMenu(gui::Menu& file, BooksRegistry& books, BooksMenuLinks links);
+// `books`; its icon is the money of the settings' unit. Both outlive the menu.
+void AddBooksMenu(gui::Menu& file, BooksRegistry& books, KestrelSettings& settings,
+                  BooksMenuLinks links);
 
 }  // namespace kestrel

@@ -244,10 +244,10 @@ gui::ActionPtr NewEntry(std::string text, std::string_view icon = {}, gui::Short
 // Appends an entry or a separator to a menu.
 void AddEntry(gui::Menu& menu, const gui::ActionPtr& entry);
 void AddSeparator(gui::Menu& menu);
-// An entry running `run`, with the program's icon of that name when it has one; an empty text
-// adds a separator.
+// An entry running `run`, with the program's icon of that name when it has one and the shortcut
+// shown beside it; an empty text adds a separator.
 gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run,
-                           std::string_view icon = {});
+                           std::string_view icon = {}, gui::Shortcut shortcut = {});
 // A sub-menu titled `text`, with the program's icon of that name when it has one.
 gui::MenuPtr AddSubMenu(gui::Menu& menu, std::string text, std::string_view icon = {});
 // Places a menu built elsewhere as a sub-menu titled `text`.

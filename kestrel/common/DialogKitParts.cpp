@@ -179,8 +179,9 @@ void AddSeparator(gui::Menu& menu) {
 }
 
 gui::ActionPtr AddMenuItem(gui::Menu& menu, const std::string& text, std::function<void()> run,
-                           std::string_view icon) {
-    gui::ActionPtr entry = text.empty() ? gui::NewSeparatorAction() : NewEntry(text, icon);
+                           std::string_view icon, gui::Shortcut shortcut) {
+    gui::ActionPtr entry =
+        text.empty() ? gui::NewSeparatorAction() : NewEntry(text, icon, shortcut);
     if (!text.empty() && run) entry->Triggered().Attach(std::move(run));
     AddEntry(menu, entry);
     return entry;
