@@ -122,6 +122,26 @@ decl::Widget DialogButtonRow(std::vector<decl::Widget> buttons, ButtonRowParts p
                            .Children = std::move(row)};
 }
 
+decl::Dialog QuestionForm(std::string name, std::string title, std::string question,
+                          KestrelSettings& settings, decl::Widget answer, decl::Widget buttons) {
+    return decl::Dialog{
+        .Window = {.Font = ProgramFont(settings),
+                   .MinSize = {kQuestionWindowSize.Width, kQuestionWindowSize.Height},
+                   .Name = std::move(name)},
+        .Layout = decl::VBox{},
+        .Children = {decl::GroupBox{
+                         .Window = {.MaxSize = {kQuestionBoxMax.Width, kQuestionBoxMax.Height},
+                                    .MinSize = {kQuestionBoxMin.Width, kQuestionBoxMin.Height}},
+                         .Layout = decl::Grid{},
+                         .Children = {decl::Label{.Place = {.ColumnSpan = 2},
+                                                  .Text = std::move(question)},
+                                      decl::Label{.Place = {.Row = 1}, .Text = "Answer"},
+                                      std::move(answer)}},
+                     std::move(buttons)},
+        .Icon = ProgramIcon(),
+        .Title = std::move(title)};
+}
+
 data::Result<std::unique_ptr<gui::Dialog>> BuildDialog(const decl::Dialog& description,
                                                        const std::function<void()>& built) {
     win::CheckMessageThread();

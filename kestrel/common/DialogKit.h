@@ -91,6 +91,16 @@ inline constexpr gui::decl::Size kDialogButtonSize{100, 40};
 gui::decl::Widget DialogButton(gui::PushButton** slot, std::string text, gui::decl::Handler clicked,
                                gui::decl::Size size = kDialogButtonSize);
 
+// The window of a question, named `name` for its saved placement, in the settings' font, at least
+// kQuestionWindowSize: a group box of 300 x 100 to 1000 x 100 whose grid holds the question across
+// both columns and "Answer" below it in the first column, beside `answer` (which the caller places
+// at column 1, row 1); then the button row. The caller names the dialog's slot, its default and
+// cancel buttons.
+inline constexpr gui::Size kQuestionWindowSize{400, 200};
+gui::decl::Dialog QuestionForm(std::string name, std::string title, std::string question,
+                               KestrelSettings& settings, gui::decl::Widget answer,
+                               gui::decl::Widget buttons);
+
 // Builds a described dialog owned by the current form, then `built` does what the description
 // can't say. An error of the build or a fault raised in `built` comes back as the error, and then
 // nothing was shown.

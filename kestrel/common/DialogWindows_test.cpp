@@ -132,7 +132,8 @@ TEST_F(DialogWindowsTest, APasswordIsTypedHiddenAndNeverSpoken) {
                                   hidden = ::SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0) != 0;
                                   HWND reveal = ButtonNamed(window, "reveal password");
                                   revealOffered = reveal && ::IsWindowVisible(reveal);
-                                  labels = ChildTexts(window, "Static");
+                                  // The window's captions draw their own text.
+                                  labels = ChildTexts(window, "Gui_Static_Class");
                                   TypeInto(edit, "1234");
                                   HoldForLook();
                                   Press(window, IDOK);
@@ -143,7 +144,7 @@ TEST_F(DialogWindowsTest, APasswordIsTypedHiddenAndNeverSpoken) {
     EXPECT_EQ(answer, "1234");
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(revealOffered);
-    EXPECT_THAT(labels, Contains("PIN ?"));
+    EXPECT_EQ(labels, (std::vector<std::string>{"PIN ?", "Answer"}));
     EXPECT_EQ(Recorded(), (std::vector<std::string>{kQuery, "SpeakAssist: PIN"}));
 }
 
@@ -182,17 +183,23 @@ TEST_F(DialogWindowsTest, RevealShowsThePasswordOnceTheUserConfirms) {
     EXPECT_THAT(Recorded(), ::testing::Not(Contains("SpeakAssist: None")));
 }
 
+// The answer's edit once had no size at all: the default answer was there but never seen.
 TEST_F(DialogWindowsTest, AQuestionCancelledKeepsItsDefaultAnswer) {
     std::string shown, answer;
+    RECT placed{};
     {
         WindowDriver driver({{"Question \u2753", [&](HWND window) {
-                                  shown = WindowText(ChildrenOfClass(window, "Edit").at(0));
+                                  HWND edit = ChildrenOfClass(window, "Edit").at(0);
+                                  shown = WindowText(edit);
+                                  ::GetWindowRect(edit, &placed);
                                   Press(window, IDCANCEL);
                               }}});
         RunBesideForm([&] { answer = AskQuestion("Name", "Bob"); });
         EXPECT_EQ(driver.Missed(), 0);
     }
     EXPECT_EQ(shown, "Bob");
+    EXPECT_GT(placed.right - placed.left, 200);
+    EXPECT_GT(placed.bottom - placed.top, 10);
     EXPECT_EQ(answer, "Bob");
     EXPECT_EQ(Recorded(),
               (std::vector<std::string>{kQuery, "SpeakAssist: Name", "SpeakAssist: None"}));

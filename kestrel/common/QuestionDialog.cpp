@@ -1,50 +1,54 @@
 #include "kestrel/common/QuestionDialog.h"
 
-#include "gui/controls/lineedit.h"
+#include "data/Must.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 data::Result<std::optional<std::string>> RunQuestionDialog(std::string_view question,
                                                            std::string_view defaultAnswer,
                                                            bool password,
                                                            KestrelSettings& settings) {
-    auto made = NewQuestionWindow("AskQuestion", "Question \u2753", question, settings);
-    if (!made) return data::Fail(made.error());
-    gui::Dialog& dialog = *made->dialog;
-    const QuestionBox* box = &made->box;
-    auto edit = gui::LineEdit::New(*box->grid);
-    if (!edit) return data::Fail(edit.error());
-    gui::LineEdit& answer = **edit;
-    if (auto s = box->layout->SetRange(&answer, {1, 1, 1, 1}); !s) return data::Fail(s.error());
-    if (auto s = answer.SetText(defaultAnswer); !s) return data::Fail(s.error());
-    answer.SetPasswordMode(password);
-
-    gui::PushButton* reveal = nullptr;
-    auto buttons = AddOkCancelRow(dialog, [&](gui::ContainerBase& row) -> data::Status {
-        auto button = NewDialogButton(row, "reveal password");
-        if (!button) return data::Fail(button.error());
-        reveal = *button;
-        reveal->SetVisible(password);
-        return {};
-    });
-    if (!buttons) return data::Fail(buttons.error());
-
-    reveal->Clicked().Attach([&answer, reveal] {
-        if (!AskConfirm("Reveal password:\nAre you sure that nobody can see your screen")) return;
-        answer.SetPasswordMode(false);
-        reveal->SetVisible(false);
-    });
+    gui::Dialog* dialog = nullptr;
+    gui::LineEdit* answer = nullptr;
+    gui::PushButton *reveal = nullptr, *ok = nullptr, *cancel = nullptr;
     std::optional<std::string> typed;
-    buttons->ok->Clicked().Attach([&] {
-        typed = answer.Text();
-        dialog.Accept();
+    // Shown for a password only; gone once the user has agreed to see it.
+    const auto revealed = [&answer, &reveal] {
+        if (!AskConfirm("Reveal password:\nAre you sure that nobody can see your screen")) return;
+        answer->SetPasswordMode(false);
+        reveal->SetVisible(false);
+    };
+    decl::Dialog description = QuestionForm(
+        "AskQuestion", "Question \u2753", std::string(question), settings,
+        decl::LineEdit{.Place = {.Column = 1, .Row = 1},
+                       .AssignTo = &answer,
+                       .PasswordMode = password,
+                       .Text = std::string(defaultAnswer)},
+        DialogButtonRow({DialogButton(&ok, "OK",
+                                      [&] {
+                                          typed = answer->Text();
+                                          dialog->Accept();
+                                      }),
+                         DialogButton(&cancel, "Cancel", [&dialog] { dialog->Cancel(); })},
+                        {.leading = {DialogButton(&reveal, "reveal password", revealed)}}));
+    description.OnStarted = [&answer] { (void)answer->SetFocus(); };
+    description.AssignTo = &dialog;
+    description.CancelButton = &cancel;
+    description.DefaultButton = &ok;
+    // What the description can't say: the reveal button only for a password, and the window at
+    // its least size until its layout sizes it.
+    auto made = BuildDialog(description, [&] {
+        reveal->SetVisible(password);
+        data::Must(dialog->SetWidth(kQuestionWindowSize.Width));
+        data::Must(dialog->SetHeight(kQuestionWindowSize.Height));
     });
-    buttons->cancel->Clicked().Attach([&dialog] { dialog.Cancel(); });
-    dialog.Starting().Attach([&answer] { (void)answer.SetFocus(); });
-
-    dialog.Run();
+    if (!made) return data::Fail(made.error());
+    (void)(*made)->Run();
     return typed;
 }
 
