@@ -264,36 +264,6 @@ data::Result<ButtonRow> AddOkCancelRow(gui::Dialog& dialog,
     return buttons;
 }
 
-data::Result<QuestionBox> AddQuestionBox(gui::ContainerBase& parent, std::string_view question) {
-    auto group = gui::GroupBox::New(parent);
-    if (!group) return data::Fail(group.error());
-    if (auto s = (*group)->SetMinMaxSize(kQuestionBoxMin, kQuestionBoxMax); !s)
-        return data::Fail(s.error());
-    auto grid = gui::GridLayout::NewGridLayout();
-    QuestionBox box{(*group)->AsContainer(), grid.get()};
-    if (auto s = (*group)->SetLayout(std::move(grid)); !s) return data::Fail(s.error());
-
-    auto asked = gui::Label::New(*box.grid);
-    if (!asked) return data::Fail(asked.error());
-    if (auto s = (*asked)->SetText(question); !s) return data::Fail(s.error());
-    if (auto s = box.layout->SetRange(*asked, {0, 0, 2, 1}); !s) return data::Fail(s.error());
-    auto answer = gui::Label::New(*box.grid);
-    if (!answer) return data::Fail(answer.error());
-    if (auto s = (*answer)->SetText("Answer"); !s) return data::Fail(s.error());
-    if (auto s = box.layout->SetRange(*answer, {0, 1, 1, 1}); !s) return data::Fail(s.error());
-    return box;
-}
-
-data::Result<QuestionWindow> NewQuestionWindow(std::string name, std::string_view title,
-                                               std::string_view question,
-                                               KestrelSettings& settings) {
-    auto dialog = NewProgramDialog(std::move(name), title, settings, {400, 200});
-    if (!dialog) return data::Fail(dialog.error());
-    auto box = AddQuestionBox(*(*dialog)->ClientComposite(), question);
-    if (!box) return data::Fail(box.error());
-    return QuestionWindow{std::move(*dialog), *box};
-}
-
 void FieldsBox::AddCaption(int row, std::string_view text) const {
     gui::Label* caption = data::Must(gui::Label::New(*fields));
     data::Must(caption->SetText(text));

@@ -156,23 +156,6 @@ struct ButtonRow {
 data::Result<ButtonRow> AddOkCancelRow(
     gui::Dialog& dialog, std::function<data::Status(gui::ContainerBase&)> leading = {});
 
-// The group box of a question: the question across both columns of its grid, "Answer" below it
-// in the first column. The caller puts the answer widget in `grid` at column 1, row 1.
-struct QuestionBox {
-    gui::ContainerBase* grid = nullptr;
-    gui::GridLayout* layout = nullptr;
-};
-data::Result<QuestionBox> AddQuestionBox(gui::ContainerBase& parent, std::string_view question);
-
-// A question window of the settings' font, at least 400 x 200, holding the question's group box.
-struct QuestionWindow {
-    std::unique_ptr<gui::Dialog> dialog;
-    QuestionBox box;
-};
-data::Result<QuestionWindow> NewQuestionWindow(std::string name, std::string_view title,
-                                               std::string_view question,
-                                               KestrelSettings& settings);
-
 // The group box of a record's fields: titled, named for its saved state, between 300 x 100 and
 // 1000 x 100, a grid of rows of a caption and a field whose field column takes the spare width.
 struct FieldsBox {

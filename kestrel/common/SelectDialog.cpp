@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "data/Must.h"
 #include "gui/controls/combobox.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/TypeAheadComboBox.h"
 
 namespace kestrel {
+
+namespace decl = gui::decl;
 
 namespace {
 
@@ -26,31 +29,35 @@ data::Result<std::optional<Selection>> RunSelectDialog(std::string_view question
                                                        std::string_view defaultAnswer,
                                                        PostNamedAction post,
                                                        KestrelSettings& settings) {
-    auto made = NewQuestionWindow("AskSelect", "Question", question, settings);
-    if (!made) return data::Fail(made.error());
-    gui::Dialog& dialog = *made->dialog;
-    const QuestionBox* box = &made->box;
-    auto combo = gui::ComboBox::New(*box->grid);
-    if (!combo) return data::Fail(combo.error());
-    gui::ComboBox& answer = **combo;
-    if (auto s = box->layout->SetRange(&answer, {1, 1, 1, 1}); !s) return data::Fail(s.error());
-
+    gui::Dialog* dialog = nullptr;
+    gui::ComboBox* answer = nullptr;
+    gui::PushButton *ok = nullptr, *cancel = nullptr;
     const std::shared_ptr<ComboBoxModel> model = NewComboBoxModel(answers, std::move(post));
-    auto typeAhead = AttachTypeAhead(answer, model);  // let go before the box goes
-    if (!typeAhead) return data::Fail(typeAhead.error());
-    if (auto s = answer.gui::WindowBase::SetText(defaultAnswer); !s) return data::Fail(s.error());
-
-    auto buttons = AddOkCancelRow(dialog);
-    if (!buttons) return data::Fail(buttons.error());
     std::optional<Selection> chosen;
-    buttons->ok->Clicked().Attach([&] {
-        chosen = Selection{answer.Text(), ChosenRow(answer, *model, answers)};
-        dialog.Accept();
+    decl::Dialog description = QuestionForm(
+        "AskSelect", "Question", std::string(question), settings,
+        TypeAheadComboBox{.Place = {.Column = 1, .Row = 1}, .AssignTo = &answer, .Model = model},
+        DialogButtonRow(
+            {DialogButton(
+                 &ok, "OK",
+                 [&] {
+                     chosen = Selection{answer->Text(), ChosenRow(*answer, *model, answers)};
+                     dialog->Accept();
+                 }),
+             DialogButton(&cancel, "Cancel", [&dialog] { dialog->Cancel(); })}));
+    description.OnStarted = [&answer] { (void)answer->SetFocus(); };
+    description.AssignTo = &dialog;
+    description.CancelButton = &cancel;
+    description.DefaultButton = &ok;
+    // What the description can't say: the default answer as the box's text, which need be no
+    // entry, and the window at its least size until its layout sizes it.
+    auto made = BuildDialog(description, [&] {
+        data::Must(answer->gui::WindowBase::SetText(defaultAnswer));
+        data::Must(dialog->SetWidth(kQuestionWindowSize.Width));
+        data::Must(dialog->SetHeight(kQuestionWindowSize.Height));
     });
-    buttons->cancel->Clicked().Attach([&dialog] { dialog.Cancel(); });
-    dialog.Starting().Attach([&answer] { (void)answer.SetFocus(); });
-
-    dialog.Run();
+    if (!made) return data::Fail(made.error());
+    (void)(*made)->Run();
     return chosen;
 }
 
