@@ -46,6 +46,8 @@ std::string PathWithoutMark(std::string_view path) {
     return std::string(path);
 }
 
+}  // namespace
+
 std::optional<StatusDir> DirStatus(const std::string& path) {
     if (path.empty()) {
         return std::nullopt;
@@ -64,8 +66,6 @@ std::optional<StatusDir> DirStatus(const std::string& path) {
     }
     return dir;
 }
-
-}  // namespace
 
 std::string PathIDOf(std::string_view path) {
     auto levels = data::PathLevels(path);
@@ -255,9 +255,9 @@ void UpdateStatus(const MainWindowParts& window, const CurrentPaths& current) {
         if (auto text = window.tabStatus[tab]()) SetStatusBarText(*text);
         return;
     }
-    StatusValues values;
-    values.MainTab = tab;
-    values.ViewTab = CurrentViewTab();
+    // The View tab, also before the tab widget exists; its play list's loop owns the bar.
+    if (tab == kTabView && CurrentViewTab() == kViewTabPlaylist) return;
+    ViewStatus view;
     std::string file = current.File.Get();
     if (!file.empty()) {
         StatusFile status;
@@ -270,19 +270,10 @@ void UpdateStatus(const MainWindowParts& window, const CurrentPaths& current) {
                 }
             }
         }
-        values.View.File = status;
+        view.File = status;
     }
-    values.View.Dir = DirStatus(current.Folder.Get());
-    if (const std::shared_ptr<Account> books = CurrentAccount()) {
-        values.CompanyID = books->CompanyID;
-    }
-    values.Balance.CompanyID = values.CompanyID;
-    values.Balance.BalanceID = BalanceTable().BalanceID();
-    values.Balance.PeriodID = BookingTable().PeriodID();
-    values.Balance.Dir = values.View.Dir;
-    if (auto text = UpdateStatusText(values)) {
-        SetStatusBarText(*text);
-    }
+    view.Dir = DirStatus(current.Folder.Get());
+    SetStatusBarText(ViewStatusText(view));
 }
 
 }  // namespace kestrel

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace kestrel {
 
 struct MainWindowParts;
+struct StatusDir;
 
 // The current folder and file by full path (empty: none; the file without the "!" of a file
 // opened outside), and the current folder's place in the books. GotoDir and GotoFile set them on
@@ -72,6 +74,8 @@ void RestorePreviousSelection(CurrentPaths& current);
 
 // The ID a folder or file is shown by: its last level, made safe as a name.
 std::string PathIDOf(std::string_view path);
+// The folder's ID and counts for the status line; none for no folder.
+std::optional<StatusDir> DirStatus(const std::string& path);
 // Shows what the program made current in the address box of `window` (which shows it in the web
 // view); its change reaction leaves the choice of tab to the caller. GUI thread.
 void FillAddressBox(const MainWindowParts& window, const std::string& text);

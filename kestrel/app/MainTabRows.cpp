@@ -27,6 +27,7 @@
 #include "kestrel/media/PlayListScreen.h"
 #include "kestrel/shell/FormPoster.h"
 #include "kestrel/shell/core/ProgramValues.h"
+#include "kestrel/shell/core/StatusBar.h"
 #include "kestrel/tools/ToolsTab.h"
 #include "kestrel/viewer/NoteStyleTableView.h"
 
@@ -44,6 +45,7 @@ BooksTabLinks BooksLinksOf(ProgramContext& context) {
             return current.DirPeriodID();
         },
         .showingBills = [] { return CurrentMainTab() == kTabBills; },
+        .folderCounts = [&current = context.current] { return DirStatus(current.Folder.Get()); },
         .showPanes =
             [&window = context.window, &settings = context.area.settings] {
                 if (settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); }))
@@ -211,8 +213,19 @@ std::vector<TabRow> MainTabRows(ProgramContext& context, TabRow view, bool quick
     TabRow diary = DiaryTabRow(
         context.area, context.diary,
         [&window = context.window](DiaryScreen& screen) { window.diaryScreen = &screen; });
-    TabRow settings{"Settings", "tune", Box::Default, palette::vlgray,
-                    [&context](gui::TabPage& page) { BuildSettingsPage(context, page); }};
+    TabRow settings{"Settings",
+                    "tune",
+                    Box::Default,
+                    palette::vlgray,
+                    [&context](gui::TabPage& page) { BuildSettingsPage(context, page); },
+                    {},
+                    {},
+                    [&books = context.books]() -> std::optional<std::string> {
+                        const std::shared_ptr<Account>& current = books.Current();
+                        return TitledStatusText(
+                            "SETTING", current ? std::optional(current->CompanyID) : std::nullopt,
+                            "system");
+                    }};
     TabRow tools = ToolsTabRow();
     std::vector<TabRow> rows;
     for (TabRow* row : {&view, &books.balance, &books.bills, &mail.email, &mail.contacts, &diary,

@@ -465,6 +465,9 @@ void ProgramMedia::StartPlayStatus() {
     std::weak_ptr<media::MediaPlayers> players = players_;
     engine_->StartTask([players](const data::StopToken& stop) {
         PlayStatusSource source;
+        source.PlayListShown = [] {
+            return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlaylist;
+        };
         source.ExternalPlayer = [players]() -> std::optional<std::vector<std::string>> {
             const auto held = players.lock();
             const auto external = held ? held->External() : nullptr;

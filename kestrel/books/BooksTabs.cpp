@@ -13,8 +13,10 @@
 #include "kestrel/books/MasterLooks.h"
 #include "kestrel/books/PeriodsScreen.h"
 #include "kestrel/books/PostScreens.h"
+#include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/books/core/BooksStatus.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Resource.h"
@@ -98,6 +100,36 @@ void BuildStylesPage(const BooksTabLinks& links, gui::TabPage& styles) {
     AddTabPage(*styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
 }
 
+std::optional<std::string> CompanyOf(const BooksRegistry& books) {
+    if (const std::shared_ptr<Account>& current = books.Current()) return current->CompanyID;
+    return std::nullopt;
+}
+
+// The Balance and Bills tabs' status line: the current books' balance and the folder's counts.
+std::optional<std::string> BalanceStatusOf(const BooksTabLinks& links) {
+    BalanceStatus status{.CompanyID = CompanyOf(links.books),
+                         .BalanceID = BalanceTable().BalanceID(),
+                         .PeriodID = BookingTable().PeriodID()};
+    if (links.folderCounts) status.Dir = links.folderCounts();
+    return BalanceStatusText(status);
+}
+
+std::optional<std::string> PeriodsStatusOf(const BooksRegistry& books) {
+    std::vector<std::string> companies;
+    for (const auto& [key, open] : books.All()) {
+        if (open) companies.push_back(open->CompanyID);
+    }
+    return PeriodsStatusText(companies);
+}
+
+// The status line of a master data tab.
+std::function<std::optional<std::string>()> MasterStatus(
+    const std::shared_ptr<const BooksTabLinks>& links, MasterDataTab tab) {
+    return [links, tab]() -> std::optional<std::string> {
+        return MasterDataStatusText(tab, CompanyOf(links->books));
+    };
+}
+
 }  // namespace
 
 BooksTabs BooksTabRows(BooksTabLinks links) {
@@ -105,8 +137,14 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
     const auto tables = std::make_shared<BillTables>();
     const auto cyan = palette::lcyan;
     return {
-        .balance = {"Balance", "sum", Box::Default, cyan,
-                    [shared](gui::TabPage& page) { BuildBalancePage(*shared, page); }},
+        .balance = {"Balance",
+                    "sum",
+                    Box::Default,
+                    cyan,
+                    [shared](gui::TabPage& page) { BuildBalancePage(*shared, page); },
+                    {},
+                    {},
+                    [shared] { return BalanceStatusOf(*shared); }},
         .bills = {"Bills",
                   MoneyIcon(shared->area.settings),
                   Box::Default,
@@ -118,24 +156,55 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
                       for (const std::weak_ptr<BillsScreen>& bills : *tables) {
                           if (auto shown = bills.lock()) shown->BillsShown();
                       }
-                  }},
-        .periods = {"Periods", "calendar", Box::NoMargins, cyan,
-                    [shared](gui::TabPage& page) { BuildPeriodsPage(*shared, page); }},
-        .postTypes = {"Post types", "info", Box::Default, cyan,
+                  },
+                  [shared] { return BalanceStatusOf(*shared); }},
+        .periods = {"Periods",
+                    "calendar",
+                    Box::NoMargins,
+                    cyan,
+                    [shared](gui::TabPage& page) { BuildPeriodsPage(*shared, page); },
+                    {},
+                    {},
+                    [shared] { return PeriodsStatusOf(shared->books); }},
+        .postTypes = {"Post types",
+                      "info",
+                      Box::Default,
+                      cyan,
                       [shared](gui::TabPage& page) {
                           BuildPostTypesPage(BooksServicesOf(shared->books, shared->area), page);
-                      }},
-        .bookingTypes = {"Booking types", "info", Box::Default, cyan,
+                      },
+                      {},
+                      {},
+                      MasterStatus(shared, MasterDataTab::PostTypes)},
+        .bookingTypes = {"Booking types",
+                         "info",
+                         Box::Default,
+                         cyan,
                          [shared](gui::TabPage& page) {
                              BuildBookingTypesPage(BooksServicesOf(shared->books, shared->area),
                                                    page);
-                         }},
-        .documentTypes = {"Document types", "info", Box::Default, cyan,
+                         },
+                         {},
+                         {},
+                         MasterStatus(shared, MasterDataTab::BookingTypes)},
+        .documentTypes = {"Document types",
+                          "info",
+                          Box::Default,
+                          cyan,
                           [](gui::TabPage& page) {
                               AddViewAboveComment(page, "documentTypeComment");
-                          }},
-        .styles = {"Styles", "yellow star", Box::Default, cyan,
-                   [shared](gui::TabPage& page) { BuildStylesPage(*shared, page); }},
+                          },
+                          {},
+                          {},
+                          MasterStatus(shared, MasterDataTab::DocumentTypes)},
+        .styles = {"Styles",
+                   "yellow star",
+                   Box::Default,
+                   cyan,
+                   [shared](gui::TabPage& page) { BuildStylesPage(*shared, page); },
+                   {},
+                   {},
+                   MasterStatus(shared, MasterDataTab::Styles)},
     };
 }
 

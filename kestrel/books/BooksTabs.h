@@ -9,6 +9,7 @@
 
 #include "kestrel/common/TabRow.h"
 #include "kestrel/common/core/Current.h"
+#include "kestrel/shell/core/StatusBar.h"
 
 namespace kestrel {
 
@@ -30,6 +31,9 @@ struct BooksTabLinks {
     std::function<std::optional<std::string>()> folderPeriod;
     // Whether the Bills tab is the main window's current tab.
     std::function<bool()> showingBills;
+    // The current folder's counts, none without a current folder (the Balance and Bills tabs'
+    // status line).
+    std::function<std::optional<StatusDir>()> folderCounts;
     // Turns the side panes on when they are off (the Periods tab).
     std::function<void()> showPanes;
     // Builds the Styles tab's Notes page (the viewer's note styles).

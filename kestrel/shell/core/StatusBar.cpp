@@ -14,8 +14,13 @@
 namespace kestrel {
 namespace {
 
-// Parts joined by three blanks; blank parts vanish.
-std::string JoinParts(const std::vector<std::string>& parts) {
+void Append(std::vector<std::string>& parts, const std::vector<std::string>& more) {
+    parts.insert(parts.end(), more.begin(), more.end());
+}
+
+}  // namespace
+
+std::string JoinStatusParts(const std::vector<std::string>& parts) {
     std::string text;
     for (const auto& part : parts) {
         if (data::IsBlank(part)) {
@@ -29,11 +34,6 @@ std::string JoinParts(const std::vector<std::string>& parts) {
     return text;
 }
 
-void Append(std::vector<std::string>& parts, const std::vector<std::string>& more) {
-    parts.insert(parts.end(), more.begin(), more.end());
-}
-
-// "Dirs:%d" with the subfolders, "Files:%d" with the files and their size, each when there are.
 void AppendDirCounts(std::vector<std::string>& parts, const StatusDir& dir) {
     if (dir.Dirs > 0) {
         parts.push_back("Dirs:" + std::to_string(dir.Dirs));
@@ -44,11 +44,10 @@ void AppendDirCounts(std::vector<std::string>& parts, const StatusDir& dir) {
     }
 }
 
-std::string CompanyOr(const std::optional<std::string>& companyID, std::string_view otherwise) {
-    return companyID ? *companyID : std::string(otherwise);
+std::string TitledStatusText(std::string_view title, const std::optional<std::string>& owner,
+                             std::string_view otherwise) {
+    return data::JoinWords({std::string(title), "#", owner ? *owner : std::string(otherwise)});
 }
-
-}  // namespace
 
 std::string ViewStatusText(const ViewStatus& view) {
     std::vector<std::string> parts;
@@ -68,23 +67,8 @@ std::string ViewStatusText(const ViewStatus& view) {
         parts.push_back(data::JoinWords({"DIR", "#", view.Dir->ID}));
         AppendDirCounts(parts, *view.Dir);
     }
-    std::string text = JoinParts(parts);
+    std::string text = JoinStatusParts(parts);
     return data::IsBlank(text) ? "~" : text;
-}
-
-std::string BalanceStatusText(const BalanceStatus& balance) {
-    if (!balance.CompanyID) {
-        return "PERIOD # none";
-    }
-    if (balance.PeriodID.size() < balance.BalanceID.size()) {
-        return data::JoinWords({"BOOKING", "#", *balance.CompanyID, balance.BalanceID});
-    }
-    std::vector<std::string> parts = {
-        data::JoinWords({"PERIOD", "#", *balance.CompanyID, balance.BalanceID})};
-    if (balance.Dir) {
-        AppendDirCounts(parts, *balance.Dir);
-    }
-    return JoinParts(parts);
 }
 
 std::string PlayStatusText(const std::optional<std::vector<std::string>>& externalPlayer) {
@@ -94,48 +78,7 @@ std::string PlayStatusText(const std::optional<std::vector<std::string>>& extern
     } else {
         parts.push_back("~");
     }
-    return JoinParts(parts);
-}
-
-std::optional<std::string> UpdateStatusText(const StatusValues& values) {
-    auto titled = [&](std::string_view title, std::string_view withoutBooks) {
-        return data::JoinWords(
-            {std::string(title), "#", CompanyOr(values.CompanyID, withoutBooks)});
-    };
-    switch (values.MainTab) {
-        case kTabBalance:
-        case kTabBills:
-            return BalanceStatusText(values.Balance);
-        case kTabEmail:
-        case kTabContacts:
-            return std::nullopt;  // the mail's pages hand their own texts
-        case kTabDiary:
-            return data::JoinWords({"DIARY", "#", values.DiaryPath.value_or("none")});
-        case kTabTools:
-            return data::JoinWords({"TOOLS", "#", values.ToolID});
-        case kTabPeriods: {
-            std::string companies;
-            for (const auto& id : values.OpenCompanyIDs) {
-                companies += (companies.empty() ? "" : ", ") + id;
-            }
-            return data::JoinWords({"PERIODS", "#", companies});
-        }
-        case kTabPostTypes:
-            return titled("POST types", "default");
-        case kTabBookingTypes:
-            return titled("BOOKING types", "none");
-        case kTabDocumentTypes:
-            return "Document types # system";
-        case kTabStyles:
-            return titled("LABELS", "system");
-        case kTabSettings:
-            return titled("SETTING", "system");
-        default:
-            if (values.MainTab == kTabView && values.ViewTab == kViewTabPlaylist) {
-                return std::nullopt;  // the play-status loop owns the bar
-            }
-            return ViewStatusText(values.View);
-    }
+    return JoinStatusParts(parts);
 }
 
 struct StatusBar::State {
@@ -188,11 +131,7 @@ void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source) {
     struct Clear {
         ~Clear() { updatingPlayStatus.clear(); }
     } clear;
-    auto playListShown = [&source] {
-        return source.PlayListShown
-                   ? source.PlayListShown()
-                   : CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlaylist;
-    };
+    auto playListShown = [&source] { return source.PlayListShown && source.PlayListShown(); };
     auto stopped = [&source] { return ProgramIsEnding() || (source.Stopped && source.Stopped()); };
     while (!stopped()) {
         if (source.Wait) {

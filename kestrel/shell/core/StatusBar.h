@@ -1,9 +1,9 @@
 #pragma once
-// The main window's status line: one text that says what the current main tab shows. The texts
-// are computed on the calling thread from the program-wide current values, which the caller
-// gathers into the records below (the mail's tabs hand their own: kestrel/mail/core/MailStatus.h);
-// StatusBar hands them to the GUI thread coalesced, so that a burst of updates costs one label
-// change per distinct text.
+// The main window's status line: one text that says what the current main tab shows. Each area's
+// tab row hands its own text (kestrel/common/TabRow.h; the books' in
+// kestrel/books/core/BooksStatus.h, the mail's in kestrel/mail/core/MailStatus.h); here are the
+// View tab's text and the parts the areas' texts share. StatusBar hands the texts to the GUI thread
+// coalesced, so that a burst of updates costs one label change per distinct text.
 
 #include <cstdint>
 #include <functional>
@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "kestrel/shell/core/MainTabs.h"
 
 namespace kestrel {
 
@@ -38,34 +36,20 @@ struct ViewStatus {
     std::optional<StatusDir> Dir{};
 };
 
-// The Balance and Bills tabs.
-struct BalanceStatus {
-    std::optional<std::string> CompanyID{};  // none without current books
-    std::string BalanceID{};                 // the balance model's period
-    std::string PeriodID{};                  // the bookings model's period
-    std::optional<StatusDir> Dir{};
-};
+// Parts joined by three blanks; blank parts vanish.
+std::string JoinStatusParts(const std::vector<std::string>& parts);
+// "Dirs:%d" with the subfolders, "Files:%d" with the files and their size, each when there are.
+void AppendDirCounts(std::vector<std::string>& parts, const StatusDir& dir);
+// "<title> # <owner>", or "<title> # <otherwise>" without an owner (the tabs of the current
+// books' or the system's records).
+std::string TitledStatusText(std::string_view title, const std::optional<std::string>& owner,
+                             std::string_view otherwise);
 
-// Everything the tab texts read.
-struct StatusValues {
-    int MainTab = kTabNone;
-    int ViewTab = 0;
-    std::optional<std::string> CompanyID{};  // the current books' company, none without books
-    ViewStatus View{};
-    BalanceStatus Balance{};
-    std::optional<std::string> DiaryPath{};  // none without a diary
-    std::string ToolID{};
-    std::vector<std::string> OpenCompanyIDs{};  // of every open books
-};
-
+// The View tab's text, also while no tab widget exists yet.
 std::string ViewStatusText(const ViewStatus& view);
-std::string BalanceStatusText(const BalanceStatus& balance);
 // The play-status loop's text while the play list is shown: "Playing #" and the external
 // player's parts, or "~" when it has no address (none).
 std::string PlayStatusText(const std::optional<std::vector<std::string>>& externalPlayer);
-// The text of the current main tab; none when nothing is to be set (the play list is shown, or
-// a contacts sub-tab without a text).
-std::optional<std::string> UpdateStatusText(const StatusValues& values);
 
 // The status label's text, handed to the GUI thread once per distinct text; the last text given
 // wins when several arrive while the GUI thread is busy.
@@ -91,7 +75,7 @@ class StatusBar {
 
 // What the play-status loop reads each pass.
 struct PlayStatusSource {
-    // True while the View tab shows its play list; by default read from the current tabs.
+    // True while the View tab shows its play list; without it, never.
     std::function<bool()> PlayListShown;
     // The external player's parts when it has an address, else none.
     std::function<std::optional<std::vector<std::string>>()> ExternalPlayer;

@@ -46,53 +46,9 @@ TEST(StatusBar, ViewTexts) {
     }
 }
 
-TEST(StatusBar, BalanceTexts) {
-    EXPECT_EQ(BalanceStatusText({}), "PERIOD # none");
-    EXPECT_EQ(BalanceStatusText({.CompanyID = "QVN", .BalanceID = "2024Q1", .PeriodID = "2024"}),
-              "BOOKING # QVN 2024Q1");
-    EXPECT_EQ(
-        BalanceStatusText({.CompanyID = "QVN",
-                           .BalanceID = "2024",
-                           .PeriodID = "2024",
-                           .Dir = StatusDir{.ID = "2024", .Dirs = 4, .Files = 1, .Size = kKb}}),
-        "PERIOD # QVN 2024   Dirs:4   Files:1 1.00 Kb");
-}
-
-TEST(StatusBar, TabTexts) {
-    struct Case {
-        int tab;
-        bool books;
-        std::optional<std::string> text;
-    };
-    const Case cases[] = {
-        {kTabNone, false, "~"},
-        {kTabView, false, "~"},
-        {kTabBalance, false, "PERIOD # none"},
-        {kTabDiary, false, "DIARY # none"},
-        {kTabTools, false, "TOOLS # rename"},
-        {kTabPeriods, true, "PERIODS # QVN, ACME"},
-        {kTabPostTypes, false, "POST types # default"},
-        {kTabPostTypes, true, "POST types # QVN"},
-        {kTabBookingTypes, false, "BOOKING types # none"},
-        {kTabDocumentTypes, true, "Document types # system"},
-        {kTabStyles, false, "LABELS # system"},
-        {kTabSettings, false, "SETTING # system"},
-        {kTabSettings, true, "SETTING # QVN"},
-        {kTabEmail, false, std::nullopt},
-        {kTabContacts, false, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        StatusValues values{
-            .MainTab = c.tab, .ToolID = "rename", .OpenCompanyIDs = {"QVN", "ACME"}};
-        if (c.books) {
-            values.CompanyID = "QVN";
-        }
-        EXPECT_EQ(UpdateStatusText(values), c.text) << c.tab;
-    }
-    StatusValues playList{.MainTab = kTabView, .ViewTab = kViewTabPlaylist};
-    EXPECT_EQ(UpdateStatusText(playList), std::nullopt);
-    StatusValues diary{.MainTab = kTabDiary, .DiaryPath = R"(C:\Data\Diary.kst)"};
-    EXPECT_EQ(UpdateStatusText(diary), R"(DIARY # C:\Data\Diary.kst)");
+TEST(StatusBar, TitledTexts) {
+    EXPECT_EQ(TitledStatusText("SETTING", "QVN", "system"), "SETTING # QVN");
+    EXPECT_EQ(TitledStatusText("SETTING", std::nullopt, "system"), "SETTING # system");
 }
 
 TEST(StatusBar, PlayStatusTexts) {
