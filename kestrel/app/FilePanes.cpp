@@ -77,14 +77,14 @@ void BookingsRenamed(std::string_view from, std::string_view to) {
     if (auto books = CurrentAccount()) books->BookingsRenameDocument(from, to);
 }
 
-// The file-data store follows the current books while the subscription is kept.
-data::Subscription LinkFileData(FileDataLink& link) {
-    const auto follow = [&link](Account* books) {
-        std::shared_ptr<Account> current = CurrentAccount();
+// The file-data store follows the registry's current books while the subscription is kept.
+data::Subscription LinkFileData(BooksRegistry& registry, FileDataLink& link) {
+    const auto follow = [&registry, &link](Account* books) {
+        const std::shared_ptr<Account>& current = registry.Current();
         link.Follow(FileDataOfBooks(books && current.get() == books ? current : nullptr));
     };
-    follow(CurrentAccount().get());
-    return SubscribeBooksCurrent(follow);
+    follow(registry.Current().get());
+    return registry.SubscribeCurrent(follow);
 }
 
 // In a period folder of the current books whose bookings pane lists bookings, a file that none
@@ -201,8 +201,8 @@ struct SidePaneParts {
     // Ends first: it reads the table.
     std::unique_ptr<DataDirMonitor> monitor;
     FileDataLink fileData{FileData(), &kestrelSettings().FileLabel.Items()};
-    data::Subscription fileDataLink = LinkFileData(fileData);
-    data::Subscription booksTab = SubscribeBooksCurrent([this](Account* books) {
+    data::Subscription fileDataLink = LinkFileData(*area.books, fileData);
+    data::Subscription booksTab = area.books->SubscribeCurrent([this](Account* books) {
         if (books)
             GotoTab(window, current, {kTabBalance, kTabBills, kTabView, kTabEmail, kTabPeriods});
     });

@@ -35,7 +35,14 @@ class FilePanesTest : public ::testing::Test {
     CurrentPaths current_;
     MainWindowParts window_;
     TestAreaContext area_{kestrelSettings(), FileTree()};
-    SidePanes panes_{area_.Context(), books_, current_, window_};
+    // The panes follow the program's books, as in the program.
+    AreaContext& context_ = WithProgramBooks(area_.Context());
+    SidePanes panes_{context_, books_, current_, window_};
+
+    static AreaContext& WithProgramBooks(AreaContext& context) {
+        context.books = &AccountRegistry();
+        return context;
+    }
 };
 
 // A label outside any books is kept by the settings under the full path, and is there again

@@ -948,7 +948,7 @@ TEST(MainWindow, AFolderSwitchAskedForWhileOneRunsIsIgnored) {
     std::string dirAfter;
     int reactions = 0;
     TestProgram program;
-    data::Subscription reaction = SubscribeBooksCurrent([&](Account*) {
+    data::Subscription reaction = program.context.books.SubscribeCurrent([&](Account*) {
         ++reactions;
         GotoDir(program.context.current, second);
     });

@@ -217,7 +217,8 @@ TEST_F(BooksScreenTest, ABookingMadeOnThePaneShowsInTheCountAndTheHistoryAtOnce)
 }
 
 TEST_F(BooksScreenTest, ThePostTreeShowsTheChartsCategories) {
-    auto screen = PostTreeScreen::BuildInto(MakeDialog("Post tree"), nullptr, {});
+    BooksRegistry none(InstalledBooksAsker());  // no books current: the built-in chart
+    auto screen = PostTreeScreen::BuildInto(MakeDialog("Post tree"), none, {});
     ASSERT_TRUE(screen) << screen.error().Text();
     EXPECT_GT((*screen)->Model().RootCount(), 3);
     (*screen)->Goto("400");

@@ -27,7 +27,7 @@ data::Status BuildPostScreens(const BooksServices& services, gui::ContainerBase&
     if (!built) return std::unexpected(built.error());
     MasterDataScreen& table = **built;
     table.BindComment(comment);
-    auto tree = PostTreeScreen::BuildInto(treePage, services.registry.Current().get(),
+    auto tree = PostTreeScreen::BuildInto(treePage, services.registry,
                                           {.edit = [&table] { table.Edit(); },
                                            .insert = [&table] { table.Insert(); },
                                            .remove = [&table] { table.Delete(); },

@@ -5,7 +5,6 @@
 #include "gui/declarative/actions.h"
 #include "gui/declarative/itemviews.h"
 #include "kestrel/books/core/Account.h"
-#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/DefaultChart.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
@@ -22,7 +21,7 @@ void PostTreeModel::Reload(const Posts& chart) {
 PostTreeScreen::PostTreeScreen(PostTreeActions actions) : actions_(std::move(actions)) {}
 
 data::Result<PostTreeScreen*> PostTreeScreen::BuildInto(gui::ContainerBase& page,
-                                                        const Account* books,
+                                                        BooksRegistry& registry,
                                                         PostTreeActions actions) {
     auto screen = std::make_shared<PostTreeScreen>(std::move(actions));
     PostTreeScreen& s = *screen;
@@ -35,7 +34,7 @@ data::Result<PostTreeScreen*> PostTreeScreen::BuildInto(gui::ContainerBase& page
                             }};
     };
     page.AddDisposable(screen);
-    if (books) s.model_->Reload(books->Posts);
+    if (const Account* books = registry.Current().get()) s.model_->Reload(books->Posts);
     const std::vector<decl::Widget> description{decl::TreeView{
         .Window = {.ContextMenuItems = {entry("Edit", "modify", s.actions_.edit),
                                         entry("Insert", "create", s.actions_.insert),
@@ -48,7 +47,7 @@ data::Result<PostTreeScreen*> PostTreeScreen::BuildInto(gui::ContainerBase& page
     if (auto built = decl::BuildInto(page, description); !built)
         return std::unexpected(built.error());
     s.view_ = gui::Weak(*s.viewSlot_);
-    s.booksCurrent_ = SubscribeBooksCurrent([&s](Account* books) {
+    s.booksCurrent_ = registry.SubscribeCurrent([&s](Account* books) {
         if (books) {
             s.model_->Reload(books->Posts);
         } else {

@@ -17,6 +17,8 @@
 
 namespace kestrel {
 
+class BooksRegistry;
+
 // The posts table's verbs the tree's menu and selection reach; an entry without its verb is
 // disabled, a selection without one goes nowhere.
 struct PostTreeActions {
@@ -41,9 +43,10 @@ class PostTreeModel final : public gui::TreeModelBase {
 
 class PostTreeScreen {
   public:
-    // Shows the chart of `books` (none: empty until a chart is loaded).
+    // Shows the chart of the registry's current books (none: the model's own until a chart is
+    // loaded) and follows the books made current: their chart, or the built-in one.
     [[nodiscard]] static data::Result<PostTreeScreen*> BuildInto(gui::ContainerBase& page,
-                                                                 const Account* books,
+                                                                 BooksRegistry& registry,
                                                                  PostTreeActions actions);
 
     explicit PostTreeScreen(PostTreeActions actions);

@@ -15,7 +15,6 @@
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
-#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/books/core/SettingsBooksEditor.h"
 #include "kestrel/common/SettingsGroupFrame.h"
@@ -125,8 +124,10 @@ void SettingsBooksGroups::TakeHoldOfThePage() {
     startYear_ = WeakOrNone(built_.startYear);
     startQ1_ = WeakOrNone(built_.startQ1);
     periodNames_ = built_.periodNames;
-    booksFollowed_ =
-        SubscribeBooksCurrentFirst([this](Account* books) { ShowCurrentBooks(books); });
+    if (area_.books) {
+        booksFollowed_ =
+            area_.books->SubscribeCurrentFirst([this](Account* books) { ShowCurrentBooks(books); });
+    }
     // A repair of the record's period texts shows in the edits, so that the group's next submit
     // writes the repaired texts, not the old ones.
     repairsFollowed_ = SubscribePeriodRepairs([this](const PeriodRepairs&) {

@@ -9,7 +9,6 @@
 #include "data/Time.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksDocument.h"
-#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Period.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Ask.h"
@@ -106,7 +105,7 @@ bool BillBefore(int column, data::SortOrder order, const Bill& a, const Bill& b)
 BillTable::BillTable(BooksRegistry& registry, bool debit, BillDialogRun dialog)
     : registry_(registry), debit_(debit), dialog_(std::move(dialog)) {
     // Rows hold the books' own bills: other books, or none, are listed afresh.
-    booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
+    booksCurrent_ = registry_.SubscribeCurrent([this](Account*) { ResetRows(); });
     Filter();
 }
 

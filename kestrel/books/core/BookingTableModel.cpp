@@ -4,7 +4,6 @@
 
 #include "data/Strings.h"
 #include "kestrel/books/core/Account.h"
-#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Period.h"
 #include "kestrel/books/core/Registry.h"
 
@@ -55,7 +54,7 @@ bool BookingBefore(BookingColumn column, data::SortOrder order, const Booking& a
 }
 
 BookingTableModel::BookingTableModel(BooksRegistry& registry) : registry_(registry) {
-    booksCurrent_ = SubscribeBooksCurrent([this](Account*) {
+    booksCurrent_ = registry_.SubscribeCurrent([this](Account*) {
         SetCurrentBooking(nullptr);
         ResetRows();
     });

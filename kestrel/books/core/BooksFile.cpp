@@ -25,16 +25,6 @@ BooksWriter& Writer() {
     return writer;
 }
 
-data::PublisherT<Account*>& CurrentSubscribers() {
-    static data::PublisherT<Account*> subscribers;
-    return subscribers;
-}
-
-data::PublisherT<Account*>& FirstSubscribers() {
-    static data::PublisherT<Account*> subscribers;
-    return subscribers;
-}
-
 data::Status WriteBooks(std::string_view path, const Account& books) {
     if (Writer()) return Writer()(path, books);
     return data::SaveJSON(path, books, true);
@@ -80,14 +70,6 @@ BooksWriter SetBooksWriter(BooksWriter writer) {
     BooksWriter previous = std::move(Writer());
     Writer() = std::move(writer);
     return previous;
-}
-
-data::Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback) {
-    return CurrentSubscribers().Event().Subscribe(std::move(callback));
-}
-
-data::Subscription SubscribeBooksCurrentFirst(std::function<void(Account*)> callback) {
-    return FirstSubscribers().Event().Subscribe(std::move(callback));
 }
 
 std::string FileNameAccountDatabase(const data::Dir* dir) {
@@ -201,8 +183,7 @@ void ReloadAccount(BooksRegistry& registry, std::shared_ptr<Account> books) {
             (void)books->MakeOwnCompanyContact();
         }
     }
-    FirstSubscribers().Publish(books.get());
-    CurrentSubscribers().Publish(books.get());
+    registry.TellCurrent();
 }
 
 namespace {

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "data/Error.h"
-#include "data/Event.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/files/core/MailFolders.h"
@@ -48,16 +47,8 @@ void ReloadAccounts(BooksRegistry& registry);
 data::Result<std::string> DebugJSON(const BooksRegistry& registry);
 
 // Makes the books current (null: none) and rebuilds their indexes (books without a company get
-// their folder's ID as CompanyID), then tells the subscribers in two stages, each in the order
-// they subscribed: first those of SubscribeBooksCurrentFirst, then those of
-// SubscribeBooksCurrent.
+// their folder's ID as CompanyID), then tells the registry's subscribers (TellCurrent).
 void ReloadAccount(BooksRegistry& registry, std::shared_ptr<Account> books);
-// Follows the current books until the subscription is dropped. GUI thread.
-data::Subscription SubscribeBooksCurrent(std::function<void(Account*)> callback);
-// The same, told before every subscriber of SubscribeBooksCurrent: for what the other screens
-// read, such as the Settings tab's books groups, which show the new books' own values. GUI
-// thread.
-data::Subscription SubscribeBooksCurrentFirst(std::function<void(Account*)> callback);
 
 // The create wizard for a folder; the mail engine's folders (none without mail) are refused.
 void CreateAccountDatabase(BooksRegistry& registry, data::Dir* dir, const MailFolders* mail);

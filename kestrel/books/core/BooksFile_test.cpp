@@ -687,50 +687,74 @@ TEST_F(BooksFileTest, TheCompanyCheckTellsOnlyWhatTheUserChose) {
 // The Settings tab is told of new books once they are current, so it reads their own values,
 // and before the screens; also when no books are current any more.
 TEST_F(BooksFileTest, TheSettingsTabIsToldFirstOnceTheBooksAreCurrent) {
+    BooksRegistry registry(InstalledBooksAsker());
     std::vector<std::string> told;
     // The screens subscribe before the Settings tab, and are told after it all the same.
     const data::Subscription screens =
-        SubscribeBooksCurrent([&](Account*) { told.push_back("screens"); });
-    data::Subscription settings = SubscribeBooksCurrentFirst([&](Account* books) {
-        const bool current = CurrentAccount().get() == books;
+        registry.SubscribeCurrent([&](Account*) { told.push_back("screens"); });
+    data::Subscription settings = registry.SubscribeCurrentFirst([&](Account* books) {
+        const bool current = registry.Current().get() == books;
         told.push_back("settings " + (books ? books->CompanyID : std::string("none")) +
                        (current ? " current" : " not current"));
     });
     auto books = std::make_shared<Account>(InstalledBooksAsker(), nullptr, ShopPath(), "Shop");
-    ReloadAccount(AccountRegistry(), books);
-    ReloadAccount(AccountRegistry(), nullptr);
+    ReloadAccount(registry, books);
+    ReloadAccount(registry, nullptr);
     settings.Reset();
-    ReloadAccount(AccountRegistry(), books);
+    ReloadAccount(registry, books);
     EXPECT_EQ(told, (std::vector<std::string>{"settings Shop current", "screens",
                                               "settings none current", "screens", "screens"}));
-    ReloadAccount(AccountRegistry(), nullptr);
 }
 
 // Every subscriber follows the current books, in the order they subscribed, until its
 // subscription is dropped; one dropped while the others are told is not told any more.
 TEST_F(BooksFileTest, EverySubscriberFollowsTheBooksUntilItsSubscriptionIsDropped) {
+    BooksRegistry registry(InstalledBooksAsker());
     std::vector<std::string> told;
     data::Subscription second;
-    data::Subscription first = SubscribeBooksCurrent([&](Account* books) {
+    data::Subscription first = registry.SubscribeCurrent([&](Account* books) {
         told.push_back(std::string("first ") + (books ? books->CompanyID : "none"));
         if (!books) second.Reset();
     });
-    second = SubscribeBooksCurrent([&](Account*) { told.push_back("second"); });
+    second = registry.SubscribeCurrent([&](Account*) { told.push_back("second"); });
     {
         const data::Subscription third =
-            SubscribeBooksCurrent([&](Account*) { told.push_back("third"); });
+            registry.SubscribeCurrent([&](Account*) { told.push_back("third"); });
         auto books = std::make_shared<Account>(InstalledBooksAsker(), nullptr, ShopPath(), "Shop");
-        ReloadAccount(AccountRegistry(), books);
+        ReloadAccount(registry, books);
     }
-    ReloadAccount(AccountRegistry(), nullptr);
+    ReloadAccount(registry, nullptr);
     data::Subscription moved = std::move(first);
     EXPECT_FALSE(first.Active());
     EXPECT_TRUE(moved.Active());
-    ReloadAccount(AccountRegistry(), nullptr);
+    ReloadAccount(registry, nullptr);
     moved = data::Subscription();
-    ReloadAccount(AccountRegistry(), nullptr);
+    ReloadAccount(registry, nullptr);
     EXPECT_EQ(told, (std::vector<std::string>{"first Shop", "second", "third", "first none",
                                               "first none"}));
+}
+
+// Each registry tells its own current books to its own subscribers only: a registry a test
+// makes beside the program's tells nothing to the screens over the other, either way round.
+TEST_F(BooksFileTest, EachRegistryTellsItsOwnCurrentBooksOnly) {
+    BooksRegistry mine(InstalledBooksAsker()), other(InstalledBooksAsker());
+    std::vector<std::string> told;
+    const data::Subscription first = mine.SubscribeCurrentFirst([&](Account* books) {
+        told.push_back(books ? "mine first " + books->CompanyID : "mine first none");
+    });
+    const data::Subscription then = mine.SubscribeCurrent(
+        [&](Account* books) { told.push_back(books ? "mine " + books->CompanyID : "mine none"); });
+    const data::Subscription others = other.SubscribeCurrent([&](Account* books) {
+        told.push_back(books ? "other " + books->CompanyID : "other none");
+    });
+    auto shop = std::make_shared<Account>(InstalledBooksAsker(), nullptr, ShopPath(), "Shop");
+    ReloadAccount(other, shop);
+    ReloadAccount(mine, shop);
+    EXPECT_EQ(mine.Current(), shop);
+    ReloadAccount(other, nullptr);
+    EXPECT_EQ(mine.Current(), shop);
+    EXPECT_EQ(told, (std::vector<std::string>{"other Shop", "mine first Shop", "mine Shop",
+                                              "other none"}));
 }
 
 TEST(BooksFile, BooksFileNames) {

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "kestrel/books/core/Account.h"
-#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/MasterRows.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Ask.h"
@@ -71,7 +70,7 @@ class BooksListTable : public MasterRows {
     explicit BooksListTable(BooksRegistry& registry) : registry_(registry) {}
     // Follows the registry's current books from now on, and lists their rows.
     void Start() {
-        booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
+        booksCurrent_ = registry_.SubscribeCurrent([this](Account*) { ResetRows(); });
         books_ = registry_.Current();
         FollowPart(books_.get(), ListPart());
         SortList();

@@ -1,7 +1,6 @@
 #include "kestrel/books/core/LabelTable.h"
 
 #include "kestrel/books/core/Account.h"
-#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/Settings.h"
@@ -10,7 +9,7 @@ namespace kestrel {
 
 LabelTable::LabelTable(const BooksServices& services, MasterDialogRun<ColorLabel> dialog)
     : services_(services), dialog_(std::move(dialog)) {
-    booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
+    booksCurrent_ = services_.registry.SubscribeCurrent([this](Account*) { ResetRows(); });
     ResetRows();
 }
 

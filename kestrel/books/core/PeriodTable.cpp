@@ -8,7 +8,6 @@
 #include "data/TimeHelpers.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BookingTableModel.h"
-#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -53,7 +52,7 @@ PeriodTable::PeriodTable(BooksRegistry& registry, PeriodTableServices services,
       services_(std::move(services)),
       dirOfPeriod_(dirOfPeriod),
       periodOfDir_(periodOfDir) {
-    booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
+    booksCurrent_ = registry_.SubscribeCurrent([this](Account*) { ResetRows(); });
     ResetRows();
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "data/Path.h"
-#include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/DefaultChart.h"
 #include "kestrel/books/core/PostTree.h"
 #include "kestrel/books/core/Registry.h"
@@ -19,7 +18,7 @@ bool InPostBranch(const Post& post, const Post& other) {
 
 PostTable::PostTable(const BooksServices& services, MasterDialogRun<Post> dialog)
     : services_(services), dialog_(std::move(dialog)) {
-    booksCurrent_ = SubscribeBooksCurrent([this](Account*) { ResetRows(); });
+    booksCurrent_ = services_.registry.SubscribeCurrent([this](Account*) { ResetRows(); });
     ResetRows();
 }
 

@@ -46,6 +46,22 @@ std::string BooksRegistry::KeyOf(const Account* books) const {
     return {};
 }
 
+data::Subscription BooksRegistry::SubscribeCurrent(std::function<void(Account*)> callback) {
+    return currentTold_.Event().Subscribe(std::move(callback));
+}
+
+data::Subscription BooksRegistry::SubscribeCurrentFirst(std::function<void(Account*)> callback) {
+    return currentFirst_.Event().Subscribe(std::move(callback));
+}
+
+void BooksRegistry::TellCurrent() {
+    CheckThread();
+    // Held, so that a subscriber that makes other books current can't drop them under the rest.
+    const std::shared_ptr<Account> books = current_;
+    currentFirst_.Publish(books.get());
+    currentTold_.Publish(books.get());
+}
+
 bool BooksRegistry::WarnedBefore(std::string_view key, const data::Time& modified) const {
     const auto it = warned_.find(key);
     return it != warned_.end() && it->second == modified;

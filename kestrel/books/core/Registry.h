@@ -2,7 +2,8 @@
 // The registry of loaded books, keyed by the path of their books file, and the current books.
 // Used on the GUI thread only. The registry owns the books for the life of the program; an entry
 // is only replaced, by a reload from disk, while screens may still hold the books they had. Books
-// registered (made, loaded, loaded again) or removed are told to the screens that show them.
+// registered (made, loaded, loaded again) or removed, and the books made current, are told to the
+// screens that show them.
 
 #include <functional>
 #include <map>
@@ -40,7 +41,17 @@ class BooksRegistry {
     std::string KeyOf(const Account* books) const;
 
     const std::shared_ptr<Account>& Current() const { return current_; }
+    // Makes the books current without telling anyone; ReloadAccount tells (TellCurrent).
     void SetCurrent(std::shared_ptr<Account> books) { current_ = std::move(books); }
+
+    // Follows the current books, as TellCurrent tells them, until the subscription is dropped.
+    data::Subscription SubscribeCurrent(std::function<void(Account*)> callback);
+    // The same, told before every subscriber of SubscribeCurrent: for what the other screens
+    // read, such as the Settings tab's books groups, which show the new books' own values.
+    data::Subscription SubscribeCurrentFirst(std::function<void(Account*)> callback);
+    // Tells the current books (null: none) in two stages, each in the order subscribed: first
+    // SubscribeCurrentFirst's subscribers, then SubscribeCurrent's.
+    void TellCurrent();
 
     // An unreadable books file warns once until its modification time changes.
     bool WarnedBefore(std::string_view key, const data::Time& modified) const;
@@ -61,6 +72,7 @@ class BooksRegistry {
     std::shared_ptr<Account> current_;
     std::map<std::string, data::Time, std::less<>> warned_;
     data::PublisherT<const std::string&> changed_;
+    data::PublisherT<Account*> currentFirst_, currentTold_;
 };
 
 // What the books' screens, tables and dialogs take of the program: the registry with the current
