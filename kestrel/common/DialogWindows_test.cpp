@@ -50,6 +50,13 @@ class DialogWindowsTest : public gui::testing::GuiTest {
         {.settings = kestrelSettings(), .speech = assist_, .types = FileTypes()});
 };
 
+// The window that takes the keys on the thread that owns `window`.
+HWND KeyFocusOf(HWND window) {
+    GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
 HWND ButtonNamed(HWND window, const std::string& text) {
     for (HWND button : ChildrenOfClass(window, "Button"))
         if (WindowText(button) == text) return button;
@@ -187,11 +194,13 @@ TEST_F(DialogWindowsTest, RevealShowsThePasswordOnceTheUserConfirms) {
 TEST_F(DialogWindowsTest, AQuestionCancelledKeepsItsDefaultAnswer) {
     std::string shown, answer;
     RECT placed{};
+    bool focused = false;
     {
         WindowDriver driver({{"Question \u2753", [&](HWND window) {
                                   HWND edit = ChildrenOfClass(window, "Edit").at(0);
                                   shown = WindowText(edit);
                                   ::GetWindowRect(edit, &placed);
+                                  focused = KeyFocusOf(window) == edit;
                                   Press(window, IDCANCEL);
                               }}});
         RunBesideForm([&] { answer = AskQuestion("Name", "Bob"); });
@@ -200,6 +209,7 @@ TEST_F(DialogWindowsTest, AQuestionCancelledKeepsItsDefaultAnswer) {
     EXPECT_EQ(shown, "Bob");
     EXPECT_GT(placed.right - placed.left, 200);
     EXPECT_GT(placed.bottom - placed.top, 10);
+    EXPECT_TRUE(focused);
     EXPECT_EQ(answer, "Bob");
     EXPECT_EQ(Recorded(),
               (std::vector<std::string>{kQuery, "SpeakAssist: Name", "SpeakAssist: None"}));
@@ -257,10 +267,13 @@ TEST_F(DialogWindowsTest, TheDefaultAnswerIsShownAndAChosenRowIsReportedInTheCal
     const std::vector<std::string> fruit{"Apple", "Apricot", "Banana"};
     Selection answer;
     std::string shown;
+    bool focused = false;
     {
         WindowDriver driver({{"Question", [&](HWND window) {
                                   HWND box = ChildrenOfClass(window, "ComboBox").at(0);
                                   shown = WindowText(box);
+                                  focused =
+                                      KeyFocusOf(window) == ChildrenOfClass(box, "Edit").at(0);
                                   ::SendMessageW(box, CB_SETCURSEL, 1, 0);
                                   Press(window, IDOK);
                               }}});
@@ -268,6 +281,7 @@ TEST_F(DialogWindowsTest, TheDefaultAnswerIsShownAndAChosenRowIsReportedInTheCal
         EXPECT_EQ(driver.Missed(), 0);
     }
     EXPECT_EQ(shown, "Apple");
+    EXPECT_TRUE(focused);
     EXPECT_EQ(answer, (Selection{"Apricot", 1}));
 }
 

@@ -5,18 +5,28 @@
 #include "data/Path.h"
 #include "data/Strings.h"
 #include "gui/containers/boxlayout.h"
-#include "gui/containers/flowlayout.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WebViewPolicy.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/HelpTopics.h"
 #include "kestrel/common/core/ProgramFolder.h"
 #include "kestrel/common/core/Settings.h"
-#include "win/assert.h"
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
+
+// The dialog's first size and its least; the topic buttons' least and largest size, and the
+// largest of their row (1/96 inch).
+constexpr gui::Size kHelpDialogSize{400, 400};
+constexpr gui::Size kTopicButtonMin{50, 40}, kTopicButtonMax{200, 40};
+constexpr gui::Size kTopicRowMax{600, 40};
 
 bool TextIsMarkdown(KestrelSettings& settings) {
     return settings.Exclusive([&settings] { return settings.Mail.TextIsMD; });
@@ -26,42 +36,54 @@ bool TextIsMarkdown(KestrelSettings& settings) {
 
 std::string AskHelp(WindowServices services, std::string_view title, std::string_view fileName,
                     std::string_view selected, const std::vector<std::string>& buttons) {
-    win::CheckMessageThread();
-    std::unique_ptr<gui::Dialog> dialog =
-        data::Must(NewProgramDialog("AskHelp", title, services.settings, {400, 400}));
-    auto layout = gui::BoxLayout::NewVBoxLayout();
-    data::Must(layout->SetMargins({}));
-    data::Must(layout->SetSpacing(0));
-    data::Must(dialog->SetLayout(std::move(layout)));
-
-    gui::WebView* view = data::Must(NewProgramWebView(*dialog->ClientComposite()));
-    view->SetShortcutsEnabled(true);
-    view->SetNativeContextMenuEnabled(true);
-    PoliceWebView(*view, services);
-
+    gui::Dialog* dialog = nullptr;
+    gui::WebView* view = nullptr;
     std::string result;
+    std::vector<decl::Widget> children{decl::WebView{.AssignTo = &view,
+                                                     .NativeContextMenuEnabled = true,
+                                                     .ShortcutsEnabled = true,
+                                                     .BrowserFactory = ProgramBrowserFactory()}};
     if (!buttons.empty()) {
-        gui::Composite* row = data::Must(gui::Composite::New(*dialog->ClientComposite()));
-        // Without margins: the row is as high as its buttons.
-        auto flow = gui::FlowLayout::NewFlowLayout();
-        data::Must(flow->SetMargins({}));
-        data::Must(row->SetLayout(std::move(flow)));
-        data::Must(row->SetMinMaxSize({}, {600, 40}));
-        data::Must(AddHSpacer(*row));
+        std::vector<decl::Widget> row{decl::HSpacer{}};
         for (const std::string& label : buttons) {
-            gui::PushButton* button = data::Must(
-                AddPushButton(*row, label, {50, 40}, {200, 40}, [&result, label, &dialog] {
-                    result = label;
-                    dialog->Accept();
-                }));
-            button->SetEnabled(label != selected);
+            row.push_back(decl::PushButton{
+                .Window = {.Enabled = label != selected,
+                           .MaxSize = {kTopicButtonMax.Width, kTopicButtonMax.Height},
+                           .MinSize = {kTopicButtonMin.Width, kTopicButtonMin.Height}},
+                .OnClicked =
+                    [&result, label, &dialog] {
+                        result = label;
+                        dialog->Accept();
+                    },
+                .Text = label});
         }
-        data::Must(AddHSpacer(*row));
+        row.push_back(decl::HSpacer{});
+        // Without margins: the row is as high as its buttons.
+        children.push_back(
+            decl::Composite{.Window = {.MaxSize = {kTopicRowMax.Width, kTopicRowMax.Height}},
+                            .Layout = decl::Flow{.MarginsZero = true},
+                            .Children = std::move(row)});
     }
+    const decl::Dialog description{
+        .Window = {.Font = ProgramFont(services.settings),
+                   .MinSize = {kHelpDialogSize.Width, kHelpDialogSize.Height},
+                   .Name = "AskHelp"},
+        .Layout = decl::VBox{.MarginsZero = true, .SpacingZero = true},
+        .Children = std::move(children),
+        .Icon = ProgramIcon(),
+        .Title = std::string(title),
+        .AssignTo = &dialog};
 
     const std::string page = WebMarkdownURL(fileName, TextIsMarkdown(services.settings));
-    dialog->Starting().Attach([view, page] { Web(*view, page, false); });
-    (void)dialog->Run();
+    // What the description can't say: the view under the program's link policy, the dialog at
+    // its least size until its layout sizes it, and the page shown once it starts.
+    std::unique_ptr<gui::Dialog> made = data::Must(BuildDialog(description, [&] {
+        PoliceWebView(*view, services);
+        data::Must(dialog->SetWidth(kHelpDialogSize.Width));
+        data::Must(dialog->SetHeight(kHelpDialogSize.Height));
+        dialog->Starting().Attach([view, page] { Web(*view, page, false); });
+    }));
+    (void)made->Run();
     return result;
 }
 

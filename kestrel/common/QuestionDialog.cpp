@@ -36,16 +36,16 @@ data::Result<std::optional<std::string>> RunQuestionDialog(std::string_view ques
                                       }),
                          DialogButton(&cancel, "Cancel", [&dialog] { dialog->Cancel(); })},
                         {.leading = {DialogButton(&reveal, "reveal password", revealed)}}));
-    description.OnStarted = [&answer] { (void)answer->SetFocus(); };
     description.AssignTo = &dialog;
     description.CancelButton = &cancel;
     description.DefaultButton = &ok;
-    // What the description can't say: the reveal button only for a password, and the window at
-    // its least size until its layout sizes it.
+    // What the description can't say: the reveal button only for a password, the window at its
+    // least size until its layout sizes it, and the answer taking the keys once it shows.
     auto made = BuildDialog(description, [&] {
         reveal->SetVisible(password);
         data::Must(dialog->SetWidth(kQuestionWindowSize.Width));
         data::Must(dialog->SetHeight(kQuestionWindowSize.Height));
+        dialog->Starting().Attach([answer] { (void)answer->SetFocus(); });
     });
     if (!made) return data::Fail(made.error());
     (void)(*made)->Run();

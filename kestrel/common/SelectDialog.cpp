@@ -45,16 +45,17 @@ data::Result<std::optional<Selection>> RunSelectDialog(std::string_view question
                      dialog->Accept();
                  }),
              DialogButton(&cancel, "Cancel", [&dialog] { dialog->Cancel(); })}));
-    description.OnStarted = [&answer] { (void)answer->SetFocus(); };
     description.AssignTo = &dialog;
     description.CancelButton = &cancel;
     description.DefaultButton = &ok;
     // What the description can't say: the default answer as the box's text, which need be no
-    // entry, and the window at its least size until its layout sizes it.
+    // entry, the window at its least size until its layout sizes it, and the answer taking the keys
+    // once it shows.
     auto made = BuildDialog(description, [&] {
         data::Must(answer->gui::WindowBase::SetText(defaultAnswer));
         data::Must(dialog->SetWidth(kQuestionWindowSize.Width));
         data::Must(dialog->SetHeight(kQuestionWindowSize.Height));
+        dialog->Starting().Attach([answer] { (void)answer->SetFocus(); });
     });
     if (!made) return data::Fail(made.error());
     (void)(*made)->Run();

@@ -50,13 +50,13 @@ gui::WebBrowserFactory SetWebBrowserFactory(gui::WebBrowserFactory factory) {
     return std::exchange(Factory(), std::move(factory));
 }
 
+gui::WebBrowserFactory ProgramBrowserFactory() {
+    std::lock_guard lock(factoryLock);
+    return Factory();
+}
+
 data::Result<gui::WebView*> NewProgramWebView(gui::ContainerBase& parent) {
-    gui::WebBrowserFactory factory;
-    {
-        std::lock_guard lock(factoryLock);
-        factory = Factory();
-    }
-    return gui::WebView::New(parent, std::move(factory));
+    return gui::WebView::New(parent, ProgramBrowserFactory());
 }
 
 void ForgetWebViewWhenDisposed(gui::WebView& view) {

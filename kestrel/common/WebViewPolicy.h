@@ -18,6 +18,8 @@ namespace kestrel {
 // The browser that the program's web views host: the system's control unless a test installs its
 // stand-in. Returns the factory it replaces.
 gui::WebBrowserFactory SetWebBrowserFactory(gui::WebBrowserFactory factory);
+// That browser, for a described web view (gui::decl::WebView's BrowserFactory).
+gui::WebBrowserFactory ProgramBrowserFactory();
 // A web view of the program, hosting that browser.
 data::Result<gui::WebView*> NewProgramWebView(gui::ContainerBase& parent);
 
