@@ -18,6 +18,10 @@ namespace kestrel {
 
 class Asker;
 
+// A button of a record's dialog (Find, OK, Cancel): between 60 x 40 and 100 x 40 (1/96 inch).
+gui::decl::Widget RecordDialogButton(gui::PushButton** slot, std::string text,
+                                     gui::decl::Handler clicked);
+
 class RecordListTable : public gui::TableView {
   public:
     void EditRecord();
