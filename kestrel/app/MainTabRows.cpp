@@ -34,30 +34,30 @@ namespace kestrel {
 namespace {
 
 BooksTabLinks BooksLinksOf(ProgramContext& context) {
-    return {
-        .books = context.books,
-        .area = context.area,
-        .navigation = context.navigation,
-        .folder = context.current.Folder,
-        .folderPeriod = [&current = context.current]() -> std::optional<std::string> {
-            if (!CurrentAccount() || !current.DirIsPeriod()) return std::nullopt;
-            return current.DirPeriodID();
-        },
-        .showingBills = [] { return CurrentMainTab() == kTabBills; },
-        .showPanes =
-            [&window = context.window, &settings = context.area.settings] {
-                if (settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); }))
-                    return;
-                CheckViewSettings(window);
+    return {.books = context.books,
+            .area = context.area,
+            .navigation = context.navigation,
+            .folder = context.current.Folder,
+            .folderPeriod = [&current = context.current]() -> std::optional<std::string> {
+                if (!CurrentAccount() || !current.DirIsPeriod()) return std::nullopt;
+                return current.DirPeriodID();
             },
-        .noteStyles =
-            [&area = context.area](gui::TabPage& notes) {
-                (void)data::Must(NoteStyleTableView::New(notes, area.settings.EditStyles, area));
-            },
-        .periodsBuilt =
-            [&window = context.window](PeriodsScreen& screen) {
-                window.periodsScreen = screen.weak_from_this();
-            }};
+            .showingBills = [] { return CurrentMainTab() == kTabBills; },
+            .showPanes =
+                [&window = context.window, &settings = context.area.settings] {
+                    if (settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); }))
+                        return;
+                    CheckViewSettings(window);
+                },
+            .noteStyles =
+                [&area = context.area](gui::TabPage& notes) {
+                    data::Must(gui::decl::BuildInto(
+                        notes, {DescribedNoteStyleTable(area.settings.EditStyles, area)}));
+                },
+            .periodsBuilt =
+                [&window = context.window](PeriodsScreen& screen) {
+                    window.periodsScreen = screen.weak_from_this();
+                }};
 }
 
 // Whether the current books hold a contact of that ID (the mail folders named after one).

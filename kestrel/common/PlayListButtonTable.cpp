@@ -26,27 +26,6 @@ namespace {
 // The button dialog's least size, its first size too (1/96 inch).
 constexpr gui::Size kButtonDialogSize{400, 200};
 
-// The description of the table over the settings' list.
-struct PlayListButtonTableDescription {
-    KestrelSettings* settings = nullptr;  // the record whose list is shown and told changed
-    Asker* asker = nullptr;               // what the table and its dialog ask through
-    gui::decl::WindowFields Window{.MaxSize = {800, 600}, .MinSize = {400, 200}};
-    gui::decl::WidgetFields Place;
-
-    static constexpr auto Fields() {
-        using T = PlayListButtonTableDescription;
-        return std::tuple{data::Embed(&T::Window), data::Embed(&T::Place)};
-    }
-    data::Status Create(gui::decl::Builder& b) const {
-        KestrelSettings& record = *settings;
-        auto made = PlayListButtonTable::New(
-            *b.Parent(), record.Play.ListButtons, {record, *asker},
-            [&record] { record.TellChanged(SettingsPart::PlayListButtons); });
-        if (!made) return data::Fail(made.error());
-        return b.InitWidget(*this, **made);
-    }
-};
-
 }  // namespace
 
 data::Value PlayListButtonTableModel::Value(int row, int col) const {
@@ -113,7 +92,14 @@ void PlayListButtonTable::SwapAt(int row, int other) {
 }
 
 gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings, Asker& asker) {
-    return PlayListButtonTableDescription{.settings = &settings, .asker = &asker};
+    return RecordListTableDescription{
+        .make = [&settings, &asker](gui::ContainerBase& parent) -> data::Result<RecordListTable*> {
+            auto made = PlayListButtonTable::New(
+                parent, settings.Play.ListButtons, {settings, asker},
+                [&settings] { settings.TellChanged(SettingsPart::PlayListButtons); });
+            if (!made) return data::Fail(made.error());
+            return *made;
+        }};
 }
 
 data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button, WindowServices services) {

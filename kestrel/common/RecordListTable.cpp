@@ -14,6 +14,12 @@ gui::decl::Widget RecordDialogButton(gui::PushButton** slot, std::string text,
                                  .AssignTo = slot};
 }
 
+data::Status RecordListTableDescription::Create(gui::decl::Builder& b) const {
+    auto made = make(*b.Parent());
+    if (!made) return data::Fail(made.error());
+    return b.InitWidget(*this, **made);
+}
+
 data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::string name,
                                           std::shared_ptr<gui::TableModelBase> model,
                                           const std::vector<std::pair<std::string, int>>& columns,
