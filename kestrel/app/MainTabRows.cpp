@@ -54,7 +54,8 @@ BooksTabLinks BooksLinksOf(ProgramContext& context) {
             },
         .noteStyles =
             [&area = context.area](gui::TabPage& notes) {
-                (void)data::Must(NoteStyleTableView::New(notes, area.settings.EditStyles, area));
+                data::Must(gui::decl::BuildInto(
+                    notes, {DescribedNoteStyleTable(area.settings.EditStyles, area)}));
             },
         .periodsBuilt =
             [&window = context.window](PeriodsScreen& screen) {

@@ -69,6 +69,7 @@ const std::map<std::pair<int, std::string>, std::string>& BooksViews() {
         {{kTabPostTypes, "Table view"}, "PostTableView"},
         {{kTabBookingTypes, ""}, "BookingTypeTableView"},
         {{kTabStyles, "Labels"}, "LabelTableView"},
+        {{kTabStyles, "Notes"}, "EditStyleTableView"},
     };
     return views;
 }

@@ -5,10 +5,13 @@
 #include "data/Must.h"
 #include "data/Path.h"
 #include "data/Strings.h"
-#include "gui/containers/boxlayout.h"
+#include "gui/containers/gridlayout.h"
+#include "gui/containers/groupbox.h"
 #include "gui/controls/lineedit.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/PlayListButton.h"
 #include "kestrel/common/core/Settings.h"
@@ -16,28 +19,12 @@
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
-// The description of the table over the settings' list.
-struct PlayListButtonTableDescription {
-    KestrelSettings* settings = nullptr;  // the record whose list is shown and told changed
-    Asker* asker = nullptr;               // what the table and its dialog ask through
-    gui::decl::WindowFields Window{.MaxSize = {800, 600}, .MinSize = {400, 200}};
-    gui::decl::WidgetFields Place;
-
-    static constexpr auto Fields() {
-        using T = PlayListButtonTableDescription;
-        return std::tuple{data::Embed(&T::Window), data::Embed(&T::Place)};
-    }
-    data::Status Create(gui::decl::Builder& b) const {
-        KestrelSettings& record = *settings;
-        auto made = PlayListButtonTable::New(
-            *b.Parent(), record.Play.ListButtons, {record, *asker},
-            [&record] { record.TellChanged(SettingsPart::PlayListButtons); });
-        if (!made) return data::Fail(made.error());
-        return b.InitWidget(*this, **made);
-    }
-};
+// The button dialog's least size, its first size too (1/96 inch).
+constexpr gui::Size kButtonDialogSize{400, 200};
 
 }  // namespace
 
@@ -105,50 +92,77 @@ void PlayListButtonTable::SwapAt(int row, int other) {
 }
 
 gui::decl::Widget PlayListButtonTableView(KestrelSettings& settings, Asker& asker) {
-    return PlayListButtonTableDescription{.settings = &settings, .asker = &asker};
+    return RecordListTableDescription{
+        .make = [&settings, &asker](gui::ContainerBase& parent) -> data::Result<RecordListTable*> {
+            auto made = PlayListButtonTable::New(
+                parent, settings.Play.ListButtons, {settings, asker},
+                [&settings] { settings.TellChanged(SettingsPart::PlayListButtons); });
+            if (!made) return data::Fail(made.error());
+            return *made;
+        }};
 }
 
 data::Result<int> RunPlayListButtonDialog(MediaPlayListButton& button, WindowServices services) {
     Asker& asker = services.asker;
     win::CheckMessageThread();
-    auto made =
-        NewProgramDialog("PlayListButtonDialog", "PlayListButton", services.settings, {400, 200});
-    if (!made) return std::unexpected(made.error());
-    std::unique_ptr<gui::Dialog> dialog = std::move(*made);
-    gui::Dialog* window = dialog.get();
-    data::Must(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
-
-    const FieldsBox box =
-        AddFieldsBox(*dialog->ClientComposite(), "PlayListButtonBox", "PlayListButton");
-    auto addField = [&box](int row, std::string_view caption, const std::string& text) {
-        box.AddCaption(row, caption);
-        gui::LineEdit* edit = data::Must(gui::LineEdit::New(*box.fields));
-        data::Must(edit->SetText(text));
-        data::Must(box.grid->SetRange(edit, {1, row, 1, 1}));
-        return edit;
-    };
-    gui::LineEdit* name = addField(0, "id", button.Name);
-    gui::LineEdit* path = addField(1, "Path", button.URL);
-
-    gui::Composite* buttons =
-        AddHelpRow(*dialog->ClientComposite(), services, {"settings PlayListButtons", "input"});
-    const gui::Size least{60, 40}, most{100, 40};
-    data::Must(AddPushButton(*buttons, "Find", least, most, [path, &asker] {
+    gui::Dialog* dialog = nullptr;
+    gui::GroupBox* box = nullptr;
+    gui::LineEdit *name = nullptr, *path = nullptr;
+    gui::PushButton *ok = nullptr, *cancel = nullptr;
+    const auto find = [&path, &asker] {
         const std::string file =
             asker.InputFile("Select playlist file", "Executable (*.kst;*.url)|*.kst;*.url");
         if (!data::IsBlank(file)) (void)path->SetText(file);
-    }));
-    AddOkCancel(*dialog, *buttons, least, most, [&button, &asker, name, path, window] {
+    };
+    const auto accept = [&] {
         const MediaPlayListButton kept = button;
         button.Name = name->Text();
         button.URL = path->Text();
         if (Validate(button, asker)) {
-            window->Accept();
+            dialog->Accept();
             return;
         }
         button = kept;  // the fields stay as typed
+    };
+    const decl::Dialog description{
+        .Window = {.Font = ProgramFont(services.settings),
+                   .MinSize = {kButtonDialogSize.Width, kButtonDialogSize.Height},
+                   .Name = "PlayListButtonDialog"},
+        .Layout = decl::VBox{},
+        .Children = {decl::GroupBox{.Window = {.MaxSize = {1000, 100},
+                                               .MinSize = {300, 100},
+                                               .Name = "PlayListButtonBox"},
+                                    .Layout = decl::Grid{},
+                                    .Children = {decl::Label{.Text = "id"},
+                                                 decl::LineEdit{.Place = {.Column = 1},
+                                                                .AssignTo = &name,
+                                                                .Text = button.Name},
+                                                 decl::Label{.Place = {.Row = 1}, .Text = "Path"},
+                                                 decl::LineEdit{.Place = {.Column = 1, .Row = 1},
+                                                                .AssignTo = &path,
+                                                                .Text = button.URL}},
+                                    .AssignTo = &box,
+                                    .Title = "PlayListButton"},
+                     HelpRow(
+                         services, {"settings PlayListButtons", "input"},
+                         {RecordDialogButton(nullptr, "Find", find),
+                          RecordDialogButton(&ok, "OK", accept),
+                          RecordDialogButton(&cancel, "Cancel", [&dialog] { dialog->Cancel(); })})},
+        .Icon = ProgramIcon(),
+        .Title = "PlayListButton",
+        .AssignTo = &dialog,
+        .CancelButton = &cancel,
+        .DefaultButton = &ok};
+    // What the description can't say: the field column taking the spare width, the dialog at its
+    // least size at first.
+    auto made = BuildDialog(description, [&] {
+        if (auto* grid = dynamic_cast<gui::GridLayout*>(box->Layout()))
+            data::Must(grid->SetColumnStretchFactor(1, 1));
+        data::Must(dialog->SetWidth(kButtonDialogSize.Width));
+        data::Must(dialog->SetHeight(kButtonDialogSize.Height));
     });
-    return dialog->Run();
+    if (!made) return std::unexpected(made.error());
+    return (*made)->Run();
 }
 
 }  // namespace kestrel

@@ -1,5 +1,6 @@
 #include "kestrel/common/PlayListButtonTable.h"
 
+#include "data/Utf.h"
 #include "kestrel/common/ServiceWindows_test.h"
 
 namespace kestrel {
@@ -102,6 +103,47 @@ TEST_F(PlayListButtonTableTest, EditKeepsTheOldButtonWhenAMissingListIsNotSaved)
               std::vector<std::string>{
                   "Confirm: Playlist [Z:\\no\\such\\list.m3u] not found, Save shortcut anyway"});
     EXPECT_EQ(*list_[0], (MediaPlayListButton{"Radio", "https://radio.example"}));
+}
+
+// The push buttons of a dialog, in the order they stand.
+std::vector<std::string> PushButtonTexts(gui::FormBase& dialog) {
+    std::vector<std::string> texts;
+    ::EnumChildWindows(
+        dialog.Handle(),
+        [](HWND child, LPARAM p) -> BOOL {
+            wchar_t cls[32] = {}, text[64] = {};
+            ::GetClassNameW(child, cls, 32);
+            const LONG style = ::GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+            if (std::wstring_view(cls) != L"Button" || style == BS_GROUPBOX) return TRUE;
+            ::GetWindowTextW(child, text, 64);
+            reinterpret_cast<std::vector<std::string>*>(p)->push_back(
+                data::Utf8(std::wstring_view(text)));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// The row holds help, Find, OK and Cancel; Find puts the chosen list in the path, and Enter
+// presses OK, which keeps the fields as typed.
+TEST_F(PlayListButtonTableTest, TheDialogFindsAListFileAndEnterPressesOK) {
+    MediaPlayListButton button{"Radio", "https://radio.example"};
+    asker_->Push(std::string("C:\\Lists\\jazz.kst"));
+    asker_->Push(true);  // the list is missing: saved anyway
+    std::vector<std::string> buttons;
+    WhenFormRuns("PlayListButtonDialog", [&buttons](gui::FormBase& dialog) {
+        buttons = PushButtonTexts(dialog);
+        testing::ClickButton(dialog, "Find");
+        ::SendMessageW(dialog.Handle(), WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(RunPlayListButtonDialog(button, Services()), 1);
+    EXPECT_TRUE(testing::AllStepsRan());
+    EXPECT_EQ(buttons, (std::vector<std::string>{" help", "Find", "OK", "Cancel"}));
+    EXPECT_EQ(asker_->Asked(),
+              (std::vector<std::string>{
+                  "InputFile: Select playlist file",
+                  "Confirm: Playlist [C:\\Lists\\jazz.kst] not found, Save shortcut anyway"}));
+    EXPECT_EQ(button, (MediaPlayListButton{"Radio", "C:\\Lists\\jazz.kst"}));
 }
 
 // The commands themselves are the shared table's (tested with the program shortcuts): here the

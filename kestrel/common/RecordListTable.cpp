@@ -1,9 +1,24 @@
 #include "kestrel/common/RecordListTable.h"
 
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Ask.h"
 
 namespace kestrel {
+
+gui::decl::Widget RecordDialogButton(gui::PushButton** slot, std::string text,
+                                     gui::decl::Handler clicked) {
+    return gui::decl::PushButton{.Window = {.MaxSize = {100, 40}, .MinSize = {60, 40}},
+                                 .OnClicked = std::move(clicked),
+                                 .Text = std::move(text),
+                                 .AssignTo = slot};
+}
+
+data::Status RecordListTableDescription::Create(gui::decl::Builder& b) const {
+    auto made = make(*b.Parent());
+    if (!made) return data::Fail(made.error());
+    return b.InitWidget(*this, **made);
+}
 
 data::Status RecordListTable::CreateTable(gui::ContainerBase& parent, std::string name,
                                           std::shared_ptr<gui::TableModelBase> model,

@@ -5,18 +5,42 @@
 // Alt+Down) swap neighbours. The entries stand in the context menu; the Insert and Delete keys act
 // on their release. The list itself is the settings' list: every command changes it at once.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "data/Error.h"
+#include "gui/declarative/builder.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/common/DialogKit.h"
 
 namespace kestrel {
 
 class Asker;
+
+// A button of a record's dialog (Find, OK, Cancel): between 60 x 40 and 100 x 40 (1/96 inch).
+gui::decl::Widget RecordDialogButton(gui::PushButton** slot, std::string text,
+                                     gui::decl::Handler clicked);
+
+class RecordListTable;
+
+// A table over a list as a window description: `make` makes it under the parent the build gives,
+// then the description's window fields and place apply (by default between 400 x 200 and 800 x 600,
+// as the table is made).
+struct RecordListTableDescription {
+    gui::decl::WindowFields Window{.MaxSize = {800, 600}, .MinSize = {400, 200}};
+    gui::decl::WidgetFields Place;
+    std::function<data::Result<RecordListTable*>(gui::ContainerBase& parent)> make;
+
+    static constexpr auto Fields() {
+        using T = RecordListTableDescription;
+        return std::tuple{data::Embed(&T::Window), data::Embed(&T::Place)};
+    }
+    data::Status Create(gui::decl::Builder& b) const;
+};
 
 class RecordListTable : public gui::TableView {
   public:

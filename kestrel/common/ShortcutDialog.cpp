@@ -10,6 +10,7 @@
 #include "gui/declarative/layouts.h"
 #include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
+#include "kestrel/common/RecordListTable.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "win/assert.h"
@@ -25,14 +26,6 @@ constexpr gui::Size kProgramDialogSize{400, 200};
 
 decl::Widget ProgramCaption(std::string text, int row) {
     return decl::Label{.Place = {.Row = row}, .Text = std::move(text)};
-}
-
-// Find, OK and Cancel: between 60 x 40 and 100 x 40.
-decl::Widget ProgramButton(gui::PushButton** slot, std::string text, decl::Handler clicked) {
-    return decl::PushButton{.Window = {.MaxSize = {100, 40}, .MinSize = {60, 40}},
-                            .OnClicked = std::move(clicked),
-                            .Text = std::move(text),
-                            .AssignTo = slot};
 }
 
 }  // namespace
@@ -79,9 +72,10 @@ data::Result<int> RunProgramDialog(Program& program, WindowServices services) {
                                              .Model = ListPathRunningExe(program.Title)}},
                  .AssignTo = &box,
                  .Title = "Program"},
-             HelpRow(services, {"settings Run Programs", "input"},
-                     {ProgramButton(nullptr, "Find", find), ProgramButton(&ok, "OK", accept),
-                      ProgramButton(&cancel, "Cancel", [&dialog] { dialog->Cancel(); })})},
+             HelpRow(
+                 services, {"settings Run Programs", "input"},
+                 {RecordDialogButton(nullptr, "Find", find), RecordDialogButton(&ok, "OK", accept),
+                  RecordDialogButton(&cancel, "Cancel", [&dialog] { dialog->Cancel(); })})},
         .Icon = ProgramIcon(),
         .Title = "Program",
         .AssignTo = &dialog,

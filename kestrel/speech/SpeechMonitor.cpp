@@ -1,37 +1,33 @@
 #include "kestrel/speech/SpeechMonitor.h"
 
-#include <algorithm>
 #include <chrono>
-#include <tuple>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/Log.h"
-#include "gui/containers/boxlayout.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/speech/core/SpeakMenu.h"
 
 namespace kestrel {
+
+namespace decl = gui::decl;
+
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr auto kRefreshEvery = 1s;
 // The dialog's smallest size, and the room it leaves on each side of the screen at most.
-constexpr gui::Size kMinDialogSize{400, 200};
+constexpr decl::Size kMinDialogSize{400, 200};
 constexpr int kScreenBorder = 40;
 // Again, Pause, Stop, Break and Close keep to these sizes; help has its own.
-constexpr gui::Size kMinButtonSize{50, 40};
-constexpr gui::Size kMaxButtonSize{100, 40};
-
-// A push button as high as its minimum size asks: across a row the box layout gives a button its
-// size hint, not its minimum.
-class SizedPushButton : public gui::PushButton {
-  public:
-    gui::Size SizeHint() const override {
-        const gui::Size hint = PushButton::SizeHint(), least = MinSizePixels();
-        return {std::max(hint.Width, least.Width), std::max(hint.Height, least.Height)};
-    }
-};
+constexpr decl::Size kMinButtonSize{50, 40};
+constexpr decl::Size kMaxButtonSize{100, 40};
 
 }  // namespace
 
@@ -66,80 +62,76 @@ void SpeechMonitor::Run(const std::function<void(SpeechMonitor&)>& started) {
     StopCollecting();
 }
 
+decl::Widget SpeechMonitor::ButtonDescription(MonitorButton button, std::string caption,
+                                              std::string_view icon, decl::Handler clicked) {
+    decl::WindowFields window;
+    if (button != MonitorButton::Help) {
+        window.MaxSize = kMaxButtonSize;
+        window.MinSize = kMinButtonSize;
+    }
+    // A missing icon file leaves the button without a picture.
+    decl::Property image;
+    if (!icon.empty() && shell_.icon)
+        if (auto picture = shell_.icon(icon)) image = decl::Property(std::move(picture));
+    return decl::PushButton{.Window = std::move(window),
+                            .Image = std::move(image),
+                            .OnClicked = std::move(clicked),
+                            .Text = std::move(caption),
+                            .AssignTo = &buttons_[Index(button)]};
+}
+
+// The text box above the row: help, then Again, Pause, Stop and Break in the middle, Close at
+// the right.
+std::vector<decl::Widget> SpeechMonitor::Body() {
+    const ButtonFace pause = PauseButtonFace({}), stop = StopButtonFace({});
+    decl::Widget help = ButtonDescription(MonitorButton::Help, " help", "about", [this] {
+        if (shell_.showHelp) shell_.showHelp({"Speech", "input"});
+    });
+    return {
+        decl::TextEdit{.AssignTo = &text_, .VScroll = true},
+        DialogButtonRow(
+            {ButtonDescription(MonitorButton::Again, " Again", "refresh",
+                               [this] {
+                                   Button(MonitorButton::Again).SetEnabled(false);
+                                   speech_.SpeakAgain();
+                               }),
+             ButtonDescription(MonitorButton::Pause, std::string(pause.caption), pause.icon,
+                               [this] { Toggle(&SpeechSettings::Paused); }),
+             ButtonDescription(MonitorButton::Stop, std::string(stop.caption), stop.icon,
+                               [this] { Toggle(&SpeechSettings::Stopped); }),
+             ButtonDescription(MonitorButton::Break, " Break", "exit",
+                               [this] {
+                                   Button(MonitorButton::Break).SetEnabled(false);
+                                   speech_.SpeakBreak();
+                               }),
+             decl::HSpacer{},
+             ButtonDescription(MonitorButton::Close, " Close", "", [this] { dialog_->Cancel(); })},
+            {.leading = {std::move(help)}})};
+}
+
 data::Status SpeechMonitor::Build() {
-    auto dialog = gui::newDialogWithStyle(gui::CurrentForm(), WS_THICKFRAME);
+    const decl::Dialog description{.Window = {.MinSize = kMinDialogSize, .Name = "SpeechDialog"},
+                                   .Layout = decl::VBox{},
+                                   .Title = "Speech"};
+    auto dialog = description.Create(gui::CurrentForm());
     if (!dialog) return data::Fail(dialog.error());
     dialog_ = std::move(*dialog);
     gui::Dialog& dlg = *dialog_;
-    dlg.SetName("SpeechDialog");
-    if (auto s = dlg.SetTitle("Speech"); !s) return s;
+    // The shell dresses the dialog before its body is made: the body keeps the toolkit's font.
     if (shell_.dressDialog) shell_.dressDialog(dlg);
     const ScreenExtent screen = Screensize(kScreenBorder, 0, 0);
-    if (auto s = dlg.SetMinMaxSizePixels(dlg.SizeFrom96DPI(kMinDialogSize),
-                                         {screen.width, screen.height});
+    if (auto s = dlg.SetMinMaxSizePixels(
+            dlg.SizeFrom96DPI({kMinDialogSize.Width, kMinDialogSize.Height}),
+            {screen.width, screen.height});
         !s) {
         return s;
     }
-    if (auto s = dlg.SetLayout(gui::BoxLayout::NewVBoxLayout()); !s) return s;
-    gui::ContainerBase& client = *dlg.ClientComposite();
-
-    auto text = gui::TextEdit::New(client, WS_VSCROLL);
-    if (!text) return data::Fail(text.error());
-    text_ = *text;
+    if (auto s = decl::BuildInto(*dlg.ClientComposite(), Body()); !s) return s;
+    // Spoken texts are collected from here on.
     lines_ = std::make_shared<SpokenLines>(
         [box = text_](const std::string& line) { box->AddLine(line); });
     host_.SetSpokenLines(lines_);
-
-    auto row = gui::Composite::New(client);
-    if (!row) return data::Fail(row.error());
-    if (auto s = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !s) return s;
-    auto help = AddButton(**row, MonitorButton::Help, " help", "about");
-    if (!help) return data::Fail(help.error());
-    if (auto s = AddHSpacer(**row); !s) return s;
-    const ButtonFace pause = PauseButtonFace({}), stop = StopButtonFace({});
-    using Face = std::tuple<MonitorButton, std::string_view, std::string_view>;
-    for (auto [button, caption, icon] : {Face{MonitorButton::Again, " Again", "refresh"},
-                                         Face{MonitorButton::Pause, pause.caption, pause.icon},
-                                         Face{MonitorButton::Stop, stop.caption, stop.icon},
-                                         Face{MonitorButton::Break, " Break", "exit"}}) {
-        auto made = AddButton(**row, button, caption, icon);
-        if (!made) return data::Fail(made.error());
-    }
-    if (auto s = AddHSpacer(**row); !s) return s;
-    auto close = AddButton(**row, MonitorButton::Close, " Close", "");
-    if (!close) return data::Fail(close.error());
-
-    Button(MonitorButton::Help).Clicked().Attach([this] {
-        if (shell_.showHelp) shell_.showHelp({"Speech", "input"});
-    });
-    Button(MonitorButton::Again).Clicked().Attach([this] {
-        Button(MonitorButton::Again).SetEnabled(false);
-        speech_.SpeakAgain();
-    });
-    Button(MonitorButton::Pause).Clicked().Attach([this] { Toggle(&SpeechSettings::Paused); });
-    Button(MonitorButton::Stop).Clicked().Attach([this] { Toggle(&SpeechSettings::Stopped); });
-    Button(MonitorButton::Break).Clicked().Attach([this] {
-        Button(MonitorButton::Break).SetEnabled(false);
-        speech_.SpeakBreak();
-    });
-    Button(MonitorButton::Close).Clicked().Attach([this] { dialog_->Cancel(); });
     return dlg.SetCancelButton(&Button(MonitorButton::Close));
-}
-
-data::Result<gui::PushButton*> SpeechMonitor::AddButton(gui::ContainerBase& row,
-                                                        MonitorButton button,
-                                                        std::string_view caption,
-                                                        std::string_view icon) {
-    auto made = gui::New<SizedPushButton>(row);
-    if (!made) return data::Fail(made.error());
-    buttons_[Index(button)] = *made;
-    SetFace(button, caption, icon);
-    if (button != MonitorButton::Help) {
-        if (auto s = (*made)->SetMinMaxSize(kMinButtonSize, kMaxButtonSize); !s) {
-            return data::Fail(s.error());
-        }
-    }
-    return static_cast<gui::PushButton*>(*made);
 }
 
 void SpeechMonitor::SetFace(MonitorButton button, std::string_view caption, std::string_view icon) {

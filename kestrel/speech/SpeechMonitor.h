@@ -9,11 +9,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "gui/controls/pushbutton.h"
 #include "gui/controls/textedit.h"
 #include "gui/core/dialog.h"
+#include "gui/declarative/builder.h"
 #include "kestrel/speech/ProgramSpeechHost.h"
 #include "kestrel/speech/SpeechShell.h"
 #include "kestrel/speech/core/Speech.h"
@@ -47,8 +51,9 @@ class SpeechMonitor {
   private:
     static std::size_t Index(MonitorButton button) { return static_cast<std::size_t>(button); }
     data::Status Build();
-    data::Result<gui::PushButton*> AddButton(gui::ContainerBase& row, MonitorButton button,
-                                             std::string_view caption, std::string_view icon);
+    std::vector<gui::decl::Widget> Body();
+    gui::decl::Widget ButtonDescription(MonitorButton button, std::string caption,
+                                        std::string_view icon, gui::decl::Handler clicked);
     void SetFace(MonitorButton button, std::string_view caption, std::string_view icon);
     void ShowPauseAndStop();
     void Started();

@@ -15,6 +15,7 @@
 #include "data/Utf.h"
 #include "gui/core/testing_test.h"
 #include "gui/graphics/bitmap.h"
+#include "gui/graphics/font.h"
 #include "kestrel/common/core/ScriptedAsker.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/speech/SpeechMonitor.h"
@@ -117,6 +118,7 @@ class SpeechUiTest : public gui::testing::GuiTest {
     ScriptedAsker asker;
     Speech speech{voice, player, clock, host, asker};
     std::vector<std::string> iconsAsked;
+    std::function<void(gui::FormBase&)> dress;  // the program's font and icon; none by default
     data::Strings help;
     int readerStarts = 0;
     SpeechUi ui{speech, host,
@@ -126,7 +128,10 @@ class SpeechUiTest : public gui::testing::GuiTest {
                                     iconsAsked.emplace_back(name);
                                     return NamedIcon(name);
                                 },
-                            .dressDialog = {},
+                            .dressDialog =
+                                [this](gui::FormBase& dialog) {
+                                    if (dress) dress(dialog);
+                                },
                             .showHelp = [this](const data::Strings& topics) { help = topics; }},
                 [this] { ++readerStarts; }};
 
@@ -237,11 +242,15 @@ TEST_F(SpeechUiTest, TheMonitorShowsRecentTextsAndCollectsSpokenTextsWhileOpen) 
     EXPECT_EQ(posted, postedBefore);
     EXPECT_EQ(voice.Spoken().back(), "Not shown");
 
-    // Opened again it shows the recent texts, not the lines of the earlier opening.
-    ui.RunSpeechDialog([](SpeechMonitor& monitor) {
+    // Opened again it shows the recent texts, not the lines of the earlier opening; Escape
+    // presses Close.
+    bool closed = false;
+    ui.RunSpeechDialog([&closed](SpeechMonitor& monitor) {
         EXPECT_EQ(monitor.TextBox().Text(), "first\r\nsecond");
-        monitor.Dialog().Cancel();
+        monitor.Button(MonitorButton::Close).Clicked().Attach([&closed] { closed = true; });
+        SendMessageW(monitor.Dialog().Handle(), WM_COMMAND, IDCANCEL, 0);
     });
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(SpeechUiTest, TheMonitorEnablesAgainWhileIdleAndBreakWhileSpeaking) {
@@ -316,6 +325,10 @@ TEST_F(SpeechUiTest, LookAtTheMenuAndTheMonitor) {
         {.Assist = true, .ClipBoard = true, .PauseBetweenSentences = true, .Paused = true});
     speech.AddRecentSpokenText("The invoice of March was sent.", 10);
     speech.AddRecentSpokenText("Meeting at ten with the accountant.", 10);
+    // Dressed in a font of its own, as the program dresses it in the settings' font.
+    dress = [](gui::FormBase& dialog) {
+        if (auto font = gui::Font::New("Tahoma", 11, gui::FontItalic)) dialog.SetFont(*font);
+    };
     gui::FormBase form;
     ASSERT_TRUE(form.Create());
     ASSERT_TRUE(form.SetTitle("Kestrel"));

@@ -20,7 +20,9 @@
 #include "gui/controls/lineedit.h"
 #include "gui/controls/slider.h"
 #include "gui/controls/textedit.h"
+#include "gui/declarative/builder.h"
 #include "gui/graphics/font.h"
+#include "gui/itemviews/tableviewcolumn.h"
 #include "kestrel/common/DialogDriver_test.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Settings.h"
@@ -426,7 +428,42 @@ TEST_F(NoteDialogsTest, NoteDialogShot) {
     (void)RunEditNoteDialog(Services(), gui_, fixture.book, note);
 }
 
-TEST_F(NoteStyleTableTest, NoteStyleTableShot) {
+// The table as the Styles tab's page holds it: built from its description into the form.
+class DescribedNoteStyleTableTest : public NoteStyleTableTest {
+  protected:
+    NoteStyleTableView& BuildTable() {
+        EXPECT_TRUE(gui::decl::BuildInto(*form_.ClientComposite(),
+                                         {DescribedNoteStyleTable(list_, Services())}));
+        EXPECT_TRUE(form_.SetBoundsPixels({20, 20, 600, 300}));
+        form_.Show();
+        auto* table =
+            dynamic_cast<NoteStyleTableView*>(&form_.ClientComposite()->Children()->At(0));
+        EXPECT_NE(table, nullptr);
+        return *table;
+    }
+};
+
+TEST_F(DescribedNoteStyleTableTest, TheTableHasItsColumnsSizesAndStretch) {
+    list_.push_back(NoteDialogsStyle("note"));
+    NoteStyleTableView& table = BuildTable();
+    EXPECT_EQ(table.Name(), "EditStyleTableView");
+    std::vector<std::string> columns;
+    for (int i = 0; i < table.Columns().Len(); ++i) {
+        const gui::TableViewColumn& column = table.Columns().At(i);
+        columns.push_back(column.Title() + (column.Alignment() == gui::AlignFar ? " >" : ""));
+    }
+    EXPECT_EQ(columns,
+              (std::vector<std::string>{"ID", "Usage", "Title", "Text", "Border >", "Corner >"}));
+    EXPECT_TRUE(table.ColumnsOrderable());
+    EXPECT_EQ(table.MinSize(), (gui::Size{400, 200}));
+    EXPECT_EQ(table.MaxSize(), (gui::Size{}));
+    auto* layout = dynamic_cast<gui::BoxLayout*>(form_.ClientComposite()->Layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->StretchFactor(table), 10);
+    EXPECT_EQ(table.Styles().Value(0, 0), data::Value(std::string("note")));
+}
+
+TEST_F(DescribedNoteStyleTableTest, NoteStyleTableShot) {
     if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
     auto make = [](const char* id, const char* usage, Color title, Color fill, bool bold) {
         auto style = NoteDialogsStyle(id);
@@ -440,7 +477,7 @@ TEST_F(NoteStyleTableTest, NoteStyleTableShot) {
     list_.push_back(make("note", "everyday notes", 0x000000, 0xFFFFFF, false));
     list_.push_back(make("invoice", "bills", 0x800000, 0xE0FFFF, true));
     list_.push_back(make("warning", "to check", 0x0000C0, 0xC0FFFF, true));
-    NoteStyleTableView& table = MakeTable();
+    NoteStyleTableView& table = BuildTable();
     (void)table.SetCurrentIndex(1);
     gui::testing::KeepUpForLooking();
 }

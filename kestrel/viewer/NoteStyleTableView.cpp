@@ -87,7 +87,7 @@ data::Status NoteStyleTableView::Create(gui::ContainerBase& parent, EditStyleLis
                                         WindowServices services) {
     settings_ = &services.settings;
     model_ = std::make_shared<NoteStyleTableModel>(styles);
-    // Its columns are added below, with their alignment.
+    // The columns come after the model: the header shows no sort mark until a click sorts.
     if (auto s = CreateTable(parent, "EditStyleTableView", model_, std::vector<ColumnSpec>{},
                              services.asker);
         !s)
@@ -100,9 +100,18 @@ data::Status NoteStyleTableView::Create(gui::ContainerBase& parent, EditStyleLis
         if (auto s = AddTableColumn(*this, column); !s) return s;
     }
     SetColumnsOrderable(true);
-    SetMinMax(*this, {400, 200});
-    SetStretch(*this, 10);
     return {};
+}
+
+gui::decl::Widget DescribedNoteStyleTable(EditStyleList& styles, WindowServices services) {
+    return RecordListTableDescription{
+        .Window = {.MinSize = {400, 200}},
+        .Place = {.StretchFactor = 10},
+        .make = [&styles, services](gui::ContainerBase& parent) -> data::Result<RecordListTable*> {
+            auto made = NoteStyleTableView::New(parent, styles, services);
+            if (!made) return data::Fail(made.error());
+            return *made;
+        }};
 }
 
 std::vector<ContextMenuEntry> NoteStyleTableView::MenuEntries() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/Error.h"
+#include "gui/declarative/builder.h"
 #include "gui/itemviews/tablemodels.h"
 #include "kestrel/common/RecordListTable.h"
 #include "kestrel/common/core/SettingsRecords.h"
@@ -82,5 +83,9 @@ class NoteStyleTableView : public RecordListTable {
     std::shared_ptr<NoteStyleTableModel> model_;
     KestrelSettings* settings_ = nullptr;
 };
+
+// The table over the list as a window description, as the Styles tab's "Notes" page holds it: at
+// least 400 x 200, growing ten times as fast as its neighbours.
+gui::decl::Widget DescribedNoteStyleTable(EditStyleList& styles, WindowServices services);
 
 }  // namespace kestrel
