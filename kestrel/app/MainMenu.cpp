@@ -10,6 +10,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/FollowCurrent.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramNavigation.h"
@@ -183,13 +184,13 @@ void BuildViewMenu(gui::Menu& view, ProgramContext& context) {
     Navigation& navigation = context.navigation;
     MainWindowParts& h = context.window;
     Entry(
-        view, "Document", "list", [&navigation] { navigation.GotoTab({kTabView}); }, Plain(VK_F1));
+        view, "Document", "list", [&navigation] { navigation.ShowTab("View"); }, Plain(VK_F1));
     Entry(
-        view, "Balance", "sum", [&navigation] { navigation.GotoTab({kTabBalance}); }, Plain(VK_F2));
+        view, "Balance", "sum", [&navigation] { navigation.ShowTab("Balance"); }, Plain(VK_F2));
     Entry(
-        view, "Bills", "euro", [&navigation] { navigation.GotoTab({kTabBills}); }, Plain(VK_F3));
+        view, "Bills", "euro", [&navigation] { navigation.ShowTab("Bills"); }, Plain(VK_F3));
     Entry(
-        view, "Email", "e-mail", [&navigation] { navigation.GotoTab({kTabEmail}); }, Plain(VK_F4));
+        view, "Email", "e-mail", [&navigation] { navigation.ShowTab("Email"); }, Plain(VK_F4));
     AddSeparator(view);
     FavoriteSettings favourites =
         kestrelSettings().Exclusive([] { return kestrelSettings().Favorite; });

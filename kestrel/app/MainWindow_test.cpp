@@ -39,6 +39,7 @@
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/FindWidget_test.h"
 #include "kestrel/app/KestrelInput_test.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/TestProgram_test.h"
