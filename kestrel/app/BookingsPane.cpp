@@ -40,7 +40,7 @@ std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services,
         .folderTreeFocused = std::move(treeFocused),
         .showViewTab =
             [&navigation, &window] {
-                navigation.GotoTab({kTabView});
+                navigation.ShowTab("View");
                 if (gui::TabWidget* tabs = window.viewTabs) (void)tabs->SetCurrentIndex(0);
             },
         .showComment =

@@ -10,6 +10,7 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "kestrel/app/GuiSettings.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BalanceTables.h"
@@ -207,17 +208,17 @@ void SetAddressAndView(MainWindowParts& window, CurrentPaths& current, const std
 
 namespace {
 
-// Where the current folder stands for the choice of tab: a mail's folder, a correspondent's folder
-// directly in an account's mails folder, a period of the current books.
-TabPlace CurrentTabPlace(const MainWindowParts& window, const CurrentPaths& current) {
-    TabPlace place{.DirIsPeriod = current.DirIsPeriod()};
-    if (const mail::MailModel* mail = window.mail) {
-        const mail::MailFolderRules folders(*mail);
-        const std::string dir = current.Folder.Get();
-        place.DirIsMail = folders.IsMailMessageFolder(dir);
-        place.DirInMailProvider = folders.IsInMailsFolder(dir);
-    }
-    return place;
+// Whether a main tab suits the current folder, so that GotoTab keeps it: Email a mail's folder,
+// Contacts a correspondent's folder directly in an account's mails folder, Periods a period of the
+// current books, any other tab always.
+bool TabSuits(const MainWindowParts& window, const CurrentPaths& current, int tab) {
+    if (tab == kTabPeriods) return current.DirIsPeriod();
+    if (tab != kTabEmail && tab != kTabContacts) return true;
+    const mail::MailModel* mail = window.mail;
+    if (!mail) return false;
+    const mail::MailFolderRules folders(*mail);
+    const std::string dir = current.Folder.Get();
+    return tab == kTabEmail ? folders.IsMailMessageFolder(dir) : folders.IsInMailsFolder(dir);
 }
 
 }  // namespace
@@ -226,8 +227,8 @@ void GotoTab(const MainWindowParts& window, const CurrentPaths& current,
              std::initializer_list<int> candidates) {
     gui::TabWidget* tabs = window.mainTabs;
     const int shown = tabs ? tabs->CurrentIndex() : kTabNone;
-    const TabPlace place = CurrentTabPlace(window, current);
-    if (auto choice = GotoTabChoice(shown, candidates, place); choice && tabs) {
+    const auto suits = [&window, &current](int tab) { return TabSuits(window, current, tab); };
+    if (auto choice = GotoTabChoice(shown, candidates, suits); choice && tabs) {
         (void)tabs->SetCurrentIndex(*choice);
     }
 }

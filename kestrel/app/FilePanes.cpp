@@ -13,6 +13,7 @@
 #include "data/Must.h"
 #include "kestrel/app/BookingsPane.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/books/BooksTabs.h"
 #include "kestrel/books/PeriodDialog.h"

@@ -11,6 +11,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/GuiSettings.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/WindowParts.h"

@@ -17,6 +17,7 @@
 #include "gui/itemviews/treeview.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FindWidget_test.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/TestProgram_test.h"

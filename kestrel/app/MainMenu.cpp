@@ -10,6 +10,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/FollowCurrent.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramNavigation.h"
@@ -18,10 +19,7 @@
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/books/BooksMenu.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/HelpDialog.h"
-#include "kestrel/common/MarkdownDialog.h"
-#include "kestrel/common/SettingsCommonGroups.h"
-#include "kestrel/common/ShortcutTable.h"
+#include "kestrel/common/HelpMenu.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -30,16 +28,14 @@
 #include "kestrel/common/core/ViewTab.h"
 #include "kestrel/media/PlayCommands.h"
 #include "kestrel/media/PlayedTitleMenu.h"
-#include "kestrel/shell/CalculatorDialog.h"
 #include "kestrel/shell/MenuActionEntries.h"
-#include "kestrel/shell/core/AboutNote.h"
+#include "kestrel/shell/ShellMenus.h"
 #include "kestrel/shell/core/Dispatch.h"
-#include "kestrel/shell/core/UpdateCheck.h"
-#include "kestrel/shell/core/WeatherService.h"
 #include "kestrel/speech/SpeechServices.h"
 #include "kestrel/tools/ManageMenu.h"
 #include "kestrel/viewer/ViewerMenus.h"
 #include "kestrel/viewer/ViewerScreen.h"
+#include "kestrel/weather/WeatherMenu.h"
 
 namespace kestrel {
 namespace {
@@ -57,11 +53,6 @@ Shortcut Alt(int key) {
 }
 Shortcut Plain(int key) {
     return {kNone, Key(key)};
-}
-
-// A help entry: the help viewer over its fixed topics.
-std::function<void()> HelpOn(const AreaContext& area, std::vector<std::string> topics) {
-    return [&area, topics = std::move(topics)] { ShowHelp(area, topics); };
 }
 
 // The Editor page's viewer while its page keeps it; null before the page was first shown.
@@ -183,13 +174,13 @@ void BuildViewMenu(gui::Menu& view, ProgramContext& context) {
     Navigation& navigation = context.navigation;
     MainWindowParts& h = context.window;
     Entry(
-        view, "Document", "list", [&navigation] { navigation.GotoTab({kTabView}); }, Plain(VK_F1));
+        view, "Document", "list", [&navigation] { navigation.ShowTab("View"); }, Plain(VK_F1));
     Entry(
-        view, "Balance", "sum", [&navigation] { navigation.GotoTab({kTabBalance}); }, Plain(VK_F2));
+        view, "Balance", "sum", [&navigation] { navigation.ShowTab("Balance"); }, Plain(VK_F2));
     Entry(
-        view, "Bills", "euro", [&navigation] { navigation.GotoTab({kTabBills}); }, Plain(VK_F3));
+        view, "Bills", "euro", [&navigation] { navigation.ShowTab("Bills"); }, Plain(VK_F3));
     Entry(
-        view, "Email", "e-mail", [&navigation] { navigation.GotoTab({kTabEmail}); }, Plain(VK_F4));
+        view, "Email", "e-mail", [&navigation] { navigation.ShowTab("Email"); }, Plain(VK_F4));
     AddSeparator(view);
     FavoriteSettings favourites =
         kestrelSettings().Exclusive([] { return kestrelSettings().Favorite; });
@@ -230,63 +221,29 @@ void BuildViewMenu(gui::Menu& view, ProgramContext& context) {
         Toggle(view, context, "Deleted Files", ViewToggle::ShowDeleted, Ctrl('D'));
 }
 
-// The program shortcuts of the settings.
-void BuildRunMenu(gui::Menu& run, KestrelSettings& settings) {
-    const std::vector<Program> programs =
-        settings.Exclusive([&settings] { return settings.Programs.Items(); });
-    for (const gui::ActionPtr& entry : ProgramMenuItems(programs)) {
-        if (auto added = run.Actions()->Add(entry); !added) {
-            data::Log("ProgramMenuItems", "ERROR", added.error().Text());
-        }
-    }
-}
-
-// The shell's properties sheet of a file, folder or drive, owned by the main window.
-void ShowProperties(const MainWindowParts& window, const std::string& path) {
-    if (path.empty()) {
-        return;
-    }
-    HWND owner = window.mainWindow ? window.mainWindow->Handle() : nullptr;
-    (void)FileShowProperties(owner, path);
-}
-
-void BuildAboutMenu(gui::Menu& about, const AreaContext& area, UpdateCheck& updates,
-                    WeatherService& weather, ProgramTasks& tasks, const CurrentPaths& current,
-                    MainWindowParts& h) {
+// The About menu: the Tools tab, then each area's entries.
+void BuildAboutMenu(gui::Menu& about, ProgramContext& context) {
+    MainWindowParts& h = context.window;
     Entry(about, "Tools", "work", [&h] {
         if (h.mainTabs) {
             (void)h.mainTabs->SetCurrentIndex(kTabTools);
         }
     });
-    Entry(about, "Weather", "weather", [&weather] { weather.RunDialog(); });
-    Entry(about, "Getting started", "about", HelpOn(area, {"try"}));
-    Entry(about, "this menu", "about", HelpOn(area, {"Menu"}));
-    Entry(about, "Help me", "about",
-          HelpOn(area,
-                 {"Intro",    "View",   "Balance",  "Bills",      "Bank",          "Emails",
-                  "Contacts", "Diary",  "Tools",    "Post types", "Booking types", "Document types",
-                  "Periods",  "Styles", "Settings", "Manage",     "Weather",       "input",
-                  "F-keys",   "Menu",   "Tips",     "Know"}));
-    Entry(about, "Know How", "about", HelpOn(area, {"Know"}));
-    Entry(about, "Settings", "about", [&area] { SettingsShowHelp(area); });
-    Entry(about, "MarkDown", "about", [&area] { AboutMarkdown(area); });
-    Entry(about, "Calculator", "about", [&area] { RunCalculator(area.settings, area.asker); });
+    AddWeatherEntry(about, context.weather);
+    AddHelpEntries(about, context.area);
+    AddCalculatorEntry(about, context.area);
+    ProgramTasks& tasks = context.tasks;
     h.actionRecentMediaTitles = AddPlayedTitleMenu(about, tasks.Spawner(), tasks.Stopping());
-    Entry(about, "QVN", "WWW", [&tasks] {
-        // The shell may take its time: the menu does not wait for it.
-        tasks.Start([] { OpenWebsite(kMakerWebsite); });
-    });
-    Entry(about, "Update software", "WWW", [&updates] { updates.CheckForUpdate(true); });
-    Entry(about, "Software version", "info", [&asker = area.asker] { AboutKestrel(asker); });
-    Entry(about, "selected File", "info",
-          [&h, &current] { ShowProperties(h, current.File.Get()); });
-    Entry(about, "selected Dir", "info",
-          [&h, &current] { ShowProperties(h, current.Folder.Get()); });
-    Entry(about, "selected Disk", "info", [&h, &current] {
-        std::string dir = current.Folder.Get();
-        auto levels = data::PathLevels(dir);
-        ShowProperties(h, levels.empty() ? std::string() : levels.front() + "\\");
-    });
+    AddProgramEntries(
+        about, {.start = [&tasks](std::function<void()> work) { tasks.Start(std::move(work)); },
+                .updates = context.updates,
+                .asker = context.area.asker,
+                .website = kMakerWebsite});
+    AddPropertiesEntries(
+        about,
+        {.file = [&current = context.current] { return current.File.Get(); },
+         .folder = [&current = context.current] { return current.Folder.Get(); },
+         .owner = [&h]() -> HWND { return h.mainWindow ? h.mainWindow->Handle() : nullptr; }});
 }
 
 }  // namespace
@@ -324,9 +281,8 @@ void BuildMainMenu(gui::Menu& bar, ProgramContext& context) {
     } else {
         data::Log("SpeakMenu", "ERROR", speak.error().Text());
     }
-    BuildRunMenu(*AddSubMenu(bar, "&Run", {}), context.settings);
-    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context.area, context.updates, context.weather,
-                   context.tasks, context.current, h);
+    AddRunEntries(*AddSubMenu(bar, "&Run", {}), context.settings);
+    BuildAboutMenu(*AddSubMenu(bar, "&About", {}), context);
 }
 
 }  // namespace kestrel

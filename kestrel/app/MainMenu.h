@@ -1,6 +1,9 @@
 #pragma once
 // The main window's menu bar: File, Edit, View, Play, Speak, Run and About, with their keys and
-// icons. Entries whose feature is still to come show the "Not Implemented Yet." note.
+// icons. The areas hand their own entries (the tools' Manage menu, the books' Account menu, the
+// shell's Run menu and About entries, the weather's, the help's, the played titles); what stays
+// here joins areas (the View menu's tabs and favourites, the Tools tab). Entries whose feature is
+// still to come show the "Not Implemented Yet." note.
 
 #include <memory>
 #include <string>

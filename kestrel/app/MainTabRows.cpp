@@ -9,6 +9,7 @@
 
 #include "data/Must.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramMedia.h"
 #include "kestrel/app/ProgramTasks.h"
@@ -45,6 +46,7 @@ BooksTabLinks BooksLinksOf(ProgramContext& context) {
             return current.DirPeriodID();
         },
         .showingBills = [] { return CurrentMainTab() == kTabBills; },
+        .showingPeriods = [] { return CurrentMainTab() == kTabPeriods; },
         .folderCounts = [&current = context.current] { return DirStatus(current.Folder.Get()); },
         .showPanes =
             [&window = context.window, &settings = context.area.settings] {

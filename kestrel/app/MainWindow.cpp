@@ -18,6 +18,7 @@
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/FollowCurrent.h"
 #include "kestrel/app/MainMenu.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/MainTabRows.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/ProgramMedia.h"

@@ -39,6 +39,7 @@
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/FindWidget_test.h"
 #include "kestrel/app/KestrelInput_test.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/TestProgram_test.h"
@@ -1676,7 +1677,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
 
 // The Diary and Tools tabs give the status line their own texts: the diary's file, "none"
 // without a diary or without a file, and the tools' title.
-TEST(MainWindow, TheDiaryAndToolsTabsTellTheirTextsOnTheStatusLine) {
+TEST(MainWindow, TheAreasTabsTellTheirTextsOnTheStatusLine) {
     Diary named;
     named.SetPaths(R"(C:\Data\Diary.kst)", "");
     Diary unnamed;
@@ -1690,7 +1691,8 @@ TEST(MainWindow, TheDiaryAndToolsTabsTellTheirTextsOnTheStatusLine) {
     const std::pair<Diary*, std::vector<Shown>> runs[] = {
         {&named, {{kTabDiary, R"(DIARY # C:\Data\Diary.kst)"}}},
         {&unnamed, {{kTabDiary, "DIARY # none"}}},
-        {nullptr, {{kTabTools, "TOOLS #"}, {kTabDiary, "DIARY # none"}}},
+        {nullptr,
+         {{kTabTools, "TOOLS #"}, {kTabBalance, "PERIOD # none"}, {kTabDiary, "DIARY # none"}}},
     };
     for (const auto& [diary, shown] : runs) {
         std::vector<std::string> statusLines;
@@ -1713,6 +1715,27 @@ TEST(MainWindow, TheDiaryAndToolsTabsTellTheirTextsOnTheStatusLine) {
             expected.push_back(c.text);
         EXPECT_EQ(statusLines, expected);
     }
+}
+
+// The areas ask for a main tab by the name their row gave it; a name the window lacks changes
+// nothing.
+TEST(MainWindow, ATabAskedForByItsNameShows) {
+    std::vector<int> tabs;
+    TestProgram program;
+    std::thread task([&] {
+        if (!WaitForProgramWindow()) return;
+        OnGui([&] {
+            const gui::TabWidget& mainTabs = *program.context.window.mainTabs;
+            for (const char* name : {"Periods", "Balance", "No such tab", "Email", "View"}) {
+                program.context.navigation.ShowTab(name);
+                tabs.push_back(mainTabs.CurrentIndex());
+            }
+        });
+        GUA([&] { CloseProgram(program.context.window); });
+    });
+    program.RunWindow();
+    task.join();
+    EXPECT_EQ(tabs, (std::vector<int>{kTabPeriods, kTabBalance, kTabBalance, kTabEmail, kTabView}));
 }
 
 // Ctrl+S typed on the keyboard, as the system's input gives it, saves the books while the focus

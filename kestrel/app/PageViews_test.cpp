@@ -16,6 +16,7 @@
 #include "gui/core/dpichild_test.h"
 #include "gui/core/testing_test.h"
 #include "gui/declarative/widgettree_test.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ScreenPicture_test.h"
 #include "kestrel/app/TestProgram_test.h"

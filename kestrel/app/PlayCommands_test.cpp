@@ -3,6 +3,7 @@
 // responsibility questions for stream heights and imports, and the Play List entries.
 
 #include "kestrel/media/PlayCommands.h"
+#include "kestrel/app/MainTabIndex.h"
 
 #include <windows.h>
 

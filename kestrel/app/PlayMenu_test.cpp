@@ -3,6 +3,7 @@
 // filled when a film's track list settles, and its entries reaching the selected player.
 
 #include "kestrel/media/PlayMenu.h"
+#include "kestrel/app/MainTabIndex.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

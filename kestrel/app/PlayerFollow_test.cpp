@@ -16,6 +16,7 @@
 #include "gui/containers/tabwidget.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/app/FindWidget_test.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramMedia.h"

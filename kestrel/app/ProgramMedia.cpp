@@ -15,6 +15,7 @@
 #include "data/Log.h"
 #include "data/Path.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/Process.h"
@@ -496,12 +497,12 @@ void ProgramMedia::FollowSelection() {
     const auto [allowExtern, method] = settings.Exclusive([&settings] {
         return std::pair{settings.MediaPlayer.Allow.Extern, settings.Play.Method};
     });
-    const media::PlayerKind kind =
-        media::ChoosePlayer({.allowExtern = allowExtern,
-                             .mainTab = CurrentMainTab(),
-                             .viewTab = CurrentViewTab(),
-                             .editWindow = viewerPlace_->editViewer != nullptr,
-                             .playMethod = method});
+    const media::PlayerKind kind = media::ChoosePlayer(
+        {.allowExtern = allowExtern,
+         .editorShown = CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabEditor,
+         .playListShown = CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlaylist,
+         .editWindow = viewerPlace_->editViewer != nullptr,
+         .playMethod = method});
     (void)selected_.Set(kind == media::PlayerKind::Internal ? players_->Internal()
                                                             : players_->External());
 }

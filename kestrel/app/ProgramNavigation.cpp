@@ -26,8 +26,15 @@ void ProgramNavigation::GotoFile(std::string_view path) {
     kestrel::GotoFile(current_, path);
 }
 
-void ProgramNavigation::GotoTab(std::initializer_list<int> candidates) {
-    kestrel::GotoTab(window_, current_, candidates);
+void ProgramNavigation::ShowTab(std::string_view name) {
+    gui::TabWidget* tabs = window_.mainTabs;
+    if (!tabs) return;
+    for (int index = 0; index < tabs->PageCount(); ++index) {
+        if (tabs->Pages()->At(index).Name() == name) {
+            kestrel::GotoTab(window_, current_, {index});
+            return;
+        }
+    }
 }
 
 void ProgramNavigation::UpdateStatus() {
@@ -76,8 +83,8 @@ void SessionNavigation::GotoFile(std::string_view path) {
     OnSession([file = std::string(path)](Navigation& session) { session.GotoFile(file); });
 }
 
-void SessionNavigation::GotoTab(std::initializer_list<int> candidates) {
-    if (navigation_) navigation_->GotoTab(candidates);
+void SessionNavigation::ShowTab(std::string_view name) {
+    if (navigation_) navigation_->ShowTab(name);
 }
 
 void SessionNavigation::UpdateStatus() {

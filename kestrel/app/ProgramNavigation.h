@@ -4,7 +4,6 @@
 // session that runs.
 
 #include <functional>
-#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,7 +28,7 @@ class ProgramNavigation final : public Navigation {
     void GotoDir(std::string_view path) override;
     void GotoDirExpanded(std::string_view path) override;
     void GotoFile(std::string_view path) override;
-    void GotoTab(std::initializer_list<int> candidates) override;
+    void ShowTab(std::string_view name) override;
     void UpdateStatus() override;
 
   private:
@@ -60,7 +59,7 @@ class SessionNavigation final : public Navigation {
     void GotoDirExpanded(std::string_view path) override;
     void GotoFile(std::string_view path) override;
     // GUI thread: chosen at once, while the candidates live.
-    void GotoTab(std::initializer_list<int> candidates) override;
+    void ShowTab(std::string_view name) override;
     void UpdateStatus() override;
 
   private:

@@ -28,6 +28,7 @@
 #include "gui/declarative/widgettree_test.h"
 #include "gui/graphics/screenpicture_test.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramTasks.h"

@@ -24,6 +24,7 @@
 #include "gui/core/testing_test.h"
 #include "gui/declarative/widgettree_test.h"
 #include "kestrel/app/CurrentData.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramMedia.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/common/Process.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -29,7 +30,7 @@ void ProgramViewTabs::Start(gui::TabWidget& viewTabs, HWND mainWindow, Navigatio
     host.viewShown = [mainWindow] {
         return CurrentMainTab() == kTabView && !::IsIconic(mainWindow);
     };
-    host.showViewTab = [&navigation] { navigation.GotoTab({kTabView}); };
+    host.showViewTab = [&navigation] { navigation.ShowTab("View"); };
     host.manageExternalViews = [] { return VisualSetting(&VisualSettings::ManageExternalViews); };
     host.colorExternalViews = [] { return VisualSetting(&VisualSettings::ColorExternalViews); };
     viewers_ = std::make_shared<DockedViewers>(std::move(host));

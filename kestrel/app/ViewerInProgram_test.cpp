@@ -19,6 +19,7 @@
 #include "gui/core/menu.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/FollowCurrent.h"
+#include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/MainWindow.h"
 #include "kestrel/app/OnGui_test.h"
 #include "kestrel/app/ProgramMedia.h"

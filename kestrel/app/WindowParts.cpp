@@ -154,10 +154,10 @@ void ToggleView(MainWindowParts& window, Navigation& navigation, ViewToggle togg
     });
     CheckViewSettings(window);
     if (toggle == ViewToggle::Settings && settingsOn) {
-        navigation.GotoTab({kTabSettings});
+        navigation.ShowTab("Settings");
     }
     if (auto viewTab = ViewTabAfter(toggle); viewTab && window.viewTabs) {
-        navigation.GotoTab({kTabView});
+        navigation.ShowTab("View");
         (void)window.viewTabs->SetCurrentIndex(*viewTab);
     }
 }

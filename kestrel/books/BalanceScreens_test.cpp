@@ -41,7 +41,7 @@ class StillNavigation final : public Navigation {
     void GotoDir(std::string_view) override {}
     void GotoDirExpanded(std::string_view) override {}
     void GotoFile(std::string_view) override {}
-    void GotoTab(std::initializer_list<int>) override {}
+    void ShowTab(std::string_view) override {}
     void UpdateStatus() override {}
 };
 

@@ -37,7 +37,7 @@ class BillsNavigation final : public Navigation {
     void GotoDir(std::string_view) override {}
     void GotoDirExpanded(std::string_view) override {}
     void GotoFile(std::string_view path) override { files.emplace_back(path); }
-    void GotoTab(std::initializer_list<int>) override {}
+    void ShowTab(std::string_view) override {}
     void UpdateStatus() override {}
     std::vector<std::string> files;
 };

@@ -35,7 +35,7 @@ class RecordedNavigation final : public Navigation {
         calls.push_back("expanded dir " + std::string(path));
     }
     void GotoFile(std::string_view path) override { calls.push_back("file " + std::string(path)); }
-    void GotoTab(std::initializer_list<int>) override { calls.push_back("tab"); }
+    void ShowTab(std::string_view) override { calls.push_back("tab"); }
     void UpdateStatus() override {}
     std::vector<std::string> calls;
 };

@@ -17,6 +17,7 @@
 #include "kestrel/books/core/BalanceTables.h"
 #include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksStatus.h"
+#include "kestrel/books/core/BooksTabNames.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Resource.h"
@@ -62,7 +63,7 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
 void BuildPeriodsPage(const BooksTabLinks& links, gui::TabPage& page) {
     PeriodsScreen* screen = data::Must(
         PeriodsScreen::BuildInto(page, {BooksServicesOf(links.books, links.area), links.navigation,
-                                        links.folder, links.showPanes}));
+                                        links.folder, links.showPanes, links.showingPeriods}));
     if (links.periodsBuilt) links.periodsBuilt(*screen);
 }
 
@@ -137,7 +138,7 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
     const auto tables = std::make_shared<BillTables>();
     const auto cyan = palette::lcyan;
     return {
-        .balance = {"Balance",
+        .balance = {std::string(kBalanceTabName),
                     "sum",
                     Box::Default,
                     cyan,
@@ -158,7 +159,7 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
                       }
                   },
                   [shared] { return BalanceStatusOf(*shared); }},
-        .periods = {"Periods",
+        .periods = {std::string(kPeriodsTabName),
                     "calendar",
                     Box::NoMargins,
                     cyan,

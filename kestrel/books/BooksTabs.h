@@ -29,8 +29,9 @@ struct BooksTabLinks {
     Current<std::string>& folder;
     // The current folder's period ID when it is the folder of a period of the current books.
     std::function<std::optional<std::string>()> folderPeriod;
-    // Whether the Bills tab is the main window's current tab.
+    // Whether the Bills or the Periods tab is the main window's current tab.
     std::function<bool()> showingBills;
+    std::function<bool()> showingPeriods;
     // The current folder's counts, none without a current folder (the Balance and Bills tabs'
     // status line).
     std::function<std::optional<StatusDir>()> folderCounts;

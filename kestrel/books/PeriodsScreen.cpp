@@ -15,7 +15,6 @@
 #include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/CommentSet.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -90,7 +89,7 @@ data::Result<PeriodsScreen*> PeriodsScreen::BuildInto(gui::ContainerBase& page,
                      PeriodTableServices{
                          .navigation = s.services_.navigation,
                          .asker = s.services_.books.asker,
-                         .showingPeriods = [] { return CurrentMainTab() == kTabPeriods; },
+                         .showingPeriods = s.services_.showingPeriods,
                          .currentFolder = [&folder = s.services_.folder] { return folder.Get(); },
                          .dirExists = [](std::string_view path) { return data::DirExists(path); },
                          .showPanes = s.services_.showPanes},

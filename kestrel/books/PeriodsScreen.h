@@ -33,6 +33,8 @@ struct PeriodsScreenServices {
     Current<std::string>& folder;
     // Turns the side panes on when they are off.
     std::function<void()> showPanes;
+    // Whether the Periods tab is the main window's current tab.
+    std::function<bool()> showingPeriods;
 };
 
 class PeriodsScreen : public std::enable_shared_from_this<PeriodsScreen> {

@@ -28,7 +28,6 @@
 #include "kestrel/books/core/BooksSettings.h"
 #include "kestrel/books/core/ShopBooksOnDisk_test.h"
 #include "kestrel/common/DialogDriver_test.h"
-#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/InitGui.h"
 
@@ -45,7 +44,7 @@ class NoNavigation : public Navigation {
         dirs.push_back("expanded " + std::string(path));
     }
     void GotoFile(std::string_view) override {}
-    void GotoTab(std::initializer_list<int>) override {}
+    void ShowTab(std::string_view) override {}
     void UpdateStatus() override {}
     std::vector<std::string> dirs;
 };
@@ -73,7 +72,6 @@ class BooksScreenTest : public ShopBooksTest {
             settings.HistoryViewMethod = method_;
             settings.Period = words_;
         });
-        SetCurrentMainTab(kTabNone);
         ShopBooksTest::TearDown();
     }
     gui::Composite& MakeDialog(const char* title) {
@@ -90,7 +88,8 @@ class BooksScreenTest : public ShopBooksTest {
     }
     PeriodsScreen& BuildPeriods() {
         auto screen = PeriodsScreen::BuildInto(
-            MakeDialog("Periods"), {InstalledBooksServices(), navigation_, folder_, [] {}});
+            MakeDialog("Periods"),
+            {InstalledBooksServices(), navigation_, folder_, [] {}, [] { return false; }});
         EXPECT_TRUE(screen) << screen.error().Text();
         return **screen;
     }

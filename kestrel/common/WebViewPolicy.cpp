@@ -105,7 +105,7 @@ void Web(gui::WebView& view, std::string_view url, bool reload, bool isExplorerV
 }
 
 void WebPending(gui::WebView& explorerView) {
-    if (!IsExplorerShown()) return;
+    if (!WebPolicy().ExplorerShown()) return;
     if (auto pending = WebPolicy().TakePending()) Web(explorerView, *pending, true, true);
 }
 

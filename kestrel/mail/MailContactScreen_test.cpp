@@ -52,7 +52,7 @@ class ContactScreenNavigation final : public Navigation {
         dirs.push_back("expanded " + std::string(path));
     }
     void GotoFile(std::string_view) override {}
-    void GotoTab(std::initializer_list<int>) override {}
+    void ShowTab(std::string_view) override {}
     void UpdateStatus() override { ++statusLines; }
     std::vector<std::string> dirs;
     int statusLines = 0;

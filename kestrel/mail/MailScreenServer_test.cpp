@@ -775,7 +775,7 @@ class ServerScreenNavigation final : public Navigation {
     void GotoDir(std::string_view path) override { dirs.emplace_back(path); }
     void GotoDirExpanded(std::string_view) override {}
     void GotoFile(std::string_view) override {}
-    void GotoTab(std::initializer_list<int>) override {}
+    void ShowTab(std::string_view) override {}
     void UpdateStatus() override {}
     std::vector<std::string> dirs;
 };

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "kestrel/books/core/Account.h"
+#include "kestrel/books/core/BooksTabNames.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/common/core/ProgramState.h"
 
 namespace kestrel {
 
@@ -28,7 +28,7 @@ bool RunMaintenanceFunction(const std::string& answer, const PeriodMaintenanceSe
     if (!function) return false;
     const std::shared_ptr<Account> books = services.books.Current();
     if (!books) return true;
-    services.navigation.GotoTab({kTabPeriods});
+    services.navigation.ShowTab(kPeriodsTabName);
     ((*books).*function)();
     if (services.periodsChanged) services.periodsChanged();
     return true;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "kestrel/books/core/ShopBooksOnDisk_test.h"
-#include "kestrel/common/core/ProgramState.h"
 
 namespace kestrel {
 namespace {
@@ -37,16 +36,13 @@ TEST(BooksKeyUpAction, BackKeysGoBackAndOnlyTheFullChordOpensTheMenu) {
     }
 }
 
-// Each tab asked for: "tab <n>".
+// Each tab asked for: "tab <name>".
 class MaintenanceNavigation final : public Navigation {
   public:
     void GotoDir(std::string_view) override {}
     void GotoDirExpanded(std::string_view) override {}
     void GotoFile(std::string_view) override {}
-    void GotoTab(std::initializer_list<int> candidates) override {
-        for (int tab : candidates)
-            tabs.push_back("tab " + std::to_string(tab));
-    }
+    void ShowTab(std::string_view name) override { tabs.push_back("tab " + std::string(name)); }
     void UpdateStatus() override {}
     std::vector<std::string> tabs;
 };
@@ -80,7 +76,7 @@ class PeriodMaintenanceTest : public ShopBooksTest {
 
 constexpr const char* kMaintenanceQuestion = "Select: Unlock dangerous function";
 std::string MaintenancePeriodsTab() {
-    return "tab " + std::to_string(kTabPeriods);
+    return "tab Periods";
 }
 
 // The periods in list order: 2024, 2024 Q1, Jan, Feb (locked), Mar.

@@ -8,9 +8,9 @@
 #include "data/TimeHelpers.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/books/core/BooksTabNames.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Ask.h"
-#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -183,7 +183,7 @@ void PeriodTable::GotoPeriod() {
     if (!current_) return;
     if (services_.showPanes) services_.showPanes();
     services_.navigation.GotoDir(current_->dir);
-    services_.navigation.GotoTab({kTabBalance});
+    services_.navigation.ShowTab(kBalanceTabName);
 }
 
 void PeriodTable::Changed(Period& period) {

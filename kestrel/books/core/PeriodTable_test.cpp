@@ -13,7 +13,6 @@
 #include "data/local_time_test.h"
 #include "kestrel/books/core/BookingsEditor.h"
 #include "kestrel/books/core/ShopBooksOnDisk_test.h"
-#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
@@ -24,7 +23,7 @@ using data::testing_support::Utc;
 using data::testing_support::UtcEnd;
 using testing_shop::ShopBooksTest;
 
-// Writes each move down: "dir <path>", "tab <n>".
+// Writes each move down: "dir <path>", "tab <name>".
 class RecordingNavigation : public Navigation {
   public:
     void GotoDir(std::string_view path) override { calls.push_back("dir " + std::string(path)); }
@@ -32,10 +31,7 @@ class RecordingNavigation : public Navigation {
         calls.push_back("expanded dir " + std::string(path));
     }
     void GotoFile(std::string_view path) override { calls.push_back("file " + std::string(path)); }
-    void GotoTab(std::initializer_list<int> candidates) override {
-        for (int tab : candidates)
-            calls.push_back("tab " + std::to_string(tab));
-    }
+    void ShowTab(std::string_view name) override { calls.push_back("tab " + std::string(name)); }
     void UpdateStatus() override {}
     std::vector<std::string> calls;
 };
@@ -64,24 +60,22 @@ class PeriodTableTest : public ShopBooksTest {
   protected:
     void SetUp() override {
         ShopBooksTest::SetUp();
-        SetCurrentMainTab(kTabPeriods);
-        table_.emplace(
-            AccountRegistry(),
-            PeriodTableServices{
-                .navigation = navigation_,
-                .asker = *asker_,
-                .showingPeriods = [] { return CurrentMainTab() == kTabPeriods; },
-                .currentFolder = [this] { return folder_; },
-                .dirExists =
-                    [](std::string_view path) { return std::filesystem::is_directory(path); },
-                .showPanes = [this] { ++panesShown_; }},
-            dirOfPeriod_, periodOfDir_);
+        table_.emplace(AccountRegistry(),
+                       PeriodTableServices{.navigation = navigation_,
+                                           .asker = *asker_,
+                                           .showingPeriods = [this] { return showingPeriods_; },
+                                           .currentFolder = [this] { return folder_; },
+                                           .dirExists =
+                                               [](std::string_view path) {
+                                                   return std::filesystem::is_directory(path);
+                                               },
+                                           .showPanes = [this] { ++panesShown_; }},
+                       dirOfPeriod_, periodOfDir_);
         dirOfPeriod_.SetAction([this] { table_->DirOfPeriodDue(); });
         periodOfDir_.SetAction([this] { table_->PeriodOfDirDue(); });
     }
     void TearDown() override {
         table_.reset();
-        SetCurrentMainTab(kTabNone);
         ShopBooksTest::TearDown();
     }
     void Advance(std::chrono::milliseconds step) {
@@ -103,6 +97,7 @@ class PeriodTableTest : public ShopBooksTest {
     std::string folder_;
     int panesShown_ = 0;
     std::optional<PeriodTable> table_;
+    bool showingPeriods_ = true;  // the Periods tab is the current main tab
 };
 
 TEST_F(PeriodTableTest, ListsThePeriodsOfEveryBooksByNameThenStartThenLongerFirst) {
@@ -400,7 +395,7 @@ TEST_F(PeriodTableTest, ThreeRowChangesWithinTwoSecondsMoveTheFolderOnceToTheLas
 
 TEST_F(PeriodTableTest, LeavingThePeriodsTabWithinTheDelayMovesNothing) {
     table_->Select(Row("2024 Q1 Jan"));
-    SetCurrentMainTab(kTabBalance);
+    showingPeriods_ = false;
     Advance(2000ms);
     EXPECT_TRUE(navigation_.calls.empty());
 }
@@ -441,7 +436,7 @@ TEST_F(PeriodTableTest, GotoShowsThePanesThenTheFolderAndTheBalanceTab) {
     table_->GotoPeriod();
     EXPECT_EQ(panesShown_, 1);
     EXPECT_EQ(navigation_.calls,
-              (std::vector<std::string>{"dir " + PeriodOf("2024 Q1 Jan").dir, "tab 1"}));
+              (std::vector<std::string>{"dir " + PeriodOf("2024 Q1 Jan").dir, "tab Balance"}));
 }
 
 TEST_F(PeriodTableTest, ARebuiltListKeepsTheCurrentPeriod) {

@@ -95,7 +95,7 @@ WebAction NavigationPolicy::PrepareWeb(ViewID view, std::string_view url, bool r
 
 WebAction NavigationPolicy::PrepareWeb(ViewID view, std::string_view url, bool reload,
                                        bool isExplorerView) {
-    return PrepareWeb(view, url, reload, IsProgramShowing(), isExplorerView && !IsExplorerShown());
+    return PrepareWeb(view, url, reload, IsProgramShowing(), isExplorerView && !ExplorerShown());
 }
 
 std::optional<std::string> NavigationPolicy::TakePending() {

@@ -75,6 +75,10 @@ class NavigationPolicy {
     // The same with the program's own state: pages go only while the main window runs, and a URL
     // for the Explorer view waits while that view is not on screen.
     WebAction PrepareWeb(ViewID view, std::string_view url, bool reload, bool isExplorerView);
+    // Whether the Explorer view is on screen, as the main window's tabs tell it (not before they
+    // do). Any thread.
+    void SetExplorerShown(bool shown) { explorerShown_.store(shown); }
+    bool ExplorerShown() const { return explorerShown_.load(); }
     // Takes the pending Explorer URL, when one is waiting and not blank.
     std::optional<std::string> TakePending();
     // Counts one navigation that the program sends to the view now.
@@ -113,6 +117,7 @@ class NavigationPolicy {
     std::map<ViewID, std::string> sentURLs_;               // every view Web was called for
     std::string pendingExplorerURL_;
     std::string nextURL_;  // GUI thread only
+    std::atomic<bool> explorerShown_{false};
     data::StoppableThread expiry_;
 };
 

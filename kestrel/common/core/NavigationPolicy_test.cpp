@@ -136,10 +136,10 @@ TEST_F(NavigationPolicyTest, WebFollowsTheProgramStateAndTheExplorersVisibility)
     SetPsMain(ProgramState::Starting);
     EXPECT_EQ(policy.PrepareWeb(viewA, "u", false, true), WebAction::Ignore);
     SetPsMain(ProgramState::Running);
-    SetCurrentMainTab(kTabEmail);
+    policy.SetExplorerShown(false);
     EXPECT_EQ(policy.PrepareWeb(viewA, "u", false, true), WebAction::Pending);
     EXPECT_EQ(policy.PrepareWeb(viewB, "u", false, false), WebAction::Send);
-    SetCurrentMainTab(kTabView);
+    policy.SetExplorerShown(true);
     EXPECT_EQ(policy.TakePending(), "u");
     EXPECT_EQ(policy.PrepareWeb(viewA, "u", true, true), WebAction::Send);
     SetPsMain(ProgramState::Stopping);

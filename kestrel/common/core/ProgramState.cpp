@@ -7,8 +7,6 @@ namespace {
 
 std::atomic<ProgramState> psMain{ProgramState::Starting};
 static_assert(std::atomic<ProgramState>::is_always_lock_free);
-std::atomic<int> mainTab{kTabNone};
-std::atomic<int> viewTab{kViewTabExplorer};
 
 }  // namespace
 
@@ -18,22 +16,6 @@ ProgramState PsMain() {
 
 void SetPsMain(ProgramState state) {
     psMain.store(state);
-}
-
-int CurrentMainTab() {
-    return mainTab.load();
-}
-
-void SetCurrentMainTab(int tab) {
-    mainTab.store(tab);
-}
-
-int CurrentViewTab() {
-    return viewTab.load();
-}
-
-void SetCurrentViewTab(int tab) {
-    viewTab.store(tab);
 }
 
 }  // namespace kestrel

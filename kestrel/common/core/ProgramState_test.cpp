@@ -23,15 +23,5 @@ TEST(ProgramState, PagesShowOnlyWhileTheMainWindowRuns) {
     SetPsMain(ProgramState::Starting);
 }
 
-TEST(ProgramState, TheExplorerIsShownOnTheViewTabsFirstTab) {
-    SetCurrentMainTab(kTabEmail);
-    EXPECT_FALSE(IsExplorerShown());
-    SetCurrentMainTab(kTabView);
-    SetCurrentViewTab(kViewTabEditor);
-    EXPECT_FALSE(IsExplorerShown());
-    SetCurrentViewTab(kViewTabExplorer);
-    EXPECT_TRUE(IsExplorerShown());
-}
-
 }  // namespace
 }  // namespace kestrel

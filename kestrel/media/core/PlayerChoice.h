@@ -12,8 +12,8 @@ enum class PlayerKind { Internal, External };
 // What the choice looks at.
 struct PlayerChoiceInputs {
     bool allowExtern = false;     // the external player is allowed at all
-    int mainTab = -1;             // the current main tab (-1: none yet)
-    int viewTab = -1;             // the View tab's current page (-1: none yet)
+    bool editorShown = false;     // the View tab's Editor page is on screen
+    bool playListShown = false;   // the View tab's Play List page is on screen
     bool editWindow = false;      // the edit window exists
     std::string_view playMethod;  // how the Play List page plays an entry ("goto": in the viewer)
 };

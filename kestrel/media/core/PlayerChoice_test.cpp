@@ -14,14 +14,15 @@ TEST(PlayerChoice, InternalWhereTheViewerIsAtHandOrNoExternalIsAllowed) {
         PlayerKind expected;
     };
     const Case cases[] = {
-        {"no external allowed", {false, 3, 0, false, ""}, PlayerKind::Internal},
-        {"Editor page", {true, 0, 1, false, ""}, PlayerKind::Internal},
-        {"Explorer page", {true, 0, 0, false, ""}, PlayerKind::External},
-        {"edit window", {true, 3, 0, true, ""}, PlayerKind::Internal},
-        {"Play List, in the viewer", {true, 0, 2, false, "goto"}, PlayerKind::Internal},
-        {"Play List, played outside", {true, 0, 2, false, "play"}, PlayerKind::External},
-        {"Editor page index on another main tab", {true, 2, 1, false, ""}, PlayerKind::External},
-        {"before the tabs exist", {true, -1, -1, false, ""}, PlayerKind::External},
+        {"no external allowed", {false, false, false, false, ""}, PlayerKind::Internal},
+        {"Editor page", {true, true, false, false, ""}, PlayerKind::Internal},
+        {"Explorer page or another tab", {true, false, false, false, ""}, PlayerKind::External},
+        {"edit window", {true, false, false, true, ""}, PlayerKind::Internal},
+        {"Play List, in the viewer", {true, false, true, false, "goto"}, PlayerKind::Internal},
+        {"Play List, played outside", {true, false, true, false, "play"}, PlayerKind::External},
+        {"in the viewer, the Play List hidden",
+         {true, false, false, false, "goto"},
+         PlayerKind::External},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChoosePlayer(c.inputs), c.expected) << c.what;

@@ -28,7 +28,7 @@ class FileNavigation final : public Navigation {
         std::lock_guard lock(lock_);
         files_.emplace_back(path);
     }
-    void GotoTab(std::initializer_list<int>) override {}
+    void ShowTab(std::string_view) override {}
     void UpdateStatus() override {}
     std::vector<std::string> Files() const {
         std::lock_guard lock(lock_);

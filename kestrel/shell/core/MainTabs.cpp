@@ -1,27 +1,11 @@
 #include "kestrel/shell/core/MainTabs.h"
 
 namespace kestrel {
-namespace {
-
-bool Suits(int tab, const TabPlace& place) {
-    switch (tab) {
-        case kTabEmail:
-            return place.DirIsMail;
-        case kTabContacts:
-            return place.DirInMailProvider;
-        case kTabPeriods:
-            return place.DirIsPeriod;
-        default:
-            return true;
-    }
-}
-
-}  // namespace
 
 std::optional<int> GotoTabChoice(int current, std::span<const int> candidates,
-                                 const TabPlace& place) {
+                                 const std::function<bool(int tab)>& suits) {
     for (int candidate : candidates) {
-        if (candidate == current && Suits(candidate, place)) {
+        if (candidate == current && suits(candidate)) {
             return std::nullopt;
         }
     }

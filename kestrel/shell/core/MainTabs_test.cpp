@@ -8,48 +8,29 @@ namespace kestrel {
 namespace {
 
 TEST(MainTabs, GotoTab) {
-    const TabPlace elsewhere;
-    const TabPlace mail{.DirIsMail = true};
-    const TabPlace provider{.DirInMailProvider = true};
-    const TabPlace period{.DirIsPeriod = true};
+    // Tabs 0 to 6; tab 3 suits the folder only when it is a mail folder, the others always.
     struct Case {
         const char* what;
         int current;
         std::vector<int> candidates;
-        TabPlace place;
+        bool mailFolder;
         std::optional<int> shown;
     };
-    const std::vector<int> reload = {kTabBalance, kTabBills, kTabView, kTabEmail, kTabPeriods};
+    const std::vector<int> reload = {1, 2, 0, 3, 6};
     const Case cases[] = {
-        {"Contacts stays in a provider's folder",
-         kTabContacts,
-         {kTabEmail, kTabContacts},
-         provider,
-         std::nullopt},
-        {"Contacts elsewhere gives Email",
-         kTabContacts,
-         {kTabEmail, kTabContacts},
-         elsewhere,
-         kTabEmail},
-        {"reload keeps Bills", kTabBills, reload, elsewhere, std::nullopt},
-        {"reload keeps View", kTabView, reload, elsewhere, std::nullopt},
-        {"reload keeps Email in a mail folder", kTabEmail, reload, mail, std::nullopt},
-        {"reload leaves Email elsewhere", kTabEmail, reload, elsewhere, kTabBalance},
-        {"reload keeps Periods in a period folder", kTabPeriods, reload, period, std::nullopt},
-        {"reload leaves Periods elsewhere", kTabPeriods, reload, elsewhere, kTabBalance},
-        {"reload leaves Diary", kTabDiary, reload, elsewhere, kTabBalance},
-        {"F4 on Email outside mail shows Email again",
-         kTabEmail,
-         {kTabEmail},
-         elsewhere,
-         kTabEmail},
-        {"no tab widget yet", kTabNone, {kTabView}, elsewhere, kTabView},
-        {"Settings after the settings toggle", kTabView, {kTabSettings}, elsewhere, kTabSettings},
+        {"a current candidate that suits stays", 2, reload, false, std::nullopt},
+        {"the first candidate stays", 1, reload, false, std::nullopt},
+        {"a current candidate stays in the folder it suits", 3, reload, true, std::nullopt},
+        {"a current candidate gives the first elsewhere", 3, reload, false, 1},
+        {"a tab that is no candidate gives the first", 5, reload, true, 1},
+        {"the only candidate, current but not suiting, is shown again", 3, {3}, false, 3},
+        {"no tab widget yet", -1, {0}, false, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GotoTabChoice(c.current, c.candidates, c.place), c.shown) << c.what;
+        const auto suits = [&c](int tab) { return tab != 3 || c.mailFolder; };
+        EXPECT_EQ(GotoTabChoice(c.current, c.candidates, suits), c.shown) << c.what;
     }
-    EXPECT_EQ(GotoTabChoice(kTabDiary, {kTabView}, elsewhere), kTabView);
+    EXPECT_EQ(GotoTabChoice(5, {0}, [](int) { return true; }), 0);
 }
 
 TEST(MainTabs, SettingsTabs) {

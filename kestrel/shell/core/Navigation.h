@@ -4,7 +4,6 @@
 // folder and file and its main window; an area reaches it through the program context it is
 // given, never through a hook of its own.
 
-#include <initializer_list>
 #include <string_view>
 
 namespace kestrel {
@@ -22,9 +21,9 @@ class Navigation {
     // Makes an existing file current, its folder first; a trailing "!" marks a file opened
     // outside. Nothing for a missing file. Any thread.
     virtual void GotoFile(std::string_view path) = 0;
-    // Keeps the current main tab when it is one of the candidates (the main tabs' numbers) and
-    // suits the current folder, else shows the first candidate that does. GUI thread.
-    virtual void GotoTab(std::initializer_list<int> candidates) = 0;
+    // Shows the main tab of that name: the page name its area's row hands the window (its title
+    // when the row names none). Nothing for a tab the window does not have. GUI thread.
+    virtual void ShowTab(std::string_view name) = 0;
     // Describes the current main tab on the status line again. Any thread.
     virtual void UpdateStatus() = 0;
 };
