@@ -12,10 +12,9 @@
 #include "kestrel/app/GuiSettings.h"
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/books/core/Account.h"
-#include "kestrel/books/core/BalanceTables.h"
-#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -160,7 +159,8 @@ void ViewURL(MainWindowParts& window, CurrentPaths& current, std::string_view te
     }
     // Books with bookings listed are shown on their tabs too; otherwise the folder is shown on the
     // View tab, or kept on Email or Contacts.
-    if (CurrentAccount() && !BookingTable().IsEmpty()) {
+    const BooksTables* books = window.booksTables;
+    if (CurrentAccount() && books && !books->bookings.IsEmpty()) {
         GotoTab(window, current, {kTabView, kTabBalance, kTabBills, kTabEmail});
     } else {
         GotoTab(window, current, {kTabView, kTabEmail, kTabContacts});
@@ -277,8 +277,10 @@ void UpdateStatus(const MainWindowParts& window, const CurrentPaths& current) {
         values.CompanyID = books->CompanyID;
     }
     values.Balance.CompanyID = values.CompanyID;
-    values.Balance.BalanceID = BalanceTable().BalanceID();
-    values.Balance.PeriodID = BookingTable().PeriodID();
+    if (const BooksTables* books = window.booksTables) {
+        values.Balance.BalanceID = books->balance.BalanceID();
+        values.Balance.PeriodID = books->bookings.PeriodID();
+    }
     values.Balance.Dir = values.View.Dir;
     if (auto text = UpdateStatusText(values)) {
         SetStatusBarText(*text);

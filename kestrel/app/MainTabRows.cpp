@@ -36,6 +36,7 @@ namespace {
 BooksTabLinks BooksLinksOf(ProgramContext& context) {
     return {
         .books = context.books,
+        .tables = context.booksTables,
         .area = context.area,
         .navigation = context.navigation,
         .folder = context.current.Folder,

@@ -13,8 +13,7 @@
 #include "kestrel/books/MasterLooks.h"
 #include "kestrel/books/PeriodsScreen.h"
 #include "kestrel/books/PostScreens.h"
-#include "kestrel/books/core/BalanceTables.h"
-#include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Resource.h"
@@ -26,7 +25,7 @@ namespace {
 using gui::Orientation;
 
 void BuildBalancePage(const BooksTabLinks& links, gui::TabPage& page) {
-    (void)data::Must(BalanceScreen::BuildInto(links.area, page, BalanceTable()));
+    (void)data::Must(BalanceScreen::BuildInto(links.area, page, links.tables.balance));
 }
 
 // The Bills tab's debit and credit tables once built, which their pages own.
@@ -45,7 +44,8 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
              .folder = links.folder,
              .folderPeriod = links.folderPeriod,
              .showingBills = links.showingBills,
-             .currentBooking = [] { return BookingTable().CurrentBooking(); },
+             .currentBooking = [&bookings =
+                                    links.tables.bookings] { return bookings.CurrentBooking(); },
              .billDialog = [services = BooksServicesOf(links.books, links.area)](
                                Bill& bill) { return RunBillDialog(services, bill); }}));
         tables.push_back(table->weak_from_this());
@@ -54,13 +54,13 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
     billTable("Credit (-)", "Credit", false);
     gui::TabPage* bank = AddTabPage(*billTabs, "Bank (=)", "Bank", MoneyIcon(links.area.settings),
                                     Box::Tight, palette::vlyellow);
-    (void)data::Must(BankScreen::BuildInto(links.area, *bank, BalanceTable().Banks()));
+    (void)data::Must(BankScreen::BuildInto(links.area, *bank, links.tables.balance.Banks()));
 }
 
 void BuildPeriodsPage(const BooksTabLinks& links, gui::TabPage& page) {
-    PeriodsScreen* screen = data::Must(
-        PeriodsScreen::BuildInto(page, {BooksServicesOf(links.books, links.area), links.navigation,
-                                        links.folder, links.showPanes}));
+    PeriodsScreen* screen = data::Must(PeriodsScreen::BuildInto(
+        page, {BooksServicesOf(links.books, links.area), links.navigation, links.folder,
+               links.showPanes, [&bookings = links.tables.bookings] { bookings.ResetRows(); }}));
     if (links.periodsBuilt) links.periodsBuilt(*screen);
 }
 
@@ -78,9 +78,10 @@ void BuildPostTypesPage(const BooksServices& services, gui::TabPage& posts) {
     FixSplitterItems(*postSplit, 0, 1);
 }
 
-void BuildBookingTypesPage(const BooksServices& services, gui::TabPage& page) {
+void BuildBookingTypesPage(const BooksServices& services, const BookingTableModel& bookings,
+                           gui::TabPage& page) {
     MasterScreenParts types = BookingTypeScreen(
-        services, []() -> const Booking* { return BookingTable().CurrentBooking(); });
+        services, [&bookings]() -> const Booking* { return bookings.CurrentBooking(); });
     (void)data::Must(MasterDataScreen::BuildInto(WindowsOf(services), page, std::move(types.table),
                                                  std::move(types.look)));
 }
@@ -128,7 +129,7 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
         .bookingTypes = {"Booking types", "info", Box::Default, cyan,
                          [shared](gui::TabPage& page) {
                              BuildBookingTypesPage(BooksServicesOf(shared->books, shared->area),
-                                                   page);
+                                                   shared->tables.bookings, page);
                          }},
         .documentTypes = {"Document types", "info", Box::Default, cyan,
                           [](gui::TabPage& page) {

@@ -33,6 +33,8 @@ struct PeriodsScreenServices {
     Current<std::string>& folder;
     // Turns the side panes on when they are off.
     std::function<void()> showPanes;
+    // Told after a period's edit was taken (the bookings pane lists its bookings again).
+    std::function<void()> periodEdited;
 };
 
 class PeriodsScreen : public std::enable_shared_from_this<PeriodsScreen> {
