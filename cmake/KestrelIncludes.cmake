@@ -110,6 +110,12 @@ set(KESTREL_SERVICE_ACCESSORS AskConfirm AskNote AskQuestion AskSelect AskInputF
 # The areas that call none of them outside their tests, and which the check keeps so.
 set(KESTREL_RECORD_CONTEXT_AREAS weather diary viewer tools speech mail media files books common shell)
 set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media files books common shell)
+# Process-wide accessors gone for good: the books' shared bookings list and balance, which the
+# program's session owns (BooksTables), and the current books' subscriptions, which each registry
+# holds. Refused in the program's folder as well as in every area.
+set(KESTREL_GONE_ACCESSORS BookingTable BalanceTable SubscribeBooksCurrent SubscribeBooksCurrentFirst)
+set(KESTREL_GONE_ACCESSOR_AREAS app weather diary viewer tools speech mail media files books common
+    shell)
 # The files that install the accessors or hand them to the program context, where they are
 # what the file is for: the adapters of the installed asker and speech, the GUI hand-over, the
 # status bar's accessors, of which one is made of the other; and where the files area makes the
@@ -117,7 +123,7 @@ set(KESTREL_SERVICE_CONTEXT_AREAS weather diary viewer tools speech mail media f
 # along for the areas not yet given the store (mail, media); where the common area makes the
 # program's one settings record and ties its document types to the one type registry; the
 # installed asker's own question window, which asks its confirmation of that asker; and where the
-# books area makes the program's one registry and the one bookings list over it.
+# books area makes the program's one registry.
 set(KESTREL_ACCESSOR_HOMES
     kestrel/common/core/InstalledServices.h
     kestrel/common/core/Settings.cpp
@@ -173,6 +179,8 @@ function(kestrel_context_faults source_dir out)
         "${KESTREL_RECORD_ACCESSORS}" context_found)
     kestrel_accessor_faults("${source_dir}" "${KESTREL_SERVICE_CONTEXT_AREAS}"
         "${KESTREL_SERVICE_ACCESSORS}" context_found)
+    kestrel_accessor_faults("${source_dir}" "${KESTREL_GONE_ACCESSOR_AREAS}"
+        "${KESTREL_GONE_ACCESSORS}" context_found)
     set(${out} ${${out}} ${context_found} PARENT_SCOPE)
 endfunction()
 

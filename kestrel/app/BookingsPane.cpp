@@ -10,8 +10,7 @@
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/books/BookingDialog.h"
-#include "kestrel/books/core/BalanceTables.h"
-#include "kestrel/books/core/BookingTableModel.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/CommentSet.h"
@@ -20,13 +19,13 @@
 
 namespace kestrel {
 
-std::optional<BookingRef> CurrentBookingRef() {
-    const Booking* booking = BookingTable().CurrentBooking();
+std::optional<BookingRef> CurrentBookingRef(const BookingTableModel& bookings) {
+    const Booking* booking = bookings.CurrentBooking();
     if (!booking) return std::nullopt;
     return BookingRef{booking->ID, booking->ContactID};
 }
 
-std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services,
+std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services, BooksTables& tables,
                                                gui::ContainerBase& place, Navigation& navigation,
                                                const CurrentPaths& current,
                                                const MainWindowParts& window,
@@ -60,7 +59,8 @@ std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services,
                 if (auto ran = RunEditNoteDialog({kestrelSettings(), asker}, gui, book, note); !ran)
                     data::Log("EditBookingNote", path, ran.error().Text());
             },
-        .clipboardBooking = [held](const Booking*) { held->ForBooking(CurrentBookingRef()); },
+        .clipboardBooking = [held, &bookings = tables.bookings](
+                                const Booking*) { held->ForBooking(CurrentBookingRef(bookings)); },
         .clipboardEntries =
             [held] {
                 const ClipboardGroup& group = held->BookingGroup();
@@ -71,13 +71,14 @@ std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services,
             },
         .clipboardCancel = [held] { held->Cancel(); },
         .showBalance =
-            [&navigation](const Balance& balance, const std::string& id,
-                          const std::shared_ptr<Account>& books) {
-                BalanceTable().Show(balance, id, books);
+            [&navigation, &balanceShown = tables.balance](const Balance& balance,
+                                                          const std::string& id,
+                                                          const std::shared_ptr<Account>& books) {
+                balanceShown.Show(balance, id, books);
                 navigation.UpdateStatus();
             }};
     auto table = std::make_shared<BookingsTable>(
-        BookingTable(),
+        tables.bookings,
         [services](Booking& booking) { return RunBookingDialog(services, booking); },
         std::move(links));
     if (auto built = gui::decl::BuildInto(place, {table->Description()}); !built) {

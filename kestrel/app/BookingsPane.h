@@ -14,21 +14,23 @@
 namespace kestrel {
 
 struct BooksServices;
+struct BooksTables;
 class CurrentPaths;
 struct MainWindowParts;
 
-// Builds the table into its place in the bookings pane over the program's bookings model, which
-// owns it from then on (the table goes with the pane's windows); null (logged) when it could not
-// be built. `current` names the current folder and file, `window` holds the View tabs and the
-// booking's comment box; `treeFocused` tells whether the folder tree has the focus.
-std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services,
+// Builds the table into its place in the bookings pane over the bookings of `tables`, whose
+// balance its balance commands fill; the place owns it from then on (the table goes with the
+// pane's windows); null (logged) when it could not be built. `current` names the current folder
+// and file, `window` holds the View tabs and the booking's comment box; `treeFocused` tells
+// whether the folder tree has the focus.
+std::shared_ptr<BookingsTable> NewBookingsPane(const BooksServices& services, BooksTables& tables,
                                                gui::ContainerBase& place, Navigation& navigation,
                                                const CurrentPaths& current,
                                                const MainWindowParts& window,
                                                FileClipboard& clipboard,
                                                std::function<bool()> treeFocused);
 
-// The clipboard's view of the current booking; none without one.
-std::optional<BookingRef> CurrentBookingRef();
+// The clipboard's view of the current booking of the list; none without one.
+std::optional<BookingRef> CurrentBookingRef(const BookingTableModel& bookings);
 
 }  // namespace kestrel

@@ -13,10 +13,9 @@
 #include "kestrel/app/MainTabIndex.h"
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/books/core/Account.h"
-#include "kestrel/books/core/BalanceTables.h"
-#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -161,7 +160,8 @@ void ViewURL(MainWindowParts& window, CurrentPaths& current, std::string_view te
     }
     // Books with bookings listed are shown on their tabs too; otherwise the folder is shown on the
     // View tab, or kept on Email or Contacts.
-    if (CurrentAccount() && !BookingTable().IsEmpty()) {
+    const BooksTables* books = window.booksTables;
+    if (CurrentAccount() && books && !books->bookings.IsEmpty()) {
         GotoTab(window, current, {kTabView, kTabBalance, kTabBills, kTabEmail});
     } else {
         GotoTab(window, current, {kTabView, kTabEmail, kTabContacts});

@@ -19,8 +19,8 @@
 #include "kestrel/books/PeriodDialog.h"
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/AccountFileData.h"
-#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/books/core/MasterData.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/AreaContext.h"
@@ -90,9 +90,9 @@ data::Subscription LinkFileData(BooksRegistry& registry, FileDataLink& link) {
 
 // In a period folder of the current books whose bookings pane lists bookings, a file that none
 // of them has as its document.
-bool FileIsUnbooked(const CurrentPaths& current, const data::File& file) {
+bool FileIsUnbooked(const CurrentPaths& current, const BookingTableModel& bookings,
+                    const data::File& file) {
     if (!current.DirIsPeriod()) return false;
-    const BookingTableModel& bookings = BookingTable();
     return !bookings.IsEmpty() && !bookings.IsDocumentBooked(file.Title.View());
 }
 
@@ -119,9 +119,10 @@ void FileCommentShow(const MainWindowParts& window, const CurrentPaths& current)
 
 // The parts of the side panes.
 struct SidePaneParts {
-    SidePaneParts(const AreaContext& area, PaneBooks& books, CurrentPaths& current,
-                  MainWindowParts& window)
+    SidePaneParts(const AreaContext& area, PaneBooks& books, BooksTables& tables,
+                  CurrentPaths& current, MainWindowParts& window)
         : area(area),
+          tables(tables),
           current(current),
           window(window),
           tree(area, selection, books),
@@ -129,8 +130,8 @@ struct SidePaneParts {
         tree.documents = &documents;
         tree.searchFiles = [&area](data::Dir* dir) { data::Must(ManageSearch({area, dir}, true)); };
         tree.renameFiles = [&area](data::Dir* dir) { data::Must(ManageRename({area, dir}, true)); };
-        table->unbooked = [&current](const data::File& file) {
-            return FileIsUnbooked(current, file);
+        table->unbooked = [&current, &bookings = tables.bookings](const data::File& file) {
+            return FileIsUnbooked(current, bookings, file);
         };
         documents.bookingsRenamed = BookingsRenamed;
         PaneClipboardMenus().SetClipboard(&clipboard);
@@ -170,7 +171,7 @@ struct SidePaneParts {
             tree.Model()->PublishItemChanged(tree.Model()->Node(dir));
         };
         seams.renameDocument = BookingsRenamed;
-        seams.currentBooking = CurrentBookingRef;
+        seams.currentBooking = [this] { return CurrentBookingRef(tables.bookings); };
         seams.startTask = [this](std::function<void()> task) {
             tasks.emplace_back(std::move(task));
         };
@@ -184,6 +185,7 @@ struct SidePaneParts {
     }
 
     const AreaContext& area;
+    BooksTables& tables;
     CurrentPaths& current;
     MainWindowParts& window;
     CurrentFileSelection selection{*this};
@@ -202,8 +204,8 @@ struct SidePaneParts {
     // Ends first: it reads the table.
     std::unique_ptr<DataDirMonitor> monitor;
     FileDataLink fileData{FileData(), &kestrelSettings().FileLabel.Items()};
-    data::Subscription fileDataLink = LinkFileData(*area.books, fileData);
-    data::Subscription booksTab = area.books->SubscribeCurrent([this](Account* books) {
+    data::Subscription fileDataLink = LinkFileData(tables.Registry(), fileData);
+    data::Subscription booksTab = tables.Registry().SubscribeCurrent([this](Account* books) {
         if (books)
             GotoTab(window, current, {kTabBalance, kTabBills, kTabView, kTabEmail, kTabPeriods});
     });
@@ -249,9 +251,9 @@ AddressBox ExplorerAddressBox(MainWindowParts& window, CurrentPaths& current) {
 
 }  // namespace
 
-SidePanes::SidePanes(const AreaContext& area, PaneBooks& books, CurrentPaths& current,
-                     MainWindowParts& window)
-    : panes_(std::make_shared<SidePaneParts>(area, books, current, window)) {}
+SidePanes::SidePanes(const AreaContext& area, PaneBooks& books, BooksTables& tables,
+                     CurrentPaths& current, MainWindowParts& window)
+    : panes_(std::make_shared<SidePaneParts>(area, books, tables, current, window)) {}
 
 SidePanes::~SidePanes() {
     // The pane's windows may outlive the panes' run: their table lets go of the program's models
@@ -284,8 +286,8 @@ void SidePanes::BuildFileTable(gui::ContainerBase& parent) {
 void SidePanes::BuildBookingTable(gui::ContainerBase& parent, Navigation& navigation) {
     SidePaneParts* panes = panes_.get();
     panes->bookings = NewBookingsPane(
-        BooksServicesOf(*panes->area.books, panes->area), parent, navigation, panes->current,
-        panes->window, panes->clipboard, [panes] {
+        BooksServicesOf(panes->tables.Registry(), panes->area), panes->tables, parent, navigation,
+        panes->current, panes->window, panes->clipboard, [panes] {
             gui::TreeView* view = panes->treeBuilt ? panes->tree.View() : nullptr;
             HWND focus = ::GetFocus();
             return view && focus && (focus == view->Handle() || ::IsChild(view->Handle(), focus));

@@ -16,17 +16,19 @@ namespace kestrel {
 
 class CurrentPaths;
 struct AreaContext;
+struct BooksTables;
 struct MainWindowParts;
 struct SidePaneParts;
 
 // The folder tree and the file table with their commands, the clipboard, the folder monitor and
 // the Explorer's back and forward steps over the current folder and file of `current` and the
 // widgets of `window`, asking the books what they need through `books`; the tree's file tools
-// take the services of `area`, which outlives the panes. One at a time, made and
-// ended on the GUI thread around the main window's run (ProgramSession does).
+// take the services of `area`, and the bookings pane and the files' books data follow the current
+// books of `tables`, both of which outlive the panes. One at a time, made and ended on the GUI
+// thread around the main window's run (ProgramSession does).
 class SidePanes {
   public:
-    SidePanes(const AreaContext& area, PaneBooks& books, CurrentPaths& current,
+    SidePanes(const AreaContext& area, PaneBooks& books, BooksTables& tables, CurrentPaths& current,
               MainWindowParts& window);
     ~SidePanes();
     SidePanes(const SidePanes&) = delete;

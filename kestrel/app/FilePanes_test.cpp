@@ -12,6 +12,7 @@
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/InstalledServices.h"
 #include "kestrel/common/core/Settings.h"
@@ -35,14 +36,8 @@ class FilePanesTest : public ::testing::Test {
     CurrentPaths current_;
     MainWindowParts window_;
     TestAreaContext area_{kestrelSettings(), FileTree()};
-    // The panes follow the program's books, as in the program.
-    AreaContext& context_ = WithProgramBooks(area_.Context());
-    SidePanes panes_{context_, books_, current_, window_};
-
-    static AreaContext& WithProgramBooks(AreaContext& context) {
-        context.books = &AccountRegistry();
-        return context;
-    }
+    BooksTables tables_{AccountRegistry()};  // the panes follow the program's books
+    SidePanes panes_{area_.Context(), books_, tables_, current_, window_};
 };
 
 // A label outside any books is kept by the settings under the full path, and is there again

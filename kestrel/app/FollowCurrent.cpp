@@ -16,10 +16,9 @@
 #include "kestrel/app/ViewTabs.h"
 #include "kestrel/app/WindowParts.h"
 #include "kestrel/books/core/Account.h"
-#include "kestrel/books/core/BalanceTables.h"
-#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksFile.h"
 #include "kestrel/books/core/BooksFolders.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/DocumentTypes.h"
 #include "kestrel/common/core/ProgramState.h"
@@ -63,14 +62,14 @@ void ShowTitle(const MainWindowParts& handles, const CurrentPaths& current) {
 
 // The books of the folder, found upward from it (loaded and registered when needed), made
 // current with the bookings of the folder's period listed; none outside books. GUI thread.
-void ShowBooksOf(CurrentPaths& current, const std::string& folder) {
+void ShowBooksOf(CurrentPaths& current, BookingTableModel& bookings, const std::string& folder) {
     data::Dir* dir = BooksKnownFolder(folder);
     const BooksOfDir found = AccountOfDir(AccountRegistry(), dir);
     const auto [isPeriod, periodID] = found.books && dir
                                           ? found.books->IsPeriodDir(BooksFolderPath(dir))
                                           : std::pair<bool, std::string>{false, ""};
     current.SetBooksPlace(isPeriod, periodID, found.labelWords);
-    BookingTable().SetPeriodID(found.periodID);
+    bookings.SetPeriodID(found.periodID);
     ReloadAccount(AccountRegistry(), found.books);
 }
 // "Documents # <label>" and "Periods # <company>" in books, else "Files # <label>" and
@@ -150,12 +149,15 @@ std::vector<data::Subscription> FollowCurrentData(ProgramContext& context) {
     SidePanes& panes = context.panes;
     CurrentPaths& current = context.current;
     MainWindowParts& window = context.window;
+    BookingTableModel& bookings = context.booksTables.bookings;
     std::vector<data::Subscription> follow;
     // The folder's books first: every reaction after it reads them.
     // The bookings pane follows once the folder has settled (the books-pane monitor), so that a
     // walk through folders does not make it flicker.
-    follow.push_back(current.Folder.Changed().Subscribe(
-        [&current](const std::string& folder) { ShowBooksOf(current, folder); }));
+    follow.push_back(
+        current.Folder.Changed().Subscribe([&current, &bookings](const std::string& folder) {
+            ShowBooksOf(current, bookings, folder);
+        }));
     follow.push_back(current.Folder.Changed().Subscribe([&window, &current](const std::string&) {
         ShowTitle(window, current);
         ShowPaneLabels(window, current);
@@ -164,19 +166,19 @@ std::vector<data::Subscription> FollowCurrentData(ProgramContext& context) {
     // what the current folder is: looked at again once the work that changed them is over (a
     // post, run after it), as their registration comes before the folder lists their file.
     auto booksLookPending = std::make_shared<bool>(false);
-    follow.push_back(context.books.Changed().Subscribe(
-        [&window, &current, booksLookPending](const std::string&) {
-            if (current.Folder.Publishing() || std::exchange(*booksLookPending, true)) return;
-            const bool posted = ProgramPoster()->Post([&window, &current, booksLookPending] {
-                *booksLookPending = false;
-                const std::string folder = current.Folder.Get();
-                if (folder.empty()) return;
-                ShowBooksOf(current, folder);
-                ShowPaneLabels(window, current);
-                UpdateStatus(window, current);
-            });
-            if (!posted) *booksLookPending = false;
-        }));
+    follow.push_back(context.books.Changed().Subscribe([&window, &current, &bookings,
+                                                        booksLookPending](const std::string&) {
+        if (current.Folder.Publishing() || std::exchange(*booksLookPending, true)) return;
+        const bool posted = ProgramPoster()->Post([&window, &current, &bookings, booksLookPending] {
+            *booksLookPending = false;
+            const std::string folder = current.Folder.Get();
+            if (folder.empty()) return;
+            ShowBooksOf(current, bookings, folder);
+            ShowPaneLabels(window, current);
+            UpdateStatus(window, current);
+        });
+        if (!posted) *booksLookPending = false;
+    }));
     // Comments belong to books ("~": the box does not apply): the folder's own, no file and no
     // booking current yet.
     follow.push_back(current.Folder.Changed().Subscribe([&window, &panes](const std::string&) {
@@ -211,7 +213,7 @@ std::vector<data::Subscription> FollowCurrentData(ProgramContext& context) {
         panes.ShowFile(file);
         UpdateStatus(context.window, context.current);
         ViewInternDataFile(context);
-        BookingTable().FollowDocument(file);
+        context.booksTables.bookings.FollowDocument(file);
     }));
     return follow;
 }

@@ -38,6 +38,7 @@ namespace {
 BooksTabLinks BooksLinksOf(ProgramContext& context) {
     return {
         .books = context.books,
+        .tables = context.booksTables,
         .area = context.area,
         .navigation = context.navigation,
         .folder = context.current.Folder,

@@ -255,6 +255,7 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     gui::MainWindow& window = *h.mainWindow;
     h.diary = context.diary;
     h.mail = context.mail;
+    h.booksTables = &context.booksTables;
     window.AddDisposable(screen);
     // Posts wait for the window's loop from now on.
     ProgramPoster()->Open(window);

@@ -705,10 +705,10 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             currentInQuarter = CurrentAccount() == books;
             periodInQuarter = program.context.current.DirIsPeriod();
             periodID = program.context.current.DirPeriodID();
-            listedInQuarter = BookingTable().RowCount();
+            listedInQuarter = program.context.booksTables.bookings.RowCount();
             greyInQuarter = UnbookedFiles(program.context.window);
             GotoFile(program.context.current, invoice);
-            if (Booking* booking = BookingTable().CurrentBooking()) {
+            if (Booking* booking = program.context.booksTables.bookings.CurrentBooking()) {
                 bookedDocument = booking->Document;
             }
 
@@ -717,7 +717,7 @@ TEST(MainWindow, AFolderInsideBooksMakesThemCurrentAndGreysTheUnbookedFiles) {
             tabs.push_back(mainTabs.CurrentIndex());  // the books' folder is no period
             inShop = PaneLabelTexts(program.context.window);
             periodInShop = program.context.current.DirIsPeriod();
-            listedInShop = BookingTable().RowCount();
+            listedInShop = program.context.booksTables.bookings.RowCount();
             greyInShop = UnbookedFiles(program.context.window);
             (void)mainTabs.SetCurrentIndex(kTabPeriods);
             GotoDir(program.context.current, quarter);
@@ -1356,16 +1356,17 @@ TEST(MainWindow, TheBookingsPaneFeedsTheBalanceBankAndStatusAndRefusesLockedPeri
         // Until the pane and the balance show the month (20 s at most); read then.
         (void)SoonOnGui([&] {
             const gui::TableView* table = BookingsPaneTable(program.context.window);
-            return table && table->ItemCount() == 1 && BalanceTable().BalanceID() == "2024 Q1 Mar";
+            return table && table->ItemCount() == 1 &&
+                   program.context.booksTables.balance.BalanceID() == "2024 Q1 Mar";
         });
         OnGui([&] {
             march.paneTable = BookingsPaneTable(program.context.window) != nullptr;
             march.listed = BookingsPaneTable(program.context.window)
                                ? BookingsPaneTable(program.context.window)->ItemCount()
                                : -1;
-            march.balanceRows = BalanceTable().RowCount();
-            march.balanceID = BalanceTable().BalanceID();
-            march.bankMoney = BalanceTable().Banks().Text(0, 3);
+            march.balanceRows = program.context.booksTables.balance.RowCount();
+            march.balanceID = program.context.booksTables.balance.BalanceID();
+            march.bankMoney = program.context.booksTables.balance.Banks().Text(0, 3);
             march.tab = program.context.window.mainTabs->CurrentIndex();
             march.status = program.context.window.statusBar->Text();
         });
@@ -1550,7 +1551,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
         // Until the pane and the balance show the month (20 s at most).
         (void)SoonOnGui([&] {
             return BookingsPaneTable(program.context.window) &&
-                   BalanceTable().BalanceID() == "2024 Q1 Jan";
+                   program.context.booksTables.balance.BalanceID() == "2024 Q1 Jan";
         });
         // Insert runs the dialog's own loop: its steps come from here, as a user's would.
         const auto inserted = std::make_shared<std::atomic<bool>>(false);
@@ -1605,7 +1606,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
                         seen.lastRow.push_back(*text);
                 }
             }
-            BalanceTableModel& balance = BalanceTable();
+            BalanceTableModel& balance = program.context.booksTables.balance;
             seen.balanceRows = balance.RowCount();
             for (int row = 0; row < balance.RowCount(); ++row) {
                 const std::string id = balance.Text(row, 0);

@@ -21,6 +21,7 @@ namespace kestrel {
 
 struct AreaContext;
 class BooksRegistry;
+struct BooksTables;
 class CurrentPaths;
 class Diary;
 class KestrelSettings;
@@ -42,6 +43,7 @@ class MailModel;
 struct ProgramContext {
     KestrelSettings& settings;        // the settings record
     BooksRegistry& books;             // the open books and the current ones
+    BooksTables& booksTables;         // the bookings listed and the balance shown of the books
     data::DirTree& files;             // the program's mirror of the folders
     CurrentPaths& current;            // the current folder and file, which screens subscribe to
     Navigation& navigation;           // to a folder, a file, a main tab; the status line

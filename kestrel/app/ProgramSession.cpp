@@ -9,11 +9,13 @@ namespace kestrel {
 
 ProgramSession::ProgramSession(ProgramAreas areas)
     : areaServices_(areas.tasks.Spawner(), areas.mail),
-      panes_(areaServices_.Context(), areas.paneBooks, current_, window_),
+      booksTables_(AccountRegistry()),
+      panes_(areaServices_.Context(), areas.paneBooks, booksTables_, current_, window_),
       navigation_(current_, panes_, window_),
       viewTabs_(std::make_unique<ProgramViewTabs>()),
       context_{.settings = kestrelSettings(),
                .books = AccountRegistry(),
+               .booksTables = booksTables_,
                .files = FileTree(),
                .current = current_,
                .navigation = navigation_,

@@ -14,6 +14,7 @@
 #include "kestrel/app/ProgramServices.h"
 #include "kestrel/app/ProgramTasks.h"
 #include "kestrel/app/WindowParts.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/diary/core/Diary.h"
@@ -46,8 +47,9 @@ struct ProgramAreas {
 };
 
 // The one way a program context is made, for the program and its tests alike: over the process's
-// settings record, books and mirror and the areas given, with the current values, the
-// navigation, the file panes, the docked viewers and the main window's widgets it owns. Made and
+// settings record, books and mirror and the areas given, with the books' shared tables, the
+// current values, the navigation, the file panes, the docked viewers and the main window's
+// widgets it owns. Made and
 // ended on the GUI thread, before and after the main window's run; one at a time.
 class ProgramSession {
   public:
@@ -60,6 +62,8 @@ class ProgramSession {
 
   private:
     ProgramAreaServices areaServices_;
+    // Before the panes, whose bookings pane shows them, and after them when the session ends.
+    BooksTables booksTables_;
     MainWindowParts window_;
     CurrentPaths current_;
     SidePanes panes_;

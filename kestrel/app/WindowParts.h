@@ -22,6 +22,7 @@
 
 namespace kestrel {
 
+struct BooksTables;
 class Diary;
 class DiaryScreen;
 class PeriodsScreen;
@@ -67,6 +68,9 @@ struct MainWindowParts {
     std::weak_ptr<MailContactScreen> mailContacts;  // while the Contacts ▸ Email page lives
     std::weak_ptr<MailScreen> mailScreen;           // while the Email tab's page lives
     const mail::MailModel* mail = nullptr;  // the accounts, whose mails folders GotoTab asks about
+    // The bookings listed, which the address box asks about, and the balance shown, both of which
+    // the status line names.
+    const BooksTables* booksTables = nullptr;
 
     gui::ActionPtr actionViewSettings, actionViewSelected, actionViewExplorer, actionViewEditor,
         actionViewNav, actionViewDeleted;

@@ -14,10 +14,9 @@
 #include "kestrel/books/PeriodsScreen.h"
 #include "kestrel/books/PostScreens.h"
 #include "kestrel/books/core/Account.h"
-#include "kestrel/books/core/BalanceTables.h"
-#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksStatus.h"
 #include "kestrel/books/core/BooksTabNames.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Resource.h"
@@ -29,7 +28,7 @@ namespace {
 using gui::Orientation;
 
 void BuildBalancePage(const BooksTabLinks& links, gui::TabPage& page) {
-    (void)data::Must(BalanceScreen::BuildInto(links.area, page, BalanceTable()));
+    (void)data::Must(BalanceScreen::BuildInto(links.area, page, links.tables.balance));
 }
 
 // The Bills tab's debit and credit tables once built, which their pages own.
@@ -48,7 +47,8 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
              .folder = links.folder,
              .folderPeriod = links.folderPeriod,
              .showingBills = links.showingBills,
-             .currentBooking = [] { return BookingTable().CurrentBooking(); },
+             .currentBooking = [&bookings =
+                                    links.tables.bookings] { return bookings.CurrentBooking(); },
              .billDialog = [services = BooksServicesOf(links.books, links.area)](
                                Bill& bill) { return RunBillDialog(services, bill); }}));
         tables.push_back(table->weak_from_this());
@@ -57,13 +57,14 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
     billTable("Credit (-)", "Credit", false);
     gui::TabPage* bank = AddTabPage(*billTabs, "Bank (=)", "Bank", MoneyIcon(links.area.settings),
                                     Box::Tight, palette::vlyellow);
-    (void)data::Must(BankScreen::BuildInto(links.area, *bank, BalanceTable().Banks()));
+    (void)data::Must(BankScreen::BuildInto(links.area, *bank, links.tables.balance.Banks()));
 }
 
 void BuildPeriodsPage(const BooksTabLinks& links, gui::TabPage& page) {
-    PeriodsScreen* screen = data::Must(
-        PeriodsScreen::BuildInto(page, {BooksServicesOf(links.books, links.area), links.navigation,
-                                        links.folder, links.showPanes, links.showingPeriods}));
+    PeriodsScreen* screen = data::Must(PeriodsScreen::BuildInto(
+        page, {BooksServicesOf(links.books, links.area), links.navigation, links.folder,
+               links.showPanes, links.showingPeriods,
+               [&bookings = links.tables.bookings] { bookings.ResetRows(); }}));
     if (links.periodsBuilt) links.periodsBuilt(*screen);
 }
 
@@ -81,9 +82,10 @@ void BuildPostTypesPage(const BooksServices& services, gui::TabPage& posts) {
     FixSplitterItems(*postSplit, 0, 1);
 }
 
-void BuildBookingTypesPage(const BooksServices& services, gui::TabPage& page) {
+void BuildBookingTypesPage(const BooksServices& services, const BookingTableModel& bookings,
+                           gui::TabPage& page) {
     MasterScreenParts types = BookingTypeScreen(
-        services, []() -> const Booking* { return BookingTable().CurrentBooking(); });
+        services, [&bookings]() -> const Booking* { return bookings.CurrentBooking(); });
     (void)data::Must(MasterDataScreen::BuildInto(WindowsOf(services), page, std::move(types.table),
                                                  std::move(types.look)));
 }
@@ -109,8 +111,8 @@ std::optional<std::string> CompanyOf(const BooksRegistry& books) {
 // The Balance and Bills tabs' status line: the current books' balance and the folder's counts.
 std::optional<std::string> BalanceStatusOf(const BooksTabLinks& links) {
     BalanceStatus status{.CompanyID = CompanyOf(links.books),
-                         .BalanceID = BalanceTable().BalanceID(),
-                         .PeriodID = BookingTable().PeriodID()};
+                         .BalanceID = links.tables.balance.BalanceID(),
+                         .PeriodID = links.tables.bookings.PeriodID()};
     if (links.folderCounts) status.Dir = links.folderCounts();
     return BalanceStatusText(status);
 }
@@ -183,7 +185,7 @@ BooksTabs BooksTabRows(BooksTabLinks links) {
                          cyan,
                          [shared](gui::TabPage& page) {
                              BuildBookingTypesPage(BooksServicesOf(shared->books, shared->area),
-                                                   page);
+                                                   shared->tables.bookings, page);
                          },
                          {},
                          {},

@@ -16,12 +16,16 @@ namespace kestrel {
 class BooksRegistry;
 struct AreaContext;
 struct BooksServices;
+struct BooksTables;
 class Navigation;
 class PeriodsScreen;
 
 // What the books' pages reach of the program.
 struct BooksTabLinks {
     BooksRegistry& books;
+    // The balance the Balance and Bank pages show, and the bookings whose current booking the
+    // Bills and Booking types pages take and which an edited period lists again.
+    BooksTables& tables;
     // The questions to the user and the settings record.
     AreaContext& area;
     Navigation& navigation;

@@ -92,7 +92,8 @@ data::Result<PeriodsScreen*> PeriodsScreen::BuildInto(gui::ContainerBase& page,
                          .showingPeriods = s.services_.showingPeriods,
                          .currentFolder = [&folder = s.services_.folder] { return folder.Get(); },
                          .dirExists = [](std::string_view path) { return data::DirExists(path); },
-                         .showPanes = s.services_.showPanes},
+                         .showPanes = s.services_.showPanes,
+                         .periodEdited = s.services_.periodEdited},
                      *s.dirOfPeriod_, *s.periodOfDir_);
     KestrelSettings& settings = s.services_.books.settings;
     s.history_.SetMethod(settings.Exclusive([&settings] { return settings.HistoryViewMethod; }));

@@ -35,6 +35,8 @@ struct PeriodsScreenServices {
     std::function<void()> showPanes;
     // Whether the Periods tab is the main window's current tab.
     std::function<bool()> showingPeriods;
+    // Told after a period's edit was taken (the bookings pane lists its bookings again).
+    std::function<void()> periodEdited;
 };
 
 class PeriodsScreen : public std::enable_shared_from_this<PeriodsScreen> {

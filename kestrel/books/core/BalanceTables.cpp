@@ -155,9 +155,4 @@ data::Subscription BalanceTableModel::SubscribeRowsReset(std::function<void()> c
     return rowsReset_.Event().Subscribe(std::move(callback));
 }
 
-BalanceTableModel& BalanceTable() {
-    static BalanceTableModel model;
-    return model;
-}
-
 }  // namespace kestrel

@@ -80,7 +80,4 @@ class BalanceTableModel {
     data::PublisherT<> rowsReset_;
 };
 
-// The program's one balance model, which the Balance and Bank pages show.
-BalanceTableModel& BalanceTable();
-
 }  // namespace kestrel

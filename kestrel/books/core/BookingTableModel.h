@@ -133,7 +133,4 @@ class BookingTableModel {
     data::Subscription labelsFollowed_;
 };
 
-// The program's one bookings model, which the bookings pane shows.
-BookingTableModel& BookingTable();
-
 }  // namespace kestrel

@@ -9,6 +9,7 @@
 #include "kestrel/books/core/Account.h"
 #include "kestrel/books/core/BooksAsker_test.h"
 #include "kestrel/books/core/BooksFile.h"
+#include "kestrel/books/core/BooksTables.h"
 #include "kestrel/books/core/Registry.h"
 
 namespace kestrel {
@@ -203,13 +204,24 @@ TEST_F(BookingTableModelTest, TheCurrentBookingFollowsTheDocumentAndIsDroppedOnR
     EXPECT_EQ(told, (std::vector<std::string>{"600", "700", "none", "600", "none"}));
 }
 
-TEST_F(BookingTableModelTest, TheProgramsModelListsTheBooksMadeCurrent) {
-    BookingTable().SetPeriodID("2024 Q2");
+// The shared tables a program's session or a test makes list the books their own registry makes
+// current, and none that another registry makes current.
+TEST_F(BookingTableModelTest, TheSharedTablesListTheBooksTheirRegistryMakesCurrent) {
+    BooksRegistry registry(InstalledBooksAsker());
+    BooksTables tables(registry), others(AccountRegistry());
+    EXPECT_EQ(&tables.Registry(), &registry);
+    tables.bookings.SetPeriodID("2024 Q2");
+    others.bookings.SetPeriodID("2024 Q2");
+    ReloadAccount(registry, books_);
+    EXPECT_EQ(IDs(tables.bookings), std::vector<std::string>{"550"});
+    EXPECT_TRUE(others.bookings.IsEmpty());
     ReloadAccount(AccountRegistry(), books_);
-    EXPECT_EQ(IDs(BookingTable()), std::vector<std::string>{"550"});
-    BookingTable().SetPeriodID("");
-    ReloadAccount(AccountRegistry(), nullptr);
-    EXPECT_TRUE(BookingTable().IsEmpty());
+    EXPECT_EQ(IDs(others.bookings), std::vector<std::string>{"550"});
+    tables.bookings.SetPeriodID("");
+    ReloadAccount(registry, nullptr);
+    EXPECT_TRUE(tables.bookings.IsEmpty());
+    EXPECT_EQ(IDs(others.bookings), std::vector<std::string>{"550"});
+    EXPECT_EQ(tables.balance.RowCount(), 0);
 }
 
 }  // namespace

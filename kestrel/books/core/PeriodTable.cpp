@@ -7,7 +7,6 @@
 #include "data/Strings.h"
 #include "data/TimeHelpers.h"
 #include "kestrel/books/core/Account.h"
-#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/BooksTabNames.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/Ask.h"
@@ -248,7 +247,7 @@ void PeriodTable::Edited(bool accepted) {
     Period& period = *current_;
     if (period.books) period.books->MarkChanged();
     rowChanged_.Publish(RowOf(&period));
-    BookingTable().ResetRows();
+    if (services_.periodEdited) services_.periodEdited();
     menuChanged_.Publish();
     if (period.Locked && period.books &&
         services_.asker.Confirm("Update balance of closed period")) {

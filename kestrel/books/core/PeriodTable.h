@@ -62,6 +62,9 @@ struct PeriodTableServices {
     std::function<bool(std::string_view)> dirExists;
     // Turns the side panes on when they are off.
     std::function<void()> showPanes;
+    // Told after a period's edit was taken, so that the bookings listed by period are listed
+    // again; none: nothing more.
+    std::function<void()> periodEdited;
 };
 
 class PeriodTable {

@@ -69,7 +69,8 @@ class PeriodTableTest : public ShopBooksTest {
                                                [](std::string_view path) {
                                                    return std::filesystem::is_directory(path);
                                                },
-                                           .showPanes = [this] { ++panesShown_; }},
+                                           .showPanes = [this] { ++panesShown_; },
+                                           .periodEdited = [this] { ++periodsEdited_; }},
                        dirOfPeriod_, periodOfDir_);
         dirOfPeriod_.SetAction([this] { table_->DirOfPeriodDue(); });
         periodOfDir_.SetAction([this] { table_->PeriodOfDirDue(); });
@@ -96,6 +97,7 @@ class PeriodTableTest : public ShopBooksTest {
     ManualTimer dirOfPeriod_{now_}, periodOfDir_{now_};
     std::string folder_;
     int panesShown_ = 0;
+    int periodsEdited_ = 0;
     std::optional<PeriodTable> table_;
     bool showingPeriods_ = true;  // the Periods tab is the current main tab
 };
@@ -347,21 +349,25 @@ TEST_F(PeriodTableTest, DeleteRefusesLockedPeriodsAndAsksFirst) {
                   ")\nDelete period Shop 2024 Q1 Mar"}));
 }
 
+// An edit taken is told (the bookings pane lists its bookings again), one cancelled is not.
 TEST_F(PeriodTableTest, AnEditAcceptedOnALockedPeriodOffersItsBalance) {
     table_->Select(Row("2024 Q1 Mar"));
     books_->MarkUnchanged();
     table_->Edited(false);
     EXPECT_FALSE(books_->IsChanged());
     EXPECT_TRUE(asker_->Asked().empty());
+    EXPECT_EQ(periodsEdited_, 0);
     table_->Edited(true);  // unlocked: no question
     EXPECT_TRUE(books_->IsChanged());
     EXPECT_TRUE(asker_->Asked().empty());
+    EXPECT_EQ(periodsEdited_, 1);
     PeriodOf("2024 Q1 Mar").Locked = true;
     asker_->Push(true);
     table_->Edited(true);
     EXPECT_EQ(asker_->Asked(),
               std::vector<std::string>{"Confirm: Update balance of closed period"});
     EXPECT_EQ(PeriodOf("2024 Q1 Mar").Count, 2);
+    EXPECT_EQ(periodsEdited_, 2);
 }
 
 TEST_F(PeriodTableTest, TheCommentFollowsTheRowAndIsStoredTrimmed) {

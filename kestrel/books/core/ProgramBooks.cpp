@@ -1,8 +1,5 @@
-// The program's one books registry, whose books ask through the asker installed at each call,
-// and the one bookings list over it, which the main window's bookings pane and the books' tabs
-// share.
+// The program's one books registry, whose books ask through the asker installed at each call.
 
-#include "kestrel/books/core/BookingTableModel.h"
 #include "kestrel/books/core/Registry.h"
 #include "kestrel/common/core/InstalledServices.h"
 
@@ -16,11 +13,6 @@ BooksRegistry& AccountRegistry() {
 
 std::shared_ptr<Account> CurrentAccount() {
     return AccountRegistry().Current();
-}
-
-BookingTableModel& BookingTable() {
-    static BookingTableModel model(AccountRegistry());
-    return model;
 }
 
 }  // namespace kestrel
