@@ -62,9 +62,9 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
 
 void BuildPeriodsPage(const BooksTabLinks& links, gui::TabPage& page) {
     PeriodsScreen* screen = data::Must(PeriodsScreen::BuildInto(
-        page, {BooksServicesOf(links.books, links.area), links.navigation, links.folder,
-               links.showPanes, links.showingPeriods,
-               [&bookings = links.tables.bookings] { bookings.ResetRows(); }}));
+        page,
+        {BooksServicesOf(links.books, links.area), links.navigation, links.folder, links.showPanes,
+         links.showingPeriods, [&bookings = links.tables.bookings] { bookings.ResetRows(); }}));
     if (links.periodsBuilt) links.periodsBuilt(*screen);
 }
 
