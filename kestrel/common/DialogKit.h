@@ -86,8 +86,8 @@ gui::decl::Widget HelpRow(WindowServices services, std::vector<std::string> topi
 gui::decl::Widget DialogButtonRow(std::vector<gui::decl::Widget> buttons,
                                   ButtonRowParts parts = {});
 // A button of a dialog's button row labelled `text`, calling `clicked`, fixed at `size` (1/96
-// inch).
-inline constexpr gui::decl::Size kDialogButtonSize{100, 40};
+// inch); kNaturalButtonSize leaves it the size its text asks for.
+inline constexpr gui::decl::Size kDialogButtonSize{100, 40}, kNaturalButtonSize{};
 gui::decl::Widget DialogButton(gui::PushButton** slot, std::string text, gui::decl::Handler clicked,
                                gui::decl::Size size = kDialogButtonSize);
 
