@@ -217,14 +217,6 @@ decl::Widget DialogButton(gui::PushButton** slot, std::string text, decl::Handle
                             .AssignTo = slot};
 }
 
-data::Result<gui::PushButton*> NewDialogButton(gui::ContainerBase& parent, std::string_view text) {
-    gui::PushButton* button = nullptr;
-    if (auto built = decl::BuildInto(parent, {DialogButton(&button, std::string(text), {})});
-        !built)
-        return data::Fail(built.error());
-    return button;
-}
-
 data::Status AddHSpacer(gui::ContainerBase& parent) {
     auto made =
         gui::Spacer::New(parent, gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz, {});
@@ -240,28 +232,6 @@ void AddOkCancel(gui::Dialog& dialog, gui::ContainerBase& row, gui::Size minSize
         data::Must(AddPushButton(row, "Cancel", minSize, maxSize, [window] { window->Cancel(); }));
     data::Must(dialog.SetDefaultButton(ok));
     data::Must(dialog.SetCancelButton(cancel));
-}
-
-data::Result<ButtonRow> AddOkCancelRow(gui::Dialog& dialog,
-                                       std::function<data::Status(gui::ContainerBase&)> leading) {
-    auto row = gui::Composite::New(*dialog.ClientComposite());
-    if (!row) return data::Fail(row.error());
-    if (auto s = (*row)->SetLayout(gui::BoxLayout::NewHBoxLayout()); !s)
-        return data::Fail(s.error());
-    ButtonRow buttons{*row};
-    if (leading) {
-        if (auto s = leading(**row); !s) return data::Fail(s.error());
-    }
-    if (auto s = AddHSpacer(**row); !s) return data::Fail(s.error());
-    auto ok = NewDialogButton(**row, "OK");
-    if (!ok) return data::Fail(ok.error());
-    auto cancel = NewDialogButton(**row, "Cancel");
-    if (!cancel) return data::Fail(cancel.error());
-    buttons.ok = *ok;
-    buttons.cancel = *cancel;
-    if (auto s = dialog.SetDefaultButton(buttons.ok); !s) return data::Fail(s.error());
-    if (auto s = dialog.SetCancelButton(buttons.cancel); !s) return data::Fail(s.error());
-    return buttons;
 }
 
 void FieldsBox::AddCaption(int row, std::string_view text) const {

@@ -1,9 +1,10 @@
 #pragma once
 // The one kit the program's windows are built with. Descriptions (gui::decl) for new screens: the
-// program's font and icon, the help row. Parts for the windows still built step by step: dialogs
-// owned by the current window with the program's icon and the settings' font, push buttons, OK and
-// Cancel, boxes and splitters, tab pages, table columns, menu and context-menu entries, the icons
-// of the resource folder. A step that no caller expects to fail raises a fault (data::Must) with
+// program's font and icon, the question window, and the one way of a dialog's button row
+// (HelpRow, DialogButtonRow, DialogButton). Parts for the windows still built step by step: dialogs
+// owned by the current window with the program's icon and the settings' font, boxes and
+// splitters, tab pages, table columns, menu and context-menu entries, the icons of the resource
+// folder. A step that no caller expects to fail raises a fault (data::Must) with
 // the toolkit's error; the window's run catches and records it. GUI thread, except ResourceIcon.
 
 #include <cstdint>
@@ -86,8 +87,8 @@ gui::decl::Widget HelpRow(WindowServices services, std::vector<std::string> topi
 gui::decl::Widget DialogButtonRow(std::vector<gui::decl::Widget> buttons,
                                   ButtonRowParts parts = {});
 // A button of a dialog's button row labelled `text`, calling `clicked`, fixed at `size` (1/96
-// inch).
-inline constexpr gui::decl::Size kDialogButtonSize{100, 40};
+// inch); kNaturalButtonSize leaves it the size its text asks for.
+inline constexpr gui::decl::Size kDialogButtonSize{100, 40}, kNaturalButtonSize{};
 gui::decl::Widget DialogButton(gui::PushButton** slot, std::string text, gui::decl::Handler clicked,
                                gui::decl::Size size = kDialogButtonSize);
 
@@ -130,13 +131,12 @@ data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
                                                             const Font& font, gui::Size minSize,
                                                             gui::Size maxSize = {});
 
-// A push button labelled `text`, between `minSize` and `maxSize` (1/96 inch; 0: free), that calls
-// `clicked`.
+// What remains of the step-by-step button row, for the play-list button dialog until it is
+// described (HelpRow, DialogButtonRow and DialogButton are the way): a push button labelled
+// `text`, between `minSize` and `maxSize` (1/96 inch; 0: free), that calls `clicked`.
 data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::string_view text,
                                              gui::Size minSize, gui::Size maxSize = {},
                                              std::function<void()> clicked = {});
-// DialogButton for a dialog still built step by step (the question window), until it is described.
-data::Result<gui::PushButton*> NewDialogButton(gui::ContainerBase& parent, std::string_view text);
 // A spacer that takes the free width of a row.
 data::Status AddHSpacer(gui::ContainerBase& parent);
 
@@ -144,17 +144,6 @@ data::Status AddHSpacer(gui::ContainerBase& parent);
 // Cancel. OK calls `accept`, which closes the dialog when the input is good; Cancel cancels.
 void AddOkCancel(gui::Dialog& dialog, gui::ContainerBase& row, gui::Size minSize, gui::Size maxSize,
                  std::function<void()> accept);
-
-// The bottom row of a question window: a spacer, then "OK" (the default button, Enter) and
-// "Cancel" (the cancel button, Escape) of 100 x 40 at the right. `leading` holds what goes before
-// the spacer.
-struct ButtonRow {
-    gui::ContainerBase* row = nullptr;
-    gui::PushButton* ok = nullptr;
-    gui::PushButton* cancel = nullptr;
-};
-data::Result<ButtonRow> AddOkCancelRow(
-    gui::Dialog& dialog, std::function<data::Status(gui::ContainerBase&)> leading = {});
 
 // The group box of a record's fields: titled, named for its saved state, between 300 x 100 and
 // 1000 x 100, a grid of rows of a caption and a field whose field column takes the spare width.

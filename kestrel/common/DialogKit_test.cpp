@@ -103,5 +103,24 @@ TEST_F(ButtonRowTest, HelpOnlyWithTopicsThenWhatLeadsTheGapAndTheButtonsAtTheRig
     }
 }
 
+TEST_F(ButtonRowTest, AButtonOfNaturalSizeTakesTheSizeItsTextAsks) {
+    ASSERT_TRUE(form_.Create());
+    ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
+    ASSERT_TRUE(form_.SetBoundsPixels({20, 20, 600, 400}));
+    form_.Show();
+    gui::PushButton *shortText = nullptr, *longText = nullptr;
+    ASSERT_TRUE(gui::decl::BuildInto(
+        *form_.ClientComposite(),
+        {DialogButtonRow(
+            {DialogButton(&shortText, "OK", {}, kNaturalButtonSize),
+             DialogButton(&longText, "A label of many words", {}, kNaturalButtonSize)})}));
+    testing::PumpFor(50);
+    const gui::Rectangle shortAt = shortText->Bounds(), longAt = longText->Bounds();
+    EXPECT_LT(shortAt.Height, kDialogButtonSize.Height);
+    EXPECT_EQ(longAt.Height, shortAt.Height);
+    EXPECT_GT(longAt.Width, shortAt.Width);
+    EXPECT_NE(shortAt.Width, kDialogButtonSize.Width);
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -67,12 +67,11 @@ data::Result<int> RunMarkdownDialog(WindowServices services) {
                                       decl::WebView{.AssignTo = &view,
                                                     .BrowserFactory = ProgramBrowserFactory()}}},
                      HelpRow(services, {"Markdown", "input"},
-                             {decl::PushButton{.OnClicked = [&dialog] { dialog->Accept(); },
-                                               .Text = "OK",
-                                               .AssignTo = &ok},
-                              decl::PushButton{.OnClicked = [&dialog] { dialog->Cancel(); },
-                                               .Text = "Cancel",
-                                               .AssignTo = &cancel}})},
+                             {DialogButton(
+                                  &ok, "OK", [&dialog] { dialog->Accept(); }, kNaturalButtonSize),
+                              DialogButton(
+                                  &cancel, "Cancel", [&dialog] { dialog->Cancel(); },
+                                  kNaturalButtonSize)})},
         .Icon = ProgramIcon(),
         .Title = "Markdown (Text -> HTML)",
         .AssignTo = &dialog,

@@ -1,68 +1,91 @@
 #include "kestrel/common/ToolDialog.h"
 
+#include <string>
+#include <utility>
+
 #include "data/Must.h"
 #include "data/Path.h"
-#include "gui/containers/boxlayout.h"
 #include "gui/containers/gridlayout.h"
-#include "gui/controls/label.h"
-#include "gui/controls/lineedit.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
-#include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/WindowsShell.h"
 #include "kestrel/common/core/Ask.h"
-#include "win/assert.h"
 
 namespace kestrel {
 
+namespace decl = gui::decl;
+
 namespace {
 
-gui::LineEdit* AddField(gui::ContainerBase& parent, gui::GridLayout& grid, int row,
-                        std::string_view label, const std::string& value) {
-    gui::Label* caption = data::Must(gui::Label::New(parent));
-    data::Must(caption->SetText(label));
-    data::Must(grid.SetRange(caption, {0, row, 1, 1}));
-    gui::LineEdit* edit = data::Must(gui::LineEdit::New(parent));
-    data::Must(edit->SetText(value));
-    data::Must(grid.SetRange(edit, {1, row, 1, 1}));
-    return edit;
+// The dialog's first size and its least (1/96 inch).
+constexpr gui::Size kToolDialogSize{400, 150};
+
+// A caption in the first column and its edit in the second, on one row of the fields' grid.
+void AddField(std::vector<decl::Widget>& fields, int row, std::string caption, std::string value,
+              gui::LineEdit** slot) {
+    fields.push_back(decl::Label{.Place = {.Row = row}, .Text = std::move(caption)});
+    fields.push_back(decl::LineEdit{
+        .Place = {.Column = 1, .Row = row}, .AssignTo = slot, .Text = std::move(value)});
 }
 
 }  // namespace
 
 data::Result<int> RunHelpDialog(Tool& node, WindowServices services) {
     Asker& asker = services.asker;
-    win::CheckMessageThread();
-    auto made = NewProgramDialog("ToolDialog", "Tools", services.settings, {400, 150});
-    if (!made) return std::unexpected(made.error());
-    std::unique_ptr<gui::Dialog> dialog = std::move(*made);
-    gui::Dialog* window = dialog.get();
-    data::Must(dialog->SetLayout(gui::BoxLayout::NewVBoxLayout()));
-
-    gui::Composite* fields = data::Must(gui::Composite::New(*dialog->ClientComposite()));
-    auto gridLayout = gui::GridLayout::NewGridLayout();
-    gui::GridLayout* grid = gridLayout.get();
-    data::Must(fields->SetLayout(std::move(gridLayout)));
-    data::Must(grid->SetColumnStretchFactor(1, 1));
-    gui::LineEdit* title = AddField(*fields, *grid, 0, "Title", node.Title);
-    gui::LineEdit* link = AddField(*fields, *grid, 1, "Link", node.Link);
-
-    gui::Composite* buttons = AddHelpRow(*dialog->ClientComposite(), services, {"Tools", "input"});
-    data::Must(AddPushButton(*buttons, "Active", {}, {}, [link, &asker] {
+    gui::Dialog* dialog = nullptr;
+    gui::Composite* fields = nullptr;
+    gui::LineEdit *title = nullptr, *link = nullptr;
+    gui::PushButton *ok = nullptr, *cancel = nullptr;
+    std::vector<decl::Widget> rows;
+    AddField(rows, 0, "Title", node.Title, &title);
+    AddField(rows, 1, "Link", node.Link, &link);
+    const auto active = [&link, &asker] {
         const Selection chosen = asker.Select("Select active program",
                                               ListPathRunningExe(link->Text()), link->Text(), true);
         if (!data::IsBlank(chosen.answer)) (void)link->SetText(chosen.answer);
-    }));
-    data::Must(AddPushButton(*buttons, "Find", {}, {}, [link, &asker] {
+    };
+    const auto find = [&link, &asker] {
         const std::string file = asker.InputFile("Select executable program file",
                                                  "Executable (*.exe;*.lnk)|*.exe;*.lnk");
         if (!data::IsBlank(file)) (void)link->SetText(file);
-    }));
-    AddOkCancel(*dialog, *buttons, {}, {}, [&node, title, link, window] {
+    };
+    const auto accept = [&] {
         node.Title = title->Text();
         node.Link = link->Text();
-        window->Accept();
+        dialog->Accept();
+    };
+    const decl::Dialog description{
+        .Window = {.Font = ProgramFont(services.settings),
+                   .MinSize = {kToolDialogSize.Width, kToolDialogSize.Height},
+                   .Name = "ToolDialog"},
+        .Layout = decl::VBox{},
+        .Children = {decl::Composite{
+                         .Layout = decl::Grid{}, .Children = std::move(rows), .AssignTo = &fields},
+                     // Active and Find sit by OK and Cancel, after the gap.
+                     HelpRow(services, {"Tools", "input"},
+                             {DialogButton(nullptr, "Active", active, kNaturalButtonSize),
+                              DialogButton(nullptr, "Find", find, kNaturalButtonSize),
+                              DialogButton(&ok, "OK", accept, kNaturalButtonSize),
+                              DialogButton(
+                                  &cancel, "Cancel", [&dialog] { dialog->Cancel(); },
+                                  kNaturalButtonSize)})},
+        .Icon = ProgramIcon(),
+        .Title = "Tools",
+        .AssignTo = &dialog,
+        .CancelButton = &cancel,
+        .DefaultButton = &ok};
+    // What the description can't say: the edits take the spare width, and the dialog starts at
+    // its least size until its layout sizes it.
+    auto made = BuildDialog(description, [&] {
+        auto* grid = dynamic_cast<gui::GridLayout*>(fields->Layout());
+        data::Must(grid->SetColumnStretchFactor(1, 1));
+        data::Must(dialog->SetWidth(kToolDialogSize.Width));
+        data::Must(dialog->SetHeight(kToolDialogSize.Height));
     });
-    return dialog->Run();
+    if (!made) return std::unexpected(made.error());
+    return (*made)->Run();
 }
 
 }  // namespace kestrel

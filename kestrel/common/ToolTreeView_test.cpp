@@ -7,6 +7,7 @@
 #include "gui/containers/boxlayout.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ServiceWindows_test.h"
+#include "kestrel/common/ToolDialog.h"
 
 namespace kestrel {
 namespace {
@@ -215,6 +216,61 @@ TEST_F(ToolTreeViewTest, ToolTreeShot) {
     root_.Insert(2, Node("Ideas", "", "a comment only"));
     MakeView();
     gui::testing::KeepUpForLooking();
+}
+
+TEST_F(ToolTreeViewTest, TheToolDialogsKeysAndActiveButtonEditTheNode) {
+    struct Case {
+        std::string name;
+        std::function<void(gui::FormBase&)> answer;
+        int result;
+        Tool node;
+    };
+    const std::vector<Case> cases{
+        {"Enter presses OK",
+         [](gui::FormBase& dialog) {
+             testing::TypeText(testing::FindChild(dialog.Handle(), L"Edit", "Calc"), "Sums");
+             ::PostMessageW(dialog.Handle(), WM_COMMAND, IDOK, 0);
+         },
+         1, Node("Sums", "calc.exe", "kept")},
+        {"Escape presses Cancel",
+         [](gui::FormBase& dialog) {
+             testing::TypeText(testing::FindChild(dialog.Handle(), L"Edit", "Calc"), "Sums");
+             ::PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
+         },
+         2, Node("Calc", "calc.exe", "kept")},
+        {"Active picks a running program",
+         [this](gui::FormBase& dialog) {
+             asker_->Push(Selection{"C:\\Tools\\run.exe", 0});
+             testing::ClickButton(dialog, "Active");
+             testing::ClickButton(dialog, "OK");
+         },
+         1, Node("Calc", "C:\\Tools\\run.exe", "kept")},
+    };
+    for (const Case& c : cases) {
+        Tool node = Node("Calc", "calc.exe", "kept");
+        WhenFormRuns("ToolDialog", [&](gui::FormBase& dialog) {
+            EXPECT_EQ(dialog.Title(), "Tools") << c.name;
+            // The title takes the keys.
+            EXPECT_EQ(::GetFocus(), testing::FindChild(dialog.Handle(), L"Edit", "Calc")) << c.name;
+            c.answer(dialog);
+        });
+        const auto result = RunHelpDialog(node, Services());
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(*result, c.result) << c.name;
+        EXPECT_EQ(node, c.node) << c.name;
+    }
+    EXPECT_TRUE(testing::AllStepsRan());
+}
+
+TEST_F(ToolTreeViewTest, ToolDialogShot) {
+    if (!gui::testing::Looking()) GTEST_SKIP() << "look only";
+    WriteProgramFile("Resource/icon/about.bmp", SmallBitmap(30, 60, 200));
+    Tool node = Node("Calc", "C:\\Windows\\system32\\calc.exe");
+    WhenFormRuns("ToolDialog", [](gui::FormBase& dialog) {
+        gui::testing::KeepUpForLooking();
+        testing::ClickButton(dialog, "Cancel");
+    });
+    (void)RunHelpDialog(node, Services());
 }
 
 }  // namespace
