@@ -34,30 +34,31 @@ namespace kestrel {
 namespace {
 
 BooksTabLinks BooksLinksOf(ProgramContext& context) {
-    return {.books = context.books,
-            .area = context.area,
-            .navigation = context.navigation,
-            .folder = context.current.Folder,
-            .folderPeriod = [&current = context.current]() -> std::optional<std::string> {
-                if (!CurrentAccount() || !current.DirIsPeriod()) return std::nullopt;
-                return current.DirPeriodID();
+    return {
+        .books = context.books,
+        .area = context.area,
+        .navigation = context.navigation,
+        .folder = context.current.Folder,
+        .folderPeriod = [&current = context.current]() -> std::optional<std::string> {
+            if (!CurrentAccount() || !current.DirIsPeriod()) return std::nullopt;
+            return current.DirPeriodID();
+        },
+        .showingBills = [] { return CurrentMainTab() == kTabBills; },
+        .showPanes =
+            [&window = context.window, &settings = context.area.settings] {
+                if (settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); }))
+                    return;
+                CheckViewSettings(window);
             },
-            .showingBills = [] { return CurrentMainTab() == kTabBills; },
-            .showPanes =
-                [&window = context.window, &settings = context.area.settings] {
-                    if (settings.Exclusive([&] { return std::exchange(settings.ViewNav, true); }))
-                        return;
-                    CheckViewSettings(window);
-                },
-            .noteStyles =
-                [&area = context.area](gui::TabPage& notes) {
-                    data::Must(gui::decl::BuildInto(
-                        notes, {DescribedNoteStyleTable(area.settings.EditStyles, area)}));
-                },
-            .periodsBuilt =
-                [&window = context.window](PeriodsScreen& screen) {
-                    window.periodsScreen = screen.weak_from_this();
-                }};
+        .noteStyles =
+            [&area = context.area](gui::TabPage& notes) {
+                EditStyleList& styles = area.settings.EditStyles;
+                data::Must(gui::decl::BuildInto(notes, {DescribedNoteStyleTable(styles, area)}));
+            },
+        .periodsBuilt =
+            [&window = context.window](PeriodsScreen& screen) {
+                window.periodsScreen = screen.weak_from_this();
+            }};
 }
 
 // Whether the current books hold a contact of that ID (the mail folders named after one).
