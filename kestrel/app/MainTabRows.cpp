@@ -57,8 +57,8 @@ BooksTabLinks BooksLinksOf(ProgramContext& context) {
             },
         .noteStyles =
             [&area = context.area](gui::TabPage& notes) {
-                data::Must(gui::decl::BuildInto(
-                    notes, {DescribedNoteStyleTable(area.settings.EditStyles, area)}));
+                EditStyleList& styles = area.settings.EditStyles;
+                data::Must(gui::decl::BuildInto(notes, {DescribedNoteStyleTable(styles, area)}));
             },
         .periodsBuilt =
             [&window = context.window](PeriodsScreen& screen) {
