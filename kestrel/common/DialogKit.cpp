@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "gui/containers/groupbox.h"
-#include "gui/controls/spacer.h"
 #include "gui/declarative/actions.h"
 #include "gui/declarative/containers.h"
 #include "gui/declarative/layouts.h"
@@ -26,14 +24,6 @@ constexpr gui::Size kQuestionBoxMin{300, 100}, kQuestionBoxMax{1000, 100};
 
 Font SettingsRecordFont(KestrelSettings& settings) {
     return settings.Exclusive([&settings] { return settings.Font; });
-}
-
-data::Status DressButton(gui::PushButton& button, std::string_view text, gui::Size minSize,
-                         gui::Size maxSize, std::function<void()> clicked) {
-    if (auto s = button.SetText(text); !s) return s;
-    if (auto s = button.SetMinMaxSize(minSize, maxSize); !s) return s;
-    if (clicked) button.Clicked().Attach(std::move(clicked));
-    return {};
 }
 
 }  // namespace
@@ -199,57 +189,12 @@ data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
     return dialog;
 }
 
-data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::string_view text,
-                                             gui::Size minSize, gui::Size maxSize,
-                                             std::function<void()> clicked) {
-    auto made = gui::PushButton::New(parent);
-    if (!made) return made;
-    if (auto s = DressButton(**made, text, minSize, maxSize, std::move(clicked)); !s)
-        return data::Fail(s.error());
-    return made;
-}
-
 decl::Widget DialogButton(gui::PushButton** slot, std::string text, decl::Handler clicked,
                           decl::Size size) {
     return decl::PushButton{.Window = {.MaxSize = size, .MinSize = size},
                             .OnClicked = std::move(clicked),
                             .Text = std::move(text),
                             .AssignTo = slot};
-}
-
-data::Status AddHSpacer(gui::ContainerBase& parent) {
-    auto made =
-        gui::Spacer::New(parent, gui::ShrinkableHorz | gui::GrowableHorz | gui::GreedyHorz, {});
-    if (!made) return data::Fail(made.error());
-    return {};
-}
-
-void AddOkCancel(gui::Dialog& dialog, gui::ContainerBase& row, gui::Size minSize, gui::Size maxSize,
-                 std::function<void()> accept) {
-    gui::Dialog* window = &dialog;
-    gui::PushButton* ok = data::Must(AddPushButton(row, "OK", minSize, maxSize, std::move(accept)));
-    gui::PushButton* cancel =
-        data::Must(AddPushButton(row, "Cancel", minSize, maxSize, [window] { window->Cancel(); }));
-    data::Must(dialog.SetDefaultButton(ok));
-    data::Must(dialog.SetCancelButton(cancel));
-}
-
-void FieldsBox::AddCaption(int row, std::string_view text) const {
-    gui::Label* caption = data::Must(gui::Label::New(*fields));
-    data::Must(caption->SetText(text));
-    data::Must(grid->SetRange(caption, {0, row, 1, 1}));
-}
-
-FieldsBox AddFieldsBox(gui::ContainerBase& parent, std::string name, std::string_view title) {
-    gui::GroupBox* box = data::Must(gui::GroupBox::New(parent));
-    box->SetName(std::move(name));
-    data::Must(box->SetTitle(title));
-    data::Must(box->SetMinMaxSize({300, 100}, {1000, 100}));
-    auto gridLayout = gui::GridLayout::NewGridLayout();
-    gui::GridLayout* grid = gridLayout.get();
-    data::Must(box->SetLayout(std::move(gridLayout)));
-    data::Must(grid->SetColumnStretchFactor(1, 1));
-    return {box->AsContainer(), grid};
 }
 
 std::string ToEditText(std::string_view text) {

@@ -131,30 +131,6 @@ data::Result<std::unique_ptr<gui::Dialog>> NewProgramDialog(std::string name,
                                                             const Font& font, gui::Size minSize,
                                                             gui::Size maxSize = {});
 
-// What remains of the step-by-step button row, for the play-list button dialog until it is
-// described (HelpRow, DialogButtonRow and DialogButton are the way): a push button labelled
-// `text`, between `minSize` and `maxSize` (1/96 inch; 0: free), that calls `clicked`.
-data::Result<gui::PushButton*> AddPushButton(gui::ContainerBase& parent, std::string_view text,
-                                             gui::Size minSize, gui::Size maxSize = {},
-                                             std::function<void()> clicked = {});
-// A spacer that takes the free width of a row.
-data::Status AddHSpacer(gui::ContainerBase& parent);
-
-// OK and Cancel at the end of a row, between `minSize` and `maxSize`; Enter presses OK, Escape
-// Cancel. OK calls `accept`, which closes the dialog when the input is good; Cancel cancels.
-void AddOkCancel(gui::Dialog& dialog, gui::ContainerBase& row, gui::Size minSize, gui::Size maxSize,
-                 std::function<void()> accept);
-
-// The group box of a record's fields: titled, named for its saved state, between 300 x 100 and
-// 1000 x 100, a grid of rows of a caption and a field whose field column takes the spare width.
-struct FieldsBox {
-    gui::ContainerBase* fields = nullptr;
-    gui::GridLayout* grid = nullptr;
-    // Puts a caption in the first column of the row; the caller puts the field in the second.
-    void AddCaption(int row, std::string_view text) const;
-};
-FieldsBox AddFieldsBox(gui::ContainerBase& parent, std::string name, std::string_view title);
-
 // Text for a multi-line edit, whose lines end in CR LF; and the edit's text with lines ending in
 // LF again.
 std::string ToEditText(std::string_view text);

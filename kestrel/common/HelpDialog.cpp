@@ -4,7 +4,6 @@
 #include "data/Must.h"
 #include "data/Path.h"
 #include "data/Strings.h"
-#include "gui/containers/boxlayout.h"
 #include "gui/declarative/containers.h"
 #include "gui/declarative/itemviews.h"
 #include "gui/declarative/layouts.h"
@@ -120,19 +119,6 @@ void ShowHelp(WindowServices services, const std::vector<std::string>& topics) {
                              std::string_view selected, const std::vector<std::string>& buttons) {
                       return AskHelp(services, title, fileName, selected, buttons);
                   });
-}
-
-gui::Composite* AddHelpRow(gui::ContainerBase& parent, WindowServices services,
-                           std::vector<std::string> topics) {
-    gui::Composite* row = data::Must(gui::Composite::New(parent));
-    data::Must(row->SetLayout(gui::BoxLayout::NewHBoxLayout()));
-    gui::PushButton* help =
-        data::Must(AddPushButton(*row, " help", {}, {}, [services, topics = std::move(topics)] {
-            ShowHelp(services, topics);
-        }));
-    if (auto icon = ResourceIcon("about")) (void)help->SetImage(icon);
-    data::Must(AddHSpacer(*row));
-    return row;
 }
 
 }  // namespace kestrel

@@ -28,10 +28,4 @@ std::string HelpTopicFile(std::string_view topic);
 // extra pages) and OK as buttons; a chosen topic is shown next, OK or closing ends.
 void ShowHelp(WindowServices services, const std::vector<std::string>& topics);
 
-// The button row of a dialog: a " help" button that shows the topics (with the services, which
-// outlive the row), then a gap that takes the free width; the caller adds its own buttons after
-// it.
-gui::Composite* AddHelpRow(gui::ContainerBase& parent, WindowServices services,
-                           std::vector<std::string> topics);
-
 }  // namespace kestrel
