@@ -59,6 +59,7 @@ enum MpEventID : std::int32_t {
     kEventShutdown = 1,
     kEventLogMessage = 2,
     kEventSetPropertyReply = 4,
+    kEventPlaybackRestart = 21,  // a seek (or the start of a file) has ended: playback goes on
     kEventPropertyChange = 22,
 };
 

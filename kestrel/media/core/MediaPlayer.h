@@ -58,6 +58,10 @@ struct PlayerFields {
     // The seeks the engine reported begun ("seeking" turning "yes"), so that a seek that has
     // already ended again is known to have begun.
     std::uint64_t seeksBegun = 0;
+    // The engine's reports that playback has started again after a seek or a load: the only
+    // sure end of a seek, whose "seeking" may come late (a busy machine) or not at all (a seek
+    // quick enough that the engine never reports it under way).
+    std::uint64_t restarts = 0;
     double scale = 1;
     std::string vid, aid, sid;
     std::string filterGraph;

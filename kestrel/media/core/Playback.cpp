@@ -91,8 +91,20 @@ void MediaPlayer::SetPos(std::int64_t to, bool relative) {
     });
     std::vector<std::string> words = {"seek", std::to_string(position), "absolute"};
     if (relative && frames > 0) words.push_back("exact");
-    const std::uint64_t begunBefore = Read([](const PlayerFields& s) { return s.seeksBegun; });
-    Command(words);
+    const PlayerFields before = Fields();
+    const std::uint64_t begunBefore = before.seeksBegun, restartsBefore = before.restarts;
+    const int status = Command(words);
+    auto error = [&] { return IsError(); };
+    if (status >= 0 && before.isSeekable) {
+        // The engine queues the seek and reports it under way only once it runs, which a busy
+        // machine delays past any short look: the seek has ended when playback restarts. A
+        // frame step or an unload sent before then is swallowed by the seek or breaks it off.
+        auto ended = [&] {
+            return Read([&](const PlayerFields& s) { return s.restarts != restartsBefore; });
+        };
+        (void)data::WaitUntil("restarted", ended, error, milliseconds(10), seconds(10));
+        return;
+    }
     auto seeking = [&] { return Read([](const PlayerFields& s) { return s.isSeeking; }); };
     // Begun: seeking now, or a seek reported begun since the command (a quick one may have ended
     // again before the first look).
@@ -100,7 +112,6 @@ void MediaPlayer::SetPos(std::int64_t to, bool relative) {
         return Read(
             [&](const PlayerFields& s) { return s.isSeeking || s.seeksBegun != begunBefore; });
     };
-    auto error = [&] { return IsError(); };
     (void)data::WaitUntil("IsSeeking", begun, error, milliseconds(1), milliseconds(100));
     (void)data::WaitWhile("IsSeeking", seeking, error, milliseconds(10), seconds(10));
 }

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "data/ToolBox.h"
 #include "kestrel/media/core/MediaContext_test.h"
@@ -62,6 +65,48 @@ TEST_F(PlaybackStepsTest, SecondStepsSeekOneSecondAtATimeUpToTheEnd) {
     EXPECT_THAT(standIn_.Texts("command|seek"),
                 ElementsAre("command|seek|59|absolute|exact", "command|seek|60|absolute|exact"));
     EXPECT_EQ(player->Fields().position.seconds, 60);
+}
+
+// Regression: the engine reports a seek under way only once it runs, which a busy machine delays
+// past the seek's first look for it; the seek returned at once, and a frame step right after it
+// went to an engine still seeking, whose seek swallowed the step.
+TEST_F(PlaybackStepsTest, AFrameStepAfterASeekGoesOnceTheEngineHasEndedTheSeek) {
+    auto player = NewPlayer();
+    ASSERT_TRUE(player->Load("/films/walk-d60.mp4"));
+    ASSERT_TRUE(data::WaitUntil(
+        "seekable", [&] { return player->Fields().isSeekable; }, {}, std::chrono::milliseconds(10),
+        std::chrono::seconds(20)));
+    standIn_.Script(player->Handle(), "quiet-seeks 500 1");
+    standIn_.Clear();
+    player->SetPos(0, false);
+    player->Step(1, true);
+    std::vector<std::string> order;
+    for (const auto& call : standIn_.Calls()) {
+        if (call.text == "seek ended" || call.text.rfind("command|seek", 0) == 0 ||
+            call.text == "commandString|frame-step") {
+            order.push_back(call.text);
+        }
+    }
+    EXPECT_THAT(order,
+                ElementsAre("command|seek|0|absolute", "seek ended", "commandString|frame-step"));
+}
+
+// Regression: a stop that broke off a seek left the player seeking for good (the engine's
+// "seeking" goes unavailable then, not "no"), so a waited unload sent its stop three times, waited
+// each out and left a player that never counted as idle.
+TEST_F(PlaybackStepsTest, AWaitedUnloadThatBreaksOffASeekLeavesAnIdlePlayer) {
+    auto player = NewPlayer();
+    ASSERT_TRUE(player->Load("/films/walk-d60.mp4"));
+    standIn_.Script(player->Handle(), "slow-seeks 60000 1");
+    player->Command({"seek", "30", "absolute"});
+    ASSERT_TRUE(data::WaitUntil(
+        "seeking", [&] { return player->IsSeeking(); }, {}, std::chrono::milliseconds(10),
+        std::chrono::seconds(20)));
+    standIn_.Clear();
+    player->Unload(true);
+    EXPECT_EQ(Count("commandString|stop"), 1u);
+    EXPECT_FALSE(player->IsSeeking());
+    EXPECT_TRUE(player->IsIdle());
 }
 
 TEST_F(PlaybackStepsTest, WithoutAFileOrAnEngineNothingSteps) {

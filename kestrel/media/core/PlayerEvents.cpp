@@ -58,6 +58,10 @@ constexpr std::array<std::string_view, 4> kHarmlessErrors = {
 }  // namespace
 
 void MediaPlayer::HandleEvent(const MpEvent& event) {
+    if (event.eventID == kEventPlaybackRestart) {
+        Update([](PlayerFields& s) { ++s.restarts; });
+        return;
+    }
     if (!event.data) return;
     if (event.eventID == kEventLogMessage) {
         HandleLogLine(*static_cast<const MpLogMessage*>(event.data));
@@ -146,7 +150,9 @@ std::optional<bool> MediaPlayer::HandlePropertyChange(const MpPropertyChange& ch
             integer(s.playlistCount);
         } else if (name == "seeking") {
             const bool before = s.isSeeking;
-            flag(s.isSeeking);
+            // Unavailable once the file has ended: nothing seeks then, not even a seek the end
+            // of the file broke off.
+            s.isSeeking = has && v.Flag();
             if (s.isSeeking && !before) ++s.seeksBegun;
         } else if (name == "pause") {
             flag(s.isPaused);

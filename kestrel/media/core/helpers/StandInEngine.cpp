@@ -15,7 +15,9 @@
 // the file pauses.
 //
 // A scripted slow seek ("slow-seeks") reads "seeking" "yes" for its time after the command has
-// returned; the event wait ends it, reporting the new "time-pos" and "seeking" "no".
+// returned; the event wait ends it, reporting the new "time-pos" and "seeking" "no". A quiet one
+// ("quiet-seeks") reports nothing under way, as a busy engine whose report comes too late. Every
+// seek ends with a playback restart; "stop" makes "seeking" unavailable, breaking off a seek.
 //
 // "loadfile" with "append" queues a file in the instance's playlist ("playlist-count"), which
 // "playlist-next" and "playlist-prev" move through; "stop" empties it, "playlist-clear" keeps the
@@ -76,6 +78,7 @@ struct Instance {
     std::vector<std::string> playlist;  // the files loaded and queued
     std::size_t playing = 0;            // the playlist's index that plays
     int slowSeeks = 0;                  // the seeks still to take `slowSeekTime` each
+    bool quietSeeks = false;            // they report nothing before they end
     std::chrono::milliseconds slowSeekTime{0};
     std::string seekingTo;  // the position a slow seek under way reaches
     std::chrono::steady_clock::time_point seekEnds;
@@ -206,6 +209,7 @@ long NumberAfter(const std::string& text, const char* marker, long otherwise) {
 
 void Unload(Instance* instance) {
     instance->seekingTo.clear();
+    Change(instance, "seeking", nullptr);
     Change(instance, "path", nullptr);
     Change(instance, "duration", nullptr);
     Put(instance, "core-idle", "yes");
@@ -284,22 +288,26 @@ void LoadFile(Instance* instance, const std::string& path, std::unique_lock<std:
 // Ends the slow seek under way, if any.
 void EndSeek(Instance* instance) {
     if (instance->seekingTo.empty()) return;
+    Record(instance, "seek ended");
     Put(instance, "time-pos", instance->seekingTo);
     Put(instance, "seeking", "no");
+    PushEvent(instance, kEventPlaybackRestart);
     instance->seekingTo.clear();
 }
 
 void Seek(Instance* instance, const std::string& to) {
     EndSeek(instance);
-    Put(instance, "seeking", "yes");
     if (instance->slowSeeks > 0) {
         --instance->slowSeeks;
+        if (!instance->quietSeeks) Put(instance, "seeking", "yes");
         instance->seekingTo = to.empty() ? "0" : to;
         instance->seekEnds = std::chrono::steady_clock::now() + instance->slowSeekTime;
         return;
     }
+    Put(instance, "seeking", "yes");
     Put(instance, "time-pos", to);
     Put(instance, "seeking", "no");
+    PushEvent(instance, kEventPlaybackRestart);
 }
 
 void PutPlaylistCount(Instance* instance) {
@@ -552,6 +560,7 @@ void standin::FreeText(void* text) {
 //   "set <name> <value>", "unset <name>"  the store, reported to observers
 //   "hold-wait <seconds>"               the next event wait holds that long whatever its timeout
 //   "slow-seeks <milliseconds> <count>" the next `count` seeks each take that long
+//   "quiet-seeks <milliseconds> <count>" likewise, reporting nothing before they end
 STANDIN_EXPORT void standin_script(void* handle, const char* text) {
     auto* instance = static_cast<Instance*>(handle);
     const std::string line = text;
@@ -571,9 +580,10 @@ STANDIN_EXPORT void standin_script(void* handle, const char* text) {
         Change(instance, words[1], nullptr);
     } else if (words[0] == "hold-wait" && words.size() >= 2) {
         instance->holdNextWait = std::atof(words[1].c_str());
-    } else if (words[0] == "slow-seeks" && words.size() >= 3) {
+    } else if ((words[0] == "slow-seeks" || words[0] == "quiet-seeks") && words.size() >= 3) {
         instance->slowSeekTime = std::chrono::milliseconds(std::atol(words[1].c_str()));
         instance->slowSeeks = std::atoi(words[2].c_str());
+        instance->quietSeeks = words[0] == "quiet-seeks";
     }
 }
 
