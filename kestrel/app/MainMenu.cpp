@@ -182,30 +182,7 @@ void BuildViewMenu(gui::Menu& view, ProgramContext& context) {
     Entry(
         view, "Email", "e-mail", [&navigation] { navigation.ShowTab("Email"); }, Plain(VK_F4));
     AddSeparator(view);
-    FavoriteSettings favourites =
-        kestrelSettings().Exclusive([] { return kestrelSettings().Favorite; });
-    // The texts and visibility are those of the build; the paths are read when chosen.
-    for (int k = 0; k < 4; ++k) {
-        gui::ActionPtr entry = Entry(
-            view, favourites.Dir[k], "folder",
-            [k, &navigation] {
-                navigation.GotoDir(
-                    kestrelSettings().Exclusive([k] { return kestrelSettings().Favorite.Dir[k]; }));
-            },
-            Plain(VK_F5 + k));
-        data::Must(entry->SetVisible(!data::IsBlank(favourites.Dir[k])));
-    }
-    AddSeparator(view);
-    for (int k = 0; k < 4; ++k) {
-        gui::ActionPtr entry = Entry(
-            view, favourites.File[k], "list",
-            [k, &navigation] {
-                navigation.GotoFile(kestrelSettings().Exclusive(
-                    [k] { return kestrelSettings().Favorite.File[k]; }));
-            },
-            Plain(VK_F9 + k));
-        data::Must(entry->SetVisible(!data::IsBlank(favourites.File[k])));
-    }
+    AddFavouriteEntries(view, context.settings, navigation);
     AddSeparator(view);
     std::tie(h.actionFileShowGeoTag[2], h.actionFileShowEXIF[2]) =
         h.viewerCommands->AddShowEntries(view);

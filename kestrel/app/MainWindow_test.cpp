@@ -1678,7 +1678,7 @@ TEST(MainWindow, ABookingEnteredInTheDialogIsListedBalancedAndSavedByCtrlS) {
 
 // The Diary and Tools tabs give the status line their own texts: the diary's file, "none"
 // without a diary or without a file, and the tools' title.
-TEST(MainWindow, TheAreasTabsTellTheirTextsOnTheStatusLine) {
+TEST(MainWindow, TheDiaryAndToolsTabsTellTheirTextsOnTheStatusLine) {
     Diary named;
     named.SetPaths(R"(C:\Data\Diary.kst)", "");
     Diary unnamed;
@@ -1692,8 +1692,7 @@ TEST(MainWindow, TheAreasTabsTellTheirTextsOnTheStatusLine) {
     const std::pair<Diary*, std::vector<Shown>> runs[] = {
         {&named, {{kTabDiary, R"(DIARY # C:\Data\Diary.kst)"}}},
         {&unnamed, {{kTabDiary, "DIARY # none"}}},
-        {nullptr,
-         {{kTabTools, "TOOLS #"}, {kTabBalance, "PERIOD # none"}, {kTabDiary, "DIARY # none"}}},
+        {nullptr, {{kTabTools, "TOOLS #"}, {kTabDiary, "DIARY # none"}}},
     };
     for (const auto& [diary, shown] : runs) {
         std::vector<std::string> statusLines;

@@ -36,6 +36,7 @@
 #include "kestrel/media/core/MediaPlayList.h"
 #include "kestrel/media/core/PlayCommands.h"
 #include "kestrel/media/core/PlayMenuChoices.h"
+#include "kestrel/media/core/PlayStatus.h"
 #include "kestrel/media/core/PlayerChoice.h"
 #include "kestrel/media/core/WebStreamLink.h"
 #include "kestrel/shell/core/Dispatch.h"
@@ -465,7 +466,7 @@ void ProgramMedia::StartPlayStatus() {
     if (playStatusStarted_.exchange(true)) return;
     std::weak_ptr<media::MediaPlayers> players = players_;
     engine_->StartTask([players](const data::StopToken& stop) {
-        PlayStatusSource source;
+        media::PlayStatusSource source;
         source.PlayListShown = [] {
             return CurrentMainTab() == kTabView && CurrentViewTab() == kViewTabPlaylist;
         };
@@ -482,7 +483,7 @@ void ProgramMedia::StartPlayStatus() {
             (void)stop.SleepFor(std::chrono::seconds(1) - now % std::chrono::seconds(1));
         };
         source.Stopped = [&stop] { return stop.StopRequested(); };
-        UpdatePlayStatus(ProgramStatusBar(), source);
+        media::UpdatePlayStatus(ProgramStatusBar(), source);
     });
 }
 

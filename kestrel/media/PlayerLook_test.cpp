@@ -21,6 +21,7 @@
 #include "kestrel/media/core/GuiWait.h"
 #include "kestrel/media/core/MediaContext_test.h"
 #include "kestrel/media/core/MediaPlayer.h"
+#include "kestrel/media/core/PlayStatus.h"
 #include "kestrel/shell/core/StatusBar.h"
 
 namespace kestrel {
@@ -80,7 +81,7 @@ TEST_F(PlayerLookTest, ImageViewPlayingShot) {
     auto player = NewPlayer(WindowNumber(view->Handle()), media::RenderTarget::ImageView);
     ASSERT_TRUE(player->Load("C:\\films\\harbour-d60.mp4"));
     PumpMessagesFor(300);
-    ASSERT_TRUE(status->SetText(PlayStatusText(player->Properties())));
+    ASSERT_TRUE(status->SetText(media::PlayStatusText(player->Properties())));
     gui::testing::KeepUpForLooking();
 }
 

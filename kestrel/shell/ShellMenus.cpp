@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Log.h"
+#include "data/Must.h"
 #include "data/Path.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/ShortcutTable.h"
@@ -13,9 +14,23 @@
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/shell/CalculatorDialog.h"
 #include "kestrel/shell/core/AboutNote.h"
+#include "kestrel/shell/core/Navigation.h"
 #include "kestrel/shell/core/UpdateCheck.h"
 
 namespace kestrel {
+namespace {
+
+// A favourite named by its path, hidden while the path is blank; its key stays with it (a blank
+// favourite is an entry too, never a separator).
+void AddFavouriteEntry(gui::Menu& view, const std::string& path, std::string_view icon, int key,
+                       std::function<void()> chosen) {
+    gui::ActionPtr entry = NewEntry(path, icon, {gui::Modifiers{}, gui::Key(key)});
+    entry->Triggered().Attach(std::move(chosen));
+    AddEntry(view, entry);
+    data::Must(entry->SetVisible(!data::IsBlank(path)));
+}
+
+}  // namespace
 
 void AddRunEntries(gui::Menu& run, KestrelSettings& settings) {
     const std::vector<Program> programs =
@@ -24,6 +39,25 @@ void AddRunEntries(gui::Menu& run, KestrelSettings& settings) {
         if (auto added = run.Actions()->Add(entry); !added) {
             data::Log("ProgramMenuItems", "ERROR", added.error().Text());
         }
+    }
+}
+
+void AddFavouriteEntries(gui::Menu& view, KestrelSettings& settings, Navigation& navigation) {
+    const FavoriteSettings favourites =
+        settings.Exclusive([&settings] { return settings.Favorite; });
+    for (int k = 0; k < 4; ++k) {
+        AddFavouriteEntry(
+            view, favourites.Dir[k], "folder", VK_F5 + k, [k, &settings, &navigation] {
+                navigation.GotoDir(
+                    settings.Exclusive([k, &settings] { return settings.Favorite.Dir[k]; }));
+            });
+    }
+    AddSeparator(view);
+    for (int k = 0; k < 4; ++k) {
+        AddFavouriteEntry(view, favourites.File[k], "list", VK_F9 + k, [k, &settings, &navigation] {
+            navigation.GotoFile(
+                settings.Exclusive([k, &settings] { return settings.Favorite.File[k]; }));
+        });
     }
 }
 

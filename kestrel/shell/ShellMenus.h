@@ -1,7 +1,7 @@
 #pragma once
-// The shell's entries of the main window's menus: the Run menu of the settings' program shortcuts,
-// and in the About menu the calculator, the maker's site, the software update and version, and the
-// properties of the selected file, folder and disk. GUI thread.
+// The shell's entries of the main window's menus: the View menu's favourites, the Run menu of the
+// settings' program shortcuts, and in the About menu the calculator, the maker's site, the software
+// update and version, and the properties of the selected file, folder and disk. GUI thread.
 
 #include <windows.h>
 
@@ -15,11 +15,17 @@ namespace kestrel {
 
 class Asker;
 class KestrelSettings;
+class Navigation;
 class UpdateCheck;
 struct AreaContext;
 
 // Appends an entry for each program shortcut of the settings, as they are now.
 void AddRunEntries(gui::Menu& run, KestrelSettings& settings);
+
+// Appends the View menu's favourite folders (F5 to F8), a separator and the favourite files (F9 to
+// F12), each named by its path and hidden while blank as the settings are now; the path is read
+// again when chosen. The settings and the navigation outlive the menu.
+void AddFavouriteEntries(gui::Menu& view, KestrelSettings& settings, Navigation& navigation);
 
 // Appends "Calculator"; the area outlives the menu.
 void AddCalculatorEntry(gui::Menu& about, const AreaContext& area);

@@ -1,14 +1,10 @@
 #include "kestrel/shell/core/StatusBar.h"
 
-#include <atomic>
-#include <chrono>
 #include <mutex>
 
 #include "data/Format.h"
-#include "data/Interval.h"
 #include "data/Path.h"
 #include "data/Strings.h"
-#include "kestrel/common/core/ProgramState.h"
 #include "kestrel/shell/core/GuiHandOver.h"
 
 namespace kestrel {
@@ -71,16 +67,6 @@ std::string ViewStatusText(const ViewStatus& view) {
     return data::IsBlank(text) ? "~" : text;
 }
 
-std::string PlayStatusText(const std::optional<std::vector<std::string>>& externalPlayer) {
-    std::vector<std::string> parts = {"Playing #"};
-    if (externalPlayer) {
-        Append(parts, *externalPlayer);
-    } else {
-        parts.push_back("~");
-    }
-    return JoinStatusParts(parts);
-}
-
 struct StatusBar::State {
     std::mutex mutex;
     Show show;
@@ -121,29 +107,6 @@ void StatusBar::SetText(std::string_view text) {
 std::string StatusBar::Text() const {
     std::lock_guard lock(state_->mutex);
     return state_->text;
-}
-
-void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source) {
-    static std::atomic_flag updatingPlayStatus;
-    if (updatingPlayStatus.test_and_set()) {
-        return;
-    }
-    struct Clear {
-        ~Clear() { updatingPlayStatus.clear(); }
-    } clear;
-    auto playListShown = [&source] { return source.PlayListShown && source.PlayListShown(); };
-    auto stopped = [&source] { return ProgramIsEnding() || (source.Stopped && source.Stopped()); };
-    while (!stopped()) {
-        if (source.Wait) {
-            source.Wait();
-        } else {
-            data::WaitForInterval(std::chrono::seconds(1));
-        }
-        if (playListShown()) {
-            bar.SetText(
-                PlayStatusText(source.ExternalPlayer ? source.ExternalPlayer() : std::nullopt));
-        }
-    }
 }
 
 StatusBar& ProgramStatusBar() {

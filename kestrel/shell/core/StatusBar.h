@@ -1,9 +1,10 @@
 #pragma once
 // The main window's status line: one text that says what the current main tab shows. Each area's
 // tab row hands its own text (kestrel/common/TabRow.h; the books' in
-// kestrel/books/core/BooksStatus.h, the mail's in kestrel/mail/core/MailStatus.h); here are the
-// View tab's text and the parts the areas' texts share. StatusBar hands the texts to the GUI thread
-// coalesced, so that a burst of updates costs one label change per distinct text.
+// kestrel/books/core/BooksStatus.h, the mail's in kestrel/mail/core/MailStatus.h; the play list's
+// loop in kestrel/media/core/PlayStatus.h); here are the View tab's text and the parts the areas'
+// texts share. StatusBar hands the texts to the GUI thread coalesced, so that a burst of updates
+// costs one label change per distinct text.
 
 #include <cstdint>
 #include <functional>
@@ -47,9 +48,6 @@ std::string TitledStatusText(std::string_view title, const std::optional<std::st
 
 // The View tab's text, also while no tab widget exists yet.
 std::string ViewStatusText(const ViewStatus& view);
-// The play-status loop's text while the play list is shown: "Playing #" and the external
-// player's parts, or "~" when it has no address (none).
-std::string PlayStatusText(const std::optional<std::vector<std::string>>& externalPlayer);
 
 // The status label's text, handed to the GUI thread once per distinct text; the last text given
 // wins when several arrive while the GUI thread is busy.
@@ -72,23 +70,6 @@ class StatusBar {
     struct State;
     std::shared_ptr<State> state_;
 };
-
-// What the play-status loop reads each pass.
-struct PlayStatusSource {
-    // True while the View tab shows its play list; without it, never.
-    std::function<bool()> PlayListShown;
-    // The external player's parts when it has an address, else none.
-    std::function<std::optional<std::vector<std::string>>()> ExternalPlayer;
-    // Waits for the next pass; by default until the next full second.
-    std::function<void()> Wait;
-    // True when the loop is to end before the program does (its owner goes); by default never.
-    std::function<bool()> Stopped;
-};
-
-// UpdatePlayStatus: while the program state is below Stopping (and the source is not stopped),
-// every pass shows the external player's state on the bar while the play list is shown. Returns at
-// once when a loop runs already.
-void UpdatePlayStatus(StatusBar& bar, const PlayStatusSource& source);
 
 // The main window's status bar.
 StatusBar& ProgramStatusBar();
