@@ -149,19 +149,23 @@ void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& rea
                    gui::TabPage& page) {
     MainWindowParts& h = context.window;
     MainScreen& screen = *reach.lock();
-    h.viewTabs = NewTabs(page, "Views");
     h.viewer = nullptr;  // until the Editor page first shows
     // A web address typed in the address box plays as a stream; anything else is a folder or file
     // to go to.
-    screen.explorer.Add(
-        *h.viewTabs, editURL, h, context.panes,
-        [media = context.media, &h, &current = context.current](const std::string& typed) {
-            if (media && data::IsExternalURL(typed)) {
-                PlayTypedWebStream(*media, typed);
-            } else {
-                ViewTypedURL(h, current);
-            }
-        });
+    data::Must(decl::BuildInto(
+        page, {decl::TabWidget{.Window = {.Name = "Views"},
+                               .AssignTo = &h.viewTabs,
+                               .Pages = {screen.explorer.Description(
+                                   editURL, h, context.panes,
+                                   [media = context.media, &h,
+                                    &current = context.current](const std::string& typed) {
+                                       if (media && data::IsExternalURL(typed)) {
+                                           PlayTypedWebStream(*media, typed);
+                                       } else {
+                                           ViewTypedURL(h, current);
+                                       }
+                                   })}}}));
+    screen.explorer.Built();
     (void)screen.pages.Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground,
                                          std::bind_front(BuildEditorPage, std::ref(context))});
     (void)screen.pages.Add(*h.viewTabs, PlayListTabRow(context));
