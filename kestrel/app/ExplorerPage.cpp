@@ -2,15 +2,16 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "data/Log.h"
 #include "data/Must.h"
 #include "gui/containers/gridlayout.h"
-#include "gui/containers/tabwidget.h"
-#include "gui/controls/imageview.h"
-#include "gui/controls/lineedit.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "gui/webview/webview.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/WindowParts.h"
@@ -20,43 +21,65 @@
 
 namespace kestrel {
 
-void ExplorerPage::Add(gui::TabWidget& viewTabs, bool editURL, MainWindowParts& h, SidePanes& panes,
-                       std::function<void(const std::string&)> typed) {
-    gui::TabPage* page =
-        AddTabPage(viewTabs, "Explorer", "folder", Box::Default, palette::vlyellow);
-    auto grid = std::make_unique<gui::GridLayout>();
-    gui::GridLayout& layout = *grid;
-    data::Must(layout.SetMargins({9, 9, 9, 9}));
-    data::Must(layout.SetSpacing(6));
-    data::Must(page->SetLayout(std::move(grid)));
+namespace decl = gui::decl;
 
-    gui::ImageView* back = data::Must(gui::ImageView::New(*page));
-    back->SetName("Backward");
-    data::Must(back->SetImage(ResourceIcon("backward"), false));
-    back->MouseDown().Attach([&panes](int, int, gui::MouseButton) { panes.BackwardDir(); });
-    h.urlEdit = data::Must(gui::LineEdit::New(*page));
-    h.urlEdit->SetName("URL");
-    h.urlEdit->SetEnabled(editURL);
+namespace {
+
+// A resource icon as a described image; none without the icon.
+decl::Property ExplorerIcon(std::string_view name) {
+    if (auto image = ResourceIcon(name)) return decl::Property(std::move(image));
+    return {};
+}
+
+}  // namespace
+
+decl::TabPage ExplorerPage::Description(bool editURL, MainWindowParts& h, SidePanes& panes,
+                                        std::function<void(const std::string&)> typed) {
     // What the user types stays as typed: it takes effect on Enter. Any change takes back the
     // red of a path that was not found.
-    h.urlEdit->KeyDown().Attach([&h, typed = std::move(typed)](std::uint16_t key) {
-        if (key == VK_RETURN && typed) typed(h.urlEdit->Text());
-    });
-    h.urlEdit->TextChanged().Attach([&h] { h.urlEdit->SetTextColor(gui::Color{}); });
-    gui::ImageView* forward = data::Must(gui::ImageView::New(*page));
-    forward->SetName("Forward");
-    data::Must(forward->SetImage(ResourceIcon("forward"), false));
-    forward->MouseDown().Attach([&panes](int, int, gui::MouseButton) { panes.ForwardDir(); });
-    data::Must(layout.SetRange(back, {0, 0, 1, 1}));
-    data::Must(layout.SetRange(h.urlEdit, {1, 0, 1, 1}));
-    data::Must(layout.SetRange(forward, {2, 0, 1, 1}));
-    data::Must(layout.SetColumnStretchFactor(1, 100));
+    decl::LineEdit address{.Window = {.Enabled = editURL,
+                                      .Name = "URL",
+                                      .OnKeyDown =
+                                          [&h, typed = std::move(typed)](std::uint16_t key) {
+                                              if (key == VK_RETURN && typed)
+                                                  typed(h.urlEdit->Text());
+                                          }},
+                           .Place = {.Column = 1},
+                           .AssignTo = &h.urlEdit,
+                           .OnTextChanged = [&h] { h.urlEdit->SetTextColor(gui::Color{}); }};
+    return decl::TabPage{
+        .Window = {.Background = decl::SolidColorBrush{.Color = gui::Color{palette::vlyellow}},
+                   .Name = "Explorer"},
+        .Layout = decl::Grid{},
+        .Children = {decl::ImageView{.Window = {.Name = "Backward",
+                                                .OnMouseDown =
+                                                    [&panes](int, int, gui::MouseButton) {
+                                                        panes.BackwardDir();
+                                                    }},
+                                     .Image = ExplorerIcon("backward")},
+                     std::move(address),
+                     decl::ImageView{.Window = {.Name = "Forward",
+                                                .OnMouseDown =
+                                                    [&panes](int, int, gui::MouseButton) {
+                                                        panes.ForwardDir();
+                                                    }},
+                                     .Place = {.Column = 2},
+                                     .Image = ExplorerIcon("forward")},
+                     // The browser's place, until the page shows (MakeWebViewWhenShown).
+                     decl::Composite{.Window = {.Name = "WebView"},
+                                     .Place = {.ColumnSpan = 3, .Row = 1},
+                                     .Layout = decl::VBox{},
+                                     .AssignTo = &place_}},
+        .Image = ExplorerIcon("folder"),
+        .Title = "Explorer"};
+}
 
-    // The browser's place, until the page shows (MakeWebViewWhenShown).
-    gui::Composite* place = NewComposite(*page, "WebView", gui::Orientation::Vertical, Box::Tight);
+void ExplorerPage::Built() {
+    gui::Composite* place = std::exchange(place_, nullptr);
+    if (!place) return;
     webPlace_ = gui::Weak(*place);
-    data::Must(layout.SetRange(place, {0, 1, 3, 1}));
-    data::Must(layout.SetRowStretchFactor(1, 1));
+    if (auto* layout = dynamic_cast<gui::GridLayout*>(place->Parent()->Layout()))
+        data::Must(layout->SetColumnStretchFactor(1, 100));
 }
 
 void ExplorerPage::MakeWebViewWhenShown() {

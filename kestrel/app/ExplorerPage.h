@@ -1,15 +1,16 @@
 #pragma once
 // The View tab's Explorer page: the address box between the back and forward arrows, above the
-// browser that shows the current folder or file.
+// browser that shows the current folder or file. The page is described with gui::decl; the
+// browser comes in later (MakeWebViewWhenShown).
 
 #include <functional>
 #include <string>
 
 #include "gui/core/window.h"
+#include "gui/declarative/containers.h"
 
 namespace gui {
 class Composite;
-class TabWidget;
 class WebView;
 }  // namespace gui
 
@@ -23,10 +24,12 @@ class SidePanes;
 // its cell, and stays there when the browser is missing (it is under Wine). GUI thread.
 class ExplorerPage {
   public:
-    // Adds the page to the View tab's pages; the address box goes into `window`. What the user
-    // types stays as typed: `typed` takes it on Enter.
-    void Add(gui::TabWidget& viewTabs, bool editURL, MainWindowParts& window, SidePanes& panes,
-             std::function<void(const std::string&)> typed);
+    // The page among the View tab's pages; the address box goes into `window` as it is built.
+    // What the user types stays as typed: `typed` takes it on Enter.
+    gui::decl::TabPage Description(bool editURL, MainWindowParts& window, SidePanes& panes,
+                                   std::function<void(const std::string&)> typed);
+    // Once the page is built: the address box takes the row's width.
+    void Built();
     // From now on the browser is made when the page shows.
     void Started() { started_ = true; }
     // Makes the browser when the page shows and the window has started.
@@ -36,6 +39,7 @@ class ExplorerPage {
     gui::WebView* WebView() const { return webView_.Get(); }
 
   private:
+    gui::Composite* place_ = nullptr;  // filled by the build, until Built
     gui::WeakRef<gui::Composite> webPlace_;
     gui::WeakRef<gui::WebView> webView_;
     bool started_ = false;

@@ -10,9 +10,13 @@
 #include "data/Must.h"
 #include "data/Path.h"
 #include "data/ScopeExit.h"
+#include "gui/containers/splitterlayout.h"
 #include "gui/core/application.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
 #include "gui/webview/webview.h"
 #include "kestrel/app/BooksKeys.h"
+#include "kestrel/app/ControlLabel.h"
 #include "kestrel/app/CurrentData.h"
 #include "kestrel/app/ExplorerPage.h"
 #include "kestrel/app/FilePanes.h"
@@ -49,9 +53,10 @@
 #include "kestrel/viewer/ViewerScreen.h"
 
 namespace kestrel {
-namespace {
 
-using gui::Orientation;
+namespace decl = gui::decl;
+
+namespace {
 
 // The main window's screen object: what its handlers keep from one event to the next. The window
 // owns it, and the handlers reach it while it lives (WhileAlive).
@@ -145,32 +150,34 @@ void BuildViewPage(ProgramContext& context, const std::weak_ptr<MainScreen>& rea
                    gui::TabPage& page) {
     MainWindowParts& h = context.window;
     MainScreen& screen = *reach.lock();
-    h.viewTabs = NewTabs(page, "Views");
     h.viewer = nullptr;  // until the Editor page first shows
     // A web address typed in the address box plays as a stream; anything else is a folder or file
     // to go to.
-    screen.explorer.Add(
-        *h.viewTabs, editURL, h, context.panes,
-        [media = context.media, &h, &current = context.current](const std::string& typed) {
-            if (media && data::IsExternalURL(typed)) {
-                PlayTypedWebStream(*media, typed);
-            } else {
-                ViewTypedURL(h, current);
-            }
-        });
+    data::Must(decl::BuildInto(
+        page, {decl::TabWidget{.Window = {.Name = "Views"},
+                               .AssignTo = &h.viewTabs,
+                               .Pages = {screen.explorer.Description(
+                                   editURL, h, context.panes,
+                                   [media = context.media, &h,
+                                    &current = context.current](const std::string& typed) {
+                                       if (media && data::IsExternalURL(typed)) {
+                                           PlayTypedWebStream(*media, typed);
+                                       } else {
+                                           ViewTypedURL(h, current);
+                                       }
+                                   })}}}));
+    screen.explorer.Built();
     (void)screen.pages.Add(*h.viewTabs, {"Editor", "modify", Box::Tight, kNoBackground,
                                          std::bind_front(BuildEditorPage, std::ref(context))});
     (void)screen.pages.Add(*h.viewTabs, PlayListTabRow(context));
     h.viewTabs->CurrentIndexChanged().Attach(WhileAlive(reach, OnViewTabChanged));
 }
 
-// The main tabs from the table; the first one shown is built at once.
-void AddMainTabs(ProgramContext& context, gui::ContainerBase& view,
-                 const std::shared_ptr<MainScreen>& screen, const BuildSettings& build) {
+// The main tabs' pages from the table; the first one shown is built at once.
+void AddMainTabs(ProgramContext& context, const std::shared_ptr<MainScreen>& screen,
+                 const BuildSettings& build) {
     MainWindowParts& h = context.window;
     h.contactTabs = nullptr;
-    h.mainTabs = NewTabs(view, "Tabs");
-    SetStretch(*h.mainTabs, 4);
     const std::weak_ptr<MainScreen> reach = screen;
     std::vector<TabRow> rows =
         MainTabRows(context,
@@ -193,18 +200,21 @@ void AddMainTabs(ProgramContext& context, gui::ContainerBase& view,
                       added[kTabStyles], added[kTabSettings]};
 }
 
-void AddViewArea(ProgramContext& context, gui::ContainerBase& parent,
-                 const std::shared_ptr<MainScreen>& screen, const BuildSettings& build) {
-    MainWindowParts& h = context.window;
-    gui::Composite* view = NewComposite(parent, "View", Orientation::Vertical, Box::Tight);
+// The view area beside the side panes: the status line above the main tabs, whose pages the table
+// adds (AddMainTabs).
+decl::Widget ViewArea(MainWindowParts& h, gui::Composite** slot) {
     const ScreenExtent extent = Screensize(0, 0, 0);
-    SetMinMax(*view, {200, 400}, {extent.width, extent.height});
-    data::Must(view->SetAlwaysConsumeSpace(true));
-    SetStretch(*view, 5);
-    h.statusBar = data::Must(gui::Label::New(*view));
-    h.statusBar->SetName("Status");
-    data::Must(h.statusBar->SetText("~"));
-    AddMainTabs(context, *view, screen, build);
+    return decl::Composite{
+        .Window = {.MaxSize = {extent.width, extent.height}, .MinSize = {200, 400}, .Name = "View"},
+        .Place = {.AlwaysConsumeSpace = true, .StretchFactor = 5},
+        // The toolkit's box: margins 9, spacing 6.
+        .Layout = decl::VBox{},
+        .Children = {ControlLabel{
+                         .Window = {.Name = "Status"}, .AssignTo = &h.statusBar, .Text = "~"},
+                     decl::TabWidget{.Window = {.Name = "Tabs"},
+                                     .Place = {.StretchFactor = 4},
+                                     .AssignTo = &h.mainTabs}},
+        .AssignTo = slot};
 }
 
 void OnMainTabChanged(MainScreen& screen) {
@@ -262,15 +272,27 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     data::Must(window.SetTitle(kProductTitle));
     DressWindow(window, context.settings);
     SetMinMax(window, {600, 400});
-    SetBoxLayout(*window.ClientComposite(), Orientation::Horizontal, Box::Tight);
+    SetBoxLayout(*window.ClientComposite(), gui::Orientation::Horizontal, Box::Tight);
     // One layout pass once everything is in place, not one per widget added.
     window.SetSuspended(true);
 
-    gui::Splitter* main =
-        NewSplitter(*window.ClientComposite(), "Splitter", Orientation::Horizontal);
-    SetBackground(*main, palette::vlyellow);
-    AddSidePanes(*main, build.slender, build.panes, context);
-    AddViewArea(context, *main, screen, build);
+    // The side panes beside the view area in the window's splitter.
+    gui::Splitter* main = nullptr;
+    gui::Composite* view = nullptr;
+    SidePaneSlots panes;
+    std::vector<decl::Widget> sides =
+        SidePanesDescription(build.slender, build.panes, context, panes);
+    sides.push_back(ViewArea(h, &view));
+    data::Must(decl::BuildInto(
+        *window.ClientComposite(),
+        {decl::HSplitter{
+            .Window = {.Background = decl::SolidColorBrush{.Color = gui::Color{palette::vlyellow}},
+                       .Name = "Splitter"},
+            .Children = std::move(sides),
+            .AssignTo = &main}}));
+    SidePanesBuilt(panes, build.slender, h);
+    AddMainTabs(context, screen, build);
+    // The side panes (their stack) keep their width as the window is resized.
     FixSplitterItems(*main, build.slender ? 1 : 2, 0);
 
     ProgramStatusBar().SetLabel([&h](const std::string& text) {
@@ -299,6 +321,9 @@ void BuildMainWindow(ProgramContext& context, const std::shared_ptr<MainScreen>&
     window.KeyUp().Attach([&context](std::uint16_t key) { OnBooksKeyUp(context, key); });
     window.Starting().Attach(
         WhileAlive(reach, [&context](MainScreen& shown) { OnStarted(context, shown); }));
+    // The layout pass shares the splitter's width out anew by the panes' stretch, the fixed side
+    // panes' too: the view area, built filled, comes into view for the splitter at that pass.
+    if (gui::SplitterItem* shared = main->Layout()->Item(*view)) shared->wasVisible = false;
     window.SetSuspended(false);
     window.Show();
 }

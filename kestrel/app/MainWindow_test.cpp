@@ -207,6 +207,9 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
     std::string folderAtStart = "unset", dirBeforeF6 = "unset", dirAfterF6 = "unset";
     ProgramState stateWhileRunning = ProgramState::Starting;
     std::atomic<bool> lateGuiReturned{false};
+    // The panes' titles and the status line, each as the text of a control of its own: what
+    // screen readers and the tests that drive the program read.
+    std::vector<std::string> labelTexts, labelControlTexts;
 
     std::thread task([&] {
         // Open once this run's window has been built (an earlier run's window may exist).
@@ -218,6 +221,14 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
             // The folder tree makes its first folder current as it takes the focus.
             folderAtStart = program.context.current.Folder.Get();
             size = h.mainWindow->SizePixels();
+            for (const gui::Label* label :
+                 {h.dirsLabel, h.filesLabel, h.bookingLabel, h.statusBar}) {
+                labelTexts.push_back(label->Text());
+                HWND control = ::FindWindowExW(label->Handle(), nullptr, L"Static", nullptr);
+                wchar_t text[256] = {};
+                if (control) ::GetWindowTextW(control, text, 256);
+                labelControlTexts.push_back(control ? win::Narrow(text) : "no control");
+            }
             checkedTitles = TabTitles(*h.mainTabs);
             gui::Menu& menu = *h.mainWindow->Menu();
             bar = menu.Actions()->Len();
@@ -289,6 +300,8 @@ TEST(MainWindow, OpensWithItsTabsMenusAndKeysAndClosesItsPosts) {
         EXPECT_EQ(title.rfind("QVN Kestrel -", 0), 0u) << title;
     }
     EXPECT_EQ(size, (gui::Size{1280, 640}));
+    ASSERT_EQ(labelTexts.size(), 4u);
+    EXPECT_EQ(labelControlTexts, labelTexts);
     const std::vector<std::string> eight = {"View",     "Balance", "Bills", "Email",
                                             "Contacts", "Diary",   "Tools", "Periods"};
     EXPECT_EQ(checkedTitles, eight);

@@ -177,18 +177,15 @@ using ViewerPlace = ProgramMedia::ViewerPlace;
 
 // The viewer the internal player draws into and its commands: the edit window's while it shows
 // one, else the main window's. GUI thread.
-ViewerScreen* PlacedViewer(const std::weak_ptr<ViewerPlace>& place,
-                           const SessionNavigation& session) {
-    const auto held = place.lock();
-    if (held && held->editViewer) return held->editViewer;
+ViewerScreen* PlacedViewer(const ViewerPlace& place, const SessionNavigation& session) {
+    if (place.editViewer) return place.editViewer;
     const MainWindowParts* window = session.Window();
     return window ? window->viewer : nullptr;
 }
 
-std::shared_ptr<ViewerCommands> PlacedCommands(const std::weak_ptr<ViewerPlace>& place,
+std::shared_ptr<ViewerCommands> PlacedCommands(const ViewerPlace& place,
                                                const SessionNavigation& session) {
-    const auto held = place.lock();
-    if (held && held->editViewer) return held->editCommands.lock();
+    if (place.editViewer) return place.editCommands.lock();
     const MainWindowParts* window = session.Window();
     return window ? window->viewerCommands : nullptr;
 }
@@ -234,12 +231,12 @@ media::PlayerServices PlayerServices(GuiHandOver& gui, std::weak_ptr<NoticePubli
         }
         return own;
     };
-    services.nextFile = [place, &session](const std::shared_ptr<media::MediaPlayer>& player,
-                                          const std::string&) -> std::string {
+    services.nextFile = [&gui, place, &session](const std::shared_ptr<media::MediaPlayer>& player,
+                                                const std::string&) -> std::string {
         if (player->Target() == media::RenderTarget::ImageView) {
             // The viewer shows the next file of its folder, which plays it.
-            GUA([place, &session] {
-                if (const auto commands = PlacedCommands(place, session))
+            gui.PostTo("NextFile", place, [&session](ViewerPlace& held) {
+                if (const auto commands = PlacedCommands(held, session))
                     commands->StepFile(FileStep::Next);
             });
             return {};
@@ -269,9 +266,9 @@ media::PlayerServices PlayerServices(GuiHandOver& gui, std::weak_ptr<NoticePubli
                 }
             });
     };
-    services.track = [place, &session](const std::shared_ptr<media::MediaPlayer>&) {
-        GUA([place, &session] {
-            if (ViewerScreen* viewer = PlacedViewer(place, session)) viewer->Track();
+    services.track = [&gui, place, &session](const std::shared_ptr<media::MediaPlayer>&) {
+        gui.PostTo("TrackPlayer", place, [&session](ViewerPlace& held) {
+            if (ViewerScreen* viewer = PlacedViewer(held, session)) viewer->Track();
         });
     };
     services.stopping = [] { return ProgramIsEnding(); };
@@ -329,8 +326,7 @@ class InternalPlayerWatch final : public WatchedPlayer {
 
 // The window of the viewer's image view, which the internal player draws into; 0 before the
 // Editor page was first shown.
-std::uint64_t ImageViewWindow(const std::weak_ptr<ViewerPlace>& place,
-                              const SessionNavigation& session) {
+std::uint64_t ImageViewWindow(const ViewerPlace& place, const SessionNavigation& session) {
     const ViewerScreen* viewer = PlacedViewer(place, session);
     return viewer ? static_cast<std::uint64_t>(
                         reinterpret_cast<std::uintptr_t>(viewer->View().Handle()))
@@ -354,6 +350,7 @@ ProgramMedia::ProgramMedia(const AreaContext& area, std::string downloads, Progr
                            std::string engineFile, std::string importTools,
                            std::shared_ptr<media::ProgramLauncher> importLauncher)
     : windows_(area),
+      gui_(area.gui),
       downloads_(std::move(downloads)),
       missing_([](const std::string& note) { AskNote(note); }, ResourceFile("")),
       guides_(media::GuideServices{GuideFolder(downloads_),
@@ -442,7 +439,7 @@ void ProgramMedia::InitMediaPlayer() {
         }
     }
     if (const auto internal = players_->Internal(); !internal || !internal->HasEngine()) {
-        if (const std::uint64_t view = ImageViewWindow(viewerPlace_, navigation_))
+        if (const std::uint64_t view = ImageViewWindow(*viewerPlace_, navigation_))
             players_->InitInternal(view);
     }
 }
@@ -516,11 +513,12 @@ void ProgramMedia::SetEditViewer(ViewerScreen* viewer, std::shared_ptr<ViewerCom
 
 void ProgramMedia::DisplayWebImage(const std::string& logoAddress) {
     streamTasks_.Start([this, logoAddress] {
-        GUA([this, path = webImages_.DownLoadWebImage(logoAddress)] {
-            const MainWindowParts* window = navigation_.Window();
-            if (const auto viewer = window ? window->viewerAlive.lock() : nullptr)
-                (void)ShowWebPicture(viewer->View(), path, true);
-        });
+        gui_.PostTo("DisplayWebImage", std::weak_ptr(viewerPlace_),
+                    [this, path = webImages_.DownLoadWebImage(logoAddress)](ViewerPlace&) {
+                        const MainWindowParts* window = navigation_.Window();
+                        if (const auto viewer = window ? window->viewerAlive.lock() : nullptr)
+                            (void)ShowWebPicture(viewer->View(), path, true);
+                    });
     });
 }
 

@@ -36,6 +36,7 @@
 
 namespace kestrel {
 
+class GuiHandOver;
 class ViewerCommands;
 class ViewerScreen;
 
@@ -144,6 +145,7 @@ class ProgramMedia final : public PlayerAccess {
     void DisplayWebImage(const std::string& logoAddress);
 
     WindowServices windows_;  // the stream's responsibility question
+    GuiHandOver& gui_;        // the logo fetched on a task is shown on the GUI thread
     std::string downloads_;
     MissingLibraries missing_;
     media::MediaGuides guides_;

@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 
+#include "data/Fields.h"
 #include "data/Must.h"
-#include "gui/containers/boxlayout.h"
-#include "gui/containers/splitter.h"
-#include "gui/controls/label.h"
-#include "gui/controls/textedit.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/app/BooksKeys.h"
+#include "kestrel/app/ControlLabel.h"
 #include "kestrel/app/FilePanes.h"
 #include "kestrel/app/ProgramContext.h"
 #include "kestrel/app/WindowParts.h"
@@ -18,9 +20,10 @@
 #include "kestrel/common/WindowsShell.h"
 
 namespace kestrel {
-namespace {
 
-using gui::Orientation;
+namespace decl = gui::decl;
+
+namespace {
 
 // The place of a side pane's view while the panes are hidden: the view is built into it when they
 // first show (BuildPaneViews). It is left out of the saved layout's paths, so that the view keeps
@@ -43,34 +46,6 @@ class PanePlace : public gui::Composite {
     gui::WidgetBase* view = nullptr;  // the view built into it, which it owns
 };
 
-// A pane's view from its area, or an empty stand-in of the same place. With `later`, the view
-// waits in a place of its own and `later` builds it.
-void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::ContainerBase&)>& hook,
-                 std::string name, std::function<void()>* later) {
-    if (hook && later) {
-        PanePlace* place = data::Must(gui::New<PanePlace>(parent));
-        place->SetName(std::move(name));
-        // No margins: the view fills the place as it would have filled the pane.
-        gui::BoxLayout& layout = SetBoxLayout(*place, Orientation::Vertical, Box::Tight);
-        data::Must(layout.SetMargins({0, 0, 0, 0}));
-        data::Must(layout.SetSpacing(0));
-        SetStretch(*place, 1);
-        *later = [hook, weak = gui::Weak(*place)] {
-            PanePlace* shown = weak.Get();
-            if (!shown) return;
-            hook(*shown);
-            if (!shown->Children()->Items().empty())
-                shown->view = shown->Children()->Items().back();
-        };
-        return;
-    }
-    if (hook) {
-        hook(parent);
-        return;
-    }
-    SetStretch(*NewEmptyView(parent, std::move(name)), 1);
-}
-
 // The smallest heights of a side pane, its view and its comment box in the slender layout, where
 // the three panes stand one above the other in the window's height; the comment box keeps room for
 // both arrows of its scroll bar, and the view gives way first, so that the caption, the view and
@@ -78,73 +53,133 @@ void AddPaneView(gui::ContainerBase& parent, const std::function<void(gui::Conta
 constexpr int kSlenderPaneMinHeight = 120, kSlenderViewMinHeight = 24,
               kSlenderCommentMinHeight = 36;
 
+// Stacked, the three panes share the window's height: each view asks for less than its own
+// smallest height beside the others, so that every pane keeps its whole caption, view and comment
+// box.
+void GiveWayInStack(gui::WidgetBase& view) {
+    SetMinMax(view, {100, kSlenderViewMinHeight}, view.MaxSize());
+}
+
+using PaneBuild = std::function<void(gui::ContainerBase&)>;
+
+// A side pane's view that its area builds at once into the pane (into its splitter in the normal
+// layout). In the slender layout it gives way in the stack and takes what the pane has beyond its
+// caption and comment box.
+struct PaneViewNow {
+    PaneBuild build;
+    bool slender = false;
+
+    data::Status Create(decl::Builder& b) const {
+        gui::ContainerBase& parent = *b.Parent();
+        build(parent);
+        if (!slender || parent.Children()->Items().empty()) return {};
+        gui::WidgetBase& view = *parent.Children()->Items().back();
+        GiveWayInStack(view);
+        SetStretch(view, 1);
+        return {};
+    }
+};
+
+// The place of a side pane's view that waits for the panes to show: `Later` is set to build the
+// view into it. No margins: the view fills the place as it would have filled the pane.
+struct PaneViewLater {
+    decl::WindowFields Window;
+    decl::WidgetFields Place;
+    decl::Layout Layout;
+    PaneBuild Build;
+    std::function<void()>* Later = nullptr;
+    bool Slender = false;
+
+    static constexpr auto Fields() {
+        using T = PaneViewLater;
+        return std::tuple{data::Embed(&T::Window), data::Embed(&T::Place),
+                          data::Field("Layout", &T::Layout)};
+    }
+    data::Status Create(decl::Builder& b) const {
+        auto made = gui::New<PanePlace>(*b.Parent());
+        if (!made) return std::unexpected(made.error());
+        PanePlace* place = *made;
+        if (auto s = b.InitWidget(*this, *place); !s) return s;
+        *Later = [build = Build, slender = Slender, weak = gui::Weak(*place)] {
+            PanePlace* shown = weak.Get();
+            if (!shown) return;
+            build(*shown);
+            if (shown->Children()->Items().empty()) return;
+            shown->view = shown->Children()->Items().back();
+            // A view built later into its place gives way as the place does, or its own smallest
+            // height would take the other panes' share.
+            if (slender) GiveWayInStack(*shown->view);
+        };
+        return {};
+    }
+};
+
+// A pane's view from its area: at once, or with `later`, waiting in a place of its own.
+decl::Widget PaneView(PaneBuild build, bool slender, std::function<void()>* later) {
+    if (!later) return PaneViewNow{std::move(build), slender};
+    return PaneViewLater{
+        .Window = {.MinSize = slender ? decl::Size{100, kSlenderViewMinHeight} : decl::Size{},
+                   .Name = "View"},
+        .Layout = decl::VBox{.MarginsZero = true, .SpacingZero = true},
+        .Build = std::move(build),
+        .Later = later,
+        .Slender = slender};
+}
+
 struct PaneSpec {
     const char* name;
     const char* title;
-    gui::Size max, min;
+    decl::Size max, min;
     int stretch;
-    gui::Size commentMin;
+    decl::Size commentMin;
+};
+
+// The slots of one pane's widgets in the window's parts.
+struct PaneSlots {
+    gui::Composite** pane;
+    gui::Label** label;
+    gui::TextEdit** comment;
 };
 
 // One side pane: the title label, the view and the comment box (in the normal layout the view
 // above the box in a splitter of their own).
-gui::Composite* AddSidePane(gui::ContainerBase& parent, const PaneSpec& spec, bool slender,
-                            gui::Label*& label, gui::TextEdit*& comment,
-                            const std::function<void(gui::ContainerBase&)>& view,
-                            std::function<void()>* later) {
-    gui::Composite* pane = NewComposite(parent, spec.name, Orientation::Vertical);
+decl::Widget SidePane(const PaneSpec& spec, bool slender, const PaneSlots& slots,
+                      decl::Widget view) {
+    const std::string commentName = std::string(spec.name) + "Comment";
+    std::vector<decl::Widget> children{ControlLabel{
+        .AssignTo = slots.label, .Text = spec.title, .TextAlignment = gui::AlignCenter}};
     if (slender) {
-        // Stacked, the panes share the window's height: margins around each would take the rows
-        // of their views.
-        if (auto* box = dynamic_cast<gui::BoxLayout*>(pane->Layout()))
-            data::Must(box->SetMargins({0, 0, 0, 0}));
-    }
-    SetMinMax(*pane, spec.min, spec.max);
-    SetStretch(*pane, spec.stretch);
-    label = NewTitleLabel(*pane, spec.title);
-    std::string commentName = std::string(spec.name) + "Comment";
-    if (slender) {
-        AddPaneView(*pane, view, "View", later);
-        // Stacked, the three panes share the window's height: each view asks for less than its
-        // own smallest height beside the others, so that every pane keeps its whole caption,
-        // view and comment box.
-        if (gui::WidgetBase* shown = pane->Children()->Items().back()) {
-            SetMinMax(*shown, {100, kSlenderViewMinHeight}, shown->MaxSize());
-            // The view takes what the pane has beyond its caption and comment box.
-            SetStretch(*shown, 1);
-            // A view built later into its place gives way as the place does, or its own smallest
-            // height would take the other panes' share.
-            auto* place = dynamic_cast<PanePlace*>(shown);
-            if (place && later && *later) {
-                *later = [build = std::move(*later), weak = gui::Weak(*place)] {
-                    build();
-                    PanePlace* built = weak.Get();
-                    if (!built || built->Children()->Items().empty()) return;
-                    gui::WidgetBase& view = *built->Children()->Items().back();
-                    SetMinMax(view, {100, kSlenderViewMinHeight}, view.MaxSize());
-                };
-            }
-        }
+        children.push_back(std::move(view));
         // Two lines of comment: the view above takes the rest of the pane.
-        comment = NewCommentBox(*pane, commentName, {100, kSlenderCommentMinHeight});
-        SetMinMax(*comment, {100, kSlenderCommentMinHeight}, {1000, kSlenderCommentMinHeight});
+        children.push_back(decl::TextEdit{.Window = {.MaxSize = {1000, kSlenderCommentMinHeight},
+                                                     .MinSize = {100, kSlenderCommentMinHeight},
+                                                     .Name = commentName},
+                                          .AssignTo = slots.comment,
+                                          .VScroll = true});
     } else {
-        gui::Splitter* split = NewSplitter(*pane, "Splitter", Orientation::Vertical);
-        SetStretch(*split, 1);
-        AddPaneView(*split, view, "View", later);
-        comment = NewCommentBox(*split, commentName, spec.commentMin);
+        children.push_back(decl::VSplitter{
+            .Window = {.Name = "Splitter"},
+            .Children = {std::move(view),
+                         decl::TextEdit{.Window = {.MinSize = spec.commentMin, .Name = commentName},
+                                        .AssignTo = slots.comment,
+                                        .VScroll = true}}});
     }
-    return pane;
+    // Stacked, the panes share the window's height: margins around each would take the rows of
+    // their views.
+    return decl::Composite{.Window = {.MaxSize = spec.max, .MinSize = spec.min, .Name = spec.name},
+                           .Place = {.StretchFactor = spec.stretch},
+                           .Layout = decl::VBox{.MarginsZero = slender},
+                           .Children = std::move(children),
+                           .AssignTo = slots.pane};
 }
 
 }  // namespace
 
-// The side panes; hidden at the start, their views wait until they first show (their trees and
-// tables cost the start more than the rest of the window).
-void AddSidePanes(gui::ContainerBase& parent, bool slender, bool shown, ProgramContext& context) {
+std::vector<decl::Widget> SidePanesDescription(bool slender, bool shown, ProgramContext& context,
+                                               SidePaneSlots& slots) {
     MainWindowParts& h = context.window;
     SidePanes& panes = context.panes;
-    ScreenExtent screen = Screensize(50, 0.5, 0);
+    const ScreenExtent screen = Screensize(50, 0.5, 0);
     const PaneSpec normal[3] = {
         {"Dirs", "Directories", {400, 4096}, {100, 400}, 1, {100, 100}},
         {"Files", "Files", {600, 4096}, {150, 400}, 2, {150, 100}},
@@ -162,33 +197,38 @@ void AddSidePanes(gui::ContainerBase& parent, bool slender, bool shown, ProgramC
          {}},
     };
     const PaneSpec* specs = slender ? slim : normal;
-    gui::ContainerBase* holder = &parent;
-    if (slender) {
-        h.comSplit = NewSplitter(parent, "Splitter", Orientation::Vertical);
-        SetMinMax(*h.comSplit, {200, 400});
-        SetStretch(*h.comSplit, 2);
-        holder = h.comSplit;
-    }
     const auto later = [&h, shown](int pane) { return shown ? nullptr : &h.paneViews[pane]; };
-    h.com[0] = AddSidePane(
-        *holder, specs[0], slender, h.dirsLabel, h.dirComment,
+    const PaneBuild views[3] = {
         [&context](gui::ContainerBase& place) {
             context.panes.BuildDirTree(
                 place, [&context](std::uint16_t key) { OnBooksKeyUp(context, key); });
         },
-        later(0));
-    h.com[1] = AddSidePane(
-        *holder, specs[1], slender, h.filesLabel, h.fileComment,
-        [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); }, later(1));
-    h.com[2] = AddSidePane(
-        *holder, specs[2], slender, h.bookingLabel, h.bookingComment,
+        [&panes](gui::ContainerBase& place) { panes.BuildFileTable(place); },
         [&context](gui::ContainerBase& place) {
             context.panes.BuildBookingTable(place, context.navigation);
         },
-        later(2));
-    if (slender) {
-        FixSplitterItems(*h.comSplit, 1, 0);
+    };
+    const PaneSlots paneSlots[3] = {
+        {&slots.panes[0], &h.dirsLabel, &h.dirComment},
+        {&slots.panes[1], &h.filesLabel, &h.fileComment},
+        {&slots.panes[2], &h.bookingLabel, &h.bookingComment},
+    };
+    std::vector<decl::Widget> sides;
+    for (int pane = 0; pane < 3; ++pane) {
+        sides.push_back(SidePane(specs[pane], slender, paneSlots[pane],
+                                 PaneView(views[pane], slender, later(pane))));
     }
+    if (!slender) return sides;
+    return {decl::VSplitter{.Window = {.MinSize = {200, 400}, .Name = "Splitter"},
+                            .Place = {.StretchFactor = 2},
+                            .Children = std::move(sides),
+                            .AssignTo = &h.comSplit}};
+}
+
+void SidePanesBuilt(const SidePaneSlots& slots, bool slender, MainWindowParts& h) {
+    for (std::size_t pane = 0; pane < slots.panes.size(); ++pane)
+        h.com[pane] = slots.panes[pane];
+    if (slender && h.comSplit) FixSplitterItems(*h.comSplit, 1, 0);
 }
 
 }  // namespace kestrel
