@@ -83,13 +83,10 @@ inline void SendPointer(POINT point, DWORD flags) {
     ::SendInput(1, &input, sizeof input);
 }
 
-// Moves the pointer to the point and returns once it rests there and the program under it has
-// handled the move (a late motion from the X server moves it back: it is moved again).
+// Moves the pointer to the point; once more when a late motion from the X server moved it away.
 inline void MovePointer(POINT point) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         SendPointer(point, 0);
-        if (HWND below = ::WindowFromPoint(point); below && below != ::GetDesktopWindow())
-            ProgramIdle(below);
         POINT at{};
         if (::GetCursorPos(&at) && at.x == point.x && at.y == point.y) return;
     }
@@ -140,12 +137,16 @@ inline void Type(HWND window, WORD modifier, std::initializer_list<WORD> keys) {
     if (modifier) ParkPointer();
     // Whether the modifier still holds once the program has handled what came before; a Shift or
     // Ctrl let go is pressed again.
+    const auto taken = [] {
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutW(::GetForegroundWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10'000, &answer);
+    };
     const auto holds = [&] {
-        ProgramIdle(::GetForegroundWindow());
+        taken();
         for (int attempt = 0; attempt < 5 && modifier != VK_MENU && !ModifierHeld(modifier);
              ++attempt) {
             press(modifier, false);
-            ProgramIdle(::GetForegroundWindow());
+            taken();
         }
         return ModifierHeld(modifier);
     };
