@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +31,7 @@ namespace kestrel {
 namespace {
 
 using testing::RegisteredRecordingVoice;
+using namespace std::chrono_literals;
 
 // The process's window in front other than `shown` (a dialog the last keys opened), once it
 // waits for input; null after a minute.
@@ -40,11 +43,62 @@ HWND WaitForDialogInFront(const StartedKestrel& kestrel, HWND shown) {
         ::GetWindowThreadProcessId(front, &process);
         if (front && front != shown && process == kestrel.id && ::IsWindowVisible(front)) {
             ::WaitForInputIdle(kestrel.process.get(), 60'000);
+            ProgramIdle(front);
             return front;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ADD_FAILURE() << "no dialog came to the front";
+    return nullptr;
+}
+
+// What the user sees of the program's input: the window in front and the control with the focus,
+// for a message.
+std::string InputDescribed(HWND main) {
+    GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info);
+    wchar_t focus[64] = {}, front[64] = {};
+    ::GetClassNameW(info.hwndFocus, focus, 64);
+    ::GetClassNameW(::GetForegroundWindow(), front, 64);
+    return "in front \"" + WindowText(::GetForegroundWindow()) + "\" (" + data::Utf8(front) +
+           "), focus on " + data::Utf8(focus);
+}
+
+// Chooses the entry of the main window's menu by its letters, as the user does: Alt and the
+// menu's letter, then the entries' letters; returns the window the entry opened, titled so.
+// When the entries' letters were lost (none opened it and no menu shows any more: under load a
+// menu opened just after the Periods page showed was seen to close unused), the entry is chosen
+// again from the start.
+HWND FromMenu(const StartedKestrel& kestrel, HWND main, WORD menu,
+              std::initializer_list<WORD> entries, std::wstring_view title) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!OpenMenu(kestrel, main, menu)) return nullptr;
+        Type(main, 0, entries);
+        HWND front = nullptr;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            front = ::GetForegroundWindow();
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(front, &process);
+            wchar_t text[256] = {};
+            ::GetWindowTextW(front, text, 256);
+            if (front != main && process == kestrel.id && ::IsWindowVisible(front) &&
+                std::wstring_view(text).starts_with(title)) {
+                ::WaitForInputIdle(kestrel.process.get(), 60'000);
+                ProgramIdle(front);
+                return front;
+            }
+            if (!MenuShows(kestrel.id) && std::chrono::steady_clock::now() > end - 15s) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::fprintf(stderr, "no \"%s\" from the menu (%s, a menu %s): chosen again\n",
+                     data::Utf8(title).c_str(), InputDescribed(main).c_str(),
+                     MenuShows(kestrel.id) ? "shows" : "does not show");
+        if (MenuShows(kestrel.id))
+            Type(::GetForegroundWindow(), 0, {VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
+    }
+    ADD_FAILURE() << "no window \"" << data::Utf8(title) << "\" from the menu; "
+                  << InputDescribed(main);
     return nullptr;
 }
 
@@ -99,7 +153,7 @@ HWND FillDialog(const StartedKestrel& kestrel, HWND shown, std::wstring_view tit
 
 // Presses the dialog's OK and waits until it is gone.
 void PressOK(const StartedKestrel& kestrel, HWND dialog, std::wstring_view title) {
-    Click(ButtonOf(dialog, "OK"));
+    EXPECT_TRUE(PressButton(ButtonOf(dialog, "OK"))) << data::Utf8(title);
     EXPECT_TRUE(WaitForNoWindow(kestrel, title)) << data::Utf8(title) << " stayed";
 }
 
@@ -135,7 +189,7 @@ TEST(KestrelJourney, NewBooksWithAPeriodBookingsBillsAndMasterDataAreKeptAcrossA
     HANDLE process = kestrel->process.get();
     HWND main = WaitForTitle(*kestrel, L"QVN Kestrel");
     ASSERT_TRUE(main);
-    Type(main, VK_MENU, {'F'});
+    ASSERT_TRUE(OpenMenu(*kestrel, main, 'F'));
     Type(main, 0, {'A', VK_DOWN, VK_DOWN, VK_RETURN});
     HWND dialog = WaitForDialogInFront(*kestrel, main);
     ASSERT_TRUE(dialog);
@@ -157,9 +211,7 @@ TEST(KestrelJourney, NewBooksWithAPeriodBookingsBillsAndMasterDataAreKeptAcrossA
     const data::Time today = data::Now();
     ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, L"Periods"); }));
     ::WaitForInputIdle(process, 60'000);
-    Type(main, VK_MENU, {'F'});
-    Type(main, 0, {'A', 'P'});
-    dialog = WaitForFront(*kestrel, main, L"Period");
+    dialog = FromMenu(*kestrel, main, 'F', {'A', 'P'}, L"Period");
     ASSERT_TRUE(dialog);
     {
         const int month = today.Month();
@@ -178,7 +230,10 @@ TEST(KestrelJourney, NewBooksWithAPeriodBookingsBillsAndMasterDataAreKeptAcrossA
         // A new period comes locked: the user opens it for bookings.
         for (HWND box : ChildWindows(dialog, L"Button")) {
             if ((::GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-                Click(box);
+                const LRESULT before = ::SendMessageW(box, BM_GETCHECK, 0, 0);
+                ASSERT_TRUE(PressButton(box));
+                EXPECT_TRUE(
+                    WaitUntil([&] { return ::SendMessageW(box, BM_GETCHECK, 0, 0) != before; }));
                 break;
             }
         }
@@ -239,7 +294,7 @@ TEST(KestrelJourney, NewBooksWithAPeriodBookingsBillsAndMasterDataAreKeptAcrossA
         HWND booking = FillDialog(*kestrel, main, L"Booking", typed);
         ASSERT_TRUE(booking);
         SavePicture(booking, "booking-dialog");
-        Click(ButtonOf(booking, "OK"));
+        ASSERT_TRUE(PressButton(ButtonOf(booking, "OK")));
     };
     // A sale to a new customer: the contact dialog follows for the new ID, its name typed.
     book({{0, "KlantEen"}, {1, "121.00"}, {2, "700"}, {3, "Koffie"}});
@@ -304,8 +359,18 @@ TEST(KestrelJourney, NewBooksWithAPeriodBookingsBillsAndMasterDataAreKeptAcrossA
 
     ASSERT_TRUE(WaitUntil([&] { return ClickTab(main, process, L"Periods"); }));
     ::WaitForInputIdle(process, 60'000);
-    Type(main, VK_CONTROL, {'S'});
-    EXPECT_TRUE(WaitForFileCount(folder, 2)) << ::testing::PrintToString(Names(folder));
+    // The current folder follows the page's current period a moment after the page shows, and a
+    // Ctrl+S that meets it can save nothing: it is typed again (a save with nothing changed
+    // writes nothing).
+    bool savedOnce = false;
+    for (int attempt = 0; attempt < 3 && !savedOnce; ++attempt) {
+        Type(main, VK_CONTROL, {'S'});
+        savedOnce = WaitForFileCount(folder, 2, 10s);
+        if (!savedOnce)
+            std::fprintf(stderr, "Ctrl+S saved nothing (%s): typed again\n",
+                         InputDescribed(main).c_str());
+    }
+    EXPECT_TRUE(savedOnce) << ::testing::PrintToString(Names(folder));
     const std::vector<std::string> saved = Names(folder);
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kestrel->EndsWithin(120'000, 0));

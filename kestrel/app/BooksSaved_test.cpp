@@ -76,7 +76,7 @@ void MakeAPeriodAndClose(PeriodMadeRun& run) {
     ASSERT_TRUE(kestrel);
     HWND main = WaitForTitle(*kestrel, L"QVN Kestrel - Shop");
     ASSERT_TRUE(main);
-    Type(main, VK_MENU, {'F'});
+    ASSERT_TRUE(OpenMenu(*kestrel, main, 'F'));
     Type(main, 0, {'A', 'P'});
     HWND dialog = WaitForTitle(*kestrel, L"Period");
     ASSERT_TRUE(dialog);

@@ -148,7 +148,7 @@ TEST(KestrelDialogs, EveryDialogOfTheMenusLiesInsideTheWorkAreaAt144Dpi) {
         // The Alt of the entry before, released as its dialog closed, leaves the menu bar
         // selected: Escape ends that first, or the keys below go to it.
         Type(main, 0, {VK_ESCAPE, VK_ESCAPE});
-        Type(main, VK_MENU, {entry.menu});
+        EXPECT_TRUE(OpenMenu(*kestrel, main, entry.menu)) << entry.name;
         for (WORD key : entry.keys)
             Type(main, 0, {key});
         HWND dialog = WaitForDialogBeside(*kestrel, main, std::chrono::seconds(20));

@@ -118,6 +118,41 @@ inline bool ClickTab(HWND window, HANDLE process, std::wstring_view title) {
     return false;
 }
 
+// Whether a visible tab control below the window has the tab of that title current.
+inline bool TabIsCurrent(HWND window, HANDLE process, std::wstring_view title) {
+    RemoteRecord remote(process);
+    for (HWND tabs : ChildWindows(window, WC_TABCONTROLW)) {
+        const auto current = static_cast<int>(::SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = remote.RemoteText();
+        item.cchTextMax = RemoteRecord::kTextChars;
+        if (current >= 0 && remote.Put(item) &&
+            ::SendMessageW(tabs, TCM_GETITEMW, current, remote.Address()) && remote.Text() == title)
+            return true;
+    }
+    return false;
+}
+
+// Clicks the tab of that title until it is current, as the user looks before going on: a click
+// can go astray, and a page's fields can show a moment before the page that is current hides
+// them. False after a minute.
+inline bool SelectTab(HWND window, HANDLE process, std::wstring_view title) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!TabIsCurrent(window, process, title)) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        if (!ClickTab(window, process, title)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        ProgramIdle(window);
+        const auto taken = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!TabIsCurrent(window, process, title) && std::chrono::steady_clock::now() < taken)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 // The tab strips below `window` with their tabs' texts and places, for a failure's message.
 inline std::string TabStripsDescribed(HWND window, HANDLE process) {
     RemoteRecord remote(process);
@@ -195,6 +230,7 @@ inline HWND WaitForFront(const StartedKestrel& kestrel, HWND shown, std::wstring
         return nullptr;
     }
     ::WaitForInputIdle(kestrel.process.get(), 60'000);
+    ProgramIdle(front);
     return front;
 }
 

@@ -548,7 +548,7 @@ TEST_F(KestrelMailTest, AUsersJourneyFromANewAccountToARestartKeepsServerDiskAnd
         ASSERT_TRUE(ClickInto(fields[field]));
         TypeText(dialog, text);
     }
-    Click(ButtonOf(dialog, "Complete + Check"));
+    ASSERT_TRUE(PressButton(ButtonOf(dialog, "Complete + Check")));
     HWND note = WaitForFront(*kestrel, dialog);
     ASSERT_TRUE(note);
     std::string noted;
@@ -558,7 +558,7 @@ TEST_F(KestrelMailTest, AUsersJourneyFromANewAccountToARestartKeepsServerDiskAnd
     Type(note, 0, {VK_RETURN});
     ASSERT_EQ(WaitForFront(*kestrel, note), dialog);
     EXPECT_EQ(WindowText(fields[1]), "me");
-    Click(ButtonOf(dialog, "OK"));
+    ASSERT_TRUE(PressButton(ButtonOf(dialog, "OK")));
     ASSERT_TRUE(WaitForNoWindow(*kestrel, L"MailProvider"));
     // An account added while the program runs is served from the next start on.
     main = RestartKestrel(kestrel, main, voice);
@@ -598,7 +598,7 @@ TEST_F(KestrelMailTest, AUsersJourneyFromANewAccountToARestartKeepsServerDiskAnd
     Type(main, VK_SHIFT, {VK_INSERT});
     HWND reply = WaitForFront(*kestrel, main, L"Mail");
     ASSERT_TRUE(reply);
-    ASSERT_TRUE(ClickTab(reply, process, L"email.TXT"));
+    ASSERT_TRUE(SelectTab(reply, process, L"email.TXT"));
     HWND text = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         for (HWND edit : ChildWindows(reply, L"Edit"))
@@ -654,15 +654,15 @@ TEST_F(KestrelMailTest, AUsersJourneyFromANewAccountToARestartKeepsServerDiskAnd
         Type(filter, VK_SHIFT, {VK_HOME});
         Type(filter, 0, {VK_DELETE});
     }
-    Click(ButtonOf(filter, "Run now"));
+    ASSERT_TRUE(PressButton(ButtonOf(filter, "Run now")));
     HWND confirm = WaitForFront(*kestrel, filter, L"Confirmation");
     ASSERT_TRUE(confirm);
-    Click(ButtonOf(confirm, "Yes"));
+    ASSERT_TRUE(PressButton(ButtonOf(confirm, "Yes")));
     EXPECT_TRUE(WaitUntil([&] {
         return ServerSearch(user_, "Archief", "FROM bob@club.be").size() == 2 &&
                ServerSearch(user_, "INBOX", "FROM bob@club.be").empty();
     })) << "Bob's mails did not move to Archief";
-    Click(ButtonOf(filter, "OK"));
+    ASSERT_TRUE(PressButton(ButtonOf(filter, "OK")));
     ASSERT_TRUE(WaitForNoWindow(*kestrel, L"MailFilter"));
     HWND filters = WaitForFront(*kestrel, main, L"Mail Filters");
     ASSERT_TRUE(filters);

@@ -705,12 +705,26 @@ TEST_F(MailDialogTest, ANewMailIsAddressedInTheWindowGetsAFileAndSavesWithIt) {
 
 // Reply and forward from the list: a reply goes to the sender with "Re:" and its original, and
 // joins the folder's drafts once saved; a cancelled forward without recipients adds nothing.
+// Regression: the list read Shift at Insert's release, so Shift+Insert with Shift let go a moment
+// before Insert opened a new mail instead of the reply.
 TEST_F(MailDialogTest, ReplyAndForwardOpenADraftOfTheCurrentMail) {
     AddReceived();
     Show();
     ASSERT_TRUE(screen_->Table().SetCurrentIndex(0));
     const mail::MailRef first = screen_->Mail();
     ASSERT_TRUE(first);
+    WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
+        EXPECT_EQ(MailDialogWidgets(dialog).subject->Text(), "Re: " + first->Subject);
+        testing::ClickButton(dialog, "Cancel");
+    });
+    BYTE keys[256] = {};
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+    ASSERT_TRUE(::SetKeyboardState(keys));
+    ::SendMessageW(screen_->Table().Handle(), WM_KEYDOWN, VK_INSERT, 1);
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = 0;
+    ASSERT_TRUE(::SetKeyboardState(keys));
+    ::SendMessageW(screen_->Table().Handle(), WM_KEYUP, VK_INSERT, 0xC0000001);
+    ASSERT_TRUE(testing::AllStepsRan());
     WhenFormRuns("MailDialog", [&](gui::FormBase& dialog) {
         MailDialogWidgets widgets(dialog);
         EXPECT_EQ(widgets.subject->Text(), "Fwd: " + first->Subject);

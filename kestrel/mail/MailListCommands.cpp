@@ -70,11 +70,19 @@ MailListCommands::MailListCommands(MailScreen& screen, mail::MailEngine* engine)
     add("Delete", "trash", {gui::ModControl, VK_DELETE}, &MailListCommands::Delete);
     add("Rebuild", "repair", {}, &MailListCommands::Rebuild);
     screen_.Table().SetContextMenu(menu);
+    screen_.Table().KeyDown().Attach([this](std::uint16_t key) {
+        tableKeys_.Pressed(key, gui::ControlDown(), gui::ShiftDown());
+    });
     screen_.Table().KeyUp().Attach(
         [this](std::uint16_t key) { KeyReleased(key, gui::ControlDown(), gui::ShiftDown()); });
     screen_.Table().ItemActivated().Attach([this] { OpenMail(); });
+    screen_.Tree().KeyDown().Attach([this](std::uint16_t key) {
+        treeKeys_.Pressed(key, gui::ControlDown(), gui::ShiftDown());
+    });
     screen_.Tree().KeyUp().Attach([this](std::uint16_t key) {
-        if (key == VK_INSERT && !gui::ControlDown() && !gui::ShiftDown()) NewMail();
+        if (key == VK_INSERT && treeKeys_.Released(key, gui::ControlDown(), gui::ShiftDown()) ==
+                                    mail::MailKeyCommand::Add)
+            NewMail();
     });
 }
 
@@ -303,7 +311,7 @@ void MailListCommands::Ended(const data::Status& status, bool moved) {
 }
 
 void MailListCommands::KeyReleased(std::uint16_t key, bool ctrl, bool shift) {
-    switch (mail::MailListKeyCommand(key, ctrl, shift)) {
+    switch (tableKeys_.Released(key, ctrl, shift)) {
         case mail::MailKeyCommand::Add:
             NewMail();
             break;

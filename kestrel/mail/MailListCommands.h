@@ -48,7 +48,8 @@ class MailListCommands {
     // once saved or sent it joins the drafts of the answered mail's folder.
     void Reply();
     void Forward();
-    // What a key released on the list does, with Ctrl and Shift as they are then.
+    // What a key released on the list does: with the Ctrl and Shift it went down with, with
+    // those given when its press was not seen.
     void KeyReleased(std::uint16_t key, bool ctrl, bool shift);
 
   private:
@@ -69,6 +70,7 @@ class MailListCommands {
     MailScreen& screen_;
     mail::MailEngine* engine_;
     std::array<gui::ActionPtr, mail::kMailFlagSwitches.size()> switches_;
+    mail::MailListKeys tableKeys_, treeKeys_;
 };
 
 }  // namespace kestrel

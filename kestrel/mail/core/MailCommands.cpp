@@ -76,6 +76,19 @@ MailKeyCommand MailListKeyCommand(std::uint16_t virtualKey, bool ctrl, bool shif
     }
 }
 
+void MailListKeys::Pressed(std::uint16_t virtualKey, bool ctrl, bool shift) {
+    pressed_ = Press{virtualKey, ctrl, shift};
+}
+
+MailKeyCommand MailListKeys::Released(std::uint16_t virtualKey, bool ctrl, bool shift) {
+    if (pressed_ && pressed_->key == virtualKey) {
+        ctrl = pressed_->ctrl;
+        shift = pressed_->shift;
+    }
+    pressed_.reset();
+    return MailListKeyCommand(virtualKey, ctrl, shift);
+}
+
 std::vector<MailRef> ExpungeCandidates(const MailMap& folder) {
     std::vector<MailRef> candidates;
     for (const MailRef& mail : folder.mails.Snapshot()) {

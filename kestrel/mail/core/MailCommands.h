@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +51,26 @@ bool FlagSwitchMark(const Mail& mail, MailFlagSwitch which);
 void ApplyFlagSwitch(const std::vector<MailRef>& mails, MailFlagSwitch which, bool state,
                      Asker& asker);
 
-// What a key released on the list does, with Ctrl and Shift as they are then.
+// What a key released on the list does, with Ctrl and Shift as given.
 enum class MailKeyCommand { None, ToggleSeen, ToggleDeleted, Add, Reply, Forward, Expunge, Delete };
 MailKeyCommand MailListKeyCommand(std::uint16_t virtualKey, bool ctrl, bool shift);
+
+// The list's keys act on their release with the Ctrl and Shift they went down with: a user lets
+// go of the modifier before the key as often as after it, and Shift+Insert released Shift first
+// is still a reply. A release whose press was not seen takes the modifiers held at the release.
+class MailListKeys {
+  public:
+    void Pressed(std::uint16_t virtualKey, bool ctrl, bool shift);
+    MailKeyCommand Released(std::uint16_t virtualKey, bool ctrl, bool shift);
+
+  private:
+    struct Press {
+        std::uint16_t key = 0;
+        bool ctrl = false;
+        bool shift = false;
+    };
+    std::optional<Press> pressed_;
+};
 
 // The mails of the folder (not of its sub-folders) whose flags hold "delete".
 std::vector<MailRef> ExpungeCandidates(const MailMap& folder);

@@ -106,6 +106,52 @@ TEST(MailListKeys, KeysAndTheirModifiers) {
         EXPECT_EQ(MailListKeyCommand(c.key, c.ctrl, c.shift), c.command) << c.key;
 }
 
+// Regression: the list read Ctrl and Shift at the key's release, so Shift+Insert with Shift let
+// go a moment before Insert made a new mail instead of the reply.
+TEST(MailListKeys, AKeyActsWithTheModifiersItWentDownWith) {
+    struct Step {
+        bool down;
+        std::uint16_t key;
+        bool ctrl, shift;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        MailKeyCommand command;  // of the last release
+    } cases[] = {
+        {"Shift let go before Insert",
+         {{true, 0x2D, false, true}, {false, 0x2D, false, false}},
+         MailKeyCommand::Reply},
+        {"Ctrl let go before Insert",
+         {{true, 0x2D, true, false}, {false, 0x2D, false, false}},
+         MailKeyCommand::Forward},
+        {"Shift let go before Delete",
+         {{true, 0x2E, false, true}, {false, 0x2E, false, false}},
+         MailKeyCommand::Expunge},
+        {"Shift pressed after Insert",
+         {{true, 0x2D, false, false}, {false, 0x2D, false, true}},
+         MailKeyCommand::Add},
+        {"a release without its press", {{false, 0x2D, false, true}}, MailKeyCommand::Reply},
+        {"the press of another key",
+         {{true, 0x2E, false, true}, {false, 0x2D, false, false}},
+         MailKeyCommand::Add},
+        {"a press used once",
+         {{true, 0x2D, false, true}, {false, 0x2D, false, false}, {false, 0x2D, false, false}},
+         MailKeyCommand::Add},
+    };
+    for (const auto& c : cases) {
+        MailListKeys keys;
+        MailKeyCommand command = MailKeyCommand::None;
+        for (const Step& step : c.steps) {
+            if (step.down)
+                keys.Pressed(step.key, step.ctrl, step.shift);
+            else
+                command = keys.Released(step.key, step.ctrl, step.shift);
+        }
+        EXPECT_EQ(command, c.command) << c.name;
+    }
+}
+
 TEST_F(MailCommandsTest, ExpungeAndDeleteAskAndRefuseWithTheirTexts) {
     EXPECT_TRUE(ExpungeCandidates(*f_.inbox).empty());
     EXPECT_EQ(DeleteRefusal(*f_.inbox), "");
