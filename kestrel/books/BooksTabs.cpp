@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "data/Must.h"
-#include "gui/containers/splitter.h"
 #include "gui/controls/textedit.h"
+#include "gui/declarative/builder.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/books/BalanceScreens.h"
 #include "kestrel/books/BillDialog.h"
 #include "kestrel/books/BillsScreen.h"
@@ -25,7 +28,7 @@
 namespace kestrel {
 namespace {
 
-using gui::Orientation;
+namespace decl = gui::decl;
 
 void BuildBalancePage(const BooksTabLinks& links, gui::TabPage& page) {
     (void)data::Must(BalanceScreen::BuildInto(links.area, page, links.tables.balance));
@@ -34,13 +37,34 @@ void BuildBalancePage(const BooksTabLinks& links, gui::TabPage& page) {
 // The Bills tab's debit and credit tables once built, which their pages own.
 using BillTables = std::vector<std::weak_ptr<BillsScreen>>;
 
+// A page of a tab row inside a main page: its title, name and icon, a column with the usual
+// margins on the very light yellow.
+decl::TabPage InnerPage(std::string title, std::string name, std::string_view icon,
+                        gui::TabPage** slot) {
+    decl::Property image;
+    if (auto made = ResourceIcon(icon)) image = decl::Property(std::move(made));
+    return decl::TabPage{
+        .Window = {.Background = decl::SolidColorBrush{.Color = gui::Color{palette::vlyellow}},
+                   .Name = std::move(name)},
+        .Layout = decl::VBox{},
+        .AssignTo = slot,
+        .Image = std::move(image),
+        .Title = std::move(title)};
+}
+
 void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage& bills) {
-    gui::TabWidget* billTabs = NewTabs(bills, "View");
-    const auto billTable = [&](const char* title, const char* name, bool debit) {
-        gui::TabPage* page = AddTabPage(*billTabs, title, name, MoneyIcon(links.area.settings),
-                                        Box::Tight, palette::vlyellow);
+    gui::TabPage* debit = nullptr;
+    gui::TabPage* credit = nullptr;
+    gui::TabPage* bank = nullptr;
+    const std::string money = MoneyIcon(links.area.settings);
+    data::Must(decl::BuildInto(
+        bills, {decl::TabWidget{.Window = {.Name = "View"},
+                                .Pages = {InnerPage("Debit (+)", "Debit", money, &debit),
+                                          InnerPage("Credit (-)", "Credit", money, &credit),
+                                          InnerPage("Bank (=)", "Bank", money, &bank)}}}));
+    const auto billTable = [&](gui::TabPage& page, bool debit) {
         BillsScreen* table = data::Must(BillsScreen::BuildInto(
-            *page, debit,
+            page, debit,
             {.books = links.books,
              .navigation = links.navigation,
              .windows = links.area,
@@ -53,10 +77,8 @@ void BuildBillsPage(const BooksTabLinks& links, BillTables& tables, gui::TabPage
                                Bill& bill) { return RunBillDialog(services, bill); }}));
         tables.push_back(table->weak_from_this());
     };
-    billTable("Debit (+)", "Debit", true);
-    billTable("Credit (-)", "Credit", false);
-    gui::TabPage* bank = AddTabPage(*billTabs, "Bank (=)", "Bank", MoneyIcon(links.area.settings),
-                                    Box::Tight, palette::vlyellow);
+    billTable(*debit, true);
+    billTable(*credit, false);
     (void)data::Must(BankScreen::BuildInto(links.area, *bank, links.tables.balance.Banks()));
 }
 
@@ -69,17 +91,24 @@ void BuildPeriodsPage(const BooksTabLinks& links, gui::TabPage& page) {
 }
 
 void BuildPostTypesPage(const BooksServices& services, gui::TabPage& posts) {
-    gui::Splitter* postSplit = NewSplitter(posts, "Splitter", Orientation::Vertical);
-    SetStretch(*postSplit, 10);
-    SetBackground(*postSplit, palette::lcyan);
-    gui::TabWidget* postTabs = NewTabs(*postSplit, "Tabs");
-    gui::TabPage* tree =
-        AddTabPage(*postTabs, "Tree view", "tree", Box::Default, palette::vlyellow);
-    gui::TabPage* table =
-        AddTabPage(*postTabs, "Table view", "list", Box::Default, palette::vlyellow);
-    gui::TextEdit* comment = NewCommentBox(*postSplit, "postComment", {100, 100});
+    gui::TabPage* tree = nullptr;
+    gui::TabPage* table = nullptr;
+    gui::TextEdit* comment = nullptr;
+    data::Must(decl::BuildInto(
+        posts,
+        {decl::VSplitter{
+            .Window = {.Background = decl::SolidColorBrush{.Color = gui::Color{palette::lcyan}},
+                       .Name = "Splitter"},
+            .Place = {.StretchFactor = 10},
+            .Children = {decl::TabWidget{
+                             .Window = {.Name = "Tabs"},
+                             .Pages = {InnerPage("Tree view", "Tree view", "tree", &tree),
+                                       InnerPage("Table view", "Table view", "list", &table)}},
+                         decl::TextEdit{.Window = {.MinSize = {100, 100}, .Name = "postComment"},
+                                        .AssignTo = &comment,
+                                        .VScroll = true}},
+            .LastFixed = 1}}));
     data::Must(BuildPostScreens(services, *tree, *table, *comment));
-    FixSplitterItems(*postSplit, 0, 1);
 }
 
 void BuildBookingTypesPage(const BooksServices& services, const BookingTableModel& bookings,
@@ -91,16 +120,18 @@ void BuildBookingTypesPage(const BooksServices& services, const BookingTableMode
 }
 
 void BuildStylesPage(const BooksTabLinks& links, gui::TabPage& styles) {
-    gui::TabWidget* styleTabs = NewTabs(styles, "Labels");
-    SetStretch(*styleTabs, 4);
-    gui::TabPage* labels =
-        AddTabPage(*styleTabs, "Labels", "info", Box::Default, palette::vlyellow);
+    gui::TabPage* labels = nullptr;
+    gui::TabPage* notes = nullptr;
+    data::Must(decl::BuildInto(
+        styles, {decl::TabWidget{.Window = {.Name = "Labels"},
+                                 .Place = {.StretchFactor = 4},
+                                 .Pages = {InnerPage("Labels", "Labels", "info", &labels),
+                                           InnerPage("Notes", "Notes", "info", &notes),
+                                           InnerPage("HTML", "HTML", "e-mail", nullptr)}}}));
     MasterScreenParts labelTable = LabelScreen(BooksServicesOf(links.books, links.area));
     (void)data::Must(MasterDataScreen::BuildInto(links.area, *labels, std::move(labelTable.table),
                                                  std::move(labelTable.look)));
-    gui::TabPage* notes = AddTabPage(*styleTabs, "Notes", "info", Box::Default, palette::vlyellow);
     if (links.noteStyles) links.noteStyles(*notes);
-    AddTabPage(*styleTabs, "HTML", "e-mail", Box::Default, palette::vlyellow);
 }
 
 std::optional<std::string> CompanyOf(const BooksRegistry& books) {

@@ -4,9 +4,12 @@
 #include <utility>
 
 #include "data/Log.h"
-#include "gui/containers/boxlayout.h"
+#include "data/Must.h"
 #include "gui/controls/pushbutton.h"
 #include "gui/core/container.h"
+#include "gui/declarative/builder.h"
+#include "gui/declarative/forms.h"
+#include "gui/declarative/layouts.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/AreaContext.h"
 #include "kestrel/common/core/Ask.h"
@@ -22,6 +25,29 @@ namespace {
 
 constexpr gui::Size kFilterListMinSize{500, 300};
 constexpr gui::Size kFilterTableMinSize{200, 100};
+
+// The filter list as a described widget, so the dialog is one description.
+struct MailFilterTableDescription {
+    gui::decl::WindowFields Window{
+        .MinSize = {kFilterTableMinSize.Width, kFilterTableMinSize.Height}};
+    gui::decl::WidgetFields Place;
+    const AreaContext* area = nullptr;
+    std::shared_ptr<MailFilterTableModel> model;
+    mail::MailProvider* account = nullptr;
+    MailFilterListServices services;
+    MailFilterTable** assignTo = nullptr;
+
+    static constexpr auto Fields() {
+        using T = MailFilterTableDescription;
+        return std::tuple{data::Embed(&T::Window), data::Embed(&T::Place)};
+    }
+    data::Status Create(gui::decl::Builder& b) const {
+        auto made = MailFilterTable::New(*b.Parent(), *area, model, *account, services);
+        if (!made) return data::Fail(made.error());
+        b.Assign(assignTo, *made);
+        return b.InitWidget(*this, **made);
+    }
+};
 
 }  // namespace
 
@@ -173,26 +199,37 @@ data::Result<int> RunMailFilterTableDialog(
         std::lock_guard lock(account.mailMutex);
         name = account.Name;
     }
-    auto made = NewProgramDialog("MailFilterTableDialog", mail::MailFilterListTitle(isView, name),
-                                 area.settings, kFilterListMinSize);
-    if (!made) return std::unexpected(made.error());
-    gui::Dialog& dialog = **made;
-    auto placed =
-        MailFilterTable::New(*dialog.ClientComposite(), area, model, account, std::move(services));
-    if (!placed) return std::unexpected(placed.error());
-    // "Close" at the bottom right; Escape presses it.
+    gui::Dialog* dialog = nullptr;
+    MailFilterTable* table = nullptr;
     gui::PushButton* close = nullptr;
-    if (auto built = gui::decl::BuildInto(
-            *dialog.ClientComposite(),
-            {DialogButtonRow({DialogButton(&close, "Close", [&dialog] { dialog.Cancel(); })})});
-        !built)
-        return std::unexpected(built.error());
-    if (auto set = dialog.SetCancelButton(close); !set) return std::unexpected(set.error());
-    dialog.Starting().Attach([&dialog, table = *placed, example, started = std::move(started)] {
-        if (started) started(dialog, *table);
-        if (example) table->InsertFromMail(*example);
+    const gui::decl::Dialog description{
+        .Window = {.Font = ProgramFont(area.settings),
+                   .MinSize = {kFilterListMinSize.Width, kFilterListMinSize.Height},
+                   .Name = "MailFilterTableDialog"},
+        .Layout = gui::decl::VBox{},
+        .Children = {MailFilterTableDescription{.area = &area,
+                                                .model = model,
+                                                .account = &account,
+                                                .services = std::move(services),
+                                                .assignTo = &table},
+                     // "Close" at the bottom right; Escape presses it.
+                     DialogButtonRow(
+                         {DialogButton(&close, "Close", [&dialog] { dialog->Cancel(); })})},
+        .Icon = ProgramIcon(),
+        .Title = mail::MailFilterListTitle(isView, name),
+        .AssignTo = &dialog,
+        .CancelButton = &close};
+    auto made = BuildDialog(description, [&] {
+        // As small as it may be until its placement is restored.
+        data::Must(dialog->SetWidth(kFilterListMinSize.Width));
+        data::Must(dialog->SetHeight(kFilterListMinSize.Height));
+        dialog->Starting().Attach([dialog, table, example, started = std::move(started)] {
+            if (started) started(*dialog, *table);
+            if (example) table->InsertFromMail(*example);
+        });
     });
-    return dialog.Run();
+    if (!made) return std::unexpected(made.error());
+    return (*made)->Run();
 }
 
 MailFilterListServices ScreenMailFilterServices(MailScreen& screen) {
