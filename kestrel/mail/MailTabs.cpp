@@ -3,13 +3,18 @@
 #include <memory>
 #include <utility>
 
-#include "gui/containers/splitter.h"
+#include "data/Must.h"
+#include "gui/declarative/builder.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/layouts.h"
 #include "kestrel/common/core/Resource.h"
 #include "kestrel/mail/core/MailStatus.h"
 #include "kestrel/shell/core/ProgramValues.h"
 
 namespace kestrel {
 namespace {
+
+namespace decl = gui::decl;
 
 // The pages' screens once built, which their pages own.
 struct MailTabScreens {
@@ -30,33 +35,60 @@ std::optional<std::string> ContactsStatus(const MailTabLinks& links,
     return ContactStatusText(status);
 }
 
+// A sub-tab of the Contacts page: its title, which is its name too, and icon, a column with the
+// usual margins on the very light yellow.
+decl::TabPage ContactsPage(std::string title, std::string_view icon, gui::TabPage** slot) {
+    decl::Property image;
+    if (auto made = ResourceIcon(icon)) image = decl::Property(std::move(made));
+    return decl::TabPage{
+        .Window = {.Background = decl::SolidColorBrush{.Color = gui::Color{palette::vlyellow}},
+                   .Name = title},
+        .Layout = decl::VBox{},
+        .AssignTo = slot,
+        .Image = std::move(image),
+        .Title = std::move(title)};
+}
+
 void BuildEmailPage(const MailTabLinks& links, MailTabScreens& screens, gui::TabPage& email) {
-    gui::Splitter* mail = NewSplitter(email, "Vsplitter", gui::Orientation::Vertical);
-    SetStretch(*mail, 1);
-    gui::Splitter* boxes = NewSplitter(*mail, "Hsplitter", gui::Orientation::Horizontal);
-    SetMinMax(*boxes, {200, 200});
-    gui::Composite* preview = NewComposite(*mail, "View", gui::Orientation::Vertical, Box::Tight);
-    SetMinMax(*preview, {200, 200});
+    gui::Splitter* mail = nullptr;
+    gui::Splitter* boxes = nullptr;
+    gui::Composite* preview = nullptr;
+    data::Must(decl::BuildInto(
+        email,
+        {decl::VSplitter{
+            .Window = {.Name = "Vsplitter"},
+            .Place = {.StretchFactor = 1},
+            .Children = {decl::HSplitter{.Window = {.MinSize = {200, 200}, .Name = "Hsplitter"},
+                                         .AssignTo = &boxes},
+                         decl::Composite{.Window = {.MinSize = {200, 200}, .Name = "View"},
+                                         .Layout = decl::VBox{},
+                                         .AssignTo = &preview}},
+            .AssignTo = &mail}}));
     MailScreenLinks screenLinks = links.email;
     screenLinks.viewPlace = preview;
     MailScreen& screen = MailScreen::BuildInto(*boxes, links.area, links.model,
                                                links.isBooksContact, std::move(screenLinks));
     screens.email = screen.weak_from_this();
     if (links.emailBuilt) links.emailBuilt(screen);
+    // Shown and fixed only once the folders, mail and quick view are filled: set in the
+    // description, before they are, the panes are shared out otherwise at 144 DPI. The folders
+    // and mail keep their size when the quick view beside them is shown.
     preview->SetVisible(links.quickView);
-    if (links.quickView) {
-        FixSplitterItems(*mail, 1, 0);
-    }
+    if (links.quickView) FixSplitterItems(*mail, 1, 0);
 }
 
 void BuildContactsPage(const MailTabLinks& links, MailTabScreens& screens, gui::TabPage& contacts) {
-    gui::TabWidget* contactTabs = NewTabs(contacts, "Contacts");
-    SetStretch(*contactTabs, 4);
-    gui::TabPage* booking = AddTabPage(*contactTabs, "Booking", MoneyIcon(links.area.settings),
-                                       Box::Default, palette::vlyellow);
+    gui::TabWidget* contactTabs = nullptr;
+    gui::TabPage* booking = nullptr;
+    gui::TabPage* email = nullptr;
+    data::Must(decl::BuildInto(
+        contacts, {decl::TabWidget{
+                      .Window = {.Name = "Contacts"},
+                      .Place = {.StretchFactor = 4},
+                      .AssignTo = &contactTabs,
+                      .Pages = {ContactsPage("Booking", MoneyIcon(links.area.settings), &booking),
+                                ContactsPage("Email", "e-mail", &email)}}}));
     if (links.bookingContacts) links.bookingContacts(*booking);
-    gui::TabPage* email =
-        AddTabPage(*contactTabs, "Email", "e-mail", Box::Tight, palette::vlyellow);
     MailContactScreen& mailContacts =
         MailContactScreen::BuildInto(*email, links.area, links.contacts);
     screens.contacts = mailContacts.weak_from_this();
