@@ -2,7 +2,10 @@
 
 #include "data/FileOps.h"
 #include "gui/core/menu.h"
-#include "gui/graphics/brush.h"
+#include "gui/declarative/builder.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/HelpDialog.h"
 #include "kestrel/common/core/Ask.h"
@@ -10,6 +13,8 @@
 namespace kestrel {
 
 namespace {
+
+namespace decl = gui::decl;
 
 constexpr gui::Color kLightCyan = gui::RGB(200, 255, 255);
 constexpr std::string_view kNoStyle = "(no style selected)";
@@ -21,48 +26,49 @@ data::Value WebStyleTableModel::Value(int row, int col) const {
     return rows_.Value(row, col);
 }
 
-data::Result<WebStyleScreen*> WebStyleScreen::New(gui::ContainerBase& parent,
-                                                  WindowServices services) {
-    return gui::New<WebStyleScreen>(parent, services);
-}
+WebStyleScreen::WebStyleScreen(WindowServices services)
+    : asker_(&services.asker), settings_(&services.settings) {}
 
-data::Status WebStyleScreen::Create(gui::ContainerBase& parent, WindowServices services) {
-    asker_ = &services.asker;
-    settings_ = &services.settings;
-    if (auto s = Splitter::Create(parent, gui::Orientation::Vertical); !s) return s;
-    SetName("Splitter");
-    auto brush = gui::NewSolidColorBrush(kLightCyan);
-    if (!brush) return std::unexpected(brush.error());
-    SetBackground(std::shared_ptr<gui::Brush>(std::move(*brush)));
-
-    auto table = gui::TableView::New(*this);
-    if (!table) return std::unexpected(table.error());
-    table_ = *table;
-    table_->SetName("WebStyleTableView");
-    if (auto s = AddTableColumns(*table_, {{"ID", 120}, {"Fields", 200}, {"Dir", 0}}); !s) return s;
-    model_ = std::make_shared<WebStyleTableModel>();
-    if (auto s = table_->SetModel(model_); !s) return s;
-    if (auto s = table_->SetLastColumnStretched(true); !s) return s;
-    table_->SetColumnsOrderable(true);
-
-    auto editor = gui::TextEdit::New(*this, WS_VSCROLL);
-    if (!editor) return std::unexpected(editor.error());
-    editor_ = *editor;
-    editor_->SetEnabled(false);
-    if (auto s = editor_->SetText(kNoStyle); !s) return s;
-    if (auto s = Layout()->SetStretchFactor(*table_, 3); !s) return s;
-    if (auto s = Layout()->SetStretchFactor(*editor_, 1); !s) return s;
+data::Result<WebStyleScreen*> WebStyleScreen::BuildInto(gui::ContainerBase& parent,
+                                                        WindowServices services) {
+    auto screen = std::make_shared<WebStyleScreen>(services);
+    WebStyleScreen& s = *screen;
+    parent.AddDisposable(screen);
+    s.model_ = std::make_shared<WebStyleTableModel>();
+    const std::vector<decl::Widget> description{decl::VSplitter{
+        .Window = {.Background = decl::SolidColorBrush{.Color = kLightCyan}, .Name = "Splitter"},
+        .Children = {decl::TableView{
+                         .Window = {.Name = "WebStyleTableView",
+                                    .OnKeyUp =
+                                        [&s](std::uint16_t key) {
+                                            if (key == VK_INSERT) s.InsertStyle();
+                                            if (key == VK_DELETE) s.DeleteStyle();
+                                        }},
+                         .Place = {.StretchFactor = 3},
+                         .AssignTo = &s.table_,
+                         .Columns = {{.Name = "ID", .Title = "ID", .Width = 120},
+                                     {.Name = "Fields", .Title = "Fields", .Width = 200},
+                                     {.Name = "Dir", .Title = "Dir"}},
+                         .ColumnsOrderable = true,
+                         .LastColumnStretched = true,
+                         .Model = s.model_,
+                         .OnCurrentIndexChanged = [&s] { s.OnCurrentRow(); },
+                         .OnItemActivated = [&s] { s.EditStyle(); },
+                         .SelectionHiddenWithoutFocus = true},
+                     decl::TextEdit{.Window = {.Enabled = false},
+                                    .Place = {.StretchFactor = 1},
+                                    .AssignTo = &s.editor_,
+                                    .OnEditingFinished = [&s] { s.OnEditingFinished(); },
+                                    .Text = std::string(kNoStyle),
+                                    .VScroll = true}},
+        .AssignTo = &s.splitter_}};
+    if (auto built = decl::BuildInto(parent, description); !built)
+        return std::unexpected(built.error());
     // The panes are sized anew by the stretch factors.
-    if (auto s = Layout()->Update(true); !s) return s;
-
-    table_->CurrentIndexChanged().Attach([this] { OnCurrentRow(); });
-    table_->ItemActivated().Attach([this] { EditStyle(); });
-    table_->KeyUp().Attach([this](std::uint16_t key) {
-        if (key == VK_INSERT) InsertStyle();
-        if (key == VK_DELETE) DeleteStyle();
-    });
-    editor_->EditingFinished().Attach([this] { OnEditingFinished(); });
-    return BuildMenu();
+    if (auto reset = s.splitter_->Layout()->Update(true); !reset)
+        return std::unexpected(reset.error());
+    if (auto menu = s.BuildMenu(); !menu) return std::unexpected(menu.error());
+    return screen.get();
 }
 
 data::Status WebStyleScreen::BuildMenu() {
@@ -152,6 +158,11 @@ void WebStyleScreen::DeleteStyle() {
 
 void WebStyleScreen::HelpStyles() {
     ShowHelp({*settings_, *asker_}, {"styles HTML", "styles", "input"});
+}
+
+void WebStyleScreen::Dispose() {
+    SelectDir = nullptr;
+    SetDataFile = nullptr;
 }
 
 }  // namespace kestrel

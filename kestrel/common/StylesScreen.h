@@ -29,11 +29,13 @@ class WebStyleTableModel : public gui::TableModelBase {
     WebStyleRows rows_;
 };
 
-class WebStyleScreen : public gui::Splitter {
+class WebStyleScreen {
   public:
-    // The screen asks through the services' asker and shows its help with them; they outlive it.
-    static data::Result<WebStyleScreen*> New(gui::ContainerBase& parent, WindowServices services);
-    data::Status Create(gui::ContainerBase& parent, WindowServices services);
+    // Builds the screen, a splitter, into the parent, which keeps it. The screen asks through the
+    // services' asker and shows its help with them; they outlive it.
+    [[nodiscard]] static data::Result<WebStyleScreen*> BuildInto(gui::ContainerBase& parent,
+                                                                 WindowServices services);
+    explicit WebStyleScreen(WindowServices services);
 
     // Lists the styles for the current folder (the shell calls it when the Email or Styles tab
     // becomes current, and when the folder changes while the Email tab is current).
@@ -59,6 +61,9 @@ class WebStyleScreen : public gui::Splitter {
     void DeleteStyle();
     void HelpStyles();
 
+    // The parent is going: the screen lets go of the shell's hooks.
+    void Dispose();
+
   private:
     data::Status BuildMenu();
     void OnCurrentRow();
@@ -67,6 +72,7 @@ class WebStyleScreen : public gui::Splitter {
     void Reselect(const data::File* file);
 
     std::shared_ptr<WebStyleTableModel> model_;
+    gui::Splitter* splitter_ = nullptr;
     gui::TableView* table_ = nullptr;
     gui::TextEdit* editor_ = nullptr;
     Asker* asker_ = nullptr;

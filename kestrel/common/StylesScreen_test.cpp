@@ -23,7 +23,8 @@ class StylesScreenTest : public testing::ServiceWindowTest {
         tree_ = std::make_unique<data::DirTree>(std::move(tops));
         ASSERT_TRUE(form_.Create());
         ASSERT_TRUE(form_.SetLayout(gui::BoxLayout::NewVBoxLayout()));
-        screen_ = gui::testing::MustNew(WebStyleScreen::New(*form_.ClientComposite(), Services()));
+        screen_ =
+            gui::testing::MustNew(WebStyleScreen::BuildInto(*form_.ClientComposite(), Services()));
         screen_->SelectDir = [this](data::Dir* dir) { selected_.push_back(dir); };
         ASSERT_TRUE(form_.SetBoundsPixels({20, 20, 700, 450}));
         form_.Show();

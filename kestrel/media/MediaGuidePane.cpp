@@ -2,7 +2,10 @@
 
 #include <utility>
 
-#include "data/Must.h"
+#include "gui/declarative/containers.h"
+#include "gui/declarative/itemviews.h"
+#include "gui/declarative/layouts.h"
+#include "gui/declarative/widgets.h"
 #include "kestrel/common/DialogKit.h"
 #include "kestrel/common/core/Settings.h"
 #include "kestrel/media/PlayListTableModel.h"
@@ -11,6 +14,8 @@
 namespace kestrel {
 
 namespace {
+
+namespace decl = gui::decl;
 
 constexpr int kGuideTableStretch = 5;
 constexpr gui::Size kDescriptionMin{0, 50}, kDescriptionMax{0, 250};
@@ -27,24 +32,36 @@ gui::Font* MediaGuideTableModel::GuideFont(bool bold) const {
     return ToolkitFont(font);
 }
 
-gui::Composite* MediaGuideTableModel::Build(gui::ContainerBase& parent) {
-    gui::Composite* pane =
-        NewComposite(parent, "Composite", gui::Orientation::Vertical, Box::Tight);
-    view_ = data::Must(gui::TableView::NewWithCfg(*pane, {}));
-    view_->SetName("MediaGuideTableView");
-    data::Must(AddTableColumns(*view_, {{"Time", 80}, {"Program", 400}}));
-    view_->SetColumnsOrderable(false);
-    data::Must(view_->SetModel(shared_from_this()));
-    data::Must(view_->SetLastColumnStretched(true));
-    SetStretch(*view_, kGuideTableStretch);
-    // The shared menu of the tables without commands.
-    view_->SetContextMenu(NewContextMenu({NoMenuActionsEntry(asker_)}));
-    view_->CurrentIndexChanged().Attach([this] { ShowDescription(); });
-    description_ = NewCommentBox(*pane, "Description", kDescriptionMin);
-    SetMinMax(*description_, kDescriptionMin, kDescriptionMax);
-    SetStretch(*description_, 1);
-    if (gui::Font* bold = GuideFont(true)) description_->SetFont(bold);
-    return pane;
+gui::decl::Composite MediaGuideTableModel::Pane() {
+    // The description shows in the program's bold font, when one is set.
+    const Font bold = settings_.Exclusive([this] { return settings_.font.bold; });
+    decl::Font described;
+    if (!bold.Family.empty() && bold.PointSize > 0)
+        described = {bold.Family, bold.PointSize, bold.Bold,
+                     bold.Italic, bold.Underline, bold.StrikeOut};
+    return decl::Composite{
+        .Window = {.Name = "Composite"},
+        .Layout = decl::VBox{},
+        .Children = {
+            // The shared menu of the tables without commands.
+            decl::TableView{
+                .Window = {.ContextMenuItems = NoMenuItems(asker_), .Name = "MediaGuideTableView"},
+                .Place = {.StretchFactor = kGuideTableStretch},
+                .AssignTo = &view_,
+                .Columns = {{.Name = "Time", .Title = "Time", .Width = 80},
+                            {.Name = "Program", .Title = "Program", .Width = 400}},
+                .ColumnsOrderable = false,
+                .LastColumnStretched = true,
+                .Model = shared_from_this(),
+                .OnCurrentIndexChanged = [this] { ShowDescription(); },
+                .SelectionHiddenWithoutFocus = true},
+            decl::TextEdit{.Window = {.Font = std::move(described),
+                                      .MaxSize = {kDescriptionMax.Width, kDescriptionMax.Height},
+                                      .MinSize = {kDescriptionMin.Width, kDescriptionMin.Height},
+                                      .Name = "Description"},
+                           .Place = {.StretchFactor = 1},
+                           .AssignTo = &description_,
+                           .VScroll = true}}};
 }
 
 void MediaGuideTableModel::Load(std::string_view channelID) {

@@ -10,6 +10,7 @@
 #include "data/Time.h"
 #include "gui/controls/textedit.h"
 #include "gui/core/container.h"
+#include "gui/declarative/containers.h"
 #include "gui/itemviews/tablemodels.h"
 #include "gui/itemviews/tableview.h"
 #include "kestrel/media/core/MediaGuides.h"
@@ -29,9 +30,9 @@ class MediaGuideTableModel : public gui::TableModelBase,
     MediaGuideTableModel(media::MediaGuides& guides, KestrelSettings& settings, Asker& asker,
                          std::function<data::Time()> now);
 
-    // Builds the pane (the table above the description box) into the parent; the model is held
-    // by a shared pointer, which the table shares.
-    gui::Composite* Build(gui::ContainerBase& parent);
+    // The pane's description: the table above the description box. The model is held by a
+    // shared pointer, which the table shares; it outlives the build.
+    gui::decl::Composite Pane();
     // Shows the channel's rows; the no-data rows when no guide lists it.
     void Load(std::string_view channelID);
     // The chosen row's description into the box.

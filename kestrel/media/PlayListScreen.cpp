@@ -61,24 +61,6 @@ void RemovePlayListWidget(gui::ContainerBase& parent, gui::WidgetBase& widget) {
     (void)parent.ReleaseOwned(widget);
 }
 
-// The guide pane, built by its model beside the table in the splitter. It keeps its width when the
-// window is resized: it is fixed once the splitter, shown again after the build, has shared out
-// its panes, so that it keeps the width that sharing gives it.
-struct PlayListGuidePane {
-    std::shared_ptr<MediaGuideTableModel> guide;
-
-    data::Status Create(decl::Builder& b) const {
-        guide->Build(*b.Parent());
-        auto* split = dynamic_cast<gui::Splitter*>(b.Parent());
-        if (!split) return {};
-        b.Defer([split = gui::Weak(*split)]() -> data::Status {
-            if (gui::Splitter* built = split.Get()) FixSplitterItems(*built, 0, 1);
-            return {};
-        });
-        return {};
-    }
-};
-
 }  // namespace
 
 PlayListScreen::PlayListScreen(PlayListScreenServices services)
@@ -246,10 +228,12 @@ decl::Widget PlayListScreen::Below() {
         guide_ = std::make_shared<MediaGuideTableModel>(
             *services_.guides, services_.catalog.Context().settings,
             services_.catalog.Context().asker, services_.now);
+        // The guide keeps its width when the window is resized.
         return decl::HSplitter{.Window = {.Name = "HSplitter"},
                                .Place = place,
-                               .Children = {TableDescription(), PlayListGuidePane{guide_}},
-                               .AssignTo = &slots_.split};
+                               .Children = {TableDescription(), guide_->Pane()},
+                               .AssignTo = &slots_.split,
+                               .LastFixed = 1};
     }
     return decl::Composite{.Window = {.Name = "Composite"},
                            .Place = place,

@@ -142,6 +142,20 @@ class PlayListScreenTest : public testing::ServiceWindowTest {
     std::vector<std::jthread> logoTasks_;  // joined before the form goes
 };
 
+TEST_F(PlayListScreenTest, TheGuidePaneKeepsItsWidthWhenTheWindowGrows) {
+    PlayListScreen& screen = Show(true);
+    ASSERT_NE(screen.Guide(), nullptr);
+    gui::WidgetBase& pane = *screen.Guide()->View()->Parent();
+    EXPECT_EQ(pane.Name(), "Composite");
+    const int width = pane.BoundsPixels().Width;
+    EXPECT_GT(width, 0);
+    const int tableWidth = screen.Table().BoundsPixels().Width;
+    ASSERT_TRUE(form_.SetBoundsPixels({20, 20, 1300, 650}));
+    PumpFor(20);
+    EXPECT_EQ(pane.BoundsPixels().Width, width);
+    EXPECT_GT(screen.Table().BoundsPixels().Width, tableWidth);
+}
+
 TEST_F(PlayListScreenTest, BuildsTheButtonsFieldsTableAndWithTheGuideOnItsPane) {
     AddButton("TV", "C:\\none\\tv.m3u");
     AddButton("Radio", "https://radio.test/list");
