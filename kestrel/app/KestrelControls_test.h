@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -72,37 +73,47 @@ inline POINT OnScreen(HWND control, const RECT& rect) {
     return middle;
 }
 
+// The text of tab `i` of a tab control in the program, read through `remote`; none when it
+// could not be read.
+inline std::optional<std::wstring> RemoteTabText(RemoteRecord& remote, HWND tabs, int i) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = remote.RemoteText();
+    item.cchTextMax = RemoteRecord::kTextChars;
+    if (!remote.Put(item) || !::SendMessageW(tabs, TCM_GETITEMW, i, remote.Address()))
+        return std::nullopt;
+    return remote.Text();
+}
+
+// The place of tab `i` in its strip's client area, read through `remote`.
+inline bool RemoteTabPlace(RemoteRecord& remote, HWND tabs, int i, RECT& rect) {
+    return remote.Put(rect) && ::SendMessageW(tabs, TCM_GETITEMRECT, i, remote.Address()) &&
+           remote.Get(rect);
+}
+
 // Clicks the tab of that title of a visible tab control below the window; false when none
 // shows it yet. Once its tabs outgrow it the strip scrolls sideways and gives no place for the
 // tabs out of view: a tab before the first one shown is scrolled towards by the strip's left
 // arrow, one after the last shown by its right arrow.
 inline bool ClickTab(HWND window, HANDLE process, std::wstring_view title) {
     RemoteRecord remote(process);
-    const auto placeOf = [&](HWND tabs, int i, RECT& rect) {
-        return remote.Put(rect) && ::SendMessageW(tabs, TCM_GETITEMRECT, i, remote.Address()) &&
-               remote.Get(rect);
-    };
     for (HWND tabs : ChildWindows(window, WC_TABCONTROLW)) {
         // The strip of a page not shown takes no click: one there would land on the page above.
         if (!::IsWindowVisible(tabs)) continue;
         const auto count = static_cast<int>(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
-            TCITEMW item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = remote.RemoteText();
-            item.cchTextMax = RemoteRecord::kTextChars;
-            if (!remote.Put(item) || !::SendMessageW(tabs, TCM_GETITEMW, i, remote.Address()) ||
-                remote.Text() != title)
-                continue;
+            if (RemoteTabText(remote, tabs, i) != title) continue;
             RECT rect{}, strip{};
             ::GetClientRect(tabs, &strip);
-            if (placeOf(tabs, i, rect) && rect.left >= strip.left && rect.right <= strip.right) {
+            if (RemoteTabPlace(remote, tabs, i, rect) && rect.left >= strip.left &&
+                rect.right <= strip.right) {
                 ClickAt(OnScreen(tabs, rect));
                 return true;
             }
             int firstShown = 0;
-            for (RECT shown{}; firstShown < count &&
-                               !(placeOf(tabs, firstShown, shown) && shown.left >= strip.left);
+            for (RECT shown{};
+                 firstShown < count &&
+                 !(RemoteTabPlace(remote, tabs, firstShown, shown) && shown.left >= strip.left);
                  ++firstShown) {
             }
             for (HWND arrows : ChildWindows(tabs, UPDOWN_CLASSW)) {
@@ -123,13 +134,7 @@ inline bool TabIsCurrent(HWND window, HANDLE process, std::wstring_view title) {
     RemoteRecord remote(process);
     for (HWND tabs : ChildWindows(window, WC_TABCONTROLW)) {
         const auto current = static_cast<int>(::SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = remote.RemoteText();
-        item.cchTextMax = RemoteRecord::kTextChars;
-        if (current >= 0 && remote.Put(item) &&
-            ::SendMessageW(tabs, TCM_GETITEMW, current, remote.Address()) && remote.Text() == title)
-            return true;
+        if (current >= 0 && RemoteTabText(remote, tabs, current) == title) return true;
     }
     return false;
 }
@@ -164,17 +169,10 @@ inline std::string TabStripsDescribed(HWND window, HANDLE process) {
                (::IsWindowVisible(tabs) ? " shown:" : " hidden:");
         const auto count = static_cast<int>(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
-            TCITEMW item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = remote.RemoteText();
-            item.cchTextMax = RemoteRecord::kTextChars;
+            const std::optional<std::wstring> named = RemoteTabText(remote, tabs, i);
+            const std::wstring text = named ? *named : L"?";
             RECT rect{};
-            const bool named =
-                remote.Put(item) && ::SendMessageW(tabs, TCM_GETITEMW, i, remote.Address());
-            const std::wstring text = named ? remote.Text() : L"?";
-            const bool placed = remote.Put(rect) &&
-                                ::SendMessageW(tabs, TCM_GETITEMRECT, i, remote.Address()) &&
-                                remote.Get(rect);
+            const bool placed = RemoteTabPlace(remote, tabs, i, rect);
             out += " [" + data::Utf8(text) + " " +
                    (placed ? std::to_string(rect.left) + ".." + std::to_string(rect.right) : "-") +
                    "]";
